@@ -1,0 +1,47 @@
+#include "foundation/memory.h"
+
+#include <gtest/gtest.h>
+
+TEST(Memory, BlocksKnowTheirExactSizeAndStartZeroed) {
+    auto* p = static_cast<unsigned char*>(MemAlloc(13));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(MemSize(p), 13u);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(p[i], 0);
+    void* v = p;
+    MemFree(&v);
+    EXPECT_EQ(v, nullptr);
+    EXPECT_EQ(MemAlloc(0), nullptr);
+    EXPECT_EQ(MemSize(nullptr), 0u);
+}
+
+TEST(Memory, ReallocKeepsContentsAndZeroesNewBytes) {
+    auto* p = static_cast<unsigned char*>(MemAlloc(4));
+    MemFill(p, 4, 0xAB);
+    p = static_cast<unsigned char*>(MemRealloc(p, 4000));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(MemSize(p), 4000u);
+    EXPECT_EQ(p[3], 0xAB);
+    EXPECT_EQ(p[4], 0);
+    EXPECT_EQ(p[3999], 0);
+    EXPECT_EQ(MemRealloc(p, 0), nullptr); // the block stays valid
+    EXPECT_EQ(MemSize(p), 4000u);
+    MemFreeT(p);
+    EXPECT_EQ(p, nullptr);
+}
+
+TEST(Memory, NullArgumentsNeverFault) {
+    char a[3] = {1, 2, 3};
+    char b[3] = {4, 5, 6};
+    MemCopy(nullptr, a, 3);
+    MemSwap(a, nullptr, 3);
+    MemSwap(a, b, 3);
+    EXPECT_EQ(a[0], 4);
+    EXPECT_EQ(b[2], 3);
+    EXPECT_FALSE(MemEqual(a, nullptr, 3));
+    EXPECT_TRUE(MemEqual(a, b, 0));
+    MemFree(nullptr);
+    void* dup = MemDup(3, nullptr);
+    EXPECT_TRUE(MemEqual(dup, "\0\0\0", 3));
+    MemFree(&dup);
+}
