@@ -108,6 +108,7 @@ public:
             Block.resize(size_t(size));
             reader.ReadBytes(Block.data(), size);
         }
+        delete Items;
         Items = new TDObjPtrArray<TestRecord>(reader);
     }
     explicit TestDocument(TDXmlReader& reader) : TDWithMetaInformation(reader) {
@@ -120,6 +121,7 @@ public:
             Block.assign(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + size);
             MemFree(&block);
         }
+        delete Items;
         Items = new TDObjPtrArray<TestRecord>(reader, "Items");
         reader.LeaveElement();
     }
@@ -168,7 +170,10 @@ class UnsteadyDocument : public TestDocument {
 public:
     int WriteBinary(TDBinaryWriter& writer) const override {
         const bool measuring = writer.GetStream() && writer.GetStream()->capacity < 0;
-        return writer.WriteInt(measuring ? 1 : 0) && (measuring ? writer.WriteInt(2) : true);
+        writer.WriteInt(1);
+        if (measuring)
+            writer.WriteInt(2);
+        return 1;
     }
 };
 
