@@ -65,3 +65,16 @@ static_assert(sizeof(SIZE) == 8);
 constexpr int32_t FW_NORMAL = 400;
 constexpr int32_t FW_BOLD = 700;
 constexpr BYTE DEFAULT_CHARSET = 1;
+
+// A calendar date and time of day, as documents store it (16 bytes).
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek; // 0 is Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+static_assert(sizeof(SYSTEMTIME) == 16);
