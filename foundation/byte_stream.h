@@ -130,6 +130,18 @@ template <typename T> inline T GetValue(ByteStream* s) {
     return ToLittle(value);
 }
 
+// For raw blocks: 1 to go on, 0 when there is nothing to move (size 0 succeeds), -1 to refuse
+// (no stream, no data, or a negative size, which is recorded as the stream's error).
+inline int CheckBlock(ByteStream* s, const void* data, int size) {
+    if (!s || !data)
+        return -1;
+    if (size < 0) {
+        ByteStreamReserve(s, size, false);
+        return -1;
+    }
+    return size > 0 ? 1 : 0;
+}
+
 } // namespace byte_stream_detail
 
 inline bool ByteStreamPutChar(ByteStream* s, char v) {
@@ -157,15 +169,8 @@ inline bool ByteStreamPutDouble(ByteStream* s, double v) {
 }
 // size raw bytes; false for a null stream, null data or a negative size. Size 0 succeeds.
 inline bool ByteStreamPutBytes(ByteStream* s, const void* data, int size) {
-    if (!s || !data)
-        return false;
-    if (size == 0)
-        return true;
-    if (size < 0) {
-        ByteStreamReserve(s, size, false); // records the error
-        return false;
-    }
-    return byte_stream_detail::Put(s, data, size);
+    const int check = byte_stream_detail::CheckBlock(s, data, size);
+    return check > 0 ? byte_stream_detail::Put(s, data, size) : check == 0;
 }
 
 inline char ByteStreamGetChar(ByteStream* s) {
@@ -191,13 +196,6 @@ inline double ByteStreamGetDouble(ByteStream* s) {
 }
 // Copies size raw bytes; false when unavailable (nothing copied). Size 0 succeeds.
 inline bool ByteStreamGetBytes(ByteStream* s, void* data, int size) {
-    if (!s || !data)
-        return false;
-    if (size == 0)
-        return true;
-    if (size < 0) {
-        ByteStreamReserve(s, size, false);
-        return false;
-    }
-    return byte_stream_detail::Get(s, data, size);
+    const int check = byte_stream_detail::CheckBlock(s, data, size);
+    return check > 0 ? byte_stream_detail::Get(s, data, size) : check == 0;
 }

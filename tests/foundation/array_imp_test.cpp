@@ -78,6 +78,16 @@ TEST(ArrayImp, SlotsReusedWithinTheCapacityKeepTheirBytes) {
     EXPECT_EQ(grown[0], 0);
     EXPECT_EQ(grown[1], 0);
     EXPECT_EQ(grown[2], 0);
+
+    // The same when the step is taken inside heap room reserved by an earlier growth.
+    TDArrayImp b(4, 10);
+    Fill(b, 30);
+    ASSERT_TRUE(b.RemoveSlots(27, 3));
+    auto* reused = static_cast<int32_t*>(b.AppendSlots(4)); // 27 + 4 > 30
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(b.GetCapacity(), 40);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(reused[i], 0) << i;
 }
 
 TEST(ArrayImp, RefusedInsertsAndRemovalsChangeNothing) {
