@@ -1,22 +1,13 @@
 #include "foundation/hex_codec.h"
 
 #include "foundation/memory.h"
+#include "foundation/number_text.h"
 
 #include <cstdint>
 
 namespace {
 
 const char kDigits[] = "0123456789ABCDEF";
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -38,7 +29,7 @@ bool HexDecode(const char* text, int length, void** block, int* size) {
     if (!text || length <= 0 || (length & 1) || !block || !size)
         return false;
     for (const char* p = text; *p; ++p)
-        if (DigitValue(*p) < 0)
+        if (HexDigitValue(*p) < 0)
             return false;
     for (int i = 0; i < length; ++i)
         if (!text[i])
@@ -47,7 +38,7 @@ bool HexDecode(const char* text, int length, void** block, int* size) {
     if (!bytes)
         return false;
     for (int i = 0; i < length / 2; ++i)
-        bytes[i] = uint8_t(DigitValue(text[2 * i]) << 4 | DigitValue(text[2 * i + 1]));
+        bytes[i] = uint8_t(HexDigitValue(text[2 * i]) << 4 | HexDigitValue(text[2 * i + 1]));
     *block = bytes;
     *size = length / 2;
     return true;

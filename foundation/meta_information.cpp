@@ -2,6 +2,7 @@
 
 #include "foundation/binary_reader.h"
 #include "foundation/binary_writer.h"
+#include "foundation/system_time.h"
 #include "foundation/xml_reader.h"
 #include "foundation/xml_writer.h"
 
@@ -16,11 +17,6 @@ void CopyField(char* target, int size, const char* source) {
         return;
     const size_t length = strnlen(source, size_t(size - 1));
     std::memcpy(target, source, length);
-}
-
-bool IsTimeSet(const SYSTEMTIME& time) {
-    static const SYSTEMTIME zero{};
-    return std::memcmp(&time, &zero, sizeof(time)) != 0;
 }
 
 } // namespace
@@ -136,11 +132,11 @@ void TDMetaInformation::WriteXml(TDXmlWriter& writer) const {
     for (const auto& text : texts)
         if (text.text[0])
             writer.WriteString(text.name, text.text);
-    if (IsTimeSet(CreationTime))
+    if (IsSystemTimeSet(&CreationTime))
         writer.WriteDateTime("CreationTime", CreationTime);
-    if (IsTimeSet(ModificationTime))
+    if (IsSystemTimeSet(&ModificationTime))
         writer.WriteDateTime("ModificationTime", ModificationTime);
-    if (IsTimeSet(PrintTime))
+    if (IsSystemTimeSet(&PrintTime))
         writer.WriteDateTime("PrintTime", PrintTime);
     writer.EndElement();
 }
