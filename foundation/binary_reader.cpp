@@ -2,12 +2,14 @@
 
 #include "foundation/byte_stream.h"
 #include "foundation/memory.h"
+#include "foundation/object_factory.h"
 
 #include <cstring>
 
 TDBinaryReader::TDBinaryReader(TDAbstractFactory* factory, ByteStream* stream,
                                TDAbstractReaderContext* context)
-    : TDAbstractReader(factory, context), stream_(stream) {
+    : TDAbstractReader(factory, context), stream_(stream),
+      programFactory_(dynamic_cast<TDPtlObjectFactory*>(factory)) {
     if (!stream_)
         failed_ = true;
 }
@@ -22,38 +24,12 @@ int TDBinaryReader::GetRemaining() const {
     return stream_->capacity - stream_->position;
 }
 
-inline const void* TDBinaryReader::Take(int n) {
-    ByteStream* s = stream_;
-    if (byte_stream_detail::Fits(s, n)) {
-        const void* slot = s->buffer + s->position;
-        s->position += n;
-        return slot;
-    }
-    const void* p = ByteStreamReserve(s, n, false);
+const void* TDBinaryReader::TakeSlow(int n) {
+    const void* p = ByteStreamReserve(stream_, n, false);
     if (!p)
         failed_ = true;
     return p;
 }
-
-namespace {
-
-template <typename T> inline T GetLittleEndian(const void* p) {
-    T value{};
-    if (p)
-        std::memcpy(&value, p, sizeof(T));
-    return value;
-}
-
-} // namespace
-
-int32_t TDBinaryReader::ReadInt() { return GetLittleEndian<int32_t>(Take(4)); }
-uint32_t TDBinaryReader::ReadULong() { return GetLittleEndian<uint32_t>(Take(4)); }
-int16_t TDBinaryReader::ReadShort() { return GetLittleEndian<int16_t>(Take(2)); }
-uint16_t TDBinaryReader::ReadUShort() { return GetLittleEndian<uint16_t>(Take(2)); }
-char TDBinaryReader::ReadChar() { return GetLittleEndian<char>(Take(1)); }
-uint8_t TDBinaryReader::ReadByte() { return GetLittleEndian<uint8_t>(Take(1)); }
-bool TDBinaryReader::ReadBool() { return GetLittleEndian<uint8_t>(Take(1)) != 0; }
-double TDBinaryReader::ReadDouble() { return GetLittleEndian<double>(Take(8)); }
 
 bool TDBinaryReader::ReadString(char* buffer, int size) {
     const char* text = ByteStreamGetString(stream_);
@@ -132,7 +108,8 @@ TDAbstractReadable* TDBinaryReader::ReadTaggedObject() {
     const uint32_t tag = ReadULong();
     if (failed_)
         return nullptr;
-    TDAbstractReadable* object = CreateObject(tag);
+    TDAbstractReadable* object =
+        programFactory_ ? programFactory_->CreateFromBinary(tag, *this) : CreateObject(tag);
     if (!object)
         failed_ = true;
     return object;

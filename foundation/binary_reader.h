@@ -4,11 +4,13 @@
 // gives 0, 0.0, false or null, the position stays, and the reader is marked failed; a class that
 // meets a failed reader stops reading, and the load that made the reader fails.
 
+#include "foundation/byte_stream.h"
 #include "foundation/persistent_data.h"
 
 #include <cstdint>
+#include <cstring>
 
-struct ByteStream;
+class TDPtlObjectFactory;
 
 class TDBinaryReader : public virtual TDAbstractReader {
 public:
@@ -19,14 +21,14 @@ public:
     TDBinaryReader(const TDBinaryReader&) = delete;
     TDBinaryReader& operator=(const TDBinaryReader&) = delete;
 
-    int32_t ReadInt();
-    uint32_t ReadULong();
-    int16_t ReadShort();
-    uint16_t ReadUShort();
-    char ReadChar();
-    uint8_t ReadByte();
-    bool ReadBool(); // any non-zero byte is true
-    double ReadDouble();
+    int32_t ReadInt() { return Get<int32_t>(); }
+    uint32_t ReadULong() { return Get<uint32_t>(); }
+    int16_t ReadShort() { return Get<int16_t>(); }
+    uint16_t ReadUShort() { return Get<uint16_t>(); }
+    char ReadChar() { return Get<char>(); }
+    uint8_t ReadByte() { return Get<uint8_t>(); }
+    bool ReadBool() { return Get<uint8_t>() != 0; } // any non-zero byte is true
+    double ReadDouble() { return Get<double>(); }
     // Copies at most size - 1 characters and terminates; an unavailable text leaves the buffer
     // empty. False when no text was available.
     bool ReadString(char* buffer, int size);
@@ -54,8 +56,24 @@ public:
     void SetFailed() { failed_ = true; }
 
 private:
-    const void* Take(int n);
+    const void* Take(int n) {
+        ByteStream* s = stream_;
+        if (byte_stream_detail::Fits(s, n)) {
+            const void* slot = s->buffer + s->position;
+            s->position += n;
+            return slot;
+        }
+        return TakeSlow(n);
+    }
+    const void* TakeSlow(int n);
+    template <typename T> T Get() {
+        T value{};
+        if (const void* p = Take(int(sizeof(T))))
+            std::memcpy(&value, p, sizeof(T));
+        return value;
+    }
 
     ByteStream* stream_;
+    TDPtlObjectFactory* programFactory_; // the factory when it is the program's, for speed
     bool failed_ = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 TDBinaryWriter::TDBinaryWriter(ByteStream* stream)
@@ -22,18 +23,8 @@ int TDBinaryWriter::GetPosition() const { return ByteStreamGetPos(stream_); }
 
 void* TDBinaryWriter::Grow(int) { return nullptr; }
 
-inline void* TDBinaryWriter::Reserve(int n) {
-    ByteStream* s = stream_;
-    if (byte_stream_detail::Fits(s, n)) {
-        void* slot = s->buffer + s->position;
-        s->position += n;
-        return slot;
-    }
-    if (measuring_ && !s->progress && s->position <= INT_MAX - n) {
-        s->position += n; // counting only
-        return nullptr;
-    }
-    void* p = ByteStreamReserve(s, n, false);
+void* TDBinaryWriter::ReserveSlow(int n) {
+    void* p = ByteStreamReserve(stream_, n, false);
     if (!p && !measuring_) {
         p = Grow(n);
         if (!p)
@@ -41,27 +32,6 @@ inline void* TDBinaryWriter::Reserve(int n) {
     }
     return p;
 }
-
-namespace {
-
-template <typename T> inline bool PutLittleEndian(void* p, T value) {
-    // The platform is little-endian, as the data are.
-    static_assert(std::endian::native == std::endian::little);
-    if (!p)
-        return false;
-    std::memcpy(p, &value, sizeof(T));
-    return true;
-}
-
-} // namespace
-
-bool TDBinaryWriter::WriteInt(int32_t value) { return PutLittleEndian(Reserve(4), value); }
-bool TDBinaryWriter::WriteULong(uint32_t value) { return PutLittleEndian(Reserve(4), value); }
-bool TDBinaryWriter::WriteShort(int16_t value) { return PutLittleEndian(Reserve(2), value); }
-bool TDBinaryWriter::WriteUShort(uint16_t value) { return PutLittleEndian(Reserve(2), value); }
-bool TDBinaryWriter::WriteChar(char value) { return PutLittleEndian(Reserve(1), value); }
-bool TDBinaryWriter::WriteBool(bool value) { return PutLittleEndian(Reserve(1), uint8_t(value ? 1 : 0)); }
-bool TDBinaryWriter::WriteDouble(double value) { return PutLittleEndian(Reserve(8), value); }
 
 bool TDBinaryWriter::WriteString(const char* text) {
     if (!text || !stream_)
@@ -120,9 +90,18 @@ int TDBinaryWriter::WriteTaggedObject(const TDBinaryWritable* object) {
 // --- TDBinaryBufferWriter
 
 TDBinaryBufferWriter::TDBinaryBufferWriter(uint32_t version, int initialCapacity)
+    : TDBinaryBufferWriter(version, nullptr, initialCapacity) {}
+
+TDBinaryBufferWriter::TDBinaryBufferWriter(uint32_t version, void* buffer, int capacity)
     : TDBinaryWriter(nullptr), context_{0, version} {
-    capacity_ = std::max(initialCapacity, 256);
-    buffer_ = static_cast<uint8_t*>(MemAlloc(size_t(capacity_)));
+    if (buffer && capacity > 0) {
+        buffer_ = static_cast<uint8_t*>(buffer);
+        capacity_ = capacity;
+    } else {
+        std::free(buffer);
+        capacity_ = std::max(capacity, 256);
+        buffer_ = static_cast<uint8_t*>(std::malloc(size_t(capacity_)));
+    }
     ByteStream* stream = buffer_ ? ByteStreamCreate(buffer_, capacity_) : nullptr;
     if (stream)
         ByteStreamSetContext(stream, context_);
@@ -133,7 +112,7 @@ TDBinaryBufferWriter::~TDBinaryBufferWriter() {
     ByteStream* stream = GetStream();
     if (stream)
         ByteStreamFree(&stream);
-    MemFreeT(buffer_);
+    std::free(buffer_);
 }
 
 void* TDBinaryBufferWriter::Grow(int n) {
@@ -146,7 +125,7 @@ void* TDBinaryBufferWriter::Grow(int n) {
         return nullptr;
     long long grown = std::max<long long>(needed, (long long)capacity_ * 2);
     grown = std::min<long long>(grown, INT_MAX);
-    auto* bigger = static_cast<uint8_t*>(MemRealloc(buffer_, size_t(grown)));
+    auto* bigger = static_cast<uint8_t*>(std::realloc(buffer_, size_t(grown)));
     if (!bigger)
         return nullptr;
     buffer_ = bigger;
@@ -170,7 +149,7 @@ void* TDBinaryBufferWriter::DetachExactBlock() {
     const int size = GetSize();
     if (Failed() || size <= 0 || !buffer_)
         return nullptr;
-    void* block = MemRealloc(buffer_, size_t(size));
+    void* block = std::realloc(buffer_, size_t(size));
     if (!block)
         return nullptr;
     buffer_ = nullptr;

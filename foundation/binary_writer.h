@@ -4,11 +4,13 @@
 // field names. Every write returns whether its bytes were stored; in a measuring pass nothing is
 // stored and the position still advances, so writers of classes ignore the results.
 
+#include "foundation/byte_stream.h"
 #include "foundation/persistent_data.h"
 
+#include <bit>
+#include <climits>
 #include <cstdint>
-
-struct ByteStream;
+#include <cstring>
 
 class TDBinaryWriter : public virtual TDAbstractWriter {
 public:
@@ -18,13 +20,13 @@ public:
     TDBinaryWriter(const TDBinaryWriter&) = delete;
     TDBinaryWriter& operator=(const TDBinaryWriter&) = delete;
 
-    bool WriteInt(int32_t value);
-    bool WriteULong(uint32_t value);
-    bool WriteShort(int16_t value);
-    bool WriteUShort(uint16_t value);
-    bool WriteChar(char value);
-    bool WriteBool(bool value); // one byte, 0 or 1
-    bool WriteDouble(double value);
+    bool WriteInt(int32_t value) { return Put(value); }
+    bool WriteULong(uint32_t value) { return Put(value); }
+    bool WriteShort(int16_t value) { return Put(value); }
+    bool WriteUShort(uint16_t value) { return Put(value); }
+    bool WriteChar(char value) { return Put(value); }
+    bool WriteBool(bool value) { return Put(uint8_t(value ? 1 : 0)); } // one byte, 0 or 1
+    bool WriteDouble(double value) { return Put(value); }
     // The characters and one zero byte; nothing for a null text.
     bool WriteString(const char* text);
     // Two bytes a character and two zero bytes; nothing for a null text.
@@ -48,7 +50,31 @@ protected:
     void SetStream(ByteStream* stream);
 
 private:
-    void* Reserve(int n);
+    // n bytes at the position: the address, or null in a measuring pass (the position still
+    // advances) and when they do not fit.
+    void* Reserve(int n) {
+        ByteStream* s = stream_;
+        if (byte_stream_detail::Fits(s, n)) {
+            void* slot = s->buffer + s->position;
+            s->position += n;
+            return slot;
+        }
+        if (measuring_ && !s->progress && s->position <= INT_MAX - n) {
+            s->position += n; // counting only
+            return nullptr;
+        }
+        return ReserveSlow(n);
+    }
+    void* ReserveSlow(int n);
+    template <typename T> bool Put(T value) {
+        // Stored as the data are: little-endian.
+        static_assert(std::endian::native == std::endian::little);
+        void* p = Reserve(int(sizeof(T)));
+        if (!p)
+            return false;
+        std::memcpy(p, &value, sizeof(T));
+        return true;
+    }
 
     ByteStream* stream_;
     bool measuring_;
@@ -61,13 +87,16 @@ class TDBinaryBufferWriter : public TDBinaryWriter {
 public:
     // The stream carries the context record {0, version}.
     explicit TDBinaryBufferWriter(uint32_t version, int initialCapacity = 64 * 1024);
+    // Starts in a block of its own (std::malloc) of capacity bytes, which it takes over.
+    TDBinaryBufferWriter(uint32_t version, void* buffer, int capacity);
     ~TDBinaryBufferWriter() override;
 
     // The bytes written so far; null before the first byte or after a failed allocation.
     const uint8_t* GetData() const { return buffer_; }
     int GetSize() const { return GetPosition(); }
-    // Hands the written bytes over as a heap block (MemAlloc) of exactly GetSize() bytes; the
-    // writer is left empty. Null when nothing was written or the writer failed.
+    // Hands the written bytes over as a block of exactly GetSize() bytes, which the caller frees
+    // with std::free (the buffer is not zero-filled first: every byte is written); the writer is
+    // left empty. Null when nothing was written or the writer failed.
     void* DetachExactBlock();
 
 protected:

@@ -30,30 +30,49 @@ public:
     // (the later values would be read out of step); an item of another class is deleted.
     explicit TDObjPtrArray(TDBinaryReader& reader) : Base(0) {
         const int32_t count = reader.ReadCount(4);
+        if (count <= 0)
+            return;
+        if (!Base::SetCount(count)) { // the slots at once, not in steps
+            reader.SetFailed();
+            return;
+        }
+        int filled = 0;
         for (int32_t i = 0; i < count && !reader.Failed(); ++i) {
             TDAbstractReadable* object = reader.ReadTaggedObject();
             if (!object)
                 break;
             if (T* item = dynamic_cast<T*>(object))
-                Add(item);
+                *Base::GetItem(filled++) = item;
             else
                 delete object;
         }
+        Base::SetCount(filled);
     }
 
     // Enters the list element and makes one item of every child element whose name the factory
     // knows and whose object is a T.
     TDObjPtrArray(TDXmlReader& reader, const char* listElement) : Base(0) {
-        reader.EnterElement(listElement);
-        while (reader.NextElement(nullptr)) {
+        if (!reader.EnterElement(listElement)) {
+            reader.LeaveElement();
+            return;
+        }
+        // The slots for every child at once, not in steps.
+        const int children = reader.CountChildElements();
+        if (children <= 0 || !Base::SetCount(children)) {
+            reader.LeaveElement();
+            return;
+        }
+        int filled = 0;
+        while (reader.NextElement(nullptr) && filled < children) {
             TDAbstractReadable* object = reader.CreateObjectOfCurrentChild();
             if (!object)
                 continue;
             if (T* item = dynamic_cast<T*>(object))
-                Add(item);
+                *Base::GetItem(filled++) = item;
             else
                 delete object;
         }
+        Base::SetCount(filled);
         reader.LeaveElement();
     }
 

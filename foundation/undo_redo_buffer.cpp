@@ -9,18 +9,41 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <utility>
+
+void TDPtlUndoRedoBuffer::ReleaseBlock(void*& block) {
+    std::free(block);
+    block = nullptr;
+}
 
 TDPtlUndoRedoBuffer::TDPtlUndoRedoBuffer(int capacity)
     : capacity_(capacity), entries_(capacity) {}
 
-TDPtlUndoRedoBuffer::~TDPtlUndoRedoBuffer() { FreeEntries(0); }
+TDPtlUndoRedoBuffer::~TDPtlUndoRedoBuffer() {
+    FreeEntries(0);
+    ReleaseBlock(spare_);
+}
+
+void TDPtlUndoRedoBuffer::Discard(TDUndoEntry& entry) {
+    // The largest dropped block is kept for the next snapshot: writing into memory in use
+    // already spares the system the fresh pages of a new block.
+    if (!spare_ || entry.size > spareSize_) {
+        ReleaseBlock(spare_);
+        spare_ = entry.buffer;
+        spareSize_ = entry.size;
+        entry.buffer = nullptr;
+    } else {
+        ReleaseBlock(entry.buffer);
+    }
+}
 
 void TDPtlUndoRedoBuffer::FreeEntries(int from) {
     const int count = entries_.GetCount();
     if (from < 0 || from >= count)
         return;
     for (int i = from; i < count; ++i)
-        MemFree(&entries_.GetItem(i)->buffer);
+        Discard(*entries_.GetItem(i));
     entries_.RemoveSlots(from, count - from);
 }
 
@@ -31,9 +54,12 @@ TDPtlUndoRedoBuffer::TDUndoEntry TDPtlUndoRedoBuffer::TakeSnapshot(
         return entry;
     // One pass into a buffer that grows as needed gives the bytes of a measuring pass followed by
     // a writing pass; the last snapshot's size is a good first guess.
-    const int guess = lastSize_ > 0 && lastSize_ < INT_MAX / 2 ? lastSize_ + lastSize_ / 8 + 256
-                                                               : 64 * 1024;
-    TDBinaryBufferWriter writer(kCurrentFormatVersion, guess);
+    TDBinaryBufferWriter writer = spare_
+        ? TDBinaryBufferWriter(kCurrentFormatVersion, std::exchange(spare_, nullptr), spareSize_)
+        : TDBinaryBufferWriter(kCurrentFormatVersion,
+                               lastSize_ > 0 && lastSize_ < INT_MAX / 2
+                                   ? lastSize_ + lastSize_ / 8 + 256
+                                   : 64 * 1024);
     writer.WriteObject(document);
     entry.size = writer.GetSize();
     entry.buffer = writer.DetachExactBlock();
@@ -71,14 +97,14 @@ bool TDPtlUndoRedoBuffer::Push(const TDBinaryWritable* document) {
     if (!entry.buffer)
         return false; // out of memory: the history stays as it was
     while (index_ >= capacity_ && entries_.GetCount() > 0) {
-        MemFree(&entries_.GetItem(0)->buffer);
+        Discard(*entries_.GetItem(0));
         entries_.RemoveSlots(0, 1);
         --index_;
     }
     FreeEntries(index_);
     TDUndoEntry* slot = entries_.AppendSlots(1);
     if (!slot) {
-        MemFree(&entry.buffer);
+        ReleaseBlock(entry.buffer);
         return false;
     }
     *slot = entry;
@@ -101,7 +127,7 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritab
             return nullptr;
         TDUndoEntry* slot = entries_.AppendSlots(1);
         if (!slot) {
-            MemFree(&entry.buffer);
+            ReleaseBlock(entry.buffer);
             return nullptr;
         }
         *slot = entry;

@@ -14,7 +14,7 @@ public:
     // One snapshot: the document's binary body (format version 0x04000100), no tag, no header.
     struct TDUndoEntry {
         int size;
-        void* buffer; // heap block of size bytes; null when it could not be made
+        void* buffer; // block of size bytes (freed with ReleaseBlock); null when it could not be made
     };
 
     // capacity: the most snapshots a push keeps (the undo depth).
@@ -44,11 +44,15 @@ public:
     // A new document of the tag's class from the entry; null for an entry without block.
     static TDAbstractReadable* RestoreSnapshot(const TDUndoEntry& entry, uint32_t tag);
 
+    // Frees the block of an entry and sets it to null.
+    static void ReleaseBlock(void*& block);
+
     int GetIndex() const { return index_; }
     int GetSnapshotCount() const { return entries_.GetCount(); }
 
 private:
     void FreeEntries(int from);
+    void Discard(TDUndoEntry& entry);
     TDAbstractReadable* RebuildAt(int index, uint32_t tag);
 
     int index_ = 0;
@@ -56,4 +60,6 @@ private:
     int suspendCount_ = 0;
     TDArray<TDUndoEntry> entries_;
     int lastSize_ = 0; // size of the last snapshot: the first guess for the next one
+    void* spare_ = nullptr; // the largest block dropped since, reused by the next snapshot
+    int spareSize_ = 0;
 };

@@ -130,6 +130,14 @@ bool TDXmlReader::NextElement(const char* name) {
     return next != nullptr;
 }
 
+int TDXmlReader::CountChildElements() const {
+    int n = 0;
+    if (element_)
+        for (const XMLElement* e = element_->FirstChildElement(); e; e = e->NextSiblingElement())
+            ++n;
+    return n;
+}
+
 const char* TDXmlReader::GetElementText(const char* name) {
     XMLElement* element = FindElement(name);
     if (!element)

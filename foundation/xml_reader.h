@@ -35,6 +35,8 @@ public:
     // The first (then the next) child element of that name, or of any name for null; it becomes
     // the current child. False when there is none.
     bool NextElement(const char* name);
+    // The number of child elements of the current element.
+    int CountChildElements() const;
     // The UTF-8 text of the named child; null when it is missing, empty or begins with another
     // kind of node.
     const char* GetElementText(const char* name);

@@ -248,9 +248,8 @@ TEST(BinaryPersistence, TheBufferWriterGivesTheBytesOfTwoPasses) {
     ASSERT_EQ(writer.GetSize(), int(expected.size()));
     void* block = writer.DetachExactBlock();
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(MemSize(block), expected.size());
     EXPECT_EQ(std::memcmp(block, expected.data(), expected.size()), 0);
-    MemFree(&block);
+    std::free(block);
 }
 
 } // namespace

@@ -109,13 +109,13 @@ TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
     ASSERT_EQ(entry.size, int(body.size()));
     EXPECT_EQ(std::memcmp(entry.buffer, body.data(), body.size()), 0);
     EXPECT_EQ(TitleOf(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag)), "state 7");
-    MemFree(&entry.buffer);
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
     EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag), nullptr);
     // A snapshot cut short is refused rather than half-read.
     entry = buffer.TakeSnapshot(document.get());
     entry.size -= 3;
     EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag), nullptr);
-    MemFree(&entry.buffer);
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
 }
 
 } // namespace
