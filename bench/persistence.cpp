@@ -81,36 +81,34 @@ public:
 
 class BenchBlock : public TDPersistentData {
 public:
-    explicit BenchBlock(int size) : Data(size_t(size)) {
-        for (size_t i = 0; i < Data.size(); ++i)
+    explicit BenchBlock(int size) : Data(static_cast<uint8_t*>(MemAlloc(size_t(size)))), Size(size) {
+        for (int i = 0; i < Size; ++i)
             Data[i] = uint8_t(i * 7);
     }
     explicit BenchBlock(TDBinaryReader& r) {
-        const int32_t size = r.ReadCount(1);
-        Data.resize(size_t(size));
-        r.ReadBytes(Data.data(), size);
+        Size = r.ReadCount(1);
+        Data = static_cast<uint8_t*>(r.ReadBytesAlloc(Size));
     }
     explicit BenchBlock(TDXmlReader& r) {
         r.EnterElement("BenchBlock");
         void* block = nullptr;
-        int size = 0;
-        if (r.ReadBinary("Data", &block, &size)) {
-            Data.assign(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + size);
-            MemFree(&block);
-        }
+        if (r.ReadBinary("Data", &block, &Size))
+            Data = static_cast<uint8_t*>(block);
         r.LeaveElement();
     }
+    ~BenchBlock() override { MemFreeT(Data); }
     uint32_t GetClassTag() const override { return MakeClassTag("bnbk"); }
     int WriteBinary(TDBinaryWriter& w) const override {
-        w.WriteInt(int32_t(Data.size()));
-        return w.WriteBytes(Data.data(), int(Data.size()));
+        w.WriteInt(Size);
+        return w.WriteBytes(Data, Size);
     }
     void WriteXml(TDXmlWriter& w) const override {
         w.BeginElement("BenchBlock");
-        w.WriteBinary("Data", "Raw", Data.data(), int(Data.size()));
+        w.WriteBinary("Data", "Raw", Data, Size);
         w.EndElement();
     }
-    std::vector<uint8_t> Data;
+    uint8_t* Data = nullptr;
+    int Size = 0;
 };
 
 class BenchDocument : public TDPersistentData, public TDWithMetaInformation {

@@ -2,7 +2,6 @@
 #include "foundation/byte_stream.h"
 #include "foundation/document_file.h"
 #include "foundation/last_error_stack.h"
-#include "foundation/memory.h"
 #include "foundation/meta_information.h"
 #include "foundation/xml_writer.h"
 #include "platform/native_path.h"
@@ -10,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -24,8 +24,74 @@ struct StreamDeleter {
 };
 using StreamHolder = std::unique_ptr<ByteStream, StreamDeleter>;
 
-struct BlockDeleter {
-    void operator()(void* block) const { MemFree(&block); }
+// Writes the body through a buffer of fixed size that is handed to the file whenever it is full,
+// so that saving a large document needs no image of the whole file in memory.
+class TDChunkedFileWriter : public TDBinaryWriter {
+public:
+    TDChunkedFileWriter(platform::SafeFileWriter& file, uint32_t* context)
+        : TDBinaryWriter(nullptr), file_(file), context_(context),
+          buffer_(static_cast<unsigned char*>(std::malloc(kChunk))), capacity_(kChunk) {
+        Restart();
+    }
+    ~TDChunkedFileWriter() override {
+        ByteStream* stream = GetStream();
+        ByteStreamFree(&stream);
+        std::free(buffer_);
+    }
+    // Hands the rest to the file; false when any write failed. total: the bytes written.
+    bool Finish(long long& total) {
+        total = flushed_ + GetPosition();
+        if (Failed() || ioFailed_)
+            return false;
+        return Flush();
+    }
+
+protected:
+    void* Grow(int n) override {
+        if (ioFailed_ || !Flush())
+            return nullptr;
+        if (n > capacity_) {
+            auto* bigger = static_cast<unsigned char*>(std::realloc(buffer_, size_t(n)));
+            if (!bigger)
+                return nullptr;
+            buffer_ = bigger;
+            capacity_ = n;
+        }
+        if (!Restart())
+            return nullptr;
+        return ByteStreamReserve(GetStream(), n, false);
+    }
+
+private:
+    static constexpr int kChunk = 1 << 20;
+
+    bool Flush() {
+        const int used = GetPosition();
+        if (used <= 0)
+            return true;
+        if (!file_.Write(buffer_, size_t(used))) {
+            ioFailed_ = true;
+            return false;
+        }
+        flushed_ += used;
+        return true;
+    }
+    bool Restart() {
+        ByteStream* old = GetStream();
+        ByteStreamFree(&old);
+        ByteStream* stream = buffer_ ? ByteStreamCreate(buffer_, capacity_) : nullptr;
+        if (stream)
+            ByteStreamSetContext(stream, context_);
+        SetStream(stream);
+        return stream != nullptr;
+    }
+
+    platform::SafeFileWriter& file_;
+    uint32_t* context_;
+    unsigned char* buffer_;
+    int capacity_;
+    long long flushed_ = 0;
+    bool ioFailed_ = false;
 };
 
 bool Refuse(int error) {
@@ -54,37 +120,36 @@ bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWrita
     if (bodySize <= 0 || bodySize > INT_MAX - kDocumentHeaderSize)
         return Refuse(EINVAL);
 
-    const int fileSize = bodySize + kDocumentHeaderSize;
-    std::unique_ptr<void, BlockDeleter> image(MemAlloc(size_t(fileSize)));
-    if (!image)
-        return Refuse(ENOMEM);
-    auto* bytes = static_cast<unsigned char*>(image.get());
-    StreamHolder stream(ByteStreamCreate(bytes, fileSize));
-    if (!stream)
-        return Refuse(ENOMEM);
-    ByteStreamReserve(stream.get(), kDocumentHeaderRecordSize, false);
-    void* jobData = ByteStreamReserve(stream.get(), kDocumentJobDataSize, false);
-    if (auto* withMeta = dynamic_cast<const TDWithMetaInformation*>(document)) {
-        const TDMetaRecord record = withMeta->GetMetaRecord();
-        std::memcpy(jobData, &record, sizeof(record));
-    }
-    ByteStreamSetContext(stream.get(), context);
-    TDBinaryWriter writer(stream.get());
-    writer.WriteObject(document);
-    // A class that writes other bytes than it measured would leave a file nobody can read.
-    if (writer.Failed() || ByteStreamGetPos(stream.get()) != fileSize)
-        return Refuse(EINVAL);
-
+    // The header record and the job data.
+    unsigned char head[kDocumentHeaderSize] = {};
     DocumentHeader header{};
     header.magic = kDocumentMagic;
     header.tag = tag;
     header.version = kCurrentFormatVersion;
-    header.totalSize = uint32_t(fileSize);
+    header.totalSize = uint32_t(bodySize + kDocumentHeaderSize);
     header.headerLength = kDocumentHeaderLength;
-    std::memcpy(bytes, &header, sizeof(header));
-    stream.reset();
+    std::memcpy(head, &header, sizeof(header));
+    if (auto* withMeta = dynamic_cast<const TDWithMetaInformation*>(document)) {
+        const TDMetaRecord record = withMeta->GetMetaRecord();
+        std::memcpy(head + kDocumentHeaderRecordSize, &record, sizeof(record));
+    }
 
-    return platform::SaveFileSafely(platform::NativePathFromAnsi(path), bytes, size_t(fileSize));
+    platform::SafeFileWriter file(platform::NativePathFromAnsi(path));
+    if (!file.Open() || !file.Write(head, sizeof(head)))
+        return false;
+    TDChunkedFileWriter writer(file, context);
+    writer.WriteObject(document);
+    long long total = 0;
+    const bool written = writer.Finish(total);
+    if (!written) {
+        if (GetLastErrorCode() == 0)
+            SetLastErrorCode(ENOMEM);
+        return false;
+    }
+    // A class that writes other bytes than it measured would leave a file nobody can read.
+    if (total != bodySize)
+        return Refuse(EINVAL);
+    return file.Commit();
 }
 
 bool WriteXmlDocumentFile(const char* path, const TDXmlWritable* document) {

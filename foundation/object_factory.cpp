@@ -79,16 +79,17 @@ uint32_t TDPtlObjectFactory::GetKindOfElement(const char* elementName) {
 }
 
 TDAbstractReadable* TDPtlObjectFactory::CreateFromBinary(uint32_t tag, TDBinaryReader& reader) {
-    const uint32_t version = reader.GetVersion();
-    const bool old = version < kVersionWithoutDrawingWord;
+    constexpr uint32_t kDocu = MakeClassTag("docu");
+    constexpr uint32_t kDraw = MakeClassTag("draw");
+    const bool old = (tag == kDocu || tag == kDraw) && reader.GetVersion() < kVersionWithoutDrawingWord;
     // Drawings of older versions carry one more word before the drawing.
-    if (tag == MakeClassTag("docu") && old)
+    if (tag == kDocu && old)
         reader.ReadULong();
     for (const OldTag& mapping : kOldTags)
         if (tag == mapping.from)
             tag = mapping.to;
-    if (tag == MakeClassTag("draw")) {
-        tag = MakeClassTag("docu");
+    if (tag == kDraw) {
+        tag = kDocu;
         if (old)
             reader.ReadULong();
     }

@@ -78,7 +78,9 @@ bool SafeFileWriter::Open() {
 }
 
 bool SafeFileWriter::Write(const void* data, size_t size) {
-    if (fd_ < 0 || failed_) {
+    if (failed_)
+        return false; // the error of the failed step stays
+    if (fd_ < 0) {
         SetLastError(EBADF);
         return false;
     }
@@ -101,7 +103,9 @@ bool SafeFileWriter::Write(const void* data, size_t size) {
 }
 
 bool SafeFileWriter::Commit() {
-    if (fd_ < 0 || failed_) {
+    if (failed_)
+        return false;
+    if (fd_ < 0) {
         SetLastError(EBADF);
         return false;
     }

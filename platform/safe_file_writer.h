@@ -23,7 +23,8 @@ public:
 
     // Creates the temporary file; the target's permissions carry over when it exists.
     bool Open();
-    // Writes all bytes (short writes are continued); false on any failure.
+    // Writes all bytes (short writes are continued); false on any failure. After a failure every
+    // later call answers false and the first error stays the thread's last error.
     bool Write(const void* data, size_t size);
     // Closes the temporary file and renames it over the target.
     bool Commit();

@@ -31,14 +31,14 @@ template <typename T> void Put(std::string& bytes, size_t offset, T value) {
 }
 
 // Fails every write after the first kAllowed bytes, as a full disk does.
-constexpr size_t kAllowed = 700;
+size_t allowed = 700;
 size_t writtenSoFar = 0;
 ssize_t FullDisk(int fd, const void* data, size_t size) {
-    if (writtenSoFar >= kAllowed) {
+    if (writtenSoFar >= allowed) {
         errno = ENOSPC;
         return -1;
     }
-    const size_t n = std::min(size, kAllowed - writtenSoFar);
+    const size_t n = std::min(size, allowed - writtenSoFar);
     writtenSoFar += n;
     return ::write(fd, data, n);
 }
@@ -328,6 +328,32 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesThePreviousFileByteForByte) {
     EXPECT_FALSE(SaveDocumentXml(nowhere.c_str(), &document_));
     EXPECT_EQ(GetLastErrorCode(), ENOENT);
     EXPECT_FALSE(SaveDocumentBinary(binary.c_str(), nullptr));
+}
+
+TEST_F(DocumentFileTest, ALargeBodyIsWrittenInPiecesWithTheSameBytes) {
+    document_.Block.assign(2500000, 0);
+    for (size_t i = 0; i < document_.Block.size(); ++i)
+        document_.Block[i] = uint8_t(i * 13);
+    for (int i = 0; i < 50000; ++i)
+        document_.AddRecord(i, i, "more");
+    const std::string path = Path("large.lqm");
+    ASSERT_TRUE(SaveDocumentBinary(path.c_str(), &document_));
+    const std::string bytes = ReadAll(path);
+    const auto body = fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(&document_); });
+    ASSERT_EQ(bytes.size(), body.size() + 1024);
+    EXPECT_TRUE(bytes.compare(1024, std::string::npos,
+                              std::string(body.begin(), body.end())) == 0);
+
+    allowed = 1500000; // the disk fills up in the middle of the body
+    writtenSoFar = 0;
+    platform::SetFileWriteFunction(FullDisk);
+    document_.AddRecord(1, 1, "changed");
+    EXPECT_FALSE(SaveDocumentBinary(path.c_str(), &document_));
+    EXPECT_EQ(GetLastErrorCode(), ENOSPC);
+    platform::SetFileWriteFunction(nullptr);
+    allowed = 700;
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(FilesInDir(), 1u);
 }
 
 TEST_F(DocumentFileTest, ResultCodesHaveTheirMessageKeys) {
