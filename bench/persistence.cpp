@@ -222,23 +222,19 @@ void BM_MemcpyBody(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
 }
 
-// Save as the document writer does it: measuring pass, an exact buffer, writing pass.
+// The binary save: measuring pass, then the writing pass streamed through the temporary file and
+// renamed over the target, into a memory-backed folder (/dev/shm) so that no disk is timed.
 void BM_BinarySave(benchmark::State& state) {
     const BenchDocument& document = Document(int(state.range(0)));
-    for (auto _ : state) {
-        const int size = BodySize(document);
-        void* block = MemAlloc(size_t(size));
-        ByteStream* stream = ByteStreamCreate(block, size);
-        TDBinaryWriter writer(stream);
-        writer.WriteObject(&document);
-        ByteStreamFree(&stream);
-        benchmark::DoNotOptimize(block);
-        MemFree(&block);
-    }
+    const std::string path = "/dev/shm/ptl-bench-persistence.lqm";
+    for (auto _ : state)
+        if (!SaveDocumentBinary(path.c_str(), &document))
+            state.SkipWithError("save failed");
+    std::remove(path.c_str());
     state.counters["MB"] = double(FileBytes(int(state.range(0))).size()) / 1e6;
 }
 
-// The whole file save, through the temporary file, into /tmp.
+// The same save into /tmp on the machine's disk file system.
 void BM_BinarySaveFile(benchmark::State& state) {
     const BenchDocument& document = Document(int(state.range(0)));
     const std::string path = "/tmp/ptl-bench-persistence.lqm";

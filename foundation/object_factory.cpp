@@ -10,10 +10,15 @@ std::vector<TDClassRegistration>& Table() {
     return rows;
 }
 
+// The row found last: documents hold long runs of one class.
+const TDClassRegistration* lastRow = nullptr;
+
 const TDClassRegistration* FindTag(uint32_t tag) {
+    if (lastRow && lastRow->tag == tag)
+        return lastRow;
     for (const TDClassRegistration& row : Table())
         if (row.tag == tag)
-            return &row;
+            return lastRow = &row;
     return nullptr;
 }
 
@@ -48,11 +53,13 @@ void TDPtlObjectFactory::ReleaseInstance() {
 bool TDPtlObjectFactory::Register(const TDClassRegistration& row) {
     if (row.tag == 0 || FindTag(row.tag))
         return false;
+    lastRow = nullptr; // the table may move
     Table().push_back(row);
     return true;
 }
 
 void TDPtlObjectFactory::Unregister(uint32_t tag) {
+    lastRow = nullptr;
     auto& rows = Table();
     for (auto it = rows.begin(); it != rows.end(); ++it)
         if (it->tag == tag) {
