@@ -234,6 +234,24 @@ void BM_BinarySave(benchmark::State& state) {
     state.counters["MB"] = double(FileBytes(int(state.range(0))).size()) / 1e6;
 }
 
+// The save without a file system: measuring pass, then the writing pass through the save's
+// pieces into a sink that drops them.
+void BM_BinaryMeasureAndWrite(benchmark::State& state) {
+    const BenchDocument& document = Document(int(state.range(0)));
+    uint32_t context[2] = {0, kCurrentFormatVersion};
+    for (auto _ : state) {
+        const int size = BodySize(document);
+        TDBinaryChunkWriter writer(context, [](const void* data, size_t) {
+            benchmark::DoNotOptimize(data);
+            return true;
+        });
+        writer.WriteObject(&document);
+        long long total = 0;
+        if (!writer.Finish(total) || total != size)
+            state.SkipWithError("write failed");
+    }
+}
+
 // The same save into /tmp on the machine's disk file system.
 void BM_BinarySaveFile(benchmark::State& state) {
     const BenchDocument& document = Document(int(state.range(0)));
@@ -337,6 +355,7 @@ void BM_UndoPush(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MemcpyBody)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryMeasureAndWrite)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySave)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySaveFile)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryLoad)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -347,5 +366,6 @@ BENCHMARK(BM_XmlLoad)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlPrintBare)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlSave)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyBody)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryMeasureAndWrite)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySave)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryLoad)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -24,76 +24,6 @@ struct StreamDeleter {
 };
 using StreamHolder = std::unique_ptr<ByteStream, StreamDeleter>;
 
-// Writes the body through a buffer of fixed size that is handed to the file whenever it is full,
-// so that saving a large document needs no image of the whole file in memory.
-class TDChunkedFileWriter : public TDBinaryWriter {
-public:
-    TDChunkedFileWriter(platform::SafeFileWriter& file, uint32_t* context)
-        : TDBinaryWriter(nullptr), file_(file), context_(context),
-          buffer_(static_cast<unsigned char*>(std::malloc(kChunk))), capacity_(kChunk) {
-        Restart();
-    }
-    ~TDChunkedFileWriter() override {
-        ByteStream* stream = GetStream();
-        ByteStreamFree(&stream);
-        std::free(buffer_);
-    }
-    // Hands the rest to the file; false when any write failed. total: the bytes written.
-    bool Finish(long long& total) {
-        total = flushed_ + GetPosition();
-        if (Failed() || ioFailed_)
-            return false;
-        return Flush();
-    }
-
-protected:
-    void* Grow(int n) override {
-        if (ioFailed_ || !Flush())
-            return nullptr;
-        if (n > capacity_) {
-            auto* bigger = static_cast<unsigned char*>(std::realloc(buffer_, size_t(n)));
-            if (!bigger)
-                return nullptr;
-            buffer_ = bigger;
-            capacity_ = n;
-        }
-        if (!Restart())
-            return nullptr;
-        return ByteStreamReserve(GetStream(), n, false);
-    }
-
-private:
-    static constexpr int kChunk = 1 << 20;
-
-    bool Flush() {
-        const int used = GetPosition();
-        if (used <= 0)
-            return true;
-        if (!file_.Write(buffer_, size_t(used))) {
-            ioFailed_ = true;
-            return false;
-        }
-        flushed_ += used;
-        return true;
-    }
-    bool Restart() {
-        ByteStream* old = GetStream();
-        ByteStreamFree(&old);
-        ByteStream* stream = buffer_ ? ByteStreamCreate(buffer_, capacity_) : nullptr;
-        if (stream)
-            ByteStreamSetContext(stream, context_);
-        SetStream(stream);
-        return stream != nullptr;
-    }
-
-    platform::SafeFileWriter& file_;
-    uint32_t* context_;
-    unsigned char* buffer_;
-    int capacity_;
-    long long flushed_ = 0;
-    bool ioFailed_ = false;
-};
-
 bool Refuse(int error) {
     SetLastErrorCode(error);
     return false;
@@ -137,7 +67,9 @@ bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWrita
     platform::SafeFileWriter file(platform::NativePathFromAnsi(path));
     if (!file.Open() || !file.Write(head, sizeof(head)))
         return false;
-    TDChunkedFileWriter writer(file, context);
+    TDBinaryChunkWriter writer(context, [&file](const void* data, size_t size) {
+        return file.Write(data, size);
+    });
     writer.WriteObject(document);
     long long total = 0;
     const bool written = writer.Finish(total);
