@@ -57,11 +57,21 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7f) {
                 out += "\\x";
@@ -103,11 +113,21 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
         if (++i >= line.size())
             return false;
         switch (line[i]) {
-        case '\\': text += '\\'; break;
-        case '"': text += '"'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
+        case '\\':
+            text += '\\';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
         case 'x': {
             if (i + 2 >= line.size())
                 return false;
@@ -118,7 +138,8 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return false;
@@ -217,7 +238,8 @@ bool ParseValueLine(std::string_view line, RegistryNode& node) {
             return false;
         DWORD type = 0;
         auto [end, ec] = std::from_chars(line.data() + 4, line.data() + close, type, 16);
-        if (ec != std::errc() || end != line.data() + close || !ParseBytes(line.substr(close + 2), data))
+        if (ec != std::errc() || end != line.data() + close ||
+            !ParseBytes(line.substr(close + 2), data))
             return false;
         node.SetValue(name, type, std::move(data));
         return true;
@@ -302,7 +324,8 @@ bool RegistryHive::FromText(std::string_view text) {
         if (line.empty() || line[0] == ';')
             continue;
         if (line[0] == '[') {
-            current = line.back() == ']' ? AddPath(root_, line.substr(1, line.size() - 2)) : nullptr;
+            current =
+                line.back() == ']' ? AddPath(root_, line.substr(1, line.size() - 2)) : nullptr;
             if (!current)
                 clean = false;
             continue;
