@@ -1,5 +1,7 @@
 #include "foundation/language_table.h"
 
+#include "foundation/message_box.h"
+
 #include "platform/code_page.h"
 #include "platform/program_folder.h"
 
@@ -118,6 +120,7 @@ bool LoadLanguageTable(const std::string& path) {
 
 void FreeLanguageTable() {
     table.reset();
+    ForgetMessageBoxOwner();
 }
 
 bool IsLanguageTableLoaded() {
