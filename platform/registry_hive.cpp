@@ -1,5 +1,6 @@
 #include "platform/registry_hive.h"
 
+#include "platform/atomic_file.h"
 #include "platform/debugger_output.h"
 
 #include <cerrno>
@@ -264,43 +265,6 @@ RegistryNode* AddPath(RegistryNode& root, std::string_view path) {
     return node == &root ? nullptr : node;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-bool MakeFolders(const std::string& filePath) {
-    for (size_t cut = filePath.find('/', 1); cut != std::string::npos;
-         cut = filePath.find('/', cut + 1)) {
-        std::string folder = filePath.substr(0, cut);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 } // namespace
 
 RegistryHive::RegistryHive(std::string filePath, bool readOnly)
@@ -340,7 +304,7 @@ void RegistryHive::Load() {
     root_ = RegistryNode();
     damaged_ = false;
     std::string text;
-    if (!ReadFile(filePath_, text))
+    if (!ReadWholeFile(filePath_, text))
         return;
     if (!FromText(text)) {
         damaged_ = true;
@@ -354,7 +318,7 @@ bool RegistryHive::Save() {
         errno = EACCES;
         return false;
     }
-    if (!MakeFolders(filePath_))
+    if (!MakeParentFolders(filePath_))
         return false;
     if (damaged_) {
         // Keep what could not be read before the file is replaced.
@@ -364,26 +328,7 @@ bool RegistryHive::Save() {
             return false;
         damaged_ = false;
     }
-    std::string temp = filePath_ + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    std::string text = ToText();
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), filePath_.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = saved;
-    }
-    return ok;
+    return WriteFileAtomically(filePath_, ToText());
 }
 
 } // namespace platform
