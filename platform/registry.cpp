@@ -2,14 +2,13 @@
 
 #include "platform/code_page.h"
 #include "platform/registry_hive.h"
+#include "platform/user_folders.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <pwd.h>
 #include <set>
-#include <unistd.h>
 
 struct RegistryKeyObject {
     platform::RegistryHive* hive;
@@ -33,14 +32,6 @@ struct Store {
 Store& TheStore() {
     static Store store;
     return store;
-}
-
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return "/tmp";
 }
 
 RegistryHive& UserHive() {
@@ -352,11 +343,8 @@ void SetRegistryFolders(const std::string& userFolder, const std::string& machin
 
 std::string UserRegistryFile() {
     std::string folder = TheStore().userFolder;
-    if (folder.empty()) {
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        // Only an absolute path counts; a relative one is ignored.
-        folder = config && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
-    }
+    if (folder.empty())
+        folder = UserConfigFolder();
     return folder + "/ptl/registry.txt";
 }
 
