@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/ascii_case.h"
 #include "platform/code_page.h"
 #include "platform/registry_hive.h"
 #include "platform/user_folders.h"
@@ -34,22 +35,22 @@ Store& TheStore() {
     return store;
 }
 
-RegistryHive& UserHive() {
-    Store& store = TheStore();
-    if (!store.user) {
-        store.user = std::make_unique<RegistryHive>(platform::UserRegistryFile(), false);
-        store.user->Load();
+// A hive is read from its file on first use and kept for the rest of the run.
+RegistryHive& LoadedHive(std::unique_ptr<RegistryHive>& slot, std::string (*file)(),
+                         bool readOnly) {
+    if (!slot) {
+        slot = std::make_unique<RegistryHive>(file(), readOnly);
+        slot->Load();
     }
-    return *store.user;
+    return *slot;
+}
+
+RegistryHive& UserHive() {
+    return LoadedHive(TheStore().user, platform::UserRegistryFile, false);
 }
 
 RegistryHive& MachineHive() {
-    Store& store = TheStore();
-    if (!store.machine) {
-        store.machine = std::make_unique<RegistryHive>(platform::MachineRegistryFile(), true);
-        store.machine->Load();
-    }
-    return *store.machine;
+    return LoadedHive(TheStore().machine, platform::MachineRegistryFile, true);
 }
 
 const char* const kClassesPath[] = {"Software", "Classes"};
@@ -185,7 +186,7 @@ LONG StoreValue(HKEY key, const char* name, DWORD type, std::vector<uint8_t> dat
     for (unsigned char c : valueName)
         if (c < 0x20 && c != '\t')
             return ERROR_INVALID_PARAMETER;
-    std::string folded = platform::FoldName(valueName);
+    std::string folded = platform::AsciiLower(valueName);
     auto& values = object->node->values;
     auto previous = values.find(folded);
     std::optional<platform::RegistryValue> kept;
