@@ -28,8 +28,9 @@ namespace {
 
 class BenchRecord : public TDPersistentData {
 public:
-    BenchRecord(int i) : X(i * 100), Y(i * 37), Width(5000 + i % 7), Height(9000), Angle(i % 4 * 90.0),
-                         Scale(1.0 + i % 3 * 0.25), Marked(i % 2 == 0) {
+    BenchRecord(int i)
+        : X(i * 100), Y(i * 37), Width(5000 + i % 7), Height(9000), Angle(i % 4 * 90.0),
+          Scale(1.0 + i % 3 * 0.25), Marked(i % 2 == 0) {
         std::snprintf(Text, sizeof(Text), "X1:%d", i);
     }
     explicit BenchRecord(TDBinaryReader& r)
@@ -81,7 +82,8 @@ public:
 
 class BenchBlock : public TDPersistentData {
 public:
-    explicit BenchBlock(int size) : Data(static_cast<uint8_t*>(MemAlloc(size_t(size)))), Size(size) {
+    explicit BenchBlock(int size)
+        : Data(static_cast<uint8_t*>(MemAlloc(size_t(size)))), Size(size) {
         for (int i = 0; i < Size; ++i)
             Data[i] = uint8_t(i * 7);
     }
@@ -172,7 +174,9 @@ Cache& CacheFor(int scale) {
     return cache;
 }
 
-const BenchDocument& Document(int scale) { return *CacheFor(scale).document; }
+const BenchDocument& Document(int scale) {
+    return *CacheFor(scale).document;
+}
 
 int BodySize(const BenchDocument& document) {
     ByteStream* measuring = ByteStreamCreate(nullptr, -1);
@@ -194,8 +198,13 @@ const std::vector<uint8_t>& FileBytes(int scale) {
         TDBinaryWriter real(stream);
         real.WriteObject(&document);
         ByteStreamFree(&stream);
-        DocumentHeader header{kDocumentMagic, BenchDocument::kTag, kCurrentFormatVersion,
-                              uint32_t(file.size()), kDocumentHeaderLength, 0, 0};
+        DocumentHeader header{kDocumentMagic,
+                              BenchDocument::kTag,
+                              kCurrentFormatVersion,
+                              uint32_t(file.size()),
+                              kDocumentHeaderLength,
+                              0,
+                              0};
         std::memcpy(file.data(), &header, sizeof(header));
     }
     return file;

@@ -16,7 +16,9 @@ TDBinaryReader::TDBinaryReader(TDAbstractFactory* factory, ByteStream* stream,
 
 TDBinaryReader::~TDBinaryReader() = default;
 
-int TDBinaryReader::GetPosition() const { return ByteStreamGetPos(stream_); }
+int TDBinaryReader::GetPosition() const {
+    return ByteStreamGetPos(stream_);
+}
 
 int TDBinaryReader::GetRemaining() const {
     if (!stream_ || stream_->capacity < 0)

@@ -19,9 +19,13 @@ void TDBinaryWriter::SetStream(ByteStream* stream) {
     measuring_ = stream && stream->capacity < 0;
 }
 
-int TDBinaryWriter::GetPosition() const { return ByteStreamGetPos(stream_); }
+int TDBinaryWriter::GetPosition() const {
+    return ByteStreamGetPos(stream_);
+}
 
-void* TDBinaryWriter::Grow(int) { return nullptr; }
+void* TDBinaryWriter::Grow(int) {
+    return nullptr;
+}
 
 void* TDBinaryWriter::ReserveSlow(int n) {
     void* p = ByteStreamReserve(stream_, n, false);

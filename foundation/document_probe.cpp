@@ -38,10 +38,10 @@ int CheckHeader(const unsigned char* bytes, DocumentHeader& header) {
 void CopyJobData(TDMetaRecord& target, const TDMetaRecord& source) {
     TDMetaRecord copy;
     std::memset(&copy, 0, sizeof(copy));
-    char* to[] = {copy.Description,    copy.CustomerName, copy.OrderNumber, copy.CustomerNumber,
-                  copy.PlantNumber,    copy.Creator,      copy.Auditor};
-    const char* from[] = {source.Description, source.CustomerName, source.OrderNumber,
-                          source.CustomerNumber, source.PlantNumber, source.Creator,
+    char* to[] = {copy.Description, copy.CustomerName, copy.OrderNumber, copy.CustomerNumber,
+                  copy.PlantNumber, copy.Creator,      copy.Auditor};
+    const char* from[] = {source.Description,    source.CustomerName, source.OrderNumber,
+                          source.CustomerNumber, source.PlantNumber,  source.Creator,
                           source.Auditor};
     for (int i = 0; i < 7; ++i)
         std::memcpy(to[i], from[i], strnlen(from[i], kMetaRecordTextSize - 1));

@@ -1,8 +1,8 @@
 #include "foundation/binary_reader.h"
 #include "foundation/byte_stream.h"
+#include "foundation/data_main_interface.h"
 #include "foundation/document_file.h"
 #include "foundation/file_image.h"
-#include "foundation/font_selection.h"
 #include "foundation/last_error_stack.h"
 #include "foundation/meta_information.h"
 #include "foundation/object_factory.h"
@@ -108,7 +108,9 @@ const DocumentKind& InitEmptyDocumentKind() {
     return empty;
 }
 
-void SetDataMainInterface(TDDataMainInterface* main) { dataMain = main; }
+void SetDataMainInterface(TDDataMainInterface* main) {
+    dataMain = main;
+}
 
 uint32_t GetHeaderVersion(const DocumentHeader& header) {
     // The old kinds were written with versions of their own.

@@ -67,9 +67,8 @@ bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWrita
     platform::SafeFileWriter file(platform::NativePathFromAnsi(path));
     if (!file.Open() || !file.Write(head, sizeof(head)))
         return false;
-    TDBinaryChunkWriter writer(context, [&file](const void* data, size_t size) {
-        return file.Write(data, size);
-    });
+    TDBinaryChunkWriter writer(
+        context, [&file](const void* data, size_t size) { return file.Write(data, size); });
     writer.WriteObject(document);
     long long total = 0;
     const bool written = writer.Finish(total);

@@ -163,7 +163,8 @@ private:
                 T* item = dynamic_cast<T*>(object);
                 type_ = type;
                 isT_ = item != nullptr;
-                offset_ = isT_ ? reinterpret_cast<char*>(item) - reinterpret_cast<char*>(object) : 0;
+                offset_ =
+                    isT_ ? reinterpret_cast<char*>(item) - reinterpret_cast<char*>(object) : 0;
                 return item;
             }
             return isT_ ? reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset_) : nullptr;

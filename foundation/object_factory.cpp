@@ -88,7 +88,8 @@ uint32_t TDPtlObjectFactory::GetKindOfElement(const char* elementName) {
 TDAbstractReadable* TDPtlObjectFactory::CreateFromBinary(uint32_t tag, TDBinaryReader& reader) {
     constexpr uint32_t kDocu = MakeClassTag("docu");
     constexpr uint32_t kDraw = MakeClassTag("draw");
-    const bool old = (tag == kDocu || tag == kDraw) && reader.GetVersion() < kVersionWithoutDrawingWord;
+    const bool old =
+        (tag == kDocu || tag == kDraw) && reader.GetVersion() < kVersionWithoutDrawingWord;
     // Drawings of older versions carry one more word before the drawing.
     if (tag == kDocu && old)
         reader.ReadULong();

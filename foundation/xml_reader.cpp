@@ -17,7 +17,9 @@ using tinyxml2::XMLNode;
 
 namespace {
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // scanf's "%Nd" in the C locale: blanks skipped, then at most width characters of an optional
 // sign and digits (width 0: no limit). Fails without digits or out of the int32 range.
@@ -254,7 +256,9 @@ bool TDXmlReader::ReadBinary(const char* name, void** block, int* size) {
     return HexDecode(text, int(length), block, size);
 }
 
-const char* TDXmlReader::ReadFormat(const char* name) { return GetElementAttribute(name, "Format"); }
+const char* TDXmlReader::ReadFormat(const char* name) {
+    return GetElementAttribute(name, "Format");
+}
 
 int TDXmlReader::ReadReference(const char* name) {
     const char* text = GetElementAttribute(name, "RefersToID");

@@ -157,7 +157,9 @@ void TDXmlWriter::WriteBinary(const char* name, const char* format, const void* 
     MemFreeT(text);
 }
 
-void TDXmlWriter::WriteFlag(const char* name) { WriteValue(name, nullptr); }
+void TDXmlWriter::WriteFlag(const char* name) {
+    WriteValue(name, nullptr);
+}
 
 void TDXmlWriter::WriteReference(const char* name, int index) {
     BeginElement(name);

@@ -30,7 +30,7 @@ public:
     void WriteDouble(const char* name, double value);     // "0.500000"
     void WriteString(const char* name, const char* text); // Windows-1252 text, as UTF-8
     void WriteWideString(const char* name, const char16_t* text);
-    void WriteText(const char* name, const char* utf8); // the bytes unchanged
+    void WriteText(const char* name, const char* utf8);           // the bytes unchanged
     void WriteDateTime(const char* name, const SYSTEMTIME& time); // "2007-03-05T14:30:00"
     void WriteColor(const char* name, COLORREF color);            // Format="RGB", "0x00FF00"
     // Upper-case hexadecimal text with Format (when given) and Encoding="Hex"; nothing for no

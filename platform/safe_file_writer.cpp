@@ -36,11 +36,15 @@ std::string ResolveTarget(const std::string& path) {
 
 } // namespace
 
-void SetFileWriteFunction(FileWriteFunction function) { writeFunction.store(function); }
+void SetFileWriteFunction(FileWriteFunction function) {
+    writeFunction.store(function);
+}
 
 SafeFileWriter::SafeFileWriter(std::string path) : target_(ResolveTarget(path)) {}
 
-SafeFileWriter::~SafeFileWriter() { Discard(); }
+SafeFileWriter::~SafeFileWriter() {
+    Discard();
+}
 
 bool SafeFileWriter::Fail() {
     const int error = errno ? errno : EIO;

@@ -74,8 +74,8 @@ protected:
     }
     std::unique_ptr<TestDocument> ReadBytes(const std::string& bytes, int& code,
                                             uint32_t tag = TestDocument::kTag) {
-        TDAbstractReadable* object = ReadBinaryDocument(tag, bytes.data(), uint32_t(bytes.size()),
-                                                        &code);
+        TDAbstractReadable* object =
+            ReadBinaryDocument(tag, bytes.data(), uint32_t(bytes.size()), &code);
         auto* typed = dynamic_cast<TestDocument*>(object);
         if (!typed)
             delete object;
@@ -116,8 +116,8 @@ TEST_F(DocumentFileTest, ABinaryFileIsTheHeaderTheJobDataAndTheBody) {
     DocumentFileInfo info{};
     const std::string path = Path("saved.lqm");
     chmod(path.c_str(), 0444);
-    TDAbstractReadable* object = ReadBinaryDocumentFile(TestDocument::kTag, path.c_str(), &info,
-                                                        &code);
+    TDAbstractReadable* object =
+        ReadBinaryDocumentFile(TestDocument::kTag, path.c_str(), &info, &code);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(info.readOnly);
@@ -150,8 +150,18 @@ TEST_F(DocumentFileTest, DamagedBinaryFilesAreRefusedWithTheirCodes) {
         {"header length", [](std::string& b) { Put(b, 16, 27u); }, 4},
         {"too new", [](std::string& b) { Put(b, 8, 0x04000101u); }, 6},
         {"too old", [](std::string& b) { Put(b, 8, 0x00FFFFFFu); }, 5},
-        {"no job data", [](std::string& b) { b.resize(600); Put(b, 12, 600u); }, 4},
-        {"body cut short", [&](std::string& b) { b.resize(size - 30); Put(b, 12, size - 30); }, 4},
+        {"no job data",
+         [](std::string& b) {
+             b.resize(600);
+             Put(b, 12, 600u);
+         },
+         4},
+        {"body cut short",
+         [&](std::string& b) {
+             b.resize(size - 30);
+             Put(b, 12, size - 30);
+         },
+         4},
         {"list count too large",
          [&](std::string& b) {
              // The list count stands 40 records before the end.
@@ -202,8 +212,8 @@ TEST_F(DocumentFileTest, XmlFilesRoundTripAndDamagedOnesAreRefused) {
     const std::string text = ReadAll(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
     int code = -1;
-    TDAbstractReadable* object = ReadXmlDocumentFile(TestDocument::kTag, path.c_str(), nullptr,
-                                                     &code);
+    TDAbstractReadable* object =
+        ReadXmlDocumentFile(TestDocument::kTag, path.c_str(), nullptr, &code);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(code, 0);
     ExpectLikeDocument(*dynamic_cast<TestDocument*>(object));
@@ -233,7 +243,8 @@ TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
     WriteAll(xml, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TestDocument>" +
                       std::string(120, ' ') + "</TestDocument>");
     const std::string attributes = Path("a.lqsx");
-    WriteAll(attributes, "<TestDocument Version=\"1\">" + std::string(120, ' ') + "</TestDocument>");
+    WriteAll(attributes,
+             "<TestDocument Version=\"1\">" + std::string(120, ' ') + "</TestDocument>");
     const std::string small = Path("small");
     WriteAll(small, std::string(100, 'x'));
     const std::string empty = Path("empty");
@@ -243,8 +254,12 @@ TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
         uint32_t tag;
         uint32_t format;
     } cases[] = {
-        {binary, TestDocument::kTag, 0}, {xml, TestDocument::kTag, 1}, {attributes, 0, 1},
-        {small, 0, 0},                   {empty, 0, 1},                {Path("none"), 0, 0},
+        {binary, TestDocument::kTag, 0},
+        {xml, TestDocument::kTag, 1},
+        {attributes, 0, 1},
+        {small, 0, 0},
+        {empty, 0, 1},
+        {Path("none"), 0, 0},
     };
     for (const auto& c : cases) {
         const DocumentKind kind = DetectDocumentKind(c.path.c_str());
@@ -341,8 +356,7 @@ TEST_F(DocumentFileTest, ALargeBodyIsWrittenInPiecesWithTheSameBytes) {
     const std::string bytes = ReadAll(path);
     const auto body = fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(&document_); });
     ASSERT_EQ(bytes.size(), body.size() + 1024);
-    EXPECT_TRUE(bytes.compare(1024, std::string::npos,
-                              std::string(body.begin(), body.end())) == 0);
+    EXPECT_TRUE(bytes.compare(1024, std::string::npos, std::string(body.begin(), body.end())) == 0);
 
     allowed = 1500000; // the disk fills up in the middle of the body
     writtenSoFar = 0;
