@@ -1,10 +1,13 @@
 #include "foundation/language_table.h"
 
+#include "foundation/message_box.h"
+
 #include "platform/code_page.h"
 #include "platform/program_folder.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
@@ -13,11 +16,10 @@
 namespace {
 
 const LanguageTableEntry kLanguages[] = {
-    {1000, 0, "de"},   {2000, 0, "en"},   {3000, 0, "fr"},   {4000, 0, "it"},
-    {5000, 0, "es"},   {6000, 0, "pt"},   {7000, 238, "pl"}, {8000, 238, "cs"},
-    {9000, 0, "nl"},   {10000, 238, "hu"}, {11000, 128, "ja"}, {12000, 204, "ru"},
-    {13000, 0, "dk"},  {14000, 0, "cn"},  {15000, 0, "fi"},  {16000, 0, "no"},
-    {17000, 162, "tr"}, {-1, 1, "en"},
+    {1000, 0, "de"},    {2000, 0, "en"},    {3000, 0, "fr"},   {4000, 0, "it"},  {5000, 0, "es"},
+    {6000, 0, "pt"},    {7000, 238, "pl"},  {8000, 238, "cs"}, {9000, 0, "nl"},  {10000, 238, "hu"},
+    {11000, 128, "ja"}, {12000, 204, "ru"}, {13000, 0, "dk"},  {14000, 0, "cn"}, {15000, 0, "fi"},
+    {16000, 0, "no"},   {17000, 162, "tr"}, {-1, 1, "en"},
 };
 
 const LanguageTableEntry& FindLanguage(int languageId) {
@@ -78,15 +80,25 @@ const std::u16string* LookUp(const char* key) {
 
 } // namespace
 
-const LanguageTableEntry* GetLanguageTable() { return kLanguages; }
+const LanguageTableEntry* GetLanguageTable() {
+    return kLanguages;
+}
 
-const char* GetLanguageCode(int languageId) { return FindLanguage(languageId).code; }
+const char* GetLanguageCode(int languageId) {
+    return FindLanguage(languageId).code;
+}
 
-int GetLanguageCharset(int languageId) { return FindLanguage(languageId).charset; }
+int GetLanguageCharset(int languageId) {
+    return FindLanguage(languageId).charset;
+}
 
-void SetLanguageId(uint16_t languageId) { currentLanguage = languageId; }
+void SetLanguageId(uint16_t languageId) {
+    currentLanguage = languageId;
+}
 
-uint16_t GetLanguageId() { return currentLanguage; }
+uint16_t GetLanguageId() {
+    return currentLanguage;
+}
 
 std::string LanguageFilePath(int languageId) {
     return platform::ProgramFolder() + "/languages/lqs_" + GetLanguageCode(languageId) + ".lng";
@@ -106,9 +118,14 @@ bool LoadLanguageTable(const std::string& path) {
     return true;
 }
 
-void FreeLanguageTable() { table.reset(); }
+void FreeLanguageTable() {
+    table.reset();
+    ForgetMessageBoxOwner();
+}
 
-bool IsLanguageTableLoaded() { return table.has_value(); }
+bool IsLanguageTableLoaded() {
+    return table.has_value();
+}
 
 size_t FindLanguageText(const char* key, char16_t* buffer, size_t size) {
     const std::u16string* text = LookUp(key);
@@ -120,7 +137,9 @@ size_t FindLanguageText(const char* key, char16_t* buffer, size_t size) {
     return count;
 }
 
-void StripAccelerators(std::u16string& text) { std::erase(text, u'&'); }
+void StripAccelerators(std::u16string& text) {
+    std::erase(text, u'&');
+}
 
 void StripAccelerators(char16_t* text) {
     if (!text)
@@ -132,13 +151,25 @@ void StripAccelerators(char16_t* text) {
     *out = 0;
 }
 
-std::u16string GetUiText(const char* key) {
-    if (const std::u16string* text = LookUp(key)) {
-        std::u16string result = *text;
-        StripAccelerators(result);
+std::u16string LoadUiText(const char* key, const std::span<const FormatArg>* args) {
+    const std::u16string* text = LookUp(key);
+    if (!text)
+        return u"##" + platform::AnsiToWide(key ? key : "") + u"##";
+    std::u16string result = *text;
+    StripAccelerators(result);
+    if (!args)
         return result;
-    }
-    return u"##" + platform::AnsiToWide(key ? key : "") + u"##";
+    char16_t buffer[1024];
+    int length = FormatWideArgs(buffer, 1024, result.c_str(), *args);
+    if (length < 0)
+        return result; // a text with %n is shown as it stands
+    return std::u16string(buffer, std::min<size_t>(size_t(length), 1023));
 }
 
-QString GetUiTextQ(const char* key) { return ToQString(GetUiText(key)); }
+std::u16string GetUiText(const char* key) {
+    return LoadUiText(key, nullptr);
+}
+
+QString GetUiTextQ(const char* key) {
+    return ToQString(GetUiText(key));
+}

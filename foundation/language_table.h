@@ -9,6 +9,8 @@
 // match in any letter case; the first element of a key wins, and when it is empty the key is
 // not found.
 
+#include "foundation/format_args.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -16,10 +18,15 @@
 #include <string>
 #include <string_view>
 
+// Builds a QString from wide text.
+inline QString ToQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
 struct LanguageTableEntry {
-    int32_t id;          // -1 ends the table
-    uint8_t charset;     // Windows font charset number
-    const char* code;    // two-letter code, as in the file name "lqs_<code>.lng"
+    int32_t id;       // -1 ends the table
+    uint8_t charset;  // Windows font charset number
+    const char* code; // two-letter code, as in the file name "lqs_<code>.lng"
 };
 
 // The supported languages in table order, ended by the row of id -1.
@@ -58,7 +65,18 @@ void StripAccelerators(char16_t* text);
 std::u16string GetUiText(const char* key);
 QString GetUiTextQ(const char* key);
 
-// Builds a QString from wide text.
-inline QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+// The lookup behind GetUiText and GetUiTextFormat. With arguments (a non-null span, even an
+// empty one) the text without "&" marks is a UTF-16 printf format with the Windows wide rules
+// ("%s" wide text, "%hs" narrow text) and the result is cut at 1023 units. A directive the
+// arguments cannot serve stands as written; a text with %n is returned unformatted.
+std::u16string LoadUiText(const char* key, const std::span<const FormatArg>* args);
+
+// The text of a key used as a format with the given arguments.
+template <typename... Args> std::u16string GetUiTextFormat(const char* key, const Args&... args) {
+    const FormatArg list[] = {FormatArg(args)..., FormatArg(nullptr)};
+    const std::span<const FormatArg> span(list, sizeof...(Args));
+    return LoadUiText(key, &span);
+}
+template <typename... Args> QString GetUiTextFormatQ(const char* key, const Args&... args) {
+    return ToQString(GetUiTextFormat(key, args...));
 }

@@ -168,7 +168,9 @@ LONG FindOpenKey(HKEY key, RegistryKeyObject*& object) {
     return ERROR_SUCCESS;
 }
 
-std::string ValueName(const char* name) { return name ? platform::AnsiToUtf8(name) : std::string(); }
+std::string ValueName(const char* name) {
+    return name ? platform::AnsiToUtf8(name) : std::string();
+}
 
 LONG FindValue(HKEY key, const char* name, DWORD type, const platform::RegistryValue*& value) {
     RegistryKeyObject* object = nullptr;
@@ -259,7 +261,8 @@ LONG RegQueryValueInfo(HKEY key, const char* name, DWORD* type, DWORD* size) {
     if (type)
         *type = value->type;
     if (size)
-        *size = value->type == REG_SZ ? DWORD(TextOf(*value).size() + 1) : DWORD(value->data.size());
+        *size =
+            value->type == REG_SZ ? DWORD(TextOf(*value).size() + 1) : DWORD(value->data.size());
     return ERROR_SUCCESS;
 }
 
@@ -306,8 +309,9 @@ LONG RegReadTextW(HKEY key, const char* name, char16_t* buffer, DWORD* size) {
 }
 
 LONG RegWriteDword(HKEY key, const char* name, DWORD value) {
-    return StoreValue(key, name, REG_DWORD,
-                 {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+    return StoreValue(
+        key, name, REG_DWORD,
+        {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
 }
 
 LONG RegWriteBinary(HKEY key, const char* name, const void* data, DWORD size) {

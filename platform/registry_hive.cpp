@@ -1,5 +1,6 @@
 #include "platform/registry_hive.h"
 
+#include "platform/atomic_file.h"
 #include "platform/debugger_output.h"
 
 #include <cerrno>
@@ -57,11 +58,21 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7f) {
                 out += "\\x";
@@ -103,11 +114,21 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
         if (++i >= line.size())
             return false;
         switch (line[i]) {
-        case '\\': text += '\\'; break;
-        case '"': text += '"'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
+        case '\\':
+            text += '\\';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
         case 'x': {
             if (i + 2 >= line.size())
                 return false;
@@ -118,7 +139,8 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return false;
@@ -217,7 +239,8 @@ bool ParseValueLine(std::string_view line, RegistryNode& node) {
             return false;
         DWORD type = 0;
         auto [end, ec] = std::from_chars(line.data() + 4, line.data() + close, type, 16);
-        if (ec != std::errc() || end != line.data() + close || !ParseBytes(line.substr(close + 2), data))
+        if (ec != std::errc() || end != line.data() + close ||
+            !ParseBytes(line.substr(close + 2), data))
             return false;
         node.SetValue(name, type, std::move(data));
         return true;
@@ -240,43 +263,6 @@ RegistryNode* AddPath(RegistryNode& root, std::string_view path) {
         path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
     }
     return node == &root ? nullptr : node;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-bool MakeFolders(const std::string& filePath) {
-    for (size_t cut = filePath.find('/', 1); cut != std::string::npos;
-         cut = filePath.find('/', cut + 1)) {
-        std::string folder = filePath.substr(0, cut);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 } // namespace
@@ -302,7 +288,8 @@ bool RegistryHive::FromText(std::string_view text) {
         if (line.empty() || line[0] == ';')
             continue;
         if (line[0] == '[') {
-            current = line.back() == ']' ? AddPath(root_, line.substr(1, line.size() - 2)) : nullptr;
+            current =
+                line.back() == ']' ? AddPath(root_, line.substr(1, line.size() - 2)) : nullptr;
             if (!current)
                 clean = false;
             continue;
@@ -317,7 +304,7 @@ void RegistryHive::Load() {
     root_ = RegistryNode();
     damaged_ = false;
     std::string text;
-    if (!ReadFile(filePath_, text))
+    if (!ReadWholeFile(filePath_, text))
         return;
     if (!FromText(text)) {
         damaged_ = true;
@@ -331,7 +318,7 @@ bool RegistryHive::Save() {
         errno = EACCES;
         return false;
     }
-    if (!MakeFolders(filePath_))
+    if (!MakeParentFolders(filePath_))
         return false;
     if (damaged_) {
         // Keep what could not be read before the file is replaced.
@@ -341,26 +328,7 @@ bool RegistryHive::Save() {
             return false;
         damaged_ = false;
     }
-    std::string temp = filePath_ + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    std::string text = ToText();
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), filePath_.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = saved;
-    }
-    return ok;
+    return WriteFileAtomically(filePath_, ToText());
 }
 
 } // namespace platform

@@ -25,9 +25,9 @@
 namespace platform {
 
 struct RegistryValue {
-    std::string name;           // as created; empty for the key's default value
+    std::string name; // as created; empty for the key's default value
     DWORD type = REG_NONE;
-    std::vector<uint8_t> data;  // REG_SZ: UTF-8 without terminator; REG_DWORD: 4 bytes LE
+    std::vector<uint8_t> data; // REG_SZ: UTF-8 without terminator; REG_DWORD: 4 bytes LE
 };
 
 struct RegistryNode {

@@ -27,17 +27,29 @@ TEST_F(LanguageTable, LookupKeepsFirstMatchCaseAndEmptyElementRules) {
     };
     const Case cases[] = {
         {"IDS_TEST_Plain", u"Plain text"},
-        {"ids_test_plain", u"Plain text"},          // keys match in any letter case
-        {"IDS_TEST_UPPER", u"Upper element"},       // so does the element name
-        {"IDS_TEST_Accel", u"File  more"},          // every "&" removed, pairs too
-        {"IDS_TEST_Twice", u"First"},               // the first element of a key wins
-        {"IDS_TEST_Empty", u"##IDS_TEST_Empty##"},  // an empty first element ends the search
-        {"IDS_TEST_Other", u"##IDS_TEST_Other##"},  // only "text" elements count
+        {"ids_test_plain", u"Plain text"},         // keys match in any letter case
+        {"IDS_TEST_UPPER", u"Upper element"},      // so does the element name
+        {"IDS_TEST_Accel", u"File  more"},         // every "&" removed, pairs too
+        {"IDS_TEST_Twice", u"First"},              // the first element of a key wins
+        {"IDS_TEST_Empty", u"##IDS_TEST_Empty##"}, // an empty first element ends the search
+        {"IDS_TEST_Other", u"##IDS_TEST_Other##"}, // only "text" elements count
         {"IDS_TEST_Missing", u"##IDS_TEST_Missing##"},
         {"IDS_TEST_Umlaut", u"Gr\u00f6\u00dfe \u00e4ndern"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetUiText(c.key), c.expected) << c.key;
+}
+
+TEST_F(LanguageTable, TextsAreFormatsWhenArgumentsAreGiven) {
+    EXPECT_EQ(GetUiTextFormat("IDS_TEST_Format", u"Box", 3), u"Box has 3 items");
+    EXPECT_EQ(GetUiTextFormat("IDS_TEST_Format", "Box", 3), u"Box has 3 items");
+    EXPECT_EQ(GetUiTextFormatQ("IDS_TEST_Format", u"Box", 3), QString("Box has 3 items"));
+    // Without arguments a message text is still a format: nothing is read for its directives.
+    EXPECT_EQ(GetUiTextFormat("IDS_TEST_Format"), u"%s has %d items");
+    EXPECT_EQ(GetUiTextFormat("IDS_TEST_Stray"), u"100% sure, 50% off, %");
+    EXPECT_EQ(GetUiTextFormat("IDS_TEST_Store"), u"count%n");
+    EXPECT_EQ(GetUiText("IDS_TEST_Format"), u"%s has %d items");
+    EXPECT_EQ(GetUiTextFormat("IDS_TEST_Missing", 5), u"##IDS_TEST_Missing##");
 }
 
 TEST_F(LanguageTable, FindCopiesBoundedAndKeepsAccelerators) {

@@ -112,8 +112,7 @@ TEST_F(Registry, MachineHiveIsReadOnlyAndClassesLiveInTheUserHive) {
     WriteWhole(platform::MachineRegistryFile(),
                "[Software\\Test\\Options]\n\"Language\"=dword:000003e8\n");
     platform::RegistryKey machineKey;
-    ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "Software\\Test\\Options", KEY_READ,
-                         machineKey.out()),
+    ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "Software\\Test\\Options", KEY_READ, machineKey.out()),
               ERROR_SUCCESS);
     DWORD language = 0;
     EXPECT_EQ(RegReadDword(machineKey.get(), "Language", &language), ERROR_SUCCESS);
@@ -172,7 +171,8 @@ TEST_F(Registry, AFailedSaveKeepsTheStoreAsTheFileIs) {
     ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Test", key.out()), ERROR_SUCCESS);
     ASSERT_EQ(RegWriteDword(key.get(), "Value", 1), ERROR_SUCCESS);
     // A plain file in place of the hive's folder makes every save fail.
-    std::filesystem::path folder = std::filesystem::path(platform::UserRegistryFile()).parent_path();
+    std::filesystem::path folder =
+        std::filesystem::path(platform::UserRegistryFile()).parent_path();
     std::filesystem::remove_all(folder);
     WriteWhole(folder.string(), "not a folder");
     EXPECT_EQ(RegWriteDword(key.get(), "Value", 2), ERROR_WRITE_FAULT);
