@@ -8,9 +8,11 @@
 namespace {
 TDProgInstance* ownInstance = nullptr;
 TDProgInstance* runningInstance = nullptr;
-std::string& ClassName() {
-    static std::string name;
-    return name;
+// A heap copy, so that it outlives everything until ProgCleanup frees it at exit.
+std::string* className = nullptr;
+const std::string& ClassName() {
+    static const std::string* const none = new std::string;
+    return className ? *className : *none;
 }
 } // namespace
 
@@ -19,12 +21,14 @@ void DeleteProgInstances() {
     ownInstance = nullptr;
     delete runningInstance;
     runningInstance = nullptr;
-    ClassName().clear();
+    delete className;
+    className = nullptr;
 }
 
 void TDProgInstance::SetClassName(const char* name) {
     RegisterProgCleanup();
-    ClassName() = name ? name : "";
+    delete className;
+    className = new std::string(name ? name : "");
 }
 
 const std::string& TDProgInstance::GetClassName() {

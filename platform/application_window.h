@@ -7,12 +7,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
+
 namespace platform {
 
 class ApplicationWindow {
 public:
     // The one application window of the process.
     static ApplicationWindow& Instance();
+
+    // The application's title, as the task bar shows the program.
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
 
     // The form that stands for the application on screen (the first form the program creates).
     void SetMainForm(QWidget* form);
@@ -28,6 +34,7 @@ public:
 
 private:
     ApplicationWindow() = default;
+    std::string title_;
     QPointer<QWidget> mainForm_;
     bool hidden_ = false;
 };
