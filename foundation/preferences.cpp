@@ -356,196 +356,136 @@ void WritePrefWarnProps(bool flag) {
     PrefWriter("MiscPrefs").Flag("WarnProps", flag);
 }
 
+namespace {
+
+// The values of each group record in their stored order, for the reader and the writer alike
+// (the writer sees a const record).
+template <typename Io, typename R> void AutoNumValues(Io&& io, R& r) {
+    io.WideField("From", r.From, 64)
+        .WideField("To", r.To, 64)
+        .Int("Type", r.Type)
+        .Int("Step", r.Step)
+        .WideField("Prefix", r.Prefix, 64)
+        .WideField("Suffix", r.Suffix, 64)
+        .Int("EntryRepeat", r.EntryRepeat)
+        .Int("CountRepeat", r.CountRepeat)
+        .Flag("LeadingZeros", r.LeadingZeros)
+        .Flag("AppendText", r.AppendText)
+        .Flag("AppendPage", r.AppendPage);
+}
+
+template <typename Io, typename R> void DeviceValues(Io&& io, R& r) {
+    io.NarrowField("Port", r.Port, sizeof r.Port)
+        .Int("SpeedXY", r.SpeedXY)
+        .Int("SpeedZ", r.SpeedZ)
+        .Int("UpZ", r.UpZ)
+        .Int("DownZ", r.DownZ)
+        .Int("ZeroZ", r.ZeroZ)
+        .Int("MirrorY", r.MirrorY)
+        .Int("Pitch", r.Pitch);
+}
+
+template <typename Io, typename R> void Qp770Values(Io&& io, R& r) {
+    io.NarrowField("Pitch", r.Pitch, sizeof r.Pitch)
+        .NarrowField("ZSpeed", r.ZSpeed, sizeof r.ZSpeed)
+        .NarrowField("XYSpeed", r.XYSpeed, sizeof r.XYSpeed)
+        .Int("xOffset", r.xOffset)
+        .Int("yOffset", r.yOffset);
+}
+
+template <typename Io, typename R> void MultiElemValues(Io&& io, R& r) {
+    io.Int("XPos", r.XPos)
+        .Int("YPos", r.YPos)
+        .Int("Width", r.Width)
+        .Int("Height", r.Height)
+        .Int("XGap", r.XGap)
+        .Int("YGap", r.YGap)
+        .Int("XCount", r.XCount)
+        .Int("YCount", r.YCount);
+}
+
+template <typename Io, typename R> void LabelStripValues(Io&& io, R& r) {
+    io.Int("nRowTopOffset", r.nRowTopOffset)
+        .Int("nRowMiddleOffset", r.nRowMiddleOffset)
+        .Int("nRowBottomOffset", r.nRowBottomOffset)
+        .Int("nCellLeftOffset", r.nCellLeftOffset)
+        .Int("nCellMiddleOffset", r.nCellMiddleOffset)
+        .Int("nCellRightOffset", r.nCellRightOffset)
+        .Int("nCellsPerRow", r.nCellsPerRow)
+        .Int("nRowsPerBlock", r.nRowsPerBlock)
+        .Int("nCellWidth", r.nCellWidth)
+        .Int("nRowHeight", r.nRowHeight);
+}
+
+template <typename Io, typename R> void ContinuousStripValues(Io&& io, R& r) {
+    io.Int("nStripWidth", r.nStripWidth)
+        .Int("nTrailing", r.nTrailing)
+        .Flag("bIgnoreTrailing", r.bIgnoreTrailing)
+        .Int("nTerminals", r.nTerminals)
+        .Int("nTerminalWidth", r.nTerminalWidth)
+        .Int("nLines", r.nLines)
+        .Int("nCellCount1", r.nCellCount1)
+        .Int("nCellCount2", r.nCellCount2)
+        .Int("nCellCount3", r.nCellCount3)
+        .Int("nAddMode", r.nAddMode)
+        .Int("sSeries", r.sSeries);
+}
+
+template <typename Io, typename R> void DuplicateBlockValues(Io&& io, R& r) {
+    io.Int("nCount", r.nCount).Int("nAddMode", r.nAddMode);
+}
+
+template <typename Io, typename R> void ExplorerValues(Io&& io, R& r) {
+    io.Flag("Visible", r.Visible)
+        .Int("Width", r.Width)
+        .Int("Split1", r.Split1)
+        .Int("Split2", r.Split2);
+}
+
+} // namespace
+
 bool ReadPrefAutoNum(TDPrefAutoNum& r) {
     PrefReader reader = Read("Dialogs\\AutoNum");
     if (!reader.Opened()) {
         std::memset(&r, 0, sizeof r);
         return false;
     }
-    reader.WideField("From", r.From, 64)
-        .WideField("To", r.To, 64)
-        .Int("Type", r.Type)
-        .Int("Step", r.Step)
-        .WideField("Prefix", r.Prefix, 64)
-        .WideField("Suffix", r.Suffix, 64)
-        .Int("EntryRepeat", r.EntryRepeat)
-        .Int("CountRepeat", r.CountRepeat)
-        .Flag("LeadingZeros", r.LeadingZeros)
-        .Flag("AppendText", r.AppendText)
-        .Flag("AppendPage", r.AppendPage);
+    AutoNumValues(reader, r);
     return reader.Ok();
 }
 
 void WritePrefAutoNum(const TDPrefAutoNum& r) {
-    PrefWriter("Dialogs\\AutoNum")
-        .WideField("From", r.From, 64)
-        .WideField("To", r.To, 64)
-        .Int("Type", r.Type)
-        .Int("Step", r.Step)
-        .WideField("Prefix", r.Prefix, 64)
-        .WideField("Suffix", r.Suffix, 64)
-        .Int("EntryRepeat", r.EntryRepeat)
-        .Int("CountRepeat", r.CountRepeat)
-        .Flag("LeadingZeros", r.LeadingZeros)
-        .Flag("AppendText", r.AppendText)
-        .Flag("AppendPage", r.AppendPage);
+    AutoNumValues(PrefWriter("Dialogs\\AutoNum"), r);
 }
 
 bool ReadPrefDeviceSettings(const char* driverName, TDPrefDeviceSettings& r) {
     PrefReader reader(HKEY_CURRENT_USER, DevicePath(driverName));
-    reader.NarrowField("Port", r.Port, sizeof r.Port)
-        .Int("SpeedXY", r.SpeedXY)
-        .Int("SpeedZ", r.SpeedZ)
-        .Int("UpZ", r.UpZ)
-        .Int("DownZ", r.DownZ)
-        .Int("ZeroZ", r.ZeroZ)
-        .Int("MirrorY", r.MirrorY)
-        .Int("Pitch", r.Pitch);
+    DeviceValues(reader, r);
     return reader.Ok();
 }
 
 void WritePrefDeviceSettings(const char* driverName, const TDPrefDeviceSettings& r) {
-    PrefWriter(DevicePath(driverName))
-        .NarrowField("Port", r.Port, sizeof r.Port)
-        .Int("SpeedXY", r.SpeedXY)
-        .Int("SpeedZ", r.SpeedZ)
-        .Int("UpZ", r.UpZ)
-        .Int("DownZ", r.DownZ)
-        .Int("ZeroZ", r.ZeroZ)
-        .Int("MirrorY", r.MirrorY)
-        .Int("Pitch", r.Pitch);
+    DeviceValues(PrefWriter(DevicePath(driverName)), r);
 }
 
-bool ReadPrefQp770(TDPrefQp770& r) {
-    PrefReader reader = Read("Dialogs\\QP770");
-    reader.NarrowField("Pitch", r.Pitch, sizeof r.Pitch)
-        .NarrowField("ZSpeed", r.ZSpeed, sizeof r.ZSpeed)
-        .NarrowField("XYSpeed", r.XYSpeed, sizeof r.XYSpeed)
-        .Int("xOffset", r.xOffset)
-        .Int("yOffset", r.yOffset);
-    return reader.Ok();
-}
+#define PTL_PREF_GROUP(Name, Record, SubKey)                                                       \
+    bool ReadPref##Name(Record& r) {                                                               \
+        PrefReader reader = Read(SubKey);                                                          \
+        Name##Values(reader, r);                                                                   \
+        return reader.Ok();                                                                        \
+    }                                                                                              \
+    void WritePref##Name(const Record& r) {                                                        \
+        Name##Values(PrefWriter(SubKey), r);                                                       \
+    }
 
-void WritePrefQp770(const TDPrefQp770& r) {
-    PrefWriter("Dialogs\\QP770")
-        .NarrowField("Pitch", r.Pitch, sizeof r.Pitch)
-        .NarrowField("ZSpeed", r.ZSpeed, sizeof r.ZSpeed)
-        .NarrowField("XYSpeed", r.XYSpeed, sizeof r.XYSpeed)
-        .Int("xOffset", r.xOffset)
-        .Int("yOffset", r.yOffset);
-}
+PTL_PREF_GROUP(Qp770, TDPrefQp770, "Dialogs\\QP770")
+PTL_PREF_GROUP(MultiElem, TDPrefMultiElem, "Dialogs\\MultiElem")
+PTL_PREF_GROUP(LabelStrip, TDPrefLabelStrip, "Dialogs\\LabelStrip")
+PTL_PREF_GROUP(ContinuousStrip, TDPrefContinuousStrip, "Dialogs\\ContinuousStrip")
+PTL_PREF_GROUP(DuplicateBlock, TDPrefDuplicateBlock, "Dialogs\\ContinuousStrip")
+PTL_PREF_GROUP(Explorer, TDPrefExplorer, "Explorer")
 
-bool ReadPrefMultiElem(TDPrefMultiElem& r) {
-    PrefReader reader = Read("Dialogs\\MultiElem");
-    reader.Int("XPos", r.XPos)
-        .Int("YPos", r.YPos)
-        .Int("Width", r.Width)
-        .Int("Height", r.Height)
-        .Int("XGap", r.XGap)
-        .Int("YGap", r.YGap)
-        .Int("XCount", r.XCount)
-        .Int("YCount", r.YCount);
-    return reader.Ok();
-}
-
-void WritePrefMultiElem(const TDPrefMultiElem& r) {
-    PrefWriter("Dialogs\\MultiElem")
-        .Int("XPos", r.XPos)
-        .Int("YPos", r.YPos)
-        .Int("Width", r.Width)
-        .Int("Height", r.Height)
-        .Int("XGap", r.XGap)
-        .Int("YGap", r.YGap)
-        .Int("XCount", r.XCount)
-        .Int("YCount", r.YCount);
-}
-
-bool ReadPrefLabelStrip(TDPrefLabelStrip& r) {
-    PrefReader reader = Read("Dialogs\\LabelStrip");
-    reader.Int("nRowTopOffset", r.nRowTopOffset)
-        .Int("nRowMiddleOffset", r.nRowMiddleOffset)
-        .Int("nRowBottomOffset", r.nRowBottomOffset)
-        .Int("nCellLeftOffset", r.nCellLeftOffset)
-        .Int("nCellMiddleOffset", r.nCellMiddleOffset)
-        .Int("nCellRightOffset", r.nCellRightOffset)
-        .Int("nCellsPerRow", r.nCellsPerRow)
-        .Int("nRowsPerBlock", r.nRowsPerBlock)
-        .Int("nCellWidth", r.nCellWidth)
-        .Int("nRowHeight", r.nRowHeight);
-    return reader.Ok();
-}
-
-void WritePrefLabelStrip(const TDPrefLabelStrip& r) {
-    PrefWriter("Dialogs\\LabelStrip")
-        .Int("nRowTopOffset", r.nRowTopOffset)
-        .Int("nRowMiddleOffset", r.nRowMiddleOffset)
-        .Int("nRowBottomOffset", r.nRowBottomOffset)
-        .Int("nCellLeftOffset", r.nCellLeftOffset)
-        .Int("nCellMiddleOffset", r.nCellMiddleOffset)
-        .Int("nCellRightOffset", r.nCellRightOffset)
-        .Int("nCellsPerRow", r.nCellsPerRow)
-        .Int("nRowsPerBlock", r.nRowsPerBlock)
-        .Int("nCellWidth", r.nCellWidth)
-        .Int("nRowHeight", r.nRowHeight);
-}
-
-bool ReadPrefContinuousStrip(TDPrefContinuousStrip& r) {
-    PrefReader reader = Read("Dialogs\\ContinuousStrip");
-    reader.Int("nStripWidth", r.nStripWidth)
-        .Int("nTrailing", r.nTrailing)
-        .Flag("bIgnoreTrailing", r.bIgnoreTrailing)
-        .Int("nTerminals", r.nTerminals)
-        .Int("nTerminalWidth", r.nTerminalWidth)
-        .Int("nLines", r.nLines)
-        .Int("nCellCount1", r.nCellCount1)
-        .Int("nCellCount2", r.nCellCount2)
-        .Int("nCellCount3", r.nCellCount3)
-        .Int("nAddMode", r.nAddMode)
-        .Int("sSeries", r.sSeries);
-    return reader.Ok();
-}
-
-void WritePrefContinuousStrip(const TDPrefContinuousStrip& r) {
-    PrefWriter("Dialogs\\ContinuousStrip")
-        .Int("nStripWidth", r.nStripWidth)
-        .Int("nTrailing", r.nTrailing)
-        .Flag("bIgnoreTrailing", r.bIgnoreTrailing)
-        .Int("nTerminals", r.nTerminals)
-        .Int("nTerminalWidth", r.nTerminalWidth)
-        .Int("nLines", r.nLines)
-        .Int("nCellCount1", r.nCellCount1)
-        .Int("nCellCount2", r.nCellCount2)
-        .Int("nCellCount3", r.nCellCount3)
-        .Int("nAddMode", r.nAddMode)
-        .Int("sSeries", r.sSeries);
-}
-
-bool ReadPrefDuplicateBlock(TDPrefDuplicateBlock& r) {
-    PrefReader reader = Read("Dialogs\\ContinuousStrip");
-    reader.Int("nCount", r.nCount).Int("nAddMode", r.nAddMode);
-    return reader.Ok();
-}
-
-void WritePrefDuplicateBlock(const TDPrefDuplicateBlock& r) {
-    PrefWriter("Dialogs\\ContinuousStrip").Int("nCount", r.nCount).Int("nAddMode", r.nAddMode);
-}
-
-bool ReadPrefExplorer(TDPrefExplorer& r) {
-    PrefReader reader = Read("Explorer");
-    reader.Flag("Visible", r.Visible)
-        .Int("Width", r.Width)
-        .Int("Split1", r.Split1)
-        .Int("Split2", r.Split2);
-    return reader.Ok();
-}
-
-void WritePrefExplorer(const TDPrefExplorer& r) {
-    PrefWriter("Explorer")
-        .Flag("Visible", r.Visible)
-        .Int("Width", r.Width)
-        .Int("Split1", r.Split1)
-        .Int("Split2", r.Split2);
-}
+#undef PTL_PREF_GROUP
 
 HKEY OpenPrefImportKey() {
     HKEY key = nullptr;
