@@ -1,5 +1,6 @@
 #include "mainwin/frm_main.h"
 
+#include "foundation/file_types.h"
 #include "foundation/language_table.h"
 #include "foundation/module_library.h"
 #include "foundation/preferences.h"
@@ -8,6 +9,7 @@
 #include "platform/application_window.h"
 #include "platform/window_messages.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QPaintEvent>
 #include <QShowEvent>
@@ -28,6 +30,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     environment_ = TDProgEnvironment::GetInstance();
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
     instance_->SetCopyDataTarget(this);
+    RegisterFileTypes(QCoreApplication::applicationFilePath().toStdString());
     RegisterBuiltInModules(&kNoBuiltInModules);
     RestoreMainSettings();
     ApplyLanguage();

@@ -26,8 +26,18 @@ protected:
     void SetUp() override {
         EnsureQApplication();
         platform::SetRegistryFolders(settings_.path(), settings_.path());
+        // The window registers the document kinds with the desktop below the data folder.
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            oldDataHome_ = old;
+        setenv("XDG_DATA_HOME", desktop_.path().c_str(), 1);
     }
-    void TearDown() override { platform::SetRegistryFolders("", ""); }
+    void TearDown() override {
+        platform::SetRegistryFolders("", "");
+        if (oldDataHome_)
+            setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
 
     // A main window whose opened documents are collected.
     std::unique_ptr<TfrmMain> MakeWindow() {
@@ -52,7 +62,9 @@ protected:
     }
 
     TempFolder settings_;
+    TempFolder desktop_;
     TempFolder files_;
+    std::optional<std::string> oldDataHome_;
     std::vector<std::string> opened_;
     std::vector<std::string> boxes_;
 };
@@ -66,6 +78,16 @@ TEST_F(MainWindow, IsAnMdiFrameCaptionedFromTheEnglishTableByDefault) {
     EXPECT_EQ(qobject_cast<QMdiArea*>(window->centralWidget()), window->MdiClient());
     EXPECT_NE(window->MdiClient(), nullptr);
     EXPECT_EQ(static_cast<TDPtlMainInterface*>(window.get())->GetUndoDepth(), 20);
+}
+
+TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
+    MakeWindow();
+    const std::filesystem::path data = desktop_.path();
+    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    EXPECT_TRUE(std::filesystem::exists(data / "mime" / "packages"));
+    std::filesystem::remove_all(data / "applications");
+    MakeWindow();
+    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
 }
 
 TEST_F(MainWindow, TheLanguagePreferenceChoosesTheTableAndDestroyingFreesIt) {
