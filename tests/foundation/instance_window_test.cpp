@@ -1,5 +1,6 @@
 #include "foundation/instance_window.h"
 
+#include "copy_data_sink.h"
 #include "qt_app.h"
 #include "run_beside.h"
 #include "temp_runtime_dir.h"
@@ -9,24 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A window of this process that records the WM_COPYDATA it receives and answers 42.
-class CopyDataRecorder : public QObject {
-public:
-    bool event(QEvent* e) override {
-        if (e->type() != platform::CopyDataEvent::EventType())
-            return QObject::event(e);
-        auto* copy = static_cast<platform::CopyDataEvent*>(e);
-        sender = copy->Sender();
-        kind = copy->Kind();
-        data = copy->Data();
-        copy->SetResult(42);
-        return true;
-    }
-    platform::WindowHandle sender = 0;
-    std::uint64_t kind = 0;
-    std::string data;
-};
 
 constexpr int kNeverMs = 3600 * 1000; // splash ticks are driven by hand
 
@@ -42,7 +25,7 @@ TEST(InstanceWindow, AnswersTheApplicationWindowAndRelaysCopyData) {
               static_cast<std::int64_t>(platform::HandleOf(&app)));
 
     EXPECT_EQ(window.WindowProc(WM_COPYDATA, 0, 1, std::string("x\0", 2)), -1);
-    CopyDataRecorder target;
+    CopyDataSink target(42);
     window.SetCopyDataTarget(&target);
     EXPECT_EQ(window.WindowProc(WM_COPYDATA, 77, 1, std::string("ptl a\0", 6)), 42);
     EXPECT_EQ(target.sender, platform::HandleOf(&window));

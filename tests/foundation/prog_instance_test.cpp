@@ -1,5 +1,6 @@
 #include "foundation/prog_instance.h"
 
+#include "copy_data_sink.h"
 #include "foundation/instance_window.h"
 #include "foundation/prog_environment.h"
 #include "qt_app.h"
@@ -9,22 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A window of this process that records the WM_COPYDATA it receives and answers 7.
-class CopyDataSink : public QObject {
-public:
-    bool event(QEvent* e) override {
-        if (e->type() != platform::CopyDataEvent::EventType())
-            return QObject::event(e);
-        auto* copy = static_cast<platform::CopyDataEvent*>(e);
-        kind = copy->Kind();
-        data = copy->Data();
-        copy->SetResult(7);
-        return true;
-    }
-    std::uint64_t kind = 0;
-    std::string data;
-};
 
 TDProgInstance* FindRunningBeside() {
     return RunBeside([] { return TDProgInstance::FindRunning(); }).value_or(nullptr);
@@ -68,7 +53,7 @@ TEST(ProgInstance, ALaterStartFindsTheRunningInstanceAndHandsItsDataOver) {
 
     // Without a copy-data target the instance answers -1.
     EXPECT_EQ(SendBeside(running, 1, "ptl", -1), -1);
-    CopyDataSink sink;
+    CopyDataSink sink(7);
     own->SetCopyDataTarget(&sink);
     EXPECT_EQ(SendBeside(running, 1, "ptl --velk", -1), 7);
     EXPECT_EQ(sink.kind, 1u);
