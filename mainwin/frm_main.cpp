@@ -1,5 +1,6 @@
 #include "mainwin/frm_main.h"
 
+#include "foundation/document_file.h"
 #include "foundation/file_types.h"
 #include "foundation/language_table.h"
 #include "foundation/module_library.h"
@@ -19,6 +20,15 @@ namespace {
 const char kInternalSuffix[] = " [INTERNAL]";
 const BuiltInModuleTable kNoBuiltInModules = {0, nullptr};
 
+// The record of one font: its LOGFONT and colour, normal width, nothing mixed.
+TDFontSelection FontSelectionOf(const LOGFONTA& font, COLORREF color, bool plotter) {
+    TDFontSelection selection;
+    selection.LogFont = font;
+    selection.Color = color;
+    selection.PlotterFont = plotter ? 1 : 0;
+    return selection;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -30,6 +40,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     environment_ = TDProgEnvironment::GetInstance();
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
     instance_->SetCopyDataTarget(this);
+    SetDataMainInterface(this);
     RegisterFileTypes(QCoreApplication::applicationFilePath().toStdString());
     RegisterBuiltInModules(&kNoBuiltInModules);
     RestoreMainSettings();
@@ -37,17 +48,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() {
+    SetDataMainInterface(nullptr);
     ClearBuiltInModules();
     FreeLanguageTable();
 }
 
-TDFontSelection TfrmMain::GetDefaultStripTextAttributesRecord() {
-    return TDFontSelection::CreateFromLogFont(defFontStrip_, defFontStripColor_,
-                                              defFontStripPlotter_);
+void TfrmMain::GetStripTextDefaults(TDFontSelection& selection) {
+    selection = FontSelectionOf(defFontStrip_, defFontStripColor_, defFontStripPlotter_);
 }
 
-TDFontSelection TfrmMain::GetDefaultTextAttributesRecord() {
-    return TDFontSelection::CreateFromLogFont(defFont_, defFontColor_, defFontPlotter_);
+void TfrmMain::GetMarkingTextDefaults(TDFontSelection& selection) {
+    selection = FontSelectionOf(defFont_, defFontColor_, defFontPlotter_);
 }
 
 void TfrmMain::RestoreMainSettings() {

@@ -4,7 +4,7 @@
 // receiver of command lines that later starts hand over, keeps the default text attributes that
 // documents are read with, and opens the files that a command line names.
 
-#include "foundation/data_main_interface.h"
+#include "foundation/font_selection.h"
 #include "foundation/ptl_main_interface.h"
 #include "platform/win_types.h"
 
@@ -26,9 +26,9 @@ public:
     // TDPtlMainInterface
     int32_t GetUndoDepth() override { return kUndoDepth; }
 
-    // TDDataMainInterface
-    TDFontSelection GetDefaultStripTextAttributesRecord() override;
-    TDFontSelection GetDefaultTextAttributesRecord() override;
+    // TDDataMainInterface: the strip defaults first, the marking defaults second.
+    void GetStripTextDefaults(TDFontSelection& selection) override;
+    void GetMarkingTextDefaults(TDFontSelection& selection) override;
 
     // Parses a command line (Windows-1252) and acts on it: opens the files it names and sets
     // internal and development mode from its switches.

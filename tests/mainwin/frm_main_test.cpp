@@ -103,8 +103,10 @@ TEST_F(MainWindow, TheLanguagePreferenceChoosesTheTableAndDestroyingFreesIt) {
 TEST_F(MainWindow, DataInterfaceGivesTheStripDefaultsFirstAndTheMarkingDefaultsSecond) {
     auto window = MakeWindow();
     TDDataMainInterface& data = *window;
-    const TDFontSelection strip = data.GetDefaultStripTextAttributesRecord();
-    const TDFontSelection marking = data.GetDefaultTextAttributesRecord();
+    TDFontSelection strip;
+    TDFontSelection marking;
+    data.GetStripTextDefaults(strip);
+    data.GetMarkingTextDefaults(marking);
     EXPECT_EQ(strip.LogFont.lfHeight, -11);
     EXPECT_EQ(strip.PlotterFont, 0);
     EXPECT_EQ(marking.LogFont.lfHeight, -12);
