@@ -69,13 +69,14 @@ int WinMain() {
         own->HideMainWindow();
         running->BringToFront();
         const std::string commandLine = environment->GetCommandLine();
-        environment->SetExitCode(running->SendData(1, commandLine.c_str(), -1));
+        environment->SetExitCode(
+            running->SendData(static_cast<int>(kCopyDataCommandLine), commandLine.c_str(), -1));
         return environment->GetExitCode();
     }
 
     own->OpenInstanceWindow(false, kSplashBitmap, kSplashPeriodMs);
     // The application window is no widget here, so the boxes have no owner window.
-    InitMessageBoxes(nullptr, nullptr, u"VELK MARQWELL");
+    InitMessageBoxes(nullptr, nullptr, platform::AnsiToWide(kApplicationTitle));
     try {
         TfrmMain form;
         applicationWindow.SetMainForm(&form);
