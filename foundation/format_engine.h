@@ -2,6 +2,10 @@
 
 // The printf engine under FormatWideV and FormatNarrowV: one template over the character type,
 // with the Windows rules for text widths and integer sizes. Internal to the helper library.
+//
+// Arguments come from a source: Args reads a va_list as each directive asks; the typed
+// argument lists of format_args.h know what they hold and refuse a directive that asks for
+// more arguments or another kind, which is then copied to the output as it stands.
 
 #include "platform/c_locale_number.h"
 #include "platform/code_page.h"
@@ -37,6 +41,10 @@ public:
             buffer_[0] = 0;
     }
     size_t Count() const { return count_; }
+    void Rewind(size_t count) {
+        if (count < count_)
+            count_ = count;
+    }
 
 private:
     Char* buffer_;
@@ -53,8 +61,52 @@ struct Spec {
     bool wideText = false;   // l or w: the argument is wide text
 };
 
+// A text argument: wide or narrow, zero-terminated or of a given length (-1: terminated).
+struct TextArg {
+    bool isWide;
+    const char16_t* wide;
+    const char* narrow;
+    long length;
+};
+
+// A character argument and whether it is a wide one.
+struct CharArg {
+    int value;
+    bool isWide;
+};
+
+// The arguments of a C variadic call, read by the types the directives name.
 struct Args {
     va_list ap;
+
+    int64_t Signed(Spec::Size size) {
+        switch (size) {
+        case Spec::Char: return static_cast<signed char>(va_arg(ap, int));
+        case Spec::Short: return static_cast<short>(va_arg(ap, int));
+        case Spec::Long64: return va_arg(ap, long long);
+        case Spec::Pointer: return va_arg(ap, ptrdiff_t);
+        default: return va_arg(ap, int32_t);
+        }
+    }
+    uint64_t Unsigned(Spec::Size size) {
+        switch (size) {
+        case Spec::Char: return static_cast<unsigned char>(va_arg(ap, unsigned));
+        case Spec::Short: return static_cast<unsigned short>(va_arg(ap, unsigned));
+        case Spec::Long64: return va_arg(ap, unsigned long long);
+        case Spec::Pointer: return va_arg(ap, size_t);
+        default: return va_arg(ap, uint32_t);
+        }
+    }
+    double Real() { return va_arg(ap, double); }
+    TextArg Text(bool wide) {
+        if (wide)
+            return {true, va_arg(ap, const char16_t*), nullptr, -1};
+        return {false, nullptr, va_arg(ap, const char*), -1};
+    }
+    CharArg Character(bool wide) { return {va_arg(ap, int), wide}; }
+    uintptr_t Pointer() { return reinterpret_cast<uintptr_t>(va_arg(ap, void*)); }
+    int Int() { return va_arg(ap, int); }
+    bool TakeRefusal() { return false; }
 };
 
 template <typename Char> Char Widen(unsigned char c) {
@@ -105,49 +157,17 @@ void Number(Sink<Char>& out, const Spec& spec, const std::string& prefix, const 
         out.Repeat(Char(' '), pad);
 }
 
-template <typename Char> void Integer(Sink<Char>& out, const Spec& spec, char conv, Args& args) {
+template <typename Char, typename Source>
+void Integer(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
     bool isSigned = conv == 'd' || conv == 'i';
     uint64_t magnitude = 0;
     bool negative = false;
     if (isSigned) {
-        int64_t v;
-        switch (spec.size) {
-        case Spec::Char:
-            v = static_cast<signed char>(va_arg(args.ap, int));
-            break;
-        case Spec::Short:
-            v = static_cast<short>(va_arg(args.ap, int));
-            break;
-        case Spec::Long64:
-            v = va_arg(args.ap, long long);
-            break;
-        case Spec::Pointer:
-            v = va_arg(args.ap, ptrdiff_t);
-            break;
-        default:
-            v = va_arg(args.ap, int32_t);
-            break;
-        }
+        int64_t v = args.Signed(spec.size);
         negative = v < 0;
         magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     } else {
-        switch (spec.size) {
-        case Spec::Char:
-            magnitude = static_cast<unsigned char>(va_arg(args.ap, unsigned));
-            break;
-        case Spec::Short:
-            magnitude = static_cast<unsigned short>(va_arg(args.ap, unsigned));
-            break;
-        case Spec::Long64:
-            magnitude = va_arg(args.ap, unsigned long long);
-            break;
-        case Spec::Pointer:
-            magnitude = va_arg(args.ap, size_t);
-            break;
-        default:
-            magnitude = va_arg(args.ap, uint32_t);
-            break;
-        }
+        magnitude = args.Unsigned(spec.size);
     }
     int base = conv == 'o' ? 8 : (conv == 'x' || conv == 'X') ? 16 : 10;
     std::string digits = platform::FormatUnsigned(magnitude, base, conv == 'X');
@@ -171,8 +191,9 @@ template <typename Char> void Integer(Sink<Char>& out, const Spec& spec, char co
     Number(out, spec, prefix, digits, spec.zero && spec.precision < 0);
 }
 
-template <typename Char> void Floating(Sink<Char>& out, const Spec& spec, char conv, Args& args) {
-    double v = va_arg(args.ap, double);
+template <typename Char, typename Source>
+void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
+    double v = args.Real();
     int precision = spec.precision < 0 ? 6 : spec.precision;
     bool upper = conv >= 'A' && conv <= 'Z';
     std::string text;
@@ -250,11 +271,15 @@ template <typename Char> void Floating(Sink<Char>& out, const Spec& spec, char c
 }
 
 // Text argument: narrow or wide by the Windows rules of the calling function's character type.
-template <typename Char> void Text(Sink<Char>& out, const Spec& spec, bool wide, Args& args) {
+template <typename Char, typename Source>
+void Text(Sink<Char>& out, const Spec& spec, bool wide, Source& args) {
     const char* nullText = "(null)";
+    TextArg arg = args.Text(wide);
     long limit = spec.precision >= 0 ? spec.precision : -1;
-    if (wide) {
-        const char16_t* s = va_arg(args.ap, const char16_t*);
+    if (arg.length >= 0 && (limit < 0 || arg.length < limit))
+        limit = arg.length;
+    if (arg.isWide) {
+        const char16_t* s = arg.wide;
         if (!s) {
             std::string n = nullText;
             long len = limit >= 0 && limit < 6 ? limit : 6;
@@ -269,7 +294,7 @@ template <typename Char> void Text(Sink<Char>& out, const Spec& spec, bool wide,
                 out.Put(FromWide<Char>(s[i]));
         });
     } else {
-        const char* s = va_arg(args.ap, const char*);
+        const char* s = arg.narrow;
         if (!s)
             s = nullText;
         long len = 0;
@@ -282,10 +307,11 @@ template <typename Char> void Text(Sink<Char>& out, const Spec& spec, bool wide,
     }
 }
 
-template <typename Char> void Character(Sink<Char>& out, const Spec& spec, bool wide, Args& args) {
-    int c = va_arg(args.ap, int);
-    Char ch = wide ? FromWide<Char>(static_cast<char16_t>(c))
-                   : Widen<Char>(static_cast<unsigned char>(c));
+template <typename Char, typename Source>
+void Character(Sink<Char>& out, const Spec& spec, bool wide, Source& args) {
+    CharArg c = args.Character(wide);
+    Char ch = c.isWide ? FromWide<Char>(static_cast<char16_t>(c.value))
+                       : Widen<Char>(static_cast<unsigned char>(c.value));
     Padded(out, spec, 1, [&] { out.Put(ch); });
 }
 
@@ -299,7 +325,8 @@ template <typename Char> int ReadNumber(const Char*& p) {
     return static_cast<int>(n);
 }
 
-template <typename Char> int Format(Char* buffer, size_t size, const Char* format, Args& args) {
+template <typename Char, typename Source>
+int Format(Char* buffer, size_t size, const Char* format, Source& args) {
     Sink<Char> out(buffer, size);
     if (!format) {
         out.Clear();
@@ -312,6 +339,7 @@ template <typename Char> int Format(Char* buffer, size_t size, const Char* forma
             continue;
         }
         const Char* start = p++;
+        const size_t mark = out.Count();
         Spec spec;
         for (;; ++p) {
             if (*p == Char('-'))
@@ -329,7 +357,7 @@ template <typename Char> int Format(Char* buffer, size_t size, const Char* forma
         }
         if (*p == Char('*')) {
             ++p;
-            int w = va_arg(args.ap, int);
+            int w = args.Int();
             if (w < 0) {
                 spec.left = true;
                 w = w == INT32_MIN ? INT32_MAX : -w;
@@ -342,7 +370,7 @@ template <typename Char> int Format(Char* buffer, size_t size, const Char* forma
             ++p;
             if (*p == Char('*')) {
                 ++p;
-                int v = va_arg(args.ap, int);
+                int v = args.Int();
                 spec.precision = v < 0 ? -1 : v;
             } else {
                 spec.precision = ReadNumber(p);
@@ -433,7 +461,7 @@ template <typename Char> int Format(Char* buffer, size_t size, const Char* forma
             Character(out, spec, textIsWide(true), args);
             break;
         case Char('p'): {
-            auto v = reinterpret_cast<uintptr_t>(va_arg(args.ap, void*));
+            uintptr_t v = args.Pointer();
             std::string digits = platform::FormatUnsigned(v, 16, true);
             digits.insert(0, 16 - digits.size(), '0');
             Spec plain;
@@ -452,6 +480,12 @@ template <typename Char> int Format(Char* buffer, size_t size, const Char* forma
             for (const Char* q = start; q < p; ++q)
                 out.Put(*q);
             break;
+        }
+        if (args.TakeRefusal()) {
+            // The arguments cannot serve this directive: it stands in the output as written.
+            out.Rewind(mark);
+            for (const Char* q = start; q < p; ++q)
+                out.Put(*q);
         }
     }
     out.Finish();
