@@ -1,0 +1,384 @@
+#include "platform/registry.h"
+
+#include "platform/code_page.h"
+#include "platform/registry_hive.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
+
+struct RegistryKeyObject {
+    platform::RegistryHive* hive;
+    platform::RegistryNode* node;
+    bool writable;
+};
+
+namespace {
+
+using platform::RegistryHive;
+using platform::RegistryNode;
+
+struct Store {
+    std::string userFolder;    // empty: the default
+    std::string machineFolder; // empty: the default
+    std::unique_ptr<RegistryHive> user;
+    std::unique_ptr<RegistryHive> machine;
+    std::set<RegistryKeyObject*> open;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return "/tmp";
+}
+
+RegistryHive& UserHive() {
+    Store& store = TheStore();
+    if (!store.user) {
+        store.user = std::make_unique<RegistryHive>(platform::UserRegistryFile(), false);
+        store.user->Load();
+    }
+    return *store.user;
+}
+
+RegistryHive& MachineHive() {
+    Store& store = TheStore();
+    if (!store.machine) {
+        store.machine = std::make_unique<RegistryHive>(platform::MachineRegistryFile(), true);
+        store.machine->Load();
+    }
+    return *store.machine;
+}
+
+const char* const kClassesPath[] = {"Software", "Classes"};
+
+bool IsPredefined(HKEY key) {
+    return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
+}
+
+// Splits a key path at "\" into Windows-1252 names converted to UTF-8; empty parts are
+// skipped. False for a name with control characters, which the file cannot hold.
+bool SplitPath(const char* path, std::vector<std::string>& parts) {
+    parts.clear();
+    if (!path)
+        return true;
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        size_t cut = rest.find('\\');
+        std::string_view part = rest.substr(0, cut);
+        for (unsigned char c : part)
+            if (c < 0x20 || c == 0x7f)
+                return false;
+        if (!part.empty())
+            parts.push_back(platform::AnsiToUtf8(part));
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    }
+    return true;
+}
+
+// Finds (or, with create, makes) a key below a start node. Reports whether nodes were added.
+RegistryNode* Walk(RegistryNode* node, const std::vector<std::string>& parts, bool create,
+                   bool& added) {
+    for (const std::string& part : parts) {
+        RegistryNode* next = node->FindKey(part);
+        if (!next && create) {
+            next = node->AddKey(part);
+            added = true;
+        }
+        if (!next)
+            return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+struct Origin {
+    RegistryHive* hive = nullptr;
+    RegistryNode* node = nullptr;
+    bool writable = false;
+    LONG error = ERROR_SUCCESS;
+};
+
+Origin Resolve(HKEY key, bool create, bool& added) {
+    Origin origin;
+    if (key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT) {
+        origin.hive = &UserHive();
+        origin.node = &origin.hive->Root();
+        origin.writable = true;
+        if (key == HKEY_CLASSES_ROOT) {
+            std::vector<std::string> classes(std::begin(kClassesPath), std::end(kClassesPath));
+            origin.node = Walk(origin.node, classes, create, added);
+            if (!origin.node)
+                origin.error = ERROR_FILE_NOT_FOUND;
+        }
+    } else if (key == HKEY_LOCAL_MACHINE) {
+        origin.hive = &MachineHive();
+        origin.node = &origin.hive->Root();
+    } else if (key && TheStore().open.count(key)) {
+        origin.hive = key->hive;
+        origin.node = key->node;
+        origin.writable = key->writable;
+    } else {
+        origin.error = ERROR_INVALID_HANDLE;
+    }
+    return origin;
+}
+
+LONG OpenOrCreate(HKEY parent, const char* subKey, bool create, bool writable, HKEY* result) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    std::vector<std::string> parts;
+    if (!SplitPath(subKey, parts))
+        return ERROR_INVALID_PARAMETER;
+    bool added = false;
+    Origin origin = Resolve(parent, false, added);
+    if (origin.error == ERROR_FILE_NOT_FOUND && create && parent == HKEY_CLASSES_ROOT)
+        origin = Resolve(parent, true, added);
+    if (origin.error != ERROR_SUCCESS)
+        return origin.error;
+    if ((create || writable) && (!origin.writable || origin.hive->ReadOnly()))
+        return ERROR_ACCESS_DENIED;
+    RegistryNode* node = Walk(origin.node, parts, create, added);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    if (added && !origin.hive->Save())
+        return ERROR_WRITE_FAULT;
+    auto* object = new RegistryKeyObject{origin.hive, node, writable};
+    TheStore().open.insert(object);
+    *result = object;
+    return ERROR_SUCCESS;
+}
+
+LONG FindOpenKey(HKEY key, RegistryKeyObject*& object) {
+    if (!key || IsPredefined(key) || !TheStore().open.count(key))
+        return ERROR_INVALID_HANDLE;
+    object = key;
+    return ERROR_SUCCESS;
+}
+
+std::string ValueName(const char* name) {
+    return name ? platform::AnsiToUtf8(name) : std::string();
+}
+
+LONG FindValue(HKEY key, const char* name, DWORD type, const platform::RegistryValue*& value) {
+    RegistryKeyObject* object = nullptr;
+    if (LONG error = FindOpenKey(key, object))
+        return error;
+    value = object->node->FindValue(ValueName(name));
+    if (!value)
+        return ERROR_FILE_NOT_FOUND;
+    if (type != REG_NONE && value->type != type)
+        return ERROR_DATATYPE_MISMATCH;
+    return ERROR_SUCCESS;
+}
+
+LONG StoreValue(HKEY key, const char* name, DWORD type, std::vector<uint8_t> data) {
+    RegistryKeyObject* object = nullptr;
+    if (LONG error = FindOpenKey(key, object))
+        return error;
+    if (!object->writable || object->hive->ReadOnly())
+        return ERROR_ACCESS_DENIED;
+    std::string valueName = ValueName(name);
+    for (unsigned char c : valueName)
+        if (c < 0x20 && c != '\t')
+            return ERROR_INVALID_PARAMETER;
+    std::string folded = platform::FoldName(valueName);
+    auto& values = object->node->values;
+    auto previous = values.find(folded);
+    std::optional<platform::RegistryValue> kept;
+    if (previous != values.end())
+        kept = previous->second;
+    if (!object->node->SetValue(valueName, type, std::move(data)))
+        return ERROR_SUCCESS;
+    if (object->hive->Save())
+        return ERROR_SUCCESS;
+    // The file keeps the old state; so does the store.
+    if (kept)
+        values[folded] = *kept;
+    else
+        values.erase(folded);
+    return ERROR_WRITE_FAULT;
+}
+
+template <typename Unit>
+LONG CopyOut(const std::basic_string<Unit>& text, Unit* buffer, DWORD* size) {
+    if (!size)
+        return ERROR_INVALID_PARAMETER;
+    DWORD needed = DWORD(text.size() + 1);
+    DWORD room = *size;
+    *size = needed;
+    if (!buffer || room < needed)
+        return ERROR_MORE_DATA;
+    std::memcpy(buffer, text.c_str(), needed * sizeof(Unit));
+    return ERROR_SUCCESS;
+}
+
+std::u16string TextOf(const platform::RegistryValue& value) {
+    return platform::Utf8ToWide(
+        std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+}
+
+} // namespace
+
+extern "C" {
+
+LONG RegCreateKey(HKEY parent, const char* subKey, HKEY* result) {
+    return OpenOrCreate(parent, subKey, true, true, result);
+}
+
+LONG RegOpenKey(HKEY parent, const char* subKey, DWORD access, HKEY* result) {
+    bool writable = (access & ~KEY_READ) != 0;
+    return OpenOrCreate(parent, subKey, false, writable, result);
+}
+
+LONG RegCloseKey(HKEY key) {
+    if (IsPredefined(key))
+        return ERROR_SUCCESS;
+    RegistryKeyObject* object = nullptr;
+    if (LONG error = FindOpenKey(key, object))
+        return error;
+    TheStore().open.erase(object);
+    delete object;
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueInfo(HKEY key, const char* name, DWORD* type, DWORD* size) {
+    const platform::RegistryValue* value = nullptr;
+    if (LONG error = FindValue(key, name, REG_NONE, value))
+        return error;
+    if (type)
+        *type = value->type;
+    if (size)
+        *size =
+            value->type == REG_SZ ? DWORD(TextOf(*value).size() + 1) : DWORD(value->data.size());
+    return ERROR_SUCCESS;
+}
+
+LONG RegReadDword(HKEY key, const char* name, DWORD* result) {
+    const platform::RegistryValue* value = nullptr;
+    if (LONG error = FindValue(key, name, REG_DWORD, value))
+        return error;
+    if (value->data.size() != 4)
+        return ERROR_DATATYPE_MISMATCH;
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    const auto& d = value->data;
+    *result = DWORD(d[0]) | DWORD(d[1]) << 8 | DWORD(d[2]) << 16 | DWORD(d[3]) << 24;
+    return ERROR_SUCCESS;
+}
+
+LONG RegReadBinary(HKEY key, const char* name, void* data, DWORD* size) {
+    const platform::RegistryValue* value = nullptr;
+    if (LONG error = FindValue(key, name, REG_BINARY, value))
+        return error;
+    if (!size)
+        return ERROR_INVALID_PARAMETER;
+    DWORD room = *size;
+    *size = DWORD(value->data.size());
+    if (room < value->data.size() || (!data && !value->data.empty()))
+        return ERROR_MORE_DATA;
+    if (!value->data.empty())
+        std::memcpy(data, value->data.data(), value->data.size());
+    return ERROR_SUCCESS;
+}
+
+LONG RegReadTextA(HKEY key, const char* name, char* buffer, DWORD* size) {
+    const platform::RegistryValue* value = nullptr;
+    if (LONG error = FindValue(key, name, REG_SZ, value))
+        return error;
+    return CopyOut(platform::WideToAnsi(TextOf(*value)), buffer, size);
+}
+
+LONG RegReadTextW(HKEY key, const char* name, char16_t* buffer, DWORD* size) {
+    const platform::RegistryValue* value = nullptr;
+    if (LONG error = FindValue(key, name, REG_SZ, value))
+        return error;
+    return CopyOut(TextOf(*value), buffer, size);
+}
+
+LONG RegWriteDword(HKEY key, const char* name, DWORD value) {
+    return StoreValue(
+        key, name, REG_DWORD,
+        {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+}
+
+LONG RegWriteBinary(HKEY key, const char* name, const void* data, DWORD size) {
+    if (!data && size)
+        return ERROR_INVALID_PARAMETER;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return StoreValue(key, name, REG_BINARY, std::vector<uint8_t>(bytes, bytes + size));
+}
+
+LONG RegWriteTextA(HKEY key, const char* name, const char* text) {
+    if (!text)
+        return ERROR_INVALID_PARAMETER;
+    std::string utf8 = platform::AnsiToUtf8(text);
+    return StoreValue(key, name, REG_SZ, std::vector<uint8_t>(utf8.begin(), utf8.end()));
+}
+
+LONG RegWriteTextW(HKEY key, const char* name, const char16_t* text) {
+    if (!text)
+        return ERROR_INVALID_PARAMETER;
+    std::string utf8 = platform::WideToUtf8(text);
+    return StoreValue(key, name, REG_SZ, std::vector<uint8_t>(utf8.begin(), utf8.end()));
+}
+
+} // extern "C"
+
+namespace platform {
+
+void SetRegistryFolders(const std::string& userFolder, const std::string& machineFolder) {
+    Store& store = TheStore();
+    for (RegistryKeyObject* object : store.open)
+        delete object;
+    store.open.clear();
+    store.user.reset();
+    store.machine.reset();
+    store.userFolder = userFolder;
+    store.machineFolder = machineFolder;
+}
+
+std::string UserRegistryFile() {
+    std::string folder = TheStore().userFolder;
+    if (folder.empty()) {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        // Only an absolute path counts; a relative one is ignored.
+        folder = config && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
+    }
+    return folder + "/ptl/registry.txt";
+}
+
+std::string MachineRegistryFile() {
+    std::string folder = TheStore().machineFolder;
+    return (folder.empty() ? std::string("/etc/xdg") : folder) + "/ptl/registry.txt";
+}
+
+LONG RegReadText(HKEY key, const char* name, std::u16string& text) {
+    const RegistryValue* value = nullptr;
+    if (LONG error = FindValue(key, name, REG_SZ, value))
+        return error;
+    text = TextOf(*value);
+    return ERROR_SUCCESS;
+}
+
+LONG RegReadBytes(HKEY key, const char* name, std::vector<uint8_t>& data) {
+    const RegistryValue* value = nullptr;
+    if (LONG error = FindValue(key, name, REG_BINARY, value))
+        return error;
+    data = value->data;
+    return ERROR_SUCCESS;
+}
+
+} // namespace platform

@@ -1,0 +1,389 @@
+#include "platform/registry_hive.h"
+
+#include "platform/debugger_output.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::string FoldName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
+}
+
+RegistryNode* RegistryNode::FindKey(std::string_view name) const {
+    auto found = keys.find(FoldName(name));
+    return found == keys.end() ? nullptr : found->second.get();
+}
+
+RegistryNode* RegistryNode::AddKey(std::string_view name) {
+    auto& slot = keys[FoldName(name)];
+    if (!slot) {
+        slot = std::make_unique<RegistryNode>();
+        slot->name = std::string(name);
+    }
+    return slot.get();
+}
+
+const RegistryValue* RegistryNode::FindValue(std::string_view name) const {
+    auto found = values.find(FoldName(name));
+    return found == values.end() ? nullptr : &found->second;
+}
+
+bool RegistryNode::SetValue(std::string_view name, DWORD type, std::vector<uint8_t> data) {
+    std::string folded = FoldName(name);
+    auto found = values.find(folded);
+    if (found != values.end() && found->second.type == type && found->second.data == data)
+        return false;
+    RegistryValue& value = values[folded];
+    value.name = std::string(name);
+    value.type = type;
+    value.data = std::move(data);
+    return true;
+}
+
+namespace {
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text at the start of line; returns the rest after the closing quote.
+bool ParseQuoted(std::string_view& line, std::string& text) {
+    if (line.empty() || line[0] != '"')
+        return false;
+    text.clear();
+    for (size_t i = 1; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '"') {
+            line.remove_prefix(i + 1);
+            return true;
+        }
+        if (c != '\\') {
+            text += c;
+            continue;
+        }
+        if (++i >= line.size())
+            return false;
+        switch (line[i]) {
+        case '\\':
+            text += '\\';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'x': {
+            if (i + 2 >= line.size())
+                return false;
+            int high = HexDigit(line[i + 1]), low = HexDigit(line[i + 2]);
+            if (high < 0 || low < 0)
+                return false;
+            text += char(high * 16 + low);
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+void AppendNode(std::string& out, const RegistryNode& node, const std::string& path) {
+    if (!path.empty()) {
+        out += "\n[" + path + "]\n";
+        for (const auto& [folded, value] : node.values) {
+            if (value.name.empty())
+                out += '@';
+            else
+                AppendQuoted(out, value.name);
+            out += '=';
+            if (value.type == REG_DWORD && value.data.size() == 4) {
+                DWORD v = DWORD(value.data[0]) | DWORD(value.data[1]) << 8 |
+                          DWORD(value.data[2]) << 16 | DWORD(value.data[3]) << 24;
+                char digits[9];
+                std::snprintf(digits, sizeof digits, "%08x", unsigned(v));
+                out += "dword:";
+                out += digits;
+            } else if (value.type == REG_SZ) {
+                AppendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()),
+                                                   value.data.size()));
+            } else {
+                char prefix[24];
+                if (value.type == REG_BINARY)
+                    std::snprintf(prefix, sizeof prefix, "hex:");
+                else
+                    std::snprintf(prefix, sizeof prefix, "hex(%x):", unsigned(value.type));
+                out += prefix;
+                static const char hex[] = "0123456789abcdef";
+                for (size_t i = 0; i < value.data.size(); ++i) {
+                    if (i)
+                        out += ',';
+                    out += hex[value.data[i] >> 4];
+                    out += hex[value.data[i] & 15];
+                }
+            }
+            out += '\n';
+        }
+    }
+    for (const auto& [folded, child] : node.keys)
+        AppendNode(out, *child, path.empty() ? child->name : path + "\\" + child->name);
+}
+
+bool ParseBytes(std::string_view text, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    while (!text.empty()) {
+        if (text.size() < 2)
+            return false;
+        int high = HexDigit(text[0]), low = HexDigit(text[1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(uint8_t(high * 16 + low));
+        text.remove_prefix(2);
+        if (!text.empty()) {
+            if (text[0] != ',')
+                return false;
+            text.remove_prefix(1);
+        }
+    }
+    return true;
+}
+
+bool ParseValueLine(std::string_view line, RegistryNode& node) {
+    std::string name;
+    if (!line.empty() && line[0] == '@') {
+        line.remove_prefix(1);
+    } else if (!ParseQuoted(line, name) || name.empty()) {
+        return false;
+    }
+    if (line.empty() || line[0] != '=')
+        return false;
+    line.remove_prefix(1);
+    std::vector<uint8_t> data;
+    if (line.starts_with("dword:")) {
+        line.remove_prefix(6);
+        DWORD v = 0;
+        auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v, 16);
+        if (ec != std::errc() || end != line.data() + line.size() || line.size() != 8)
+            return false;
+        data = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        node.SetValue(name, REG_DWORD, std::move(data));
+        return true;
+    }
+    if (line.starts_with("hex:")) {
+        if (!ParseBytes(line.substr(4), data))
+            return false;
+        node.SetValue(name, REG_BINARY, std::move(data));
+        return true;
+    }
+    if (line.starts_with("hex(")) {
+        size_t close = line.find("):");
+        if (close == std::string_view::npos)
+            return false;
+        DWORD type = 0;
+        auto [end, ec] = std::from_chars(line.data() + 4, line.data() + close, type, 16);
+        if (ec != std::errc() || end != line.data() + close ||
+            !ParseBytes(line.substr(close + 2), data))
+            return false;
+        node.SetValue(name, type, std::move(data));
+        return true;
+    }
+    std::string text;
+    if (!ParseQuoted(line, text) || !line.empty())
+        return false;
+    node.SetValue(name, REG_SZ, std::vector<uint8_t>(text.begin(), text.end()));
+    return true;
+}
+
+RegistryNode* AddPath(RegistryNode& root, std::string_view path) {
+    RegistryNode* node = &root;
+    while (!path.empty()) {
+        size_t cut = path.find('\\');
+        std::string_view part = path.substr(0, cut);
+        if (part.empty())
+            return nullptr;
+        node = node->AddKey(part);
+        path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    }
+    return node == &root ? nullptr : node;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool MakeFolders(const std::string& filePath) {
+    for (size_t cut = filePath.find('/', 1); cut != std::string::npos;
+         cut = filePath.find('/', cut + 1)) {
+        std::string folder = filePath.substr(0, cut);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
+RegistryHive::RegistryHive(std::string filePath, bool readOnly)
+    : filePath_(std::move(filePath)), readOnly_(readOnly) {}
+
+std::string RegistryHive::ToText() const {
+    std::string out = "; Settings store: [key], then \"name\"=value lines (dword:, hex:, text)\n";
+    AppendNode(out, root_, std::string());
+    return out;
+}
+
+bool RegistryHive::FromText(std::string_view text) {
+    bool clean = true;
+    RegistryNode* current = nullptr;
+    while (!text.empty()) {
+        size_t cut = text.find('\n');
+        std::string_view line = text.substr(0, cut);
+        text = cut == std::string_view::npos ? std::string_view() : text.substr(cut + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[') {
+            current =
+                line.back() == ']' ? AddPath(root_, line.substr(1, line.size() - 2)) : nullptr;
+            if (!current)
+                clean = false;
+            continue;
+        }
+        if (!current || !ParseValueLine(line, *current))
+            clean = false;
+    }
+    return clean;
+}
+
+void RegistryHive::Load() {
+    root_ = RegistryNode();
+    damaged_ = false;
+    std::string text;
+    if (!ReadFile(filePath_, text))
+        return;
+    if (!FromText(text)) {
+        damaged_ = true;
+        std::string line = "settings store: skipped lines that could not be read in " + filePath_;
+        OutputDebugLine(line.c_str());
+    }
+}
+
+bool RegistryHive::Save() {
+    if (readOnly_) {
+        errno = EACCES;
+        return false;
+    }
+    if (!MakeFolders(filePath_))
+        return false;
+    if (damaged_) {
+        // Keep what could not be read before the file is replaced.
+        std::string aside = filePath_ + ".damaged";
+        ::unlink(aside.c_str());
+        if (::link(filePath_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
+            return false;
+        damaged_ = false;
+    }
+    std::string temp = filePath_ + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    std::string text = ToText();
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(temp.c_str(), filePath_.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+} // namespace platform
