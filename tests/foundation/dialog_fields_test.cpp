@@ -20,7 +20,7 @@ const UnitContext kIn4{kUnitInch, 4};
 
 class DialogFields : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureQApplication(); }
+    DialogFields() { EnsureQApplication(); } // before any widget member of a derived fixture
 };
 
 std::u16string Text(QWidget* control) {
@@ -151,7 +151,6 @@ namespace {
 class FieldChecks : public DialogFields {
 protected:
     void SetUp() override {
-        DialogFields::SetUp();
         ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
         SetMessageBoxHook([this](const MessageBoxRequest& request) {
             messages.push_back(request);
