@@ -22,8 +22,8 @@ const char* SourceName(const char* path) {
 
 const char* FormatTraceLine(const char* sourceFile, int line, const char* format, va_list args) {
     std::vsnprintf(messageBuffer, sizeof(messageBuffer), format, args);
-    std::snprintf(lineBuffer, sizeof(lineBuffer), "%s(%d): %s", SourceName(sourceFile ? sourceFile : ""),
-                  line, messageBuffer);
+    std::snprintf(lineBuffer, sizeof(lineBuffer), "%s(%d): %s",
+                  SourceName(sourceFile ? sourceFile : ""), line, messageBuffer);
     return lineBuffer;
 }
 

@@ -185,7 +185,7 @@ void Integer(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
     else if (isSigned && spec.space)
         prefix = " ";
     if (spec.alt && base == 8 && (digits.empty() || digits[0] != '0'))
-        digits.insert(0, "0");
+        digits.insert(digits.begin(), '0');
     if (spec.alt && base == 16 && magnitude != 0)
         prefix += conv == 'X' ? "0X" : "0x";
     Number(out, spec, prefix, digits, spec.zero && spec.precision < 0);
@@ -224,12 +224,23 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
             frac.insert(0, 13 - frac.size(), '0');
             while (!frac.empty() && frac.back() == '0')
                 frac.pop_back();
-            hex = "1" + (frac.empty() ? std::string() : "." + frac) + "p" +
-                  (e - 1 >= 0 ? "+" : "") + platform::FormatInt(e - 1);
+            hex.assign(1, '1');
+            if (!frac.empty()) {
+                hex.push_back('.');
+                hex += frac;
+            }
+            hex.append(e - 1 >= 0 ? "p+" : "p").append(platform::FormatInt(e - 1));
         } else if (!std::isfinite(m)) {
             hex = std::isnan(m) ? "nan" : "inf";
         }
-        text = (std::signbit(v) ? "-" : "") + (std::isfinite(m) ? "0x" + hex : hex);
+        text.clear();
+        if (std::signbit(v))
+            text.push_back('-');
+        if (std::isfinite(m)) {
+            text.push_back('0');
+            text.push_back('x');
+        }
+        text += hex;
         if (upper)
             for (char& c : text)
                 c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
@@ -248,7 +259,9 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
     bool finite = std::isfinite(v);
     if (spec.alt && finite && text.find('.') == std::string::npos && conv != 'a' && conv != 'A') {
         size_t exponent = text.find_first_of("eE");
-        text.insert(exponent == std::string::npos ? text.size() : exponent, ".");
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(
+                                       exponent == std::string::npos ? text.size() : exponent),
+                    '.');
     }
     if ((conv == 'a' || conv == 'A') && finite) { // the "0x" belongs before any zero padding
         prefix += text.substr(0, 2);

@@ -10,8 +10,12 @@ namespace {
 
 constexpr size_t kHeader = 16;
 
-size_t& SizeOf(void* block) { return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeader); }
-void* Base(void* block) { return static_cast<char*>(block) - kHeader; }
+size_t& SizeOf(void* block) {
+    return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeader);
+}
+void* Base(void* block) {
+    return static_cast<char*>(block) - kHeader;
+}
 
 } // namespace
 

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-void* MemAlloc(size_t size);                 // null for size 0 or when the heap refuses
-void* MemRealloc(void* block, size_t size);  // new bytes zeroed; size 0: null, block untouched
-void MemFree(void** holder);                 // frees *holder and sets it to null
+void* MemAlloc(size_t size);                // null for size 0 or when the heap refuses
+void* MemRealloc(void* block, size_t size); // new bytes zeroed; size 0: null, block untouched
+void MemFree(void** holder);                // frees *holder and sets it to null
 void* MemDup(size_t size, const void* source);
 void MemCopy(void* target, const void* source, size_t count);
 void MemMove(void* target, const void* source, size_t count);

@@ -9,9 +9,15 @@ namespace {
 thread_local int lastError = 0;
 }
 
-int GetLastError() { return lastError; }
-void SetLastError(int code) { lastError = code; }
-void SetLastErrorFromErrno() { lastError = errno; }
+int GetLastError() {
+    return lastError;
+}
+void SetLastError(int code) {
+    lastError = code;
+}
+void SetLastErrorFromErrno() {
+    lastError = errno;
+}
 
 std::string SystemErrorText(int code) {
     char buffer[256];

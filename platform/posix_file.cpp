@@ -60,8 +60,17 @@ FileHandle OpenFileForWriting(const char* path, bool createAlways) {
 bool QueryFileStatus(FileHandle file, const char* path, FileStatus& status) {
     struct statx sx {};
     if (statx(file, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
-        SetLastErrorFromErrno();
-        return false;
+        // Kernels or sandboxes without statx: the classic call has all but the birth time.
+        struct stat st {};
+        if ((errno != ENOSYS && errno != EPERM) || fstat(file, &st) != 0) {
+            SetLastErrorFromErrno();
+            return false;
+        }
+        sx = {};
+        sx.stx_mode = static_cast<uint16_t>(st.st_mode);
+        sx.stx_size = static_cast<uint64_t>(st.st_size);
+        sx.stx_mtime = {st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec), 0};
+        sx.stx_atime = {st.st_atim.tv_sec, static_cast<uint32_t>(st.st_atim.tv_nsec), 0};
     }
     status.size = sx.stx_size;
     status.lastWriteTime = ToFileTime(sx.stx_mtime);

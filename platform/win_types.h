@@ -62,6 +62,19 @@ struct SIZE {
 };
 static_assert(sizeof(SIZE) == 8);
 
+// A calendar time as Windows keeps it; all fields zero means no time.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+static_assert(sizeof(SYSTEMTIME) == 16, "SYSTEMTIME is 16 bytes in files");
+
 constexpr int32_t FW_NORMAL = 400;
 constexpr int32_t FW_BOLD = 700;
 constexpr BYTE DEFAULT_CHARSET = 1;

@@ -45,3 +45,29 @@ TEST(Memory, NullArgumentsNeverFault) {
     EXPECT_TRUE(MemEqual(dup, "\0\0\0", 3));
     MemFree(&dup);
 }
+
+TEST(Memory, MoveOverlapsShrinkKeepsThePrefix) {
+    char text[] = "abcdef";
+    MemMove(text + 2, text, 4);
+    EXPECT_STREQ(text, "ababcd");
+    MemFill(text, 2, 'z');
+    EXPECT_STREQ(text, "zzabcd");
+    MemSwap(text, text, 3); // the same block: nothing
+    EXPECT_STREQ(text, "zzabcd");
+    MemZero(text + 4, 2);
+    EXPECT_TRUE(MemEqual(text, "zzab\0\0", 6));
+    EXPECT_FALSE(MemEqual(text, "zzac", 4));
+
+    auto* p = static_cast<char*>(MemRealloc(nullptr, 8)); // a null block allocates
+    ASSERT_NE(p, nullptr);
+    MemCopy(p, "01234567", 8);
+    p = static_cast<char*>(MemRealloc(p, 3));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(MemSize(p), 3u);
+    EXPECT_TRUE(MemEqual(p, "012", 3));
+    void* dup = MemDup(3, p);
+    EXPECT_TRUE(MemEqual(dup, "012", 3));
+    EXPECT_EQ(MemDup(0, p), nullptr);
+    MemFree(&dup);
+    MemFreeT(p);
+}

@@ -1,0 +1,42 @@
+#include "foundation/window_helpers.h"
+
+#include "qt_app.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(WindowHelpers, AppTitleOfAnotherProgramIsEmpty) {
+    EnsureQApplication();
+    QWidget window;
+    window.setWindowTitle("Editor");
+    char title[16] = "junk";
+    EXPECT_EQ(GetAppTitleOfWindowA(&window, title, sizeof(title)), 0);
+    EXPECT_STREQ(title, "");
+    EXPECT_EQ(GetAppTitleOfWindowA(nullptr, nullptr, 16), 0);
+    char16_t wide[16] = u"junk";
+    EXPECT_EQ(GetAppTitleOfWindowW(&window, wide, 16), 1);
+    EXPECT_EQ(wide[0], 0);
+}
+
+TEST(WindowHelpers, ClientOffsetOfAChildIsZero) {
+    EnsureQApplication();
+    QWidget window;
+    window.setGeometry(100, 80, 300, 200);
+    QWidget* child = new QWidget(&window);
+    child->setGeometry(10, 20, 50, 50);
+    window.show();
+    TDPoint point(5, 7);
+    ClientToWindowPoint(child, &point);
+    EXPECT_EQ(point.X, 5);
+    EXPECT_EQ(point.Y, 7);
+    EXPECT_EQ(ClientToWindowY(child, 9), 9);
+    // A top-level window adds its frame; the offscreen platform draws none.
+    QPoint frame = window.mapToGlobal(QPoint(0, 0)) - window.frameGeometry().topLeft();
+    ClientToWindowPoint(&window, &point);
+    EXPECT_EQ(point.X, 5 + frame.x());
+    EXPECT_EQ(point.Y, 7 + frame.y());
+    ClientToWindowPoint(nullptr, &point);
+    ClientToWindowPoint(&window, nullptr);
+    EXPECT_EQ(ClientToWindowY(nullptr, 9), 9);
+}
