@@ -1,6 +1,7 @@
 #include "foundation/dialog_fields.h"
 
 #include "foundation/message_box.h"
+#include "foundation/number_text.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -48,30 +49,6 @@ bool IsBlankField(const std::u16string& text) {
     return true;
 }
 
-// A strict decimal integer: blanks around it, an optional sign, digits within 32 bits.
-bool ParseStrictInt(const std::u16string& text, int32_t* result) {
-    size_t begin = 0, end = text.size();
-    auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == 0xA0; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    bool negative = false;
-    if (begin < end && (text[begin] == u'-' || text[begin] == u'+'))
-        negative = text[begin++] == u'-';
-    int64_t value = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-        value = value * 10 + (text[i] - u'0');
-        if (value > INT32_MAX)
-            return false;
-    }
-    if (result)
-        *result = static_cast<int32_t>(negative ? -value : value);
-    return true;
-}
-
 // The message of a field that failed its check, in an information box owned by the dialog.
 template <typename... Args>
 void ShowFieldMessage(QWidget* owner, const char* key, const Args&... args) {
@@ -85,8 +62,13 @@ std::u16string LengthText(int32_t micrometres, const UnitContext* context) {
 }
 
 std::u16string IntText(int32_t value) {
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    char16_t text[kLimitTextSize];
+    IntToStrW(value, text, kLimitTextSize);
+    return text;
+}
+
+bool ParseInt(const std::u16string& text, int32_t* value) {
+    return StrToIntW(text.c_str(), value);
 }
 
 } // namespace
@@ -141,7 +123,7 @@ bool ReadIntField(QWidget* control, int32_t* result) {
     if (!control)
         return false;
     int32_t value = 0;
-    if (!ParseStrictInt(GetFieldText(control), &value)) {
+    if (!ParseInt(GetFieldText(control), &value)) {
         control->setFocus();
         return false;
     }
@@ -209,8 +191,8 @@ bool ValidateIntField(QWidget* owner, const DlgNumField* field) {
     if (!field || !field->control)
         return false;
     return ValidateField(
-        owner, *field, ParseStrictInt,
-        [field](int32_t value) { SetIntFieldText(field->control, value); }, IntText, u"");
+        owner, *field, ParseInt, [field](int32_t value) { SetIntFieldText(field->control, value); },
+        IntText, u"");
 }
 
 void SetLengthUnitLabel(QLabel* label, const UnitContext* context) {

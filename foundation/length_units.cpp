@@ -1,5 +1,6 @@
 #include "foundation/length_units.h"
 
+#include "foundation/number_text.h"
 #include "platform/code_page.h"
 #include "platform/user_locale.h"
 
@@ -15,13 +16,6 @@ char g_separator[kSeparatorSize] = ".";
 
 constexpr int64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                     100000, 1000000, 10000000, 100000000, 1000000000};
-
-bool IsSpace(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0;
-}
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool HasUnit(const UnitContext* context) {
     return context && (context->unit == kUnitMillimetre || context->unit == kUnitInch);
@@ -88,7 +82,7 @@ bool ParseTrimmed(const UnitContext* context, std::string_view text, int32_t* re
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
         sign = text[pos++] == '-' ? -1 : 1;
     int64_t integer = 0;
-    for (; pos < text.size() && IsDigit(static_cast<unsigned char>(text[pos])); ++pos) {
+    for (; pos < text.size() && IsDigitChar(text[pos]); ++pos) {
         integer = integer * 10 + (text[pos] - '0');
         if (integer > INT32_MAX)
             return false;
@@ -110,8 +104,8 @@ bool ParseTrimmed(const UnitContext* context, std::string_view text, int32_t* re
         int keep = ShownDecimals(context);
         bool roundUp = false;
         for (int seen = 0; pos < text.size(); ++pos, ++seen) {
-            unsigned char c = static_cast<unsigned char>(text[pos]);
-            if (!IsDigit(c))
+            char c = text[pos];
+            if (!IsDigitChar(c))
                 return false;
             if (seen < keep) {
                 fraction = fraction * 10 + (c - '0');
@@ -193,10 +187,10 @@ bool ParseLengthA(const UnitContext* context, const char* text, int32_t* result)
         return false;
     std::string_view view(text);
     size_t begin = 0;
-    while (begin < view.size() && IsSpace(static_cast<unsigned char>(view[begin])))
+    while (begin < view.size() && IsSpaceChar(view[begin]))
         ++begin;
     size_t end = view.size();
-    while (end > begin && IsSpace(static_cast<unsigned char>(view[end - 1])))
+    while (end > begin && IsSpaceChar(view[end - 1]))
         --end;
     if (end - begin >= kTextSize)
         return false;
