@@ -56,13 +56,13 @@ void ShowFieldMessage(QWidget* owner, const char* key, const Args&... args) {
 }
 
 std::u16string LengthText(int32_t micrometres, const UnitContext* context) {
-    char16_t text[kLimitTextSize];
+    char16_t text[kLimitTextSize] = u"";
     FormatLengthW(context, micrometres, text, kLimitTextSize);
     return text;
 }
 
 std::u16string IntText(int32_t value) {
-    char16_t text[kLimitTextSize];
+    char16_t text[kLimitTextSize] = u"";
     IntToStrW(value, text, kLimitTextSize);
     return text;
 }
@@ -107,7 +107,7 @@ void SetLengthFieldText(QWidget* control, int32_t micrometres, const UnitContext
         SetFieldText(control, u"");
         return;
     }
-    char16_t text[kLengthFieldMaxLength];
+    char16_t text[kLengthFieldMaxLength] = u"";
     FormatLengthW(context, micrometres, text, kLengthFieldMaxLength);
     SetFieldText(control, text);
 }
