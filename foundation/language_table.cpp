@@ -2,6 +2,7 @@
 
 #include "foundation/message_box.h"
 
+#include "platform/ascii_case.h"
 #include "platform/code_page.h"
 #include "platform/program_folder.h"
 
@@ -29,14 +30,6 @@ const LanguageTableEntry& FindLanguage(int languageId) {
     return *row;
 }
 
-std::string FoldCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
-
 // The loaded table: each key (case folded) mapped to the text of its first element, or to
 // nothing when that element is empty. Built once at load so lookups are one hash probe.
 struct LoadedTable {
@@ -52,12 +45,12 @@ void IndexDocument(const tinyxml2::XMLDocument& document, LoadedTable& into) {
         return;
     for (const tinyxml2::XMLElement* element = root->FirstChildElement(); element;
          element = element->NextSiblingElement()) {
-        if (FoldCase(element->Name()) != "text")
+        if (platform::AsciiLower(element->Name()) != "text")
             continue;
         const char* id = element->Attribute("id");
         if (!id)
             continue;
-        std::string key = FoldCase(id);
+        std::string key = platform::AsciiLower(id);
         if (into.texts.count(key))
             continue; // the first element of a key wins
         const tinyxml2::XMLNode* first = element->FirstChild();
@@ -72,7 +65,7 @@ void IndexDocument(const tinyxml2::XMLDocument& document, LoadedTable& into) {
 const std::u16string* LookUp(const char* key) {
     if (!table || !key)
         return nullptr;
-    auto found = table->texts.find(FoldCase(key));
+    auto found = table->texts.find(platform::AsciiLower(key));
     if (found == table->texts.end() || !found->second)
         return nullptr;
     return &*found->second;

@@ -1,15 +1,15 @@
 #include "platform/registry.h"
 
+#include "platform/ascii_case.h"
 #include "platform/code_page.h"
 #include "platform/registry_hive.h"
+#include "platform/user_folders.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <pwd.h>
 #include <set>
-#include <unistd.h>
 
 struct RegistryKeyObject {
     platform::RegistryHive* hive;
@@ -35,30 +35,22 @@ Store& TheStore() {
     return store;
 }
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return "/tmp";
+// A hive is read from its file on first use and kept for the rest of the run.
+RegistryHive& LoadedHive(std::unique_ptr<RegistryHive>& slot, std::string (*file)(),
+                         bool readOnly) {
+    if (!slot) {
+        slot = std::make_unique<RegistryHive>(file(), readOnly);
+        slot->Load();
+    }
+    return *slot;
 }
 
 RegistryHive& UserHive() {
-    Store& store = TheStore();
-    if (!store.user) {
-        store.user = std::make_unique<RegistryHive>(platform::UserRegistryFile(), false);
-        store.user->Load();
-    }
-    return *store.user;
+    return LoadedHive(TheStore().user, platform::UserRegistryFile, false);
 }
 
 RegistryHive& MachineHive() {
-    Store& store = TheStore();
-    if (!store.machine) {
-        store.machine = std::make_unique<RegistryHive>(platform::MachineRegistryFile(), true);
-        store.machine->Load();
-    }
-    return *store.machine;
+    return LoadedHive(TheStore().machine, platform::MachineRegistryFile, true);
 }
 
 const char* const kClassesPath[] = {"Software", "Classes"};
@@ -194,7 +186,7 @@ LONG StoreValue(HKEY key, const char* name, DWORD type, std::vector<uint8_t> dat
     for (unsigned char c : valueName)
         if (c < 0x20 && c != '\t')
             return ERROR_INVALID_PARAMETER;
-    std::string folded = platform::FoldName(valueName);
+    std::string folded = platform::AsciiLower(valueName);
     auto& values = object->node->values;
     auto previous = values.find(folded);
     std::optional<platform::RegistryValue> kept;
@@ -352,11 +344,8 @@ void SetRegistryFolders(const std::string& userFolder, const std::string& machin
 
 std::string UserRegistryFile() {
     std::string folder = TheStore().userFolder;
-    if (folder.empty()) {
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        // Only an absolute path counts; a relative one is ignored.
-        folder = config && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
-    }
+    if (folder.empty())
+        folder = UserConfigFolder();
     return folder + "/ptl/registry.txt";
 }
 

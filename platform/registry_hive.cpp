@@ -1,5 +1,7 @@
 #include "platform/registry_hive.h"
 
+#include "platform/ascii_case.h"
+#include "platform/atomic_file.h"
 #include "platform/debugger_output.h"
 
 #include <cerrno>
@@ -11,21 +13,13 @@
 
 namespace platform {
 
-std::string FoldName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
-
 RegistryNode* RegistryNode::FindKey(std::string_view name) const {
-    auto found = keys.find(FoldName(name));
+    auto found = keys.find(AsciiLower(name));
     return found == keys.end() ? nullptr : found->second.get();
 }
 
 RegistryNode* RegistryNode::AddKey(std::string_view name) {
-    auto& slot = keys[FoldName(name)];
+    auto& slot = keys[AsciiLower(name)];
     if (!slot) {
         slot = std::make_unique<RegistryNode>();
         slot->name = std::string(name);
@@ -34,12 +28,12 @@ RegistryNode* RegistryNode::AddKey(std::string_view name) {
 }
 
 const RegistryValue* RegistryNode::FindValue(std::string_view name) const {
-    auto found = values.find(FoldName(name));
+    auto found = values.find(AsciiLower(name));
     return found == values.end() ? nullptr : &found->second;
 }
 
 bool RegistryNode::SetValue(std::string_view name, DWORD type, std::vector<uint8_t> data) {
-    std::string folded = FoldName(name);
+    std::string folded = AsciiLower(name);
     auto found = values.find(folded);
     if (found != values.end() && found->second.type == type && found->second.data == data)
         return false;
@@ -85,14 +79,12 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+// Two hexadecimal digits at the start of text; false when they are not.
+bool HexByte(std::string_view text, uint8_t& byte) {
+    if (text.size() < 2)
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + 2, byte, 16);
+    return ec == std::errc() && end == text.data() + 2;
 }
 
 // Reads a quoted text at the start of line; returns the rest after the closing quote.
@@ -129,12 +121,10 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
             text += '\t';
             break;
         case 'x': {
-            if (i + 2 >= line.size())
+            uint8_t byte = 0;
+            if (!HexByte(line.substr(i + 1), byte))
                 return false;
-            int high = HexDigit(line[i + 1]), low = HexDigit(line[i + 2]);
-            if (high < 0 || low < 0)
-                return false;
-            text += char(high * 16 + low);
+            text += char(byte);
             i += 2;
             break;
         }
@@ -189,12 +179,10 @@ void AppendNode(std::string& out, const RegistryNode& node, const std::string& p
 bool ParseBytes(std::string_view text, std::vector<uint8_t>& bytes) {
     bytes.clear();
     while (!text.empty()) {
-        if (text.size() < 2)
+        uint8_t byte = 0;
+        if (!HexByte(text, byte))
             return false;
-        int high = HexDigit(text[0]), low = HexDigit(text[1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes.push_back(uint8_t(high * 16 + low));
+        bytes.push_back(byte);
         text.remove_prefix(2);
         if (!text.empty()) {
             if (text[0] != ',')
@@ -264,43 +252,6 @@ RegistryNode* AddPath(RegistryNode& root, std::string_view path) {
     return node == &root ? nullptr : node;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-bool MakeFolders(const std::string& filePath) {
-    for (size_t cut = filePath.find('/', 1); cut != std::string::npos;
-         cut = filePath.find('/', cut + 1)) {
-        std::string folder = filePath.substr(0, cut);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 } // namespace
 
 RegistryHive::RegistryHive(std::string filePath, bool readOnly)
@@ -340,7 +291,7 @@ void RegistryHive::Load() {
     root_ = RegistryNode();
     damaged_ = false;
     std::string text;
-    if (!ReadFile(filePath_, text))
+    if (!ReadWholeFile(filePath_, text))
         return;
     if (!FromText(text)) {
         damaged_ = true;
@@ -354,7 +305,7 @@ bool RegistryHive::Save() {
         errno = EACCES;
         return false;
     }
-    if (!MakeFolders(filePath_))
+    if (!MakeParentFolders(filePath_))
         return false;
     if (damaged_) {
         // Keep what could not be read before the file is replaced.
@@ -364,26 +315,7 @@ bool RegistryHive::Save() {
             return false;
         damaged_ = false;
     }
-    std::string temp = filePath_ + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    std::string text = ToText();
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), filePath_.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = saved;
-    }
-    return ok;
+    return WriteFileAtomically(filePath_, ToText());
 }
 
 } // namespace platform

@@ -42,9 +42,6 @@ struct RegistryNode {
     bool SetValue(std::string_view name, DWORD type, std::vector<uint8_t> data);
 };
 
-// Letter case folding of names (ASCII letters only).
-std::string FoldName(std::string_view name);
-
 class RegistryHive {
 public:
     explicit RegistryHive(std::string filePath, bool readOnly);

@@ -1,0 +1,41 @@
+#pragma once
+
+// Registration of the document kinds with the desktop, repeated on every start so that a moved
+// program registers itself again:
+// - the classes keys of the settings store (identifier with description, DefaultIcon and
+//   Shell\Open\command; one key a dot and an extension naming its identifier);
+// - a shared-mime-info package with the extensions as globs, a .desktop file for the program
+//   whose Exec line opens a file, and the icons, under the user's data folder
+//   ($XDG_DATA_HOME, else ~/.local/share). Files are written only when their content changes.
+
+#include <string>
+#include <vector>
+
+struct TDFileTypeEntry {
+    const char* progId;      // "Marqwell.Document"
+    const char* description; // "Marqwell Document"
+    int iconIndex;           // 0 the program's icon, 1 to 6 the icon resources 100 to 105
+    std::vector<const char*> extensions;
+    const char* mimeType; // "application/x-marqwell-document"
+    const char* iconFile; // the icon's file in the program's "icons" folder
+};
+
+// The five registered kinds in registration order.
+const std::vector<TDFileTypeEntry>& GetFileTypeTable();
+
+// The registry keys below HKEY_CLASSES_ROOT. A key that cannot be opened is skipped; the first
+// value the store refuses ends the registration. True when everything was written.
+bool RegisterFileTypeKeys(const std::string& programPath);
+
+// The files for the desktop below dataFolder (mime/packages, applications, icons/hicolor).
+// Answers whether any file changed; a program path the .desktop format cannot hold (a line
+// break) writes no .desktop file.
+bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder);
+
+// Everything: the keys, then the desktop files in platform::UserDataFolder(); when those changed,
+// the desktop's mime and application caches are refreshed in the background.
+void RegisterFileTypes(const std::string& programPath);
+
+// The file contents, for tests.
+std::string MimePackageText();
+std::string DesktopEntryText(const std::string& programPath);

@@ -1,0 +1,13 @@
+#include "platform/ascii_case.h"
+
+namespace platform {
+
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+// Letter case of ASCII letters only, whatever the locale: for names that are compared ignoring
+// case (keys of the settings store, language-table keys and element names).
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string AsciiLower(std::string_view text);
+
+} // namespace platform
