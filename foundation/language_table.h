@@ -72,8 +72,17 @@ QString GetUiTextQ(const char* key);
 std::u16string LoadUiText(const char* key, const std::span<const FormatArg>* args);
 
 // The text of a key used as a format with the given arguments.
+// Format arguments of the user interface: anything FormatArg takes, and QString as wide text.
+template <typename T> FormatArg UiFormatArg(const T& value) {
+    return FormatArg(value);
+}
+inline FormatArg UiFormatArg(const QString& text) {
+    return FormatArg(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+}
+
 template <typename... Args> std::u16string GetUiTextFormat(const char* key, const Args&... args) {
-    const FormatArg list[] = {FormatArg(args)..., FormatArg(nullptr)};
+    const FormatArg list[] = {UiFormatArg(args)..., FormatArg(nullptr)};
     const std::span<const FormatArg> span(list, sizeof...(Args));
     return LoadUiText(key, &span);
 }

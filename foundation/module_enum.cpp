@@ -1,5 +1,6 @@
 #include "foundation/module_enum.h"
 
+#include "foundation/text_compare.h"
 #include "platform/program_folder.h"
 
 #include <algorithm>
@@ -99,14 +100,5 @@ void EnumModules(const ModuleEnumRequest* request) {
 }
 
 bool StrEqualNoCaseChecked(const char* a, const char* b) {
-    if (!a || !b)
-        return false;
-    for (; *a && *b; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a);
-        unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca != cb && !(ca < 128 && cb < 128 && (ca | 0x20) == (cb | 0x20) &&
-                          (ca | 0x20) >= 'a' && (ca | 0x20) <= 'z'))
-            return false;
-    }
-    return *a == *b;
+    return a && b && StrEqualNoCaseA(a, b);
 }

@@ -79,14 +79,26 @@ bool SplitPath(const char* path, std::vector<std::string>& parts) {
     return true;
 }
 
-// Finds (or, with create, makes) a key below a start node. Reports whether nodes were added.
+// The first key that an open added, so that a failed save can take the new keys back.
+struct Added {
+    RegistryNode* parent = nullptr;
+    std::string name;
+    explicit operator bool() const { return parent != nullptr; }
+    void Undo() {
+        if (parent)
+            parent->keys.erase(platform::AsciiLower(name));
+    }
+};
+
+// Finds (or, with create, makes) a key below a start node.
 RegistryNode* Walk(RegistryNode* node, const std::vector<std::string>& parts, bool create,
-                   bool& added) {
+                   Added& added) {
     for (const std::string& part : parts) {
         RegistryNode* next = node->FindKey(part);
         if (!next && create) {
+            if (!added)
+                added = Added{node, part};
             next = node->AddKey(part);
-            added = true;
         }
         if (!next)
             return nullptr;
@@ -102,7 +114,7 @@ struct Origin {
     LONG error = ERROR_SUCCESS;
 };
 
-Origin Resolve(HKEY key, bool create, bool& added) {
+Origin Resolve(HKEY key, bool create, Added& added) {
     Origin origin;
     if (key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT) {
         origin.hive = &UserHive();
@@ -134,7 +146,7 @@ LONG OpenOrCreate(HKEY parent, const char* subKey, bool create, bool writable, H
     std::vector<std::string> parts;
     if (!SplitPath(subKey, parts))
         return ERROR_INVALID_PARAMETER;
-    bool added = false;
+    Added added;
     Origin origin = Resolve(parent, false, added);
     if (origin.error == ERROR_FILE_NOT_FOUND && create && parent == HKEY_CLASSES_ROOT)
         origin = Resolve(parent, true, added);
@@ -145,8 +157,10 @@ LONG OpenOrCreate(HKEY parent, const char* subKey, bool create, bool writable, H
     RegistryNode* node = Walk(origin.node, parts, create, added);
     if (!node)
         return ERROR_FILE_NOT_FOUND;
-    if (added && !origin.hive->Save())
+    if (added && !origin.hive->Save()) {
+        added.Undo();
         return ERROR_WRITE_FAULT;
+    }
     auto* object = new RegistryKeyObject{origin.hive, node, writable};
     TheStore().open.insert(object);
     *result = object;

@@ -43,7 +43,8 @@ TEST_F(LanguageTable, LookupKeepsFirstMatchCaseAndEmptyElementRules) {
 TEST_F(LanguageTable, TextsAreFormatsWhenArgumentsAreGiven) {
     EXPECT_EQ(GetUiTextFormat("IDS_TEST_Format", u"Box", 3), u"Box has 3 items");
     EXPECT_EQ(GetUiTextFormat("IDS_TEST_Format", "Box", 3), u"Box has 3 items");
-    EXPECT_EQ(GetUiTextFormatQ("IDS_TEST_Format", u"Box", 3), QString("Box has 3 items"));
+    EXPECT_EQ(GetUiTextFormatQ("IDS_TEST_Format", QString("K\u00e4sten"), 3),
+              QString("K\u00e4sten has 3 items"));
     // Without arguments a message text is still a format: nothing is read for its directives.
     EXPECT_EQ(GetUiTextFormat("IDS_TEST_Format"), u"%s has %d items");
     EXPECT_EQ(GetUiTextFormat("IDS_TEST_Stray"), u"100% sure, 50% off, %");

@@ -181,6 +181,11 @@ TEST_F(Registry, AFailedSaveKeepsTheStoreAsTheFileIs) {
     EXPECT_EQ(RegReadDword(key.get(), "Value", &value), ERROR_SUCCESS);
     EXPECT_EQ(value, 1u);
     EXPECT_EQ(RegReadDword(key.get(), "Other", &value), ERROR_FILE_NOT_FOUND);
+    HKEY created = nullptr;
+    EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\New\\Deeper", &created),
+              ERROR_WRITE_FAULT);
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\New", KEY_READ, &created),
+              ERROR_FILE_NOT_FOUND);
 }
 
 TEST(RegistryFolders, UserHiveFollowsXdgConfigHome) {

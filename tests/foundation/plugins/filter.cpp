@@ -50,18 +50,4 @@ ModuleDescriptor g_descriptor = {1, g_entries};
 
 } // namespace
 
-extern "C" {
-
-int32_t rm_module_library(int32_t request, ModuleDescriptor** out) {
-    if (request != MODULE_REQUEST_LOAD)
-        return 0;
-    *out = &g_descriptor;
-    return MODULE_ANSWER_LOADED;
-}
-
-PTL_MODULE_EXPORT void fixture_counters(int* getInfoCalls, int* finishCalls, int32_t* language) {
-    *getInfoCalls = g_getInfoCalls;
-    *finishCalls = g_finishCalls;
-    *language = g_lastLanguage;
-}
-}
+#include "fixture_exports.inc"

@@ -6,9 +6,11 @@ namespace {
 
 int g_getInfoCalls = 0;
 int g_finishCalls = 0;
+int32_t g_lastLanguage = 0;
 
-bool GetInfo(const ImportHostData*, ImportFilterInfo* info) {
+bool GetInfo(const ImportHostData* host, ImportFilterInfo* info) {
     ++g_getInfoCalls;
+    g_lastLanguage = host->language;
     info->kind = 3;
     return true;
 }
@@ -26,18 +28,4 @@ ModuleDescriptor g_descriptor = {2, g_entries};
 
 } // namespace
 
-extern "C" {
-
-int32_t rm_module_library(int32_t request, ModuleDescriptor** out) {
-    if (request != MODULE_REQUEST_LOAD)
-        return 0;
-    *out = &g_descriptor;
-    return MODULE_ANSWER_LOADED;
-}
-
-PTL_MODULE_EXPORT void fixture_counters(int* getInfoCalls, int* finishCalls, int32_t* language) {
-    *getInfoCalls = g_getInfoCalls;
-    *finishCalls = g_finishCalls;
-    *language = 0;
-}
-}
+#include "fixture_exports.inc"
