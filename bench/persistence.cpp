@@ -1,0 +1,357 @@
+// The persistence framework on a synthetic document of about 20 MB shaped like a marking: many
+// small records of numbers and short texts, and some 1 MB raw blocks. Each figure has its
+// baseline beside it: memcpy of the body (binary save and load), tinyxml2's bare Parse (XML
+// load), tinyxml2's print of the same tree (XML save), one binary serialisation (undo push).
+// Argument 1 is the document, 2 the document doubled.
+
+#include "foundation/binary_reader.h"
+#include "foundation/binary_writer.h"
+#include "foundation/byte_stream.h"
+#include "foundation/document_file.h"
+#include "foundation/memory.h"
+#include "foundation/meta_information.h"
+#include "foundation/obj_ptr_array.h"
+#include "foundation/object_factory.h"
+#include "foundation/undo_redo_buffer.h"
+#include "foundation/xml_reader.h"
+#include "foundation/xml_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BenchRecord : public TDPersistentData {
+public:
+    BenchRecord(int i) : X(i * 100), Y(i * 37), Width(5000 + i % 7), Height(9000), Angle(i % 4 * 90.0),
+                         Scale(1.0 + i % 3 * 0.25), Marked(i % 2 == 0) {
+        std::snprintf(Text, sizeof(Text), "X1:%d", i);
+    }
+    explicit BenchRecord(TDBinaryReader& r)
+        : X(r.ReadInt()), Y(r.ReadInt()), Width(r.ReadInt()), Height(r.ReadInt()),
+          Angle(r.ReadDouble()), Scale(r.ReadDouble()), Marked(r.ReadBool()) {
+        r.ReadString(Text, sizeof(Text));
+    }
+    explicit BenchRecord(TDXmlReader& r) {
+        r.EnterElement("BenchRecord");
+        X = r.ReadInt("X", 0);
+        Y = r.ReadInt("Y", 0);
+        Width = r.ReadInt("Width", 0);
+        Height = r.ReadInt("Height", 0);
+        Angle = r.ReadDouble("Angle");
+        Scale = r.ReadDouble("Scale");
+        Marked = r.ReadBool("Marked");
+        r.ReadString("Text", Text, sizeof(Text));
+        r.LeaveElement();
+    }
+    uint32_t GetClassTag() const override { return MakeClassTag("bnrc"); }
+    int WriteBinary(TDBinaryWriter& w) const override {
+        w.WriteInt(X);
+        w.WriteInt(Y);
+        w.WriteInt(Width);
+        w.WriteInt(Height);
+        w.WriteDouble(Angle);
+        w.WriteDouble(Scale);
+        w.WriteBool(Marked);
+        return w.WriteString(Text);
+    }
+    void WriteXml(TDXmlWriter& w) const override {
+        w.BeginElement("BenchRecord");
+        w.WriteInt("X", X);
+        w.WriteInt("Y", Y);
+        w.WriteInt("Width", Width);
+        w.WriteInt("Height", Height);
+        w.WriteDouble("Angle", Angle);
+        w.WriteDouble("Scale", Scale);
+        w.WriteBool("Marked", Marked);
+        w.WriteString("Text", Text);
+        w.EndElement();
+    }
+
+    int32_t X = 0, Y = 0, Width = 0, Height = 0;
+    double Angle = 0, Scale = 0;
+    bool Marked = false;
+    char Text[24] = {};
+};
+
+class BenchBlock : public TDPersistentData {
+public:
+    explicit BenchBlock(int size) : Data(size_t(size)) {
+        for (size_t i = 0; i < Data.size(); ++i)
+            Data[i] = uint8_t(i * 7);
+    }
+    explicit BenchBlock(TDBinaryReader& r) {
+        const int32_t size = r.ReadCount(1);
+        Data.resize(size_t(size));
+        r.ReadBytes(Data.data(), size);
+    }
+    explicit BenchBlock(TDXmlReader& r) {
+        r.EnterElement("BenchBlock");
+        void* block = nullptr;
+        int size = 0;
+        if (r.ReadBinary("Data", &block, &size)) {
+            Data.assign(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + size);
+            MemFree(&block);
+        }
+        r.LeaveElement();
+    }
+    uint32_t GetClassTag() const override { return MakeClassTag("bnbk"); }
+    int WriteBinary(TDBinaryWriter& w) const override {
+        w.WriteInt(int32_t(Data.size()));
+        return w.WriteBytes(Data.data(), int(Data.size()));
+    }
+    void WriteXml(TDXmlWriter& w) const override {
+        w.BeginElement("BenchBlock");
+        w.WriteBinary("Data", "Raw", Data.data(), int(Data.size()));
+        w.EndElement();
+    }
+    std::vector<uint8_t> Data;
+};
+
+class BenchDocument : public TDPersistentData, public TDWithMetaInformation {
+public:
+    static constexpr uint32_t kTag = MakeClassTag("bndc");
+    // scale 1: about 10 MB of records and ten 1 MB blocks.
+    explicit BenchDocument(int scale) : Items(new TDObjPtrArray<TDPersistentData>(1024)) {
+        GetMetaInformation()->SetName("benchmark");
+        for (int b = 0; b < 10 * scale; ++b) {
+            for (int i = 0; i < 24000; ++i)
+                Items->Add(new BenchRecord(b * 24000 + i));
+            Items->Add(new BenchBlock(1 << 20));
+        }
+    }
+    explicit BenchDocument(TDBinaryReader& r) : TDWithMetaInformation(r) {
+        SetMetaInformation(new TDMetaInformation(r, false));
+        Items = new TDObjPtrArray<TDPersistentData>(r);
+    }
+    explicit BenchDocument(TDXmlReader& r) : TDWithMetaInformation(r) {
+        r.EnterElement("BenchDocument");
+        SetMetaInformation(new TDMetaInformation(r));
+        Items = new TDObjPtrArray<TDPersistentData>(r, "Items");
+        r.LeaveElement();
+    }
+    ~BenchDocument() override { delete Items; }
+    uint32_t GetClassTag() const override { return kTag; }
+    int WriteBinary(TDBinaryWriter& w) const override {
+        w.WriteObject(GetMetaInformation());
+        return Items->WriteBinary(w);
+    }
+    void WriteXml(TDXmlWriter& w) const override {
+        w.BeginElement("BenchDocument");
+        w.WriteObject(GetMetaInformation());
+        w.BeginElement("Items");
+        Items->WriteXml(w);
+        w.EndElement();
+        w.EndElement();
+    }
+    TDObjPtrArray<TDPersistentData>* Items = nullptr;
+};
+
+const bool registered = RegisterPersistentClass<BenchRecord>("bnrc", "BenchRecord") &&
+                        RegisterPersistentClass<BenchBlock>("bnbk", "BenchBlock") &&
+                        RegisterPersistentClass<BenchDocument>("bndc", "BenchDocument");
+
+// One document at a time is kept, with its file bytes and XML text, so that the doubled document
+// does not share the caches with the first one.
+struct Cache {
+    int scale = 0;
+    std::unique_ptr<BenchDocument> document;
+    std::vector<uint8_t> file;
+    std::string xml;
+};
+Cache& CacheFor(int scale) {
+    static Cache cache;
+    if (cache.scale != scale) {
+        cache = Cache();
+        cache.scale = scale;
+        cache.document = std::make_unique<BenchDocument>(scale);
+    }
+    return cache;
+}
+
+const BenchDocument& Document(int scale) { return *CacheFor(scale).document; }
+
+int BodySize(const BenchDocument& document) {
+    ByteStream* measuring = ByteStreamCreate(nullptr, -1);
+    TDBinaryWriter writer(measuring);
+    writer.WriteObject(&document);
+    const int size = ByteStreamGetPos(measuring);
+    ByteStreamFree(&measuring);
+    return size;
+}
+
+// The binary document file as bytes in memory: header, job data and body.
+const std::vector<uint8_t>& FileBytes(int scale) {
+    std::vector<uint8_t>& file = CacheFor(scale).file;
+    if (file.empty()) {
+        const BenchDocument& document = Document(scale);
+        const int body = BodySize(document);
+        file.assign(size_t(body) + kDocumentHeaderSize, 0);
+        ByteStream* stream = ByteStreamCreate(file.data() + kDocumentHeaderSize, body);
+        TDBinaryWriter real(stream);
+        real.WriteObject(&document);
+        ByteStreamFree(&stream);
+        DocumentHeader header{kDocumentMagic, BenchDocument::kTag, kCurrentFormatVersion,
+                              uint32_t(file.size()), kDocumentHeaderLength, 0, 0};
+        std::memcpy(file.data(), &header, sizeof(header));
+    }
+    return file;
+}
+
+const std::string& XmlText(int scale) {
+    std::string& text = CacheFor(scale).xml;
+    if (text.empty()) {
+        TDXmlWriter writer;
+        Document(scale).WriteXml(writer);
+        text = writer.Print();
+    }
+    return text;
+}
+
+void BM_MemcpyBody(benchmark::State& state) {
+    const std::vector<uint8_t>& file = FileBytes(int(state.range(0)));
+    std::vector<uint8_t> target(file.size());
+    for (auto _ : state) {
+        std::memcpy(target.data(), file.data(), file.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
+}
+
+// Save as the document writer does it: measuring pass, an exact buffer, writing pass.
+void BM_BinarySave(benchmark::State& state) {
+    const BenchDocument& document = Document(int(state.range(0)));
+    for (auto _ : state) {
+        const int size = BodySize(document);
+        void* block = MemAlloc(size_t(size));
+        ByteStream* stream = ByteStreamCreate(block, size);
+        TDBinaryWriter writer(stream);
+        writer.WriteObject(&document);
+        ByteStreamFree(&stream);
+        benchmark::DoNotOptimize(block);
+        MemFree(&block);
+    }
+    state.counters["MB"] = double(FileBytes(int(state.range(0))).size()) / 1e6;
+}
+
+// The whole file save, through the temporary file, into /tmp.
+void BM_BinarySaveFile(benchmark::State& state) {
+    const BenchDocument& document = Document(int(state.range(0)));
+    const std::string path = "/tmp/ptl-bench-persistence.lqm";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveDocumentBinary(path.c_str(), &document));
+    std::remove(path.c_str());
+}
+
+void BM_BinaryLoad(benchmark::State& state) {
+    const std::vector<uint8_t>& file = FileBytes(int(state.range(0)));
+    for (auto _ : state) {
+        int code = 0;
+        TDAbstractReadable* object =
+            ReadBinaryDocument(BenchDocument::kTag, file.data(), uint32_t(file.size()), &code);
+        if (!object || code != 0)
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        delete object; // freeing the objects is not part of the load
+        state.ResumeTiming();
+    }
+}
+
+void BM_XmlParseBare(benchmark::State& state) {
+    const std::string& text = XmlText(int(state.range(0)));
+    for (auto _ : state) {
+        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+        document.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(document.RootElement());
+        state.PauseTiming();
+        document.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+
+void BM_XmlLoad(benchmark::State& state) {
+    const std::string& text = XmlText(int(state.range(0)));
+    for (auto _ : state) {
+        int code = 0;
+        TDAbstractReadable* object =
+            ReadXmlDocument(BenchDocument::kTag, text.data(), uint32_t(text.size()), &code);
+        if (!object || code != 0)
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        delete object;
+        state.ResumeTiming();
+    }
+}
+
+// tinyxml2's print of the tree the writer built.
+void BM_XmlPrintBare(benchmark::State& state) {
+    TDXmlWriter writer;
+    Document(int(state.range(0))).WriteXml(writer);
+    for (auto _ : state) {
+        tinyxml2::XMLPrinter printer;
+        writer.GetDocument().Print(&printer);
+        benchmark::DoNotOptimize(printer.CStr());
+    }
+}
+
+// The XML save without the file: build the tree and print it.
+void BM_XmlSave(benchmark::State& state) {
+    const BenchDocument& document = Document(int(state.range(0)));
+    for (auto _ : state) {
+        TDXmlWriter writer;
+        document.WriteXml(writer);
+        std::string text = writer.Print();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+// One serialisation: the writing pass into a fresh buffer of the right size.
+void BM_BinarySerialiseOnce(benchmark::State& state) {
+    const BenchDocument& document = Document(int(state.range(0)));
+    const int size = BodySize(document);
+    for (auto _ : state) {
+        void* block = MemAlloc(size_t(size));
+        ByteStream* stream = ByteStreamCreate(block, size);
+        TDBinaryWriter writer(stream);
+        writer.WriteObject(&document);
+        ByteStreamFree(&stream);
+        benchmark::DoNotOptimize(block);
+        state.PauseTiming();
+        MemFree(&block);
+        state.ResumeTiming();
+    }
+}
+
+// An editor's buffer at its depth: every push drops the oldest snapshot.
+void BM_UndoPush(benchmark::State& state) {
+    const BenchDocument& document = Document(int(state.range(0)));
+    TDPtlUndoRedoBuffer buffer(2);
+    for (int i = 0; i < 3; ++i)
+        buffer.Push(&document);
+    for (auto _ : state)
+        if (!buffer.Push(&document))
+            state.SkipWithError("push failed");
+}
+
+} // namespace
+
+BENCHMARK(BM_MemcpyBody)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinarySave)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinarySaveFile)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryLoad)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinarySerialiseOnce)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPush)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlParseBare)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLoad)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlPrintBare)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlSave)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyBody)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinarySave)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryLoad)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,232 @@
+#include "foundation/binary_reader.h"
+#include "foundation/byte_stream.h"
+#include "foundation/document_file.h"
+#include "foundation/file_image.h"
+#include "foundation/font_selection.h"
+#include "foundation/last_error_stack.h"
+#include "foundation/meta_information.h"
+#include "foundation/object_factory.h"
+#include "foundation/reader_context.h"
+#include "foundation/xml_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <tinyxml2.h>
+
+namespace {
+
+TDDataMainInterface* dataMain = nullptr;
+
+constexpr uint32_t kNewestFormatVersion = kCurrentFormatVersion;
+constexpr uint32_t kTooOldVersion = 0x00090900;
+
+void SetCode(int* code, int value) {
+    if (code)
+        *code = value;
+}
+
+// Frees the stream keeping the thread's last error.
+void FreeStream(ByteStream*& stream) {
+    PushLastError();
+    ByteStreamFree(&stream);
+    PopLastError();
+}
+
+// Builds the object of the tag, turning a damaged record into code 4 instead of a crash or a
+// half-read document.
+template <typename Reader, typename Readable>
+TDAbstractReadable* Construct(uint32_t tag, Reader& reader, int& code) {
+    TDAbstractReadable* object = nullptr;
+    try {
+        object = TDPtlObjectFactory::GetInstance()->CreateObject(tag, reader);
+    } catch (const std::bad_alloc&) {
+        SetLastErrorCode(ENOMEM);
+        code = kDocumentSystemError;
+        return nullptr;
+    } catch (...) {
+        code = kDocumentDamaged;
+        return nullptr;
+    }
+    if (object && !dynamic_cast<Readable*>(object)) {
+        delete object;
+        object = nullptr;
+    }
+    return object;
+}
+
+void FillInfo(const FileImage* image, DocumentFileInfo* info) {
+    if (!info || !image)
+        return;
+    info->readOnly = (image->attributes & platform::kFileAttributeReadOnly) != 0;
+    info->creationTime = image->creationTime;
+    info->lastWriteTime = image->lastWriteTime;
+}
+
+using MemoryReader = TDAbstractReadable* (*)(uint32_t, const void*, uint32_t, int*);
+
+TDAbstractReadable* ReadDocumentFile(MemoryReader read, uint32_t tag, const char* path,
+                                     DocumentFileInfo* info, int* code) {
+    SetCode(code, kDocumentOk);
+    FileImage* image = OpenFileImage(path, 0);
+    if (!image) {
+        SetCode(code, kDocumentSystemError);
+        return nullptr;
+    }
+    FillInfo(image, info);
+    TDAbstractReadable* document = read(tag, image->data, image->size, code);
+    if (!CloseFileImage(&image)) {
+        delete document;
+        SetCode(code, kDocumentSystemError);
+        return nullptr;
+    }
+    return document;
+}
+
+} // namespace
+
+const char* DocumentResultKey(int code) {
+    switch (code) {
+    case kDocumentSystemError:
+        return nullptr;
+    case kDocumentNoMagic:
+        return "IDS_ERR_FILE_SIG";
+    case kDocumentDamaged:
+        return "IDS_ERR_FILE_CORRUPT";
+    case kDocumentVersionOld:
+        return "IDS_ERR_FILE_VERSION_OLD";
+    case kDocumentVersionNew:
+        return "IDS_ERR_FILE_VERSION_NEW";
+    default:
+        return "IDS_ERR_UNKNOWN";
+    }
+}
+
+const DocumentKind& InitEmptyDocumentKind() {
+    static const DocumentKind empty{0, 0};
+    return empty;
+}
+
+void SetDataMainInterface(TDDataMainInterface* main) { dataMain = main; }
+
+uint32_t GetHeaderVersion(const DocumentHeader& header) {
+    // The old kinds were written with versions of their own.
+    struct OldKind {
+        uint32_t tag;
+        uint32_t version;
+    };
+    static constexpr OldKind kOldKinds[] = {
+        {MakeClassTag("stnc"), 0x00030102},
+        {MakeClassTag("insc"), 0x00030106},
+        {MakeClassTag("tmpl"), 0x00030104},
+        {MakeClassTag("fram"), 0x00030101},
+    };
+    for (const OldKind& kind : kOldKinds)
+        if (header.tag == kind.tag) {
+            if (header.version == kind.version)
+                return kOldestFormatVersion;
+            if (header.version < kind.version)
+                return kTooOldVersion;
+            return header.version;
+        }
+    return header.version == 0 ? kOldestFormatVersion : header.version;
+}
+
+TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t size, int* code) {
+    SetCode(code, kDocumentOk);
+    if (size > uint32_t(INT32_MAX)) {
+        SetCode(code, kDocumentDamaged);
+        return nullptr;
+    }
+    ByteStream* stream = ByteStreamCreate(const_cast<void*>(data), data ? int(size) : 0);
+    if (!stream) {
+        SetCode(code, kDocumentNoStream);
+        return nullptr;
+    }
+    int result = kDocumentOk;
+    TDAbstractReadable* object = nullptr;
+    DocumentHeader header;
+    const void* headerBytes = ByteStreamReserve(stream, kDocumentHeaderRecordSize, false);
+    if (headerBytes)
+        std::memcpy(&header, headerBytes, sizeof(header));
+    uint32_t version = 0;
+    const void* jobData = nullptr;
+    uint32_t context[2] = {0, 0};
+    if (!headerBytes || header.magic != kDocumentMagic) {
+        result = kDocumentNoMagic;
+    } else if (header.totalSize != size || header.headerLength != kDocumentHeaderLength) {
+        result = kDocumentDamaged;
+    } else if ((version = GetHeaderVersion(header)) < kOldestFormatVersion) {
+        result = kDocumentVersionOld;
+    } else if (version > kNewestFormatVersion) {
+        result = kDocumentVersionNew;
+    } else if (!(jobData = ByteStreamReserve(stream, kDocumentJobDataSize, false))) {
+        result = kDocumentDamaged;
+    } else {
+        context[1] = version;
+        ByteStreamSetContext(stream, context);
+        TDDataReaderContext readerContext(version);
+        TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
+        object = Construct<TDBinaryReader, TDBinaryReadable>(tag, reader, result);
+        if (object && reader.Failed()) {
+            // The body ended early or held a value its class refused.
+            delete object;
+            object = nullptr;
+            result = kDocumentDamaged;
+        }
+        if (object) {
+            if (auto* withMeta = dynamic_cast<TDWithMetaInformation*>(object)) {
+                TDMetaRecord record;
+                std::memcpy(&record, jobData, sizeof(record));
+                withMeta->SetMetaRecord(record);
+            }
+            ClearLastError();
+        }
+        if (result == kDocumentOk && GetLastErrorCode() != 0)
+            result = kDocumentSystemError;
+    }
+    FreeStream(stream);
+    SetCode(code, result);
+    if (result != kDocumentOk) {
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t size, int* code) {
+    SetCode(code, kDocumentOk);
+    // Whitespace is kept as it stands, so that texts keep their blanks and line breaks.
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(static_cast<const char*>(data), data ? size : 0) != tinyxml2::XML_SUCCESS) {
+        // Opening a damaged file as an empty document would let the next save destroy it.
+        SetCode(code, kDocumentDamaged);
+        return nullptr;
+    }
+    TDDataReaderContext context(0);
+    if (dataMain) {
+        TDFontSelection selection;
+        dataMain->GetStripTextDefaults(selection);
+        context.SetStripTextDefaults(selection);
+        dataMain->GetMarkingTextDefaults(selection);
+        context.SetMarkingTextDefaults(selection);
+    }
+    TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
+    int result = kDocumentOk;
+    TDAbstractReadable* object = Construct<TDXmlReader, TDXmlReadable>(tag, reader, result);
+    SetCode(code, result);
+    if (result == kDocumentOk)
+        ClearLastError();
+    return object;
+}
+
+TDAbstractReadable* ReadBinaryDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
+                                           int* code) {
+    return ReadDocumentFile(ReadBinaryDocument, tag, path, info, code);
+}
+
+TDAbstractReadable* ReadXmlDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
+                                        int* code) {
+    return ReadDocumentFile(ReadXmlDocument, tag, path, info, code);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The font choice exchanged by value between the font dialog, the font preferences, the main
+// window's default text attributes, the reader context and the text attributes.
+
+#include "platform/win_types.h"
+
+#include <cstdint>
+
+struct TDFontSelection {
+    LOGFONTA LogFont;
+    COLORREF Color;
+    int32_t WidthFactor; // per mille; 0 or less means normal
+    uint8_t FaceMixed;
+    uint8_t StyleMixed; // italic or bold differ
+    uint8_t HeightMixed;
+    uint8_t ColorMixed;
+    uint8_t WidthMixed;
+    uint8_t PlotterFont; // 0, 1, or 2 for mixed
+
+    TDFontSelection() : LogFont{}, Color(0), WidthFactor(0), FaceMixed(0), StyleMixed(0),
+                        HeightMixed(0), ColorMixed(0), WidthMixed(0), PlotterFont(0) {}
+};
+
+// What the main window offers the document readers: its default text attributes.
+class TDDataMainInterface {
+public:
+    // The record built from the strip default text attributes.
+    virtual void GetStripTextDefaults(TDFontSelection& selection) = 0;
+    // The record built from the marking default text attributes.
+    virtual void GetMarkingTextDefaults(TDFontSelection& selection) = 0;
+    virtual ~TDDataMainInterface() = default;
+};

@@ -1,0 +1,164 @@
+#pragma once
+
+// The persistent owning pointer array: it deletes every object it points to. In binary data it
+// is a count followed by tagged items; in XML each item writes its own element inside the
+// wrapper element its owner writes.
+
+#include "foundation/array.h"
+#include "foundation/binary_reader.h"
+#include "foundation/binary_writer.h"
+#include "foundation/persistent_data.h"
+#include "foundation/xml_reader.h"
+#include "foundation/xml_writer.h"
+
+template <typename T> class TDObjPtrArray : public TDArray<T*>, public TDPersistentData {
+    using Base = TDArray<T*>;
+
+public:
+    explicit TDObjPtrArray(int delta = 0) : Base(delta) {}
+    // Copies each item with its own copy operation (Clone when T has one); null stays null.
+    TDObjPtrArray(const TDObjPtrArray& other) : Base(other.GetDelta()) {
+        const int n = other.GetCount();
+        for (int i = 0; i < n; ++i) {
+            const T* item = *other.GetItem(i);
+            Add(item ? Copy(*item) : nullptr);
+        }
+    }
+    TDObjPtrArray& operator=(const TDObjPtrArray&) = delete;
+
+    // Reads the count and the tagged items. An item the factory cannot make fails the reader
+    // (the later values would be read out of step); an item of another class is deleted.
+    explicit TDObjPtrArray(TDBinaryReader& reader) : Base(0) {
+        const int32_t count = reader.ReadCount(4);
+        if (count <= 0)
+            return;
+        if (!Base::SetCount(count)) { // the slots at once, not in steps
+            reader.SetFailed();
+            return;
+        }
+        int filled = 0;
+        for (int32_t i = 0; i < count && !reader.Failed(); ++i) {
+            TDAbstractReadable* object = reader.ReadTaggedObject();
+            if (!object)
+                break;
+            if (T* item = dynamic_cast<T*>(object))
+                *Base::GetItem(filled++) = item;
+            else
+                delete object;
+        }
+        Base::SetCount(filled);
+    }
+
+    // Enters the list element and makes one item of every child element whose name the factory
+    // knows and whose object is a T.
+    TDObjPtrArray(TDXmlReader& reader, const char* listElement) : Base(0) {
+        if (!reader.EnterElement(listElement)) {
+            reader.LeaveElement();
+            return;
+        }
+        // The slots for every child at once, not in steps.
+        const int children = reader.CountChildElements();
+        if (children <= 0 || !Base::SetCount(children)) {
+            reader.LeaveElement();
+            return;
+        }
+        int filled = 0;
+        while (reader.NextElement(nullptr) && filled < children) {
+            TDAbstractReadable* object = reader.CreateObjectOfCurrentChild();
+            if (!object)
+                continue;
+            if (T* item = dynamic_cast<T*>(object))
+                *Base::GetItem(filled++) = item;
+            else
+                delete object;
+        }
+        Base::SetCount(filled);
+        reader.LeaveElement();
+    }
+
+    ~TDObjPtrArray() override { DeleteObjects(); }
+
+    uint32_t GetClassTag() const override { return 0; }
+
+    int WriteBinary(TDBinaryWriter& writer) const override {
+        const int n = this->GetCount();
+        int result = writer.WriteInt(n);
+        for (int i = 0; i < n; ++i)
+            result = writer.WriteTaggedObject(*this->GetItem(i));
+        return result;
+    }
+
+    void WriteXml(TDXmlWriter& writer) const override {
+        const int n = this->GetCount();
+        for (int i = 0; i < n; ++i)
+            writer.WriteObject(*this->GetItem(i));
+    }
+
+    // Takes ownership; false (the object is deleted) when no slot could be made.
+    bool Add(T* object) {
+        T** slot = Base::AppendSlots(1);
+        if (!slot) {
+            delete object;
+            return false;
+        }
+        *slot = object;
+        return true;
+    }
+    T* Get(int index) const {
+        T* const* slot = Base::GetItem(index);
+        return slot ? *slot : nullptr;
+    }
+    // Deletes the object and leaves the slot null; false for an index out of range.
+    bool DeleteAt(int index) {
+        T** slot = Base::GetItem(index);
+        if (!slot)
+            return false;
+        delete *slot;
+        *slot = nullptr;
+        return true;
+    }
+    // The object, its slot set to null without deleting it.
+    T* Detach(int index) {
+        T** slot = Base::GetItem(index);
+        if (!slot)
+            return nullptr;
+        T* object = *slot;
+        *slot = nullptr;
+        return object;
+    }
+    // The object, its slot removed.
+    T* Remove(int index) {
+        T** slot = Base::GetItem(index);
+        if (!slot)
+            return nullptr;
+        T* object = *slot;
+        Base::RemoveSlots(index, 1);
+        return object;
+    }
+    // Removes every null slot.
+    void Pack() {
+        for (int i = this->GetCount() - 1; i >= 0; --i)
+            if (!*Base::GetItem(i))
+                Base::RemoveSlots(i, 1);
+    }
+    void DeleteAll() {
+        DeleteObjects();
+        Base::Clear();
+    }
+
+private:
+    static T* Copy(const T& item) {
+        if constexpr (requires { item.Clone(); })
+            return item.Clone();
+        else
+            return new T(item);
+    }
+    void DeleteObjects() {
+        const int n = this->GetCount();
+        for (int i = 0; i < n; ++i) {
+            T** slot = Base::GetItem(i);
+            delete *slot;
+            *slot = nullptr;
+        }
+    }
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+// The interfaces every persistent class implements, and the readers' factory and context.
+// Reading is construction: a readable class has a constructor from a TDBinaryReader and one from
+// a TDXmlReader; the readable interfaces only mark the class.
+
+#include <cstdint>
+
+class TDBinaryWriter;
+class TDXmlWriter;
+
+// A class tag: four ASCII characters, the first in the low byte, so that the tag written as a
+// little-endian 32-bit value reads in order ("mark" is 6D 61 72 6B). 0 means none or unknown.
+constexpr uint32_t MakeClassTag(const char (&chars)[5]) {
+    return uint32_t(uint8_t(chars[0])) | uint32_t(uint8_t(chars[1])) << 8 |
+           uint32_t(uint8_t(chars[2])) << 16 | uint32_t(uint8_t(chars[3])) << 24;
+}
+
+// The current format version of binary data.
+constexpr uint32_t kCurrentFormatVersion = 0x04000100;
+
+class TDAbstractWritable {
+public:
+    virtual ~TDAbstractWritable() = default;
+};
+
+class TDAbstractReadable {
+public:
+    virtual ~TDAbstractReadable() = default;
+};
+
+class TDBinaryWritable : public virtual TDAbstractWritable {
+public:
+    // Writes the object's fields in their fixed order. The result is the class's own success
+    // flag (always 0 in a measuring pass); callers do not depend on it.
+    virtual int WriteBinary(TDBinaryWriter& writer) const = 0;
+    virtual uint32_t GetClassTag() const = 0;
+    ~TDBinaryWritable() override = default;
+};
+
+class TDBinaryReadable : public virtual TDAbstractReadable {
+public:
+    ~TDBinaryReadable() override = default;
+};
+
+class TDXmlWritable : public virtual TDAbstractWritable {
+public:
+    virtual void WriteXml(TDXmlWriter& writer) const = 0;
+    ~TDXmlWritable() override = default;
+};
+
+class TDXmlReadable : public virtual TDAbstractReadable {
+public:
+    ~TDXmlReadable() override = default;
+};
+
+// The base of every persistent class.
+class TDPersistentData : public TDBinaryWritable,
+                         public TDBinaryReadable,
+                         public TDXmlWritable,
+                         public TDXmlReadable {
+public:
+    ~TDPersistentData() override = default;
+};
+
+class TDAbstractReader;
+
+// Creates objects from class tags and maps XML element names to tags.
+class TDAbstractFactory {
+public:
+    // The new object, or null when the tag is unknown or the reader is of another kind.
+    virtual TDAbstractReadable* CreateObject(uint32_t tag, TDAbstractReader& reader) = 0;
+    // The tag of an element name; 0 when unknown.
+    virtual uint32_t GetKindOfElement(const char* elementName) = 0;
+    virtual ~TDAbstractFactory() = default;
+};
+
+class TDAbstractReaderContext {
+public:
+    // The format version of the data being read.
+    virtual uint32_t GetVersion() const = 0;
+    virtual ~TDAbstractReaderContext() = default;
+};
+
+class TDAbstractWriter {
+public:
+    virtual ~TDAbstractWriter() = default;
+};
+
+// Gives a class under construction the factory and the context; owns neither.
+class TDAbstractReader {
+public:
+    TDAbstractReader(TDAbstractFactory* factory, TDAbstractReaderContext* context)
+        : factory_(factory), context_(context) {}
+    virtual ~TDAbstractReader() = default;
+
+    TDAbstractFactory* GetFactory() const { return factory_; }
+    TDAbstractReaderContext* GetContext() const { return context_; }
+    // The context's format version; 0 without context.
+    uint32_t GetVersion() const { return context_ ? context_->GetVersion() : 0; }
+
+    // Asks the factory for an object of the tag; null without factory.
+    TDAbstractReadable* CreateObject(uint32_t tag) {
+        return factory_ ? factory_->CreateObject(tag, *this) : nullptr;
+    }
+
+private:
+    TDAbstractFactory* factory_;
+    TDAbstractReaderContext* context_;
+};

@@ -1,0 +1,148 @@
+#include "foundation/undo_redo_buffer.h"
+
+#include "foundation/binary_reader.h"
+#include "foundation/binary_writer.h"
+#include "foundation/byte_stream.h"
+#include "foundation/memory.h"
+#include "foundation/object_factory.h"
+#include "foundation/reader_context.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+void TDPtlUndoRedoBuffer::ReleaseBlock(void*& block) {
+    std::free(block);
+    block = nullptr;
+}
+
+TDPtlUndoRedoBuffer::TDPtlUndoRedoBuffer(int capacity)
+    : capacity_(capacity), entries_(capacity) {}
+
+TDPtlUndoRedoBuffer::~TDPtlUndoRedoBuffer() {
+    FreeEntries(0);
+    ReleaseBlock(spare_);
+}
+
+void TDPtlUndoRedoBuffer::Discard(TDUndoEntry& entry) {
+    // The largest dropped block is kept for the next snapshot: writing into memory in use
+    // already spares the system the fresh pages of a new block.
+    if (!spare_ || entry.size > spareSize_) {
+        ReleaseBlock(spare_);
+        spare_ = entry.buffer;
+        spareSize_ = entry.size;
+        entry.buffer = nullptr;
+    } else {
+        ReleaseBlock(entry.buffer);
+    }
+}
+
+void TDPtlUndoRedoBuffer::FreeEntries(int from) {
+    const int count = entries_.GetCount();
+    if (from < 0 || from >= count)
+        return;
+    for (int i = from; i < count; ++i)
+        Discard(*entries_.GetItem(i));
+    entries_.RemoveSlots(from, count - from);
+}
+
+TDPtlUndoRedoBuffer::TDUndoEntry TDPtlUndoRedoBuffer::TakeSnapshot(
+    const TDBinaryWritable* document) {
+    TDUndoEntry entry{0, nullptr};
+    if (!document)
+        return entry;
+    // One pass into a buffer that grows as needed gives the bytes of a measuring pass followed by
+    // a writing pass; the last snapshot's size is a good first guess.
+    TDBinaryBufferWriter writer = spare_
+        ? TDBinaryBufferWriter(kCurrentFormatVersion, std::exchange(spare_, nullptr), spareSize_)
+        : TDBinaryBufferWriter(kCurrentFormatVersion,
+                               lastSize_ > 0 && lastSize_ < INT_MAX / 2
+                                   ? lastSize_ + lastSize_ / 8 + 256
+                                   : 64 * 1024);
+    writer.WriteObject(document);
+    entry.size = writer.GetSize();
+    entry.buffer = writer.DetachExactBlock();
+    if (entry.buffer)
+        lastSize_ = entry.size;
+    return entry;
+}
+
+TDAbstractReadable* TDPtlUndoRedoBuffer::RestoreSnapshot(const TDUndoEntry& entry, uint32_t tag) {
+    if (!entry.buffer || entry.size <= 0)
+        return nullptr;
+    ByteStream* stream = ByteStreamCreate(entry.buffer, entry.size);
+    if (!stream)
+        return nullptr;
+    uint32_t context[2] = {0, kCurrentFormatVersion};
+    ByteStreamSetContext(stream, context);
+    TDDataReaderContext readerContext(kCurrentFormatVersion);
+    TDAbstractReadable* document = nullptr;
+    {
+        TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
+        document = TDPtlObjectFactory::GetInstance()->CreateFromBinary(tag, reader);
+        if (document && reader.Failed()) {
+            delete document;
+            document = nullptr;
+        }
+    }
+    ByteStreamFree(&stream);
+    return document;
+}
+
+bool TDPtlUndoRedoBuffer::Push(const TDBinaryWritable* document) {
+    if (suspendCount_ > 0 || !document)
+        return false;
+    TDUndoEntry entry = TakeSnapshot(document);
+    if (!entry.buffer)
+        return false; // out of memory: the history stays as it was
+    while (index_ >= capacity_ && entries_.GetCount() > 0) {
+        Discard(*entries_.GetItem(0));
+        entries_.RemoveSlots(0, 1);
+        --index_;
+    }
+    FreeEntries(index_);
+    TDUndoEntry* slot = entries_.AppendSlots(1);
+    if (!slot) {
+        ReleaseBlock(entry.buffer);
+        return false;
+    }
+    *slot = entry;
+    ++index_;
+    return true;
+}
+
+TDAbstractReadable* TDPtlUndoRedoBuffer::RebuildAt(int index, uint32_t tag) {
+    const TDUndoEntry* entry = entries_.GetItem(index);
+    return entry ? RestoreSnapshot(*entry, tag) : nullptr;
+}
+
+TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritable* present) {
+    if (index_ <= 0)
+        return nullptr;
+    if (index_ == entries_.GetCount()) {
+        // The present state has no snapshot yet: keep one so that redo can return to it.
+        TDUndoEntry entry = TakeSnapshot(present);
+        if (!entry.buffer)
+            return nullptr;
+        TDUndoEntry* slot = entries_.AppendSlots(1);
+        if (!slot) {
+            ReleaseBlock(entry.buffer);
+            return nullptr;
+        }
+        *slot = entry;
+    }
+    TDAbstractReadable* document = RebuildAt(index_ - 1, tag);
+    if (document)
+        --index_;
+    return document;
+}
+
+TDAbstractReadable* TDPtlUndoRedoBuffer::Redo(uint32_t tag) {
+    if (!CanRedo())
+        return nullptr;
+    TDAbstractReadable* document = RebuildAt(index_ + 1, tag);
+    if (document)
+        ++index_;
+    return document;
+}

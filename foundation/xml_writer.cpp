@@ -1,0 +1,236 @@
+#include "foundation/xml_writer.h"
+
+#include "foundation/hex_codec.h"
+#include "foundation/memory.h"
+#include "platform/c_locale_scope.h"
+#include "platform/code_page.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+
+namespace {
+
+// TinyXML's printer, except that a carriage return in a text is written as a character
+// reference: a parser folds a literal CR LF into LF, and texts keep their line breaks as typed.
+class TextPreservingPrinter : public tinyxml2::XMLPrinter {
+public:
+    using XMLPrinter::XMLPrinter;
+
+    bool Visit(const tinyxml2::XMLText& text) override {
+        const char* value = text.Value();
+        if (text.CData() || !std::strchr(value, '\r'))
+            return XMLPrinter::Visit(text);
+        std::string segment;
+        for (const char* p = value;; ++p) {
+            if (*p == '\r' || *p == 0) {
+                PushText(segment.c_str());
+                segment.clear();
+                if (*p == 0)
+                    break;
+                Write("&#13;");
+            } else {
+                segment.push_back(*p);
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TDXmlWriter::TDXmlWriter() : current_(&document_) {
+    document_.InsertEndChild(document_.NewDeclaration("xml version=\"1.0\" encoding=\"utf-8\""));
+}
+
+TDXmlWriter::~TDXmlWriter() = default;
+
+void TDXmlWriter::BeginElement(const char* name) {
+    if (!name)
+        return;
+    XMLElement* element = document_.NewElement(name);
+    current_->InsertEndChild(element);
+    current_ = element;
+    last_ = element;
+}
+
+void TDXmlWriter::EndElement() {
+    if (current_ == &document_)
+        return;
+    last_ = current_->ToElement();
+    current_ = current_->Parent() ? current_->Parent() : &document_;
+}
+
+void TDXmlWriter::AddUtf8Text(const char* utf8) {
+    if (last_ && utf8)
+        last_->InsertEndChild(document_.NewText(utf8));
+}
+
+void TDXmlWriter::WriteValue(const char* name, const char* utf8) {
+    BeginElement(name);
+    if (utf8 && *utf8)
+        AddUtf8Text(utf8);
+    EndElement();
+}
+
+void TDXmlWriter::WriteInt(const char* name, int32_t value) {
+    char text[16];
+    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = 0;
+    WriteValue(name, text);
+}
+
+void TDXmlWriter::WriteHex(const char* name, uint32_t value) {
+    char text[16] = "0x";
+    auto result = std::to_chars(text + 2, text + 10, value, 16);
+    const int digits = int(result.ptr - (text + 2));
+    // Right-align in eight upper-case digits.
+    std::memmove(text + 2 + (8 - digits), text + 2, size_t(digits));
+    std::memset(text + 2, '0', size_t(8 - digits));
+    for (char* p = text + 2; p < text + 10; ++p)
+        if (*p >= 'a' && *p <= 'f')
+            *p = char(*p - 'a' + 'A');
+    text[10] = 0;
+    WriteValue(name, text);
+}
+
+void TDXmlWriter::WriteBool(const char* name, bool value) {
+    WriteValue(name, value ? "True" : "False");
+}
+
+void TDXmlWriter::WriteDouble(const char* name, double value) {
+    char text[400];
+    auto result = std::to_chars(text, text + sizeof(text) - 1, value, std::chars_format::fixed, 6);
+    *(result.ec == std::errc() ? result.ptr : text) = 0;
+    WriteValue(name, text);
+}
+
+void TDXmlWriter::WriteString(const char* name, const char* text) {
+    if (!text)
+        return;
+    WriteValue(name, platform::AnsiToUtf8(text).c_str());
+}
+
+void TDXmlWriter::WriteWideString(const char* name, const char16_t* text) {
+    if (!text)
+        return;
+    WriteValue(name, platform::WideToUtf8(text).c_str());
+}
+
+void TDXmlWriter::WriteText(const char* name, const char* utf8) {
+    if (!utf8)
+        return;
+    WriteValue(name, utf8);
+}
+
+void TDXmlWriter::WriteDateTime(const char* name, const SYSTEMTIME& time) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d", time.wYear, time.wMonth,
+                  time.wDay, time.wHour, time.wMinute, time.wSecond);
+    WriteValue(name, text);
+}
+
+void TDXmlWriter::WriteColor(const char* name, COLORREF color) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%06X", unsigned(color));
+    BeginElement(name);
+    SetAttribute("Format", "RGB");
+    AddUtf8Text(text);
+    EndElement();
+}
+
+void TDXmlWriter::WriteBinary(const char* name, const char* format, const void* data, int size) {
+    if (!data || size <= 0)
+        return;
+    char* text = HexEncode(data, size);
+    if (!text)
+        return;
+    BeginElement(name);
+    if (format)
+        SetAttribute("Format", format);
+    SetAttribute("Encoding", "Hex");
+    AddUtf8Text(text);
+    EndElement();
+    MemFreeT(text);
+}
+
+void TDXmlWriter::WriteFlag(const char* name) { WriteValue(name, nullptr); }
+
+void TDXmlWriter::WriteReference(const char* name, int index) {
+    BeginElement(name);
+    SetAttributeInt("RefersToID", index);
+    EndElement();
+}
+
+void TDXmlWriter::WriteObject(const TDXmlWritable* object) {
+    if (object)
+        object->WriteXml(*this);
+}
+
+void TDXmlWriter::WriteListItem(int index, const TDXmlWritable* object) {
+    if (!object)
+        return;
+    last_ = nullptr;
+    object->WriteXml(*this);
+    SetAttributeInt("ID", index);
+}
+
+void TDXmlWriter::SetAttribute(const char* name, const char* value) {
+    if (last_ && name && value)
+        last_->SetAttribute(name, value);
+}
+
+void TDXmlWriter::SetAttributeInt(const char* name, int32_t value) {
+    char text[16];
+    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = 0;
+    SetAttribute(name, text);
+}
+
+void TDXmlWriter::SetAttributeFormat(const char* name, const char* format, ...) {
+    if (!format)
+        return;
+    char text[256];
+    {
+        platform::CLocaleScope cLocale;
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+    }
+    SetAttribute(name, text);
+}
+
+void TDXmlWriter::AddText(const char* text) {
+    if (text)
+        AddUtf8Text(platform::AnsiToUtf8(text).c_str());
+}
+
+void TDXmlWriter::AddTextFormat(const char* format, ...) {
+    if (!format)
+        return;
+    char text[1024];
+    {
+        platform::CLocaleScope cLocale;
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+    }
+    AddText(text);
+}
+
+bool TDXmlWriter::SaveToFile(FILE* file) {
+    if (!file)
+        return false;
+    const std::string text = Print();
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+std::string TDXmlWriter::Print() {
+    TextPreservingPrinter printer(nullptr, false, 0);
+    document_.Print(&printer);
+    return std::string(printer.CStr(), size_t(printer.CStrSize() - 1));
+}
