@@ -1,0 +1,104 @@
+#include "foundation/module_enum.h"
+
+#include "foundation/text_compare.h"
+#include "platform/program_folder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Hands every entry of an open library to the callback; false when the callback ended the walk.
+template <typename MakeRef>
+bool WalkEntries(const ModuleLibrary& lib, const ModuleEnumRequest& request, MakeRef makeRef) {
+    for (int32_t i = 0; i < lib.count; ++i) {
+        ModuleEntryRef* ref = makeRef(i);
+        if (!ref)
+            continue;
+        bool goOn = true;
+        if (ModuleEntryRef::Open(ref, nullptr))
+            goOn = request.callback(ref, request.userData);
+        ModuleEntryRef::Free(&ref);
+        if (!goOn)
+            return false;
+    }
+    return true;
+}
+
+bool WalkBuiltIns(const ModuleEnumRequest& request) {
+    for (int32_t m = 0; m < BuiltInModuleCount(); ++m) {
+        ModuleLibrary lib;
+        ModuleLibrary::InitBuiltIn(&lib, m);
+        if (ModuleLibrary::Open(&lib) != kModuleOpenOk)
+            continue;
+        bool goOn = WalkEntries(lib, request,
+                                [m](int32_t i) { return ModuleEntryRef::CreateForBuiltIn(m, i); });
+        ModuleLibrary::Close(&lib);
+        if (!goOn)
+            return false;
+    }
+    return true;
+}
+
+// The regular files of the folder whose names match the pattern, sorted by name.
+std::vector<std::string> MatchingFiles(const std::string& folder, const char* pattern) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (dirent* item = readdir(dir)) {
+        if (fnmatch(pattern, item->d_name, FNM_CASEFOLD) != 0)
+            continue;
+        struct stat info;
+        std::string path = folder + "/" + item->d_name;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            names.emplace_back(item->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WalkFiles(const ModuleEnumRequest& request) {
+    std::string folder(request.folder, strnlen(request.folder, sizeof(request.folder)));
+    std::string pattern(request.pattern, strnlen(request.pattern, sizeof(request.pattern)));
+    if (folder.empty())
+        folder = platform::ProgramFolder();
+    if (folder.empty() || folder[0] != '/')
+        return; // libraries are loaded from an absolute folder only
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    for (const std::string& name : MatchingFiles(folder, pattern.c_str())) {
+        std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        ModuleLibrary lib;
+        if (!ModuleLibrary::InitFile(&lib, path.c_str()) ||
+            ModuleLibrary::Open(&lib) != kModuleOpenOk)
+            continue;
+        bool goOn = WalkEntries(lib, request, [&path](int32_t i) {
+            return ModuleEntryRef::CreateForFile(path.c_str(), i);
+        });
+        ModuleLibrary::Close(&lib);
+        if (!goOn)
+            return;
+    }
+}
+
+} // namespace
+
+void EnumModules(const ModuleEnumRequest* request) {
+    if (!request || !request->callback)
+        return;
+    if (!(request->flags & kEnumSkipBuiltIn) && !WalkBuiltIns(*request))
+        return;
+    if (!(request->flags & kEnumSkipFiles))
+        WalkFiles(*request);
+}
+
+bool StrEqualNoCaseChecked(const char* a, const char* b) {
+    return a && b && StrEqualNoCaseA(a, b);
+}

@@ -1,0 +1,34 @@
+#include "foundation/prog_environment.h"
+
+#include "foundation/prog_instance.h"
+
+#include "platform/process_command_line.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+TDProgEnvironment* environment = nullptr;
+}
+
+TDProgEnvironment* TDProgEnvironment::GetInstance() {
+    RegisterProgCleanup();
+    if (!environment)
+        environment = new TDProgEnvironment;
+    return environment;
+}
+
+std::string TDProgEnvironment::GetCommandLine() const {
+    return platform::GetCommandLineA();
+}
+
+void ProgCleanup() {
+    delete environment;
+    environment = nullptr;
+    DeleteProgInstances();
+}
+
+void RegisterProgCleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(ProgCleanup); });
+}

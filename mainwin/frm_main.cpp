@@ -1,0 +1,115 @@
+#include "mainwin/frm_main.h"
+
+#include "foundation/document_file.h"
+#include "foundation/file_types.h"
+#include "foundation/language_table.h"
+#include "foundation/module_library.h"
+#include "foundation/preferences.h"
+#include "foundation/prog_environment.h"
+#include "foundation/prog_instance.h"
+#include "platform/application_window.h"
+#include "platform/window_messages.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPaintEvent>
+#include <QShowEvent>
+
+namespace {
+
+const char kInternalSuffix[] = " [INTERNAL]";
+const BuiltInModuleTable kNoBuiltInModules = {0, nullptr};
+
+// The record of one font: its LOGFONT and colour, normal width, nothing mixed.
+TDFontSelection FontSelectionOf(const LOGFONTA& font, COLORREF color, bool plotter) {
+    TDFontSelection selection;
+    selection.LogFont = font;
+    selection.Color = color;
+    selection.PlotterFont = plotter ? 1 : 0;
+    return selection;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("frmMain");
+    mdiClient_ = new QMdiArea(this);
+    mdiClient_->setObjectName("mdiClient");
+    setCentralWidget(mdiClient_);
+
+    environment_ = TDProgEnvironment::GetInstance();
+    instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
+    instance_->SetCopyDataTarget(this);
+    SetDataMainInterface(this);
+    RegisterFileTypes(QCoreApplication::applicationFilePath().toStdString());
+    RegisterBuiltInModules(&kNoBuiltInModules);
+    RestoreMainSettings();
+    ApplyLanguage();
+}
+
+TfrmMain::~TfrmMain() {
+    SetDataMainInterface(nullptr);
+    ClearBuiltInModules();
+    FreeLanguageTable();
+}
+
+void TfrmMain::GetStripTextDefaults(TDFontSelection& selection) {
+    selection = FontSelectionOf(defFontStrip_, defFontStripColor_, defFontStripPlotter_);
+}
+
+void TfrmMain::GetMarkingTextDefaults(TDFontSelection& selection) {
+    selection = FontSelectionOf(defFont_, defFontColor_, defFontPlotter_);
+}
+
+void TfrmMain::RestoreMainSettings() {
+    SetLanguageId(ReadStartupLanguage());
+    ReadPrefDefFont(defFont_, defFontColor_, defFontPlotter_);
+    ReadPrefDefFontStrip(defFontStrip_, defFontStripColor_, defFontStripPlotter_);
+}
+
+void TfrmMain::ApplyLanguage() {
+    LoadLanguageTable(LanguageFilePath(GetLanguageId()));
+    caption_ = GetUiTextQ("IDS_MAIN_frmMain");
+    UpdateCaption();
+}
+
+void TfrmMain::UpdateCaption() {
+    setWindowTitle(internalMode_ ? caption_ + QString::fromLatin1(kInternalSuffix) : caption_);
+}
+
+void TfrmMain::ShowDevelopmentTools(bool) {
+    // The drawing tools of development mode come with the drawing tool bars.
+}
+
+bool TfrmMain::event(QEvent* event) {
+    if (event->type() == platform::CopyDataEvent::EventType()) {
+        auto* copy = static_cast<platform::CopyDataEvent*>(event);
+        copy->SetResult(WMCopyData(copy->Kind(), copy->Data()));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstShow_ && !event->spontaneous()) {
+        firstShow_ = false;
+        FormShow();
+    }
+}
+
+void TfrmMain::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    FormPaint();
+}
+
+void TfrmMain::FormShow() {
+    ProcessCommandLine(environment_->GetCommandLine());
+}
+
+void TfrmMain::FormPaint() {
+    if (!firstPaint_)
+        return;
+    firstPaint_ = false;
+    instance_->DismissSplash();
+}

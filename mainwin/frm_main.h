@@ -1,0 +1,84 @@
+#pragma once
+
+// The program's main window: a multiple-document frame that owns no document itself. It is the
+// receiver of command lines that later starts hand over, keeps the default text attributes that
+// documents are read with, and opens the files that a command line names.
+
+#include "foundation/data_main_interface.h"
+#include "foundation/ptl_main_interface.h"
+#include "platform/win_types.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QMdiArea;
+class TDProgEnvironment;
+class TDProgInstance;
+
+class TfrmMain : public QMainWindow, public TDPtlMainInterface, public TDDataMainInterface {
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // TDPtlMainInterface
+    int32_t GetUndoDepth() override { return kUndoDepth; }
+
+    // TDDataMainInterface: the strip defaults first, the marking defaults second.
+    void GetStripTextDefaults(TDFontSelection& selection) override;
+    void GetMarkingTextDefaults(TDFontSelection& selection) override;
+
+    // Parses a command line (Windows-1252) and acts on it: opens the files it names and sets
+    // internal and development mode from its switches.
+    void ProcessCommandLine(const std::string& commandLine);
+
+    // Opens a document file (a Windows-1252 path). Until the document windows exist, the
+    // opening itself is left to a hook.
+    void OpenDocument(const std::string& path);
+    using OpenDocumentHook = std::function<void(const std::string& path)>;
+    void SetOpenDocumentHook(OpenDocumentHook hook) { openDocumentHook_ = std::move(hook); }
+
+    bool IsInternalMode() const { return internalMode_; }
+    bool IsDevelopmentMode() const { return developmentMode_; }
+    QMdiArea* MdiClient() const { return mdiClient_; }
+
+    static constexpr int32_t kUndoDepth = 20;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Steps of the start-up.
+    void RestoreMainSettings();
+    void ApplyLanguage();
+
+    void FormShow();
+    void FormPaint();
+    std::int64_t WMCopyData(std::uint64_t kind, const std::string& data);
+    void UpdateCaption();
+    // Shows or hides the vector tools that only development mode offers.
+    void ShowDevelopmentTools(bool show);
+
+    TDProgEnvironment* environment_ = nullptr;
+    TDProgInstance* instance_ = nullptr;
+    QMdiArea* mdiClient_ = nullptr;
+
+    // Default text attributes of markings and of strips.
+    LOGFONTA defFont_{};
+    COLORREF defFontColor_ = 0;
+    bool defFontPlotter_ = true;
+    LOGFONTA defFontStrip_{};
+    COLORREF defFontStripColor_ = 0;
+    bool defFontStripPlotter_ = false;
+
+    bool internalMode_ = false;
+    bool developmentMode_ = false;
+    bool firstShow_ = true;
+    bool firstPaint_ = true;
+    QString caption_;
+    OpenDocumentHook openDocumentHook_;
+};

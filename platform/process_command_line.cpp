@@ -1,0 +1,47 @@
+#include "platform/process_command_line.h"
+
+#include "platform/code_page.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+std::vector<std::string> ProcessArguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\0', start);
+        if (end == std::string::npos)
+            end = all.size();
+        arguments.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty())
+            line.push_back(' ');
+        const bool hasDouble = argument.find('"') != std::string::npos;
+        const bool needsQuotes =
+            argument.empty() || argument.find_first_of(" \t\"'") != std::string::npos;
+        const char quote = hasDouble ? '\'' : '"';
+        if (needsQuotes)
+            line.push_back(quote);
+        line += Utf8ToAnsi(argument);
+        if (needsQuotes)
+            line.push_back(quote);
+    }
+    return line;
+}
+
+std::string GetCommandLineA() {
+    return JoinCommandLine(ProcessArguments());
+}
+
+} // namespace platform

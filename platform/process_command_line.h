@@ -1,0 +1,21 @@
+#pragma once
+
+// The process command line as one narrow (Windows-1252) text, the form the program's command-line
+// parser reads: the arguments of the process joined by blanks, program path first, each argument
+// that holds a blank, a tab or a quote (or is empty) enclosed in quotes of the kind it lacks.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The arguments of the running process as the system passed them (UTF-8 bytes).
+std::vector<std::string> ProcessArguments();
+
+// Joins arguments (UTF-8) into one Windows-1252 command line as described above.
+std::string JoinCommandLine(const std::vector<std::string>& arguments);
+
+// JoinCommandLine of ProcessArguments.
+std::string GetCommandLineA();
+
+} // namespace platform

@@ -1,0 +1,185 @@
+#include "mainwin/frm_main.h"
+
+#include "foundation/instance_window.h"
+#include "foundation/language_table.h"
+#include "foundation/preferences.h"
+#include "platform/registry.h"
+#include "platform/window_messages.h"
+#include "qt_app.h"
+#include "temp_folder.h"
+
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const QString kCaption = "VELK MARQWELL";
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQApplication();
+        platform::SetRegistryFolders(settings_.path(), settings_.path());
+        // The window registers the document kinds with the desktop below the data folder.
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            oldDataHome_ = old;
+        setenv("XDG_DATA_HOME", desktop_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        platform::SetRegistryFolders("", "");
+        if (oldDataHome_)
+            setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    // A main window whose opened documents are collected.
+    std::unique_ptr<TfrmMain> MakeWindow() {
+        auto window = std::make_unique<TfrmMain>();
+        window->SetOpenDocumentHook([this](const std::string& path) { opened_.push_back(path); });
+        return window;
+    }
+
+    // Runs a command line whose handling may show a message box; the box is closed at once and
+    // its text kept.
+    void ProcessWithBoxes(TfrmMain& window, const std::string& commandLine) {
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes_.push_back(box->text().toStdString());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start();
+        window.ProcessCommandLine(commandLine);
+    }
+
+    TempFolder settings_;
+    TempFolder desktop_;
+    TempFolder files_;
+    std::optional<std::string> oldDataHome_;
+    std::vector<std::string> opened_;
+    std::vector<std::string> boxes_;
+};
+
+} // namespace
+
+TEST_F(MainWindow, IsAnMdiFrameCaptionedFromTheEnglishTableByDefault) {
+    auto window = MakeWindow();
+    EXPECT_EQ(GetLanguageId(), LANGUAGE_ENGLISH);
+    EXPECT_EQ(window->windowTitle(), kCaption);
+    EXPECT_EQ(qobject_cast<QMdiArea*>(window->centralWidget()), window->MdiClient());
+    EXPECT_NE(window->MdiClient(), nullptr);
+    EXPECT_EQ(static_cast<TDPtlMainInterface*>(window.get())->GetUndoDepth(), 20);
+}
+
+TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
+    MakeWindow();
+    const std::filesystem::path data = desktop_.path();
+    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    EXPECT_TRUE(std::filesystem::exists(data / "mime" / "packages"));
+    std::filesystem::remove_all(data / "applications");
+    MakeWindow();
+    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+}
+
+TEST_F(MainWindow, TheLanguagePreferenceChoosesTheTableAndDestroyingFreesIt) {
+    WritePrefLanguage(LANGUAGE_GERMAN);
+    {
+        auto window = MakeWindow();
+        EXPECT_EQ(GetLanguageId(), LANGUAGE_GERMAN);
+        EXPECT_EQ(GetUiText("IDS_MSGBOX_Yes"), u"Ja");
+    }
+    EXPECT_FALSE(IsLanguageTableLoaded());
+}
+
+TEST_F(MainWindow, DataInterfaceGivesTheStripDefaultsFirstAndTheMarkingDefaultsSecond) {
+    auto window = MakeWindow();
+    TDDataMainInterface& data = *window;
+    TDFontSelection strip;
+    TDFontSelection marking;
+    data.GetStripTextDefaults(strip);
+    data.GetMarkingTextDefaults(marking);
+    EXPECT_EQ(strip.LogFont.lfHeight, -11);
+    EXPECT_EQ(strip.PlotterFont, 0);
+    EXPECT_EQ(marking.LogFont.lfHeight, -12);
+    EXPECT_EQ(marking.PlotterFont, 1);
+    EXPECT_STREQ(marking.LogFont.lfFaceName, "markaFont");
+    EXPECT_EQ(marking.WidthFactor, 0);
+    EXPECT_EQ(marking.FaceMixed + marking.StyleMixed + marking.HeightMixed + marking.ColorMixed +
+                  marking.WidthMixed,
+              0);
+}
+
+TEST_F(MainWindow, SwitchesSetTheModesAndTheCaptionFollowsInternalMode) {
+    auto window = MakeWindow();
+    const struct {
+        std::string commandLine;
+        bool internal;
+        bool development;
+    } cases[] = {
+        {"ptl --velk", true, false},
+        {"ptl -v", true, false}, // a second time: the suffix is not doubled
+        {"ptl --develop", false, true},
+        {"ptl -v --develop", true, true},
+        {"ptl --no-velk --no-develop", false, false},
+        {"ptl -v -v-", false, false},
+        {"ptl", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        window->ProcessCommandLine(c.commandLine);
+        EXPECT_EQ(window->IsInternalMode(), c.internal);
+        EXPECT_EQ(window->IsDevelopmentMode(), c.development);
+        EXPECT_EQ(window->windowTitle(), c.internal ? kCaption + " [INTERNAL]" : kCaption);
+    }
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(MainWindow, NamedFilesOpenFromTheirFolderAndAMissingOneStopsTheRest) {
+    const std::string dir = files_.path();
+    for (const char* name : {"b.lqc", "a.lqc", "plate one.lqs"})
+        std::ofstream(dir + "/" + name) << "x";
+    auto window = MakeWindow();
+
+    ProcessWithBoxes(*window, "ptl " + dir + "//*.lqc \"" + dir + "/plate one.lqs\" -v");
+    EXPECT_EQ(opened_, (std::vector<std::string>{dir + "/a.lqc", dir + "/plate one.lqs"}));
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(window->IsInternalMode());
+
+    opened_.clear();
+    ProcessWithBoxes(*window,
+                     "ptl " + dir + "/a.lqc " + dir + "/missing.lqc " + dir + "/b.lqc --develop");
+    EXPECT_EQ(opened_, std::vector<std::string>{dir + "/a.lqc"});
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("[2]"), std::string::npos) << boxes_[0];
+    // The handling ended at the missing file: the modes were reset, the caption kept.
+    EXPECT_FALSE(window->IsDevelopmentMode());
+    EXPECT_EQ(window->windowTitle(), kCaption + " [INTERNAL]");
+}
+
+TEST_F(MainWindow, HandedOverCommandLinesOfKindOneAreProcessedAndAnswered0) {
+    auto window = MakeWindow();
+    const std::string document = files_.path() + "/x.lqd";
+    std::ofstream(document) << "x";
+    // The text ends at its zero; what follows is not read.
+    EXPECT_EQ(platform::SendCopyData(window.get(), 0, kCopyDataCommandLine,
+                                     std::string("ptl --velk ") + document + '\0' + "--develop"),
+              0);
+    EXPECT_TRUE(window->IsInternalMode());
+    EXPECT_FALSE(window->IsDevelopmentMode());
+    EXPECT_EQ(opened_, std::vector<std::string>{document});
+    // Without a zero the text is bounded by the bytes received.
+    EXPECT_EQ(platform::SendCopyData(window.get(), 0, kCopyDataCommandLine, "ptl --develop"), 0);
+    EXPECT_TRUE(window->IsDevelopmentMode());
+    // Other kinds are ignored.
+    EXPECT_EQ(platform::SendCopyData(window.get(), 0, 2, std::string("ptl --velk\0", 11)), 0);
+    EXPECT_FALSE(window->IsInternalMode());
+}

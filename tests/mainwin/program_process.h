@@ -1,0 +1,104 @@
+#pragma once
+
+// Starts the program ptl (beside the test program) as a process of its own with a private
+// environment: its own socket, settings and data folders and a test log. Every wait is bounded
+// and every process started is killed at the end of the fixture.
+
+#include "platform/program_folder.h"
+#include "temp_folder.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+class ProgramSandbox {
+public:
+    ProgramSandbox() {
+        for (const char* sub : {"/run", "/config", "/data", "/home"})
+            mkdir((temp_.path() + sub).c_str(), 0700);
+    }
+    ~ProgramSandbox() {
+        for (auto& process : processes_) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    const std::string& Folder() const { return temp_.path(); }
+    std::string LogPath() const { return temp_.path() + "/test.log"; }
+    static std::string ProgramPath() { return platform::ProgramFolder() + "/ptl"; }
+
+    // The environment of a start on the given platform ("offscreen" or "xcb").
+    QProcessEnvironment Environment(const QString& qpa = "offscreen") const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString root = QString::fromStdString(temp_.path());
+        env.insert("XDG_RUNTIME_DIR", root + "/run");
+        env.insert("XDG_CONFIG_HOME", root + "/config");
+        env.insert("XDG_DATA_HOME", root + "/data");
+        env.insert("HOME", root + "/home");
+        env.insert("QT_QPA_PLATFORM", qpa);
+        env.insert("PTL_TEST_LOG", QString::fromStdString(LogPath()));
+        // Leaks are the unit tests' business; a start that ends early must not fail on them.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        return env;
+    }
+
+    // Starts ptl with the arguments on the offscreen platform.
+    QProcess* Start(const QStringList& arguments) {
+        return StartProgram(QString::fromStdString(ProgramPath()), arguments, Environment());
+    }
+
+    // Starts any program; it is killed with the sandbox like the others.
+    QProcess* StartProgram(const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& env) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program, arguments);
+        process->waitForStarted(5000);
+        processes_.push_back(std::move(process));
+        return processes_.back().get();
+    }
+
+    // The lines of the test log so far.
+    std::vector<std::string> Log() const {
+        std::ifstream in(LogPath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    bool LogHas(const std::string& line) const {
+        for (const std::string& l : Log())
+            if (l == line)
+                return true;
+        return false;
+    }
+
+    // Waits at most timeoutMs for a condition.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+private:
+    TempFolder temp_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
