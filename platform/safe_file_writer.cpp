@@ -59,6 +59,13 @@ bool SafeFileWriter::Open() {
         SetLastError(EINVAL);
         return false;
     }
+    // A file the user may not write stays as it is, as an open for writing would refuse it.
+    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
+        const int error = errno;
+        failed_ = true;
+        SetLastError(error);
+        return false;
+    }
     // Beside the target, so that the rename stays within one file system.
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
