@@ -171,7 +171,7 @@ TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t 
         TDDataReaderContext readerContext(version);
         TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
         object = Construct<TDBinaryReader, TDBinaryReadable>(tag, reader, result);
-        if (object && reader.Failed()) {
+        if (object && (reader.Failed() || stream->error != kByteStreamOk)) {
             // The body ended early or held a value its class refused.
             delete object;
             object = nullptr;

@@ -81,7 +81,7 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::RestoreSnapshot(const TDUndoEntry& entr
     {
         TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
         document = TDPtlObjectFactory::GetInstance()->CreateFromBinary(tag, reader);
-        if (document && reader.Failed()) {
+        if (document && (reader.Failed() || stream->error != kByteStreamOk)) {
             delete document;
             document = nullptr;
         }

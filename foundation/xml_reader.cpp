@@ -187,6 +187,16 @@ bool TDXmlReader::ReadString(const char* name, char* buffer, int size) {
     const char* text = GetElementText(name);
     if (!text)
         return false;
+    // Plain ASCII is the same in both; only other texts need the conversion.
+    size_t ascii = 0;
+    while (text[ascii] != 0 && static_cast<unsigned char>(text[ascii]) < 0x80)
+        ++ascii;
+    if (text[ascii] == 0) {
+        const size_t length = std::min(ascii, size_t(size - 1));
+        std::memcpy(buffer, text, length);
+        buffer[length] = 0;
+        return true;
+    }
     const std::string ansi = platform::Utf8ToAnsi(text);
     const size_t length = std::min(ansi.size(), size_t(size - 1));
     std::memcpy(buffer, ansi.data(), length);

@@ -1,8 +1,11 @@
 #include "persistence_fixtures.h"
 
+#include "foundation/data_main_interface.h"
 #include "foundation/document_file.h"
 #include "foundation/last_error_stack.h"
 #include "foundation/memory.h"
+#include "foundation/object_factory.h"
+#include "foundation/reader_context.h"
 #include "platform/safe_file_writer.h"
 
 #include <cerrno>
@@ -233,6 +236,47 @@ TEST_F(DocumentFileTest, XmlFilesRoundTripAndDamagedOnesAreRefused) {
     auto* defaults = dynamic_cast<TestDocument*>(object);
     EXPECT_STREQ(defaults->Title, "");
     EXPECT_EQ(defaults->Items->GetCount(), 0);
+    delete object;
+}
+
+// Records which default text attributes the XML reader put into the context's places.
+class ContextProbe : public fixtures::OtherRecord {
+public:
+    explicit ContextProbe(TDBinaryReader& reader) : OtherRecord(reader) {}
+    explicit ContextProbe(TDXmlReader& reader) : OtherRecord(reader) {
+        auto* context = dynamic_cast<TDDataReaderContext*>(reader.GetContext());
+        Marking = context->GetMarkingTextDefaults()->LogFont.lfHeight;
+        Strip = context->GetStripTextDefaults()->LogFont.lfHeight;
+        Version = context->GetVersion();
+    }
+    int32_t Marking = 0, Strip = 0;
+    uint32_t Version = 1;
+};
+
+struct MainDefaults : TDDataMainInterface {
+    void GetStripTextDefaults(TDFontSelection& selection) override {
+        selection.LogFont.lfHeight = -8;
+    }
+    void GetMarkingTextDefaults(TDFontSelection& selection) override {
+        selection.LogFont.lfHeight = -12;
+    }
+};
+
+TEST_F(DocumentFileTest, TheXmlReaderHandsTheMainWindowsDefaultsToTheClasses) {
+    RegisterPersistentClass<ContextProbe>("tspr", "ContextProbe");
+    MainDefaults main;
+    SetDataMainInterface(&main);
+    const std::string text = "<ContextProbe/>";
+    int code = -1;
+    TDAbstractReadable* object =
+        ReadXmlDocument(MakeClassTag("tspr"), text.data(), uint32_t(text.size()), &code);
+    SetDataMainInterface(nullptr);
+    TDPtlObjectFactory::Unregister(MakeClassTag("tspr"));
+    auto* probe = dynamic_cast<ContextProbe*>(object);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->Marking, -12);
+    EXPECT_EQ(probe->Strip, -8);
+    EXPECT_EQ(probe->Version, 0u);
     delete object;
 }
 
