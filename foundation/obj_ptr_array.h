@@ -85,11 +85,16 @@ public:
 
     uint32_t GetClassTag() const override { return 0; }
 
+    // Null slots are left out: the count says how many items follow.
     int WriteBinary(TDBinaryWriter& writer) const override {
         const int n = this->GetCount();
-        int result = writer.WriteInt(n);
+        int items = 0;
         for (int i = 0; i < n; ++i)
-            result = writer.WriteTaggedObject(*this->GetItem(i));
+            items += *this->GetItem(i) != nullptr;
+        int result = writer.WriteInt(items);
+        for (int i = 0; i < n; ++i)
+            if (const T* item = *this->GetItem(i))
+                result = writer.WriteTaggedObject(item);
         return result;
     }
 

@@ -180,8 +180,18 @@ TEST(BinaryPersistence, AnObjectListReadsBackItsTaggedItems) {
     EXPECT_EQ(*read.Get(0), *list.Get(0));
     EXPECT_EQ(*read.Get(1), *list.Get(1));
 
+    // A null slot is left out of the data rather than counted without its item.
+    list.Add(nullptr);
+    list.Add(new fixtures::TestRecord(3, 0, "three"));
+    ReaderOver withNull(Serialise([&](TDBinaryWriter& w) { list.WriteBinary(w); }));
+    TDObjPtrArray<fixtures::TestRecord> packed(withNull.reader);
+    EXPECT_FALSE(withNull.reader.Failed());
+    ASSERT_EQ(packed.GetCount(), 3);
+    EXPECT_EQ(packed.Get(2)->Number, 3);
+
     TDObjPtrArray<fixtures::TestRecord> copy(list);
-    ASSERT_EQ(copy.GetCount(), 2);
+    EXPECT_EQ(copy.GetCount(), 4);
+    EXPECT_EQ(copy.Get(2), nullptr);
     EXPECT_NE(copy.Get(0), list.Get(0));
     EXPECT_EQ(*copy.Get(1), *list.Get(1));
 }
