@@ -86,13 +86,11 @@ bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWrita
 bool WriteXmlDocumentFile(const char* path, const TDXmlWritable* document) {
     if (!document || !path)
         return Refuse(EINVAL);
-    std::string text;
-    {
-        TDXmlWriter writer;
-        document->WriteXml(writer);
-        text = writer.Print();
-    }
-    return platform::SaveFileSafely(platform::NativePathFromAnsi(path), text.data(), text.size());
+    TDXmlWriter writer;
+    document->WriteXml(writer);
+    return writer.PrintTo([path](const char* text, size_t size) {
+        return platform::SaveFileSafely(platform::NativePathFromAnsi(path), text, size);
+    });
 }
 
 bool SaveDocumentBinary(const char* path, const TDBinaryWritable* document) {

@@ -232,7 +232,16 @@ bool TDXmlWriter::SaveToFile(FILE* file) {
 }
 
 std::string TDXmlWriter::Print() {
+    std::string text;
+    PrintTo([&text](const char* data, size_t size) {
+        text.assign(data, size);
+        return true;
+    });
+    return text;
+}
+
+bool TDXmlWriter::PrintTo(const std::function<bool(const char* data, size_t size)>& sink) {
     TextPreservingPrinter printer(nullptr, false, 0);
     document_.Print(&printer);
-    return std::string(printer.CStr(), size_t(printer.CStrSize() - 1));
+    return sink(printer.CStr(), size_t(printer.CStrSize() - 1));
 }

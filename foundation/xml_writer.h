@@ -8,6 +8,7 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tinyxml2.h>
 
@@ -58,6 +59,9 @@ public:
     bool SaveToFile(FILE* file);
     // The printed document as bytes (without terminator).
     std::string Print();
+    // Prints the document and hands the bytes to the sink in one piece, without a copy; answers
+    // what the sink answers.
+    bool PrintTo(const std::function<bool(const char* data, size_t size)>& sink);
 
     tinyxml2::XMLDocument& GetDocument() { return document_; }
 
