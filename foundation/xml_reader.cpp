@@ -79,6 +79,13 @@ bool ScanPrefixedHex(const char* p, int width, uint32_t& value) {
     return true;
 }
 
+// Copies at most size - 1 of the length characters and terminates.
+void CopyCut(char* buffer, int size, const char* text, size_t length) {
+    length = std::min(length, size_t(size - 1));
+    std::memcpy(buffer, text, length);
+    buffer[length] = 0;
+}
+
 } // namespace
 
 TDXmlReader::TDXmlReader(TDAbstractFactory* factory, tinyxml2::XMLDocument* document,
@@ -192,15 +199,11 @@ bool TDXmlReader::ReadString(const char* name, char* buffer, int size) {
     while (text[ascii] != 0 && static_cast<unsigned char>(text[ascii]) < 0x80)
         ++ascii;
     if (text[ascii] == 0) {
-        const size_t length = std::min(ascii, size_t(size - 1));
-        std::memcpy(buffer, text, length);
-        buffer[length] = 0;
+        CopyCut(buffer, size, text, ascii);
         return true;
     }
     const std::string ansi = platform::Utf8ToAnsi(text);
-    const size_t length = std::min(ansi.size(), size_t(size - 1));
-    std::memcpy(buffer, ansi.data(), length);
-    buffer[length] = 0;
+    CopyCut(buffer, size, ansi.data(), ansi.size());
     return true;
 }
 

@@ -41,6 +41,12 @@ public:
     }
 };
 
+// vsnprintf with "." as the decimal point whatever the user's locale; cut to the buffer.
+void FormatInCLocale(char* text, size_t size, const char* format, va_list args) {
+    platform::CLocaleScope cLocale;
+    std::vsnprintf(text, size, format, args);
+}
+
 } // namespace
 
 TDXmlWriter::TDXmlWriter() : current_(&document_) {
@@ -195,13 +201,10 @@ void TDXmlWriter::SetAttributeFormat(const char* name, const char* format, ...) 
     if (!format)
         return;
     char text[256];
-    {
-        platform::CLocaleScope cLocale;
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    FormatInCLocale(text, sizeof(text), format, args);
+    va_end(args);
     SetAttribute(name, text);
 }
 
@@ -214,13 +217,10 @@ void TDXmlWriter::AddTextFormat(const char* format, ...) {
     if (!format)
         return;
     char text[1024];
-    {
-        platform::CLocaleScope cLocale;
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    FormatInCLocale(text, sizeof(text), format, args);
+    va_end(args);
     AddText(text);
 }
 
