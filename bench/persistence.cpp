@@ -28,8 +28,9 @@ namespace {
 
 class BenchRecord : public TDPersistentData {
 public:
-    BenchRecord(int i) : X(i * 100), Y(i * 37), Width(5000 + i % 7), Height(9000), Angle(i % 4 * 90.0),
-                         Scale(1.0 + i % 3 * 0.25), Marked(i % 2 == 0) {
+    BenchRecord(int i)
+        : X(i * 100), Y(i * 37), Width(5000 + i % 7), Height(9000), Angle(i % 4 * 90.0),
+          Scale(1.0 + i % 3 * 0.25), Marked(i % 2 == 0) {
         std::snprintf(Text, sizeof(Text), "X1:%d", i);
     }
     explicit BenchRecord(TDBinaryReader& r)
@@ -81,36 +82,35 @@ public:
 
 class BenchBlock : public TDPersistentData {
 public:
-    explicit BenchBlock(int size) : Data(size_t(size)) {
-        for (size_t i = 0; i < Data.size(); ++i)
+    explicit BenchBlock(int size)
+        : Data(static_cast<uint8_t*>(MemAlloc(size_t(size)))), Size(size) {
+        for (int i = 0; i < Size; ++i)
             Data[i] = uint8_t(i * 7);
     }
     explicit BenchBlock(TDBinaryReader& r) {
-        const int32_t size = r.ReadCount(1);
-        Data.resize(size_t(size));
-        r.ReadBytes(Data.data(), size);
+        Size = r.ReadCount(1);
+        Data = static_cast<uint8_t*>(r.ReadBytesAlloc(Size));
     }
     explicit BenchBlock(TDXmlReader& r) {
         r.EnterElement("BenchBlock");
         void* block = nullptr;
-        int size = 0;
-        if (r.ReadBinary("Data", &block, &size)) {
-            Data.assign(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + size);
-            MemFree(&block);
-        }
+        if (r.ReadBinary("Data", &block, &Size))
+            Data = static_cast<uint8_t*>(block);
         r.LeaveElement();
     }
+    ~BenchBlock() override { MemFreeT(Data); }
     uint32_t GetClassTag() const override { return MakeClassTag("bnbk"); }
     int WriteBinary(TDBinaryWriter& w) const override {
-        w.WriteInt(int32_t(Data.size()));
-        return w.WriteBytes(Data.data(), int(Data.size()));
+        w.WriteInt(Size);
+        return w.WriteBytes(Data, Size);
     }
     void WriteXml(TDXmlWriter& w) const override {
         w.BeginElement("BenchBlock");
-        w.WriteBinary("Data", "Raw", Data.data(), int(Data.size()));
+        w.WriteBinary("Data", "Raw", Data, Size);
         w.EndElement();
     }
-    std::vector<uint8_t> Data;
+    uint8_t* Data = nullptr;
+    int Size = 0;
 };
 
 class BenchDocument : public TDPersistentData, public TDWithMetaInformation {
@@ -174,7 +174,9 @@ Cache& CacheFor(int scale) {
     return cache;
 }
 
-const BenchDocument& Document(int scale) { return *CacheFor(scale).document; }
+const BenchDocument& Document(int scale) {
+    return *CacheFor(scale).document;
+}
 
 int BodySize(const BenchDocument& document) {
     ByteStream* measuring = ByteStreamCreate(nullptr, -1);
@@ -196,8 +198,13 @@ const std::vector<uint8_t>& FileBytes(int scale) {
         TDBinaryWriter real(stream);
         real.WriteObject(&document);
         ByteStreamFree(&stream);
-        DocumentHeader header{kDocumentMagic, BenchDocument::kTag, kCurrentFormatVersion,
-                              uint32_t(file.size()), kDocumentHeaderLength, 0, 0};
+        DocumentHeader header{kDocumentMagic,
+                              BenchDocument::kTag,
+                              kCurrentFormatVersion,
+                              uint32_t(file.size()),
+                              kDocumentHeaderLength,
+                              0,
+                              0};
         std::memcpy(file.data(), &header, sizeof(header));
     }
     return file;
@@ -224,23 +231,37 @@ void BM_MemcpyBody(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
 }
 
-// Save as the document writer does it: measuring pass, an exact buffer, writing pass.
+// The binary save: measuring pass, then the writing pass streamed through the temporary file and
+// renamed over the target, into a memory-backed folder (/dev/shm) so that no disk is timed.
 void BM_BinarySave(benchmark::State& state) {
     const BenchDocument& document = Document(int(state.range(0)));
-    for (auto _ : state) {
-        const int size = BodySize(document);
-        void* block = MemAlloc(size_t(size));
-        ByteStream* stream = ByteStreamCreate(block, size);
-        TDBinaryWriter writer(stream);
-        writer.WriteObject(&document);
-        ByteStreamFree(&stream);
-        benchmark::DoNotOptimize(block);
-        MemFree(&block);
-    }
+    const std::string path = "/dev/shm/ptl-bench-persistence.lqm";
+    for (auto _ : state)
+        if (!SaveDocumentBinary(path.c_str(), &document))
+            state.SkipWithError("save failed");
+    std::remove(path.c_str());
     state.counters["MB"] = double(FileBytes(int(state.range(0))).size()) / 1e6;
 }
 
-// The whole file save, through the temporary file, into /tmp.
+// The save without a file system: measuring pass, then the writing pass through the save's
+// pieces into a sink that drops them.
+void BM_BinaryMeasureAndWrite(benchmark::State& state) {
+    const BenchDocument& document = Document(int(state.range(0)));
+    uint32_t context[2] = {0, kCurrentFormatVersion};
+    for (auto _ : state) {
+        const int size = BodySize(document);
+        TDBinaryChunkWriter writer(context, [](const void* data, size_t) {
+            benchmark::DoNotOptimize(data);
+            return true;
+        });
+        writer.WriteObject(&document);
+        long long total = 0;
+        if (!writer.Finish(total) || total != size)
+            state.SkipWithError("write failed");
+    }
+}
+
+// The same save into /tmp on the machine's disk file system.
 void BM_BinarySaveFile(benchmark::State& state) {
     const BenchDocument& document = Document(int(state.range(0)));
     const std::string path = "/tmp/ptl-bench-persistence.lqm";
@@ -343,6 +364,7 @@ void BM_UndoPush(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MemcpyBody)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryMeasureAndWrite)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySave)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySaveFile)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryLoad)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -353,5 +375,6 @@ BENCHMARK(BM_XmlLoad)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlPrintBare)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlSave)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyBody)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryMeasureAndWrite)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySave)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryLoad)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,9 @@ TDBinaryReader::TDBinaryReader(TDAbstractFactory* factory, ByteStream* stream,
 
 TDBinaryReader::~TDBinaryReader() = default;
 
-int TDBinaryReader::GetPosition() const { return ByteStreamGetPos(stream_); }
+int TDBinaryReader::GetPosition() const {
+    return ByteStreamGetPos(stream_);
+}
 
 int TDBinaryReader::GetRemaining() const {
     if (!stream_ || stream_->capacity < 0)
@@ -31,8 +33,20 @@ const void* TDBinaryReader::TakeSlow(int n) {
     return p;
 }
 
+const char* TDBinaryReader::TakeString() {
+    ByteStream* s = stream_;
+    if (s && s->buffer && !s->progress && s->position < s->capacity) {
+        const char* text = reinterpret_cast<const char*>(s->buffer + s->position);
+        if (const void* end = std::memchr(text, 0, size_t(s->capacity - s->position))) {
+            s->position += int(static_cast<const char*>(end) - text) + 1;
+            return text;
+        }
+    }
+    return ByteStreamGetString(s); // records the failure
+}
+
 bool TDBinaryReader::ReadString(char* buffer, int size) {
-    const char* text = ByteStreamGetString(stream_);
+    const char* text = TakeString();
     if (!text)
         failed_ = true;
     if (!buffer || size <= 0)
@@ -49,7 +63,7 @@ bool TDBinaryReader::ReadString(char* buffer, int size) {
 }
 
 char* TDBinaryReader::ReadStringDup() {
-    const char* text = ByteStreamGetString(stream_);
+    const char* text = TakeString();
     if (!text) {
         failed_ = true;
         return nullptr;

@@ -66,6 +66,8 @@ private:
         return TakeSlow(n);
     }
     const void* TakeSlow(int n);
+    // The terminated text at the position, which moves past it; null when there is none.
+    const char* TakeString();
     template <typename T> T Get() {
         T value{};
         if (const void* p = Take(int(sizeof(T))))

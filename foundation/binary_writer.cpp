@@ -19,9 +19,13 @@ void TDBinaryWriter::SetStream(ByteStream* stream) {
     measuring_ = stream && stream->capacity < 0;
 }
 
-int TDBinaryWriter::GetPosition() const { return ByteStreamGetPos(stream_); }
+int TDBinaryWriter::GetPosition() const {
+    return ByteStreamGetPos(stream_);
+}
 
-void* TDBinaryWriter::Grow(int) { return nullptr; }
+void* TDBinaryWriter::Grow(int) {
+    return nullptr;
+}
 
 void* TDBinaryWriter::ReserveSlow(int n) {
     void* p = ByteStreamReserve(stream_, n, false);
@@ -158,4 +162,62 @@ void* TDBinaryBufferWriter::DetachExactBlock() {
     ByteStreamFree(&stream);
     SetStream(nullptr);
     return block;
+}
+
+// --- TDBinaryChunkWriter
+
+TDBinaryChunkWriter::TDBinaryChunkWriter(uint32_t* context, Sink sink)
+    : TDBinaryWriter(nullptr), context_(context), sink_(std::move(sink)),
+      buffer_(static_cast<unsigned char*>(std::malloc(kChunk))) {
+    Restart();
+}
+
+TDBinaryChunkWriter::~TDBinaryChunkWriter() {
+    ByteStream* stream = GetStream();
+    ByteStreamFree(&stream);
+    std::free(buffer_);
+}
+
+bool TDBinaryChunkWriter::Finish(long long& total) {
+    total = flushed_ + GetPosition();
+    if (Failed() || sinkFailed_)
+        return false;
+    return Flush();
+}
+
+void* TDBinaryChunkWriter::Grow(int n) {
+    if (sinkFailed_ || !Flush())
+        return nullptr;
+    if (n > capacity_) {
+        auto* bigger = static_cast<unsigned char*>(std::realloc(buffer_, size_t(n)));
+        if (!bigger)
+            return nullptr;
+        buffer_ = bigger;
+        capacity_ = n;
+    }
+    if (!Restart())
+        return nullptr;
+    return ByteStreamReserve(GetStream(), n, false);
+}
+
+bool TDBinaryChunkWriter::Flush() {
+    const int used = GetPosition();
+    if (used <= 0)
+        return true;
+    if (!sink_(buffer_, size_t(used))) {
+        sinkFailed_ = true;
+        return false;
+    }
+    flushed_ += used;
+    return true;
+}
+
+bool TDBinaryChunkWriter::Restart() {
+    ByteStream* old = GetStream();
+    ByteStreamFree(&old);
+    ByteStream* stream = buffer_ ? ByteStreamCreate(buffer_, capacity_) : nullptr;
+    if (stream && context_)
+        ByteStreamSetContext(stream, context_);
+    SetStream(stream);
+    return stream != nullptr;
 }

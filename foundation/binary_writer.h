@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 class TDBinaryWriter : public virtual TDAbstractWriter {
 public:
@@ -106,4 +107,35 @@ private:
     uint8_t* buffer_ = nullptr;
     int capacity_ = 0;
     uint32_t context_[2];
+};
+
+// A single-pass writer through a buffer of fixed size that is handed to a sink whenever it is
+// full, so that writing a large body needs no image of it in memory.
+class TDBinaryChunkWriter : public TDBinaryWriter {
+public:
+    // The sink takes each piece in order and answers false when it could not take it.
+    using Sink = std::function<bool(const void* data, size_t size)>;
+
+    // The stream carries the context record given (not owned).
+    TDBinaryChunkWriter(uint32_t* context, Sink sink);
+    ~TDBinaryChunkWriter() override;
+
+    // Hands the rest to the sink; false when a write or the sink failed. total: the bytes
+    // written in all.
+    bool Finish(long long& total);
+
+protected:
+    void* Grow(int n) override;
+
+private:
+    static constexpr int kChunk = 1 << 20;
+    bool Flush();
+    bool Restart();
+
+    uint32_t* context_;
+    Sink sink_;
+    unsigned char* buffer_;
+    int capacity_ = kChunk;
+    long long flushed_ = 0;
+    bool sinkFailed_ = false;
 };

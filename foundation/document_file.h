@@ -35,7 +35,7 @@ constexpr uint32_t kOldestFormatVersion = 0x01000100;
 
 // Class tag and form of a document file as recognised from its content.
 struct DocumentKind {
-    uint32_t tag;   // 0 unknown
+    uint32_t tag;    // 0 unknown
     uint32_t format; // 0 binary, 1 XML
 };
 constexpr uint32_t kDocumentFormBinary = 0;
@@ -48,7 +48,7 @@ struct DocumentHeader {
     uint32_t magic; // "RMLQ"
     uint32_t tag;
     uint32_t version;
-    uint32_t totalSize; // 1024 + body size
+    uint32_t totalSize;    // 1024 + body size
     uint32_t headerLength; // 28
     uint32_t reserved1;
     uint32_t reserved2;

@@ -1,4 +1,5 @@
 #include "foundation/document_file.h"
+#include "foundation/document_file_support.h"
 #include "foundation/file_image.h"
 #include "foundation/last_error_stack.h"
 #include "foundation/object_factory.h"
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr uint32_t kRootProbeSize = 128;
-
-void SetCode(int* code, int value) {
-    if (code)
-        *code = value;
-}
 
 // Closes a read image keeping the thread's last error.
 void CloseKeepingError(FileImage*& image) {
@@ -38,10 +34,10 @@ int CheckHeader(const unsigned char* bytes, DocumentHeader& header) {
 void CopyJobData(TDMetaRecord& target, const TDMetaRecord& source) {
     TDMetaRecord copy;
     std::memset(&copy, 0, sizeof(copy));
-    char* to[] = {copy.Description,    copy.CustomerName, copy.OrderNumber, copy.CustomerNumber,
-                  copy.PlantNumber,    copy.Creator,      copy.Auditor};
-    const char* from[] = {source.Description, source.CustomerName, source.OrderNumber,
-                          source.CustomerNumber, source.PlantNumber, source.Creator,
+    char* to[] = {copy.Description, copy.CustomerName, copy.OrderNumber, copy.CustomerNumber,
+                  copy.PlantNumber, copy.Creator,      copy.Auditor};
+    const char* from[] = {source.Description,    source.CustomerName, source.OrderNumber,
+                          source.CustomerNumber, source.PlantNumber,  source.Creator,
                           source.Auditor};
     for (int i = 0; i < 7; ++i)
         std::memcpy(to[i], from[i], strnlen(from[i], kMetaRecordTextSize - 1));
@@ -54,11 +50,11 @@ void CopyJobData(TDMetaRecord& target, const TDMetaRecord& source) {
 } // namespace
 
 bool ReadDocumentHeader(const char* path, DocumentHeader* header, int* code) {
-    SetCode(code, kDocumentOk);
+    SetDocumentResult(code, kDocumentOk);
     FileImage* image = OpenFileImage(path, kDocumentHeaderRecordSize);
     if (!image) {
         // A file shorter than the header record fails the read with the last error left at 0.
-        SetCode(code, GetLastErrorCode() ? kDocumentSystemError : kDocumentOk);
+        SetDocumentResult(code, GetLastErrorCode() ? kDocumentSystemError : kDocumentOk);
         return false;
     }
     DocumentHeader read{};
@@ -66,7 +62,7 @@ bool ReadDocumentHeader(const char* path, DocumentHeader* header, int* code) {
     if (image->data && image->size > 3)
         result = CheckHeader(image->data, read);
     CloseKeepingError(image);
-    SetCode(code, result);
+    SetDocumentResult(code, result);
     if (result != kDocumentOk)
         return false;
     if (header)
@@ -75,12 +71,12 @@ bool ReadDocumentHeader(const char* path, DocumentHeader* header, int* code) {
 }
 
 bool ReadXmlRootKind(const char* path, XmlRootInfo* root, int* code) {
-    SetCode(code, kDocumentOk);
+    SetDocumentResult(code, kDocumentOk);
     if (root)
         *root = XmlRootInfo{};
     FileImage* image = OpenFileImage(path, kRootProbeSize);
     if (!image) {
-        SetCode(code, GetLastErrorCode() ? kDocumentSystemError : kDocumentOk);
+        SetDocumentResult(code, GetLastErrorCode() ? kDocumentSystemError : kDocumentOk);
         return false;
     }
     if (!image->data) { // an empty file: no name, no kind
@@ -137,11 +133,7 @@ bool ReadDocumentMetaBlock(const char* path, TDMetaRecord* record, DocumentFileI
         *code = GetLastErrorCode() ? kDocumentSystemError : kDocumentOk;
         return false;
     }
-    if (info) {
-        info->readOnly = (image->attributes & platform::kFileAttributeReadOnly) != 0;
-        info->creationTime = image->creationTime;
-        info->lastWriteTime = image->lastWriteTime;
-    }
+    FillDocumentFileInfo(image, info);
     if (!image->data) {
         *code = kDocumentNoMagic;
     } else {

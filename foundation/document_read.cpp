@@ -1,8 +1,9 @@
 #include "foundation/binary_reader.h"
 #include "foundation/byte_stream.h"
+#include "foundation/data_main_interface.h"
 #include "foundation/document_file.h"
+#include "foundation/document_file_support.h"
 #include "foundation/file_image.h"
-#include "foundation/font_selection.h"
 #include "foundation/last_error_stack.h"
 #include "foundation/meta_information.h"
 #include "foundation/object_factory.h"
@@ -21,11 +22,6 @@ TDDataMainInterface* dataMain = nullptr;
 
 constexpr uint32_t kNewestFormatVersion = kCurrentFormatVersion;
 constexpr uint32_t kTooOldVersion = 0x00090900;
-
-void SetCode(int* code, int value) {
-    if (code)
-        *code = value;
-}
 
 // Frees the stream keeping the thread's last error.
 void FreeStream(ByteStream*& stream) {
@@ -56,29 +52,21 @@ TDAbstractReadable* Construct(uint32_t tag, Reader& reader, int& code) {
     return object;
 }
 
-void FillInfo(const FileImage* image, DocumentFileInfo* info) {
-    if (!info || !image)
-        return;
-    info->readOnly = (image->attributes & platform::kFileAttributeReadOnly) != 0;
-    info->creationTime = image->creationTime;
-    info->lastWriteTime = image->lastWriteTime;
-}
-
 using MemoryReader = TDAbstractReadable* (*)(uint32_t, const void*, uint32_t, int*);
 
 TDAbstractReadable* ReadDocumentFile(MemoryReader read, uint32_t tag, const char* path,
                                      DocumentFileInfo* info, int* code) {
-    SetCode(code, kDocumentOk);
+    SetDocumentResult(code, kDocumentOk);
     FileImage* image = OpenFileImage(path, 0);
     if (!image) {
-        SetCode(code, kDocumentSystemError);
+        SetDocumentResult(code, kDocumentSystemError);
         return nullptr;
     }
-    FillInfo(image, info);
+    FillDocumentFileInfo(image, info);
     TDAbstractReadable* document = read(tag, image->data, image->size, code);
     if (!CloseFileImage(&image)) {
         delete document;
-        SetCode(code, kDocumentSystemError);
+        SetDocumentResult(code, kDocumentSystemError);
         return nullptr;
     }
     return document;
@@ -108,7 +96,9 @@ const DocumentKind& InitEmptyDocumentKind() {
     return empty;
 }
 
-void SetDataMainInterface(TDDataMainInterface* main) { dataMain = main; }
+void SetDataMainInterface(TDDataMainInterface* main) {
+    dataMain = main;
+}
 
 uint32_t GetHeaderVersion(const DocumentHeader& header) {
     // The old kinds were written with versions of their own.
@@ -134,14 +124,14 @@ uint32_t GetHeaderVersion(const DocumentHeader& header) {
 }
 
 TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t size, int* code) {
-    SetCode(code, kDocumentOk);
+    SetDocumentResult(code, kDocumentOk);
     if (size > uint32_t(INT32_MAX)) {
-        SetCode(code, kDocumentDamaged);
+        SetDocumentResult(code, kDocumentDamaged);
         return nullptr;
     }
     ByteStream* stream = ByteStreamCreate(const_cast<void*>(data), data ? int(size) : 0);
     if (!stream) {
-        SetCode(code, kDocumentNoStream);
+        SetDocumentResult(code, kDocumentNoStream);
         return nullptr;
     }
     int result = kDocumentOk;
@@ -169,7 +159,7 @@ TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t 
         TDDataReaderContext readerContext(version);
         TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
         object = Construct<TDBinaryReader, TDBinaryReadable>(tag, reader, result);
-        if (object && reader.Failed()) {
+        if (object && (reader.Failed() || stream->error != kByteStreamOk)) {
             // The body ended early or held a value its class refused.
             delete object;
             object = nullptr;
@@ -187,7 +177,7 @@ TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t 
             result = kDocumentSystemError;
     }
     FreeStream(stream);
-    SetCode(code, result);
+    SetDocumentResult(code, result);
     if (result != kDocumentOk) {
         delete object;
         return nullptr;
@@ -196,12 +186,12 @@ TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t 
 }
 
 TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t size, int* code) {
-    SetCode(code, kDocumentOk);
+    SetDocumentResult(code, kDocumentOk);
     // Whitespace is kept as it stands, so that texts keep their blanks and line breaks.
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(static_cast<const char*>(data), data ? size : 0) != tinyxml2::XML_SUCCESS) {
         // Opening a damaged file as an empty document would let the next save destroy it.
-        SetCode(code, kDocumentDamaged);
+        SetDocumentResult(code, kDocumentDamaged);
         return nullptr;
     }
     TDDataReaderContext context(0);
@@ -215,7 +205,7 @@ TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t siz
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
     int result = kDocumentOk;
     TDAbstractReadable* object = Construct<TDXmlReader, TDXmlReadable>(tag, reader, result);
-    SetCode(code, result);
+    SetDocumentResult(code, result);
     if (result == kDocumentOk)
         ClearLastError();
     return object;

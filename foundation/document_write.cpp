@@ -2,7 +2,6 @@
 #include "foundation/byte_stream.h"
 #include "foundation/document_file.h"
 #include "foundation/last_error_stack.h"
-#include "foundation/memory.h"
 #include "foundation/meta_information.h"
 #include "foundation/xml_writer.h"
 #include "platform/native_path.h"
@@ -10,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -23,10 +23,6 @@ struct StreamDeleter {
     }
 };
 using StreamHolder = std::unique_ptr<ByteStream, StreamDeleter>;
-
-struct BlockDeleter {
-    void operator()(void* block) const { MemFree(&block); }
-};
 
 bool Refuse(int error) {
     SetLastErrorCode(error);
@@ -54,49 +50,47 @@ bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWrita
     if (bodySize <= 0 || bodySize > INT_MAX - kDocumentHeaderSize)
         return Refuse(EINVAL);
 
-    const int fileSize = bodySize + kDocumentHeaderSize;
-    std::unique_ptr<void, BlockDeleter> image(MemAlloc(size_t(fileSize)));
-    if (!image)
-        return Refuse(ENOMEM);
-    auto* bytes = static_cast<unsigned char*>(image.get());
-    StreamHolder stream(ByteStreamCreate(bytes, fileSize));
-    if (!stream)
-        return Refuse(ENOMEM);
-    ByteStreamReserve(stream.get(), kDocumentHeaderRecordSize, false);
-    void* jobData = ByteStreamReserve(stream.get(), kDocumentJobDataSize, false);
-    if (auto* withMeta = dynamic_cast<const TDWithMetaInformation*>(document)) {
-        const TDMetaRecord record = withMeta->GetMetaRecord();
-        std::memcpy(jobData, &record, sizeof(record));
-    }
-    ByteStreamSetContext(stream.get(), context);
-    TDBinaryWriter writer(stream.get());
-    writer.WriteObject(document);
-    // A class that writes other bytes than it measured would leave a file nobody can read.
-    if (writer.Failed() || ByteStreamGetPos(stream.get()) != fileSize)
-        return Refuse(EINVAL);
-
+    // The header record and the job data.
+    unsigned char head[kDocumentHeaderSize] = {};
     DocumentHeader header{};
     header.magic = kDocumentMagic;
     header.tag = tag;
     header.version = kCurrentFormatVersion;
-    header.totalSize = uint32_t(fileSize);
+    header.totalSize = uint32_t(bodySize + kDocumentHeaderSize);
     header.headerLength = kDocumentHeaderLength;
-    std::memcpy(bytes, &header, sizeof(header));
-    stream.reset();
+    std::memcpy(head, &header, sizeof(header));
+    if (auto* withMeta = dynamic_cast<const TDWithMetaInformation*>(document)) {
+        const TDMetaRecord record = withMeta->GetMetaRecord();
+        std::memcpy(head + kDocumentHeaderRecordSize, &record, sizeof(record));
+    }
 
-    return platform::SaveFileSafely(platform::NativePathFromAnsi(path), bytes, size_t(fileSize));
+    platform::SafeFileWriter file(platform::NativePathFromAnsi(path));
+    if (!file.Open() || !file.Write(head, sizeof(head)))
+        return false;
+    TDBinaryChunkWriter writer(
+        context, [&file](const void* data, size_t size) { return file.Write(data, size); });
+    writer.WriteObject(document);
+    long long total = 0;
+    const bool written = writer.Finish(total);
+    if (!written) {
+        if (GetLastErrorCode() == 0)
+            SetLastErrorCode(ENOMEM);
+        return false;
+    }
+    // A class that writes other bytes than it measured would leave a file nobody can read.
+    if (total != bodySize)
+        return Refuse(EINVAL);
+    return file.Commit();
 }
 
 bool WriteXmlDocumentFile(const char* path, const TDXmlWritable* document) {
     if (!document || !path)
         return Refuse(EINVAL);
-    std::string text;
-    {
-        TDXmlWriter writer;
-        document->WriteXml(writer);
-        text = writer.Print();
-    }
-    return platform::SaveFileSafely(platform::NativePathFromAnsi(path), text.data(), text.size());
+    TDXmlWriter writer;
+    document->WriteXml(writer);
+    return writer.PrintTo([path](const char* text, size_t size) {
+        return platform::SaveFileSafely(platform::NativePathFromAnsi(path), text, size);
+    });
 }
 
 bool SaveDocumentBinary(const char* path, const TDBinaryWritable* document) {

@@ -18,16 +18,7 @@ struct TDFontSelection {
     uint8_t WidthMixed;
     uint8_t PlotterFont; // 0, 1, or 2 for mixed
 
-    TDFontSelection() : LogFont{}, Color(0), WidthFactor(0), FaceMixed(0), StyleMixed(0),
-                        HeightMixed(0), ColorMixed(0), WidthMixed(0), PlotterFont(0) {}
-};
-
-// What the main window offers the document readers: its default text attributes.
-class TDDataMainInterface {
-public:
-    // The record built from the strip default text attributes.
-    virtual void GetStripTextDefaults(TDFontSelection& selection) = 0;
-    // The record built from the marking default text attributes.
-    virtual void GetMarkingTextDefaults(TDFontSelection& selection) = 0;
-    virtual ~TDDataMainInterface() = default;
+    TDFontSelection()
+        : LogFont{}, Color(0), WidthFactor(0), FaceMixed(0), StyleMixed(0), HeightMixed(0),
+          ColorMixed(0), WidthMixed(0), PlotterFont(0) {}
 };

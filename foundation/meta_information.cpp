@@ -63,7 +63,9 @@ void TDMetaInformation::Assign(const TDMetaInformation& source) {
     PrintTime = source.PrintTime;
 }
 
-void TDMetaInformation::SetName(const char* text) { CopyField(Name, kNameSize, text); }
+void TDMetaInformation::SetName(const char* text) {
+    CopyField(Name, kNameSize, text);
+}
 
 TDMetaInformation::TDMetaInformation(TDBinaryReader& reader, bool omitNameInBinary)
     : OmitNameInBinary(omitNameInBinary) {
@@ -153,7 +155,9 @@ TDWithMetaInformation::TDWithMetaInformation(TDXmlReader&) : Meta(nullptr) {}
 TDWithMetaInformation::TDWithMetaInformation(const TDWithMetaInformation& source)
     : Meta(source.Meta ? new TDMetaInformation(*source.Meta) : new TDMetaInformation()) {}
 
-TDWithMetaInformation::~TDWithMetaInformation() { delete Meta; }
+TDWithMetaInformation::~TDWithMetaInformation() {
+    delete Meta;
+}
 
 void TDWithMetaInformation::SetMetaInformation(TDMetaInformation* meta) {
     if (meta == Meta)

@@ -11,6 +11,9 @@
 #include "foundation/xml_reader.h"
 #include "foundation/xml_writer.h"
 
+#include <cstddef>
+#include <typeinfo>
+
 template <typename T> class TDObjPtrArray : public TDArray<T*>, public TDPersistentData {
     using Base = TDArray<T*>;
 
@@ -37,11 +40,12 @@ public:
             return;
         }
         int filled = 0;
+        TDItemCast cast;
         for (int32_t i = 0; i < count && !reader.Failed(); ++i) {
             TDAbstractReadable* object = reader.ReadTaggedObject();
             if (!object)
                 break;
-            if (T* item = dynamic_cast<T*>(object))
+            if (T* item = cast(object))
                 *Base::GetItem(filled++) = item;
             else
                 delete object;
@@ -63,11 +67,12 @@ public:
             return;
         }
         int filled = 0;
+        TDItemCast cast;
         while (reader.NextElement(nullptr) && filled < children) {
             TDAbstractReadable* object = reader.CreateObjectOfCurrentChild();
             if (!object)
                 continue;
-            if (T* item = dynamic_cast<T*>(object))
+            if (T* item = cast(object))
                 *Base::GetItem(filled++) = item;
             else
                 delete object;
@@ -80,11 +85,16 @@ public:
 
     uint32_t GetClassTag() const override { return 0; }
 
+    // Null slots are left out: the count says how many items follow.
     int WriteBinary(TDBinaryWriter& writer) const override {
         const int n = this->GetCount();
-        int result = writer.WriteInt(n);
+        int items = 0;
         for (int i = 0; i < n; ++i)
-            result = writer.WriteTaggedObject(*this->GetItem(i));
+            items += *this->GetItem(i) != nullptr;
+        int result = writer.WriteInt(items);
+        for (int i = 0; i < n; ++i)
+            if (const T* item = *this->GetItem(i))
+                result = writer.WriteTaggedObject(item);
         return result;
     }
 
@@ -147,6 +157,30 @@ public:
     }
 
 private:
+    // The readable interface of an item as a T, or null. Lists hold long runs of one class, and
+    // where a class's T part lies relative to its readable part is fixed for the class, so the
+    // type check runs once per run of a class instead of once per item.
+    class TDItemCast {
+    public:
+        T* operator()(TDAbstractReadable* object) {
+            const std::type_info* type = &typeid(*object);
+            if (type != type_) {
+                T* item = dynamic_cast<T*>(object);
+                type_ = type;
+                isT_ = item != nullptr;
+                offset_ =
+                    isT_ ? reinterpret_cast<char*>(item) - reinterpret_cast<char*>(object) : 0;
+                return item;
+            }
+            return isT_ ? reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset_) : nullptr;
+        }
+
+    private:
+        const std::type_info* type_ = nullptr;
+        bool isT_ = false;
+        std::ptrdiff_t offset_ = 0;
+    };
+
     static T* Copy(const T& item) {
         if constexpr (requires { item.Clone(); })
             return item.Clone();

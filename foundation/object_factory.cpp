@@ -10,10 +10,15 @@ std::vector<TDClassRegistration>& Table() {
     return rows;
 }
 
+// The row found last: documents hold long runs of one class.
+const TDClassRegistration* lastRow = nullptr;
+
 const TDClassRegistration* FindTag(uint32_t tag) {
+    if (lastRow && lastRow->tag == tag)
+        return lastRow;
     for (const TDClassRegistration& row : Table())
         if (row.tag == tag)
-            return &row;
+            return lastRow = &row;
     return nullptr;
 }
 
@@ -48,11 +53,13 @@ void TDPtlObjectFactory::ReleaseInstance() {
 bool TDPtlObjectFactory::Register(const TDClassRegistration& row) {
     if (row.tag == 0 || FindTag(row.tag))
         return false;
+    lastRow = nullptr; // the table may move
     Table().push_back(row);
     return true;
 }
 
 void TDPtlObjectFactory::Unregister(uint32_t tag) {
+    lastRow = nullptr;
     auto& rows = Table();
     for (auto it = rows.begin(); it != rows.end(); ++it)
         if (it->tag == tag) {
@@ -79,16 +86,18 @@ uint32_t TDPtlObjectFactory::GetKindOfElement(const char* elementName) {
 }
 
 TDAbstractReadable* TDPtlObjectFactory::CreateFromBinary(uint32_t tag, TDBinaryReader& reader) {
-    const uint32_t version = reader.GetVersion();
-    const bool old = version < kVersionWithoutDrawingWord;
+    constexpr uint32_t kDocu = MakeClassTag("docu");
+    constexpr uint32_t kDraw = MakeClassTag("draw");
+    const bool old =
+        (tag == kDocu || tag == kDraw) && reader.GetVersion() < kVersionWithoutDrawingWord;
     // Drawings of older versions carry one more word before the drawing.
-    if (tag == MakeClassTag("docu") && old)
+    if (tag == kDocu && old)
         reader.ReadULong();
     for (const OldTag& mapping : kOldTags)
         if (tag == mapping.from)
             tag = mapping.to;
-    if (tag == MakeClassTag("draw")) {
-        tag = MakeClassTag("docu");
+    if (tag == kDraw) {
+        tag = kDocu;
         if (old)
             reader.ReadULong();
     }

@@ -45,6 +45,10 @@ public:
     uint32_t GetClassTagOfType(const std::type_info& type);
 };
 
+// A class registers when its unit's static objects are made. A unit of a static library that
+// nothing else refers to is not linked at all: a library whose classes are reached only through
+// the factory links as a whole archive, or the program refers to each such unit.
+//
 // Registers T under the tag: binary creation when T has a constructor from a TDBinaryReader, XML
 // creation when it has an element name and a constructor from a TDXmlReader; findByType lets
 // GetClassTagOfType answer the tag for T. Call it from T's own unit, for example

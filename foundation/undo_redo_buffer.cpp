@@ -17,8 +17,7 @@ void TDPtlUndoRedoBuffer::ReleaseBlock(void*& block) {
     block = nullptr;
 }
 
-TDPtlUndoRedoBuffer::TDPtlUndoRedoBuffer(int capacity)
-    : capacity_(capacity), entries_(capacity) {}
+TDPtlUndoRedoBuffer::TDPtlUndoRedoBuffer(int capacity) : capacity_(capacity), entries_(capacity) {}
 
 TDPtlUndoRedoBuffer::~TDPtlUndoRedoBuffer() {
     FreeEntries(0);
@@ -47,19 +46,20 @@ void TDPtlUndoRedoBuffer::FreeEntries(int from) {
     entries_.RemoveSlots(from, count - from);
 }
 
-TDPtlUndoRedoBuffer::TDUndoEntry TDPtlUndoRedoBuffer::TakeSnapshot(
-    const TDBinaryWritable* document) {
+TDPtlUndoRedoBuffer::TDUndoEntry
+TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     TDUndoEntry entry{0, nullptr};
     if (!document)
         return entry;
     // One pass into a buffer that grows as needed gives the bytes of a measuring pass followed by
     // a writing pass; the last snapshot's size is a good first guess.
-    TDBinaryBufferWriter writer = spare_
-        ? TDBinaryBufferWriter(kCurrentFormatVersion, std::exchange(spare_, nullptr), spareSize_)
-        : TDBinaryBufferWriter(kCurrentFormatVersion,
-                               lastSize_ > 0 && lastSize_ < INT_MAX / 2
-                                   ? lastSize_ + lastSize_ / 8 + 256
-                                   : 64 * 1024);
+    TDBinaryBufferWriter writer =
+        spare_
+            ? TDBinaryBufferWriter(kCurrentFormatVersion, std::exchange(spare_, nullptr),
+                                   spareSize_)
+            : TDBinaryBufferWriter(kCurrentFormatVersion, lastSize_ > 0 && lastSize_ < INT_MAX / 2
+                                                              ? lastSize_ + lastSize_ / 8 + 256
+                                                              : 64 * 1024);
     writer.WriteObject(document);
     entry.size = writer.GetSize();
     entry.buffer = writer.DetachExactBlock();
@@ -81,7 +81,7 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::RestoreSnapshot(const TDUndoEntry& entr
     {
         TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
         document = TDPtlObjectFactory::GetInstance()->CreateFromBinary(tag, reader);
-        if (document && reader.Failed()) {
+        if (document && (reader.Failed() || stream->error != kByteStreamOk)) {
             delete document;
             document = nullptr;
         }

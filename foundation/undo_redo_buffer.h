@@ -14,7 +14,8 @@ public:
     // One snapshot: the document's binary body (format version 0x04000100), no tag, no header.
     struct TDUndoEntry {
         int size;
-        void* buffer; // block of size bytes (freed with ReleaseBlock); null when it could not be made
+        void*
+            buffer; // block of size bytes (freed with ReleaseBlock); null when it could not be made
     };
 
     // capacity: the most snapshots a push keeps (the undo depth).
@@ -59,7 +60,7 @@ private:
     int capacity_;
     int suspendCount_ = 0;
     TDArray<TDUndoEntry> entries_;
-    int lastSize_ = 0; // size of the last snapshot: the first guess for the next one
+    int lastSize_ = 0;      // size of the last snapshot: the first guess for the next one
     void* spare_ = nullptr; // the largest block dropped since, reused by the next snapshot
     int spareSize_ = 0;
 };

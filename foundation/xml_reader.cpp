@@ -17,7 +17,9 @@ using tinyxml2::XMLNode;
 
 namespace {
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // scanf's "%Nd" in the C locale: blanks skipped, then at most width characters of an optional
 // sign and digits (width 0: no limit). Fails without digits or out of the int32 range.
@@ -75,6 +77,13 @@ bool ScanPrefixedHex(const char* p, int width, uint32_t& value) {
         return false;
     value = result;
     return true;
+}
+
+// Copies at most size - 1 of the length characters and terminates.
+void CopyCut(char* buffer, int size, const char* text, size_t length) {
+    length = std::min(length, size_t(size - 1));
+    std::memcpy(buffer, text, length);
+    buffer[length] = 0;
 }
 
 } // namespace
@@ -185,10 +194,16 @@ bool TDXmlReader::ReadString(const char* name, char* buffer, int size) {
     const char* text = GetElementText(name);
     if (!text)
         return false;
+    // Plain ASCII is the same in both; only other texts need the conversion.
+    size_t ascii = 0;
+    while (text[ascii] != 0 && static_cast<unsigned char>(text[ascii]) < 0x80)
+        ++ascii;
+    if (text[ascii] == 0) {
+        CopyCut(buffer, size, text, ascii);
+        return true;
+    }
     const std::string ansi = platform::Utf8ToAnsi(text);
-    const size_t length = std::min(ansi.size(), size_t(size - 1));
-    std::memcpy(buffer, ansi.data(), length);
-    buffer[length] = 0;
+    CopyCut(buffer, size, ansi.data(), ansi.size());
     return true;
 }
 
@@ -254,7 +269,9 @@ bool TDXmlReader::ReadBinary(const char* name, void** block, int* size) {
     return HexDecode(text, int(length), block, size);
 }
 
-const char* TDXmlReader::ReadFormat(const char* name) { return GetElementAttribute(name, "Format"); }
+const char* TDXmlReader::ReadFormat(const char* name) {
+    return GetElementAttribute(name, "Format");
+}
 
 int TDXmlReader::ReadReference(const char* name) {
     const char* text = GetElementAttribute(name, "RefersToID");

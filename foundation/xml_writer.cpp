@@ -41,6 +41,12 @@ public:
     }
 };
 
+// vsnprintf with "." as the decimal point whatever the user's locale; cut to the buffer.
+void FormatInCLocale(char* text, size_t size, const char* format, va_list args) {
+    platform::CLocaleScope cLocale;
+    std::vsnprintf(text, size, format, args);
+}
+
 } // namespace
 
 TDXmlWriter::TDXmlWriter() : current_(&document_) {
@@ -157,7 +163,9 @@ void TDXmlWriter::WriteBinary(const char* name, const char* format, const void* 
     MemFreeT(text);
 }
 
-void TDXmlWriter::WriteFlag(const char* name) { WriteValue(name, nullptr); }
+void TDXmlWriter::WriteFlag(const char* name) {
+    WriteValue(name, nullptr);
+}
 
 void TDXmlWriter::WriteReference(const char* name, int index) {
     BeginElement(name);
@@ -193,13 +201,10 @@ void TDXmlWriter::SetAttributeFormat(const char* name, const char* format, ...) 
     if (!format)
         return;
     char text[256];
-    {
-        platform::CLocaleScope cLocale;
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    FormatInCLocale(text, sizeof(text), format, args);
+    va_end(args);
     SetAttribute(name, text);
 }
 
@@ -212,13 +217,10 @@ void TDXmlWriter::AddTextFormat(const char* format, ...) {
     if (!format)
         return;
     char text[1024];
-    {
-        platform::CLocaleScope cLocale;
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    FormatInCLocale(text, sizeof(text), format, args);
+    va_end(args);
     AddText(text);
 }
 
@@ -230,7 +232,16 @@ bool TDXmlWriter::SaveToFile(FILE* file) {
 }
 
 std::string TDXmlWriter::Print() {
+    std::string text;
+    PrintTo([&text](const char* data, size_t size) {
+        text.assign(data, size);
+        return true;
+    });
+    return text;
+}
+
+bool TDXmlWriter::PrintTo(const std::function<bool(const char* data, size_t size)>& sink) {
     TextPreservingPrinter printer(nullptr, false, 0);
     document_.Print(&printer);
-    return std::string(printer.CStr(), size_t(printer.CStrSize() - 1));
+    return sink(printer.CStr(), size_t(printer.CStrSize() - 1));
 }

@@ -8,6 +8,7 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tinyxml2.h>
 
@@ -30,7 +31,7 @@ public:
     void WriteDouble(const char* name, double value);     // "0.500000"
     void WriteString(const char* name, const char* text); // Windows-1252 text, as UTF-8
     void WriteWideString(const char* name, const char16_t* text);
-    void WriteText(const char* name, const char* utf8); // the bytes unchanged
+    void WriteText(const char* name, const char* utf8);           // the bytes unchanged
     void WriteDateTime(const char* name, const SYSTEMTIME& time); // "2007-03-05T14:30:00"
     void WriteColor(const char* name, COLORREF color);            // Format="RGB", "0x00FF00"
     // Upper-case hexadecimal text with Format (when given) and Encoding="Hex"; nothing for no
@@ -58,6 +59,9 @@ public:
     bool SaveToFile(FILE* file);
     // The printed document as bytes (without terminator).
     std::string Print();
+    // Prints the document and hands the bytes to the sink in one piece, without a copy; answers
+    // what the sink answers.
+    bool PrintTo(const std::function<bool(const char* data, size_t size)>& sink);
 
     tinyxml2::XMLDocument& GetDocument() { return document_; }
 

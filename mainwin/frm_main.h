@@ -4,7 +4,7 @@
 // receiver of command lines that later starts hand over, keeps the default text attributes that
 // documents are read with, and opens the files that a command line names.
 
-#include "foundation/font_selection.h"
+#include "foundation/data_main_interface.h"
 #include "foundation/ptl_main_interface.h"
 #include "platform/win_types.h"
 

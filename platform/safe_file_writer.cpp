@@ -36,11 +36,15 @@ std::string ResolveTarget(const std::string& path) {
 
 } // namespace
 
-void SetFileWriteFunction(FileWriteFunction function) { writeFunction.store(function); }
+void SetFileWriteFunction(FileWriteFunction function) {
+    writeFunction.store(function);
+}
 
 SafeFileWriter::SafeFileWriter(std::string path) : target_(ResolveTarget(path)) {}
 
-SafeFileWriter::~SafeFileWriter() { Discard(); }
+SafeFileWriter::~SafeFileWriter() {
+    Discard();
+}
 
 bool SafeFileWriter::Fail() {
     const int error = errno ? errno : EIO;
@@ -53,6 +57,13 @@ bool SafeFileWriter::Fail() {
 bool SafeFileWriter::Open() {
     if (fd_ >= 0 || failed_ || target_.empty()) {
         SetLastError(EINVAL);
+        return false;
+    }
+    // A file the user may not write stays as it is, as an open for writing would refuse it.
+    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
+        const int error = errno;
+        failed_ = true;
+        SetLastError(error);
         return false;
     }
     // Beside the target, so that the rename stays within one file system.
@@ -78,7 +89,9 @@ bool SafeFileWriter::Open() {
 }
 
 bool SafeFileWriter::Write(const void* data, size_t size) {
-    if (fd_ < 0 || failed_) {
+    if (failed_)
+        return false; // the error of the failed step stays
+    if (fd_ < 0) {
         SetLastError(EBADF);
         return false;
     }
@@ -101,7 +114,9 @@ bool SafeFileWriter::Write(const void* data, size_t size) {
 }
 
 bool SafeFileWriter::Commit() {
-    if (fd_ < 0 || failed_) {
+    if (failed_)
+        return false;
+    if (fd_ < 0) {
         SetLastError(EBADF);
         return false;
     }

@@ -21,9 +21,11 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Creates the temporary file; the target's permissions carry over when it exists.
+    // Creates the temporary file; the target's permissions carry over when it exists. A target
+    // the user may not write is refused (EACCES), as opening it for writing would be.
     bool Open();
-    // Writes all bytes (short writes are continued); false on any failure.
+    // Writes all bytes (short writes are continued); false on any failure. After a failure every
+    // later call answers false and the first error stays the thread's last error.
     bool Write(const void* data, size_t size);
     // Closes the temporary file and renames it over the target.
     bool Commit();

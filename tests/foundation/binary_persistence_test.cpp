@@ -48,9 +48,9 @@ TEST(BinaryPersistence, EveryValueKindHasItsGoldenBytes) {
                             0x6D, 0x61, 0x72, 0x6B,                         // "mark"
                             0xFD, 0xFF, 0xEF, 0xBE,                         // short, ushort
                             0x41, 0x01,                                     // char, bool
-                            0, 0, 0, 0, 0, 0, 0xE0, 0x3F,                   // 0.5
-                            'a', 'b', 0, 0,                                 // "ab", ""
-                            0xE4, 0x00, 'z', 0x00, 0x00, 0x00,              // UTF-16
+                            0,    0,    0,    0,    0,    0,    0xE0, 0x3F, // 0.5
+                            'a',  'b',  0,    0,                            // "ab", ""
+                            0xE4, 0x00, 'z',  0x00, 0x00, 0x00,             // UTF-16
                             0xDE, 0xAD}));                                  // raw block
 
     ReaderOver r(bytes);
@@ -67,7 +67,7 @@ TEST(BinaryPersistence, EveryValueKindHasItsGoldenBytes) {
     MemFreeT(ab);
     char empty[4] = "xyz";
     EXPECT_TRUE(r.reader.ReadString(empty, sizeof(empty)));
-    EXPECT_STREQ(empty, ""); // an empty text, not a missing one
+    EXPECT_STREQ(empty, "");                    // an empty text, not a missing one
     char16_t* w = r.reader.ReadWideStringDup(); // starts at an odd offset
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(std::u16string(w), std::u16string(wide));
@@ -180,8 +180,18 @@ TEST(BinaryPersistence, AnObjectListReadsBackItsTaggedItems) {
     EXPECT_EQ(*read.Get(0), *list.Get(0));
     EXPECT_EQ(*read.Get(1), *list.Get(1));
 
+    // A null slot is left out of the data rather than counted without its item.
+    list.Add(nullptr);
+    list.Add(new fixtures::TestRecord(3, 0, "three"));
+    ReaderOver withNull(Serialise([&](TDBinaryWriter& w) { list.WriteBinary(w); }));
+    TDObjPtrArray<fixtures::TestRecord> packed(withNull.reader);
+    EXPECT_FALSE(withNull.reader.Failed());
+    ASSERT_EQ(packed.GetCount(), 3);
+    EXPECT_EQ(packed.Get(2)->Number, 3);
+
     TDObjPtrArray<fixtures::TestRecord> copy(list);
-    ASSERT_EQ(copy.GetCount(), 2);
+    EXPECT_EQ(copy.GetCount(), 4);
+    EXPECT_EQ(copy.Get(2), nullptr);
     EXPECT_NE(copy.Get(0), list.Get(0));
     EXPECT_EQ(*copy.Get(1), *list.Get(1));
 }

@@ -1,8 +1,11 @@
 #include "persistence_fixtures.h"
 
+#include "foundation/data_main_interface.h"
 #include "foundation/document_file.h"
 #include "foundation/last_error_stack.h"
 #include "foundation/memory.h"
+#include "foundation/object_factory.h"
+#include "foundation/reader_context.h"
 #include "platform/safe_file_writer.h"
 
 #include <cerrno>
@@ -31,14 +34,14 @@ template <typename T> void Put(std::string& bytes, size_t offset, T value) {
 }
 
 // Fails every write after the first kAllowed bytes, as a full disk does.
-constexpr size_t kAllowed = 700;
+size_t allowed = 700;
 size_t writtenSoFar = 0;
 ssize_t FullDisk(int fd, const void* data, size_t size) {
-    if (writtenSoFar >= kAllowed) {
+    if (writtenSoFar >= allowed) {
         errno = ENOSPC;
         return -1;
     }
-    const size_t n = std::min(size, kAllowed - writtenSoFar);
+    const size_t n = std::min(size, allowed - writtenSoFar);
     writtenSoFar += n;
     return ::write(fd, data, n);
 }
@@ -74,8 +77,8 @@ protected:
     }
     std::unique_ptr<TestDocument> ReadBytes(const std::string& bytes, int& code,
                                             uint32_t tag = TestDocument::kTag) {
-        TDAbstractReadable* object = ReadBinaryDocument(tag, bytes.data(), uint32_t(bytes.size()),
-                                                        &code);
+        TDAbstractReadable* object =
+            ReadBinaryDocument(tag, bytes.data(), uint32_t(bytes.size()), &code);
         auto* typed = dynamic_cast<TestDocument*>(object);
         if (!typed)
             delete object;
@@ -116,8 +119,8 @@ TEST_F(DocumentFileTest, ABinaryFileIsTheHeaderTheJobDataAndTheBody) {
     DocumentFileInfo info{};
     const std::string path = Path("saved.lqm");
     chmod(path.c_str(), 0444);
-    TDAbstractReadable* object = ReadBinaryDocumentFile(TestDocument::kTag, path.c_str(), &info,
-                                                        &code);
+    TDAbstractReadable* object =
+        ReadBinaryDocumentFile(TestDocument::kTag, path.c_str(), &info, &code);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(info.readOnly);
@@ -150,8 +153,18 @@ TEST_F(DocumentFileTest, DamagedBinaryFilesAreRefusedWithTheirCodes) {
         {"header length", [](std::string& b) { Put(b, 16, 27u); }, 4},
         {"too new", [](std::string& b) { Put(b, 8, 0x04000101u); }, 6},
         {"too old", [](std::string& b) { Put(b, 8, 0x00FFFFFFu); }, 5},
-        {"no job data", [](std::string& b) { b.resize(600); Put(b, 12, 600u); }, 4},
-        {"body cut short", [&](std::string& b) { b.resize(size - 30); Put(b, 12, size - 30); }, 4},
+        {"no job data",
+         [](std::string& b) {
+             b.resize(600);
+             Put(b, 12, 600u);
+         },
+         4},
+        {"body cut short",
+         [&](std::string& b) {
+             b.resize(size - 30);
+             Put(b, 12, size - 30);
+         },
+         4},
         {"list count too large",
          [&](std::string& b) {
              // The list count stands 40 records before the end.
@@ -202,8 +215,8 @@ TEST_F(DocumentFileTest, XmlFilesRoundTripAndDamagedOnesAreRefused) {
     const std::string text = ReadAll(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
     int code = -1;
-    TDAbstractReadable* object = ReadXmlDocumentFile(TestDocument::kTag, path.c_str(), nullptr,
-                                                     &code);
+    TDAbstractReadable* object =
+        ReadXmlDocumentFile(TestDocument::kTag, path.c_str(), nullptr, &code);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(code, 0);
     ExpectLikeDocument(*dynamic_cast<TestDocument*>(object));
@@ -226,6 +239,47 @@ TEST_F(DocumentFileTest, XmlFilesRoundTripAndDamagedOnesAreRefused) {
     delete object;
 }
 
+// Records which default text attributes the XML reader put into the context's places.
+class ContextProbe : public fixtures::OtherRecord {
+public:
+    explicit ContextProbe(TDBinaryReader& reader) : OtherRecord(reader) {}
+    explicit ContextProbe(TDXmlReader& reader) : OtherRecord(reader) {
+        auto* context = dynamic_cast<TDDataReaderContext*>(reader.GetContext());
+        Marking = context->GetMarkingTextDefaults()->LogFont.lfHeight;
+        Strip = context->GetStripTextDefaults()->LogFont.lfHeight;
+        Version = context->GetVersion();
+    }
+    int32_t Marking = 0, Strip = 0;
+    uint32_t Version = 1;
+};
+
+struct MainDefaults : TDDataMainInterface {
+    void GetStripTextDefaults(TDFontSelection& selection) override {
+        selection.LogFont.lfHeight = -8;
+    }
+    void GetMarkingTextDefaults(TDFontSelection& selection) override {
+        selection.LogFont.lfHeight = -12;
+    }
+};
+
+TEST_F(DocumentFileTest, TheXmlReaderHandsTheMainWindowsDefaultsToTheClasses) {
+    RegisterPersistentClass<ContextProbe>("tspr", "ContextProbe");
+    MainDefaults main;
+    SetDataMainInterface(&main);
+    const std::string text = "<ContextProbe/>";
+    int code = -1;
+    TDAbstractReadable* object =
+        ReadXmlDocument(MakeClassTag("tspr"), text.data(), uint32_t(text.size()), &code);
+    SetDataMainInterface(nullptr);
+    TDPtlObjectFactory::Unregister(MakeClassTag("tspr"));
+    auto* probe = dynamic_cast<ContextProbe*>(object);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->Marking, -12);
+    EXPECT_EQ(probe->Strip, -8);
+    EXPECT_EQ(probe->Version, 0u);
+    delete object;
+}
+
 TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
     const std::string binary = Path("b.lqm");
     ASSERT_TRUE(SaveDocumentBinary(binary.c_str(), &document_));
@@ -233,7 +287,8 @@ TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
     WriteAll(xml, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TestDocument>" +
                       std::string(120, ' ') + "</TestDocument>");
     const std::string attributes = Path("a.lqsx");
-    WriteAll(attributes, "<TestDocument Version=\"1\">" + std::string(120, ' ') + "</TestDocument>");
+    WriteAll(attributes,
+             "<TestDocument Version=\"1\">" + std::string(120, ' ') + "</TestDocument>");
     const std::string small = Path("small");
     WriteAll(small, std::string(100, 'x'));
     const std::string empty = Path("empty");
@@ -243,8 +298,12 @@ TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
         uint32_t tag;
         uint32_t format;
     } cases[] = {
-        {binary, TestDocument::kTag, 0}, {xml, TestDocument::kTag, 1}, {attributes, 0, 1},
-        {small, 0, 0},                   {empty, 0, 1},                {Path("none"), 0, 0},
+        {binary, TestDocument::kTag, 0},
+        {xml, TestDocument::kTag, 1},
+        {attributes, 0, 1},
+        {small, 0, 0},
+        {empty, 0, 1},
+        {Path("none"), 0, 0},
     };
     for (const auto& c : cases) {
         const DocumentKind kind = DetectDocumentKind(c.path.c_str());
@@ -328,6 +387,31 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesThePreviousFileByteForByte) {
     EXPECT_FALSE(SaveDocumentXml(nowhere.c_str(), &document_));
     EXPECT_EQ(GetLastErrorCode(), ENOENT);
     EXPECT_FALSE(SaveDocumentBinary(binary.c_str(), nullptr));
+}
+
+TEST_F(DocumentFileTest, ALargeBodyIsWrittenInPiecesWithTheSameBytes) {
+    document_.Block.assign(2500000, 0);
+    for (size_t i = 0; i < document_.Block.size(); ++i)
+        document_.Block[i] = uint8_t(i * 13);
+    for (int i = 0; i < 50000; ++i)
+        document_.AddRecord(i, i, "more");
+    const std::string path = Path("large.lqm");
+    ASSERT_TRUE(SaveDocumentBinary(path.c_str(), &document_));
+    const std::string bytes = ReadAll(path);
+    const auto body = fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(&document_); });
+    ASSERT_EQ(bytes.size(), body.size() + 1024);
+    EXPECT_TRUE(bytes.compare(1024, std::string::npos, std::string(body.begin(), body.end())) == 0);
+
+    allowed = 1500000; // the disk fills up in the middle of the body
+    writtenSoFar = 0;
+    platform::SetFileWriteFunction(FullDisk);
+    document_.AddRecord(1, 1, "changed");
+    EXPECT_FALSE(SaveDocumentBinary(path.c_str(), &document_));
+    EXPECT_EQ(GetLastErrorCode(), ENOSPC);
+    platform::SetFileWriteFunction(nullptr);
+    allowed = 700;
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(FilesInDir(), 1u);
 }
 
 TEST_F(DocumentFileTest, ResultCodesHaveTheirMessageKeys) {

@@ -24,7 +24,9 @@ std::unique_ptr<TDMetaInformation> ReadBinary(std::vector<uint8_t> bytes, uint32
     return meta;
 }
 
-SYSTEMTIME Time(WORD year, WORD month, WORD day) { return SYSTEMTIME{year, month, 0, day, 1, 2, 3, 0}; }
+SYSTEMTIME Time(WORD year, WORD month, WORD day) {
+    return SYSTEMTIME{year, month, 0, day, 1, 2, 3, 0};
+}
 
 TDMetaInformation Filled() {
     TDMetaInformation meta;

@@ -76,8 +76,10 @@ TEST_F(ObjectFactoryTest, OlderDrawingsSkipOneWordBeforeTheirData) {
         uint32_t tag;
         uint32_t version;
         int32_t code;
-    } cases[] = {{MakeClassTag("draw"), 0x01000100, 2}, {MakeClassTag("docu"), 0x01000100, 2},
-                 {MakeClassTag("draw"), 0x04000100, 1}, {MakeClassTag("docu"), 0x04000100, 1}};
+    } cases[] = {{MakeClassTag("draw"), 0x01000100, 2},
+                 {MakeClassTag("docu"), 0x01000100, 2},
+                 {MakeClassTag("draw"), 0x04000100, 1},
+                 {MakeClassTag("docu"), 0x04000100, 1}};
     for (const auto& c : cases) {
         auto object = Create<DrawingStandIn>(c.tag, bytes, c.version);
         ASSERT_NE(object, nullptr) << std::hex << c.tag;

@@ -105,7 +105,8 @@ TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
     TDPtlUndoRedoBuffer buffer(20);
     auto document = State(7);
     TDPtlUndoRedoBuffer::TDUndoEntry entry = buffer.TakeSnapshot(document.get());
-    const auto body = fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(document.get()); });
+    const auto body =
+        fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(document.get()); });
     ASSERT_EQ(entry.size, int(body.size()));
     EXPECT_EQ(std::memcmp(entry.buffer, body.data(), body.size()), 0);
     EXPECT_EQ(TitleOf(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag)), "state 7");

@@ -29,7 +29,9 @@ struct ParsedXml {
     bool parsed = false;
 };
 
-std::string Printed(TDXmlWriter& writer) { return writer.Print(); }
+std::string Printed(TDXmlWriter& writer) {
+    return writer.Print();
+}
 
 TEST(XmlPersistence, EveryValueKindHasItsGoldenText) {
     TDXmlWriter w;
@@ -205,7 +207,8 @@ TEST(XmlPersistence, EnteringAMissingElementFallsBackToTheOuterValues) {
 }
 
 TEST(XmlPersistence, IterationSkipsTextAndCommentsAndItemsResetIt) {
-    ParsedXml xml("<L>\n  <A><N>1</N></A> text <!-- c -->\n  <B><N>2</N></B>\n  <A><N>3</N></A>\n</L>");
+    ParsedXml xml(
+        "<L>\n  <A><N>1</N></A> text <!-- c -->\n  <B><N>2</N></B>\n  <A><N>3</N></A>\n</L>");
     TDXmlReader& r = xml.reader;
     r.EnterElement("L");
     std::vector<int> all;

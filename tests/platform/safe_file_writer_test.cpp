@@ -76,6 +76,18 @@ TEST_F(SafeFileWriterTest, AFailingWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(ReadAll(target), "old");
 }
 
+TEST_F(SafeFileWriterTest, AFileTheUserMayNotWriteIsRefused) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const fs::path target = dir_ / "read-only";
+    std::ofstream(target) << "old";
+    chmod(target.c_str(), 0444);
+    EXPECT_FALSE(platform::SaveFileSafely(target.string(), "new", 3));
+    EXPECT_EQ(platform::GetLastError(), EACCES);
+    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(Entries(), 1u);
+}
+
 TEST_F(SafeFileWriterTest, ALinkStaysALinkToTheReplacedFile) {
     const fs::path real = dir_ / "real";
     const fs::path link = dir_ / "link";

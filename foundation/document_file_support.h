@@ -1,0 +1,20 @@
+#pragma once
+
+// Small helpers shared by the document-file readers and probes.
+
+#include "foundation/document_file.h"
+#include "foundation/file_image.h"
+
+inline void SetDocumentResult(int* code, int value) {
+    if (code)
+        *code = value;
+}
+
+// Fills the info, when one is asked for, from an open file image.
+inline void FillDocumentFileInfo(const FileImage* image, DocumentFileInfo* info) {
+    if (!info || !image)
+        return;
+    info->readOnly = (image->attributes & platform::kFileAttributeReadOnly) != 0;
+    info->creationTime = image->creationTime;
+    info->lastWriteTime = image->lastWriteTime;
+}
