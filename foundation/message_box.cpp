@@ -1,5 +1,6 @@
 #include "foundation/message_box.h"
 
+#include "platform/application_window.h"
 #include "platform/code_page.h"
 #include "platform/last_error.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 struct Settings {
     QPointer<QWidget> owner;
+    platform::ApplicationWindow* applicationOwner = nullptr; // owner: its main form
     const void* moduleInstance = nullptr;
     std::u16string caption;
     MessageBoxHook hook;
@@ -124,17 +126,28 @@ void InitMessageBoxes(QWidget* owner, const void* moduleInstance, std::u16string
     FreeLanguageTable();
     Settings& settings = TheSettings();
     settings.owner = owner;
+    settings.applicationOwner = nullptr;
     settings.moduleInstance = moduleInstance;
     settings.caption = std::u16string(caption.substr(0, 159));
 }
 
+void InitMessageBoxes(platform::ApplicationWindow* owner, const void* moduleInstance,
+                      std::u16string_view caption) {
+    InitMessageBoxes(static_cast<QWidget*>(nullptr), moduleInstance, caption);
+    TheSettings().applicationOwner = owner;
+}
+
 void ForgetMessageBoxOwner() {
     TheSettings().owner = nullptr;
+    TheSettings().applicationOwner = nullptr;
     TheSettings().moduleInstance = nullptr;
 }
 
 QWidget* GetMessageBoxOwner() {
-    return TheSettings().owner.data();
+    const Settings& settings = TheSettings();
+    if (settings.applicationOwner)
+        return settings.applicationOwner->MainForm();
+    return settings.owner.data();
 }
 
 std::u16string GetMessageBoxCaption() {

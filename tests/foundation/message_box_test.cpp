@@ -1,5 +1,6 @@
 #include "foundation/message_box.h"
 
+#include "platform/application_window.h"
 #include "platform/code_page.h"
 #include "platform/last_error.h"
 #include "qt_app.h"
@@ -56,6 +57,21 @@ TEST_F(MessageBoxes, UiMessagesCarryTextCaptionOwnerAndTypeToTheBox) {
     ShowUiMessage("IDS_ERR_SYSTEM", MB_OK);
     EXPECT_EQ(shown.back().owner, nullptr);
     EXPECT_EQ(shown.back().text, u"##IDS_ERR_SYSTEM##");
+
+    // With the application window as owner the boxes belong to its main form, which the
+    // program creates after the boxes are initialised.
+    platform::ApplicationWindow& application = platform::ApplicationWindow::Instance();
+    application.SetMainForm(nullptr);
+    InitMessageBoxes(&application, nullptr, u"VELK MARQWELL");
+    EXPECT_EQ(GetMessageBoxOwner(), nullptr);
+    QWidget form;
+    application.SetMainForm(&form);
+    ShowLastErrorMessage(MB_OK);
+    EXPECT_EQ(shown.back().owner, &form);
+    EXPECT_EQ(shown.back().caption, u"VELK MARQWELL");
+    FreeLanguageTable();
+    EXPECT_EQ(GetMessageBoxOwner(), nullptr);
+    application.SetMainForm(nullptr);
 }
 
 TEST_F(MessageBoxes, SystemErrorsCarryCodeAndSystemText) {
