@@ -4,6 +4,7 @@
 #include "platform/code_page.h"
 #include "platform/last_error.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -86,6 +87,21 @@ QString ButtonText(const ButtonRow& row) {
     return length ? ToQString(std::u16string_view(buffer, length)) : QString(row.fallback);
 }
 
+// Keeps a box open on Escape and on a request to close its window.
+class EscapeBlocker : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) {
@@ -111,8 +127,13 @@ int ShowMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view
     }
     if (rows.size() == 1)
         escape = 0;
+    // Without a Cancel button only a box with one button can be escaped or closed; Qt would
+    // take its No or Abort button for Escape.
+    EscapeBlocker blocker;
     if (escape >= 0)
         box.setEscapeButton(buttons[size_t(escape)]);
+    else
+        box.installEventFilter(&blocker);
     size_t defaultIndex = (type >> 8) & 0xF;
     box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0]);
     box.exec();

@@ -66,8 +66,9 @@ using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
 // The message box itself: a modal QMessageBox with the type's buttons (their texts from the
-// language table) and icon. Returns the id of the button pressed; closing the box counts as
-// its Cancel button, or as its only button.
+// language table) and icon. Returns the id of the button pressed; Escape or closing the box
+// counts as its Cancel button, or as its only button; a box with several buttons and no Cancel
+// (Yes/No, Abort/Retry/Ignore) stays open until a button is pressed.
 int ShowMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption,
                    UINT type);
 

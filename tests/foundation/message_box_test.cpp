@@ -6,6 +6,7 @@
 #include "qt_app.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -100,7 +101,8 @@ TEST_F(MessageBoxes, TheDialogShowsTheTypesButtonsAndAnswersThePressedOne) {
     struct Case {
         UINT type;
         QStringList captions;
-        int press; // index of the button to press, -1 for Escape
+        int press; // index of the button to press; -1: Escape, then close the window, then
+                   // press the default button, each only while the box is still open
         int expected;
         QMessageBox::Icon icon;
     };
@@ -124,6 +126,13 @@ TEST_F(MessageBoxes, TheDialogShowsTheTypesButtonsAndAnswersThePressedOne) {
          QMessageBox::Information},
         {MB_RETRYCANCEL, {"&Wiederholen", "Abbrechen"}, 0, IDRETRY, QMessageBox::NoIcon},
         {MB_YESNO, {"&Ja", "&Nein"}, 0, IDYES, QMessageBox::NoIcon},
+        // Without a Cancel button a box with several buttons cannot be escaped or closed.
+        {MB_YESNO, {"&Ja", "&Nein"}, -1, IDYES, QMessageBox::NoIcon},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2,
+         {"&Abbrechen", "&Wiederholen", "&Ignorieren"},
+         -1,
+         IDRETRY,
+         QMessageBox::NoIcon},
     };
     for (const Case& c : cases) {
         QStringList captions;
@@ -142,7 +151,12 @@ TEST_F(MessageBoxes, TheDialogShowsTheTypesButtonsAndAnswersThePressedOne) {
             if (box->defaultButton())
                 defaultCaption = box->defaultButton()->text();
             if (c.press < 0) {
-                box->reject();
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &escape);
+                if (box->isVisible())
+                    box->close();
+                if (box->isVisible() && box->defaultButton())
+                    box->defaultButton()->click();
                 return;
             }
             for (QAbstractButton* b : buttons)
