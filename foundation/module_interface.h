@@ -47,10 +47,10 @@ typedef struct ModuleDescriptor {
     ModuleEntry* entries; /* count entries */
 } ModuleDescriptor;
 
-/* The exported entry function: called with MODULE_REQUEST_LOAD and the address of a descriptor
- * pointer; a library that serves the request stores its descriptor and answers
+/* The exported entry function: called with MODULE_REQUEST_LOAD and the address of a pointer; a
+ * library that serves the request stores the address of its ModuleDescriptor there and answers
  * MODULE_ANSWER_LOADED. */
-typedef int32_t (*ModuleEntryFunction)(int32_t request, ModuleDescriptor** descriptor);
+typedef int32_t (*ModuleEntryFunction)(int32_t request, void** out);
 
 /* Records of import filters. ImportSource and ImportProgress belong to the filters' own
  * contract; the host's loader only passes them through. */
@@ -102,7 +102,7 @@ struct ModuleInterface {
 
 /* What a plug-in library exports (the host looks it up by name and never calls it directly). */
 #define PTL_MODULE_EXPORT __attribute__((visibility("default")))
-PTL_MODULE_EXPORT int32_t rm_module_library(int32_t request, ModuleDescriptor** descriptor);
+PTL_MODULE_EXPORT int32_t rm_module_library(int32_t request, void** out);
 
 #ifdef __cplusplus
 #define PTL_STATIC_ASSERT static_assert

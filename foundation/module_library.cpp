@@ -10,7 +10,8 @@ bool g_builtInsRegistered = false;
 
 // Takes the entries from an answer of the entry function; a missing or malformed descriptor
 // counts as a refusal.
-bool TakeDescriptor(ModuleLibrary* lib, int32_t answer, const ModuleDescriptor* descriptor) {
+bool TakeDescriptor(ModuleLibrary* lib, int32_t answer, const void* out) {
+    auto* descriptor = static_cast<const ModuleDescriptor*>(out);
     if (answer != MODULE_ANSWER_LOADED || !descriptor || descriptor->count < 0 ||
         (descriptor->count > 0 && !descriptor->entries))
         return false;
@@ -33,7 +34,7 @@ uint8_t OpenFile(ModuleLibrary* lib) {
         dlclose(handle);
         return kModuleOpenNoEntry;
     }
-    ModuleDescriptor* descriptor = nullptr;
+    void* descriptor = nullptr;
     int32_t answer = entry(MODULE_REQUEST_LOAD, &descriptor);
     if (!TakeDescriptor(lib, answer, descriptor)) {
         dlclose(handle);
@@ -51,7 +52,7 @@ uint8_t OpenBuiltIn(ModuleLibrary* lib) {
     ModuleEntryFunction entry = g_builtIns.rows[lib->builtInIndex].entry;
     if (!entry)
         return kModuleOpenNoEntry;
-    ModuleDescriptor* descriptor = nullptr;
+    void* descriptor = nullptr;
     int32_t answer = entry(MODULE_REQUEST_LOAD, &descriptor);
     if (!TakeDescriptor(lib, answer, descriptor))
         return kModuleOpenRefused;

@@ -15,7 +15,7 @@
 // One row of the class table.
 struct TDClassRegistration {
     uint32_t tag = 0;
-    const char* elementName = nullptr; // null: the class has no XML element
+    const char* elementName = nullptr; // null: no element name leads to the class
     TDAbstractReadable* (*createFromBinary)(TDBinaryReader& reader) = nullptr;
     TDAbstractReadable* (*createFromXml)(TDXmlReader& reader) = nullptr;
     const std::type_info* type = nullptr; // null: not found by type
@@ -50,19 +50,21 @@ public:
 // the factory links as a whole archive, or the program refers to each such unit.
 //
 // Registers T under the tag: binary creation when T has a constructor from a TDBinaryReader, XML
-// creation when it has an element name and a constructor from a TDXmlReader; findByType lets
-// GetClassTagOfType answer the tag for T. Call it from T's own unit, for example
+// creation when fromXml is set and T has a constructor from a TDXmlReader. The element name
+// (null for none) only maps names to the tag: a class without one, such as a vector font, is
+// still made from XML by its tag. findByType lets GetClassTagOfType answer the tag for T. Call
+// it from T's own unit, for example
 //   static const bool registered = RegisterPersistentClass<TDMarking>("mark", "Marking");
 template <typename T>
-bool RegisterPersistentClass(const char (&tag)[5], const char* elementName,
-                             bool findByType = true) {
+bool RegisterPersistentClass(const char (&tag)[5], const char* elementName, bool findByType = true,
+                             bool fromXml = true) {
     TDClassRegistration row;
     row.tag = MakeClassTag(tag);
     row.elementName = elementName;
     if constexpr (std::is_constructible_v<T, TDBinaryReader&>)
         row.createFromBinary = [](TDBinaryReader& r) -> TDAbstractReadable* { return new T(r); };
     if constexpr (std::is_constructible_v<T, TDXmlReader&>)
-        if (elementName)
+        if (fromXml)
             row.createFromXml = [](TDXmlReader& r) -> TDAbstractReadable* { return new T(r); };
     row.type = findByType ? &typeid(T) : nullptr;
     return TDPtlObjectFactory::Register(row);

@@ -102,14 +102,24 @@ TEST_F(DocumentFileTest, ABinaryFileIsTheHeaderTheJobDataAndTheBody) {
     const std::string bytes = SavedBinary();
     const auto body = fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(&document_); });
     ASSERT_EQ(bytes.size(), body.size() + 1024);
-    DocumentHeader header;
-    std::memcpy(&header, bytes.data(), sizeof(header));
-    EXPECT_EQ(bytes.substr(0, 4), "RMLQ");
-    EXPECT_EQ(bytes.substr(4, 4), "tsdc");
-    EXPECT_EQ(header.version, 0x04000100u);
-    EXPECT_EQ(header.totalSize, bytes.size());
-    EXPECT_EQ(header.headerLength, 28u);
+    // The golden bytes of the header: magic, tag, version, total size, header length, zeros;
+    // then the job data: seven texts of 100 bytes, creation, print and modification time.
+    const auto slice = [&](size_t offset, size_t n) {
+        return std::vector<uint8_t>(bytes.begin() + long(offset), bytes.begin() + long(offset + n));
+    };
+    const uint32_t total = uint32_t(bytes.size());
+    EXPECT_EQ(bytes.substr(0, 8), "RMLQtsdc");
+    EXPECT_EQ(slice(8, 4), fixtures::Bytes({0x00, 0x01, 0x00, 0x04}));
+    EXPECT_EQ(slice(12, 4), fixtures::Bytes({int(total & 0xFF), int(total >> 8 & 0xFF),
+                                             int(total >> 16 & 0xFF), int(total >> 24)}));
+    EXPECT_EQ(slice(16, 4), fixtures::Bytes({0x1C, 0, 0, 0}));
     EXPECT_EQ(bytes.substr(20, 236), std::string(236, '\0'));
+    EXPECT_EQ(bytes.substr(256, 100), "job description" + std::string(85, '\0'));
+    EXPECT_EQ(bytes.substr(756, 100), "creator" + std::string(93, '\0'));
+    EXPECT_EQ(slice(956, 16), std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(slice(972, 16),
+              fixtures::Bytes({0xDA, 0x07, 1, 0, 0, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(slice(988, 16), std::vector<uint8_t>(16, 0));
     const TDMetaRecord record = document_.GetMetaRecord();
     EXPECT_EQ(bytes.substr(256, 748), std::string(reinterpret_cast<const char*>(&record), 748));
     EXPECT_EQ(bytes.substr(1004, 20), std::string(20, '\0'));

@@ -6,7 +6,12 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+// The export as filters define it: (int32 request, void** out) -> int32.
+static_assert(std::is_same_v<decltype(&rm_module_library), int32_t (*)(int32_t, void**)>);
+static_assert(std::is_same_v<ModuleEntryFunction, int32_t (*)(int32_t, void**)>);
 
 namespace {
 
@@ -180,6 +185,22 @@ TEST(ImportFilters, FilterIsAskedWithTheLanguageAndFinished) {
     EXPECT_EQ(c.language, 1000);
 }
 
+TEST(ImportFilters, AcceptNeedsEntryRequestAndCallback) {
+    std::string path = PluginPath("ImpFilter.so");
+    ModuleEntryRef* ref = ModuleEntryRef::CreateForFile(path.c_str(), 0);
+    ASSERT_TRUE(ModuleEntryRef::Open(ref, nullptr));
+    ImportFilterRequest request{};
+    EXPECT_FALSE(AcceptImportFilterEntry(ref, &request)); // no callback
+    std::vector<Listed> listed;
+    request.callback = CollectFilter;
+    request.userData = &listed;
+    EXPECT_FALSE(AcceptImportFilterEntry(nullptr, &request));
+    EXPECT_FALSE(AcceptImportFilterEntry(ref, nullptr));
+    EXPECT_TRUE(AcceptImportFilterEntry(ref, &request));
+    EXPECT_EQ(listed.size(), 1u);
+    ModuleEntryRef::Free(&ref);
+}
+
 TEST(ImportFilters, DiscoveryInAFolderWithoutPluginsListsNothing) {
     EXPECT_TRUE(DiscoverFilters(PTL_TEST_DATA).empty());
     EXPECT_TRUE(DiscoverFilters("/nonexistent/folder").empty());
@@ -194,7 +215,7 @@ ModuleEntry g_builtInEntries[2] = {{"built.in.one", "one", 1, &g_builtInInterfac
                                    {"built.in.two", "two", 2, &g_builtInInterface}};
 ModuleDescriptor g_builtInDescriptor = {2, g_builtInEntries};
 
-int32_t BuiltInEntry(int32_t request, ModuleDescriptor** out) {
+int32_t BuiltInEntry(int32_t request, void** out) {
     ++g_builtInCalls;
     if (request != MODULE_REQUEST_LOAD)
         return 0;
@@ -202,7 +223,7 @@ int32_t BuiltInEntry(int32_t request, ModuleDescriptor** out) {
     return MODULE_ANSWER_LOADED;
 }
 
-int32_t RefusingEntry(int32_t, ModuleDescriptor** out) {
+int32_t RefusingEntry(int32_t, void** out) {
     *out = nullptr;
     return MODULE_ANSWER_LOADED; // the right answer without a descriptor still refuses
 }

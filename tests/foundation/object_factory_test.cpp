@@ -20,12 +20,22 @@ public:
     using OtherRecord::OtherRecord;
     uint32_t GetClassTag() const override { return MakeClassTag("docu"); }
 };
-// A class without XML form and one that is not found by type.
+// A class without XML form, one that is not found by type, and one that is made from XML by its
+// tag although no element name leads to it.
 class BinaryOnly : public fixtures::OtherRecord {
 public:
     using OtherRecord::OtherRecord;
 };
 class Untyped : public fixtures::OtherRecord {
+public:
+    using OtherRecord::OtherRecord;
+};
+class Nameless : public fixtures::OtherRecord {
+public:
+    using OtherRecord::OtherRecord;
+};
+// Stand-ins for the current classes of the other old tags.
+template <int N> class StandIn : public fixtures::OtherRecord {
 public:
     using OtherRecord::OtherRecord;
 };
@@ -36,12 +46,17 @@ protected:
     static void SetUpTestSuite() {
         RegisterPersistentClass<MarkingStandIn>("mark", "Marking");
         RegisterPersistentClass<DrawingStandIn>("docu", "VectorDrawing");
-        RegisterPersistentClass<BinaryOnly>("vclp", nullptr);
+        RegisterPersistentClass<BinaryOnly>("vclp", nullptr, true, false);
         RegisterPersistentClass<Untyped>("mmst", "MarkingMarkedStencil", false);
+        RegisterPersistentClass<Nameless>("vfnt", nullptr, false);
+        RegisterPersistentClass<StandIn<0>>("mtmp", "MarkingTemplate");
+        RegisterPersistentClass<StandIn<1>>("mfrm", "MarkingFrame");
+        RegisterPersistentClass<StandIn<2>>("mstx", "MarkingStencil");
     }
     static void TearDownTestSuite() {
         for (uint32_t tag : {MakeClassTag("mark"), MakeClassTag("docu"), MakeClassTag("vclp"),
-                             MakeClassTag("mmst")})
+                             MakeClassTag("mmst"), MakeClassTag("vfnt"), MakeClassTag("mtmp"),
+                             MakeClassTag("mfrm"), MakeClassTag("mstx")})
             TDPtlObjectFactory::Unregister(tag);
     }
 
@@ -63,9 +78,22 @@ protected:
 };
 
 TEST_F(ObjectFactoryTest, OldTagsBuildTheirCurrentClasses) {
-    for (uint32_t old : {MakeClassTag("insc"), MakeClassTag("tmpn")}) {
-        auto object = Create<MarkingStandIn>(old, Bytes({9, 0, 0, 0}), kCurrentFormatVersion);
-        ASSERT_NE(object, nullptr) << std::hex << old;
+    const struct {
+        uint32_t old;
+        const std::type_info& current;
+    } cases[] = {
+        {MakeClassTag("insc"), typeid(MarkingStandIn)},
+        {MakeClassTag("tmpn"), typeid(MarkingStandIn)},
+        {MakeClassTag("tmpl"), typeid(StandIn<0>)},
+        {MakeClassTag("fram"), typeid(StandIn<1>)},
+        {MakeClassTag("stnc"), typeid(StandIn<2>)},
+        {MakeClassTag("mstn"), typeid(Untyped)},
+    };
+    for (const auto& c : cases) {
+        auto object =
+            Create<fixtures::OtherRecord>(c.old, Bytes({9, 0, 0, 0}), kCurrentFormatVersion);
+        ASSERT_NE(object, nullptr) << std::hex << c.old;
+        EXPECT_TRUE(typeid(*object) == c.current) << std::hex << c.old;
         EXPECT_EQ(object->Code, 9);
     }
 }
@@ -113,6 +141,18 @@ TEST_F(ObjectFactoryTest, UnknownTagsAndMissingFormsGiveNull) {
     TDXmlReader reader(factory, &document, &context);
     EXPECT_EQ(factory->CreateObject(MakeClassTag("vclp"), reader), nullptr);
     EXPECT_EQ(factory->CreateFromXml(MakeClassTag("zzzz"), reader), nullptr);
+}
+
+TEST_F(ObjectFactoryTest, AClassWithoutElementNameIsStillMadeFromXmlByItsTag) {
+    tinyxml2::XMLDocument document;
+    document.Parse("<OtherRecord><Code>4</Code></OtherRecord>");
+    TDDataReaderContext context(0);
+    TDXmlReader reader(factory, &document, &context);
+    std::unique_ptr<TDAbstractReadable> object(factory->CreateObject(MakeClassTag("vfnt"), reader));
+    auto* nameless = dynamic_cast<Nameless*>(object.get());
+    ASSERT_NE(nameless, nullptr);
+    EXPECT_EQ(nameless->Code, 4);
+    EXPECT_EQ(factory->GetClassTagOfType(typeid(Nameless)), 0u);
 }
 
 TEST_F(ObjectFactoryTest, ATagIsRegisteredOnce) {
