@@ -53,9 +53,9 @@ bool TranslateScanFormat(const char* format, std::string& out) {
             ++p, wideText = true;
         } else if (*p == 'L') { // the formats' long double is 64-bit: %Lf fills a double
             ++p;
-            length = *p == 'f' || *p == 'e' || *p == 'g' || *p == 'E' || *p == 'G' || *p == 'a'
-                         ? "l"
-                         : "L";
+            const bool real =
+                *p == 'f' || *p == 'e' || *p == 'g' || *p == 'E' || *p == 'G' || *p == 'a';
+            length = real ? 'l' : 'L';
         } else if (*p == 'h' || *p == 'z' || *p == 'j' || *p == 't') {
             length = *p++;
         } else if (*p == 'I') {
