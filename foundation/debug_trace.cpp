@@ -21,7 +21,9 @@ const char* SourceName(const char* path) {
 } // namespace
 
 const char* FormatTraceLine(const char* sourceFile, int line, const char* format, va_list args) {
-    std::vsnprintf(messageBuffer, sizeof(messageBuffer), format, args);
+    messageBuffer[0] = 0; // a null format gives an empty message
+    if (format)
+        std::vsnprintf(messageBuffer, sizeof(messageBuffer), format, args);
     std::snprintf(lineBuffer, sizeof(lineBuffer), "%s(%d): %s",
                   SourceName(sourceFile ? sourceFile : ""), line, messageBuffer);
     return lineBuffer;

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <type_traits>
 
@@ -191,6 +192,21 @@ void Integer(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
     Number(out, spec, prefix, digits, spec.zero && spec.precision < 0);
 }
 
+// "%#g": the style of %g, but the trailing zeros of the precision's significant digits stay.
+// With P significant digits and the decimal exponent X, X < -4 or X >= P is written as %e with
+// P - 1 decimals, anything else as %f with P - 1 - X decimals.
+inline std::string AltGeneral(double v, int precision, bool upper) {
+    const int digits = precision == 0 ? 1 : precision;
+    if (!std::isfinite(v))
+        return platform::FormatGeneral(v, digits, upper);
+    std::string scientific = platform::FormatScientific(v, digits - 1, upper);
+    const size_t e = scientific.find_first_of("eE");
+    const int exponent = e == std::string::npos ? 0 : std::atoi(scientific.c_str() + e + 1);
+    if (exponent < -4 || exponent >= digits)
+        return scientific;
+    return platform::FormatFixed(v, digits - 1 - exponent);
+}
+
 template <typename Char, typename Source>
 void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
     double v = args.Real();
@@ -211,7 +227,8 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
         break;
     case 'g':
     case 'G':
-        text = platform::FormatGeneral(v, precision, upper);
+        text = spec.alt ? AltGeneral(v, precision, upper)
+                        : platform::FormatGeneral(v, precision, upper);
         break;
     default: { // a, A: hexadecimal
         double m = std::fabs(v);

@@ -56,7 +56,9 @@ bool IntToStrW(int32_t value, char16_t* buffer, int size) {
         return false;
     char text[16];
     IntToStrA(value, text, sizeof(text));
-    return AnsiToWide(buffer, size, text) > 0;
+    // A negative size means unbounded, where the conversion would only measure: the text of an
+    // int32 always fits its 16 units.
+    return AnsiToWide(buffer, size < 0 ? 16 : size, text) > 0;
 }
 
 bool StrToIntA(const char* text, int32_t* result) {

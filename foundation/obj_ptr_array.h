@@ -41,14 +41,20 @@ public:
         }
         int filled = 0;
         TDItemCast cast;
-        for (int32_t i = 0; i < count && !reader.Failed(); ++i) {
-            TDAbstractReadable* object = reader.ReadTaggedObject();
-            if (!object)
-                break;
-            if (T* item = cast(object))
-                *Base::GetItem(filled++) = item;
-            else
-                delete object;
+        try {
+            for (int32_t i = 0; i < count && !reader.Failed(); ++i) {
+                TDAbstractReadable* object = reader.ReadTaggedObject();
+                if (!object)
+                    break;
+                if (T* item = cast(object))
+                    *Base::GetItem(filled++) = item;
+                else
+                    delete object;
+            }
+        } catch (...) {
+            // The destructor does not run for a constructor that throws.
+            DeleteObjects();
+            throw;
         }
         Base::SetCount(filled);
     }
@@ -68,14 +74,19 @@ public:
         }
         int filled = 0;
         TDItemCast cast;
-        while (reader.NextElement(nullptr) && filled < children) {
-            TDAbstractReadable* object = reader.CreateObjectOfCurrentChild();
-            if (!object)
-                continue;
-            if (T* item = cast(object))
-                *Base::GetItem(filled++) = item;
-            else
-                delete object;
+        try {
+            while (reader.NextElement(nullptr) && filled < children) {
+                TDAbstractReadable* object = reader.CreateObjectOfCurrentChild();
+                if (!object)
+                    continue;
+                if (T* item = cast(object))
+                    *Base::GetItem(filled++) = item;
+                else
+                    delete object;
+            }
+        } catch (...) {
+            DeleteObjects();
+            throw;
         }
         Base::SetCount(filled);
         reader.LeaveElement();

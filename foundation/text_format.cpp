@@ -51,7 +51,12 @@ bool TranslateScanFormat(const char* format, std::string& out) {
                 length = "l";
         } else if (*p == 'w') {
             ++p, wideText = true;
-        } else if (*p == 'h' || *p == 'L' || *p == 'z' || *p == 'j' || *p == 't') {
+        } else if (*p == 'L') { // the formats' long double is 64-bit: %Lf fills a double
+            ++p;
+            const bool real =
+                *p == 'f' || *p == 'e' || *p == 'g' || *p == 'E' || *p == 'G' || *p == 'a';
+            length = real ? 'l' : 'L';
+        } else if (*p == 'h' || *p == 'z' || *p == 'j' || *p == 't') {
             length = *p++;
         } else if (*p == 'I') {
             length = "z", ++p;

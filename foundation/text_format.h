@@ -18,9 +18,9 @@ int StrFormatW(char16_t* target, int size, const char16_t* format, ...);
 int StrFormatVW(char16_t* target, int size, const char16_t* format, va_list args);
 
 // sscanf in the C locale with the Windows integer sizes (%ld fills an int32_t, %I64d and %lld an
-// int64_t). Wide-text conversions (%ls, %S, %lc, %C) are not supported: such a format reads
-// nothing. Answers the number of values read, 0 for a null text or format or at the end of the
-// text.
+// int64_t, %Lf a double). Wide-text conversions (%ls, %S, %lc, %C) are not supported: such a
+// format reads nothing. Answers the number of values read, 0 for a null text or format or at the
+// end of the text.
 int StrScanA(const char* text, const char* format, ...);
 int StrScanVA(const char* text, const char* format, va_list args);
 

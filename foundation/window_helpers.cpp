@@ -26,7 +26,9 @@ int GetAppTitleOfWindowA(QWidget*, char* buffer, int size) {
 int GetAppTitleOfWindowW(QWidget* window, char16_t* buffer, int size) {
     char title[256];
     GetAppTitleOfWindowA(window, title, sizeof(title));
-    return AnsiToWide(buffer, size, title);
+    // A negative size means unbounded, where the conversion would only measure: a title of up to
+    // 255 characters fits 256 units.
+    return AnsiToWide(buffer, size < 0 ? 256 : size, title);
 }
 
 void ClientToWindowPoint(QWidget* window, TDPoint* point) {

@@ -222,6 +222,16 @@ TEST(BinaryPersistence, AnUnknownTagInAListFailsTheReadAndAForeignItemIsDropped)
     EXPECT_EQ(none.GetCount(), 0);
 }
 
+TEST(BinaryPersistence, AnItemThatRaisesLeavesNoItemOfTheListBehind) {
+    // The leak checker fails this test when the items read before the raising one are lost.
+    TDObjPtrArray<fixtures::TestRecord> list;
+    list.Add(new fixtures::TestRecord(1, 0, "a"));
+    list.Add(new fixtures::TestRecord(2, 0, "b"));
+    list.Add(new fixtures::TestRecord(fixtures::TestRecord::kRaisesOnRead, 0, "c"));
+    ReaderOver r(Serialise([&](TDBinaryWriter& w) { list.WriteBinary(w); }));
+    EXPECT_THROW(TDObjPtrArray<fixtures::TestRecord> read(r.reader), std::runtime_error);
+}
+
 TEST(BinaryPersistence, OwningListOperations) {
     TDObjPtrArray<fixtures::TestRecord> list;
     for (int i = 0; i < 4; ++i)

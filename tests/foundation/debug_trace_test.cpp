@@ -1,5 +1,7 @@
 #include "foundation/debug_trace.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -18,6 +20,28 @@ TEST(DebugTrace, LineNamesTheSourceAfterItsLastSeparator) {
     EXPECT_EQ(Line("/src/editors/ptl_edit_marking.cpp", 7, "%s", "DRAG_NO"),
               "ptl_edit_marking.cpp(7): DRAG_NO");
     EXPECT_EQ(Line("plain.cpp", -1, "n=%d", 3), "plain.cpp(-1): n=3");
+    EXPECT_EQ(Line(nullptr, 4, nullptr), "(4): "); // null arguments never fault
+}
+
+// The switch is read once a process, so each case runs in a fresh one.
+TEST(DebugTraceDeathTest, LinesGoToStandardErrorOnlyWhenTracingIsOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("PTL_TRACE", "1", 1);
+            TraceMessage("src\\editors\\ptl_edit_marking.cpp", 12, "%s", "DRAG_YES");
+            std::fputs("end", stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "^ptl_edit_marking\\.cpp\\(12\\): DRAG_YES\nend$");
+    EXPECT_EXIT(
+        {
+            unsetenv("PTL_TRACE");
+            TraceMessage("c.cpp", 12, "%s", "DRAG_YES");
+            std::fputs("end", stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "^end$");
 }
 
 TEST(DebugTrace, OverlongMessagesAreCutNotOverrun) {

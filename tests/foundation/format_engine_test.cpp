@@ -56,6 +56,11 @@ TEST(NarrowFormat, FloatingPointIsInTheCLocale) {
     EXPECT_EQ(N("%f|%F|%5.1f|%e", HUGE_VAL, -HUGE_VAL, NAN, -HUGE_VAL), "inf|-INF|  nan|-inf");
     EXPECT_EQ(N("%a|%A|%a", 1.0, -0.75, 0.0), "0x1p+0|-0X1.8P-1|0x0p+0");
     EXPECT_EQ(N("%1.2f", 1.0), "1.00");
+    // "#" keeps the trailing zeros of %g and its decimal point.
+    EXPECT_EQ(
+        N("%#g|%#g|%#.3G|%#.1g|%#g|%#g|%#.10g", 1.0, 0.5, 1e-5, 2.0, 9.9999996, 1e20, -1234.5678),
+        "1.00000|0.500000|1.00E-05|2.|10.0000|1.00000e+20|-1234.567800");
+    EXPECT_EQ(N("%#g|%#10.2g|%#g", 0.0, 0.000123, HUGE_VAL), "0.00000|   0.00012|inf");
 }
 
 TEST(NarrowFormat, TextsCharactersAndPointers) {

@@ -52,6 +52,10 @@ TEST(NumberText, IntToStr) {
     EXPECT_TRUE(IntToStrW(-12, wide, 4));
     EXPECT_EQ(std::u16string(wide), u"-12");
     EXPECT_FALSE(IntToStrW(1234, wide, 4)); // does not fit
+    char16_t unbounded[16] = u"junk";
+    EXPECT_TRUE(IntToStrW(-2147483647 - 1, unbounded, -1)); // a negative size is unbounded
+    EXPECT_EQ(std::u16string(unbounded), u"-2147483648");
+    EXPECT_FALSE(IntToStrW(5, wide, 0));
     EXPECT_FALSE(IntToStrW(1, nullptr, 4));
 }
 

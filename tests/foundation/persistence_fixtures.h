@@ -33,11 +33,16 @@ public:
           Value(other.Value), Flag(other.Flag) {
         std::memcpy(Name, other.Name, sizeof(Name));
     }
+    // A record read with this number raises, as a class whose reading fails half-way would.
+    static constexpr int32_t kRaisesOnRead = -999;
+
     explicit TestRecord(TDBinaryReader& reader) {
         Number = reader.ReadInt();
         Value = reader.ReadDouble();
         Flag = reader.ReadBool();
         reader.ReadString(Name, sizeof(Name));
+        if (Number == kRaisesOnRead)
+            throw std::runtime_error("record cannot be read");
     }
     explicit TestRecord(TDXmlReader& reader) {
         reader.EnterElement("TestRecord");

@@ -95,6 +95,13 @@ TEST(TextFormat, ScanReadsInTheCLocaleWithWindowsSizes) {
     EXPECT_EQ(StrScanA("-1", "%ld", &narrow.value), 1);
     EXPECT_EQ(narrow.value, -1);
     EXPECT_EQ(narrow.guard, 0x5A5A5A5A); // a 32-bit long: the next field is untouched
+    struct {
+        double value;
+        int64_t guard;
+    } real = {0, 0x5A5A5A5A5A5A5A5A};
+    EXPECT_EQ(StrScanA("0.25", "%Lf", &real.value), 1); // long double is a double
+    EXPECT_EQ(real.value, 0.25);
+    EXPECT_EQ(real.guard, 0x5A5A5A5A5A5A5A5A);
     int x = 0, y = 0;
     EXPECT_EQ(StrScanA("12;x", "%d;%d", &x, &y), 1);
     EXPECT_EQ(StrScanA("", "%d", &x), 0);

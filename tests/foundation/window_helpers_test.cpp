@@ -17,6 +17,12 @@ TEST(WindowHelpers, AppTitleOfAnotherProgramIsEmpty) {
     char16_t wide[16] = u"junk";
     EXPECT_EQ(GetAppTitleOfWindowW(&window, wide, 16), 1);
     EXPECT_EQ(wide[0], 0);
+    char16_t unbounded[16] = u"junk"; // a negative size is unbounded: the title is written
+    EXPECT_EQ(GetAppTitleOfWindowW(&window, unbounded, -1), 1);
+    EXPECT_EQ(unbounded[0], 0);
+    char16_t none[4] = u"abc";
+    EXPECT_EQ(GetAppTitleOfWindowW(&window, none, 0), 0); // size 0 writes nothing
+    EXPECT_EQ(none[0], u'a');
 }
 
 TEST(WindowHelpers, ClientOffsetOfAChildIsZero) {
