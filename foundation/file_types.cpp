@@ -1,6 +1,7 @@
 #include "foundation/file_types.h"
 
 #include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "platform/registry.h"
 #include "platform/user_folders.h"
 
@@ -90,7 +91,8 @@ std::string ExecArgument(const std::string& argument) {
     return escaped;
 }
 
-// Opens a key below another, creating it; writes its default value. 1 written, 0 the key
+// Opens a key below another, creating it; writes its default value (UTF-8, as the program
+// path comes from the file system). 1 written, 0 the key
 // could not be opened (skipped), -1 the store refused the value.
 int WriteDefault(HKEY parent, const std::string& subKey, const std::string& value,
                  platform::RegistryKey* keep = nullptr) {
@@ -98,7 +100,9 @@ int WriteDefault(HKEY parent, const std::string& subKey, const std::string& valu
     platform::RegistryKey& key = keep ? *keep : local;
     if (RegCreateKey(parent, subKey.c_str(), key.out()) != ERROR_SUCCESS)
         return 0;
-    return RegWriteTextA(key.get(), nullptr, value.c_str()) == ERROR_SUCCESS ? 1 : -1;
+    return RegWriteTextW(key.get(), nullptr, platform::Utf8ToWide(value).c_str()) == ERROR_SUCCESS
+               ? 1
+               : -1;
 }
 
 } // namespace

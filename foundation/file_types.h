@@ -23,8 +23,9 @@ struct TDFileTypeEntry {
 // The five registered kinds in registration order.
 const std::vector<TDFileTypeEntry>& GetFileTypeTable();
 
-// The registry keys below HKEY_CLASSES_ROOT. A key that cannot be opened is skipped; the first
-// value the store refuses ends the registration. True when everything was written.
+// The registry keys below HKEY_CLASSES_ROOT for a program path (UTF-8, a file-system path). A
+// key that cannot be opened is skipped; the first value the store refuses ends the
+// registration. True when everything was written.
 bool RegisterFileTypeKeys(const std::string& programPath);
 
 // The files for the desktop below dataFolder (mime/packages, applications, icons/hicolor).

@@ -1,8 +1,10 @@
 #include "foundation/message_box.h"
 
+#include "platform/application_window.h"
 #include "platform/code_page.h"
 #include "platform/last_error.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +16,7 @@ namespace {
 
 struct Settings {
     QPointer<QWidget> owner;
+    platform::ApplicationWindow* applicationOwner = nullptr; // owner: its main form
     const void* moduleInstance = nullptr;
     std::u16string caption;
     MessageBoxHook hook;
@@ -84,6 +87,21 @@ QString ButtonText(const ButtonRow& row) {
     return length ? ToQString(std::u16string_view(buffer, length)) : QString(row.fallback);
 }
 
+// Keeps a box open on Escape and on a request to close its window.
+class EscapeBlocker : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) {
@@ -109,8 +127,13 @@ int ShowMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view
     }
     if (rows.size() == 1)
         escape = 0;
+    // Without a Cancel button only a box with one button can be escaped or closed; Qt would
+    // take its No or Abort button for Escape.
+    EscapeBlocker blocker;
     if (escape >= 0)
         box.setEscapeButton(buttons[size_t(escape)]);
+    else
+        box.installEventFilter(&blocker);
     size_t defaultIndex = (type >> 8) & 0xF;
     box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0]);
     box.exec();
@@ -124,17 +147,28 @@ void InitMessageBoxes(QWidget* owner, const void* moduleInstance, std::u16string
     FreeLanguageTable();
     Settings& settings = TheSettings();
     settings.owner = owner;
+    settings.applicationOwner = nullptr;
     settings.moduleInstance = moduleInstance;
     settings.caption = std::u16string(caption.substr(0, 159));
 }
 
+void InitMessageBoxes(platform::ApplicationWindow* owner, const void* moduleInstance,
+                      std::u16string_view caption) {
+    InitMessageBoxes(static_cast<QWidget*>(nullptr), moduleInstance, caption);
+    TheSettings().applicationOwner = owner;
+}
+
 void ForgetMessageBoxOwner() {
     TheSettings().owner = nullptr;
+    TheSettings().applicationOwner = nullptr;
     TheSettings().moduleInstance = nullptr;
 }
 
 QWidget* GetMessageBoxOwner() {
-    return TheSettings().owner.data();
+    const Settings& settings = TheSettings();
+    if (settings.applicationOwner)
+        return settings.applicationOwner->MainForm();
+    return settings.owner.data();
 }
 
 std::u16string GetMessageBoxCaption() {

@@ -10,11 +10,15 @@
 
 #include "platform/win_types.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 class QWidget;
+namespace platform {
+class ApplicationWindow;
+}
 
 // Buttons (the low four bits of the type).
 constexpr UINT MB_OK = 0x0;
@@ -62,14 +66,23 @@ using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
 // The message box itself: a modal QMessageBox with the type's buttons (their texts from the
-// language table) and icon. Returns the id of the button pressed; closing the box counts as
-// its Cancel button, or as its only button.
+// language table) and icon. Returns the id of the button pressed; Escape or closing the box
+// counts as its Cancel button, or as its only button; a box with several buttons and no Cancel
+// (Yes/No, Abort/Retry/Ignore) stays open until a button is pressed.
 int ShowMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption,
                    UINT type);
 
 // The owner window, module instance and caption (at most 159 units) of the program's messages.
 // Forgets any loaded language table.
 void InitMessageBoxes(QWidget* owner, const void* moduleInstance, std::u16string_view caption);
+// The same with the application window as owner: the boxes belong to its main form, the one it
+// has when a box is shown (the program creates that form after this call).
+void InitMessageBoxes(platform::ApplicationWindow* owner, const void* moduleInstance,
+                      std::u16string_view caption);
+inline void InitMessageBoxes(std::nullptr_t, const void* moduleInstance,
+                             std::u16string_view caption) {
+    InitMessageBoxes(static_cast<QWidget*>(nullptr), moduleInstance, caption);
+}
 // Forgets owner and module instance (FreeLanguageTable does this).
 void ForgetMessageBoxOwner();
 QWidget* GetMessageBoxOwner();

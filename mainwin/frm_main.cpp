@@ -36,6 +36,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     mdiClient_ = new QMdiArea(this);
     mdiClient_->setObjectName("mdiClient");
     setCentralWidget(mdiClient_);
+    mdiClient_->viewport()->installEventFilter(this);
 
     environment_ = TDProgEnvironment::GetInstance();
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
@@ -103,6 +104,12 @@ void TfrmMain::paintEvent(QPaintEvent* event) {
     FormPaint();
 }
 
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == mdiClient_->viewport())
+        FormPaint();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfrmMain::FormShow() {
     ProcessCommandLine(environment_->GetCommandLine());
 }
@@ -111,5 +118,6 @@ void TfrmMain::FormPaint() {
     if (!firstPaint_)
         return;
     firstPaint_ = false;
+    mdiClient_->viewport()->removeEventFilter(this);
     instance_->DismissSplash();
 }

@@ -50,6 +50,8 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The MDI area covers the whole client area, so the window's first paint is its viewport's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Steps of the start-up.

@@ -75,8 +75,7 @@ int WinMain() {
     }
 
     own->OpenInstanceWindow(false, kSplashBitmap, kSplashPeriodMs);
-    // The application window is no widget here, so the boxes have no owner window.
-    InitMessageBoxes(nullptr, nullptr, platform::AnsiToWide(kApplicationTitle));
+    InitMessageBoxes(&applicationWindow, nullptr, platform::AnsiToWide(kApplicationTitle));
     try {
         TfrmMain form;
         applicationWindow.SetMainForm(&form);

@@ -27,15 +27,24 @@ std::string JoinCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (!line.empty())
             line.push_back(' ');
-        const bool hasDouble = argument.find('"') != std::string::npos;
-        const bool needsQuotes =
-            argument.empty() || argument.find_first_of(" \t\"'") != std::string::npos;
-        const char quote = hasDouble ? '\'' : '"';
-        if (needsQuotes)
-            line.push_back(quote);
-        line += Utf8ToAnsi(argument);
-        if (needsQuotes)
-            line.push_back(quote);
+        const std::string text = Utf8ToAnsi(argument);
+        if (!text.empty() && text.find_first_of(" \t\"'") == std::string::npos) {
+            line += text;
+            continue;
+        }
+        // Quoted stretches join into one token; a quote character is put inside a stretch of
+        // the other quote, so a name holding both kinds needs more than one stretch.
+        char quote = text.find('"') != std::string::npos ? '\'' : '"';
+        line.push_back(quote);
+        for (const char c : text) {
+            if (c == quote) {
+                line.push_back(quote);
+                quote = quote == '"' ? '\'' : '"';
+                line.push_back(quote);
+            }
+            line.push_back(c);
+        }
+        line.push_back(quote);
     }
     return line;
 }

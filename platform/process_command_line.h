@@ -2,7 +2,8 @@
 
 // The process command line as one narrow (Windows-1252) text, the form the program's command-line
 // parser reads: the arguments of the process joined by blanks, program path first, each argument
-// that holds a blank, a tab or a quote (or is empty) enclosed in quotes of the kind it lacks.
+// that holds a blank, a tab or a quote (or is empty) enclosed in quotes of a kind it lacks; one
+// that holds both kinds is written as adjacent quoted stretches, which the parser joins.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "foundation/command_line.h"
 
+#include "platform/process_command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +131,19 @@ TEST(CommandLine, DefinitionsAndDirectRows) {
     EXPECT_EQ(parser.GetOption(2)->GetId(), 10);
     parser.SetLastOptionValue("v");
     EXPECT_STREQ(parser.GetOption(2)->GetValue(), "v");
+}
+
+// The process command line is joined from the arguments so that the parser splits it back.
+TEST(CommandLine, TheJoinedProcessArgumentsSplitBack) {
+    const std::vector<std::string> arguments = {
+        "/opt/ptl/ptl", "my file.lqc", "it's", "say \"hi\"", "Bob's \"best\" 'one'.lqc",
+        "tab\there",    "a\"'\"'b"};
+    TDCommandLine parser;
+    parser.Parse(platform::JoinCommandLine(arguments).c_str());
+    std::vector<std::string> split;
+    for (size_t i = 0; const TDCommandLineOption* row = parser.GetOption(i); ++i)
+        split.push_back(row->GetValue());
+    EXPECT_EQ(split, arguments);
 }
 
 } // namespace

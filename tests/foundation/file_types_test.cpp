@@ -1,6 +1,7 @@
 #include "foundation/file_types.h"
 
 #include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "temp_folder.h"
@@ -18,11 +19,10 @@ std::string DefaultValue(const std::string& key) {
     platform::RegistryKey open;
     if (RegOpenKey(HKEY_CLASSES_ROOT, key.c_str(), KEY_READ, open.out()) != ERROR_SUCCESS)
         return "<no key>";
-    char text[512];
-    DWORD size = sizeof text;
-    if (RegReadTextA(open.get(), nullptr, text, &size) != ERROR_SUCCESS)
+    std::u16string text;
+    if (platform::RegReadText(open.get(), nullptr, text) != ERROR_SUCCESS)
         return "<no value>";
-    return text;
+    return platform::WideToUtf8(text);
 }
 
 class FileTypeKeys : public ::testing::Test {
@@ -39,7 +39,7 @@ TEST_F(FileTypeKeys, EveryKindGetsItsKeysAndExtensionsAreTakenOver) {
         ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, ".lqc", other.out()), ERROR_SUCCESS);
         ASSERT_EQ(RegWriteTextA(other.get(), nullptr, "Other.Program"), ERROR_SUCCESS);
     }
-    const std::string program = "/opt/marking tools/ptl";
+    const std::string program = "/opt/marking tools/M\xc3\xa4rz/ptl"; // UTF-8
     EXPECT_TRUE(RegisterFileTypeKeys(program));
 
     struct Kind {
@@ -59,7 +59,7 @@ TEST_F(FileTypeKeys, EveryKindGetsItsKeysAndExtensionsAreTakenOver) {
         const std::string id = kind.progId;
         EXPECT_EQ(DefaultValue(id), kind.description);
         EXPECT_EQ(DefaultValue(id + "\\DefaultIcon"), program + kind.icon);
-        EXPECT_EQ(DefaultValue(id + "\\Shell\\Open\\command"), "\"/opt/marking tools/ptl\" \"%1\"");
+        EXPECT_EQ(DefaultValue(id + "\\Shell\\Open\\command"), "\"" + program + "\" \"%1\"");
         for (const char* extension : kind.extensions)
             EXPECT_EQ(DefaultValue(extension), id) << extension;
     }

@@ -1,10 +1,12 @@
 #include "foundation/message_box.h"
 
+#include "platform/application_window.h"
 #include "platform/code_page.h"
 #include "platform/last_error.h"
 #include "qt_app.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -56,6 +58,21 @@ TEST_F(MessageBoxes, UiMessagesCarryTextCaptionOwnerAndTypeToTheBox) {
     ShowUiMessage("IDS_ERR_SYSTEM", MB_OK);
     EXPECT_EQ(shown.back().owner, nullptr);
     EXPECT_EQ(shown.back().text, u"##IDS_ERR_SYSTEM##");
+
+    // With the application window as owner the boxes belong to its main form, which the
+    // program creates after the boxes are initialised.
+    platform::ApplicationWindow& application = platform::ApplicationWindow::Instance();
+    application.SetMainForm(nullptr);
+    InitMessageBoxes(&application, nullptr, u"VELK MARQWELL");
+    EXPECT_EQ(GetMessageBoxOwner(), nullptr);
+    QWidget form;
+    application.SetMainForm(&form);
+    ShowLastErrorMessage(MB_OK);
+    EXPECT_EQ(shown.back().owner, &form);
+    EXPECT_EQ(shown.back().caption, u"VELK MARQWELL");
+    FreeLanguageTable();
+    EXPECT_EQ(GetMessageBoxOwner(), nullptr);
+    application.SetMainForm(nullptr);
 }
 
 TEST_F(MessageBoxes, SystemErrorsCarryCodeAndSystemText) {
@@ -84,7 +101,8 @@ TEST_F(MessageBoxes, TheDialogShowsTheTypesButtonsAndAnswersThePressedOne) {
     struct Case {
         UINT type;
         QStringList captions;
-        int press; // index of the button to press, -1 for Escape
+        int press; // index of the button to press; -1: Escape, then close the window, then
+                   // press the default button, each only while the box is still open
         int expected;
         QMessageBox::Icon icon;
     };
@@ -108,6 +126,13 @@ TEST_F(MessageBoxes, TheDialogShowsTheTypesButtonsAndAnswersThePressedOne) {
          QMessageBox::Information},
         {MB_RETRYCANCEL, {"&Wiederholen", "Abbrechen"}, 0, IDRETRY, QMessageBox::NoIcon},
         {MB_YESNO, {"&Ja", "&Nein"}, 0, IDYES, QMessageBox::NoIcon},
+        // Without a Cancel button a box with several buttons cannot be escaped or closed.
+        {MB_YESNO, {"&Ja", "&Nein"}, -1, IDYES, QMessageBox::NoIcon},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2,
+         {"&Abbrechen", "&Wiederholen", "&Ignorieren"},
+         -1,
+         IDRETRY,
+         QMessageBox::NoIcon},
     };
     for (const Case& c : cases) {
         QStringList captions;
@@ -126,7 +151,12 @@ TEST_F(MessageBoxes, TheDialogShowsTheTypesButtonsAndAnswersThePressedOne) {
             if (box->defaultButton())
                 defaultCaption = box->defaultButton()->text();
             if (c.press < 0) {
-                box->reject();
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &escape);
+                if (box->isVisible())
+                    box->close();
+                if (box->isVisible() && box->defaultButton())
+                    box->defaultButton()->click();
                 return;
             }
             for (QAbstractButton* b : buttons)

@@ -3,11 +3,14 @@
 #include "foundation/instance_window.h"
 #include "foundation/language_table.h"
 #include "foundation/preferences.h"
+#include "foundation/prog_instance.h"
 #include "platform/registry.h"
 #include "platform/window_messages.h"
 #include "qt_app.h"
 #include "temp_folder.h"
+#include "temp_runtime_dir.h"
 
+#include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTimer>
@@ -78,6 +81,26 @@ TEST_F(MainWindow, IsAnMdiFrameCaptionedFromTheEnglishTableByDefault) {
     EXPECT_EQ(qobject_cast<QMdiArea*>(window->centralWidget()), window->MdiClient());
     EXPECT_NE(window->MdiClient(), nullptr);
     EXPECT_EQ(static_cast<TDPtlMainInterface*>(window.get())->GetUndoDepth(), 20);
+}
+
+TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {
+    TempRuntimeDir runtime;
+    TDProgInstance::SetClassName("MainWindowSplashTestInterface");
+    TDProgInstance* own = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
+    own->OpenInstanceWindow(true, 100, 3600 * 1000); // ticks are driven by hand
+    TDInstanceWindow* splash = GetInstanceWindow();
+    ASSERT_NE(splash, nullptr);
+    splash->WindowProc(WM_TIMER, 1); // once a tick has passed, a dismissal ends the splash
+    ASSERT_TRUE(splash->IsSplashShown());
+
+    auto window = MakeWindow();
+    EXPECT_TRUE(splash->IsSplashShown());
+    window->show();
+    const QDeadlineTimer deadline(5000);
+    while (splash->IsSplashShown() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(splash->IsSplashShown());
+    EXPECT_EQ(splash->TickCount(), 1);
 }
 
 TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {

@@ -11,6 +11,7 @@ TEST(ProcessCommandLine, ArgumentsAreJoinedSoThatTheParserSplitsThemBack) {
         {{"ptl", "my file.lqc", "tab\there"}, "ptl \"my file.lqc\" \"tab\there\""},
         {{"ptl", "say \"hi\""}, "ptl 'say \"hi\"'"},
         {{"ptl", "it's"}, "ptl \"it's\""},
+        {{"ptl", "Bob's \"best\".lqc"}, "ptl 'Bob'\"'s \"'\"best\".lqc'"},
         {{"ptl", ""}, "ptl \"\""},
         {{"ptl", "Gr\xC3\xBC\xC3\x9F"
                  "e"},
