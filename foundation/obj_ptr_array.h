@@ -39,24 +39,13 @@ public:
             reader.SetFailed();
             return;
         }
-        int filled = 0;
-        TDItemCast cast;
-        try {
-            for (int32_t i = 0; i < count && !reader.Failed(); ++i) {
-                TDAbstractReadable* object = reader.ReadTaggedObject();
-                if (!object)
-                    break;
-                if (T* item = cast(object))
-                    *Base::GetItem(filled++) = item;
-                else
-                    delete object;
-            }
-        } catch (...) {
-            // The destructor does not run for a constructor that throws.
-            DeleteObjects();
-            throw;
-        }
-        Base::SetCount(filled);
+        int32_t read = 0;
+        FillSlots([&](TDAbstractReadable*& object) {
+            if (read++ >= count || reader.Failed())
+                return false;
+            object = reader.ReadTaggedObject();
+            return object != nullptr;
+        });
     }
 
     // Enters the list element and makes one item of every child element whose name the factory
@@ -72,23 +61,12 @@ public:
             reader.LeaveElement();
             return;
         }
-        int filled = 0;
-        TDItemCast cast;
-        try {
-            while (reader.NextElement(nullptr) && filled < children) {
-                TDAbstractReadable* object = reader.CreateObjectOfCurrentChild();
-                if (!object)
-                    continue;
-                if (T* item = cast(object))
-                    *Base::GetItem(filled++) = item;
-                else
-                    delete object;
-            }
-        } catch (...) {
-            DeleteObjects();
-            throw;
-        }
-        Base::SetCount(filled);
+        FillSlots([&](TDAbstractReadable*& object) {
+            if (!reader.NextElement(nullptr))
+                return false;
+            object = reader.CreateObjectOfCurrentChild(); // null: a child that is no object
+            return true;
+        });
         reader.LeaveElement();
     }
 
@@ -198,6 +176,31 @@ private:
         else
             return new T(item);
     }
+    // Fills the slots made beforehand with what next() reads: objects of type T are kept, others
+    // deleted; next answers false to stop. Unfilled slots are dropped. When reading raises, every
+    // item read so far is deleted, since no destructor runs for a constructor that throws.
+    template <typename Next> void FillSlots(Next next) {
+        const int slots = this->GetCount();
+        int filled = 0;
+        TDItemCast cast;
+        try {
+            TDAbstractReadable* object = nullptr;
+            while (filled < slots && next(object)) {
+                if (!object)
+                    continue;
+                if (T* item = cast(object))
+                    *Base::GetItem(filled++) = item;
+                else
+                    delete object;
+                object = nullptr;
+            }
+        } catch (...) {
+            DeleteObjects();
+            throw;
+        }
+        Base::SetCount(filled);
+    }
+
     void DeleteObjects() {
         const int n = this->GetCount();
         for (int i = 0; i < n; ++i) {
