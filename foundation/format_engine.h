@@ -82,20 +82,30 @@ struct Args {
 
     int64_t Signed(Spec::Size size) {
         switch (size) {
-        case Spec::Char: return static_cast<signed char>(va_arg(ap, int));
-        case Spec::Short: return static_cast<short>(va_arg(ap, int));
-        case Spec::Long64: return va_arg(ap, long long);
-        case Spec::Pointer: return va_arg(ap, ptrdiff_t);
-        default: return va_arg(ap, int32_t);
+        case Spec::Char:
+            return static_cast<signed char>(va_arg(ap, int));
+        case Spec::Short:
+            return static_cast<short>(va_arg(ap, int));
+        case Spec::Long64:
+            return va_arg(ap, long long);
+        case Spec::Pointer:
+            return va_arg(ap, ptrdiff_t);
+        default:
+            return va_arg(ap, int32_t);
         }
     }
     uint64_t Unsigned(Spec::Size size) {
         switch (size) {
-        case Spec::Char: return static_cast<unsigned char>(va_arg(ap, unsigned));
-        case Spec::Short: return static_cast<unsigned short>(va_arg(ap, unsigned));
-        case Spec::Long64: return va_arg(ap, unsigned long long);
-        case Spec::Pointer: return va_arg(ap, size_t);
-        default: return va_arg(ap, uint32_t);
+        case Spec::Char:
+            return static_cast<unsigned char>(va_arg(ap, unsigned));
+        case Spec::Short:
+            return static_cast<unsigned short>(va_arg(ap, unsigned));
+        case Spec::Long64:
+            return va_arg(ap, unsigned long long);
+        case Spec::Pointer:
+            return va_arg(ap, size_t);
+        default:
+            return va_arg(ap, uint32_t);
         }
     }
     double Real() { return va_arg(ap, double); }

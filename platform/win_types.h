@@ -8,7 +8,7 @@
 using BYTE = uint8_t;
 using WORD = uint16_t;
 using DWORD = uint32_t;
-using LONG = int32_t;   // Windows long is 32-bit
+using LONG = int32_t; // Windows long is 32-bit
 using BOOL = int32_t;
 using UINT = uint32_t;
 using COLORREF = uint32_t; // 0x00bbggrr: red in the low byte
@@ -16,9 +16,15 @@ using COLORREF = uint32_t; // 0x00bbggrr: red in the low byte
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xff); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xff); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xff); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c & 0xff);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE((c >> 8) & 0xff);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE((c >> 16) & 0xff);
+}
 
 constexpr int LF_FACESIZE = 32;
 
