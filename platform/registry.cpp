@@ -114,6 +114,7 @@ struct Origin {
     LONG error = ERROR_SUCCESS;
 };
 
+// The hive and node a key stands for; with create, the user's classes key is made when missing.
 Origin Resolve(HKEY key, bool create, Added& added) {
     Origin origin;
     if (key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT) {
@@ -147,9 +148,7 @@ LONG OpenOrCreate(HKEY parent, const char* subKey, bool create, bool writable, H
     if (!SplitPath(subKey, parts))
         return ERROR_INVALID_PARAMETER;
     Added added;
-    Origin origin = Resolve(parent, false, added);
-    if (origin.error == ERROR_FILE_NOT_FOUND && create && parent == HKEY_CLASSES_ROOT)
-        origin = Resolve(parent, true, added);
+    Origin origin = Resolve(parent, create, added);
     if (origin.error != ERROR_SUCCESS)
         return origin.error;
     if ((create || writable) && (!origin.writable || origin.hive->ReadOnly()))

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -305,8 +303,6 @@ bool RegistryHive::Save() {
         errno = EACCES;
         return false;
     }
-    if (!MakeParentFolders(filePath_))
-        return false;
     if (damaged_) {
         // Keep what could not be read before the file is replaced.
         std::string aside = filePath_ + ".damaged";
