@@ -2,8 +2,8 @@
 
 // Small helpers shared by the document-file readers and probes.
 
-#include "foundation/document_file.h"
 #include "foundation/byte_stream.h"
+#include "foundation/document_file.h"
 #include "foundation/file_image.h"
 #include "foundation/last_error_stack.h"
 

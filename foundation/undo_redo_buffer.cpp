@@ -46,6 +46,16 @@ void TDPtlUndoRedoBuffer::FreeEntries(int from) {
     entries_.RemoveSlots(from, count - from);
 }
 
+bool TDPtlUndoRedoBuffer::Append(TDUndoEntry& entry) {
+    TDUndoEntry* slot = entries_.AppendSlots(1);
+    if (!slot) {
+        ReleaseBlock(entry.buffer);
+        return false;
+    }
+    *slot = entry;
+    return true;
+}
+
 TDPtlUndoRedoBuffer::TDUndoEntry
 TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     TDUndoEntry entry{0, nullptr};
@@ -102,12 +112,8 @@ bool TDPtlUndoRedoBuffer::Push(const TDBinaryWritable* document) {
         --index_;
     }
     FreeEntries(index_);
-    TDUndoEntry* slot = entries_.AppendSlots(1);
-    if (!slot) {
-        ReleaseBlock(entry.buffer);
+    if (!Append(entry))
         return false;
-    }
-    *slot = entry;
     ++index_;
     return true;
 }
@@ -123,14 +129,8 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritab
     if (index_ == entries_.GetCount()) {
         // The present state has no snapshot yet: keep one so that redo can return to it.
         TDUndoEntry entry = TakeSnapshot(present);
-        if (!entry.buffer)
+        if (!entry.buffer || !Append(entry))
             return nullptr;
-        TDUndoEntry* slot = entries_.AppendSlots(1);
-        if (!slot) {
-            ReleaseBlock(entry.buffer);
-            return nullptr;
-        }
-        *slot = entry;
     }
     TDAbstractReadable* document = RebuildAt(index_ - 1, tag);
     if (document)
