@@ -279,8 +279,7 @@ LONG RegReadDword(HKEY key, const char* name, DWORD* result) {
         return ERROR_DATATYPE_MISMATCH;
     if (!result)
         return ERROR_INVALID_PARAMETER;
-    const auto& d = value->data;
-    *result = DWORD(d[0]) | DWORD(d[1]) << 8 | DWORD(d[2]) << 16 | DWORD(d[3]) << 24;
+    *result = platform::DwordValue(value->data);
     return ERROR_SUCCESS;
 }
 
@@ -314,9 +313,7 @@ LONG RegReadTextW(HKEY key, const char* name, char16_t* buffer, DWORD* size) {
 }
 
 LONG RegWriteDword(HKEY key, const char* name, DWORD value) {
-    return StoreValue(
-        key, name, REG_DWORD,
-        {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+    return StoreValue(key, name, REG_DWORD, platform::DwordData(value));
 }
 
 LONG RegWriteBinary(HKEY key, const char* name, const void* data, DWORD size) {

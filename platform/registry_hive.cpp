@@ -42,6 +42,14 @@ bool RegistryNode::SetValue(std::string_view name, DWORD type, std::vector<uint8
     return true;
 }
 
+std::vector<uint8_t> DwordData(DWORD value) {
+    return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
+DWORD DwordValue(const std::vector<uint8_t>& data) {
+    return DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
+}
+
 namespace {
 
 void AppendQuoted(std::string& out, std::string_view text) {
@@ -143,10 +151,8 @@ void AppendNode(std::string& out, const RegistryNode& node, const std::string& p
                 AppendQuoted(out, value.name);
             out += '=';
             if (value.type == REG_DWORD && value.data.size() == 4) {
-                DWORD v = DWORD(value.data[0]) | DWORD(value.data[1]) << 8 |
-                          DWORD(value.data[2]) << 16 | DWORD(value.data[3]) << 24;
                 char digits[9];
-                std::snprintf(digits, sizeof digits, "%08x", unsigned(v));
+                std::snprintf(digits, sizeof digits, "%08x", unsigned(DwordValue(value.data)));
                 out += "dword:";
                 out += digits;
             } else if (value.type == REG_SZ) {
@@ -208,8 +214,7 @@ bool ParseValueLine(std::string_view line, RegistryNode& node) {
         auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v, 16);
         if (ec != std::errc() || end != line.data() + line.size() || line.size() != 8)
             return false;
-        data = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-        node.SetValue(name, REG_DWORD, std::move(data));
+        node.SetValue(name, REG_DWORD, DwordData(v));
         return true;
     }
     if (line.starts_with("hex:")) {
