@@ -227,8 +227,8 @@ void TDXmlWriter::AddTextFormat(const char* format, ...) {
 bool TDXmlWriter::SaveToFile(FILE* file) {
     if (!file)
         return false;
-    const std::string text = Print();
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return PrintTo(
+        [file](const char* data, size_t size) { return std::fwrite(data, 1, size, file) == size; });
 }
 
 std::string TDXmlWriter::Print() {
