@@ -53,8 +53,6 @@ RegistryHive& MachineHive() {
     return LoadedHive(TheStore().machine, platform::MachineRegistryFile, true);
 }
 
-const char* const kClassesPath[] = {"Software", "Classes"};
-
 bool IsPredefined(HKEY key) {
     return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
 }
@@ -122,8 +120,8 @@ Origin Resolve(HKEY key, bool create, Added& added) {
         origin.node = &origin.hive->Root();
         origin.writable = true;
         if (key == HKEY_CLASSES_ROOT) {
-            std::vector<std::string> classes(std::begin(kClassesPath), std::end(kClassesPath));
-            origin.node = Walk(origin.node, classes, create, added);
+            static const std::vector<std::string> kClassesPath = {"Software", "Classes"};
+            origin.node = Walk(origin.node, kClassesPath, create, added);
             if (!origin.node)
                 origin.error = ERROR_FILE_NOT_FOUND;
         }
