@@ -119,6 +119,13 @@ TEST_F(InstanceChannel, ClassNamesCompareIgnoringCase) {
     EXPECT_EQ(SendBeside(*client, {1224, 0, 0, {}}), std::optional<std::int64_t>(7));
 }
 
+TEST_F(InstanceChannel, SocketNamesAreTheClassNameInLowerCaseWithOnlySafeMarks) {
+    EXPECT_EQ(platform::InstanceSocketPath("Ab-9_x.Y"), runtime_.Path() + "/ab-9_x.y");
+    EXPECT_EQ(platform::InstanceSocketPath("../a b\xC4"), runtime_.Path() + "/.._a_b_");
+    EXPECT_EQ(platform::InstanceSocketPath(""), "");
+    EXPECT_EQ(platform::InstanceSocketPath(std::string(200, 'a')), "");
+}
+
 TEST_F(InstanceChannel, OnlyOneReceiverAClassAndItsSocketGoesWithIt) {
     EXPECT_FALSE(InstanceChannelClient::Connect(kClass));
     auto first = InstanceChannelServer::Listen(kClass, [](const ChannelMessage&) { return 1; });
