@@ -29,10 +29,14 @@ std::optional<std::string> FindFirstFileName(const std::string& path) {
         return std::nullopt;
     }
     if (pattern.find_first_of("*?") == std::string::npos) {
-        if (IsFile(path))
-            return pattern;
         struct stat st {};
-        SetLastError(stat(path.c_str(), &st) == 0 ? ENOENT : errno);
+        if (stat(path.c_str(), &st) != 0) {
+            SetLastErrorFromErrno();
+            return std::nullopt;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return pattern;
+        SetLastError(ENOENT); // a folder is not a file of that name
         return std::nullopt;
     }
     DIR* dir = opendir(folder.c_str());
