@@ -52,8 +52,14 @@ DWORD DwordValue(const std::vector<uint8_t>& data) {
 
 namespace {
 
-void AppendQuoted(std::string& out, std::string_view text) {
+// Two lower-case hexadecimal digits, high half first.
+void AppendHexByte(std::string& out, uint8_t byte) {
     static const char hex[] = "0123456789abcdef";
+    out += hex[byte >> 4];
+    out += hex[byte & 15];
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -75,8 +81,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
         default:
             if (c < 0x20 || c == 0x7f) {
                 out += "\\x";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+                AppendHexByte(out, c);
             } else {
                 out += char(c);
             }
@@ -165,12 +170,10 @@ void AppendNode(std::string& out, const RegistryNode& node, const std::string& p
                 else
                     std::snprintf(prefix, sizeof prefix, "hex(%x):", unsigned(value.type));
                 out += prefix;
-                static const char hex[] = "0123456789abcdef";
                 for (size_t i = 0; i < value.data.size(); ++i) {
                     if (i)
                         out += ',';
-                    out += hex[value.data[i] >> 4];
-                    out += hex[value.data[i] & 15];
+                    AppendHexByte(out, value.data[i]);
                 }
             }
             out += '\n';
