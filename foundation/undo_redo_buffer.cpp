@@ -62,14 +62,15 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     if (!document)
         return entry;
     // One pass into a buffer that grows as needed gives the bytes of a measuring pass followed by
-    // a writing pass; the last snapshot's size is a good first guess.
-    TDBinaryBufferWriter writer =
-        spare_
-            ? TDBinaryBufferWriter(kCurrentFormatVersion, std::exchange(spare_, nullptr),
-                                   spareSize_)
-            : TDBinaryBufferWriter(kCurrentFormatVersion, lastSize_ > 0 && lastSize_ < INT_MAX / 2
-                                                              ? lastSize_ + lastSize_ / 8 + 256
-                                                              : 64 * 1024);
+    // a writing pass. It starts in the spare block when there is one, else in a new block of the
+    // last snapshot's size and a little more, a good first guess.
+    void* block = std::exchange(spare_, nullptr);
+    int capacity = 64 * 1024;
+    if (block)
+        capacity = spareSize_;
+    else if (lastSize_ > 0 && lastSize_ < INT_MAX / 2)
+        capacity = lastSize_ + lastSize_ / 8 + 256;
+    TDBinaryBufferWriter writer(kCurrentFormatVersion, block, capacity);
     writer.WriteObject(document);
     entry.size = writer.GetSize();
     entry.buffer = writer.DetachExactBlock();
