@@ -1,11 +1,11 @@
 #include "platform/c_locale_number.h"
 
+#include "platform/c_locale_scope.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 namespace platform {
 
@@ -23,13 +23,6 @@ std::string ToChars(double value, std::chars_format format, int precision, bool 
         for (char& c : text)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// The C locale as an object of its own: strtod_l and strtoll_l never look at the process's or the
-// thread's current locale.
-locale_t CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c;
 }
 
 bool IsCSpace(char c) {
