@@ -7,6 +7,7 @@
 // argument lists of format_args.h know what they hold and refuse a directive that asks for
 // more arguments or another kind, which is then copied to the output as it stands.
 
+#include "platform/ascii_case.h"
 #include "platform/c_locale_number.h"
 #include "platform/code_page.h"
 
@@ -228,8 +229,7 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
     case 'F':
         text = platform::FormatFixed(v, precision);
         if (upper)
-            for (char& c : text)
-                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            text = platform::AsciiUpper(text);
         break;
     case 'e':
     case 'E':
@@ -269,8 +269,7 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
         }
         text += hex;
         if (upper)
-            for (char& c : text)
-                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            text = platform::AsciiUpper(text);
         break;
     }
     }

@@ -1,5 +1,6 @@
 #include "platform/c_locale_number.h"
 
+#include "platform/ascii_case.h"
 #include "platform/c_locale_scope.h"
 
 #include <algorithm>
@@ -18,11 +19,8 @@ std::string ToChars(double value, std::chars_format format, int precision, bool 
     char buffer[720];
     precision = std::clamp(precision, 0, kMaxDecimals);
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, format, precision);
-    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-    if (upperCase)
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    const std::string_view text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    return upperCase ? AsciiUpper(text) : std::string(text);
 }
 
 bool IsCSpace(char c) {
@@ -95,11 +93,8 @@ std::string FormatUnsigned(uint64_t value, int base, bool upperCase) {
         base = 10;
     char buffer[24];
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, base);
-    std::string text(buffer, result.ptr);
-    if (upperCase)
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    const std::string_view text(buffer, result.ptr);
+    return upperCase ? AsciiUpper(text) : std::string(text);
 }
 
 bool ParseDouble(std::string_view text, double& value) {
