@@ -29,10 +29,11 @@ std::optional<std::string> FindFirstFileName(const std::string& path) {
         return std::nullopt;
     }
     if (pattern.find_first_of("*?") == std::string::npos) {
-        if (IsFile(path))
-            return pattern;
         struct stat st {};
-        SetLastError(stat(path.c_str(), &st) == 0 ? ENOENT : errno);
+        const bool exists = stat(path.c_str(), &st) == 0;
+        if (exists && !S_ISDIR(st.st_mode))
+            return pattern;
+        SetLastError(exists ? ENOENT : errno); // a folder is no match
         return std::nullopt;
     }
     DIR* dir = opendir(folder.c_str());
