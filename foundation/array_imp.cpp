@@ -11,17 +11,13 @@ TDArrayImp::TDArrayImp(int elementSize, int delta)
       elementSize_(elementSize > 0 ? elementSize : 0) {}
 
 TDArrayImp::~TDArrayImp() {
-    void* block = buffer_;
-    MemFree(&block);
-    buffer_ = nullptr;
+    MemFreeT(buffer_);
     count_ = -1;
     capacity_ = 0;
 }
 
 void TDArrayImp::InitLike(const TDArrayImp& other) {
-    void* block = buffer_;
-    MemFree(&block);
-    buffer_ = nullptr;
+    MemFreeT(buffer_);
     capacity_ = 0;
     delta_ = other.delta_;
     elementSize_ = other.elementSize_;
@@ -80,9 +76,7 @@ bool TDArrayImp::RemoveSlots(int index, int n) {
 bool TDArrayImp::Clear() {
     if (count_ < 0)
         return false;
-    void* block = buffer_;
-    MemFree(&block);
-    buffer_ = nullptr;
+    MemFreeT(buffer_);
     count_ = 0;
     capacity_ = 0;
     return true;
