@@ -297,40 +297,27 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
 }
 
 // Text argument: narrow or wide by the Windows rules of the calling function's character type.
+// A null text of either width prints the narrow "(null)".
 template <typename Char, typename Source>
 void Text(Sink<Char>& out, const Spec& spec, bool wide, Source& args) {
-    const char* nullText = "(null)";
     TextArg arg = args.Text(wide);
     long limit = spec.precision >= 0 ? spec.precision : -1;
     if (arg.length >= 0 && (limit < 0 || arg.length < limit))
         limit = arg.length;
-    if (arg.isWide) {
-        const char16_t* s = arg.wide;
-        if (!s) {
-            std::string n = nullText;
-            long len = limit >= 0 && limit < 6 ? limit : 6;
-            Padded(out, spec, len, [&] { PutAscii(out, n.substr(0, static_cast<size_t>(len))); });
-            return;
-        }
+    auto put = [&](const auto* s, auto convert) {
         long len = 0;
         while ((limit < 0 || len < limit) && s[len])
             ++len;
         Padded(out, spec, len, [&] {
             for (long i = 0; i < len; ++i)
-                out.Put(FromWide<Char>(s[i]));
+                out.Put(convert(s[i]));
         });
-    } else {
-        const char* s = arg.narrow;
-        if (!s)
-            s = nullText;
-        long len = 0;
-        while ((limit < 0 || len < limit) && s[len])
-            ++len;
-        Padded(out, spec, len, [&] {
-            for (long i = 0; i < len; ++i)
-                out.Put(Widen<Char>(static_cast<unsigned char>(s[i])));
-        });
-    }
+    };
+    if (arg.isWide && arg.wide)
+        put(arg.wide, [](char16_t c) { return FromWide<Char>(c); });
+    else
+        put(arg.isWide || !arg.narrow ? "(null)" : arg.narrow,
+            [](char c) { return Widen<Char>(static_cast<unsigned char>(c)); });
 }
 
 template <typename Char, typename Source>
