@@ -506,4 +506,13 @@ int Format(Char* buffer, size_t size, const Char* format, Source& args) {
     return n > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(n);
 }
 
+// Format over the arguments of a C variadic call; reads a copy, so the caller's list is untouched.
+template <typename Char> int FormatV(Char* buffer, size_t size, const Char* format, va_list args) {
+    Args copy;
+    va_copy(copy.ap, args);
+    int n = Format(buffer, size, format, copy);
+    va_end(copy.ap);
+    return n;
+}
+
 } // namespace format_engine
