@@ -50,12 +50,14 @@ std::string_view SkipPlus(std::string_view text) {
     return text;
 }
 
-template <typename Int> bool ParseWholeInt(std::string_view text, Int& value) {
+// from_chars reads decimal integers and general-format doubles, which are what the whole-text
+// parses accept once a leading '+' is set aside.
+template <typename Number> bool ParseWhole(std::string_view text, Number& value) {
     text = SkipPlus(text);
     if (text.empty() || text[0] == '+')
         return false;
-    Int parsed{};
-    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed, 10);
+    Number parsed{};
+    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())
         return false;
     value = parsed;
@@ -98,23 +100,13 @@ std::string FormatUnsigned(uint64_t value, int base, bool upperCase) {
 }
 
 bool ParseDouble(std::string_view text, double& value) {
-    text = SkipPlus(text);
-    if (text.empty() || text[0] == '+')
-        return false;
-    double parsed = 0;
-    auto result =
-        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    return ParseWhole(text, value);
 }
-
 bool ParseInt(std::string_view text, int64_t& value) {
-    return ParseWholeInt(text, value);
+    return ParseWhole(text, value);
 }
 bool ParseInt(std::string_view text, int32_t& value) {
-    return ParseWholeInt(text, value);
+    return ParseWhole(text, value);
 }
 
 size_t ParseDoublePrefix(std::string_view text, double& value) {
