@@ -82,9 +82,8 @@ bool TDArrayImp::Clear() {
     return true;
 }
 
-// Below the count the dropped elements are zeroed and the capacity stays. Above it the buffer
-// becomes exactly n elements (count = capacity = n) and every element from the old count on is
-// zero, also where a slot within the old capacity still held the bytes of a removed element.
+// Growing zeroes every element from the old count on, also where a slot within the old capacity
+// still holds the bytes of a removed element.
 bool TDArrayImp::SetCount(int n) {
     if (count_ < 0 || n < 0)
         return false;
