@@ -1,5 +1,6 @@
 #include "foundation/dialog_fields.h"
 
+#include "foundation/language_table.h"
 #include "foundation/message_box.h"
 #include "foundation/number_text.h"
 
@@ -16,13 +17,8 @@ namespace {
 constexpr int kLengthFieldMaxLength = 32;
 constexpr int kIntFieldMaxLength = 16;
 constexpr size_t kCaptionMax = 511;
-constexpr size_t kLimitTextSize = 64;
+constexpr size_t kNumberTextSize = 64;
 constexpr size_t kUnitNameSize = 16;
-
-QString ToQ(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
-}
 
 std::u16string FromQ(const QString& text) {
     return text.toStdU16String();
@@ -56,14 +52,14 @@ void ShowFieldMessage(QWidget* owner, const char* key, const Args&... args) {
 }
 
 std::u16string LengthText(int32_t micrometres, const UnitContext* context) {
-    char16_t text[kLimitTextSize] = u"";
-    FormatLengthW(context, micrometres, text, kLimitTextSize);
+    char16_t text[kNumberTextSize] = u"";
+    FormatLengthW(context, micrometres, text, kNumberTextSize);
     return text;
 }
 
 std::u16string IntText(int32_t value) {
-    char16_t text[kLimitTextSize] = u"";
-    IntToStrW(value, text, kLimitTextSize);
+    char16_t text[kNumberTextSize] = u"";
+    IntToStrW(value, text, kNumberTextSize);
     return text;
 }
 
@@ -83,12 +79,12 @@ std::u16string GetFieldText(QWidget* control) {
 
 void SetFieldText(QWidget* control, std::u16string_view text) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(ToQ(text));
+        edit->setText(ToQString(text));
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (combo->isEditable())
-            combo->setEditText(ToQ(text));
+            combo->setEditText(ToQString(text));
         else
-            combo->setCurrentText(ToQ(text));
+            combo->setCurrentText(ToQString(text));
     }
 }
 
@@ -103,13 +99,8 @@ void SetLengthFieldText(QWidget* control, int32_t micrometres, const UnitContext
     if (!control)
         return;
     SetFieldMaxLength(control, kLengthFieldMaxLength);
-    if (micrometres == kNoLengthValue) {
-        SetFieldText(control, u"");
-        return;
-    }
-    char16_t text[kLengthFieldMaxLength] = u"";
-    FormatLengthW(context, micrometres, text, kLengthFieldMaxLength);
-    SetFieldText(control, text);
+    SetFieldText(control, micrometres == kNoLengthValue ? std::u16string()
+                                                        : LengthText(micrometres, context));
 }
 
 void SetIntFieldText(QWidget* control, int32_t value) {
@@ -200,7 +191,7 @@ void SetLengthUnitLabel(QLabel* label, const UnitContext* context) {
         return;
     char16_t name[8] = u"";
     GetLengthUnitNameW(context, name, 8);
-    label->setText(ToQ(name));
+    label->setText(ToQString(name));
 }
 
 void SetCheckBoxState(QCheckBox* box, int state) {
@@ -227,7 +218,7 @@ void SetMemoText(QPlainTextEdit* memo, std::u16string_view text) {
     if (!memo)
         return;
     memo->clear();
-    memo->setPlainText(ToQ(text));
+    memo->setPlainText(ToQString(text));
 }
 
 void GetMemoText(QPlainTextEdit* memo, std::u16string& result) {

@@ -116,11 +116,10 @@ std::int64_t TDInstanceWindow::WindowProc(UINT message, std::uint64_t wParam,
     case WM_MBUTTONDOWN:
     case WM_DISMISS_SPLASH:
         dismissRequested_ = true;
-        if (tickPassed_)
+        if (tickCount_ > 0) // the splash stays for at least one tick
             EndSplash();
         return 0;
     case WM_TIMER:
-        tickPassed_ = true;
         ++tickCount_;
         if (dismissRequested_ || tickCount_ >= kSplashTicks) {
             timer_.stop();

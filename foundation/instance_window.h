@@ -60,7 +60,6 @@ private:
     int bitmapId_;
     int periodMs_;
     QPixmap bitmap_;
-    bool tickPassed_ = false;
     bool dismissRequested_ = false;
     int tickCount_ = 0;
     QTimer timer_;

@@ -13,33 +13,32 @@
 
 namespace {
 
-// Hands every entry of an open library to the callback; false when the callback ended the walk.
+// Opens the library for its entry count and hands each entry, through a reference of its own,
+// to the callback; a library that cannot be opened is skipped. False when the callback ended
+// the walk.
 template <typename MakeRef>
-bool WalkEntries(const ModuleLibrary& lib, const ModuleEnumRequest& request, MakeRef makeRef) {
-    for (int32_t i = 0; i < lib.count; ++i) {
+bool WalkEntries(ModuleLibrary& lib, const ModuleEnumRequest& request, MakeRef makeRef) {
+    if (ModuleLibrary::Open(&lib) != kModuleOpenOk)
+        return true;
+    bool goOn = true;
+    for (int32_t i = 0; goOn && i < lib.count; ++i) {
         ModuleEntryRef* ref = makeRef(i);
         if (!ref)
             continue;
-        bool goOn = true;
         if (ModuleEntryRef::Open(ref, nullptr))
             goOn = request.callback(ref, request.userData);
         ModuleEntryRef::Free(&ref);
-        if (!goOn)
-            return false;
     }
-    return true;
+    ModuleLibrary::Close(&lib);
+    return goOn;
 }
 
 bool WalkBuiltIns(const ModuleEnumRequest& request) {
     for (int32_t m = 0; m < BuiltInModuleCount(); ++m) {
         ModuleLibrary lib;
         ModuleLibrary::InitBuiltIn(&lib, m);
-        if (ModuleLibrary::Open(&lib) != kModuleOpenOk)
-            continue;
-        bool goOn = WalkEntries(lib, request,
-                                [m](int32_t i) { return ModuleEntryRef::CreateForBuiltIn(m, i); });
-        ModuleLibrary::Close(&lib);
-        if (!goOn)
+        if (!WalkEntries(lib, request,
+                         [m](int32_t i) { return ModuleEntryRef::CreateForBuiltIn(m, i); }))
             return false;
     }
     return true;
@@ -76,14 +75,11 @@ void WalkFiles(const ModuleEnumRequest& request) {
     for (const std::string& name : MatchingFiles(folder, pattern.c_str())) {
         std::string path = folder == "/" ? "/" + name : folder + "/" + name;
         ModuleLibrary lib;
-        if (!ModuleLibrary::InitFile(&lib, path.c_str()) ||
-            ModuleLibrary::Open(&lib) != kModuleOpenOk)
+        if (!ModuleLibrary::InitFile(&lib, path.c_str()))
             continue;
-        bool goOn = WalkEntries(lib, request, [&path](int32_t i) {
-            return ModuleEntryRef::CreateForFile(path.c_str(), i);
-        });
-        ModuleLibrary::Close(&lib);
-        if (!goOn)
+        if (!WalkEntries(lib, request, [&path](int32_t i) {
+                return ModuleEntryRef::CreateForFile(path.c_str(), i);
+            }))
             return;
     }
 }

@@ -6,8 +6,6 @@
 #include "platform/code_page.h"
 #include "platform/find_file.h"
 
-#include <memory>
-
 namespace {
 
 enum : int { kSwitchVelk = 1, kSwitchDevelop = 2 };
@@ -23,13 +21,13 @@ std::int64_t TfrmMain::WMCopyData(std::uint64_t kind, const std::string& data) {
 }
 
 void TfrmMain::ProcessCommandLine(const std::string& commandLine) {
-    auto parser = std::make_unique<TDCommandLine>();
-    parser->AddSwitch(kSwitchVelk, 'v', "velk", false);
-    parser->AddSwitch(kSwitchDevelop, 0, "develop", false);
-    parser->Parse(commandLine.c_str());
+    TDCommandLine parser;
+    parser.AddSwitch(kSwitchVelk, 'v', "velk", false);
+    parser.AddSwitch(kSwitchDevelop, 0, "develop", false);
+    parser.Parse(commandLine.c_str());
     internalMode_ = false;
     developmentMode_ = false;
-    for (int index = 1; const TDCommandLineOption* option = parser->GetOption(index); ++index) {
+    for (int index = 1; const TDCommandLineOption* option = parser.GetOption(index); ++index) {
         switch (option->GetId()) {
         case 0: {
             const std::string argument = option->GetValue() ? option->GetValue() : "";
@@ -58,7 +56,6 @@ void TfrmMain::ProcessCommandLine(const std::string& commandLine) {
             break;
         }
     }
-    parser.reset();
     UpdateCaption();
     ShowDevelopmentTools(developmentMode_);
 }

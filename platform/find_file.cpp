@@ -30,10 +30,13 @@ std::optional<std::string> FindFirstFileName(const std::string& path) {
     }
     if (pattern.find_first_of("*?") == std::string::npos) {
         struct stat st {};
-        const bool exists = stat(path.c_str(), &st) == 0;
-        if (exists && !S_ISDIR(st.st_mode))
+        if (stat(path.c_str(), &st) != 0) {
+            SetLastErrorFromErrno();
+            return std::nullopt;
+        }
+        if (!S_ISDIR(st.st_mode))
             return pattern;
-        SetLastError(exists ? ENOENT : errno); // a folder is no match
+        SetLastError(ENOENT); // a folder is not a file of that name
         return std::nullopt;
     }
     DIR* dir = opendir(folder.c_str());

@@ -1,5 +1,7 @@
 #include "platform/instance_channel.h"
 
+#include "platform/ascii_case.h"
+
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -168,18 +170,13 @@ std::string InstanceSocketPath(std::string_view className) {
     const std::string folder = InstanceSocketFolder();
     if (folder.empty())
         return {};
-    std::string path = folder + "/";
-    for (char c : className) {
+    std::string name = AsciiLower(className);
+    for (char& c : name) {
         // Only the name's letters, digits and a few safe marks may become part of the path.
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 'A' && u <= 'Z')
-            path.push_back(static_cast<char>(u - 'A' + 'a'));
-        else if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-' ||
-                 u == '.')
-            path.push_back(c);
-        else
-            path.push_back('_');
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+            c = '_';
     }
+    const std::string path = folder + "/" + name;
     if (path.size() >= sizeof(sockaddr_un{}.sun_path))
         return {};
     return path;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Starts the program ptl (beside the test program) as a process of its own with a private
-// environment: its own socket, settings and data folders and a test log. Every wait is bounded
-// and every process started is killed at the end of the fixture.
+// environment: its own socket, settings and data folders and a test log. Every wait is bounded;
+// every process started leads a process group of its own, and a group still running at the end
+// of the fixture is killed whole, so that a script's children (an X server, the program) go too.
 
 #include "platform/program_folder.h"
 #include "temp_folder.h"
@@ -12,12 +13,14 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 class ProgramSandbox {
@@ -29,7 +32,8 @@ public:
     ~ProgramSandbox() {
         for (auto& process : processes_) {
             if (process->state() != QProcess::NotRunning) {
-                process->kill();
+                if (::kill(-static_cast<pid_t>(process->processId()), SIGKILL) != 0)
+                    process->kill();
                 process->waitForFinished(5000);
             }
         }
@@ -65,6 +69,7 @@ public:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setChildProcessModifier([] { setpgid(0, 0); });
         process->start(program, arguments);
         process->waitForStarted(5000);
         processes_.push_back(std::move(process));

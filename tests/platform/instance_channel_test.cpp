@@ -8,12 +8,14 @@
 #include <QLocalSocket>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -54,6 +56,19 @@ bool ClosedWithoutAnswer(const std::string& path, const std::string& bytes, int 
     while (socket.state() == QLocalSocket::ConnectedState && clock.elapsed() < timeoutMs)
         socket.waitForReadyRead(50);
     return socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0;
+}
+
+// A Unix socket bound at the path (and left for the caller to close); -1 when it cannot be bound.
+int BoundSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
 }
 
 // Sends from a thread of its own while this thread's event loop lets the receiver answer.
@@ -104,6 +119,13 @@ TEST_F(InstanceChannel, ClassNamesCompareIgnoringCase) {
     EXPECT_EQ(SendBeside(*client, {1224, 0, 0, {}}), std::optional<std::int64_t>(7));
 }
 
+TEST_F(InstanceChannel, SocketNamesAreTheClassNameInLowerCaseWithOnlySafeMarks) {
+    EXPECT_EQ(platform::InstanceSocketPath("Ab-9_x.Y"), runtime_.Path() + "/ab-9_x.y");
+    EXPECT_EQ(platform::InstanceSocketPath("../a b\xC4"), runtime_.Path() + "/.._a_b_");
+    EXPECT_EQ(platform::InstanceSocketPath(""), "");
+    EXPECT_EQ(platform::InstanceSocketPath(std::string(200, 'a')), "");
+}
+
 TEST_F(InstanceChannel, OnlyOneReceiverAClassAndItsSocketGoesWithIt) {
     EXPECT_FALSE(InstanceChannelClient::Connect(kClass));
     auto first = InstanceChannelServer::Listen(kClass, [](const ChannelMessage&) { return 1; });
@@ -119,11 +141,8 @@ TEST_F(InstanceChannel, StaleSocketOfACrashedInstanceIsReplaced) {
     const std::string path = platform::InstanceSocketPath(kClass);
     ASSERT_FALSE(path.empty());
     // A socket bound and closed without unlinking, as a killed process leaves it.
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int fd = BoundSocket(path);
+    ASSERT_GE(fd, 0);
     close(fd);
     ASSERT_TRUE(std::filesystem::exists(path));
 
@@ -163,12 +182,8 @@ TEST_F(InstanceChannel, MalformedOrStalledRequestsAreDroppedUnansweredAndServing
 
 TEST_F(InstanceChannel, ASenderWaitsBoundedForAnInstanceThatNeverAnswers) {
     // A listening socket that accepts connections but never reads or answers.
-    const std::string path = platform::InstanceSocketPath(kClass);
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int fd = BoundSocket(platform::InstanceSocketPath(kClass));
+    ASSERT_GE(fd, 0);
     ASSERT_EQ(listen(fd, 4), 0);
     auto client = InstanceChannelClient::Connect(kClass);
     ASSERT_TRUE(client);
@@ -219,13 +234,13 @@ TEST(InstanceSocketFolder, PeerUserIdNamesTheConnectingUser) {
     ASSERT_TRUE(mkdtemp(pattern));
     chmod(pattern, 0777);
     const std::string path = std::string(pattern) + "/s";
-    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int listener = BoundSocket(path);
+    ASSERT_GE(listener, 0);
+    chmod(path.c_str(), 0777);
+    ASSERT_EQ(listen(listener, 1), 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    chmod(path.c_str(), 0777);
-    ASSERT_EQ(listen(listener, 1), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -236,12 +251,20 @@ TEST(InstanceSocketFolder, PeerUserIdNamesTheConnectingUser) {
         sleep(1);
         _exit(rc == 0 ? 0 : 3);
     }
-    int accepted = accept(listener, nullptr, nullptr);
-    EXPECT_EQ(platform::PeerUserId(accepted), 65534);
+    // The wait for the connection is bounded; a child that never connects is killed.
+    pollfd ready{listener, POLLIN, 0};
+    const bool connected = poll(&ready, 1, 5000) == 1;
+    EXPECT_TRUE(connected) << "the other user's process did not connect";
+    if (connected) {
+        const int accepted = accept(listener, nullptr, nullptr);
+        EXPECT_EQ(platform::PeerUserId(accepted), 65534);
+        close(accepted);
+    } else {
+        kill(child, SIGKILL);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    close(accepted);
     close(listener);
     std::filesystem::remove_all(pattern);
 }
