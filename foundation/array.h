@@ -39,7 +39,8 @@ public:
     T* GetItem(int index) { return static_cast<T*>(TDArrayImp::GetItem(index)); }
     const T* GetItem(int index) const { return static_cast<const T*>(TDArrayImp::GetItem(index)); }
 
-private:
+protected:
+    // Appends copies of the other's elements, made by T's copy constructor.
     void CopyFrom(const TDArray& other) {
         const int n = other.GetCount();
         if (n <= 0)
@@ -58,12 +59,12 @@ template <typename T> class TDObjArray : public TDArray<T> {
 
 public:
     explicit TDObjArray(int delta = 0) : Base(delta) {}
-    TDObjArray(const TDObjArray& other) : Base(other.GetDelta()) { CopyFrom(other); }
+    TDObjArray(const TDObjArray& other) : Base(other.GetDelta()) { Base::CopyFrom(other); }
     TDObjArray& operator=(const TDObjArray& other) {
         if (this != &other) {
             Clear();
             this->InitLike(other);
-            CopyFrom(other);
+            Base::CopyFrom(other);
         }
         return *this;
     }
@@ -129,16 +130,6 @@ private:
             (void)from;
             (void)to;
         }
-    }
-    void CopyFrom(const TDObjArray& other) {
-        const int n = other.GetCount();
-        if (n <= 0)
-            return;
-        T* slots = Base::AppendSlots(n);
-        if (!slots)
-            return;
-        for (int i = 0; i < n; ++i)
-            new (slots + i) T(*other.GetItem(i));
     }
 };
 

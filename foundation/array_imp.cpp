@@ -11,17 +11,13 @@ TDArrayImp::TDArrayImp(int elementSize, int delta)
       elementSize_(elementSize > 0 ? elementSize : 0) {}
 
 TDArrayImp::~TDArrayImp() {
-    void* block = buffer_;
-    MemFree(&block);
-    buffer_ = nullptr;
+    MemFreeT(buffer_);
     count_ = -1;
     capacity_ = 0;
 }
 
 void TDArrayImp::InitLike(const TDArrayImp& other) {
-    void* block = buffer_;
-    MemFree(&block);
-    buffer_ = nullptr;
+    MemFreeT(buffer_);
     capacity_ = 0;
     delta_ = other.delta_;
     elementSize_ = other.elementSize_;
@@ -80,17 +76,14 @@ bool TDArrayImp::RemoveSlots(int index, int n) {
 bool TDArrayImp::Clear() {
     if (count_ < 0)
         return false;
-    void* block = buffer_;
-    MemFree(&block);
-    buffer_ = nullptr;
+    MemFreeT(buffer_);
     count_ = 0;
     capacity_ = 0;
     return true;
 }
 
-// Below the count the dropped elements are zeroed and the capacity stays. Above it the buffer
-// becomes exactly n elements (count = capacity = n) and every element from the old count on is
-// zero, also where a slot within the old capacity still held the bytes of a removed element.
+// Growing zeroes every element from the old count on, also where a slot within the old capacity
+// still holds the bytes of a removed element.
 bool TDArrayImp::SetCount(int n) {
     if (count_ < 0 || n < 0)
         return false;

@@ -42,7 +42,8 @@ public:
     bool RemoveSlots(int index, int n);
     // Frees the buffer; count and capacity 0. False for a null array.
     bool Clear();
-    // True when the count is now n (see the source for how the buffer follows).
+    // True when the count is now n. Shrinking zeroes the dropped elements and keeps the capacity;
+    // growing makes the buffer exactly n elements (count = capacity = n), the new ones zero.
     bool SetCount(int n);
 
     void* GetItem(int index) {

@@ -1,6 +1,7 @@
 #include "foundation/byte_stream.h"
 
 #include "foundation/memory.h"
+#include "foundation/text_copy.h"
 
 namespace {
 
@@ -49,9 +50,7 @@ void ByteStreamFree(ByteStream** holder) {
     s->position = s->capacity;
     if (s->progress)
         s->progress(s->capacity, s->position, s->userData);
-    void* block = s;
-    MemFree(&block);
-    *holder = nullptr;
+    MemFreeT(*holder);
 }
 
 void* ByteStreamReserve(ByteStream* s, int n, bool wide) {
@@ -135,16 +134,7 @@ const char16_t* ByteStreamGetWideString(ByteStream* s) {
 }
 
 void ByteStreamGetStringCopy(ByteStream* s, char* buffer, int size) {
-    if (!buffer || size <= 0) {
-        ByteStreamGetString(s); // the string is still consumed
-        return;
-    }
-    const char* text = ByteStreamGetString(s);
-    int length = 0;
-    if (text) {
-        while (length < size - 1 && text[length])
-            ++length;
-        std::memcpy(buffer, text, size_t(length));
-    }
-    buffer[length] = 0;
+    const char* text = ByteStreamGetString(s); // consumed even when there is no room for it
+    if (size > 0)
+        StrCopyA(buffer, text, size);
 }

@@ -7,6 +7,7 @@
 // argument lists of format_args.h know what they hold and refuse a directive that asks for
 // more arguments or another kind, which is then copied to the output as it stands.
 
+#include "platform/ascii_case.h"
 #include "platform/c_locale_number.h"
 #include "platform/code_page.h"
 
@@ -228,8 +229,7 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
     case 'F':
         text = platform::FormatFixed(v, precision);
         if (upper)
-            for (char& c : text)
-                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            text = platform::AsciiUpper(text);
         break;
     case 'e':
     case 'E':
@@ -269,8 +269,7 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
         }
         text += hex;
         if (upper)
-            for (char& c : text)
-                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            text = platform::AsciiUpper(text);
         break;
     }
     }
@@ -298,40 +297,27 @@ void Floating(Sink<Char>& out, const Spec& spec, char conv, Source& args) {
 }
 
 // Text argument: narrow or wide by the Windows rules of the calling function's character type.
+// A null text of either width prints the narrow "(null)".
 template <typename Char, typename Source>
 void Text(Sink<Char>& out, const Spec& spec, bool wide, Source& args) {
-    const char* nullText = "(null)";
     TextArg arg = args.Text(wide);
     long limit = spec.precision >= 0 ? spec.precision : -1;
     if (arg.length >= 0 && (limit < 0 || arg.length < limit))
         limit = arg.length;
-    if (arg.isWide) {
-        const char16_t* s = arg.wide;
-        if (!s) {
-            std::string n = nullText;
-            long len = limit >= 0 && limit < 6 ? limit : 6;
-            Padded(out, spec, len, [&] { PutAscii(out, n.substr(0, static_cast<size_t>(len))); });
-            return;
-        }
+    auto put = [&](const auto* s, auto convert) {
         long len = 0;
         while ((limit < 0 || len < limit) && s[len])
             ++len;
         Padded(out, spec, len, [&] {
             for (long i = 0; i < len; ++i)
-                out.Put(FromWide<Char>(s[i]));
+                out.Put(convert(s[i]));
         });
-    } else {
-        const char* s = arg.narrow;
-        if (!s)
-            s = nullText;
-        long len = 0;
-        while ((limit < 0 || len < limit) && s[len])
-            ++len;
-        Padded(out, spec, len, [&] {
-            for (long i = 0; i < len; ++i)
-                out.Put(Widen<Char>(static_cast<unsigned char>(s[i])));
-        });
-    }
+    };
+    if (arg.isWide && arg.wide)
+        put(arg.wide, [](char16_t c) { return FromWide<Char>(c); });
+    else
+        put(arg.isWide || !arg.narrow ? "(null)" : arg.narrow,
+            [](char c) { return Widen<Char>(static_cast<unsigned char>(c)); });
 }
 
 template <typename Char, typename Source>
@@ -518,6 +504,15 @@ int Format(Char* buffer, size_t size, const Char* format, Source& args) {
     out.Finish();
     size_t n = out.Count();
     return n > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(n);
+}
+
+// Format over the arguments of a C variadic call; reads a copy, so the caller's list is untouched.
+template <typename Char> int FormatV(Char* buffer, size_t size, const Char* format, va_list args) {
+    Args copy;
+    va_copy(copy.ap, args);
+    int n = Format(buffer, size, format, copy);
+    va_end(copy.ap);
+    return n;
 }
 
 } // namespace format_engine

@@ -3,11 +3,7 @@
 #include "foundation/format_engine.h"
 
 int FormatNarrowV(char* buffer, size_t size, const char* format, va_list args) {
-    format_engine::Args copy;
-    va_copy(copy.ap, args);
-    int n = format_engine::Format(buffer, size, format, copy);
-    va_end(copy.ap);
-    return n;
+    return format_engine::FormatV(buffer, size, format, args);
 }
 
 int FormatNarrow(char* buffer, size_t size, const char* format, ...) {

@@ -13,16 +13,16 @@ namespace {
 const QCollator& Collator(bool ignoreCase) {
     struct Cache {
         QCollator collator;
-        QString localeName;
+        QLocale locale;
         bool valid = false;
     };
     thread_local Cache caches[2];
     Cache& cache = caches[ignoreCase ? 1 : 0];
-    QLocale locale;
-    if (!cache.valid || cache.localeName != locale.name()) {
+    const QLocale locale; // the default locale; comparing it costs no text, unlike its name
+    if (!cache.valid || cache.locale != locale) {
         cache.collator = QCollator(locale);
         cache.collator.setCaseSensitivity(ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
-        cache.localeName = locale.name();
+        cache.locale = locale;
         cache.valid = true;
     }
     return cache.collator;

@@ -97,7 +97,7 @@ bool StrAppendW(char16_t* target, const char16_t* source, int size) {
 bool StrCopyMidA(char* target, const char* source, int start, int count) {
     if (!target)
         return false;
-    int length = source ? Length(source) : -1;
+    const int length = Length(source);
     if (!source || start < 0 || start > length) {
         target[0] = 0;
         return false;

@@ -4,10 +4,9 @@
 #include "foundation/text_copy.h"
 #include "foundation/wide_format.h"
 #include "platform/c_locale_number.h"
+#include "platform/c_locale_scope.h"
 
-#include <clocale>
 #include <cstdio>
-#include <locale.h>
 #include <string>
 
 namespace {
@@ -83,11 +82,6 @@ bool TranslateScanFormat(const char* format, std::string& out) {
     return true;
 }
 
-locale_t CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c;
-}
-
 } // namespace
 
 int StrFormatVA(char* target, int size, const char* format, va_list args) {
@@ -131,9 +125,8 @@ int StrScanVA(const char* text, const char* format, va_list args) {
     if (!TranslateScanFormat(format, translated))
         return 0;
     // The thread reads in the C locale for this call only, whatever the process's locale is.
-    locale_t previous = uselocale(CLocale());
+    platform::CLocaleScope cLocale;
     int n = std::vsscanf(text, translated.c_str(), args);
-    uselocale(previous);
     return n < 0 ? 0 : n;
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/text_inspect.h"
 
+#include "foundation/text_copy.h"
+
 namespace {
 
 template <typename Char> bool OnlyOf(const Char* text, const char* allowed) {
@@ -53,9 +55,7 @@ bool StrHasCharW(char16_t c, const char16_t* text) {
 void StrTrimRightW(char16_t* text, const char16_t* set) {
     if (!text || !*text || !set)
         return;
-    int n = 0;
-    while (text[n])
-        ++n;
+    int n = StrLenW(text);
     while (n > 0 && StrHasCharW(text[n - 1], set))
         --n;
     text[n] = 0;

@@ -10,4 +10,12 @@ std::string AsciiLower(std::string_view text) {
     return lower;
 }
 
+std::string AsciiUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return upper;
+}
+
 } // namespace platform

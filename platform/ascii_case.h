@@ -1,7 +1,8 @@
 #pragma once
 
 // Letter case of ASCII letters only, whatever the locale: for names that are compared ignoring
-// case (keys of the settings store, language-table keys and element names).
+// case (keys of the settings store, language-table keys and element names) and for the letters
+// of numbers written in upper case ("1E+10", "0X1F", "INF").
 
 #include <string>
 #include <string_view>
@@ -9,5 +10,6 @@
 namespace platform {
 
 std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
 
 } // namespace platform

@@ -1,11 +1,12 @@
 #include "platform/c_locale_number.h"
 
+#include "platform/ascii_case.h"
+#include "platform/c_locale_scope.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 namespace platform {
 
@@ -18,18 +19,8 @@ std::string ToChars(double value, std::chars_format format, int precision, bool 
     char buffer[720];
     precision = std::clamp(precision, 0, kMaxDecimals);
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, format, precision);
-    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-    if (upperCase)
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The C locale as an object of its own: strtod_l and strtoll_l never look at the process's or the
-// thread's current locale.
-locale_t CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c;
+    const std::string_view text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    return upperCase ? AsciiUpper(text) : std::string(text);
 }
 
 bool IsCSpace(char c) {
@@ -59,12 +50,14 @@ std::string_view SkipPlus(std::string_view text) {
     return text;
 }
 
-template <typename Int> bool ParseWholeInt(std::string_view text, Int& value) {
+// from_chars reads decimal integers and general-format doubles, which are what the whole-text
+// parses accept once a leading '+' is set aside.
+template <typename Number> bool ParseWhole(std::string_view text, Number& value) {
     text = SkipPlus(text);
     if (text.empty() || text[0] == '+')
         return false;
-    Int parsed{};
-    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed, 10);
+    Number parsed{};
+    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())
         return false;
     value = parsed;
@@ -102,31 +95,18 @@ std::string FormatUnsigned(uint64_t value, int base, bool upperCase) {
         base = 10;
     char buffer[24];
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, base);
-    std::string text(buffer, result.ptr);
-    if (upperCase)
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    const std::string_view text(buffer, result.ptr);
+    return upperCase ? AsciiUpper(text) : std::string(text);
 }
 
 bool ParseDouble(std::string_view text, double& value) {
-    text = SkipPlus(text);
-    if (text.empty() || text[0] == '+')
-        return false;
-    double parsed = 0;
-    auto result =
-        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    return ParseWhole(text, value);
 }
-
 bool ParseInt(std::string_view text, int64_t& value) {
-    return ParseWholeInt(text, value);
+    return ParseWhole(text, value);
 }
 bool ParseInt(std::string_view text, int32_t& value) {
-    return ParseWholeInt(text, value);
+    return ParseWhole(text, value);
 }
 
 size_t ParseDoublePrefix(std::string_view text, double& value) {

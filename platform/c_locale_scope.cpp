@@ -2,15 +2,10 @@
 
 namespace platform {
 
-namespace {
-
 locale_t CLocale() {
-    // Made once and kept for the whole run.
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return c;
 }
-
-} // namespace
 
 CLocaleScope::CLocaleScope() : previous_(locale_t(0)) {
     if (locale_t c = CLocale())

@@ -66,6 +66,12 @@ char32_t NextUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
+// True when s[i] and s[i + 1] are a high and a low surrogate: one code point above U+FFFF.
+bool IsSurrogatePairAt(std::u16string_view s, size_t i) {
+    return s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+           s[i + 1] <= 0xDFFF;
+}
+
 } // namespace
 
 char16_t AnsiCharToWide(unsigned char c) {
@@ -94,8 +100,7 @@ std::string WideToAnsi(std::u16string_view wide) {
     out.reserve(wide.size());
     for (size_t i = 0; i < wide.size(); ++i) {
         char16_t c = wide[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] <= 0xDFFF) {
+        if (IsSurrogatePairAt(wide, i)) {
             ++i;
             out += '?';
             continue;
@@ -119,8 +124,7 @@ std::string WideToUtf8(std::u16string_view wide) {
     out.reserve(wide.size());
     for (size_t i = 0; i < wide.size(); ++i) {
         char32_t c = wide[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] <= 0xDFFF) {
+        if (IsSurrogatePairAt(wide, i)) {
             c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {

@@ -1,15 +1,13 @@
 #include "platform/process_command_line.h"
 
+#include "platform/atomic_file.h"
 #include "platform/code_page.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
 std::vector<std::string> ProcessArguments() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all; // the arguments, each terminated by a zero byte
+    ReadWholeFile("/proc/self/cmdline", all);
     std::vector<std::string> arguments;
     std::size_t start = 0;
     while (start < all.size()) {

@@ -2,6 +2,7 @@
 
 #include "foundation/last_error_stack.h"
 #include "foundation/memory.h"
+#include "temp_folder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,12 +19,7 @@ namespace {
 
 class FileImageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ptl-file-image-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::string Write(const std::string& name, const std::string& content) const {
@@ -35,7 +31,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir_;
+    TempFolder temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 } // namespace

@@ -68,8 +68,9 @@ TEST(NarrowFormat, TextsCharactersAndPointers) {
     EXPECT_EQ(N("%ls|%S|%ws", u"wide\u20AC", u"\u0416x", u"w"), "wide\x80|?x|w");
     EXPECT_EQ(N("%c%C%lc%hc", 'a', u'\u20AC', u'b', 'c'), "a\x80"
                                                           "bc");
-    EXPECT_EQ(N("%s|%ls|%.3s", (char*)nullptr, (char16_t*)nullptr, (char*)nullptr),
-              "(null)|(null)|(nu");
+    EXPECT_EQ(N("%s|%ls|%.3s|%-8.2ls|", (char*)nullptr, (char16_t*)nullptr, (char*)nullptr,
+                (char16_t*)nullptr),
+              "(null)|(null)|(nu|(n      |");
     EXPECT_EQ(N("%p", reinterpret_cast<void*>(0x12FF7C)), "000000000012FF7C");
     EXPECT_EQ(N("100%% %y %"), "100% %y %"); // unknown conversions stay as written
     EXPECT_EQ(N("%s %04d-%02d-%02dT%02d:%02d:%02d", "at", 2024, 1, 2, 3, 4, 5),
