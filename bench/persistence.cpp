@@ -322,14 +322,17 @@ void BM_XmlPrintBare(benchmark::State& state) {
     }
 }
 
-// The XML save without the file: build the tree and print it.
+// The XML save without the file: build the tree and print it, handing the printed bytes on
+// without a copy as the save does.
 void BM_XmlSave(benchmark::State& state) {
     const BenchDocument& document = Document(int(state.range(0)));
     for (auto _ : state) {
         TDXmlWriter writer;
         document.WriteXml(writer);
-        std::string text = writer.Print();
-        benchmark::DoNotOptimize(text.data());
+        writer.PrintTo([](const char* data, size_t) {
+            benchmark::DoNotOptimize(data);
+            return true;
+        });
     }
 }
 

@@ -42,13 +42,14 @@ const char* TDBinaryReader::TakeString() {
             return text;
         }
     }
-    return ByteStreamGetString(s); // records the failure
+    const char* text = ByteStreamGetString(s); // records the failure in the stream
+    if (!text)
+        failed_ = true;
+    return text;
 }
 
 bool TDBinaryReader::ReadString(char* buffer, int size) {
     const char* text = TakeString();
-    if (!text)
-        failed_ = true;
     if (!buffer || size <= 0)
         return text != nullptr;
     buffer[0] = 0;
@@ -64,10 +65,8 @@ bool TDBinaryReader::ReadString(char* buffer, int size) {
 
 char* TDBinaryReader::ReadStringDup() {
     const char* text = TakeString();
-    if (!text) {
-        failed_ = true;
+    if (!text)
         return nullptr;
-    }
     const size_t size = std::strlen(text) + 1;
     return static_cast<char*>(MemDup(size, text));
 }

@@ -66,7 +66,8 @@ private:
         return TakeSlow(n);
     }
     const void* TakeSlow(int n);
-    // The terminated text at the position, which moves past it; null when there is none.
+    // The terminated text at the position, which moves past it; null, and the reader failed,
+    // when there is none.
     const char* TakeString();
     template <typename T> T Get() {
         T value{};

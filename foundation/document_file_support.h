@@ -2,8 +2,10 @@
 
 // Small helpers shared by the document-file readers and probes.
 
+#include "foundation/byte_stream.h"
 #include "foundation/document_file.h"
 #include "foundation/file_image.h"
+#include "foundation/last_error_stack.h"
 
 inline void SetDocumentResult(int* code, int value) {
     if (code)
@@ -17,4 +19,11 @@ inline void FillDocumentFileInfo(const FileImage* image, DocumentFileInfo* info)
     info->readOnly = (image->attributes & platform::kFileAttributeReadOnly) != 0;
     info->creationTime = image->creationTime;
     info->lastWriteTime = image->lastWriteTime;
+}
+
+// Frees the stream keeping the thread's last error, which tells why a read or write stopped.
+inline void FreeStreamKeepingError(ByteStream*& stream) {
+    PushLastError();
+    ByteStreamFree(&stream);
+    PopLastError();
 }

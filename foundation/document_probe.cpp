@@ -100,12 +100,10 @@ bool ReadXmlRootKind(const char* path, XmlRootInfo* root, int* code) {
         result = true;
         if (length >= sizeof(root->name))
             break; // too long to be a class's element name
-        char name[64];
-        std::memcpy(name, bytes + i + 1, length);
-        name[length] = 0;
         if (root) {
-            std::memcpy(root->name, name, length + 1);
-            root->tag = TDPtlObjectFactory::GetInstance()->GetKindOfElement(name);
+            std::memcpy(root->name, bytes + i + 1, length);
+            root->name[length] = 0;
+            root->tag = TDPtlObjectFactory::GetInstance()->GetKindOfElement(root->name);
         }
     }
     CloseKeepingError(image);

@@ -23,13 +23,6 @@ TDDataMainInterface* dataMain = nullptr;
 constexpr uint32_t kNewestFormatVersion = kCurrentFormatVersion;
 constexpr uint32_t kTooOldVersion = 0x00090900;
 
-// Frees the stream keeping the thread's last error.
-void FreeStream(ByteStream*& stream) {
-    PushLastError();
-    ByteStreamFree(&stream);
-    PopLastError();
-}
-
 // Builds the object of the tag, turning a damaged record into code 4 instead of a crash or a
 // half-read document.
 template <typename Reader, typename Readable>
@@ -176,7 +169,7 @@ TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t 
         if (result == kDocumentOk && GetLastErrorCode() != 0)
             result = kDocumentSystemError;
     }
-    FreeStream(stream);
+    FreeStreamKeepingError(stream);
     SetDocumentResult(code, result);
     if (result != kDocumentOk) {
         delete object;

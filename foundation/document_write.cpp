@@ -1,6 +1,7 @@
 #include "foundation/binary_writer.h"
 #include "foundation/byte_stream.h"
 #include "foundation/document_file.h"
+#include "foundation/document_file_support.h"
 #include "foundation/last_error_stack.h"
 #include "foundation/meta_information.h"
 #include "foundation/xml_writer.h"
@@ -16,11 +17,7 @@
 namespace {
 
 struct StreamDeleter {
-    void operator()(ByteStream* stream) const {
-        PushLastError();
-        ByteStreamFree(&stream);
-        PopLastError();
-    }
+    void operator()(ByteStream* stream) const { FreeStreamKeepingError(stream); }
 };
 using StreamHolder = std::unique_ptr<ByteStream, StreamDeleter>;
 

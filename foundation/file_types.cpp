@@ -91,9 +91,9 @@ std::string ExecArgument(const std::string& argument) {
     return escaped;
 }
 
-// Opens a key below another, creating it; writes its default value (UTF-8, as the program
-// path comes from the file system). 1 written, 0 the key
-// could not be opened (skipped), -1 the store refused the value.
+// Opens a key below another, creating it, and writes its default value (UTF-8, as the program
+// path comes from the file system): 1 written, 0 the key could not be opened (skipped), -1 the
+// store refused the value.
 int WriteDefault(HKEY parent, const std::string& subKey, const std::string& value,
                  platform::RegistryKey* keep = nullptr) {
     platform::RegistryKey local;

@@ -28,12 +28,12 @@ char* HexEncode(const void* data, int size) {
 bool HexDecode(const char* text, int length, void** block, int* size) {
     if (!text || length <= 0 || (length & 1) || !block || !size)
         return false;
-    for (const char* p = text; *p; ++p)
+    const char* p = text;
+    for (; *p; ++p)
         if (HexDigitValue(*p) < 0)
             return false;
-    for (int i = 0; i < length; ++i)
-        if (!text[i])
-            return false; // shorter than the length given
+    if (p - text < length)
+        return false; // shorter than the length given
     auto* bytes = static_cast<uint8_t*>(MemAlloc(size_t(length / 2)));
     if (!bytes)
         return false;

@@ -46,20 +46,31 @@ void TDPtlUndoRedoBuffer::FreeEntries(int from) {
     entries_.RemoveSlots(from, count - from);
 }
 
+bool TDPtlUndoRedoBuffer::Append(TDUndoEntry& entry) {
+    TDUndoEntry* slot = entries_.AppendSlots(1);
+    if (!slot) {
+        ReleaseBlock(entry.buffer);
+        return false;
+    }
+    *slot = entry;
+    return true;
+}
+
 TDPtlUndoRedoBuffer::TDUndoEntry
 TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     TDUndoEntry entry{0, nullptr};
     if (!document)
         return entry;
     // One pass into a buffer that grows as needed gives the bytes of a measuring pass followed by
-    // a writing pass; the last snapshot's size is a good first guess.
-    TDBinaryBufferWriter writer =
-        spare_
-            ? TDBinaryBufferWriter(kCurrentFormatVersion, std::exchange(spare_, nullptr),
-                                   spareSize_)
-            : TDBinaryBufferWriter(kCurrentFormatVersion, lastSize_ > 0 && lastSize_ < INT_MAX / 2
-                                                              ? lastSize_ + lastSize_ / 8 + 256
-                                                              : 64 * 1024);
+    // a writing pass. It starts in the spare block when there is one, else in a new block of the
+    // last snapshot's size and a little more, a good first guess.
+    void* block = std::exchange(spare_, nullptr);
+    int capacity = 64 * 1024;
+    if (block)
+        capacity = spareSize_;
+    else if (lastSize_ > 0 && lastSize_ < INT_MAX / 2)
+        capacity = lastSize_ + lastSize_ / 8 + 256;
+    TDBinaryBufferWriter writer(kCurrentFormatVersion, block, capacity);
     writer.WriteObject(document);
     entry.size = writer.GetSize();
     entry.buffer = writer.DetachExactBlock();
@@ -102,12 +113,8 @@ bool TDPtlUndoRedoBuffer::Push(const TDBinaryWritable* document) {
         --index_;
     }
     FreeEntries(index_);
-    TDUndoEntry* slot = entries_.AppendSlots(1);
-    if (!slot) {
-        ReleaseBlock(entry.buffer);
+    if (!Append(entry))
         return false;
-    }
-    *slot = entry;
     ++index_;
     return true;
 }
@@ -123,14 +130,8 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritab
     if (index_ == entries_.GetCount()) {
         // The present state has no snapshot yet: keep one so that redo can return to it.
         TDUndoEntry entry = TakeSnapshot(present);
-        if (!entry.buffer)
+        if (!entry.buffer || !Append(entry))
             return nullptr;
-        TDUndoEntry* slot = entries_.AppendSlots(1);
-        if (!slot) {
-            ReleaseBlock(entry.buffer);
-            return nullptr;
-        }
-        *slot = entry;
     }
     TDAbstractReadable* document = RebuildAt(index_ - 1, tag);
     if (document)

@@ -54,6 +54,8 @@ public:
 private:
     void FreeEntries(int from);
     void Discard(TDUndoEntry& entry);
+    // Appends the entry; false, with its block freed, when no slot could be had.
+    bool Append(TDUndoEntry& entry);
     TDAbstractReadable* RebuildAt(int index, uint32_t tag);
 
     int index_ = 0;

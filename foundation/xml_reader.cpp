@@ -2,6 +2,7 @@
 
 #include "foundation/hex_codec.h"
 #include "foundation/memory.h"
+#include "foundation/number_text.h"
 #include "platform/c_locale_scope.h"
 #include "platform/code_page.h"
 
@@ -62,14 +63,8 @@ bool ScanPrefixedHex(const char* p, int width, uint32_t& value) {
     uint32_t result = 0;
     int n = 0;
     for (; n < width; ++n, ++p) {
-        int digit;
-        if (*p >= '0' && *p <= '9')
-            digit = *p - '0';
-        else if (*p >= 'a' && *p <= 'f')
-            digit = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F')
-            digit = *p - 'A' + 10;
-        else
+        const int digit = HexDigitValue(*p);
+        if (digit < 0)
             break;
         result = result << 4 | uint32_t(digit);
     }

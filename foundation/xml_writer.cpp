@@ -2,6 +2,7 @@
 
 #include "foundation/hex_codec.h"
 #include "foundation/memory.h"
+#include "foundation/number_text.h"
 #include "platform/c_locale_scope.h"
 #include "platform/code_page.h"
 
@@ -90,15 +91,10 @@ void TDXmlWriter::WriteInt(const char* name, int32_t value) {
 }
 
 void TDXmlWriter::WriteHex(const char* name, uint32_t value) {
-    char text[16] = "0x";
-    auto result = std::to_chars(text + 2, text + 10, value, 16);
-    const int digits = int(result.ptr - (text + 2));
-    // Right-align in eight upper-case digits.
-    std::memmove(text + 2 + (8 - digits), text + 2, size_t(digits));
-    std::memset(text + 2, '0', size_t(8 - digits));
-    for (char* p = text + 2; p < text + 10; ++p)
-        if (*p >= 'a' && *p <= 'f')
-            *p = char(*p - 'a' + 'A');
+    // Eight upper-case digits, high half first.
+    char text[11] = "0x";
+    for (int i = 0; i < 8; ++i)
+        text[2 + i] = HexDigitChar(int(value >> (28 - 4 * i)) & 15);
     text[10] = 0;
     WriteValue(name, text);
 }
@@ -227,8 +223,8 @@ void TDXmlWriter::AddTextFormat(const char* format, ...) {
 bool TDXmlWriter::SaveToFile(FILE* file) {
     if (!file)
         return false;
-    const std::string text = Print();
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return PrintTo(
+        [file](const char* data, size_t size) { return std::fwrite(data, 1, size, file) == size; });
 }
 
 std::string TDXmlWriter::Print() {

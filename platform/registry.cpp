@@ -53,8 +53,6 @@ RegistryHive& MachineHive() {
     return LoadedHive(TheStore().machine, platform::MachineRegistryFile, true);
 }
 
-const char* const kClassesPath[] = {"Software", "Classes"};
-
 bool IsPredefined(HKEY key) {
     return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
 }
@@ -114,6 +112,7 @@ struct Origin {
     LONG error = ERROR_SUCCESS;
 };
 
+// The hive and node a key stands for; with create, the user's classes key is made when missing.
 Origin Resolve(HKEY key, bool create, Added& added) {
     Origin origin;
     if (key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT) {
@@ -121,8 +120,8 @@ Origin Resolve(HKEY key, bool create, Added& added) {
         origin.node = &origin.hive->Root();
         origin.writable = true;
         if (key == HKEY_CLASSES_ROOT) {
-            std::vector<std::string> classes(std::begin(kClassesPath), std::end(kClassesPath));
-            origin.node = Walk(origin.node, classes, create, added);
+            static const std::vector<std::string> kClassesPath = {"Software", "Classes"};
+            origin.node = Walk(origin.node, kClassesPath, create, added);
             if (!origin.node)
                 origin.error = ERROR_FILE_NOT_FOUND;
         }
@@ -147,9 +146,7 @@ LONG OpenOrCreate(HKEY parent, const char* subKey, bool create, bool writable, H
     if (!SplitPath(subKey, parts))
         return ERROR_INVALID_PARAMETER;
     Added added;
-    Origin origin = Resolve(parent, false, added);
-    if (origin.error == ERROR_FILE_NOT_FOUND && create && parent == HKEY_CLASSES_ROOT)
-        origin = Resolve(parent, true, added);
+    Origin origin = Resolve(parent, create, added);
     if (origin.error != ERROR_SUCCESS)
         return origin.error;
     if ((create || writable) && (!origin.writable || origin.hive->ReadOnly()))
@@ -280,8 +277,7 @@ LONG RegReadDword(HKEY key, const char* name, DWORD* result) {
         return ERROR_DATATYPE_MISMATCH;
     if (!result)
         return ERROR_INVALID_PARAMETER;
-    const auto& d = value->data;
-    *result = DWORD(d[0]) | DWORD(d[1]) << 8 | DWORD(d[2]) << 16 | DWORD(d[3]) << 24;
+    *result = platform::DwordValue(value->data);
     return ERROR_SUCCESS;
 }
 
@@ -315,9 +311,7 @@ LONG RegReadTextW(HKEY key, const char* name, char16_t* buffer, DWORD* size) {
 }
 
 LONG RegWriteDword(HKEY key, const char* name, DWORD value) {
-    return StoreValue(
-        key, name, REG_DWORD,
-        {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+    return StoreValue(key, name, REG_DWORD, platform::DwordData(value));
 }
 
 LONG RegWriteBinary(HKEY key, const char* name, const void* data, DWORD size) {

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -44,10 +42,24 @@ bool RegistryNode::SetValue(std::string_view name, DWORD type, std::vector<uint8
     return true;
 }
 
+std::vector<uint8_t> DwordData(DWORD value) {
+    return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
+DWORD DwordValue(const std::vector<uint8_t>& data) {
+    return DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
+}
+
 namespace {
 
-void AppendQuoted(std::string& out, std::string_view text) {
+// Two lower-case hexadecimal digits, high half first.
+void AppendHexByte(std::string& out, uint8_t byte) {
     static const char hex[] = "0123456789abcdef";
+    out += hex[byte >> 4];
+    out += hex[byte & 15];
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -69,8 +81,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
         default:
             if (c < 0x20 || c == 0x7f) {
                 out += "\\x";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+                AppendHexByte(out, c);
             } else {
                 out += char(c);
             }
@@ -145,10 +156,8 @@ void AppendNode(std::string& out, const RegistryNode& node, const std::string& p
                 AppendQuoted(out, value.name);
             out += '=';
             if (value.type == REG_DWORD && value.data.size() == 4) {
-                DWORD v = DWORD(value.data[0]) | DWORD(value.data[1]) << 8 |
-                          DWORD(value.data[2]) << 16 | DWORD(value.data[3]) << 24;
                 char digits[9];
-                std::snprintf(digits, sizeof digits, "%08x", unsigned(v));
+                std::snprintf(digits, sizeof digits, "%08x", unsigned(DwordValue(value.data)));
                 out += "dword:";
                 out += digits;
             } else if (value.type == REG_SZ) {
@@ -161,12 +170,10 @@ void AppendNode(std::string& out, const RegistryNode& node, const std::string& p
                 else
                     std::snprintf(prefix, sizeof prefix, "hex(%x):", unsigned(value.type));
                 out += prefix;
-                static const char hex[] = "0123456789abcdef";
                 for (size_t i = 0; i < value.data.size(); ++i) {
                     if (i)
                         out += ',';
-                    out += hex[value.data[i] >> 4];
-                    out += hex[value.data[i] & 15];
+                    AppendHexByte(out, value.data[i]);
                 }
             }
             out += '\n';
@@ -210,8 +217,7 @@ bool ParseValueLine(std::string_view line, RegistryNode& node) {
         auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v, 16);
         if (ec != std::errc() || end != line.data() + line.size() || line.size() != 8)
             return false;
-        data = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-        node.SetValue(name, REG_DWORD, std::move(data));
+        node.SetValue(name, REG_DWORD, DwordData(v));
         return true;
     }
     if (line.starts_with("hex:")) {
@@ -305,8 +311,6 @@ bool RegistryHive::Save() {
         errno = EACCES;
         return false;
     }
-    if (!MakeParentFolders(filePath_))
-        return false;
     if (damaged_) {
         // Keep what could not be read before the file is replaced.
         std::string aside = filePath_ + ".damaged";

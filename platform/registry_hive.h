@@ -42,6 +42,11 @@ struct RegistryNode {
     bool SetValue(std::string_view name, DWORD type, std::vector<uint8_t> data);
 };
 
+// The data of a REG_DWORD value: four bytes, low byte first.
+std::vector<uint8_t> DwordData(DWORD value);
+// The value of REG_DWORD data of four bytes.
+DWORD DwordValue(const std::vector<uint8_t>& data);
+
 class RegistryHive {
 public:
     explicit RegistryHive(std::string filePath, bool readOnly);

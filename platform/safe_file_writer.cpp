@@ -60,12 +60,8 @@ bool SafeFileWriter::Open() {
         return false;
     }
     // A file the user may not write stays as it is, as an open for writing would refuse it.
-    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
-        const int error = errno;
-        failed_ = true;
-        SetLastError(error);
-        return false;
-    }
+    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0)
+        return Fail();
     // Beside the target, so that the rename stays within one file system.
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -76,11 +72,8 @@ bool SafeFileWriter::Open() {
             break;
     }
     if (fd_ < 0) {
-        const int error = errno;
-        temporary_.clear();
-        failed_ = true;
-        SetLastError(error);
-        return false;
+        temporary_.clear(); // not ours: a file of that name may exist
+        return Fail();
     }
     struct stat info;
     if (stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode))
@@ -123,10 +116,8 @@ bool SafeFileWriter::Commit() {
     const int fd = fd_;
     fd_ = -1;
     errno = 0;
-    if (::close(fd) != 0) {
-        fd_ = -1;
+    if (::close(fd) != 0)
         return Fail();
-    }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return Fail();
     temporary_.clear();

@@ -33,6 +33,7 @@ public:
     void Discard();
 
 private:
+    // Discards the temporary file and makes errno (EIO when none) the writer's lasting error.
     bool Fail();
 
     std::string target_;

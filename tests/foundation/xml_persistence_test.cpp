@@ -9,6 +9,7 @@
 #include "german_locale.h"
 
 #include <clocale>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -265,6 +266,21 @@ TEST(XmlPersistence, TextsKeepBlanksAndLineBreaksThroughARoundTrip) {
         ++i;
     }
     EXPECT_EQ(i, 5);
+}
+
+TEST(XmlPersistence, SavingToAFileWritesThePrintedBytes) {
+    TDXmlWriter w;
+    w.WriteString("S", "line\r\nbreak");
+    const std::string printed = w.Print();
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(w.SaveToFile(file));
+    std::rewind(file);
+    std::string saved(printed.size() + 1, '\0');
+    saved.resize(std::fread(saved.data(), 1, saved.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(saved, printed);
+    EXPECT_FALSE(w.SaveToFile(nullptr));
 }
 
 TEST(XmlPersistence, ListItemsCarryTheirIndexAndListsReadThroughTheFactory) {

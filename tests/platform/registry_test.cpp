@@ -46,6 +46,7 @@ TEST_F(Registry, ValuesSurviveTheFileWithTheirTypes) {
                   ERROR_SUCCESS);
         EXPECT_EQ(RegWriteTextA(key.get(), "Narrow", "caf\xe9"), ERROR_SUCCESS);
         EXPECT_EQ(RegWriteTextA(key.get(), nullptr, "default"), ERROR_SUCCESS);
+        EXPECT_EQ(RegWriteTextA(key.get(), "Control", "a\x01\x7f"), ERROR_SUCCESS);
     }
     Reload();
     platform::RegistryKey key;
@@ -69,6 +70,8 @@ TEST_F(Registry, ValuesSurviveTheFileWithTheirTypes) {
     EXPECT_EQ(size, 5u);
     EXPECT_EQ(RegReadTextA(key.get(), "", narrow, &(size = sizeof narrow)), ERROR_SUCCESS);
     EXPECT_STREQ(narrow, "default");
+    EXPECT_EQ(RegReadTextA(key.get(), "Control", narrow, &(size = sizeof narrow)), ERROR_SUCCESS);
+    EXPECT_STREQ(narrow, "a\x01\x7f");
 
     // The file is readable text that keeps the names' letter case.
     std::string file = ReadWhole(platform::UserRegistryFile());
@@ -77,6 +80,7 @@ TEST_F(Registry, ValuesSurviveTheFileWithTheirTypes) {
     EXPECT_NE(file.find("\"Record\"=hex:01,00,ff,80,07"), std::string::npos) << file;
     EXPECT_NE(file.find("\"Narrow\"=\"caf\xc3\xa9\""), std::string::npos) << file;
     EXPECT_NE(file.find("@=\"default\""), std::string::npos) << file;
+    EXPECT_NE(file.find("\"Control\"=\"a\\x01\\x7f\""), std::string::npos) << file;
 }
 
 TEST_F(Registry, MissingIsToldApartFromAnotherTypeAndFromTooSmall) {
