@@ -1,7 +1,7 @@
 // Appending 16-byte elements one by one: TDArray with its default step against
 // std::vector::push_back.
 
-#include "foundation/array.h"
+#include "foundation/containers/array.h"
 
 #include <benchmark/benchmark.h>
 

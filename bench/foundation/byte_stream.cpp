@@ -1,8 +1,8 @@
 // A 20 MB body of mixed values through the byte stream: measuring pass plus writing pass, and
 // reading it back, against one memcpy of the same size.
 
-#include "foundation/byte_stream.h"
-#include "foundation/memory.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/containers/memory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // lookups in a table of thousands of texts. Goal: 5000 lookups well under 10 ms, loading the
 // table well under 50 ms.
 
-#include "foundation/language_table.h"
+#include "foundation/program/language_table.h"
 
 #include <benchmark/benchmark.h>
 

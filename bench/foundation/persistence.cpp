@@ -4,17 +4,17 @@
 // load), tinyxml2's print of the same tree (XML save), one binary serialisation (undo push).
 // Argument 1 is the document, 2 the document doubled.
 
-#include "foundation/binary_reader.h"
-#include "foundation/binary_writer.h"
-#include "foundation/byte_stream.h"
-#include "foundation/document_file.h"
-#include "foundation/memory.h"
-#include "foundation/meta_information.h"
-#include "foundation/obj_ptr_array.h"
-#include "foundation/object_factory.h"
-#include "foundation/undo_redo_buffer.h"
-#include "foundation/xml_reader.h"
-#include "foundation/xml_writer.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/containers/memory.h"
+#include "foundation/documents/meta_information.h"
+#include "foundation/persistence/obj_ptr_array.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/documents/undo_redo_buffer.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tinyxml2.h>
 #include <vector>
 
 namespace {

@@ -9,7 +9,7 @@
 //   TDObjArray<T>   runs each element's destructor (in index order) on removal and destruction
 //   TDEasyArray<T>  TDObjArray with a checked access by index that throws TDEasyArray<T>::Error
 
-#include "foundation/array_imp.h"
+#include "foundation/containers/array_imp.h"
 
 #include <new>
 #include <type_traits>

@@ -1,6 +1,6 @@
-#include "foundation/array_imp.h"
+#include "foundation/containers/array_imp.h"
 
-#include "foundation/memory.h"
+#include "foundation/containers/memory.h"
 
 #include <climits>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // heap block, null while the list has never held anything. Growth doubles the capacity (at least
 // 32 at first, or what is needed when that is more). TDStack<T> uses a list from its end.
 
-#include "foundation/memory.h"
+#include "foundation/containers/memory.h"
 
 #include <climits>
 #include <cstddef>

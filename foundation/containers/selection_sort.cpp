@@ -1,4 +1,4 @@
-#include "foundation/selection_sort.h"
+#include "foundation/containers/selection_sort.h"
 
 void SelectionSort(int count, SelectionSortCompare compare, SelectionSortSwap swap, void* context) {
     if (!count || !compare || !swap || !context)

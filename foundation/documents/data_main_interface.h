@@ -2,7 +2,7 @@
 
 // What the main window offers the document readers: its default text attributes.
 
-#include "foundation/font_selection.h"
+#include "foundation/persistence/font_selection.h"
 
 class TDDataMainInterface {
 public:

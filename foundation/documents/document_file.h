@@ -4,8 +4,8 @@
 // record and 768 bytes of job data) followed by the document's binary body; the XML form is the
 // document's element tree. Paths are narrow (Windows-1252) text.
 
-#include "foundation/meta_record.h"
-#include "foundation/persistent_data.h"
+#include "foundation/documents/meta_record.h"
+#include "foundation/persistence/persistent_data.h"
 #include "platform/posix_file.h"
 
 #include <cstdint>

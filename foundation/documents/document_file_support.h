@@ -2,10 +2,10 @@
 
 // Small helpers shared by the document-file readers and probes.
 
-#include "foundation/byte_stream.h"
-#include "foundation/document_file.h"
-#include "foundation/file_image.h"
-#include "foundation/last_error_stack.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/system/file_image.h"
+#include "foundation/system/last_error_stack.h"
 
 inline void SetDocumentResult(int* code, int value) {
     if (code)

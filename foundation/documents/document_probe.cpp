@@ -1,8 +1,8 @@
-#include "foundation/document_file.h"
-#include "foundation/document_file_support.h"
-#include "foundation/file_image.h"
-#include "foundation/last_error_stack.h"
-#include "foundation/object_factory.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/documents/document_file_support.h"
+#include "foundation/system/file_image.h"
+#include "foundation/system/last_error_stack.h"
+#include "foundation/persistence/object_factory.h"
 #include "platform/native_path.h"
 #include "platform/safe_file_writer.h"
 

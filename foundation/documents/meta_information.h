@@ -3,8 +3,8 @@
 // The descriptive data of a document, frame, stencil or template: name, description, the job's
 // customer and order data, creator, auditor and the times of creation, change and print.
 
-#include "foundation/meta_record.h"
-#include "foundation/persistent_data.h"
+#include "foundation/documents/meta_record.h"
+#include "foundation/persistence/persistent_data.h"
 #include "platform/win_types.h"
 
 class TDBinaryReader;

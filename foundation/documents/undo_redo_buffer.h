@@ -4,8 +4,8 @@
 // copy of its document; undo and redo rebuild a new document from a stored copy, which the
 // editor swaps in. The buffer knows nothing of document kinds: the caller names the class tag.
 
-#include "foundation/array.h"
-#include "foundation/persistent_data.h"
+#include "foundation/containers/array.h"
+#include "foundation/persistence/persistent_data.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // An owned platform region for clipping and invalidation: created by the constructors, deleted
 // by the destructor. Not copyable.
 
-#include "foundation/rect.h"
+#include "foundation/geometry/rect.h"
 #include "platform/region.h"
 
 class TDRegion {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/rect.h"
+#include "foundation/geometry/rect.h"
 
 // Scales size into bounds keeping its proportions to a per mille: the result touches the bounds
 // on the limiting side, so a size smaller than the bounds is enlarged. A zero width or height is

@@ -1,6 +1,6 @@
-#include "foundation/import_filters.h"
+#include "foundation/modules/import_filters.h"
 
-#include "foundation/memory.h"
+#include "foundation/containers/memory.h"
 
 #include <cstring>
 

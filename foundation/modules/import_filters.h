@@ -3,7 +3,7 @@
 // Discovery of the import filters among the plug-in libraries, and the release of the records a
 // filter hands back.
 
-#include "foundation/module_enum.h"
+#include "foundation/modules/module_enum.h"
 
 // Called with each import filter found: its information and its entry (open during the call,
 // freed after it; keep a Clone to hold on to it). False ends the discovery.

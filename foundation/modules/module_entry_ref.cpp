@@ -1,4 +1,4 @@
-#include "foundation/module_entry_ref.h"
+#include "foundation/modules/module_entry_ref.h"
 
 #include <cstring>
 

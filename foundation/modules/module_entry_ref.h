@@ -3,7 +3,7 @@
 // The host's reference to one entry of a plug-in library: which library and which entry, and,
 // while open, a copy of the entry's identity, name, version and function table.
 
-#include "foundation/module_library.h"
+#include "foundation/modules/module_library.h"
 
 struct ModuleEntryRef {
     char identity[256];

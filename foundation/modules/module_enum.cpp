@@ -1,6 +1,6 @@
-#include "foundation/module_enum.h"
+#include "foundation/modules/module_enum.h"
 
-#include "foundation/text_compare.h"
+#include "foundation/text/text_compare.h"
 #include "platform/program_folder.h"
 
 #include <algorithm>

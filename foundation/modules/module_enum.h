@@ -2,7 +2,7 @@
 
 // Walks the entries of the registered built-in modules and of the plug-in libraries in a folder.
 
-#include "foundation/module_entry_ref.h"
+#include "foundation/modules/module_entry_ref.h"
 
 // Called with each entry, open during the call and freed after it (keep a Clone to hold on to
 // it); false ends the walk.

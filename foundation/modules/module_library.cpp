@@ -1,4 +1,4 @@
-#include "foundation/module_library.h"
+#include "foundation/modules/module_library.h"
 
 #include <cstring>
 #include <dlfcn.h>

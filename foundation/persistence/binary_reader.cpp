@@ -1,15 +1,14 @@
-#include "foundation/binary_reader.h"
+#include "foundation/persistence/binary_reader.h"
 
-#include "foundation/byte_stream.h"
-#include "foundation/memory.h"
-#include "foundation/object_factory.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/containers/memory.h"
 
 #include <cstring>
 
 TDBinaryReader::TDBinaryReader(TDAbstractFactory* factory, ByteStream* stream,
                                TDAbstractReaderContext* context)
     : TDAbstractReader(factory, context), stream_(stream),
-      programFactory_(dynamic_cast<TDPtlObjectFactory*>(factory)) {
+      programFactory_(dynamic_cast<TDBinaryObjectFactory*>(factory)) {
     if (!stream_)
         failed_ = true;
 }

@@ -4,13 +4,24 @@
 // gives 0, 0.0, false or null, the position stays, and the reader is marked failed; a class that
 // meets a failed reader stops reading, and the load that made the reader fails.
 
-#include "foundation/byte_stream.h"
-#include "foundation/persistent_data.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/persistence/persistent_data.h"
 
 #include <cstdint>
 #include <cstring>
 
-class TDPtlObjectFactory;
+class TDBinaryReader;
+
+// A factory that constructs objects straight from a binary reader. The binary reader uses it
+// where its factory offers it, sparing CreateObject's test of the reader's kind; the program's
+// object factory implements it.
+class TDBinaryObjectFactory {
+public:
+    virtual TDAbstractReadable* CreateFromBinary(uint32_t tag, TDBinaryReader& reader) = 0;
+
+protected:
+    ~TDBinaryObjectFactory() = default;
+};
 
 class TDBinaryReader : public virtual TDAbstractReader {
 public:
@@ -77,6 +88,6 @@ private:
     }
 
     ByteStream* stream_;
-    TDPtlObjectFactory* programFactory_; // the factory when it is the program's, for speed
+    TDBinaryObjectFactory* programFactory_; // the factory when it reads binary directly, for speed
     bool failed_ = false;
 };

@@ -1,7 +1,7 @@
-#include "foundation/binary_writer.h"
+#include "foundation/persistence/binary_writer.h"
 
-#include "foundation/byte_stream.h"
-#include "foundation/memory.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/containers/memory.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,8 +4,8 @@
 // field names. Every write returns whether its bytes were stored; in a measuring pass nothing is
 // stored and the position still advances, so writers of classes ignore the results.
 
-#include "foundation/byte_stream.h"
-#include "foundation/persistent_data.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/persistence/persistent_data.h"
 
 #include <bit>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "foundation/byte_stream.h"
+#include "foundation/persistence/byte_stream.h"
 
-#include "foundation/memory.h"
-#include "foundation/text_copy.h"
+#include "foundation/containers/memory.h"
+#include "foundation/text/text_copy.h"
 
 namespace {
 

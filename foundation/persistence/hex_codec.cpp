@@ -1,7 +1,7 @@
-#include "foundation/hex_codec.h"
+#include "foundation/persistence/hex_codec.h"
 
-#include "foundation/memory.h"
-#include "foundation/number_text.h"
+#include "foundation/containers/memory.h"
+#include "foundation/text/number_text.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "foundation/not_implemented.h"
+#include "foundation/persistence/not_implemented.h"
 
 const char* TDNotImplementedException::what() const noexcept {
     return "not implemented";

@@ -4,12 +4,12 @@
 // is a count followed by tagged items; in XML each item writes its own element inside the
 // wrapper element its owner writes.
 
-#include "foundation/array.h"
-#include "foundation/binary_reader.h"
-#include "foundation/binary_writer.h"
-#include "foundation/persistent_data.h"
-#include "foundation/xml_reader.h"
-#include "foundation/xml_writer.h"
+#include "foundation/containers/array.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/persistent_data.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
 
 #include <cstddef>
 #include <typeinfo>

@@ -1,4 +1,4 @@
-#include "foundation/object_factory.h"
+#include "foundation/persistence/object_factory.h"
 
 #include <cstring>
 #include <vector>

@@ -4,9 +4,9 @@
 // class's own unit (RegisterPersistentClass), mapping class tags to constructors and XML element
 // names to tags. Binary reading also maps the tags of earlier file versions.
 
-#include "foundation/binary_reader.h"
-#include "foundation/persistent_data.h"
-#include "foundation/xml_reader.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/persistent_data.h"
+#include "foundation/persistence/xml_reader.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -21,7 +21,7 @@ struct TDClassRegistration {
     const std::type_info* type = nullptr; // null: not found by type
 };
 
-class TDPtlObjectFactory : public TDAbstractFactory {
+class TDPtlObjectFactory : public TDAbstractFactory, public TDBinaryObjectFactory {
 public:
     // The process-wide instance, created on first use.
     static TDPtlObjectFactory* GetInstance();
@@ -38,7 +38,7 @@ public:
     uint32_t GetKindOfElement(const char* elementName) override;
 
     // Applies the version rules and the old-tag mapping, then constructs the class of the tag.
-    TDAbstractReadable* CreateFromBinary(uint32_t tag, TDBinaryReader& reader);
+    TDAbstractReadable* CreateFromBinary(uint32_t tag, TDBinaryReader& reader) override;
     // Constructs the class of the tag from XML; no tag mapping applies.
     TDAbstractReadable* CreateFromXml(uint32_t tag, TDXmlReader& reader);
     // The tag of the row registered for exactly that type; 0 otherwise.

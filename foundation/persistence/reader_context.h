@@ -3,8 +3,8 @@
 // The context every reader carries: the format version of the data and the main window's
 // default text attributes.
 
-#include "foundation/font_selection.h"
-#include "foundation/persistent_data.h"
+#include "foundation/persistence/font_selection.h"
+#include "foundation/persistence/persistent_data.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "foundation/xml_reader.h"
+#include "foundation/persistence/xml_reader.h"
 
-#include "foundation/hex_codec.h"
-#include "foundation/memory.h"
-#include "foundation/number_text.h"
+#include "foundation/persistence/hex_codec.h"
+#include "foundation/containers/memory.h"
+#include "foundation/text/number_text.h"
 #include "platform/c_locale_scope.h"
 #include "platform/code_page.h"
 
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <tinyxml2.h>
 
 using tinyxml2::XMLElement;
 using tinyxml2::XMLNode;

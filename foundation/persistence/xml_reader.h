@@ -3,12 +3,17 @@
 // Walks a parsed XML document and reads values back by element name. Missing elements and
 // texts that do not parse give the defaults of each read; nothing throws.
 
-#include "foundation/persistent_data.h"
+#include "foundation/persistence/persistent_data.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
-#include <tinyxml2.h>
 #include <vector>
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+class XMLNode;
+}
 
 class TDXmlReader : public virtual TDAbstractReader {
 public:

@@ -1,8 +1,8 @@
-#include "foundation/xml_writer.h"
+#include "foundation/persistence/xml_writer.h"
 
-#include "foundation/hex_codec.h"
-#include "foundation/memory.h"
-#include "foundation/number_text.h"
+#include "foundation/persistence/hex_codec.h"
+#include "foundation/containers/memory.h"
+#include "foundation/text/number_text.h"
 #include "platform/c_locale_scope.h"
 #include "platform/code_page.h"
 
@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <tinyxml2.h>
 
 using tinyxml2::XMLElement;
 using tinyxml2::XMLNode;
@@ -50,7 +51,9 @@ void FormatInCLocale(char* text, size_t size, const char* format, va_list args) 
 
 } // namespace
 
-TDXmlWriter::TDXmlWriter() : current_(&document_) {
+TDXmlWriter::TDXmlWriter()
+    : documentHolder_(std::make_unique<tinyxml2::XMLDocument>()), document_(*documentHolder_),
+      current_(&document_) {
     document_.InsertEndChild(document_.NewDeclaration("xml version=\"1.0\" encoding=\"utf-8\""));
 }
 

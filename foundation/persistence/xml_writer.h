@@ -4,13 +4,20 @@
 // value; attributes carry only formats, encodings, references and list indexes. Numbers are
 // written in the C locale whatever the user's locale.
 
-#include "foundation/persistent_data.h"
+#include "foundation/persistence/persistent_data.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
-#include <tinyxml2.h>
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+class XMLNode;
+}
 
 class TDXmlWriter : public virtual TDAbstractWriter {
 public:
@@ -69,7 +76,8 @@ private:
     void AddUtf8Text(const char* utf8);
     void WriteValue(const char* name, const char* utf8);
 
-    tinyxml2::XMLDocument document_;
+    std::unique_ptr<tinyxml2::XMLDocument> documentHolder_; // tinyxml2 stays out of this header
+    tinyxml2::XMLDocument& document_;
     tinyxml2::XMLNode* current_;
     tinyxml2::XMLElement* last_ = nullptr;
 };

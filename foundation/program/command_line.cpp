@@ -1,4 +1,4 @@
-#include "foundation/command_line.h"
+#include "foundation/program/command_line.h"
 
 #include <cstring>
 

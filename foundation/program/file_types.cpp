@@ -1,4 +1,4 @@
-#include "foundation/file_types.h"
+#include "foundation/program/file_types.h"
 
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"

@@ -1,6 +1,5 @@
-#include "foundation/language_table.h"
+#include "foundation/program/language_table.h"
 
-#include "foundation/message_box.h"
 
 #include "platform/ascii_case.h"
 #include "platform/code_page.h"
@@ -38,6 +37,7 @@ struct LoadedTable {
 
 uint16_t currentLanguage = 0;
 std::optional<LoadedTable> table;
+void (*freedHook)() = nullptr;
 
 void IndexDocument(const tinyxml2::XMLDocument& document, LoadedTable& into) {
     const tinyxml2::XMLElement* root = document.RootElement();
@@ -113,7 +113,12 @@ bool LoadLanguageTable(const std::string& path) {
 
 void FreeLanguageTable() {
     table.reset();
-    ForgetMessageBoxOwner();
+    if (freedHook)
+        freedHook();
+}
+
+void SetLanguageTableFreedHook(void (*hook)()) {
+    freedHook = hook;
 }
 
 bool IsLanguageTableLoaded() {

@@ -9,7 +9,7 @@
 // match in any letter case; the first element of a key wins, and when it is empty the key is
 // not found.
 
-#include "foundation/format_args.h"
+#include "foundation/text/format_args.h"
 
 #include <QString>
 
@@ -49,8 +49,11 @@ std::string LanguageFilePath(int languageId);
 // Loads the table from a file (a file-system path, UTF-8). A missing file deletes any loaded
 // table and gives false; a file that is not valid XML leaves an empty table and gives false.
 bool LoadLanguageTable(const std::string& path);
-// Deletes the table (and forgets the message boxes' owner, see message_box.h).
+// Deletes the table, then runs the hook set for it (the message boxes forget their owner there,
+// see message_box.h).
 void FreeLanguageTable();
+// The hook FreeLanguageTable runs; the message boxes, which live in a unit above this one, set it.
+void SetLanguageTableFreedHook(void (*hook)());
 bool IsLanguageTableLoaded();
 
 // Copies the text of a key (at most size - 1 units, zero-terminated) and returns the number

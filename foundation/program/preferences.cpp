@@ -1,4 +1,4 @@
-#include "foundation/preferences.h"
+#include "foundation/program/preferences.h"
 
 #include "platform/code_page.h"
 #include "platform/registry.h"

@@ -1,6 +1,4 @@
-#include "foundation/prog_environment.h"
-
-#include "foundation/prog_instance.h"
+#include "foundation/program/prog_environment.h"
 
 #include "platform/process_command_line.h"
 
@@ -9,6 +7,7 @@
 
 namespace {
 TDProgEnvironment* environment = nullptr;
+void (*instancesCleanup)() = nullptr;
 }
 
 TDProgEnvironment* TDProgEnvironment::GetInstance() {
@@ -25,7 +24,12 @@ std::string TDProgEnvironment::GetCommandLine() const {
 void ProgCleanup() {
     delete environment;
     environment = nullptr;
-    DeleteProgInstances();
+    if (instancesCleanup)
+        instancesCleanup();
+}
+
+void SetProgInstancesCleanup(void (*cleanup)()) {
+    instancesCleanup = cleanup;
 }
 
 void RegisterProgCleanup() {

@@ -25,3 +25,6 @@ private:
 // run time's exit list by the first call that creates any of them.
 void ProgCleanup();
 void RegisterProgCleanup();
+// The clean-up of the instance objects, which live in a unit above this one: that unit sets it
+// before it creates any of them, and ProgCleanup runs it after deleting the environment.
+void SetProgInstancesCleanup(void (*cleanup)());

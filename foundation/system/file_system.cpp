@@ -1,6 +1,6 @@
-#include "foundation/file_system.h"
+#include "foundation/system/file_system.h"
 
-#include "foundation/text_copy.h"
+#include "foundation/text/text_copy.h"
 #include "platform/code_page.h"
 #include "platform/native_path.h"
 #include "platform/program_folder.h"

@@ -1,4 +1,4 @@
-#include "foundation/last_error_stack.h"
+#include "foundation/system/last_error_stack.h"
 
 #include "platform/last_error.h"
 

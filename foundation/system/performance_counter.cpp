@@ -1,4 +1,4 @@
-#include "foundation/performance_counter.h"
+#include "foundation/system/performance_counter.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "foundation/rc_data_resource.h"
+#include "foundation/system/rc_data_resource.h"
 
 #include "platform/rc_data.h"
 

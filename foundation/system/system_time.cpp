@@ -1,4 +1,4 @@
-#include "foundation/system_time.h"
+#include "foundation/system/system_time.h"
 
 bool IsSystemTimeSet(const SYSTEMTIME* time) {
     return time && (time->wYear || time->wMonth || time->wDayOfWeek || time->wDay || time->wHour ||

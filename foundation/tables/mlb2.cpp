@@ -1,6 +1,6 @@
-#include "foundation/mlb2.h"
+#include "foundation/tables/mlb2.h"
 
-#include "foundation/file_image.h"
+#include "foundation/system/file_image.h"
 #include "platform/c_locale_number.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 // names, then one line a row; fields are separated by ";" with backslash escapes. The table is
 // read whole into memory and offers its rows by a cursor and the fields by 1-based column.
 
-#include "foundation/mlb_lists.h"
+#include "foundation/tables/mlb_lists.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "foundation/mlb_lists.h"
+#include "foundation/tables/mlb_lists.h"
 
 void TMLBStringList::Add(const char* text) {
     if (text)

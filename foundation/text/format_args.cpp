@@ -1,6 +1,6 @@
-#include "foundation/format_args.h"
+#include "foundation/text/format_args.h"
 
-#include "foundation/format_engine.h"
+#include "foundation/text/format_engine.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "foundation/narrow_format.h"
+#include "foundation/text/narrow_format.h"
 
-#include "foundation/format_engine.h"
+#include "foundation/text/format_engine.h"
 
 int FormatNarrowV(char* buffer, size_t size, const char* format, va_list args) {
     return format_engine::FormatV(buffer, size, format, args);

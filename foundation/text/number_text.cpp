@@ -1,8 +1,8 @@
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 
-#include "foundation/code_page_helpers.h"
-#include "foundation/memory.h"
-#include "foundation/text_copy.h"
+#include "foundation/text/code_page_helpers.h"
+#include "foundation/containers/memory.h"
+#include "foundation/text/text_copy.h"
 #include "platform/c_locale_number.h"
 #include "platform/code_page.h"
 

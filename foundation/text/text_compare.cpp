@@ -1,4 +1,4 @@
-#include "foundation/text_compare.h"
+#include "foundation/text/text_compare.h"
 
 #include "platform/code_page.h"
 

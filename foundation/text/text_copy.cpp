@@ -1,4 +1,4 @@
-#include "foundation/text_copy.h"
+#include "foundation/text/text_copy.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "foundation/text_format.h"
+#include "foundation/text/text_format.h"
 
-#include "foundation/narrow_format.h"
-#include "foundation/text_copy.h"
-#include "foundation/wide_format.h"
+#include "foundation/text/narrow_format.h"
+#include "foundation/text/text_copy.h"
+#include "foundation/text/wide_format.h"
 #include "platform/c_locale_number.h"
 #include "platform/c_locale_scope.h"
 

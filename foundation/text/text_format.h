@@ -1,8 +1,8 @@
 #pragma once
 
 // printf-style formatting through the thread's 1024-character scratch buffers, and scanf-style
-// reading. Formats follow the Windows rules (see foundation/narrow_format.h and
-// foundation/wide_format.h: %s is the function's own text width, l is 32-bit); numbers are
+// reading. Formats follow the Windows rules (see foundation/text/narrow_format.h and
+// foundation/text/wide_format.h: %s is the function's own text width, l is 32-bit); numbers are
 // always in the C locale. A text longer than 1023 characters is cut there; the target gets a
 // bounded copy (a negative size copies the whole, at most 1023 characters).
 //

@@ -1,7 +1,7 @@
-#include "foundation/text_heap.h"
+#include "foundation/text/text_heap.h"
 
-#include "foundation/memory.h"
-#include "foundation/text_copy.h"
+#include "foundation/containers/memory.h"
+#include "foundation/text/text_copy.h"
 
 #include <cstring>
 

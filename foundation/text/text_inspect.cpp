@@ -1,6 +1,6 @@
-#include "foundation/text_inspect.h"
+#include "foundation/text/text_inspect.h"
 
-#include "foundation/text_copy.h"
+#include "foundation/text/text_copy.h"
 
 namespace {
 

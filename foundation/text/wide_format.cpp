@@ -1,6 +1,6 @@
-#include "foundation/wide_format.h"
+#include "foundation/text/wide_format.h"
 
-#include "foundation/format_engine.h"
+#include "foundation/text/format_engine.h"
 
 int FormatWideV(char16_t* buffer, size_t size, const char16_t* format, va_list args) {
     return format_engine::FormatV(buffer, size, format, args);

@@ -5,7 +5,7 @@
 // wrong. The text helpers act on QLineEdit and QComboBox and ignore any other widget; every
 // helper does nothing for a null widget.
 
-#include "foundation/length_units.h"
+#include "foundation/units/length_units.h"
 
 #include <cstdint>
 #include <string>

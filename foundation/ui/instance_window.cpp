@@ -1,4 +1,4 @@
-#include "foundation/instance_window.h"
+#include "foundation/ui/instance_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

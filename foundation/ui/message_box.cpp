@@ -1,6 +1,6 @@
-#include "foundation/message_box.h"
+#include "foundation/ui/message_box.h"
 
-#include "platform/application_window.h"
+#include "platform/ui/application_window.h"
 #include "platform/code_page.h"
 #include "platform/last_error.h"
 
@@ -144,6 +144,7 @@ int ShowMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view
 }
 
 void InitMessageBoxes(QWidget* owner, const void* moduleInstance, std::u16string_view caption) {
+    SetLanguageTableFreedHook(ForgetMessageBoxOwner);
     FreeLanguageTable();
     Settings& settings = TheSettings();
     settings.owner = owner;

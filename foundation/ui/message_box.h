@@ -6,7 +6,7 @@
 //
 // Tests (and any code that must not block) install a hook that answers in place of the user.
 
-#include "foundation/language_table.h"
+#include "foundation/program/language_table.h"
 
 #include "platform/win_types.h"
 

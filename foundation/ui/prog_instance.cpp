@@ -1,7 +1,7 @@
-#include "foundation/prog_instance.h"
+#include "foundation/ui/prog_instance.h"
 
-#include "foundation/instance_window.h"
-#include "foundation/prog_environment.h"
+#include "foundation/ui/instance_window.h"
+#include "foundation/program/prog_environment.h"
 
 #include <cstring>
 
@@ -13,6 +13,10 @@ std::string* className = nullptr;
 const std::string& ClassName() {
     static const std::string* const none = new std::string;
     return className ? *className : *none;
+}
+void RegisterInstancesCleanup() {
+    SetProgInstancesCleanup(DeleteProgInstances);
+    RegisterProgCleanup();
 }
 } // namespace
 
@@ -26,7 +30,7 @@ void DeleteProgInstances() {
 }
 
 void TDProgInstance::SetClassName(const char* name) {
-    RegisterProgCleanup();
+    RegisterInstancesCleanup();
     delete className;
     className = new std::string(name ? name : "");
 }
@@ -36,7 +40,7 @@ const std::string& TDProgInstance::GetClassName() {
 }
 
 TDProgInstance* TDProgInstance::GetOwn(platform::ApplicationWindow* applicationWindow) {
-    RegisterProgCleanup();
+    RegisterInstancesCleanup();
     if (!ownInstance) {
         ownInstance = new TDProgInstance;
         ownInstance->applicationWindow_ = applicationWindow;
@@ -47,7 +51,7 @@ TDProgInstance* TDProgInstance::GetOwn(platform::ApplicationWindow* applicationW
 }
 
 TDProgInstance* TDProgInstance::FindRunning() {
-    RegisterProgCleanup();
+    RegisterInstancesCleanup();
     if (!runningInstance)
         runningInstance = new TDProgInstance;
     TDProgInstance& running = *runningInstance;

@@ -1,7 +1,7 @@
-#include "foundation/window_helpers.h"
+#include "foundation/ui/window_helpers.h"
 
-#include "foundation/code_page_helpers.h"
-#include "foundation/text_copy.h"
+#include "foundation/text/code_page_helpers.h"
+#include "foundation/text/text_copy.h"
 
 #include <QPoint>
 #include <QWidget>

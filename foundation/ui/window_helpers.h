@@ -2,7 +2,7 @@
 
 // Window queries of the helper library.
 
-#include "foundation/rect.h"
+#include "foundation/geometry/rect.h"
 
 class QWidget;
 

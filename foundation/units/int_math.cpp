@@ -1,4 +1,4 @@
-#include "foundation/int_math.h"
+#include "foundation/units/int_math.h"
 
 int32_t PowerOfTen(int n) {
     static constexpr int32_t kPowers[10] = {1,      10,      100,      1000,      10000,

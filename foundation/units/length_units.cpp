@@ -1,6 +1,6 @@
-#include "foundation/length_units.h"
+#include "foundation/units/length_units.h"
 
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "platform/code_page.h"
 #include "platform/user_locale.h"
 

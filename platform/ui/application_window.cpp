@@ -1,4 +1,4 @@
-#include "platform/application_window.h"
+#include "platform/ui/application_window.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "foundation/array_imp.h"
+#include "foundation/containers/array_imp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/array.h"
+#include "foundation/containers/array.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/list.h"
+#include "foundation/containers/list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/memory.h"
+#include "foundation/containers/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/selection_sort.h"
+#include "foundation/containers/selection_sort.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,11 +1,11 @@
-#include "persistence_fixtures.h"
+#include "../persistence/persistence_fixtures.h"
 
-#include "foundation/data_main_interface.h"
-#include "foundation/document_file.h"
-#include "foundation/last_error_stack.h"
-#include "foundation/memory.h"
-#include "foundation/object_factory.h"
-#include "foundation/reader_context.h"
+#include "foundation/documents/data_main_interface.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/system/last_error_stack.h"
+#include "foundation/containers/memory.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
 #include "platform/safe_file_writer.h"
 
 #include <cerrno>

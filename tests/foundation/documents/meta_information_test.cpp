@@ -1,11 +1,12 @@
-#include "persistence_fixtures.h"
+#include "../persistence/persistence_fixtures.h"
 
-#include "foundation/meta_information.h"
-#include "foundation/object_factory.h"
-#include "foundation/reader_context.h"
+#include "foundation/documents/meta_information.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tinyxml2.h>
 
 using fixtures::Serialise;
 

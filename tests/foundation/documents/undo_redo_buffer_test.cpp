@@ -1,6 +1,6 @@
-#include "persistence_fixtures.h"
+#include "../persistence/persistence_fixtures.h"
 
-#include "foundation/undo_redo_buffer.h"
+#include "foundation/documents/undo_redo_buffer.h"
 
 #include <gtest/gtest.h>
 #include <memory>

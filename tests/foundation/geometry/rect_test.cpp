@@ -1,4 +1,4 @@
-#include "foundation/rect.h"
+#include "foundation/geometry/rect.h"
 
 #include <gtest/gtest.h>
 

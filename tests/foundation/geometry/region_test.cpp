@@ -1,4 +1,4 @@
-#include "foundation/region.h"
+#include "foundation/geometry/region.h"
 
 #include <QRegion>
 #include <gtest/gtest.h>

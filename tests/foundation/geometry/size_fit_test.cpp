@@ -1,4 +1,4 @@
-#include "foundation/size_fit.h"
+#include "foundation/geometry/size_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/import_filters.h"
-#include "foundation/memory.h"
+#include "foundation/modules/import_filters.h"
+#include "foundation/containers/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "persistence_fixtures.h"
 
-#include "foundation/binary_reader.h"
-#include "foundation/binary_writer.h"
-#include "foundation/byte_stream.h"
-#include "foundation/memory.h"
-#include "foundation/object_factory.h"
-#include "foundation/reader_context.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/containers/memory.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
 
 #include <gtest/gtest.h>
 

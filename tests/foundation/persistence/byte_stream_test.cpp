@@ -1,4 +1,4 @@
-#include "foundation/byte_stream.h"
+#include "foundation/persistence/byte_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #include "persistence_fixtures.h"
 
-#include "foundation/object_factory.h"
-#include "foundation/reader_context.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 using fixtures::Bytes;
 

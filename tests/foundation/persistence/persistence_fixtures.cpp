@@ -1,6 +1,6 @@
 #include "persistence_fixtures.h"
 
-#include "foundation/object_factory.h"
+#include "foundation/persistence/object_factory.h"
 
 namespace fixtures {
 

@@ -1,17 +1,18 @@
 #include "persistence_fixtures.h"
 
-#include "foundation/hex_codec.h"
-#include "foundation/memory.h"
-#include "foundation/object_factory.h"
-#include "foundation/reader_context.h"
-#include "foundation/xml_reader.h"
-#include "foundation/xml_writer.h"
+#include "foundation/persistence/hex_codec.h"
+#include "foundation/containers/memory.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
 #include "german_locale.h"
 
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <tinyxml2.h>
 
 namespace {
 

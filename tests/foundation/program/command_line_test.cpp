@@ -1,4 +1,4 @@
-#include "foundation/command_line.h"
+#include "foundation/program/command_line.h"
 
 #include "platform/process_command_line.h"
 

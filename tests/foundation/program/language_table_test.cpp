@@ -1,4 +1,4 @@
-#include "foundation/language_table.h"
+#include "foundation/program/language_table.h"
 
 #include "platform/program_folder.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/preferences.h"
+#include "foundation/program/preferences.h"
 
 #include "platform/registry.h"
 #include "temp_folder.h"

@@ -1,4 +1,4 @@
-#include "foundation/debug_trace.h"
+#include "foundation/system/debug_trace.h"
 
 #include <cstdio>
 #include <cstdlib>

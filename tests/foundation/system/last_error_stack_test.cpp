@@ -1,4 +1,4 @@
-#include "foundation/last_error_stack.h"
+#include "foundation/system/last_error_stack.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "foundation/file_system.h"
-#include "foundation/not_implemented.h"
-#include "foundation/performance_counter.h"
-#include "foundation/rc_data_resource.h"
-#include "foundation/system_time.h"
+#include "foundation/system/file_system.h"
+#include "foundation/persistence/not_implemented.h"
+#include "foundation/system/performance_counter.h"
+#include "foundation/system/rc_data_resource.h"
+#include "foundation/system/system_time.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "foundation/mlb2.h"
+#include "foundation/tables/mlb2.h"
 
 #include "german_locale.h"
 

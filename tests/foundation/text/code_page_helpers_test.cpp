@@ -1,6 +1,6 @@
-#include "foundation/code_page_helpers.h"
+#include "foundation/text/code_page_helpers.h"
 
-#include "foundation/memory.h"
+#include "foundation/containers/memory.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

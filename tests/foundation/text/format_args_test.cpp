@@ -1,4 +1,4 @@
-#include "foundation/format_args.h"
+#include "foundation/text/format_args.h"
 
 #include <gtest/gtest.h>
 

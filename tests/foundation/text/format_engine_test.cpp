@@ -1,5 +1,5 @@
-#include "foundation/narrow_format.h"
-#include "foundation/wide_format.h"
+#include "foundation/text/narrow_format.h"
+#include "foundation/text/wide_format.h"
 
 #include "german_locale.h"
 

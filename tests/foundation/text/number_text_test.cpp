@@ -1,4 +1,4 @@
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "foundation/text_compare.h"
+#include "foundation/text/text_compare.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

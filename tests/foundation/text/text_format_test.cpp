@@ -1,4 +1,4 @@
-#include "foundation/text_format.h"
+#include "foundation/text/text_format.h"
 
 #include "german_locale.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/text_heap.h"
+#include "foundation/text/text_heap.h"
 
-#include "foundation/memory.h"
+#include "foundation/containers/memory.h"
 
 #include <gtest/gtest.h>
 #include <string>

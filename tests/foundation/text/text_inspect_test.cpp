@@ -1,4 +1,4 @@
-#include "foundation/text_inspect.h"
+#include "foundation/text/text_inspect.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "foundation/dialog_fields.h"
-#include "foundation/message_box.h"
+#include "foundation/ui/dialog_fields.h"
+#include "foundation/ui/message_box.h"
 
 #include "qt_app.h"
 

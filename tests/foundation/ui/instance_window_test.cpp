@@ -1,4 +1,4 @@
-#include "foundation/instance_window.h"
+#include "foundation/ui/instance_window.h"
 
 #include "copy_data_sink.h"
 #include "qt_app.h"

@@ -1,6 +1,6 @@
-#include "foundation/message_box.h"
+#include "foundation/ui/message_box.h"
 
-#include "platform/application_window.h"
+#include "platform/ui/application_window.h"
 #include "platform/code_page.h"
 #include "platform/last_error.h"
 #include "qt_app.h"

@@ -1,8 +1,7 @@
-#include "foundation/prog_instance.h"
+#include "foundation/ui/prog_instance.h"
 
 #include "copy_data_sink.h"
-#include "foundation/instance_window.h"
-#include "foundation/prog_environment.h"
+#include "foundation/ui/instance_window.h"
 #include "qt_app.h"
 #include "run_beside.h"
 #include "temp_runtime_dir.h"
@@ -20,16 +19,6 @@ int SendBeside(TDProgInstance* instance, int kind, const void* data, int size) {
 }
 
 } // namespace
-
-TEST(ProgEnvironment, OneEnvironmentWithExitCodeAndTheProcessCommandLine) {
-    TDProgEnvironment* environment = TDProgEnvironment::GetInstance();
-    EXPECT_EQ(environment, TDProgEnvironment::GetInstance());
-    EXPECT_EQ(environment->GetExitCode(), 0);
-    environment->SetExitCode(-5);
-    EXPECT_EQ(environment->GetExitCode(), -5);
-    environment->SetExitCode(0);
-    EXPECT_NE(environment->GetCommandLine().find("foundation_tests"), std::string::npos);
-}
 
 TEST(ProgInstance, ALaterStartFindsTheRunningInstanceAndHandsItsDataOver) {
     EnsureQApplication();

@@ -1,4 +1,4 @@
-#include "foundation/window_helpers.h"
+#include "foundation/ui/window_helpers.h"
 
 #include "qt_app.h"
 

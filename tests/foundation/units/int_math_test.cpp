@@ -1,4 +1,4 @@
-#include "foundation/int_math.h"
+#include "foundation/units/int_math.h"
 
 #include <gtest/gtest.h>
 

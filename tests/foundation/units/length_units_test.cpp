@@ -1,4 +1,4 @@
-#include "foundation/length_units.h"
+#include "foundation/units/length_units.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/instance_channel.h"
+#include "platform/ui/instance_channel.h"
 
 #include "qt_app.h"
 #include "run_beside.h"

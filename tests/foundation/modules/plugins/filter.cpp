@@ -1,8 +1,8 @@
 // A valid import filter: one entry whose identity is spelled in upper case. Run hands back two
 // records whose strings it allocates with the shared heap functions. Counters let the tests see
 // the host's calls.
-#include "foundation/memory.h"
-#include "foundation/module_interface.h"
+#include "foundation/containers/memory.h"
+#include "foundation/modules/module_interface.h"
 
 #include <cstring>
 
