@@ -23,17 +23,24 @@ function(ptl_glob_sources variable folder)
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
-# ptl_add_library(<name> [MODEL_LEVEL] [EXCLUDE <files...>]): the static library <name> from the
-# sources of the current folder (see ptl_glob_sources) but the files excluded. The caller states
-# its include folders and dependencies. A model-level library links Qt Core and Gui only: a Qt
-# Widgets header in it fails to compile, and linking Qt Widgets fails the configuration.
+# ptl_add_library(<name> [SHARED|MODULE] [MODEL_LEVEL] [EXCLUDE <files...>]): the library <name>
+# (static unless SHARED or MODULE is given) from the sources of the current folder (see
+# ptl_glob_sources) but the files excluded. The caller states its include folders and
+# dependencies. A model-level library links Qt Core and Gui only: a Qt Widgets header in it fails
+# to compile, and linking Qt Widgets fails the configuration.
 function(ptl_add_library name)
-  cmake_parse_arguments(arg "MODEL_LEVEL" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(arg "SHARED;MODULE;MODEL_LEVEL" "" "EXCLUDE" ${ARGN})
   ptl_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(file ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
-  add_library(${name} STATIC ${sources})
+  set(type STATIC)
+  if(arg_SHARED)
+    set(type SHARED)
+  elseif(arg_MODULE)
+    set(type MODULE)
+  endif()
+  add_library(${name} ${type} ${sources})
   target_link_libraries(${name} PRIVATE ptl_build_options)
   if(arg_MODEL_LEVEL)
     target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no_widgets)
