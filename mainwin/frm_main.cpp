@@ -8,6 +8,7 @@
 #include "foundation/prog_environment.h"
 #include "foundation/prog_instance.h"
 #include "platform/application_window.h"
+#include "platform/program_folder.h"
 #include "platform/window_messages.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
     instance_->SetCopyDataTarget(this);
     SetDataMainInterface(this);
-    RegisterFileTypes(QCoreApplication::applicationFilePath().toStdString());
+    RegisterFileTypes(platform::ProgramPath());
     RegisterBuiltInModules(&kNoBuiltInModules);
     RestoreMainSettings();
     ApplyLanguage();
