@@ -34,8 +34,9 @@ bool RegisterFileTypeKeys(const std::string& programPath);
 // come only from beside a program whose path is absolute.
 bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder);
 
-// Everything: the keys (only for a program path that is UTF-8 text), then the desktop files in platform::UserDataFolder(); when those changed,
-// the desktop's mime and application caches are refreshed in the background.
+// Everything: the keys (only for a program path that is UTF-8 text), then the desktop files in
+// platform::UserDataFolder(); when those changed, the desktop's mime and application caches are
+// refreshed in the background.
 void RegisterFileTypes(const std::string& programPath);
 
 // The file contents, for tests. The desktop entry opens every selected file in one start (%F);

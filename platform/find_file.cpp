@@ -21,7 +21,11 @@ bool IsFile(const std::string& path) {
 // The length in bytes of the character at i: a UTF-8 sequence, or one byte that begins none.
 std::size_t CharLength(std::string_view text, std::size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    const std::size_t length = lead < 0xC2   ? 1
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 1;
     if (i + length > text.size())
         return 1;
     for (std::size_t k = 1; k < length; ++k)

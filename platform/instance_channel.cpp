@@ -82,7 +82,8 @@ sockaddr_un AddressOf(const std::string& path) {
 }
 
 int RemainingMs(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -331,8 +332,7 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(std::string_view className, 
     const std::string path = InstanceSocketPath(className);
     if (path.empty())
         return nullptr;
-    const int fd =
-        open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return nullptr;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

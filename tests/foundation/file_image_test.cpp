@@ -165,8 +165,8 @@ TEST_F(FileImageTest, AFailedWriteIsReportedOnClose) {
 TEST_F(FileImageTest, NarrowPathsAreTheFileSystemsBytesAndLongPathsAreCut) {
     // A narrow path names exactly the file of those bytes: UTF-8 beyond Windows-1252, or
     // bytes that are no UTF-8 at all; never a name read through the document code page.
-    for (const std::string name : {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqsx",
-                                   "caf\xE9.lqsx"}) {
+    for (const std::string name :
+         {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqsx", "caf\xE9.lqsx"}) {
         SCOPED_TRACE(name);
         std::string path = Path(name);
         FileImage* image = CreateFileImage(path.c_str(), 1, kFileImageCreateAlways);

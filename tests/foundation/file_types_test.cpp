@@ -148,7 +148,7 @@ TEST(FileTypeFiles, APathTheEntryCannotHoldLeavesTheEntryAsItIs) {
     ASSERT_TRUE(platform::ReadWholeFile(entry, working));
     // Bytes that are not UTF-8, control characters without an escape, no path at all.
     for (const std::string& path : {std::string("/opt/caf\xE9/ptl"), std::string("/opt/\x01/ptl"),
-                                   std::string("/opt/\x7F/ptl"), std::string()}) {
+                                    std::string("/opt/\x7F/ptl"), std::string()}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(DesktopEntryText(path), "");
         InstallDesktopFileTypes(path, data.path());

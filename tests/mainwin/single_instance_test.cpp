@@ -209,13 +209,14 @@ TEST(SingleInstance, NamesOutsideWindows1252AndRelativeNamesOpenExactlyTheirFile
     const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqc"; // Пример
     std::filesystem::create_directory(a);
     std::filesystem::create_directory(b);
-    for (const std::string& file : {a + "/plan.lqc", b + "/plan.lqc", b + "/Budget.lqc",
-                                    b + "/" + russian})
+    for (const std::string& file :
+         {a + "/plan.lqc", b + "/plan.lqc", b + "/Budget.lqc", b + "/" + russian})
         std::ofstream(file) << "x";
 
     QProcess* first = sandbox.Start({"plan.lqc", QString::fromStdString(b + "/" + russian)}, a);
-    ASSERT_TRUE(ProgramSandbox::WaitFor([&] { return sandbox.LogHas("open " + b + "/" + russian); }))
-        << "the first start did not open its files";
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
+        return sandbox.LogHas("open " + b + "/" + russian);
+    })) << "the first start did not open its files";
     EXPECT_TRUE(sandbox.LogHas("open plan.lqc")); // its own folder, a
     ASSERT_TRUE(ProgramSandbox::WaitFor(
         [&] { return std::filesystem::exists(sandbox.Folder() + kSocket); }));

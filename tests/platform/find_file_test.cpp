@@ -40,10 +40,10 @@ TEST(FindFile, ANameTheFolderHoldsIsThatFileWhateverItsCharacters) {
     const std::string dir = temp.path();
     const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqc";
     // Names a pattern would match first, and names with the characters patterns use.
-    for (const std::string& name : {std::string("Budget.lqc"), russian, std::string("a?.lqc"),
-                                    std::string("aa.lqc"), std::string("[x]1.lqc"),
-                                    std::string("b\\*.lqc"), std::string("b\\z.lqc"),
-                                    std::string("caf\xE9.lqc")})
+    for (const std::string& name :
+         {std::string("Budget.lqc"), russian, std::string("a?.lqc"), std::string("aa.lqc"),
+          std::string("[x]1.lqc"), std::string("b\\*.lqc"), std::string("b\\z.lqc"),
+          std::string("caf\xE9.lqc")})
         std::ofstream(dir + "/" + name) << "x";
     const struct {
         std::string name;
@@ -75,10 +75,12 @@ TEST(FindFile, WildcardsMatchCharacters) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"*", "", true},          {"*", "abc", true},          {"a*c", "abbbc", true},
-        {"a*c", "abcd", false},   {"?", "\xC3\xA4", true},     {"??", "\xC3\xA4", false},
-        {"?", "\xFF", true},      {"*.lqc", "a.lqc.lqc", true}, {"*b*b", "abab", true},
-        {"a?c", "ac", false},     {"", "", true},              {"", "a", false},
+        {"*", "", true},         {"*", "abc", true},
+        {"a*c", "abbbc", true},  {"a*c", "abcd", false},
+        {"?", "\xC3\xA4", true}, {"??", "\xC3\xA4", false},
+        {"?", "\xFF", true},     {"*.lqc", "a.lqc.lqc", true},
+        {"*b*b", "abab", true},  {"a?c", "ac", false},
+        {"", "", true},          {"", "a", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::MatchesWildcards(c.pattern, c.name), c.matches)
