@@ -29,6 +29,15 @@ QProcess* StartInstance(ProgramSandbox& sandbox) {
     return first;
 }
 
+// Starts an instance and kills it; it leaves its socket behind. The log begins anew.
+void LeaveAKilledInstance(ProgramSandbox& sandbox) {
+    QProcess* first = StartInstance(sandbox);
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(5000));
+    ASSERT_TRUE(std::filesystem::exists(sandbox.Folder() + kSocket));
+    std::filesystem::remove(sandbox.LogPath());
+}
+
 // Runs a later start to its end (bounded) and gives its exit code, -1000 when it did not end.
 int RunToEnd(ProgramSandbox& sandbox, const QStringList& arguments) {
     QProcess* second = sandbox.Start(arguments);
@@ -61,12 +70,7 @@ TEST(SingleInstance, LaterStartsHandTheirCommandLineToTheRunningInstanceAndEnd) 
 TEST(SingleInstance, AfterTheInstanceIsKilledTheNextStartRunsAsTheInstance) {
     EnsureQApplication();
     ProgramSandbox sandbox;
-    QProcess* first = StartInstance(sandbox);
-    first->kill();
-    ASSERT_TRUE(first->waitForFinished(5000));
-    // The killed instance leaves its socket behind.
-    EXPECT_TRUE(std::filesystem::exists(sandbox.Folder() + kSocket));
-    std::filesystem::remove(sandbox.LogPath());
+    LeaveAKilledInstance(sandbox);
 
     QProcess* next = StartInstance(sandbox);
     EXPECT_FALSE(next->waitForFinished(500)) << "the next start ended instead of running";
@@ -160,11 +164,7 @@ TEST(SingleInstance, AStoppedInstanceReceivesEveryFileOnceItGoesOn) {
 TEST(SingleInstance, AfterACrashStartsAtTheSameMomentLeaveOneInstance) {
     EnsureQApplication();
     ProgramSandbox sandbox;
-    QProcess* first = StartInstance(sandbox);
-    first->kill();
-    ASSERT_TRUE(first->waitForFinished(5000));
-    ASSERT_TRUE(std::filesystem::exists(sandbox.Folder() + kSocket));
-    std::filesystem::remove(sandbox.LogPath());
+    LeaveAKilledInstance(sandbox);
     const std::vector<std::string> documents = MakeDocuments(sandbox, 6);
     const std::vector<QProcess*> starts = StartTogether(sandbox, documents);
     ExpectOneInstanceWithAll(sandbox, starts, documents, 0);
