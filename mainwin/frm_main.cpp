@@ -11,7 +11,6 @@
 #include "platform/program_folder.h"
 #include "platform/window_messages.h"
 
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QPaintEvent>
 #include <QShowEvent>

@@ -246,8 +246,11 @@ private:
         if (!self)
             return false;
         handling_ = false;
-        if (dropped_)
+        if (dropped_) { // the peer went or fell silent meanwhile
+            socket_->abort();
+            deleteLater();
             return false;
+        }
         std::string answer;
         PutLe(answer, static_cast<std::uint64_t>(result), 8);
         Write(answer);
