@@ -8,9 +8,9 @@
 #include "foundation/program/prog_environment.h"
 #include "foundation/ui/prog_instance.h"
 #include "platform/ui/application_window.h"
+#include "platform/program_folder.h"
 #include "platform/window_messages.h"
 
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QPaintEvent>
 #include <QShowEvent>
@@ -42,7 +42,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
     instance_->SetCopyDataTarget(this);
     SetDataMainInterface(this);
-    RegisterFileTypes(QCoreApplication::applicationFilePath().toStdString());
+    RegisterFileTypes(platform::ProgramPath());
     RegisterBuiltInModules(&kNoBuiltInModules);
     RestoreMainSettings();
     ApplyLanguage();

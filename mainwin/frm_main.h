@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QMdiArea;
 class TDProgEnvironment;
@@ -30,11 +31,17 @@ public:
     void GetStripTextDefaults(TDFontSelection& selection) override;
     void GetMarkingTextDefaults(TDFontSelection& selection) override;
 
-    // Parses a command line (Windows-1252) and acts on it: opens the files it names and sets
-    // internal and development mode from its switches.
+    // Parses a command line and acts on it: opens the files it names and sets internal and
+    // development mode from its switches. Names are the file system's bytes (UTF-8).
     void ProcessCommandLine(const std::string& commandLine);
 
-    // Opens a document file (a Windows-1252 path). Until the document windows exist, the
+    // The command line that a later start hands over to the running instance: its arguments
+    // joined, with every name of a file that is relative made absolute in the sender's working
+    // folder (the instance runs in another). Names stay as given when the folder is unknown.
+    static std::string HandOverCommandLine(const std::vector<std::string>& arguments,
+                                           const std::string& workingFolder);
+
+    // Opens a document file (a file-system path). Until the document windows exist, the
     // opening itself is left to a hook.
     void OpenDocument(const std::string& path);
     using OpenDocumentHook = std::function<void(const std::string& path)>;

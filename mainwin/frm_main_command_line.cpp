@@ -5,10 +5,25 @@
 #include "foundation/ui/message_box.h"
 #include "platform/code_page.h"
 #include "platform/find_file.h"
+#include "platform/last_error.h"
+#include "platform/process_command_line.h"
 
 namespace {
 
 enum : int { kSwitchVelk = 1, kSwitchDevelop = 2 };
+
+void AddProgramSwitches(TDCommandLine& parser) {
+    parser.AddSwitch(kSwitchVelk, 'v', "velk", false);
+    parser.AddSwitch(kSwitchDevelop, 0, "develop", false);
+}
+
+// Whether a switch token leaves its switch waiting for the next token as its value: the parser
+// then takes a token after it as that value, not as a plain argument.
+bool SwitchTakesNextToken(TDCommandLine& parser, const std::string& token) {
+    parser.Parse(platform::JoinCommandLine({"p", token, "x"}).c_str());
+    const TDCommandLineOption* last = parser.GetOption(parser.GetOptionCount() - 1);
+    return !(last && last->GetId() == 0 && last->GetValue() == std::string("x"));
+}
 
 } // namespace
 
@@ -20,10 +35,43 @@ std::int64_t TfrmMain::WMCopyData(std::uint64_t kind, const std::string& data) {
     return 0;
 }
 
+std::string TfrmMain::HandOverCommandLine(const std::vector<std::string>& arguments,
+                                          const std::string& workingFolder) {
+    // The tokens as the parser takes them: which are plain arguments, the names of files.
+    TDCommandLine probe;
+    AddProgramSwitches(probe);
+    std::vector<std::string> result = arguments;
+    bool argumentsOnly = false; // after "--", until "-+"
+    bool valuePending = false;
+    const std::string folder = workingFolder == "/" ? std::string() : workingFolder;
+    for (std::size_t i = 1; i < result.size(); ++i) {
+        std::string& token = result[i];
+        if (token.empty())
+            continue; // no token at all for the parser
+        bool plain = false;
+        if (valuePending) {
+            valuePending = false;
+        } else if (token[0] != '-' || token.size() == 1) {
+            plain = true;
+        } else if (argumentsOnly) {
+            argumentsOnly = token != "-+";
+            plain = argumentsOnly;
+        } else if (token == "--") {
+            argumentsOnly = true;
+        } else if (token == "-+") {
+            plain = true;
+        } else {
+            valuePending = SwitchTakesNextToken(probe, token);
+        }
+        if (plain && token[0] != '/' && !workingFolder.empty())
+            token = folder + "/" + token;
+    }
+    return platform::JoinCommandLine(result);
+}
+
 void TfrmMain::ProcessCommandLine(const std::string& commandLine) {
     TDCommandLine parser;
-    parser.AddSwitch(kSwitchVelk, 'v', "velk", false);
-    parser.AddSwitch(kSwitchDevelop, 0, "develop", false);
+    AddProgramSwitches(parser);
     parser.Parse(commandLine.c_str());
     internalMode_ = false;
     developmentMode_ = false;
@@ -36,13 +84,15 @@ void TfrmMain::ProcessCommandLine(const std::string& commandLine) {
             std::string folder = slash == std::string::npos ? "" : argument.substr(0, slash);
             while (!folder.empty() && folder.back() == '/')
                 folder.pop_back();
-            const auto found = platform::FindFirstFileName(platform::AnsiToUtf8(argument));
+            const auto found = platform::FindFirstFileName(argument);
             if (!found) {
-                ShowLastErrorMessage(MB_ICONINFORMATION);
+                // The system's error, with the name the user gave.
+                const std::u16string error = FormatSystemError(platform::GetLastError());
+                ShowUiMessage("IDS_MAIN_FileNotFound", MB_ICONINFORMATION,
+                              platform::Utf8ToWide(argument), error);
                 return;
             }
-            const std::string name = platform::Utf8ToAnsi(*found);
-            OpenDocument(slash == std::string::npos ? name : folder + "/" + name);
+            OpenDocument(slash == std::string::npos ? *found : folder + "/" + *found);
             break;
         }
         // The off forms (--no-velk, -v-) leave a mode off.

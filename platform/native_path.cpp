@@ -5,7 +5,7 @@
 namespace platform {
 
 std::string NativePathFromAnsi(const char* path) {
-    return path ? AnsiToUtf8(path) : std::string();
+    return path ? std::string(path) : std::string();
 }
 
 std::string NativePathFromWide(const char16_t* path) {

@@ -1,7 +1,9 @@
 #pragma once
 
-// Paths at the file system. Narrow paths of the program are Windows-1252 text like every other
-// narrow text, wide paths UTF-16; the file system takes UTF-8. A null path gives an empty one.
+// Paths at the file system. A narrow path is the file system's own bytes (UTF-8), never read
+// through the document code page, so that every file the file system holds can be named; wide
+// paths are UTF-16. A path stored in a document as ANSI text is converted where it is read.
+// A null path gives an empty one.
 
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "platform/process_command_line.h"
 
 #include "platform/atomic_file.h"
-#include "platform/code_page.h"
 
 namespace platform {
 
@@ -25,7 +24,7 @@ std::string JoinCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (!line.empty())
             line.push_back(' ');
-        const std::string text = Utf8ToAnsi(argument);
+        const std::string& text = argument;
         if (!text.empty() && text.find_first_of(" \t\"'") == std::string::npos) {
             line += text;
             continue;

@@ -5,12 +5,16 @@
 
 namespace platform {
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
     char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0)
-        return ".";
-    std::string exe(path, static_cast<size_t>(n));
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0 || path[0] != '/')
+        return {};
+    return std::string(path, static_cast<size_t>(n));
+}
+
+std::string ProgramFolder() {
+    const std::string exe = ProgramPath();
     size_t slash = exe.rfind('/');
     if (slash == std::string::npos)
         return ".";

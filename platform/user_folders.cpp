@@ -33,4 +33,9 @@ std::string UserDataFolder() {
     return folder.empty() ? HomeFolder() + "/.local/share" : folder;
 }
 
+std::string UserCacheFolder() {
+    std::string folder = AbsoluteVariable("XDG_CACHE_HOME");
+    return folder.empty() ? HomeFolder() + "/.cache" : folder;
+}
+
 } // namespace platform

@@ -13,5 +13,7 @@ std::string HomeFolder();
 std::string UserConfigFolder();
 // $XDG_DATA_HOME, else ~/.local/share.
 std::string UserDataFolder();
+// $XDG_CACHE_HOME, else ~/.cache.
+std::string UserCacheFolder();
 
 } // namespace platform

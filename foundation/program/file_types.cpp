@@ -69,24 +69,45 @@ bool Install(const std::string& path, const std::string& content) {
     return platform::WriteFileAtomically(path, content, 0044);
 }
 
-// A .desktop Exec argument: quoted, with the quoting rule's escapes, then the string escape of
-// the backslash, and "%" doubled so it is no field code.
+// A path the desktop files and the settings store can hold as text: UTF-8 (the file system's
+// bytes may be anything but a zero).
+bool IsTextPath(const std::string& path) {
+    return !path.empty() && platform::WideToUtf8(platform::Utf8ToWide(path)) == path;
+}
+
+// A .desktop Exec argument: quoted, with the quoting rule's escapes and "%" doubled so it is no
+// field code, then the escapes of a string value (backslash, tab, line feed, carriage return).
+// Empty when the text cannot be a string value: not UTF-8, or another control character.
 std::string ExecArgument(const std::string& argument) {
+    if (!IsTextPath(argument))
+        return {};
     std::string quoted = "\"";
     for (char c : argument) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
             quoted += '\\';
-        quoted += c;
+        quoted += c == '%' ? "%%" : std::string(1, c);
     }
     quoted += '"';
     std::string escaped;
     for (char c : quoted) {
-        if (c == '\\')
+        switch (c) {
+        case '\\':
             escaped += "\\\\";
-        else if (c == '%')
-            escaped += "%%";
-        else
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                return {};
             escaped += c;
+        }
     }
     return escaped;
 }
@@ -155,6 +176,9 @@ std::string MimePackageText() {
 }
 
 std::string DesktopEntryText(const std::string& programPath) {
+    const std::string exec = ExecArgument(programPath);
+    if (exec.empty())
+        return {};
     std::string mimeTypes;
     for (const TDFileTypeEntry& type : kFileTypes)
         mimeTypes += std::string(type.mimeType) + ";";
@@ -162,8 +186,8 @@ std::string DesktopEntryText(const std::string& programPath) {
            "Type=Application\n"
            "Name=VELK MARQWELL\n"
            "Exec=" +
-           ExecArgument(programPath) +
-           " %f\n"
+           exec +
+           " %F\n"
            "Icon=" +
            kAppIconName +
            "\n"
@@ -175,11 +199,14 @@ std::string DesktopEntryText(const std::string& programPath) {
 
 bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder) {
     bool changed = Install(dataFolder + "/mime/packages/" + kMimePackage, MimePackageText());
-    if (programPath.find_first_of("\r\n") == std::string::npos)
-        changed |=
-            Install(dataFolder + "/applications/" + kDesktopFile, DesktopEntryText(programPath));
+    // A path the entry cannot hold leaves the entry there is as it stands.
+    if (const std::string entry = DesktopEntryText(programPath); !entry.empty())
+        changed |= Install(dataFolder + "/applications/" + kDesktopFile, entry);
 
-    // The icons come from the "icons" folder beside the program; a missing one is left out.
+    // The icons come from the "icons" folder beside the program, never from the working folder;
+    // a missing one is left out.
+    if (programPath.empty() || programPath[0] != '/')
+        return changed;
     const std::string source = FolderOf(programPath) + "/icons/";
     const std::string target = dataFolder + "/icons/hicolor/scalable/";
     std::string svg;
@@ -192,7 +219,9 @@ bool InstallDesktopFileTypes(const std::string& programPath, const std::string& 
 }
 
 void RegisterFileTypes(const std::string& programPath) {
-    RegisterFileTypeKeys(programPath);
+    // The keys hold the path as text; one that is none would overwrite a working registration.
+    if (IsTextPath(programPath))
+        RegisterFileTypeKeys(programPath);
     const std::string folder = platform::UserDataFolder();
     if (!InstallDesktopFileTypes(programPath, folder))
         return;

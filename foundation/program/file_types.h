@@ -29,14 +29,17 @@ const std::vector<TDFileTypeEntry>& GetFileTypeTable();
 bool RegisterFileTypeKeys(const std::string& programPath);
 
 // The files for the desktop below dataFolder (mime/packages, applications, icons/hicolor).
-// Answers whether any file changed; a program path the .desktop format cannot hold (a line
-// break) writes no .desktop file.
+// Answers whether any file changed. A program path that the .desktop format cannot hold (bytes
+// that are not UTF-8, a control character without an escape) writes no .desktop file, and icons
+// come only from beside a program whose path is absolute.
 bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder);
 
-// Everything: the keys, then the desktop files in platform::UserDataFolder(); when those changed,
-// the desktop's mime and application caches are refreshed in the background.
+// Everything: the keys (only for a program path that is UTF-8 text), then the desktop files in
+// platform::UserDataFolder(); when those changed, the desktop's mime and application caches are
+// refreshed in the background.
 void RegisterFileTypes(const std::string& programPath);
 
-// The file contents, for tests.
+// The file contents, for tests. The desktop entry opens every selected file in one start (%F);
+// it is empty when the program path cannot be written into it.
 std::string MimePackageText();
 std::string DesktopEntryText(const std::string& programPath);

@@ -12,7 +12,7 @@ public:
 
     void SetExitCode(int code) { exitCode_ = code; }
     int GetExitCode() const { return exitCode_; }
-    // The process command line in Windows-1252, program path first.
+    // The process command line, program path first; file names are the file system's bytes.
     std::string GetCommandLine() const;
 
 private:

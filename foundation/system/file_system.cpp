@@ -1,7 +1,6 @@
 #include "foundation/system/file_system.h"
 
 #include "foundation/text/text_copy.h"
-#include "platform/code_page.h"
 #include "platform/native_path.h"
 #include "platform/program_folder.h"
 
@@ -25,7 +24,7 @@ int GetProgramFolderA(char* buffer, int size) {
     std::string folder = platform::ProgramFolder();
     if (folder.empty() || folder[0] != '/')
         return 0;
-    StrCopyA(buffer, platform::Utf8ToAnsi(folder).c_str(), size);
+    StrCopyA(buffer, folder.c_str(), size);
     return StrLenA(buffer);
 }
 

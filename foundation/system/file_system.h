@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's folder and existence tests. Narrow paths are Windows-1252, wide ones UTF-16;
-// both are converted to the file system's UTF-8.
+// The program's folder and existence tests. Narrow paths are the file system's bytes (UTF-8),
+// wide ones UTF-16.
 
 // Writes the folder of the program file, without a trailing "/" unless it is the root, into the
 // buffer (bounded copy, see StrCopyA) and answers the length of the text written; 0 when the

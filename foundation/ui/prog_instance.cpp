@@ -8,6 +8,13 @@
 namespace {
 TDProgInstance* ownInstance = nullptr;
 TDProgInstance* runningInstance = nullptr;
+// Held from a search that found no running instance until the own instance window listens, so
+// that of several starts at once exactly one becomes the instance.
+platform::InstanceLock* startLock = nullptr;
+void ReleaseStartLock() {
+    delete startLock;
+    startLock = nullptr;
+}
 // A heap copy, so that it outlives everything until ProgCleanup frees it at exit.
 std::string* className = nullptr;
 const std::string& ClassName() {
@@ -27,6 +34,7 @@ void DeleteProgInstances() {
     runningInstance = nullptr;
     delete className;
     className = nullptr;
+    ReleaseStartLock();
 }
 
 void TDProgInstance::SetClassName(const char* name) {
@@ -55,11 +63,17 @@ TDProgInstance* TDProgInstance::FindRunning() {
     if (!runningInstance)
         runningInstance = new TDProgInstance;
     TDProgInstance& running = *runningInstance;
-    running.running_ = platform::InstanceChannelClient::Connect(ClassName());
-    running.instanceWindow_ = platform::HandleOf(running.running_.get());
+    running.running_.reset();
+    running.instanceWindow_ = 0;
     running.mainWindow_ = 0;
+    ReleaseStartLock();
+    startLock = platform::InstanceLock::Acquire(ClassName()).release();
+    running.running_ = platform::InstanceChannelClient::Find(ClassName());
     if (!running.running_)
-        return nullptr;
+        return nullptr; // the lock stays until this start's instance window listens
+    // A live instance, reachable or not: other starts need not wait for this one.
+    ReleaseStartLock();
+    running.instanceWindow_ = platform::HandleOf(running.running_.get());
     platform::ChannelMessage request;
     request.message = WM_GET_MAIN_WINDOW;
     running.mainWindow_ =
@@ -112,10 +126,10 @@ int TDProgInstance::SendData(int kind, const void* data, int size) {
 }
 
 void TDProgInstance::OpenInstanceWindow(bool splash, int bitmapId, int periodMs) {
-    if (!mainWindow_ || !applicationWindow_)
-        return;
-    instanceWindow_ =
-        platform::HandleOf(CreateInstanceWindow(ClassName(), splash, bitmapId, periodMs));
+    if (mainWindow_ && applicationWindow_)
+        instanceWindow_ =
+            platform::HandleOf(CreateInstanceWindow(ClassName(), splash, bitmapId, periodMs));
+    ReleaseStartLock();
 }
 
 void TDProgInstance::DismissSplash() {

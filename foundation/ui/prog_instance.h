@@ -23,8 +23,11 @@ public:
     // return the same object and ignore their argument. The first call also records the
     // application window as the one that answers message 1224.
     static TDProgInstance* GetOwn(platform::ApplicationWindow* applicationWindow);
-    // The running instance: an instance window of the class name that answers; null when there
-    // is none. The object is created on the first call and refilled by every search.
+    // The running instance: a process that listens as the instance window of the class name;
+    // null when there is none. Its main window is 0 when it did not answer message 1224 in time.
+    // The object is created on the first call and refilled by every search. The search takes the
+    // per-user start lock; when it finds nothing, the lock is kept until OpenInstanceWindow has
+    // made this process the instance, so that of several starts at once one becomes it.
     static TDProgInstance* FindRunning();
 
     // Hides the own application window; nothing without a main window or for the running
@@ -38,11 +41,15 @@ public:
     // negative size with data sends the text with its terminating zero.
     int SendData(int kind, const void* data, int size);
     // Stores the splash settings and creates the instance window; only with a main window.
+    // Releases the start lock of FindRunning.
     void OpenInstanceWindow(bool splash, int bitmapId, int periodMs);
     // Asks the instance window to end the splash picture.
     void DismissSplash();
     // The window of this process to which the instance window relays WM_COPYDATA.
     void SetCopyDataTarget(QObject* target);
+
+    // The running instance answered message 1224 and its connection still stands.
+    bool IsResponding() const { return mainWindow_ && running_ && running_->IsConnected(); }
 
     platform::WindowHandle GetMainWindow() const { return mainWindow_; }
     platform::WindowHandle GetInstanceWindow() const { return instanceWindow_; }

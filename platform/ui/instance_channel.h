@@ -2,9 +2,12 @@
 
 // The rendezvous of the single-instance hand-over between processes of one user. A local socket
 // named after the instance window's class name stands in for finding a top-level window by its
-// class and sending it messages: each message travels as one framed request on a connection of
-// its own and gets one answer. The socket lives in a per-user folder of mode 0700, and both
-// ends check that the peer runs as the same user.
+// class and sending it messages: a later start connects once, and each message it sends travels
+// on that connection as one framed request; the receiver confirms a complete request at once and
+// answers it when it has been handled. The socket lives in a per-user folder of mode 0700, and
+// both ends check that the peer runs as the same user. Finding a running instance and becoming
+// it happen under a lock file beside the socket, so that starts at the same moment end with one
+// instance.
 
 #include <QObject>
 
@@ -31,29 +34,52 @@ struct ChannelMessage {
 
 // The largest data a message may carry; a request announcing more is refused unread.
 constexpr std::size_t kMaxChannelData = 1u << 20;
-// How long a sender waits for a connection and for its answer.
+// How long a sender waits for a connection, and for the receiver to confirm a request. Once
+// confirmed, the sender waits for the answer as long as the receiver keeps the connection.
 constexpr int kChannelAnswerTimeoutMs = 5000;
-// How long the receiver waits for the whole request once a peer has connected.
+// How long the receiver waits for a whole request once a peer has connected or got an answer.
 constexpr int kChannelReadTimeoutMs = 3000;
+// How long a start waits for another start that holds the lock.
+constexpr int kInstanceLockTimeoutMs = 10000;
 
-// The per-user folder of the sockets: $XDG_RUNTIME_DIR when it is a folder of this user with
-// no access for others, else /tmp/ptl-<uid>, created with mode 0700. Empty when neither is safe.
-std::string InstanceSocketFolder();
+// The per-user folder of the sockets, the first that is safe and short enough for a socket name
+// of nameLength bytes: $XDG_RUNTIME_DIR when it is a folder of this user with no access for
+// others; else /tmp/ptl-<uid>, created with mode 0700; else, when another user holds that, the
+// folder "ptl-instance" (mode 0700) in the user's cache folder. Empty when none is.
+std::string InstanceSocketFolder(std::size_t nameLength = 0);
 
 // The socket of a class name: the folder and the name in lower case (class names compare
-// ignoring case). Empty when there is no safe folder or the path is too long for a socket.
+// ignoring case). Empty when there is no safe folder that the path fits into.
 std::string InstanceSocketPath(std::string_view className);
 
 // The user id of the process at the other end of a connected local socket, or -1.
 long PeerUserId(int socketDescriptor);
+
+// The lock under which a start looks for a running instance and, finding none, becomes it: an
+// exclusive lock on the file "<socket>.lock". Released when the object goes.
+class InstanceLock {
+public:
+    // Waits at most timeoutMs for the lock; null without a socket folder or when it is not had
+    // in time.
+    static std::unique_ptr<InstanceLock> Acquire(std::string_view className,
+                                                 int timeoutMs = kInstanceLockTimeoutMs);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+private:
+    explicit InstanceLock(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 // The receiving end: answers the messages sent to one class name.
 class InstanceChannelServer : public QObject {
 public:
     using Handler = std::function<std::int64_t(const ChannelMessage&)>;
 
-    // Listens on the socket of the class name. A socket left behind by a crashed instance is
-    // removed first; null when another instance already listens there or no socket can be made.
+    // Listens on the socket of the class name. A socket that refuses connections (no process
+    // listens: a crashed instance left it) is removed first; null when a process listens there,
+    // even one too busy to take the connection, or when no socket can be made.
     static std::unique_ptr<InstanceChannelServer>
     Listen(std::string_view className, Handler handler, int readTimeoutMs = kChannelReadTimeoutMs);
     ~InstanceChannelServer() override;
@@ -70,23 +96,40 @@ private:
     QLocalServer* server_ = nullptr;
 };
 
-// The sending end: a running instance found by its class name.
+// The sending end: one connection to a running instance found by its class name.
 class InstanceChannelClient {
 public:
-    // Null when no process of this user answers on the socket of the class name.
+    // A process listens on the socket of the class name: its connection, made at once, or
+    // finished by the first Send when the receiver's queue is full. Null when no process
+    // listens there (no socket, or one that refuses connections).
+    static std::unique_ptr<InstanceChannelClient> Find(std::string_view className);
+    // Find, with the connection made within timeoutMs; null also when it could not be.
     static std::unique_ptr<InstanceChannelClient> Connect(std::string_view className,
                                                           int timeoutMs = kChannelAnswerTimeoutMs);
+    ~InstanceChannelClient();
+    InstanceChannelClient(const InstanceChannelClient&) = delete;
+    InstanceChannelClient& operator=(const InstanceChannelClient&) = delete;
 
-    // Sends one message and waits for its answer; no value when the receiver refused the
-    // message or did not answer in time. Data above kMaxChannelData is not sent.
+    // Sends one message and waits for its answer: at most timeoutMs for the connection and for
+    // the receiver to confirm the request, then as long as the receiver lives. No value when
+    // the connection cannot be made, the receiver refused the message or ended without an
+    // answer, or confirmed nothing in time; the connection is then closed. Data above
+    // kMaxChannelData is not sent. Sends of one client are not made concurrently.
     std::optional<std::int64_t> Send(const ChannelMessage& message,
-                                     int timeoutMs = kChannelAnswerTimeoutMs) const;
+                                     int timeoutMs = kChannelAnswerTimeoutMs);
 
     const std::string& Path() const { return path_; }
+    // Whether the connection stands: made, and not closed by a failed Send.
+    bool IsConnected() const { return fd_ >= 0; }
 
 private:
-    explicit InstanceChannelClient(std::string path) : path_(std::move(path)) {}
+    InstanceChannelClient(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    bool EnsureConnected(int timeoutMs);
+    void Close();
+
     std::string path_;
+    int fd_; // -1 while not connected
+    bool failed_ = false;
 };
 
 } // namespace platform

@@ -206,3 +206,49 @@ TEST_F(MainWindow, HandedOverCommandLinesOfKindOneAreProcessedAndAnswered0) {
     EXPECT_EQ(platform::SendCopyData(window.get(), 0, 2, std::string("ptl --velk\0", 11)), 0);
     EXPECT_FALSE(window->IsInternalMode());
 }
+
+TEST_F(MainWindow, AnyNameTheFileSystemHoldsOpensExactlyThatFileAndShowsInMessages) {
+    const std::string dir = files_.path();
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqc"; // Пример
+    for (const std::string& name : {std::string("Budget.lqc"), russian, std::string("x\xFF.lqc")})
+        std::ofstream(dir + "/" + name) << "x";
+    auto window = MakeWindow();
+    ProcessWithBoxes(*window, "ptl \"" + dir + "/" + russian + "\" \"" + dir + "/x\xFF.lqc\"");
+    EXPECT_EQ(opened_, (std::vector<std::string>{dir + "/" + russian, dir + "/x\xFF.lqc"}));
+    EXPECT_TRUE(boxes_.empty());
+
+    // A missing file is named in the message as the user gave it.
+    opened_.clear();
+    const std::string missing = dir + "/\xD0\x9D\xD0\xB5\xD1\x82.lqc"; // Нет
+    ProcessWithBoxes(*window, "ptl \"" + missing + "\"");
+    EXPECT_TRUE(opened_.empty());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("\"" + missing + "\""), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("[2]"), std::string::npos) << boxes_[0];
+}
+
+TEST(HandOverCommandLine, RelativeNamesAreMadeAbsoluteInTheSendersFolder) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string folder;
+        std::string line;
+    } cases[] = {
+        {{"ptl", "plan.lqc", "-v", "sub/*.lqs", "/abs/x.lqc", "../up.lqd"},
+         "/home/b",
+         "ptl /home/b/plan.lqc -v /home/b/sub/*.lqs /abs/x.lqc /home/b/../up.lqd"},
+        // Switches and their forms stay as they are; "--" makes every token a name until "-+".
+        {{"ptl", "--velk", "--no-develop", "-v-", "--", "-v", "-+", "-v", "a b.lqc"},
+         "/w",
+         "ptl --velk --no-develop -v- -- /w/-v -+ -v \"/w/a b.lqc\""},
+        // "-" and "-+" alone are plain arguments; an empty argument is no token at all.
+        {{"ptl", "-", "-+", ""}, "/w", "ptl /w/- /w/-+ \"\""},
+        {{"ptl", "x.lqc"}, "/", "ptl /x.lqc"},
+        {{"ptl", "\xD0\x9F.lqc"}, "/d\xFF", "ptl /d\xFF/\xD0\x9F.lqc"},
+        // Without a known folder names stay as given.
+        {{"ptl", "x.lqc"}, "", "ptl x.lqc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(TfrmMain::HandOverCommandLine(c.arguments, c.folder), c.line);
+    }
+}

@@ -1,7 +1,8 @@
 #pragma once
 
-// Starts the program ptl (beside the test program) as a process of its own with a private
-// environment: its own socket, settings and data folders and a test log. Every wait is bounded;
+// Starts the program (its test build ptl_observed, beside the test program) as a process of its
+// own with a private environment: its own socket, settings and data folders and a test log
+// (mainwin/observed/ptl_observed.cpp). Every wait is bounded;
 // every process started leads a process group of its own, and a group still running at the end
 // of the fixture is killed whole, so that a script's children (an X server, the program) go too.
 
@@ -41,7 +42,7 @@ public:
 
     const std::string& Folder() const { return temp_.path(); }
     std::string LogPath() const { return temp_.path() + "/test.log"; }
-    static std::string ProgramPath() { return platform::ProgramFolder() + "/ptl"; }
+    static std::string ProgramPath() { return platform::ProgramFolder() + "/ptl_observed"; }
 
     // The environment of a start on the given platform ("offscreen" or "xcb").
     QProcessEnvironment Environment(const QString& qpa = "offscreen") const {
@@ -58,16 +59,20 @@ public:
         return env;
     }
 
-    // Starts ptl with the arguments on the offscreen platform.
-    QProcess* Start(const QStringList& arguments) {
-        return StartProgram(QString::fromStdString(ProgramPath()), arguments, Environment());
+    // Starts the program with the arguments on the offscreen platform, in the working folder
+    // given (else the test's own).
+    QProcess* Start(const QStringList& arguments, const std::string& workingFolder = {}) {
+        return StartProgram(QString::fromStdString(ProgramPath()), arguments, Environment(),
+                            workingFolder);
     }
 
     // Starts any program; it is killed with the sandbox like the others.
     QProcess* StartProgram(const QString& program, const QStringList& arguments,
-                           const QProcessEnvironment& env) {
+                           const QProcessEnvironment& env, const std::string& workingFolder = {}) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
+        if (!workingFolder.empty())
+            process->setWorkingDirectory(QString::fromStdString(workingFolder));
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setChildProcessModifier([] { setpgid(0, 0); });
         process->start(program, arguments);
@@ -84,11 +89,20 @@ public:
             lines.push_back(line);
         return lines;
     }
-    bool LogHas(const std::string& line) const {
+    bool LogHas(const std::string& line) const { return LogCount(line) > 0; }
+    int LogCount(const std::string& line) const {
+        int count = 0;
         for (const std::string& l : Log())
-            if (l == line)
-                return true;
-        return false;
+            count += l == line;
+        return count;
+    }
+    // The lines that begin with a prefix.
+    std::vector<std::string> LogStarting(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        for (const std::string& l : Log())
+            if (l.rfind(prefix, 0) == 0)
+                lines.push_back(l);
+        return lines;
     }
 
     // Waits at most timeoutMs for a condition.

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -20,6 +27,15 @@ QProcess* StartInstance(ProgramSandbox& sandbox) {
                std::filesystem::exists(sandbox.Folder() + kSocket);
     })) << "the first start did not come up";
     return first;
+}
+
+// Starts an instance and kills it; it leaves its socket behind. The log begins anew.
+void LeaveAKilledInstance(ProgramSandbox& sandbox) {
+    QProcess* first = StartInstance(sandbox);
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(5000));
+    ASSERT_TRUE(std::filesystem::exists(sandbox.Folder() + kSocket));
+    std::filesystem::remove(sandbox.LogPath());
 }
 
 // Runs a later start to its end (bounded) and gives its exit code, -1000 when it did not end.
@@ -54,15 +70,199 @@ TEST(SingleInstance, LaterStartsHandTheirCommandLineToTheRunningInstanceAndEnd) 
 TEST(SingleInstance, AfterTheInstanceIsKilledTheNextStartRunsAsTheInstance) {
     EnsureQApplication();
     ProgramSandbox sandbox;
-    QProcess* first = StartInstance(sandbox);
-    first->kill();
-    ASSERT_TRUE(first->waitForFinished(5000));
-    // The killed instance leaves its socket behind.
-    EXPECT_TRUE(std::filesystem::exists(sandbox.Folder() + kSocket));
-    std::filesystem::remove(sandbox.LogPath());
+    LeaveAKilledInstance(sandbox);
 
     QProcess* next = StartInstance(sandbox);
     EXPECT_FALSE(next->waitForFinished(500)) << "the next start ended instead of running";
     EXPECT_EQ(RunToEnd(sandbox, {"-v"}), 0);
     EXPECT_TRUE(sandbox.LogHas(std::string("caption ") + kCaption + " [INTERNAL]"));
+}
+
+namespace {
+
+// The documents "<folder>/doc <n>.lqc" for n below count, made in the sandbox.
+std::vector<std::string> MakeDocuments(ProgramSandbox& sandbox, int count) {
+    std::vector<std::string> documents;
+    for (int n = 0; n < count; ++n) {
+        documents.push_back(sandbox.Folder() + "/doc " + std::to_string(n) + ".lqc");
+        std::ofstream(documents.back()) << "x";
+    }
+    return documents;
+}
+
+// Starts one process for each document at the same moment.
+std::vector<QProcess*> StartTogether(ProgramSandbox& sandbox,
+                                     const std::vector<std::string>& documents) {
+    std::vector<QProcess*> starts;
+    for (const std::string& document : documents)
+        starts.push_back(sandbox.Start({QString::fromStdString(document)}));
+    return starts;
+}
+
+int Ended(const std::vector<QProcess*>& processes) {
+    int ended = 0;
+    for (QProcess* process : processes)
+        ended += process->state() == QProcess::NotRunning ||
+                 process->waitForFinished(0); // lets QProcess notice an end
+    return ended;
+}
+
+// Every document was opened once, and exactly one start became the instance; every other start
+// ended with the answer 0.
+void ExpectOneInstanceWithAll(ProgramSandbox& sandbox, const std::vector<QProcess*>& starts,
+                              const std::vector<std::string>& documents, int instancesBefore) {
+    const int expectedEnded = static_cast<int>(starts.size()) - (instancesBefore == 0 ? 1 : 0);
+    EXPECT_TRUE(ProgramSandbox::WaitFor(
+        [&] {
+            for (const std::string& document : documents)
+                if (!sandbox.LogHas("open " + document))
+                    return false;
+            return Ended(starts) >= expectedEnded;
+        },
+        90000))
+        << "not every document reached the instance";
+    for (const std::string& document : documents)
+        EXPECT_EQ(sandbox.LogCount("open " + document), 1) << document;
+    EXPECT_EQ(sandbox.LogStarting("instance ").size(), 1u);
+    EXPECT_EQ(Ended(starts), expectedEnded);
+    for (QProcess* start : starts)
+        if (start->state() == QProcess::NotRunning) {
+            EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(start->exitCode(), 0);
+        }
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+TEST(SingleInstance, StartsAtTheSameMomentLeaveOneInstanceThatReceivesEveryFile) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::vector<std::string> documents = MakeDocuments(sandbox, 4);
+    const std::vector<QProcess*> starts = StartTogether(sandbox, documents);
+    ExpectOneInstanceWithAll(sandbox, starts, documents, 0);
+}
+
+TEST(SingleInstance, AStoppedInstanceReceivesEveryFileOnceItGoesOn) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    QProcess* first = StartInstance(sandbox);
+    const std::vector<std::string> documents = MakeDocuments(sandbox, 4);
+    const pid_t instance = static_cast<pid_t>(first->processId());
+    ASSERT_EQ(kill(instance, SIGSTOP), 0);
+    const std::vector<QProcess*> starts = StartTogether(sandbox, documents);
+    QThread::sleep(3); // the instance stays stopped while the starts look for it
+    ASSERT_EQ(kill(instance, SIGCONT), 0);
+    ExpectOneInstanceWithAll(sandbox, starts, documents, 1);
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST(SingleInstance, AfterACrashStartsAtTheSameMomentLeaveOneInstance) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    LeaveAKilledInstance(sandbox);
+    const std::vector<std::string> documents = MakeDocuments(sandbox, 6);
+    const std::vector<QProcess*> starts = StartTogether(sandbox, documents);
+    ExpectOneInstanceWithAll(sandbox, starts, documents, 0);
+}
+
+TEST(SingleInstance, ALiveInstanceThatCannotBeReachedIsSaidSoAndKeepsItsSocket) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    // A listener whose queue of connections is full, as an instance that is stopped or swamped.
+    const std::string path = sandbox.Folder() + kSocket;
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        queued.push_back(fd);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            break;
+    }
+    const ino_t before = InodeOf(path);
+
+    EXPECT_EQ(RunToEnd(sandbox, {"-v"}), 255);
+    EXPECT_TRUE(sandbox.LogStarting("instance ").empty()) << "the start ran as a second instance";
+    const std::vector<std::string> boxes = sandbox.LogStarting("box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("does not respond"), std::string::npos) << boxes[0];
+    EXPECT_EQ(InodeOf(path), before);
+    for (int fd : queued)
+        close(fd);
+    close(listener);
+}
+
+TEST(SingleInstance, NamesOutsideWindows1252AndRelativeNamesOpenExactlyTheirFile) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::string a = sandbox.Folder() + "/a";
+    const std::string b = sandbox.Folder() + "/b";
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqc"; // Пример
+    std::filesystem::create_directory(a);
+    std::filesystem::create_directory(b);
+    for (const std::string& file :
+         {a + "/plan.lqc", b + "/plan.lqc", b + "/Budget.lqc", b + "/" + russian})
+        std::ofstream(file) << "x";
+
+    QProcess* first = sandbox.Start({"plan.lqc", QString::fromStdString(b + "/" + russian)}, a);
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
+        return sandbox.LogHas("open " + b + "/" + russian);
+    })) << "the first start did not open its files";
+    EXPECT_TRUE(sandbox.LogHas("open plan.lqc")); // its own folder, a
+    ASSERT_TRUE(ProgramSandbox::WaitFor(
+        [&] { return std::filesystem::exists(sandbox.Folder() + kSocket); }));
+
+    // A later start from another folder hands over names that mean its folder's files.
+    QProcess* second = sandbox.Start({"plan.lqc", QString::fromStdString(russian)}, b);
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(sandbox.LogHas("open " + b + "/plan.lqc"));
+    EXPECT_TRUE(sandbox.LogHas("open " + b + "/" + russian));
+    EXPECT_FALSE(sandbox.LogHas("open " + b + "/Budget.lqc"));
+    EXPECT_EQ(sandbox.LogCount("open plan.lqc"), 1);
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST(SingleInstance, AStartWaitsForAnInstanceThatIsBusyWithItsCommandLine) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    // The instance's message boxes stay open for longer than a start waits for a silent peer.
+    QProcessEnvironment env = sandbox.Environment();
+    env.insert("PTL_TEST_BOX_MS", "7000");
+    QProcess* first =
+        sandbox.StartProgram(QString::fromStdString(ProgramSandbox::ProgramPath()), {}, env);
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
+        return sandbox.LogHas(std::string("caption ") + kCaption) &&
+               std::filesystem::exists(sandbox.Folder() + kSocket);
+    }));
+    const std::string missing = sandbox.Folder() + "/missing.lqc";
+    EXPECT_EQ(RunToEnd(sandbox, {QString::fromStdString(missing)}), 0);
+    const std::vector<std::string> boxes = sandbox.LogStarting("box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(missing), std::string::npos) << boxes[0];
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST(SingleInstance, AHandOverAboveItsBoundIsRefusedWithAMessage) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    QProcess* first = StartInstance(sandbox);
+    QStringList arguments;
+    for (int i = 0; i < 10; ++i) // each below the system's bound for one argument
+        arguments << "/" + QString(110 * 1024, QChar('n'));
+    EXPECT_EQ(RunToEnd(sandbox, arguments), 255);
+    const std::vector<std::string> boxes = sandbox.LogStarting("box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Too many files"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(sandbox.LogStarting("open ").empty());
+    EXPECT_EQ(first->state(), QProcess::Running);
 }

@@ -13,10 +13,14 @@ TEST(ProcessCommandLine, ArgumentsAreJoinedSoThatTheParserSplitsThemBack) {
         {{"ptl", "it's"}, "ptl \"it's\""},
         {{"ptl", "Bob's \"best\".lqc"}, "ptl 'Bob'\"'s \"'\"best\".lqc'"},
         {{"ptl", ""}, "ptl \"\""},
-        {{"ptl", "Gr\xC3\xBC\xC3\x9F"
+        // File names stay the file system's bytes: UTF-8 beyond Windows-1252, and bytes that
+        // are no UTF-8 at all.
+        {{"ptl", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqc"},
+         "ptl \xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqc"},
+        {{"ptl", "Gr\xFC\xDF"
                  "e"},
          "ptl Gr\xFC\xDF"
-         "e"}, // UTF-8 to Windows-1252
+         "e"},
         {{}, ""},
     };
     for (const auto& c : cases)

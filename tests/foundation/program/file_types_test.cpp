@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -101,7 +105,8 @@ TEST(FileTypeFiles, InstalledOnceWithGlobsExecLineAndIcons) {
 
     std::string desktop;
     ASSERT_TRUE(platform::ReadWholeFile(data.path() + "/applications/ptl.desktop", desktop));
-    EXPECT_NE(desktop.find("\nExec=\"" + program + "\" %f\n"), std::string::npos) << desktop;
+    // Every file selected in the file manager goes to one start.
+    EXPECT_NE(desktop.find("\nExec=\"" + program + "\" %F\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nMimeType=application/x-marqwell-document;"), std::string::npos);
     EXPECT_NE(desktop.find("\nIcon=ptl\n"), std::string::npos);
 
@@ -114,17 +119,77 @@ TEST(FileTypeFiles, InstalledOnceWithGlobsExecLineAndIcons) {
     EXPECT_TRUE(InstallDesktopFileTypes(platform::ProgramFolder() + "/moved/ptl", data.path()));
 }
 
-TEST(FileTypeFiles, TheExecLineQuotesEveryPath) {
-    std::string text = DesktopEntryText("/opt/my \"app\" $x%\\/ptl");
-    EXPECT_NE(text.find("\nExec=\"/opt/my \\\\\"app\\\\\" \\\\$x%%\\\\\\\\/ptl\" %f\n"),
-              std::string::npos)
-        << text;
+TEST(FileTypeFiles, TheExecLineQuotesAndEscapesEveryPath) {
+    const struct {
+        std::string path;
+        std::string exec; // the Exec line's value
+    } cases[] = {
+        {"/opt/my \"app\" $x%\\/ptl", "\"/opt/my \\\\\"app\\\\\" \\\\$x%%\\\\\\\\/ptl\" %F"},
+        // Tab, line feed and carriage return have escapes of their own; a line break never
+        // starts a line of its own in the entry.
+        {"/opt/a\tb/ptl", "\"/opt/a\\tb/ptl\" %F"},
+        {"/opt/evil\nExec=/bin/sh/ptl", "\"/opt/evil\\nExec=/bin/sh/ptl\" %F"},
+        {"/opt/cr\r/ptl", "\"/opt/cr\\r/ptl\" %F"},
+        {"/opt/M\xC3\xA4rz `x`/ptl", "\"/opt/M\xC3\xA4rz \\\\`x\\\\`/ptl\" %F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string text = DesktopEntryText(c.path);
+        EXPECT_NE(text.find("\nExec=" + c.exec + "\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\nExec=/bin/sh"), std::string::npos);
+    }
+}
 
-    // A path with a line break cannot be written into the entry: no entry at all.
+TEST(FileTypeFiles, APathTheEntryCannotHoldLeavesTheEntryAsItIs) {
     TempFolder data;
-    InstallDesktopFileTypes("/opt/evil\nExec=/bin/sh/ptl", data.path());
-    EXPECT_FALSE(std::filesystem::exists(data.path() + "/applications/ptl.desktop"));
+    const std::string entry = data.path() + "/applications/ptl.desktop";
+    ASSERT_TRUE(InstallDesktopFileTypes(platform::ProgramFolder() + "/ptl", data.path()));
+    std::string working;
+    ASSERT_TRUE(platform::ReadWholeFile(entry, working));
+    // Bytes that are not UTF-8, control characters without an escape, no path at all.
+    for (const std::string& path : {std::string("/opt/caf\xE9/ptl"), std::string("/opt/\x01/ptl"),
+                                    std::string("/opt/\x7F/ptl"), std::string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(DesktopEntryText(path), "");
+        InstallDesktopFileTypes(path, data.path());
+        std::string now;
+        ASSERT_TRUE(platform::ReadWholeFile(entry, now));
+        EXPECT_EQ(now, working);
+    }
     EXPECT_TRUE(std::filesystem::exists(data.path() + "/mime/packages/ptl-marqwell.xml"));
+}
+
+TEST(FileTypeFiles, IconsNeverComeFromTheWorkingFolder) {
+    TempFolder work;
+    std::filesystem::create_directories(work.path() + "/icons");
+    std::ofstream(work.path() + "/icons/ptl.svg") << "<svg/>";
+    std::ofstream(work.path() + "/icons/document.svg") << "<svg/>";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    TempFolder data;
+    for (const std::string& path : {std::string(), std::string("ptl"), std::string("\xFF/ptl")})
+        InstallDesktopFileTypes(path, data.path());
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/icons"));
+}
+
+TEST(FileTypeFiles, TheEntryPassesTheDesktopValidator) {
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    for (const std::string& path :
+         {std::string("/opt/my \"app\" $x%\\/ptl"), std::string("/opt/a\tb\nc/ptl"),
+          std::string("/opt/\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80/ptl")}) {
+        SCOPED_TRACE(path);
+        TempFolder data;
+        ASSERT_TRUE(InstallDesktopFileTypes(path, data.path()));
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(validator, {QString::fromStdString(data.path() + "/applications/ptl.desktop")});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+        EXPECT_EQ(run.readAll().toStdString().find("error"), std::string::npos);
+    }
 }
 
 } // namespace

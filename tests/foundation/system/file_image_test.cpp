@@ -162,13 +162,19 @@ TEST_F(FileImageTest, AFailedWriteIsReportedOnClose) {
     EXPECT_EQ(GetLastErrorCode(), ENOSPC);
 }
 
-TEST_F(FileImageTest, NarrowPathsAreWindows1252AndLongPathsAreCut) {
-    // "caf\xE9" is "café" in the document code page; the file system name is UTF-8.
-    std::string path = Path("caf\xE9.lqsx");
-    FileImage* image = CreateFileImage(path.c_str(), 1, kFileImageCreateAlways);
-    ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(CloseFileImage(&image));
-    EXPECT_TRUE(fs::exists(Path("caf\xC3\xA9.lqsx")));
+TEST_F(FileImageTest, NarrowPathsAreTheFileSystemsBytesAndLongPathsAreCut) {
+    // A narrow path names exactly the file of those bytes: UTF-8 beyond Windows-1252, or
+    // bytes that are no UTF-8 at all; never a name read through the document code page.
+    for (const std::string name :
+         {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.lqsx", "caf\xE9.lqsx"}) {
+        SCOPED_TRACE(name);
+        std::string path = Path(name);
+        FileImage* image = CreateFileImage(path.c_str(), 1, kFileImageCreateAlways);
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(CloseFileImage(&image));
+        EXPECT_TRUE(fs::exists(fs::path(path)));
+    }
+    EXPECT_FALSE(fs::exists(Path("caf\xC3\xA9.lqsx")));
 
     std::string longPath = Path(std::string(250, 'n'));
     Write(std::string(250, 'n'), "z");

@@ -78,11 +78,13 @@ TEST(FileSystem, ExistenceTellsFilesFromDirectories) {
     std::string dir = pattern;
     std::string file = dir + "/caf\xC3\xA9.txt"; // "café.txt" on disk
     std::ofstream(file) << "x";
+    // A narrow path is the file system's bytes, not Windows-1252 text.
     std::string ansiFile = dir + "/caf\xE9.txt";
     EXPECT_TRUE(DirectoryExistsA(dir.c_str()));
     EXPECT_FALSE(FileExistsA(dir.c_str()));
-    EXPECT_TRUE(FileExistsA(ansiFile.c_str()));
-    EXPECT_FALSE(DirectoryExistsA(ansiFile.c_str()));
+    EXPECT_TRUE(FileExistsA(file.c_str()));
+    EXPECT_FALSE(DirectoryExistsA(file.c_str()));
+    EXPECT_FALSE(FileExistsA(ansiFile.c_str()));
     std::u16string wideFile = std::u16string(dir.begin(), dir.end()) + u"/caf\u00E9.txt";
     EXPECT_TRUE(FileExistsW(wideFile.c_str()));
     std::u16string wideDir(dir.begin(), dir.end());

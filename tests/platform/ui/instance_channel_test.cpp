@@ -18,6 +18,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "temp_folder.h"
 
 using platform::ChannelMessage;
 using platform::InstanceChannelClient;
@@ -72,7 +76,7 @@ int BoundSocket(const std::string& path) {
 }
 
 // Sends from a thread of its own while this thread's event loop lets the receiver answer.
-std::optional<std::int64_t> SendBeside(const InstanceChannelClient& client,
+std::optional<std::int64_t> SendBeside(InstanceChannelClient& client,
                                        const ChannelMessage& message) {
     return RunBeside([&] { return client.Send(message); }).value_or(std::nullopt);
 }
@@ -267,4 +271,214 @@ TEST(InstanceSocketFolder, PeerUserIdNamesTheConnectingUser) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     close(listener);
     std::filesystem::remove_all(pattern);
+}
+
+namespace {
+
+// A listening socket at the path whose queue of connections is full: it takes no connection
+// more and answers none. Closed with the object.
+class FullListener {
+public:
+    explicit FullListener(const std::string& path) {
+        fd_ = BoundSocket(path);
+        if (fd_ < 0 || listen(fd_, 0) != 0)
+            return;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        for (int i = 0; i < 64; ++i) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+                queued_.push_back(fd);
+                continue;
+            }
+            const bool full = errno == EAGAIN;
+            close(fd);
+            full_ = full;
+            break;
+        }
+    }
+    ~FullListener() {
+        for (int fd : queued_)
+            close(fd);
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool IsFull() const { return full_; }
+
+private:
+    int fd_ = -1;
+    bool full_ = false;
+    std::vector<int> queued_;
+};
+
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+TEST_F(InstanceChannel, AListenerTooBusyToTakeAConnectionKeepsItsSocket) {
+    const std::string path = platform::InstanceSocketPath(kClass);
+    FullListener busy(path);
+    ASSERT_TRUE(busy.IsFull());
+    const ino_t before = InodeOf(path);
+    // Neither taken for the socket of a crashed instance nor replaced ...
+    EXPECT_FALSE(InstanceChannelServer::Listen(kClass, [](const ChannelMessage&) { return 1; }));
+    EXPECT_EQ(InodeOf(path), before);
+    // ... but found as a running instance, which a sender cannot reach in time.
+    auto found = InstanceChannelClient::Find(kClass);
+    ASSERT_TRUE(found);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(found->Send({1224, 0, 0, {}}, 300));
+    EXPECT_FALSE(found->IsConnected());
+    EXPECT_FALSE(InstanceChannelClient::Connect(kClass, 300));
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(InstanceChannel, ASenderWaitsForTheAnswerAsLongAsTheReceiverWorksOnIt) {
+    // The receiver confirms the request at once and answers after longer than the sender's
+    // bound for a silent peer, as while a message box is open.
+    auto server = InstanceChannelServer::Listen(kClass, [](const ChannelMessage& m) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return static_cast<std::int64_t>(m.message) + 1;
+    });
+    ASSERT_TRUE(server);
+    auto client = InstanceChannelClient::Find(kClass);
+    ASSERT_TRUE(client);
+    // Several messages travel one after the other on the one connection.
+    for (std::uint32_t message : {10u, 20u}) {
+        const auto answer = RunBeside([&] { return client->Send({message, 0, 0, "x"}, 300); });
+        EXPECT_EQ(answer, std::optional(std::optional<std::int64_t>(message + 1)));
+    }
+    EXPECT_TRUE(client->IsConnected());
+}
+
+TEST_F(InstanceChannel, ASenderLearnsAtOnceWhenTheReceiverEndsBeforeAnswering) {
+    // A receiver that confirms the request and ends without an answer.
+    const int listener = BoundSocket(platform::InstanceSocketPath(kClass));
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    std::thread receiver([listener] {
+        pollfd ready{listener, POLLIN, 0};
+        if (poll(&ready, 1, 10000) != 1)
+            return;
+        const int fd = accept(listener, nullptr, nullptr);
+        char header[28];
+        std::size_t got = 0;
+        while (got < sizeof(header)) {
+            const ssize_t n = read(fd, header + got, sizeof(header) - got);
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (write(fd, "PTLA", 4) == 4)
+            usleep(300 * 1000);
+        close(fd);
+    });
+    auto client = InstanceChannelClient::Find(kClass);
+    ASSERT_TRUE(client);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(client->Send({1, 0, 0, {}}, 60000));
+    EXPECT_LT(clock.elapsed(), 10000);
+    receiver.join();
+    close(listener);
+}
+
+TEST_F(InstanceChannel, OpenConnectionsGoWithTheReceiver) {
+    auto server = InstanceChannelServer::Listen(
+        kClass, [](const ChannelMessage&) { return 1; }, /*readTimeoutMs=*/600000);
+    ASSERT_TRUE(server);
+    // A peer that has sent half a request and waits.
+    QLocalSocket peer;
+    peer.connectToServer(QString::fromStdString(server->Path()));
+    ASSERT_TRUE(peer.waitForConnected(2000));
+    peer.write(Header(74, 100).substr(0, 10).c_str(), 10);
+    peer.flush();
+    QElapsedTimer clock;
+    clock.start();
+    while (server->findChildren<QLocalSocket*>().isEmpty() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(server->findChildren<QLocalSocket*>().isEmpty());
+    server.reset();
+    clock.restart();
+    while (peer.state() == QLocalSocket::ConnectedState && clock.elapsed() < 5000)
+        peer.waitForReadyRead(50);
+    EXPECT_NE(peer.state(), QLocalSocket::ConnectedState);
+}
+
+TEST_F(InstanceChannel, OneStartAtATimeHoldsTheLock) {
+    auto first = platform::InstanceLock::Acquire(kClass);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(platform::InstanceLock::Acquire("testchannelINTERFACE", 200));
+    first.reset();
+    EXPECT_TRUE(platform::InstanceLock::Acquire(kClass, 200));
+}
+
+TEST(InstanceSocketFolder, ARuntimeFolderTooLongForASocketFallsBackToThePrivateFolder) {
+    TempRuntimeDir base;
+    std::string deep = base.Path();
+    while (deep.size() < sizeof(sockaddr_un{}.sun_path) - 20) {
+        deep += "/" + std::string(10, 'r');
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    const std::string path = platform::InstanceSocketPath(kClass);
+    EXPECT_EQ(path, "/tmp/ptl-" + std::to_string(getuid()) + "/testchannelinterface");
+    // A short name still fits into the runtime folder.
+    EXPECT_EQ(platform::InstanceSocketPath("x"), deep + "/x");
+}
+
+TEST(InstanceSocketFolder, WhenAnotherUserHoldsTheSharedFolderAPrivateOneInTheCacheIsUsed) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "acting as two users needs root";
+    // A user of its own for this run, whose shared folder another user (root) has taken.
+    const uid_t user = 61000 + static_cast<uid_t>(getpid() % 4000);
+    const std::string taken = "/tmp/ptl-" + std::to_string(user);
+    std::filesystem::remove_all(taken);
+    ASSERT_EQ(mkdir(taken.c_str(), 0755), 0);
+    TempFolder home;
+    ASSERT_EQ(chown(home.path().c_str(), user, user), 0);
+
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(result[0]);
+        if (setgid(user) != 0 || setuid(user) != 0)
+            _exit(2);
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_CACHE_HOME");
+        setenv("HOME", home.path().c_str(), 1);
+        const std::string folder = platform::InstanceSocketFolder();
+        struct stat st {};
+        const bool privateFolder = lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                                   st.st_uid == user && (st.st_mode & 0777) == 0700;
+        const std::string report = folder + (privateFolder ? "|private" : "|open");
+        if (write(result[1], report.data(), report.size()) < 0)
+            _exit(3);
+        _exit(0);
+    }
+    close(result[1]);
+    std::string report;
+    pollfd ready{result[0], POLLIN, 0};
+    while (poll(&ready, 1, 10000) == 1) {
+        char chunk[512];
+        const ssize_t n = read(result[0], chunk, sizeof(chunk));
+        if (n <= 0)
+            break;
+        report.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(result[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::filesystem::remove_all(taken);
+    EXPECT_EQ(report, home.path() + "/.cache/ptl-instance|private");
 }

@@ -1,0 +1,96 @@
+#include "mainwin/program_start.h"
+
+#include "foundation/ui/instance_window.h"
+#include "foundation/program/language_table.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/program/preferences.h"
+#include "foundation/program/prog_environment.h"
+#include "foundation/ui/prog_instance.h"
+#include "mainwin/frm_main.h"
+#include "platform/ui/application_window.h"
+#include "platform/code_page.h"
+#include "platform/ui/instance_channel.h"
+#include "platform/process_command_line.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <climits>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+
+const char kApplicationTitle[] = "VELK MARQWELL";
+const char kInterfaceClassName[] = "KelvarinZuzevevuzTandrelMarqwellInterface";
+constexpr int kSplashBitmap = 100;
+constexpr int kSplashPeriodMs = 2500;
+
+std::string WorkingFolder() {
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof(folder)) ? std::string(folder) : std::string();
+}
+
+// A message of a start that ends without a window of its own, in the user's language.
+void ShowStartMessage(const char* key) {
+    InitMessageBoxes(nullptr, nullptr, platform::AnsiToWide(kApplicationTitle));
+    SetLanguageId(ReadStartupLanguage());
+    LoadLanguageTable(LanguageFilePath(GetLanguageId()));
+    ShowUiMessage(key, MB_ICONWARNING);
+    FreeLanguageTable();
+}
+
+// Step 7: hands the command line to the running instance; answers the exit code.
+int HandOver(TDProgInstance& own, TDProgInstance& running) {
+    own.HideMainWindow();
+    running.BringToFront();
+    if (!running.GetMainWindow()) {
+        // A live instance that does not answer: this start cannot pass anything on.
+        ShowStartMessage("IDS_MAIN_InstanceNotResponding");
+        return -1;
+    }
+    // Names relative to this start's folder mean nothing in the instance's.
+    const std::string commandLine =
+        TfrmMain::HandOverCommandLine(platform::ProcessArguments(), WorkingFolder());
+    if (commandLine.size() + 1 > platform::kMaxChannelData) {
+        ShowStartMessage("IDS_MAIN_HandOverTooLarge");
+        return -1;
+    }
+    const int answer =
+        running.SendData(static_cast<int>(kCopyDataCommandLine), commandLine.c_str(), -1);
+    if (answer == -1 && !running.IsResponding())
+        ShowStartMessage("IDS_MAIN_InstanceNotResponding");
+    return answer;
+}
+
+} // namespace
+
+int WinMain(const ProgramHooks& hooks) {
+    platform::ApplicationWindow& applicationWindow = platform::ApplicationWindow::Instance();
+    applicationWindow.SetTitle(kApplicationTitle);
+    TDProgEnvironment* environment = TDProgEnvironment::GetInstance();
+    TDProgInstance::SetClassName(kInterfaceClassName);
+    TDProgInstance* own = TDProgInstance::GetOwn(&applicationWindow);
+
+    if (TDProgInstance* running = TDProgInstance::FindRunning()) {
+        environment->SetExitCode(HandOver(*own, *running));
+        return environment->GetExitCode();
+    }
+
+    own->OpenInstanceWindow(false, kSplashBitmap, kSplashPeriodMs);
+    InitMessageBoxes(&applicationWindow, nullptr, platform::AnsiToWide(kApplicationTitle));
+    try {
+        TfrmMain form;
+        applicationWindow.SetMainForm(&form);
+        if (hooks.formCreated)
+            hooks.formCreated(form);
+        form.show();
+        if (hooks.formShown)
+            hooks.formShown(form);
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QString::fromStdString(applicationWindow.Title()),
+                              QString::fromLocal8Bit(error.what()));
+    }
+    return environment->GetExitCode();
+}

@@ -1,0 +1,65 @@
+// The program as the tests start it: the same start-up, with a record of what its main window
+// does. With PTL_TEST_LOG set it appends to that file (UTF-8, one entry a line):
+//   "instance <pid>"      when a start creates its main window (it became the instance);
+//   "open <path>"         for every document the window is asked to open (not opened further);
+//   "caption <text>"      for its caption and every change of it;
+//   "size <w>x<h>"        once it is shown;
+//   "box <text>"          for every message box, of an instance or of a start that ends.
+// Message boxes are answered with their first button at once, or after PTL_TEST_BOX_MS
+// milliseconds in which the event loop runs, as while a user reads the box.
+
+#include "foundation/ui/message_box.h"
+#include "mainwin/frm_main.h"
+#include "mainwin/program_start.h"
+#include "platform/code_page.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string LogPath() {
+    const char* log = std::getenv("PTL_TEST_LOG");
+    return log ? log : "";
+}
+
+void Write(const std::string& line) {
+    if (const std::string path = LogPath(); !path.empty())
+        std::ofstream(path, std::ios::app) << line << '\n';
+}
+
+int BoxDelayMs() {
+    const char* delay = std::getenv("PTL_TEST_BOX_MS");
+    return delay ? std::atoi(delay) : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    SetMessageBoxHook([](const MessageBoxRequest& box) {
+        Write("box " + platform::WideToUtf8(box.text));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < BoxDelayMs())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return (box.type & 0xF) == MB_YESNO || (box.type & 0xF) == MB_YESNOCANCEL ? IDYES : IDOK;
+    });
+    ProgramHooks hooks;
+    hooks.formCreated = [](TfrmMain& form) {
+        Write("instance " + std::to_string(getpid()));
+        form.SetOpenDocumentHook([](const std::string& path) { Write("open " + path); });
+        Write("caption " + form.windowTitle().toStdString());
+        QObject::connect(&form, &QWidget::windowTitleChanged,
+                         [](const QString& title) { Write("caption " + title.toStdString()); });
+    };
+    hooks.formShown = [](TfrmMain& form) {
+        Write("size " + std::to_string(form.width()) + "x" + std::to_string(form.height()));
+    };
+    return WinMain(hooks);
+}
