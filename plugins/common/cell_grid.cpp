@@ -1,0 +1,68 @@
+#include "plugins/common/cell_grid.h"
+
+#include <algorithm>
+
+namespace plugin {
+
+void CellGrid::Clear() {
+    text_.clear();
+    cells_.clear();
+    rowStarts_.clear();
+    columns_ = 0;
+}
+
+bool CellGrid::AddRow() {
+    if (rowStarts_.size() >= size_t(kMaxRows))
+        return false;
+    rowStarts_.push_back(cells_.size());
+    return true;
+}
+
+bool CellGrid::AddCell(size_t offset, size_t length) {
+    if (rowStarts_.empty() || offset > text_.size() || length > text_.size() - offset ||
+        text_.size() > kMaxText)
+        return false;
+    size_t inRow = cells_.size() - rowStarts_.back();
+    if (inRow >= size_t(kMaxColumns))
+        return false;
+    cells_.push_back({uint32_t(offset), uint32_t(length)});
+    columns_ = std::max(columns_, int32_t(inRow + 1));
+    return true;
+}
+
+std::string_view CellGrid::Cell(int32_t row, int32_t column) const {
+    if (row < 0 || row >= RowCount() || column < 0)
+        return {};
+    size_t first = rowStarts_[size_t(row)];
+    size_t end = size_t(row) + 1 < rowStarts_.size() ? rowStarts_[size_t(row) + 1] : cells_.size();
+    if (size_t(column) >= end - first)
+        return {};
+    const CellText& cell = cells_[first + size_t(column)];
+    return std::string_view(text_).substr(cell.offset, cell.length);
+}
+
+std::vector<std::string_view> CellGrid::CellsIn(const CellRange& range, bool columnAfterRows,
+                                                bool ignoreEmpty) const {
+    std::vector<std::string_view> texts;
+    int32_t top = std::max(range.top, 0), bottom = std::min(range.bottom, RowCount() - 1);
+    int32_t left = std::max(range.left, 0), right = std::min(range.right, ColumnCount() - 1);
+    if (top > bottom || left > right)
+        return texts;
+    auto take = [&](int32_t row, int32_t column) {
+        std::string_view text = Cell(row, column);
+        if (!text.empty() || !ignoreEmpty)
+            texts.push_back(text);
+    };
+    if (columnAfterRows) {
+        for (int32_t column = left; column <= right; ++column)
+            for (int32_t row = top; row <= bottom; ++row)
+                take(row, column);
+    } else {
+        for (int32_t row = top; row <= bottom; ++row)
+            for (int32_t column = left; column <= right; ++column)
+                take(row, column);
+    }
+    return texts;
+}
+
+} // namespace plugin
