@@ -11,25 +11,6 @@ void CellGrid::Clear() {
     columns_ = 0;
 }
 
-bool CellGrid::AddRow() {
-    if (rowStarts_.size() >= size_t(kMaxRows))
-        return false;
-    rowStarts_.push_back(cells_.size());
-    return true;
-}
-
-bool CellGrid::AddCell(size_t offset, size_t length) {
-    if (rowStarts_.empty() || offset > text_.size() || length > text_.size() - offset ||
-        text_.size() > kMaxText)
-        return false;
-    size_t inRow = cells_.size() - rowStarts_.back();
-    if (inRow >= size_t(kMaxColumns))
-        return false;
-    cells_.push_back({uint32_t(offset), uint32_t(length)});
-    columns_ = std::max(columns_, int32_t(inRow + 1));
-    return true;
-}
-
 std::string_view CellGrid::Cell(int32_t row, int32_t column) const {
     if (row < 0 || row >= RowCount() || column < 0)
         return {};

@@ -35,10 +35,26 @@ public:
     const std::string& Text() const { return text_; }
 
     // Starts a new (empty) row; false when the sheet holds kMaxRows rows already.
-    bool AddRow();
+    bool AddRow() {
+        if (rowStarts_.size() >= size_t(kMaxRows))
+            return false;
+        rowStarts_.push_back(cells_.size());
+        return true;
+    }
     // Appends a cell to the last row; false when that row holds kMaxColumns cells already or
     // the text lies outside the buffer.
-    bool AddCell(size_t offset, size_t length);
+    bool AddCell(size_t offset, size_t length) {
+        if (rowStarts_.empty() || offset > text_.size() || length > text_.size() - offset ||
+            text_.size() > kMaxText)
+            return false;
+        size_t inRow = cells_.size() - rowStarts_.back();
+        if (inRow >= size_t(kMaxColumns))
+            return false;
+        cells_.push_back({uint32_t(offset), uint32_t(length)});
+        if (int32_t(inRow) >= columns_)
+            columns_ = int32_t(inRow + 1);
+        return true;
+    }
 
     int32_t RowCount() const { return int32_t(rowStarts_.size()); }
     int32_t ColumnCount() const { return columns_; }

@@ -2,7 +2,6 @@
 
 #include "platform/code_page.h"
 
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -79,26 +78,28 @@ bool DecodeText(const uint8_t* data, size_t size, std::string& text) {
 class Splitter {
 public:
     Splitter(std::string& text, const std::string& separator)
-        : p_(text.data()), n_(text.size()), separator_(separator) {
-        stops_.fill(false);
-        stops_[uint8_t('\r')] = stops_[uint8_t('\n')] = true;
-        stops_[uint8_t(separator_[0])] = true;
-    }
+        : p_(text.data()), n_(text.size()), separator_(separator) {}
 
     DelimitedResult Run(plugin::CellGrid& grid) {
         DelimitedResult result = DelimitedResult::kOk;
         while (i_ < n_) {
             if (!grid.AddRow())
                 return DelimitedResult::kTooManyCells;
+            size_t lineEnd = LineEnd(i_);
             for (;;) {
                 size_t start = i_;
-                bool quoted = i_ < n_ && p_[i_] == '"';
-                size_t end = quoted ? QuotedField() : PlainField();
+                size_t end;
+                if (i_ < n_ && p_[i_] == '"') {
+                    end = QuotedField();
+                    lineEnd = LineEnd(i_);
+                } else {
+                    end = i_ = SeparatorIn(i_, lineEnd);
+                }
                 if (!grid.AddCell(start, end - start))
                     result = DelimitedResult::kTooManyCells;
-                if (!AtSeparator())
+                if (i_ >= lineEnd)
                     break;
-                i_ += separator_.size();
+                i_ += separator_.size(); // the field ended at a separator
             }
             if (i_ < n_ && p_[i_] == '\r')
                 ++i_;
@@ -109,24 +110,42 @@ public:
     }
 
 private:
+    // The first CR or LF at or after from, or the end; the positions found are kept, so every
+    // byte is searched once for each.
+    size_t LineEnd(size_t from) {
+        if (nextLf_ < from || nextLf_ == kUnknown)
+            nextLf_ = Find('\n', from);
+        if (nextCr_ < from || nextCr_ == kUnknown)
+            nextCr_ = Find('\r', from);
+        return nextLf_ < nextCr_ ? nextLf_ : nextCr_;
+    }
+    size_t Find(char c, size_t from) const {
+        const void* hit = from < n_ ? std::memchr(p_ + from, c, n_ - from) : nullptr;
+        return hit ? size_t(static_cast<const char*>(hit) - p_) : n_;
+    }
+
+    // The first separator in [from, end), or end.
+    size_t SeparatorIn(size_t from, size_t end) const {
+        const char first = separator_[0];
+        const size_t length = separator_.size();
+        while (from < end) {
+            const void* hit = std::memchr(p_ + from, first, end - from);
+            if (!hit)
+                return end;
+            size_t at = size_t(static_cast<const char*>(hit) - p_);
+            if (length == 1 || (end - at >= length && std::memcmp(p_ + at, separator_.data(), length) == 0))
+                return at;
+            from = at + 1;
+        }
+        return end;
+    }
+
     bool AtSeparator() const {
-        return i_ < n_ && n_ - i_ >= separator_.size() &&
+        return n_ - i_ >= separator_.size() &&
                std::memcmp(p_ + i_, separator_.data(), separator_.size()) == 0;
     }
     bool AtFieldEnd() const {
         return i_ >= n_ || p_[i_] == '\r' || p_[i_] == '\n' || AtSeparator();
-    }
-
-    // Up to the separator or line end; the end of the field.
-    size_t PlainField() {
-        while (i_ < n_) {
-            while (i_ < n_ && !stops_[uint8_t(p_[i_])])
-                ++i_;
-            if (AtFieldEnd())
-                break;
-            ++i_; // the first byte of a longer separator, not followed by the rest
-        }
-        return i_;
     }
 
     // The field's text is written over its own bytes without the quotes; the end of that text.
@@ -150,11 +169,14 @@ private:
         return out;
     }
 
+    static constexpr size_t kUnknown = SIZE_MAX;
+
     char* p_;
     size_t n_;
     size_t i_ = 0;
+    size_t nextLf_ = kUnknown;
+    size_t nextCr_ = kUnknown;
     const std::string& separator_;
-    std::array<bool, 256> stops_;
 };
 
 } // namespace

@@ -52,6 +52,8 @@ TEST(DelimitedText, LinesFieldsAndQuotes) {
         {"text after closing quote", "\"ab\"cd,e", ',', {{"abcd", "e"}}},
         {"unclosed quote runs to the end", "\"ab,c\nd", ',', {{"ab,c\nd"}}},
         {"empty quoted field", "\"\",x", ',', {{"", "x"}}},
+        {"mixed line ends after a quoted break", "\"x\ny\"\rz\r\n\nw\r", ',',
+         {{"x\ny"}, {"z"}, {""}, {"w"}}},
         {"nothing", "", ',', {}},
     };
     for (const Case& c : cases)
