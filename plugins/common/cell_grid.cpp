@@ -11,6 +11,26 @@ void CellGrid::Clear() {
     columns_ = 0;
 }
 
+bool CellGrid::PlaceCell(int32_t row, int32_t column, std::string_view text) {
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns || row + 1 < RowCount())
+        return false;
+    size_t inRow = row + 1 == RowCount() ? cells_.size() - rowStarts_.back() : 0;
+    if (row + 1 == RowCount() && size_t(column) < inRow)
+        return false;
+    size_t newRows = size_t(row + 1 - RowCount());
+    size_t filled = size_t(column) - inRow + 1;
+    if (cells_.size() + filled > kMaxFilledCells || rowStarts_.size() + newRows > kMaxFilledCells ||
+        text_.size() + text.size() > kMaxText)
+        return false;
+    for (size_t i = 0; i < newRows; ++i)
+        AddRow();
+    size_t offset = text_.size();
+    text_.append(text);
+    while (cells_.size() - rowStarts_.back() < size_t(column))
+        AddCell(offset, 0);
+    return AddCell(offset, text.size());
+}
+
 std::string_view CellGrid::Cell(int32_t row, int32_t column) const {
     if (row < 0 || row >= RowCount() || column < 0)
         return {};

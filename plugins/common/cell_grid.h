@@ -56,6 +56,13 @@ public:
         return true;
     }
 
+    // Places a cell of a sparse sheet: its text is appended to the buffer, and the rows and cells
+    // between the last cell and this one are filled in empty. Cells come in row order and, within
+    // a row, in column order; false for a cell out of that order, past the sheet's bounds, or one
+    // whose filling would pass kMaxFilledCells.
+    static constexpr size_t kMaxFilledCells = size_t(1) << 24;
+    bool PlaceCell(int32_t row, int32_t column, std::string_view text);
+
     int32_t RowCount() const { return int32_t(rowStarts_.size()); }
     int32_t ColumnCount() const { return columns_; }
     // The text of a cell; empty outside the rows and columns held.

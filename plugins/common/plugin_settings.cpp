@@ -146,6 +146,23 @@ ImportSettingsKey OpenRegSubkey(ImportSettingsKey key, const char* subKey, bool 
     return status == kSuccess ? result : nullptr;
 }
 
+ListSettings ReadListSettings(ImportSettingsKey key, const char* subKey) {
+    ListSettings settings;
+    std::string prefix = std::string(subKey) + "\\";
+    bool flag = false;
+    if (ReadRegBool(key, (prefix + "IgnoreEmpty").c_str(), &flag))
+        settings.ignoreEmpty = flag;
+    if (ReadRegBool(key, (prefix + "ColumnAfterRows").c_str(), &flag))
+        settings.columnAfterRows = flag;
+    return settings;
+}
+
+void WriteListSettings(ImportSettingsKey key, const char* subKey, const ListSettings& settings) {
+    std::string prefix = std::string(subKey) + "\\";
+    WriteRegDword(key, (prefix + "IgnoreEmpty").c_str(), settings.ignoreEmpty);
+    WriteRegDword(key, (prefix + "ColumnAfterRows").c_str(), settings.columnAfterRows);
+}
+
 void CloseRegKey(ImportSettingsKey key) {
     const ImportHostServices* host = HostServices();
     if (key && host)

@@ -28,4 +28,13 @@ bool WriteRegValue(ImportSettingsKey key, const char* path, uint32_t type, const
 ImportSettingsKey OpenRegSubkey(ImportSettingsKey key, const char* subKey, bool create);
 void CloseRegKey(ImportSettingsKey key);
 
+// The two settings of the selection list that both filters keep below their subkey:
+// "IgnoreEmpty" and "ColumnAfterRows", each 0 or 1, default 0.
+struct ListSettings {
+    uint8_t ignoreEmpty = 0;
+    uint8_t columnAfterRows = 0;
+};
+ListSettings ReadListSettings(ImportSettingsKey key, const char* subKey);
+void WriteListSettings(ImportSettingsKey key, const char* subKey, const ListSettings& settings);
+
 } // namespace plugin

@@ -21,6 +21,8 @@ enum : int32_t {
     kTextColumnAfterRows = 47,
     kTextTooManyCells = 48,
     kTextTooLarge = 49,
+    kTextNotAWorkbook = 50,
+    kTextDamagedWorkbook = 51,
 };
 
 // Flags of LoadPluginText: the low 15 bits choose a suffix, bit 15 keeps '&' characters.

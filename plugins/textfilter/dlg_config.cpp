@@ -1,18 +1,17 @@
 #include "plugins/textfilter/dlg_config.h"
 
 #include "platform/code_page.h"
+#include "plugins/common/form_controls.h"
 #include "plugins/common/plugin_text.h"
 #include "plugins/common/selection_grid.h"
 #include "plugins/textfilter/delimited_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 
 namespace textfilter {
@@ -22,16 +21,8 @@ namespace {
 // The separators the combo box offers, in this order.
 constexpr uint8_t kSeparators[] = {'\t', ' ', ',', ';', '/', '|', ':', '@', '#', '!', '\\'};
 
-QString FormText(int32_t id) {
-    return QString::fromUtf8(plugin::GetFormText(id));
-}
-
-template <typename T> T* Control(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using plugin::FormCaption;
+using plugin::MakeControl;
 
 } // namespace
 
@@ -59,26 +50,26 @@ uint8_t SeparatorFromText(const QString& text) {
 TdlgConfig::TdlgConfig(QWidget* owner) : QDialog(owner), model_(this) {
     setObjectName(QStringLiteral("dlgConfig"));
     setFixedSize(851, 489);
-    lblSeparator = Control<QLabel>(this, "lblSeparator", 8, 8, 76, 13);
+    lblSeparator = MakeControl<QLabel>(this, "lblSeparator", 8, 8, 76, 13);
     lblSeparator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cboSeparator = Control<QComboBox>(this, "cboSeparator", 88, 7, 153, 21);
+    cboSeparator = MakeControl<QComboBox>(this, "cboSeparator", 88, 7, 153, 21);
     cboSeparator->setEditable(true);
     cboSeparator->setInsertPolicy(QComboBox::NoInsert);
     QFont bold = cboSeparator->font();
     bold.setBold(true);
     cboSeparator->setFont(bold);
-    cmdApplay = Control<QPushButton>(this, "cmdApplay", 252, 5, 75, 25);
-    Data = Control<QTableView>(this, "Data", 4, 34, 545, 407);
+    cmdApplay = MakeControl<QPushButton>(this, "cmdApplay", 252, 5, 75, 25);
+    Data = MakeControl<QTableView>(this, "Data", 4, 34, 545, 407);
     plugin::SetUpGridView(Data);
     Data->setModel(&model_);
-    cmdCopy = Control<QPushButton>(this, "cmdCopy", 564, 217, 75, 25);
-    cmdRemove = Control<QPushButton>(this, "cmdRemove", 564, 280, 75, 25);
-    lstSelected = Control<QListWidget>(this, "lstSelected", 668, 34, 177, 405);
+    cmdCopy = MakeControl<QPushButton>(this, "cmdCopy", 564, 217, 75, 25);
+    cmdRemove = MakeControl<QPushButton>(this, "cmdRemove", 564, 280, 75, 25);
+    lstSelected = MakeControl<QListWidget>(this, "lstSelected", 668, 34, 177, 405);
     plugin::SetUpSelectionList(lstSelected);
-    chkIgnoreEmpty = Control<QCheckBox>(this, "chkIgnoreEmpty", 12, 457, 145, 17);
-    chkColAfterRows = Control<QCheckBox>(this, "chkColAfterRows", 164, 457, 145, 17);
-    cmdCancel = Control<QPushButton>(this, "cmdCancel", 374, 454, 75, 25);
-    cmdOK = Control<QPushButton>(this, "cmdOK", 464, 454, 75, 25);
+    chkIgnoreEmpty = MakeControl<QCheckBox>(this, "chkIgnoreEmpty", 12, 457, 145, 17);
+    chkColAfterRows = MakeControl<QCheckBox>(this, "chkColAfterRows", 164, 457, 145, 17);
+    cmdCancel = MakeControl<QPushButton>(this, "cmdCancel", 374, 454, 75, 25);
+    cmdOK = MakeControl<QPushButton>(this, "cmdOK", 464, 454, 75, 25);
     cmdOK->setDefault(true);
     cmdOK->setEnabled(false);
 
@@ -94,14 +85,14 @@ TdlgConfig::TdlgConfig(QWidget* owner) : QDialog(owner), model_(this) {
 }
 
 void TdlgConfig::FormCreate() {
-    lblSeparator->setText(FormText(plugin::kTextSeparator));
-    cmdApplay->setText(FormText(plugin::kTextApply));
-    cmdCopy->setText(FormText(plugin::kTextCopy));
-    cmdRemove->setText(FormText(plugin::kTextRemove));
-    chkIgnoreEmpty->setText(FormText(plugin::kTextIgnoreEmpty));
-    chkColAfterRows->setText(FormText(plugin::kTextColumnAfterRows));
-    cmdOK->setText(FormText(plugin::kTextOk));
-    cmdCancel->setText(FormText(plugin::kTextCancel));
+    lblSeparator->setText(FormCaption(plugin::kTextSeparator));
+    cmdApplay->setText(FormCaption(plugin::kTextApply));
+    cmdCopy->setText(FormCaption(plugin::kTextCopy));
+    cmdRemove->setText(FormCaption(plugin::kTextRemove));
+    chkIgnoreEmpty->setText(FormCaption(plugin::kTextIgnoreEmpty));
+    chkColAfterRows->setText(FormCaption(plugin::kTextColumnAfterRows));
+    cmdOK->setText(FormCaption(plugin::kTextOk));
+    cmdCancel->setText(FormCaption(plugin::kTextCancel));
     for (uint8_t separator : kSeparators)
         cboSeparator->addItem(SeparatorText(separator));
     cboSeparator->setCurrentIndex(0);
@@ -112,8 +103,7 @@ void TdlgConfig::FormShow() {
 }
 
 void TdlgConfig::showEvent(QShowEvent* event) {
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    plugin::CentreOnScreen(this);
     QDialog::showEvent(event);
     FormShow();
 }

@@ -17,8 +17,7 @@ namespace {
 constexpr const char* kDisplayName = "VELK ASCII2 Import";
 
 // The settings below the host's key.
-constexpr const char* kIgnoreEmpty = "velk_ascii2\\IgnoreEmpty";
-constexpr const char* kColumnAfterRows = "velk_ascii2\\ColumnAfterRows";
+constexpr const char* kSettings = "velk_ascii2";
 constexpr const char* kSeparator = "velk_ascii2\\Separator";
 
 bool GetInfo(const ImportHostData* host, ImportFilterInfo* info) {
@@ -35,11 +34,9 @@ int32_t Run(const ImportSource* source, ImportRecordList* list) {
 
     ConfigRecord record{};
     std::strcpy(record.displayName, kDisplayName);
-    bool flag = false;
-    if (plugin::ReadRegBool(key, kIgnoreEmpty, &flag))
-        record.ignoreEmpty = flag;
-    if (plugin::ReadRegBool(key, kColumnAfterRows, &flag))
-        record.columnAfterRows = flag;
+    plugin::ListSettings saved = plugin::ReadListSettings(key, kSettings);
+    record.ignoreEmpty = saved.ignoreEmpty;
+    record.columnAfterRows = saved.columnAfterRows;
     record.separator = ',';
     plugin::ReadRegByte(key, kSeparator, &record.separator);
     record.source = source;
@@ -53,8 +50,7 @@ int32_t Run(const ImportSource* source, ImportRecordList* list) {
         confirmed = dialog.exec() == QDialog::Accepted;
         entries = dialog.Entries();
     }
-    plugin::WriteRegDword(key, kIgnoreEmpty, record.ignoreEmpty);
-    plugin::WriteRegDword(key, kColumnAfterRows, record.columnAfterRows);
+    plugin::WriteListSettings(key, kSettings, {record.ignoreEmpty, record.columnAfterRows});
     plugin::WriteRegDword(key, kSeparator, record.separator);
     if (!confirmed)
         return plugin::kRunCancelled;
