@@ -1,3 +1,4 @@
+#include "german_locale.h"
 #include "plugins/gridfilter/number_text.h"
 #include "plugins/gridfilter/workbook.h"
 #include "zip_builder.h"
@@ -192,6 +193,17 @@ TEST(NumberText, GeneralFormatAndBuiltInDates) {
     EXPECT_EQ(BuiltInDateFormat("MM-DD-YY"), 14);
     EXPECT_EQ(BuiltInDateFormat("m/d/yy h:mm"), 22);
     EXPECT_EQ(BuiltInDateFormat("yyyy-mm-dd"), 0);
+}
+
+TEST(NumberText, TheDecimalPointIsAPointInAnyLocale) {
+    test_support::GermanCLocale german;
+    if (!german.active())
+        GTEST_SKIP() << "no German locale";
+    EXPECT_EQ(GeneralNumberText(1.5), "1.5");
+    EXPECT_EQ(GeneralNumberText(-2.5e-9), "-2.5E-09");
+    std::vector<WorkbookSheet> sheets;
+    ASSERT_EQ(Read(Fixture("two_sheets.xlsx"), sheets), WorkbookResult::kOk);
+    EXPECT_EQ(sheets[1].cells.Cell(1, 1), "0.25");
 }
 
 } // namespace
