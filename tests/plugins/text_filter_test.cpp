@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <dlfcn.h>
+
 namespace {
 
 class TextFilter : public FilterHarness {
@@ -30,7 +32,33 @@ TEST_F(TextFilter, DiscoveryFindsItBesideTheProgram) {
     EXPECT_EQ(found.info.kind, 2);
     EXPECT_EQ(found.recordVersion, 1);
     EXPECT_TRUE(std::string(found.entry->library.path).ends_with("/imptext.so"));
+    // A filter that uses Qt stays loaded once loaded: Qt may hold objects of its own.
+    void* handle = dlopen(found.entry->library.path, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(handle, nullptr);
+    if (handle)
+        dlclose(handle);
     ModuleEntryRef::Free(&found.entry);
+}
+
+TEST_F(TextFilter, AMillionCellsOpenAndOneIsTaken) {
+    std::string text;
+    for (int row = 0; row < 100000; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            text += column ? "," : "";
+            text += std::to_string(row * 10 + column);
+        }
+        text += "\n";
+    }
+    ImportRun run = Import(text, [](QDialog* dialog) {
+        QAbstractItemModel* model = Child<QTableView>(dialog, "Data")->model();
+        EXPECT_EQ(model->rowCount(), 100000);
+        EXPECT_EQ(model->columnCount(), 10);
+        Select(dialog, 76543, 7, 76543, 7);
+        Click(dialog, "cmdCopy");
+        Click(dialog, "cmdOK");
+    });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"765437"}));
 }
 
 TEST_F(TextFilter, ChosenCellsBecomeRecordsInListOrder) {
