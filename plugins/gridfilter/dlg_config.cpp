@@ -82,8 +82,9 @@ void TdlgConfig::SetData(ConfigRecord* record) {
         result = ReadWorkbook(source->data, size_t(source->size), sheets_);
     else
         sheets_.clear();
-    for (const WorkbookSheet& sheet : sheets_)
-        TabControl->addTab(QString::fromUtf8(sheet.name.data(), qsizetype(sheet.name.size())));
+    for (const WorkbookSheet& sheet : sheets_) // "&" stands as itself, not as a shortcut mark
+        TabControl->addTab(QString::fromUtf8(sheet.name.data(), qsizetype(sheet.name.size()))
+                               .replace(QLatin1Char('&'), QLatin1String("&&")));
     activeSheet_ = sheets_.empty() ? 0 : 1;
     TabControl->setCurrentIndex(activeSheet_ - 1);
     ShowActiveSheet();

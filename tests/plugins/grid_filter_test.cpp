@@ -1,6 +1,7 @@
 // The spreadsheet filter run by the host on workbooks, its dialog driven as a user would.
 
 #include "filter_harness.h"
+#include "zip_builder.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -110,6 +111,19 @@ TEST_F(GridFilter, CancelSavesTheSettingsReadAndIgnoreEmptyLeavesOutEmptyCells) 
     }, 1000);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.texts, (std::vector<std::string>{"X1:3", "03-15-24", "12:00:00"}));
+}
+
+TEST_F(GridFilter, ASheetNameShowsAsWritten) {
+    ZipParts parts = MinimalWorkbook("<row><c><v>1</v></c></row>");
+    size_t name = parts[1].second.find("name=\"Data\"");
+    parts[1].second.replace(name, 11, "name=\"Rack A&amp;B\"");
+    ImportRun run = Import(MakeZip(parts), [](QDialog* dialog) {
+        QTabBar* tabs = Child<QTabBar>(dialog, "TabControl");
+        ASSERT_EQ(tabs->count(), 1);
+        EXPECT_EQ(tabs->tabText(0), "Rack A&&B"); // "&" shown, not taken as a shortcut mark
+        Click(dialog, "cmdCancel");
+    });
+    EXPECT_EQ(run.code, 3);
 }
 
 } // namespace

@@ -68,13 +68,13 @@ TEST(Workbook, CellKindsOfHandMadeSheets) {
         // Cells out of order are put in order.
         "<row r=\"2\"><c r=\"B2\"><v>7</v></c><c><v>8</v></c></row>";
     std::string strings = "<si><t>zero</t></si><si><r><t>o</t></r><rPh><t>x</t></rPh>"
-                          "<r><t>ne</t></r></si>";
+                          "<r><t>ne_x000D__x000A_two_x005F_x0041_ _x00e4_ _xZZ_</t></r></si>";
     std::vector<WorkbookSheet> sheets;
     ASSERT_EQ(Read(MakeZip(MinimalWorkbook(sheet, strings)), sheets), WorkbookResult::kOk);
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].name, "Data");
     EXPECT_EQ(Cells(sheets[0].cells),
-              (Rows{{"one", "", "inline", "", "", ""},
+              (Rows{{"one\r\ntwo_x0041_ \xC3\xA4 _xZZ_", "", "inline", "", "", ""},
                     {"", "7", "8", "", "", ""},
                     {"", "FALSE", "#DIV/0!", "formula", "1E+20", "0.1"}}));
 }
