@@ -59,6 +59,8 @@ public:
         if (!file)
             return false;
         text.clear();
+        if (stat.valid & ZIP_STAT_SIZE)
+            text.reserve(size_t(stat.size));
         char buffer[65536];
         bool good = true;
         for (;;) {
@@ -197,7 +199,14 @@ void AppendUtf8(char32_t c, std::string& text) {
 // writes control characters; "_x005F_" escapes an underscore).
 void AppendEscapedText(const char* t, std::string& text) {
     for (const char* p = t; *p;) {
-        if (p[0] == '_' && p[1] == 'x' && p[2] && p[3] && p[4] && p[5] && p[6] == '_') {
+        const char* mark = std::strchr(p, '_');
+        if (!mark) {
+            text.append(p);
+            return;
+        }
+        text.append(p, size_t(mark - p));
+        p = mark;
+        if (p[1] == 'x' && p[2] && p[3] && p[4] && p[5] && p[6] == '_') {
             int a = HexDigit(p[2]), b = HexDigit(p[3]), c = HexDigit(p[4]), d = HexDigit(p[5]);
             if (a >= 0 && b >= 0 && c >= 0 && d >= 0) {
                 char32_t code = char32_t((a << 12) | (b << 8) | (c << 4) | d);
@@ -268,53 +277,75 @@ bool ReadStyles(Archive& zip, const std::string& part, Book& book) {
     return true;
 }
 
-struct PlacedCell {
-    int32_t row;
-    int32_t column;
-    std::string text;
+// The attributes of a cell element that the reader uses, read in one pass.
+struct CellAttributes {
+    const char* reference = nullptr; // "r"
+    const char* type = nullptr;      // "t"
+    unsigned style = 0;              // "s"
 };
 
-bool CellText(const tinyxml2::XMLElement* c, const Book& book, std::string& text) {
-    const char* type = c->Attribute("t");
-    const tinyxml2::XMLElement* v = Child(c, "v");
-    const char* value = v && v->GetText() ? v->GetText() : "";
-    std::string_view kind = type ? type : "n";
+CellAttributes ReadCellAttributes(const tinyxml2::XMLElement* c) {
+    CellAttributes attributes;
+    for (auto* a = c->FirstAttribute(); a; a = a->Next()) {
+        const char* name = a->Name();
+        if (name[0] == '\0' || name[1] != '\0')
+            continue;
+        if (name[0] == 'r')
+            attributes.reference = a->Value();
+        else if (name[0] == 't')
+            attributes.type = a->Value();
+        else if (name[0] == 's')
+            attributes.style = a->UnsignedValue();
+    }
+    return attributes;
+}
+
+// The cell's text: a shared string by reference, anything else made in scratch. False for a
+// value that its type does not allow.
+bool CellText(const tinyxml2::XMLElement* c, const CellAttributes& attributes, const Book& book,
+              std::string& scratch, std::string_view& text) {
+    scratch.clear();
+    text = {};
+    std::string_view kind = attributes.type ? attributes.type : "n";
     if (kind == "inlineStr") {
         if (auto* is = Child(c, "is"))
-            AppendItemText(is, text);
+            AppendItemText(is, scratch);
+        text = scratch;
         return true;
     }
+    const tinyxml2::XMLElement* v = Child(c, "v");
     if (!v)
         return true; // a styled empty cell
+    const char* value = v->GetText() ? v->GetText() : "";
     if (kind == "s") {
         unsigned long index = 0;
         auto [end, error] = std::from_chars(value, value + std::strlen(value), index);
         if (error != std::errc() || *end || index >= book.sharedStrings.size())
             return false;
         text = book.sharedStrings[index];
-    } else if (kind == "b") {
-        text = std::strcmp(value, "1") == 0 ? "TRUE" : "FALSE";
+        return true;
+    }
+    if (kind == "b") {
+        scratch = std::strcmp(value, "1") == 0 ? "TRUE" : "FALSE";
     } else if (kind == "n") {
         double number = 0;
         auto [end, error] = std::from_chars(value, value + std::strlen(value), number);
         if (error != std::errc() || *end)
             return false;
-        unsigned style = c->UnsignedAttribute("s", 0);
-        int format = style < book.cellFormats.size() ? book.cellFormats[style] : 0;
-        text = NumberCellText(number, format, book.date1904);
+        int format = attributes.style < book.cellFormats.size() ? book.cellFormats[attributes.style] : 0;
+        scratch = NumberCellText(number, format, book.date1904);
     } else { // "str", "e", "d": the value as written
-        text = value;
+        scratch = value;
     }
+    text = scratch;
     return true;
 }
 
-bool ReadSheet(Archive& zip, const std::string& part, const Book& book, plugin::CellGrid& grid) {
-    std::string xml;
-    tinyxml2::XMLDocument document;
-    if (!zip.Read(part, xml) || !ParseXml(xml, document))
-        return false;
-    const tinyxml2::XMLElement* data = Child(document.RootElement(), "sheetData");
-    std::vector<PlacedCell> cells;
+// Walks the cells of a sheet in document order, handing each non-empty one to place (row,
+// column, text), which answers false to stop the walk.
+template <typename Place>
+bool WalkCells(const tinyxml2::XMLElement* data, const Book& book, Place&& place) {
+    std::string scratch;
     int32_t nextRow = 0;
     for (auto* row = data ? data->FirstChildElement() : nullptr; row; row = row->NextSiblingElement()) {
         if (!Is(row, "row"))
@@ -332,24 +363,62 @@ bool ReadSheet(Archive& zip, const std::string& part, const Book& book, plugin::
         for (auto* c = row->FirstChildElement(); c; c = c->NextSiblingElement()) {
             if (!Is(c, "c"))
                 continue;
+            CellAttributes attributes = ReadCellAttributes(c);
             int32_t cellRow = rowIndex, column = nextColumn;
-            if (const char* r = c->Attribute("r"); r && !ParseCellReference(r, cellRow, column))
+            if (attributes.reference && !ParseCellReference(attributes.reference, cellRow, column))
                 return false;
             if (column >= plugin::CellGrid::kMaxColumns)
                 return false;
             nextColumn = column + 1;
-            std::string text;
-            if (!CellText(c, book, text))
+            std::string_view text;
+            if (!CellText(c, attributes, book, scratch, text))
                 return false;
-            if (!text.empty())
-                cells.push_back({cellRow, column, std::move(text)});
+            if (!text.empty() && !place(cellRow, column, text))
+                return false;
         }
     }
+    return true;
+}
+
+struct PlacedCell {
+    int32_t row;
+    int32_t column;
+    std::string text;
+};
+
+bool ReadSheet(Archive& zip, const std::string& part, const Book& book, plugin::CellGrid& grid) {
+    std::string xml;
+    tinyxml2::XMLDocument document;
+    if (!zip.Read(part, xml) || !ParseXml(xml, document))
+        return false;
+    const tinyxml2::XMLElement* data = Child(document.RootElement(), "sheetData");
+    // Cells in order go straight into the sheet; a sheet whose cells are out of order is walked
+    // again, its cells put in order first.
+    int32_t lastRow = -1, lastColumn = -1;
+    bool inOrder = true;
+    bool walked = WalkCells(data, book, [&](int32_t row, int32_t column, std::string_view text) {
+        if (row < lastRow || (row == lastRow && column <= lastColumn)) {
+            inOrder = false;
+            return false;
+        }
+        lastRow = row;
+        lastColumn = column;
+        return grid.PlaceCell(row, column, text);
+    });
+    if (inOrder)
+        return walked;
+
+    std::vector<PlacedCell> cells;
+    if (!WalkCells(data, book, [&](int32_t row, int32_t column, std::string_view text) {
+            cells.push_back({row, column, std::string(text)});
+            return true;
+        }))
+        return false;
     auto before = [](const PlacedCell& a, const PlacedCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
-    if (!std::is_sorted(cells.begin(), cells.end(), before))
-        std::stable_sort(cells.begin(), cells.end(), before);
+    std::stable_sort(cells.begin(), cells.end(), before);
+    grid.Clear();
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0 && !before(cells[i - 1], cells[i]))
             continue; // the first of two cells at one place
