@@ -5,10 +5,12 @@
  * include this header alone. Fields keep their designed order and types; pointers and handles
  * take their natural 64-bit size, so every size below is the 64-bit one. */
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifndef __cplusplus
 #include <stdbool.h>
+#include <uchar.h>
 #endif
 
 #ifdef __cplusplus
@@ -52,20 +54,72 @@ typedef struct ModuleDescriptor {
  * MODULE_ANSWER_LOADED. */
 typedef int32_t (*ModuleEntryFunction)(int32_t request, void** out);
 
-/* Records of import filters. ImportSource and ImportProgress belong to the filters' own
- * contract; the host's loader only passes them through. */
-typedef struct ImportSource ImportSource;
-typedef struct ImportProgress ImportProgress;
+/* A key handle of the host's settings store (the HKEY of its settings C interface). */
+typedef struct RegistryKeyObject* ImportSettingsKey;
 
+/* The services of the host that plug-ins call: the host's heap and its settings store. A plug-in
+ * never links a copy of either: blocks it allocates here the host frees, and a key handle the
+ * host hands over is valid only in the host's store. The settings functions are those of the
+ * host's settings C interface, with its signatures and result codes (0 success). */
+typedef struct ImportHostServices {
+    void* (*MemAlloc)(size_t size);                /* zero-filled; null for 0 bytes */
+    void* (*MemRealloc)(void* block, size_t size); /* keeps the contents, new bytes zero */
+    void (*MemFree)(void** holder);                /* frees *holder and sets it to null */
+    size_t (*MemSize)(const void* block);          /* the size asked for; 0 for null */
+
+    int32_t (*RegCreateKey)(ImportSettingsKey parent, const char* subKey,
+                            ImportSettingsKey* result);
+    int32_t (*RegOpenKey)(ImportSettingsKey parent, const char* subKey, uint32_t access,
+                          ImportSettingsKey* result);
+    int32_t (*RegCloseKey)(ImportSettingsKey key);
+    int32_t (*RegQueryValueInfo)(ImportSettingsKey key, const char* name, uint32_t* type,
+                                 uint32_t* size);
+    int32_t (*RegReadDword)(ImportSettingsKey key, const char* name, uint32_t* value);
+    int32_t (*RegReadBinary)(ImportSettingsKey key, const char* name, void* data, uint32_t* size);
+    int32_t (*RegReadTextA)(ImportSettingsKey key, const char* name, char* buffer,
+                            uint32_t* size);
+    int32_t (*RegReadTextW)(ImportSettingsKey key, const char* name, char16_t* buffer,
+                            uint32_t* size);
+    int32_t (*RegWriteDword)(ImportSettingsKey key, const char* name, uint32_t value);
+    int32_t (*RegWriteBinary)(ImportSettingsKey key, const char* name, const void* data,
+                              uint32_t size);
+    int32_t (*RegWriteTextA)(ImportSettingsKey key, const char* name, const char* text);
+    int32_t (*RegWriteTextW)(ImportSettingsKey key, const char* name, const char16_t* text);
+} ImportHostServices;
+
+/* Value types and access rights of the settings functions. */
+#define IMPORT_REG_SZ 1u
+#define IMPORT_REG_BINARY 3u
+#define IMPORT_REG_DWORD 4u
+#define IMPORT_KEY_READ 0x20019u
+#define IMPORT_KEY_ALL_ACCESS 0xF003Fu
+
+/* What a filter reports after each record (handed to the host's progress callback). */
+typedef struct ImportProgress {
+    int32_t total;       /* entries the run turns into records */
+    int32_t current;     /* 1-based entry just done; negative asks the host to hide its window */
+    int32_t recordCount; /* records in the list so far */
+    int32_t reserved;    /* 0 */
+} ImportProgress;
+
+/* A result whose low byte is 0 stops the run. */
 typedef int32_t (*ImportProgressCallback)(const ImportProgress* progress, void* context);
 
 typedef struct ImportHostData {
     int32_t language;
-    void* ownerWindow;
-    ImportProgressCallback progressCallback;
+    void* ownerWindow; /* the host's application window (its QWidget), owner of the filter's */
+    ImportProgressCallback progressCallback; /* may be null */
     void* progressContext;
-    void* settingsKey; /* open settings key handle; null during discovery */
+    ImportSettingsKey settingsKey; /* the host's open key "Import"; null during discovery */
+    const ImportHostServices* services; /* the host's services; null during discovery */
 } ImportHostData;
+
+/* The source file, read whole by the host. */
+typedef struct ImportSource {
+    const uint8_t* data;
+    int32_t size;
+    char path[256]; /* full path, zero-terminated, at most 255 characters */
+} ImportSource;
 
 typedef struct ImportFilterInfo {
     uint16_t kind; /* IMPORT_FILTER_KIND for an import filter */
@@ -74,7 +128,7 @@ typedef struct ImportFilterInfo {
     char fileMask[64];
 } ImportFilterInfo;
 
-/* Strings are heap blocks of the shared allocation functions (MemAlloc), or null. */
+/* Strings are blocks of the host's heap (ImportHostServices::MemAlloc), or null. */
 typedef struct ImportRecord {
     char* text;
     char* key1;
@@ -114,7 +168,10 @@ PTL_STATIC_ASSERT(sizeof(void*) == 8, "the plug-in contract is laid out for 64-b
 PTL_STATIC_ASSERT(sizeof(ModuleEntry) == 528, "ModuleEntry size");
 PTL_STATIC_ASSERT(sizeof(ModuleDescriptor) == 16, "ModuleDescriptor size");
 PTL_STATIC_ASSERT(sizeof(ModuleInterface) == 32, "ModuleInterface size");
-PTL_STATIC_ASSERT(sizeof(ImportHostData) == 40, "ImportHostData size");
+PTL_STATIC_ASSERT(sizeof(ImportHostServices) == 16 * sizeof(void*), "ImportHostServices size");
+PTL_STATIC_ASSERT(sizeof(ImportProgress) == 16, "ImportProgress size");
+PTL_STATIC_ASSERT(sizeof(ImportHostData) == 48, "ImportHostData size");
+PTL_STATIC_ASSERT(sizeof(ImportSource) == 272, "ImportSource size");
 PTL_STATIC_ASSERT(sizeof(ImportFilterInfo) == 324, "ImportFilterInfo size");
 PTL_STATIC_ASSERT(sizeof(ImportRecord) == 48, "ImportRecord size");
 PTL_STATIC_ASSERT(sizeof(ImportRecordList) == 24, "ImportRecordList size");

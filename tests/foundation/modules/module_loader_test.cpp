@@ -1,4 +1,5 @@
 #include "foundation/modules/import_filters.h"
+#include "foundation/modules/import_host_services.h"
 #include "foundation/containers/memory.h"
 
 #include <gtest/gtest.h>
@@ -298,8 +299,12 @@ TEST(ImportRecords, HostFreesTheStringsAPluginAllocated) {
     std::string path = PluginPath("ImpFilter.so");
     ModuleEntryRef* ref = ModuleEntryRef::CreateForFile(path.c_str(), 0);
     ASSERT_TRUE(ModuleEntryRef::Open(ref, nullptr));
+    ModuleInterface* functions = ModuleEntryRef::GetInterface(ref);
+    ImportHostData host{2000, nullptr, nullptr, nullptr, nullptr, GetImportHostServices()};
+    ImportFilterInfo info{};
+    ASSERT_TRUE(functions->GetInfo(&host, &info));
     ImportRecordList list{};
-    ASSERT_EQ(ModuleEntryRef::GetInterface(ref)->Run(nullptr, &list), 1);
+    ASSERT_EQ(functions->Run(nullptr, &list), 1);
     ASSERT_EQ(list.count, 2);
     EXPECT_STREQ(list.records[0].text, "first");
     EXPECT_STREQ(list.records[1].key2, "k2");

@@ -1,7 +1,6 @@
 // A valid import filter: one entry whose identity is spelled in upper case. Run hands back two
-// records whose strings it allocates with the shared heap functions. Counters let the tests see
-// the host's calls.
-#include "foundation/containers/memory.h"
+// records whose strings it allocates on the host's heap, through the services of the last
+// GetInfo. Counters let the tests see the host's calls.
 #include "foundation/modules/module_interface.h"
 
 #include <cstring>
@@ -11,14 +10,19 @@ namespace {
 int g_getInfoCalls = 0;
 int g_finishCalls = 0;
 int32_t g_lastLanguage = 0;
+const ImportHostServices* g_services = nullptr;
 
 char* HeapText(const char* text) {
-    return static_cast<char*>(MemDup(std::strlen(text) + 1, text));
+    size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(g_services->MemAlloc(size));
+    std::memcpy(copy, text, size);
+    return copy;
 }
 
 bool GetInfo(const ImportHostData* host, ImportFilterInfo* info) {
     ++g_getInfoCalls;
     g_lastLanguage = host->language;
+    g_services = host->services;
     info->kind = IMPORT_FILTER_KIND;
     info->version = 0x0102;
     std::strcpy(info->name, "Fixture Import");
@@ -31,7 +35,9 @@ void Finish() {
 }
 
 int32_t Run(const ImportSource*, ImportRecordList* list) {
-    auto* records = static_cast<ImportRecord*>(MemAlloc(2 * sizeof(ImportRecord)));
+    if (!g_services)
+        return 2;
+    auto* records = static_cast<ImportRecord*>(g_services->MemAlloc(2 * sizeof(ImportRecord)));
     records[0] = {HeapText("first"), HeapText(""), HeapText(""), HeapText(""), -1, -1, -1, 0};
     records[1] = {HeapText("second"), nullptr, HeapText("k2"), nullptr, 90, 1, 2, 0};
     list->count = 2;

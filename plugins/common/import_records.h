@@ -1,0 +1,46 @@
+#pragma once
+
+// The filter's side of a result: the growable record list, the progress report to the host,
+// the answer to the module request, and the making of one record per chosen entry.
+
+#include "foundation/modules/module_interface.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plugin {
+
+// The record array starts with room for 50 records and grows by 50.
+inline constexpr int32_t kRecordGrowth = 50;
+
+// Appends a copy of the record; false (the list as it was) when the array cannot grow.
+bool AppendImportRecord(ImportRecordList* list, const ImportRecord* record);
+
+// 0 for null arguments; 1 when the host gave no callback; otherwise the callback's answer.
+int32_t ReportImportProgress(const ImportHostData* host, const ImportProgress* progress);
+
+// The work of rm_module_library: the descriptor's address at *out and the answer "rmml" for
+// the request "rmld"; 0 and *out untouched for any other request or a null out.
+int32_t AnswerModuleRequest(int32_t request, void** out, const ModuleDescriptor* descriptor);
+
+// Results of Run.
+enum : int32_t {
+    kRunDone = 1,
+    kRunNoMemory = 2,
+    kRunCancelled = 3,
+    kRunStopped = 4,
+};
+
+// Waits the given milliseconds between records (the host's message queue runs in the progress
+// callback meanwhile).
+using Sleeper = std::function<void(int milliseconds)>;
+void SleepMilliseconds(int milliseconds);
+
+// Steps of Run after a confirmed dialog: the list zeroed with version 1, then one record per
+// entry (the text in UTF-8, empty keys, -1, -1, -1, 0), the progress reported after each and a
+// pause of 10 ms before the next. Answers kRunDone, kRunNoMemory or kRunStopped.
+int32_t MakeImportRecords(const std::vector<std::u16string>& entries, const ImportHostData& host,
+                          ImportRecordList* list, const Sleeper& sleep = SleepMilliseconds);
+
+} // namespace plugin

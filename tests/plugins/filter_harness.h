@@ -1,0 +1,173 @@
+#pragma once
+
+// An import filter as the host uses it: found beside the program by the host's discovery, run
+// on a file with its modal dialog driven by a timer, its records read and freed by the host.
+// Error boxes shown on the way are noted and closed.
+
+#include "foundation/modules/import_filters.h"
+#include "foundation/modules/import_host_services.h"
+#include "foundation/containers/memory.h"
+#include "foundation/program/preferences.h"
+#include "platform/registry.h"
+#include "qt_app.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct FoundFilter {
+    ModuleEntryRef* entry = nullptr; // a clone, closed
+    ImportFilterInfo info{};
+    int32_t recordVersion = 0;
+    std::string wanted;
+};
+
+// What the test does inside the modal dialog.
+using DialogDriver = std::function<void(QDialog*)>;
+
+struct ImportRun {
+    int32_t code = -1;
+    std::vector<std::string> texts;
+    std::vector<QString> errorBoxes;
+    int32_t listVersion = -1;
+};
+
+class FilterHarness : public ::testing::Test {
+protected:
+    explicit FilterHarness(std::string entryName) : entryName_(std::move(entryName)) {}
+
+    void SetUp() override {
+        EnsureQApplication();
+        platform::SetRegistryFolders(settings_.path(), settings_.path());
+    }
+    void TearDown() override { platform::SetRegistryFolders("", ""); }
+
+    FoundFilter Discover(int32_t language = 2000) const {
+        FoundFilter found;
+        found.wanted = entryName_;
+        ImportFilterRequest request{}; // no folder: the program's own
+        request.callback = [](const ImportFilterInfo* info, ModuleEntryRef* entry, void* data) {
+            auto* found = static_cast<FoundFilter*>(data);
+            if (found->wanted != entry->name)
+                return true;
+            found->info = *info;
+            found->recordVersion = ModuleEntryRef::GetInterface(entry)->GetRecordVersion();
+            found->entry = ModuleEntryRef::Clone(entry);
+            return false;
+        };
+        request.userData = &found;
+        request.language = language;
+        EnumImportFilters(&request);
+        return found;
+    }
+
+    ImportRun Import(const std::string& bytes, const DialogDriver& driver, int32_t language = 2000,
+                     ImportProgressCallback progress = nullptr, void* progressContext = nullptr) {
+        ImportRun run;
+        FoundFilter found = Discover(language);
+        EXPECT_NE(found.entry, nullptr);
+        if (!found.entry || !ModuleEntryRef::Open(found.entry, nullptr)) {
+            ModuleEntryRef::Free(&found.entry);
+            return run;
+        }
+        ModuleInterface* functions = ModuleEntryRef::GetInterface(found.entry);
+        HKEY key = OpenPrefImportKey();
+        ImportHostData host{language, nullptr, progress, progressContext, key,
+                            GetImportHostServices()};
+        ImportFilterInfo info{};
+        EXPECT_TRUE(functions->GetInfo(&host, &info));
+        ImportSource source{};
+        source.data = reinterpret_cast<const uint8_t*>(bytes.data());
+        source.size = int32_t(bytes.size());
+        std::strcpy(source.path, "/tmp/source");
+        auto* list = static_cast<ImportRecordList*>(MemAlloc(sizeof(ImportRecordList)));
+
+        bool driven = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                run.errorBoxes.push_back(box->text());
+                box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal);
+                       dialog && dialog->objectName() == "dlgConfig" && dialog->isVisible() &&
+                       !driven) {
+                driven = true;
+                driver(dialog);
+            }
+        });
+        timer.start();
+        run.code = functions->Run(&source, list);
+        timer.stop();
+        functions->Finish();
+        ModuleEntryRef::Free(&found.entry);
+
+        for (int32_t i = 0; i < list->count; ++i) {
+            const ImportRecord& r = list->records[i];
+            run.texts.emplace_back(r.text ? r.text : "<null>");
+            EXPECT_STREQ(r.key1, "");
+            EXPECT_EQ(r.orientation, -1);
+        }
+        run.listVersion = list->version;
+        FreeImportRecordStrings(list);
+        MemFreeT(list);
+        ClosePrefKey(key);
+        return run;
+    }
+
+    // A REG_DWORD below the filter's subkey of the host's "Import" key.
+    DWORD Setting(const char* name, DWORD missing = 0xFFFFFFFF) const {
+        platform::RegistryKey key;
+        DWORD value = missing;
+        if (RegOpenKey(HKEY_CURRENT_USER, SettingsPath().c_str(), KEY_READ, key.out()) ==
+            ERROR_SUCCESS)
+            RegReadDword(key.get(), name, &value);
+        return value;
+    }
+    void WriteSetting(const char* name, DWORD value) const {
+        platform::RegistryKey key;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, SettingsPath().c_str(), key.out()),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegWriteDword(key.get(), name, value), ERROR_SUCCESS);
+    }
+
+private:
+    std::string SettingsPath() const {
+        return std::string(PREF_PROGRAM_KEY) + "\\Import\\" + entryName_;
+    }
+
+    std::string entryName_;
+    TempFolder settings_;
+};
+
+template <typename T> T* Child(QDialog* dialog, const char* name) {
+    T* child = dialog->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+inline void Select(QDialog* dialog, int top, int left, int bottom, int right) {
+    QTableView* grid = Child<QTableView>(dialog, "Data");
+    QAbstractItemModel* model = grid->model();
+    grid->selectionModel()->select(
+        QItemSelection(model->index(top, left), model->index(bottom, right)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+inline void Click(QDialog* dialog, const char* button) {
+    Child<QPushButton>(dialog, button)->click();
+}
