@@ -97,7 +97,8 @@ private:
 };
 
 // Writes the values of one key in order; nothing when the key cannot be opened, and nothing
-// more after the first value the store refuses.
+// more after the first value the store refuses. The values go to the settings file together,
+// in one write when the writer ends.
 class PrefWriter {
 public:
     explicit PrefWriter(const char* subKey) {
@@ -136,6 +137,7 @@ public:
     }
 
 private:
+    platform::RegistryBatch batch_; // ends after the key is closed
     platform::RegistryKey key_;
     bool ok_ = false;
 };

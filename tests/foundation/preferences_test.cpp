@@ -1,6 +1,8 @@
 #include "foundation/preferences.h"
 
 #include "platform/registry.h"
+#include "platform/safe_file_writer.h"
+#include "counted_saves.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +10,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override { platform::SetRegistryFolders(user.path(), machine.path()); }
-    void TearDown() override { platform::SetRegistryFolders("", ""); }
+    void TearDown() override {
+        platform::SetFileWriteFunction(nullptr);
+        platform::SetRegistryFolders("", "");
+    }
 
     // Opens (creating) a subkey of the program key for writing values the functions do not.
     platform::RegistryKey& Key(const char* subKey) {
@@ -130,6 +139,28 @@ TEST_F(Preferences, AnOverlongFontIsARegistryErrorThatStopsTheRead) {
     EXPECT_EQ(font.lfWeight, 400);
     EXPECT_EQ(color, red);
     EXPECT_TRUE(plotter);
+}
+
+TEST_F(Preferences, EachWriteFunctionSavesTheSettingsFileOnce) {
+    auto saves = std::make_unique<CountedSaves>();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"AutoNum", [] { WritePrefAutoNum(TDPrefAutoNum{}); }},
+        {"DefFont", [] { WritePrefDefFont(LOGFONTA{}, RGB(1, 2, 3), true); }},
+        {"ContinuousStrip", [] { WritePrefContinuousStrip(TDPrefContinuousStrip{}); }},
+        {"DeviceSettings", [] { WritePrefDeviceSettings("ISEL_EP_1090", TDPrefDeviceSettings{}); }},
+        {"Language", [] { WritePrefLanguage(1031); }},
+    };
+    for (const auto& [name, write] : writes) {
+        saves->Reset();
+        write();
+        EXPECT_EQ(saves->count(), 1) << name;
+    }
+    saves.reset();
+    TDPrefAutoNum record;
+    std::memset(&record, 0x55, sizeof record);
+    EXPECT_TRUE(ReadPrefAutoNum(record));
+    EXPECT_EQ(record.Step, 0);
+    EXPECT_EQ(ReadPrefLanguage(), 1031);
 }
 
 TEST_F(Preferences, ValuesOfAnotherTypeKeepTheDefault) {
