@@ -141,6 +141,38 @@ TEST_F(Preferences, AnOverlongFontIsARegistryErrorThatStopsTheRead) {
     EXPECT_TRUE(plotter);
 }
 
+TEST_F(Preferences, AnEmptyBinaryValueIsReadAsNoBytes) {
+    RegWriteBinary(Key("Options").get(), "DefFont", nullptr, 0);
+    RegWriteBinary(key->get(), "DefFontColor", nullptr, 0);
+    RegWriteDword(key->get(), "DefFontPlotter", 0);
+    RegWriteBinary(Key("Windows").get(), "MainWindow", nullptr, 0);
+    LOGFONTA font;
+    COLORREF color = 7;
+    bool plotter = true;
+    ReadPrefDefFont(font, color, plotter);
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_STREQ(font.lfFaceName, "markaFont");
+    EXPECT_EQ(color, 0u);
+    EXPECT_FALSE(plotter); // the read went on past the empty values
+    TDPrefWindowPlacement placement{};
+    ReadPrefMainWindow(placement);
+    EXPECT_EQ(placement.showState, PREF_SHOW_NONE);
+}
+
+TEST_F(Preferences, AFaceNameThatFillsItsFieldIsTerminated) {
+    LOGFONTA stored{};
+    stored.lfHeight = -30;
+    std::memset(stored.lfFaceName, 'F', sizeof stored.lfFaceName);
+    static_assert(sizeof stored == 60);
+    RegWriteBinary(Key("Options").get(), "DefFontStrip", &stored, sizeof stored);
+    LOGFONTA font;
+    COLORREF color = 0;
+    bool plotter = false;
+    ReadPrefDefFontStrip(font, color, plotter);
+    EXPECT_EQ(font.lfHeight, -30);
+    EXPECT_EQ(std::string(font.lfFaceName), std::string(sizeof font.lfFaceName - 1, 'F'));
+}
+
 TEST_F(Preferences, EachWriteFunctionSavesTheSettingsFileOnce) {
     auto saves = std::make_unique<CountedSaves>();
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
