@@ -34,11 +34,10 @@ const RegistryValue* RegistryNode::FindValue(std::string_view name) const {
 }
 
 bool RegistryNode::SetValue(std::string_view name, DWORD type, std::vector<uint8_t> data) {
-    std::string folded = AsciiLower(name);
-    auto found = values.find(folded);
-    if (found != values.end() && found->second.type == type && found->second.data == data)
+    auto [found, added] = values.try_emplace(AsciiLower(name));
+    RegistryValue& value = found->second;
+    if (!added && value.type == type && value.data == data)
         return false;
-    RegistryValue& value = values[folded];
     value.name = std::string(name);
     value.type = type;
     value.data = std::move(data);
@@ -62,9 +61,22 @@ void AppendHexByte(std::string& out, uint8_t byte) {
     out += hex[byte & 15];
 }
 
+bool NeedsEscape(unsigned char c) {
+    return c == '\\' || c == '"' || c < 0x20 || c == 0x7f;
+}
+
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (unsigned char c : text) {
+    for (size_t at = 0; at < text.size();) {
+        // Plain characters go over in runs.
+        size_t plain = at;
+        while (plain < text.size() && !NeedsEscape(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        out.append(text, at, plain - at);
+        if (plain == text.size())
+            break;
+        const auto c = static_cast<unsigned char>(text[plain]);
+        at = plain + 1;
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -82,12 +94,8 @@ void AppendQuoted(std::string& out, std::string_view text) {
             out += "\\t";
             break;
         default:
-            if (c < 0x20 || c == 0x7f) {
-                out += "\\x";
-                AppendHexByte(out, c);
-            } else {
-                out += char(c);
-            }
+            out += "\\x";
+            AppendHexByte(out, c);
         }
     }
     out += '"';
@@ -113,7 +121,10 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
             return true;
         }
         if (c != '\\') {
-            text += c;
+            const size_t end = line.find_first_of("\"\\", i);
+            const size_t stop = end == std::string_view::npos ? line.size() : end;
+            text.append(line.substr(i, stop - i));
+            i = stop - 1;
             continue;
         }
         if (++i >= line.size())
