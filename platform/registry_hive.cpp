@@ -386,10 +386,10 @@ bool RegistryHive::ReadFile() {
         stamp_ = StampOfFile(filePath_);
         refused_ = true;
         Report(error == kNoSettingsText
-                   ? "the file holds no settings; it is left as it is and settings "
-                     "are not saved:"
+                   ? "the file holds no settings; the defaults are used and nothing is written "
+                     "over it:"
                    : "the file cannot be read (" + SystemErrorText(error) +
-                         "); it is left as it is and settings are not saved:");
+                         "); the defaults are used and nothing is written over it:");
         return false;
     }
     root_ = std::move(root);

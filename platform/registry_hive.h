@@ -61,7 +61,7 @@ constexpr size_t kMaxRegistryFileSize = size_t(256) << 20;
 // A file that exists but cannot be read (no right to read it, not a regular file, larger than
 // kMaxRegistryFileSize) or holds no settings text at all (binary data, no line understood) is
 // never replaced: the hive keeps what it holds (the defaults at start), says so once on the
-// diagnostic output and refuses every change. A file with some damaged lines is read without
+// standard error output and refuses every change. A file with some damaged lines is read without
 // them and kept aside as "<file>.damaged" before it is first replaced.
 class RegistryHive {
 public:
