@@ -35,8 +35,12 @@ std::string StoreText(size_t megabytes) {
 }
 
 void BM_StartupOverLargeStore(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / "ptl_bench_settings";
-    fs::remove_all(folder);
+    std::string pattern = (fs::temp_directory_path() / "ptl_bench_settings_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path folder = pattern;
     fs::create_directories(folder / "user" / "ptl");
     const fs::path pristine = folder / "pristine.txt";
     const fs::path store = folder / "user" / "ptl" / "registry.txt";
