@@ -2,29 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
-
-namespace {
-
-bool WriteAll(int fd, std::string_view text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-} // namespace
 
 bool MakeParentFolders(const std::string& filePath) {
     for (size_t cut = filePath.find('/', 1); cut != std::string::npos;
@@ -34,32 +15,6 @@ bool MakeParentFolders(const std::string& filePath) {
             return false;
     }
     return true;
-}
-
-bool WriteFileAtomically(const std::string& filePath, std::string_view content,
-                         unsigned extraMode) {
-    if (!MakeParentFolders(filePath))
-        return false;
-    std::string temp = filePath + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = (extraMode == 0 || ::fchmod(fd, 0600 | extraMode) == 0) && WriteAll(fd, content) &&
-              ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), filePath.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = saved;
-    }
-    return ok;
 }
 
 bool ReadWholeFile(const std::string& filePath, std::string& content) {

@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <set>
 
+// An open key names its path, not a node: the hive's tree is read again when another process
+// changed the file.
 struct RegistryKeyObject {
     platform::RegistryHive* hive;
-    platform::RegistryNode* node;
+    std::vector<std::string> path;
     bool writable;
 };
 
@@ -28,6 +29,7 @@ struct Store {
     std::unique_ptr<RegistryHive> user;
     std::unique_ptr<RegistryHive> machine;
     std::set<RegistryKeyObject*> open;
+    int batches = 0; // open RegistryBatch scopes
 };
 
 Store& TheStore() {
@@ -35,7 +37,8 @@ Store& TheStore() {
     return store;
 }
 
-// A hive is read from its file on first use and kept for the rest of the run.
+// A hive is read from its file on first use, and again whenever a key is opened after another
+// process changed the file.
 RegistryHive& LoadedHive(std::unique_ptr<RegistryHive>& slot, std::string (*file)(),
                          bool readOnly) {
     if (!slot) {
@@ -57,10 +60,10 @@ bool IsPredefined(HKEY key) {
     return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
 }
 
-// Splits a key path at "\" into Windows-1252 names converted to UTF-8; empty parts are
-// skipped. False for a name with control characters, which the file cannot hold.
+// Splits a key path at "\" into Windows-1252 names converted to UTF-8, appended to parts;
+// empty parts are skipped. False for a name with control characters, which the file cannot
+// hold.
 bool SplitPath(const char* path, std::vector<std::string>& parts) {
-    parts.clear();
     if (!path)
         return true;
     std::string_view rest(path);
@@ -77,60 +80,26 @@ bool SplitPath(const char* path, std::vector<std::string>& parts) {
     return true;
 }
 
-// The first key that an open added, so that a failed save can take the new keys back.
-struct Added {
-    RegistryNode* parent = nullptr;
-    std::string name;
-    explicit operator bool() const { return parent != nullptr; }
-    void Undo() {
-        if (parent)
-            parent->keys.erase(platform::AsciiLower(name));
-    }
-};
-
-// Finds (or, with create, makes) a key below a start node.
-RegistryNode* Walk(RegistryNode* node, const std::vector<std::string>& parts, bool create,
-                   Added& added) {
-    for (const std::string& part : parts) {
-        RegistryNode* next = node->FindKey(part);
-        if (!next && create) {
-            if (!added)
-                added = Added{node, part};
-            next = node->AddKey(part);
-        }
-        if (!next)
-            return nullptr;
-        node = next;
-    }
-    return node;
-}
-
 struct Origin {
     RegistryHive* hive = nullptr;
-    RegistryNode* node = nullptr;
+    std::vector<std::string> path;
     bool writable = false;
     LONG error = ERROR_SUCCESS;
 };
 
-// The hive and node a key stands for; with create, the user's classes key is made when missing.
-Origin Resolve(HKEY key, bool create, Added& added) {
+// The hive and key path a key stands for.
+Origin Resolve(HKEY key) {
     Origin origin;
     if (key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT) {
         origin.hive = &UserHive();
-        origin.node = &origin.hive->Root();
         origin.writable = true;
-        if (key == HKEY_CLASSES_ROOT) {
-            static const std::vector<std::string> kClassesPath = {"Software", "Classes"};
-            origin.node = Walk(origin.node, kClassesPath, create, added);
-            if (!origin.node)
-                origin.error = ERROR_FILE_NOT_FOUND;
-        }
+        if (key == HKEY_CLASSES_ROOT)
+            origin.path = {"Software", "Classes"};
     } else if (key == HKEY_LOCAL_MACHINE) {
         origin.hive = &MachineHive();
-        origin.node = &origin.hive->Root();
     } else if (key && TheStore().open.count(key)) {
         origin.hive = key->hive;
-        origin.node = key->node;
+        origin.path = key->path;
         origin.writable = key->writable;
     } else {
         origin.error = ERROR_INVALID_HANDLE;
@@ -138,27 +107,33 @@ Origin Resolve(HKEY key, bool create, Added& added) {
     return origin;
 }
 
+// Outside a batch every change is written at once.
+LONG Written(RegistryHive& hive, LONG result) {
+    if (result == ERROR_SUCCESS && TheStore().batches == 0)
+        return hive.Flush();
+    return result;
+}
+
 LONG OpenOrCreate(HKEY parent, const char* subKey, bool create, bool writable, HKEY* result) {
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::vector<std::string> parts;
-    if (!SplitPath(subKey, parts))
-        return ERROR_INVALID_PARAMETER;
-    Added added;
-    Origin origin = Resolve(parent, create, added);
+    Origin origin = Resolve(parent);
     if (origin.error != ERROR_SUCCESS)
         return origin.error;
+    if (!SplitPath(subKey, origin.path) || origin.path.size() > platform::kMaxRegistryKeyDepth)
+        return ERROR_INVALID_PARAMETER;
     if ((create || writable) && (!origin.writable || origin.hive->ReadOnly()))
         return ERROR_ACCESS_DENIED;
-    RegistryNode* node = Walk(origin.node, parts, create, added);
-    if (!node)
+    // Every open sees what other processes wrote meanwhile.
+    origin.hive->Refresh();
+    if (create) {
+        if (LONG error = Written(*origin.hive, origin.hive->Change(origin.path, nullptr)))
+            return error == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
+    } else if (!origin.hive->Find(origin.path)) {
         return ERROR_FILE_NOT_FOUND;
-    if (added && !origin.hive->Save()) {
-        added.Undo();
-        return ERROR_WRITE_FAULT;
     }
-    auto* object = new RegistryKeyObject{origin.hive, node, writable};
+    auto* object = new RegistryKeyObject{origin.hive, std::move(origin.path), writable};
     TheStore().open.insert(object);
     *result = object;
     return ERROR_SUCCESS;
@@ -179,7 +154,8 @@ LONG FindValue(HKEY key, const char* name, DWORD type, const platform::RegistryV
     RegistryKeyObject* object = nullptr;
     if (LONG error = FindOpenKey(key, object))
         return error;
-    value = object->node->FindValue(ValueName(name));
+    RegistryNode* node = object->hive->Find(object->path);
+    value = node ? node->FindValue(ValueName(name)) : nullptr;
     if (!value)
         return ERROR_FILE_NOT_FOUND;
     if (type != REG_NONE && value->type != type)
@@ -193,26 +169,14 @@ LONG StoreValue(HKEY key, const char* name, DWORD type, std::vector<uint8_t> dat
         return error;
     if (!object->writable || object->hive->ReadOnly())
         return ERROR_ACCESS_DENIED;
-    std::string valueName = ValueName(name);
-    for (unsigned char c : valueName)
+    platform::RegistryValue value;
+    value.name = ValueName(name);
+    for (unsigned char c : value.name)
         if (c < 0x20 && c != '\t')
             return ERROR_INVALID_PARAMETER;
-    std::string folded = platform::AsciiLower(valueName);
-    auto& values = object->node->values;
-    auto previous = values.find(folded);
-    std::optional<platform::RegistryValue> kept;
-    if (previous != values.end())
-        kept = previous->second;
-    if (!object->node->SetValue(valueName, type, std::move(data)))
-        return ERROR_SUCCESS;
-    if (object->hive->Save())
-        return ERROR_SUCCESS;
-    // The file keeps the old state; so does the store.
-    if (kept)
-        values[folded] = *kept;
-    else
-        values.erase(folded);
-    return ERROR_WRITE_FAULT;
+    value.type = type;
+    value.data = std::move(data);
+    return Written(*object->hive, object->hive->Change(object->path, &value));
 }
 
 template <typename Unit>
@@ -338,6 +302,24 @@ LONG RegWriteTextW(HKEY key, const char* name, const char16_t* text) {
 } // extern "C"
 
 namespace platform {
+
+RegistryBatch::RegistryBatch() {
+    ++TheStore().batches;
+}
+
+RegistryBatch::~RegistryBatch() {
+    Finish();
+}
+
+LONG RegistryBatch::Finish() {
+    if (finished_)
+        return ERROR_SUCCESS;
+    finished_ = true;
+    Store& store = TheStore();
+    if (--store.batches > 0 || !store.user)
+        return ERROR_SUCCESS;
+    return store.user->Flush();
+}
 
 void SetRegistryFolders(const std::string& userFolder, const std::string& machineFolder) {
     Store& store = TheStore();

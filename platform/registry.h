@@ -4,9 +4,13 @@
 // binary values, where a missing value is told apart from a value of another type.
 //
 // Hives: HKEY_CURRENT_USER is one text file of the user, <config>/ptl/registry.txt, where
-// <config> is $XDG_CONFIG_HOME, else ~/.config; it is written atomically after every change.
-// HKEY_LOCAL_MACHINE is read only, from /etc/xdg/ptl/registry.txt. HKEY_CLASSES_ROOT is the
-// user's "Software\Classes" key. The file format is described in registry_hive.h.
+// <config> is $XDG_CONFIG_HOME, else ~/.config. Several processes share it: a change is written
+// under the hive's lock over the file as it is then (another process's changes stay), and
+// opening a key reads the file again when another process changed it. A change is written at
+// once, or with the others of its RegistryBatch when the batch ends. A hive file that cannot be
+// read is never replaced (registry_hive.h). HKEY_LOCAL_MACHINE is read only, from
+// /etc/xdg/ptl/registry.txt. HKEY_CLASSES_ROOT is the user's "Software\Classes" key. The file
+// format is described in registry_hive.h.
 //
 // A C handle interface, since plug-ins are handed an open key. Key paths use "\" between
 // names; names are compared ignoring letter case. Narrow ("A") texts and all names are
@@ -58,6 +62,24 @@ std::string MachineRegistryFile();
 // Whole-value reads for C++ callers.
 LONG RegReadText(HKEY key, const char* name, std::u16string& text);
 LONG RegReadBytes(HKEY key, const char* name, std::vector<uint8_t>& data);
+
+// Changes made while a batch is open (in this thread, through any key of the user's hive) are
+// written together, once, when the outermost batch ends: one write for a group of settings
+// rather than one for every value. Within a batch, a write answers ERROR_SUCCESS once the
+// store holds the value; a failing write at the end takes the batch's changes back.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch(); // Finish, when not called before
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    // Ends the batch: the outermost writes the changes and answers ERROR_SUCCESS,
+    // ERROR_ACCESS_DENIED or ERROR_WRITE_FAULT; an inner one answers ERROR_SUCCESS.
+    LONG Finish();
+
+private:
+    bool finished_ = false;
+};
 
 // Closes a key when it goes out of scope.
 class RegistryKey {

@@ -3,6 +3,9 @@
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/debugger_output.h"
+#include "platform/file_lock.h"
+#include "platform/last_error.h"
+#include "platform/safe_file_writer.h"
 
 #include <cerrno>
 #include <charconv>
@@ -31,11 +34,10 @@ const RegistryValue* RegistryNode::FindValue(std::string_view name) const {
 }
 
 bool RegistryNode::SetValue(std::string_view name, DWORD type, std::vector<uint8_t> data) {
-    std::string folded = AsciiLower(name);
-    auto found = values.find(folded);
-    if (found != values.end() && found->second.type == type && found->second.data == data)
+    auto [found, added] = values.try_emplace(AsciiLower(name));
+    RegistryValue& value = found->second;
+    if (!added && value.type == type && value.data == data)
         return false;
-    RegistryValue& value = values[folded];
     value.name = std::string(name);
     value.type = type;
     value.data = std::move(data);
@@ -59,9 +61,22 @@ void AppendHexByte(std::string& out, uint8_t byte) {
     out += hex[byte & 15];
 }
 
+bool NeedsEscape(unsigned char c) {
+    return c == '\\' || c == '"' || c < 0x20 || c == 0x7f;
+}
+
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (unsigned char c : text) {
+    for (size_t at = 0; at < text.size();) {
+        // Plain characters go over in runs.
+        size_t plain = at;
+        while (plain < text.size() && !NeedsEscape(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        out.append(text, at, plain - at);
+        if (plain == text.size())
+            break;
+        const auto c = static_cast<unsigned char>(text[plain]);
+        at = plain + 1;
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -79,12 +94,8 @@ void AppendQuoted(std::string& out, std::string_view text) {
             out += "\\t";
             break;
         default:
-            if (c < 0x20 || c == 0x7f) {
-                out += "\\x";
-                AppendHexByte(out, c);
-            } else {
-                out += char(c);
-            }
+            out += "\\x";
+            AppendHexByte(out, c);
         }
     }
     out += '"';
@@ -110,7 +121,10 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
             return true;
         }
         if (c != '\\') {
-            text += c;
+            const size_t end = line.find_first_of("\"\\", i);
+            const size_t stop = end == std::string_view::npos ? line.size() : end;
+            text.append(line.substr(i, stop - i));
+            i = stop - 1;
             continue;
         }
         if (++i >= line.size())
@@ -146,41 +160,64 @@ bool ParseQuoted(std::string_view& line, std::string& text) {
     return false;
 }
 
-void AppendNode(std::string& out, const RegistryNode& node, const std::string& path) {
-    if (!path.empty()) {
-        out += "\n[" + path + "]\n";
-        for (const auto& [folded, value] : node.values) {
-            if (value.name.empty())
-                out += '@';
-            else
-                AppendQuoted(out, value.name);
-            out += '=';
-            if (value.type == REG_DWORD && value.data.size() == 4) {
-                char digits[9];
-                std::snprintf(digits, sizeof digits, "%08x", unsigned(DwordValue(value.data)));
-                out += "dword:";
-                out += digits;
-            } else if (value.type == REG_SZ) {
-                AppendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()),
-                                                   value.data.size()));
-            } else {
-                char prefix[24];
-                if (value.type == REG_BINARY)
-                    std::snprintf(prefix, sizeof prefix, "hex:");
-                else
-                    std::snprintf(prefix, sizeof prefix, "hex(%x):", unsigned(value.type));
-                out += prefix;
-                for (size_t i = 0; i < value.data.size(); ++i) {
-                    if (i)
-                        out += ',';
-                    AppendHexByte(out, value.data[i]);
-                }
-            }
-            out += '\n';
+void AppendValue(std::string& out, const RegistryValue& value) {
+    if (value.name.empty())
+        out += '@';
+    else
+        AppendQuoted(out, value.name);
+    out += '=';
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", unsigned(DwordValue(value.data)));
+        out += "dword:";
+        out += digits;
+    } else if (value.type == REG_SZ) {
+        AppendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()),
+                                           value.data.size()));
+    } else {
+        char prefix[24];
+        if (value.type == REG_BINARY)
+            std::snprintf(prefix, sizeof prefix, "hex:");
+        else
+            std::snprintf(prefix, sizeof prefix, "hex(%x):", unsigned(value.type));
+        out += prefix;
+        for (size_t i = 0; i < value.data.size(); ++i) {
+            if (i)
+                out += ',';
+            AppendHexByte(out, value.data[i]);
         }
     }
-    for (const auto& [folded, child] : node.keys)
-        AppendNode(out, *child, path.empty() ? child->name : path + "\\" + child->name);
+    out += '\n';
+}
+
+// Every key below root in depth-first order, each with its full path; without recursion, and
+// with the path grown and cut in place rather than built again for every key.
+void AppendTree(std::string& out, const RegistryNode& root) {
+    using Position = std::map<std::string, std::unique_ptr<RegistryNode>>::const_iterator;
+    struct Level {
+        Position next, end;
+        size_t pathLength; // of the path to this level's parent key
+    };
+    std::string path;
+    std::vector<Level> levels{{root.keys.begin(), root.keys.end(), 0}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.end) {
+            levels.pop_back();
+            continue;
+        }
+        const RegistryNode& node = *(level.next++)->second;
+        path.resize(level.pathLength);
+        if (!path.empty())
+            path += '\\';
+        path += node.name;
+        out += "\n[";
+        out += path;
+        out += "]\n";
+        for (const auto& [folded, value] : node.values)
+            AppendValue(out, value);
+        levels.push_back({node.keys.begin(), node.keys.end(), path.size()});
+    }
 }
 
 bool ParseBytes(std::string_view text, std::vector<uint8_t>& bytes) {
@@ -245,7 +282,14 @@ bool ParseValueLine(std::string_view line, RegistryNode& node) {
     return true;
 }
 
+// The key of a "[path]" line, made when missing; null for an empty name or a path deeper than
+// the hive holds.
 RegistryNode* AddPath(RegistryNode& root, std::string_view path) {
+    size_t depth = 1;
+    for (char c : path)
+        depth += c == '\\';
+    if (depth > kMaxRegistryKeyDepth)
+        return nullptr;
     RegistryNode* node = &root;
     while (!path.empty()) {
         size_t cut = path.find('\\');
@@ -258,19 +302,15 @@ RegistryNode* AddPath(RegistryNode& root, std::string_view path) {
     return node == &root ? nullptr : node;
 }
 
-} // namespace
+struct ParseResult {
+    bool clean = true;     // no line was skipped
+    size_t understood = 0; // key and value lines read
+    size_t meaningful = 0; // lines that are neither blank nor comments
+};
 
-RegistryHive::RegistryHive(std::string filePath, bool readOnly)
-    : filePath_(std::move(filePath)), readOnly_(readOnly) {}
-
-std::string RegistryHive::ToText() const {
-    std::string out = "; Settings store: [key], then \"name\"=value lines (dword:, hex:, text)\n";
-    AppendNode(out, root_, std::string());
-    return out;
-}
-
-bool RegistryHive::FromText(std::string_view text) {
-    bool clean = true;
+// Reads a hive text line by line into root: no recursion, and each line costs its length.
+ParseResult ParseText(std::string_view text, RegistryNode& root) {
+    ParseResult result;
     RegistryNode* current = nullptr;
     while (!text.empty()) {
         size_t cut = text.find('\n');
@@ -280,46 +320,214 @@ bool RegistryHive::FromText(std::string_view text) {
             line.remove_suffix(1);
         if (line.empty() || line[0] == ';')
             continue;
+        ++result.meaningful;
+        bool understood;
         if (line[0] == '[') {
-            current =
-                line.back() == ']' ? AddPath(root_, line.substr(1, line.size() - 2)) : nullptr;
-            if (!current)
-                clean = false;
-            continue;
+            current = line.back() == ']' ? AddPath(root, line.substr(1, line.size() - 2)) : nullptr;
+            understood = current != nullptr;
+        } else {
+            understood = current && ParseValueLine(line, *current);
         }
-        if (!current || !ParseValueLine(line, *current))
-            clean = false;
+        if (understood)
+            ++result.understood;
+        else
+            result.clean = false;
     }
-    return clean;
+    return result;
+}
+
+} // namespace
+
+RegistryHive::RegistryHive(std::string filePath, bool readOnly)
+    : filePath_(std::move(filePath)), readOnly_(readOnly) {}
+
+std::string RegistryHive::ToText() const {
+    std::string out = "; Settings store: [key], then \"name\"=value lines (dword:, hex:, text)\n";
+    AppendTree(out, root_);
+    return out;
+}
+
+bool RegistryHive::FromText(std::string_view text) {
+    return ParseText(text, root_).clean;
+}
+
+void RegistryHive::Report(const std::string& text) {
+    if (reported_)
+        return;
+    reported_ = true;
+    // Said whether tracing is on or not: the user's settings are not being kept.
+    std::fprintf(stderr, "settings store: %s %s\n", text.c_str(), filePath_.c_str());
+}
+
+// The reason for refusing a file that was read but holds no settings text.
+constexpr int kNoSettingsText = -1;
+
+bool RegistryHive::ReadFile() {
+    std::string text;
+    FileStamp stamp;
+    int error = ReadRegularFile(filePath_, kMaxRegistryFileSize, text, stamp);
+    loaded_ = true;
+    if (error == ENOENT || error == ENOTDIR) {
+        root_ = RegistryNode();
+        stamp_ = FileStamp{};
+        damaged_ = refused_ = false;
+        return true;
+    }
+    RegistryNode root;
+    ParseResult parse;
+    if (error == 0) {
+        parse = ParseText(text, root);
+        if (text.find('\0') != std::string::npos || (parse.meaningful > 0 && parse.understood == 0))
+            error = kNoSettingsText;
+    }
+    if (error != 0) {
+        // Nothing of it is taken and nothing is written over it; the next change of the file
+        // is read again.
+        stamp_ = StampOfFile(filePath_);
+        refused_ = true;
+        Report(error == kNoSettingsText
+                   ? "the file holds no settings; the defaults are used and nothing is written "
+                     "over it:"
+                   : "the file cannot be read (" + SystemErrorText(error) +
+                         "); the defaults are used and nothing is written over it:");
+        return false;
+    }
+    root_ = std::move(root);
+    stamp_ = stamp;
+    refused_ = false;
+    damaged_ = !parse.clean;
+    if (damaged_)
+        OutputDebugLine(
+            ("settings store: skipped lines that could not be read in " + filePath_).c_str());
+    return true;
 }
 
 void RegistryHive::Load() {
-    root_ = RegistryNode();
-    damaged_ = false;
-    std::string text;
-    if (!ReadWholeFile(filePath_, text))
+    changes_.clear();
+    undo_.clear();
+    ReadFile();
+}
+
+void RegistryHive::Refresh() {
+    if (loaded_ && StampOfFile(filePath_) == stamp_)
         return;
-    if (!FromText(text)) {
-        damaged_ = true;
-        std::string line = "settings store: skipped lines that could not be read in " + filePath_;
-        OutputDebugLine(line.c_str());
+    if (!ReadFile())
+        return; // the tree keeps what was read before, with this process's changes
+    undo_.clear();
+    for (const PendingChange& change : changes_) {
+        Undo undo;
+        Apply(change, undo);
+        undo_.push_back(std::move(undo));
     }
 }
 
-bool RegistryHive::Save() {
-    if (readOnly_) {
-        errno = EACCES;
-        return false;
+RegistryNode* RegistryHive::Find(const std::vector<std::string>& path) {
+    RegistryNode* node = &root_;
+    for (const std::string& name : path)
+        if (!(node = node->FindKey(name)))
+            return nullptr;
+    return node;
+}
+
+bool RegistryHive::Apply(const PendingChange& change, Undo& undo) {
+    bool changed = false;
+    RegistryNode* node = &root_;
+    for (const std::string& name : change.path) {
+        RegistryNode* next = node->FindKey(name);
+        if (!next) {
+            if (!undo.createdIn) {
+                undo.createdIn = node;
+                undo.createdKey = AsciiLower(name);
+            }
+            next = node->AddKey(name);
+            changed = true;
+        }
+        node = next;
     }
+    if (change.hasValue) {
+        std::string folded = AsciiLower(change.value.name);
+        auto found = node->values.find(folded);
+        const bool had = found != node->values.end();
+        RegistryValue previous = had ? found->second : RegistryValue();
+        if (node->SetValue(change.value.name, change.value.type, change.value.data)) {
+            undo.valueNode = node;
+            undo.valueKey = std::move(folded);
+            undo.hadValue = had;
+            undo.previous = std::move(previous);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void RegistryHive::TakeBack() {
+    for (auto undo = undo_.rbegin(); undo != undo_.rend(); ++undo) {
+        if (undo->valueNode) {
+            if (undo->hadValue)
+                undo->valueNode->values[undo->valueKey] = std::move(undo->previous);
+            else
+                undo->valueNode->values.erase(undo->valueKey);
+        }
+        if (undo->createdIn)
+            undo->createdIn->keys.erase(undo->createdKey);
+    }
+    undo_.clear();
+    changes_.clear();
+}
+
+LONG RegistryHive::Change(const std::vector<std::string>& path, const RegistryValue* value) {
+    if (readOnly_ || refused_)
+        return ERROR_ACCESS_DENIED;
+    PendingChange change;
+    change.path = path;
+    if (value) {
+        change.hasValue = true;
+        change.value = *value;
+    }
+    Undo undo;
+    if (Apply(change, undo)) {
+        changes_.push_back(std::move(change));
+        undo_.push_back(std::move(undo));
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Flush() {
+    if (changes_.empty())
+        return ERROR_SUCCESS;
+    auto fail = [this](LONG code) {
+        const int error = errno;
+        TakeBack();
+        errno = error;
+        return code;
+    };
+    if (readOnly_)
+        return fail(ERROR_ACCESS_DENIED);
+    FileLock lock;
+    if (!MakeParentFolders(filePath_) || !lock.Acquire(filePath_ + ".lock", 10000))
+        return fail(errno == EACCES || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT);
+    // What other processes wrote since the last read, with this process's changes on top.
+    Refresh();
+    if (refused_)
+        return fail(ERROR_ACCESS_DENIED);
     if (damaged_) {
         // Keep what could not be read before the file is replaced.
         std::string aside = filePath_ + ".damaged";
         ::unlink(aside.c_str());
         if (::link(filePath_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-            return false;
+            return fail(ERROR_WRITE_FAULT);
         damaged_ = false;
     }
-    return WriteFileAtomically(filePath_, ToText());
+    const std::string text = ToText();
+    if (!SaveFileSafely(filePath_, text.data(), text.size(), 0600)) {
+        errno = GetLastError();
+        return fail(errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED
+                                                                        : ERROR_WRITE_FAULT);
+    }
+    stamp_ = StampOfFile(filePath_);
+    changes_.clear();
+    undo_.clear();
+    return ERROR_SUCCESS;
 }
 
 } // namespace platform

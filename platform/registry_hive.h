@@ -14,6 +14,7 @@
 // are comments.
 
 #include "platform/registry_types.h"
+#include "platform/regular_file_read.h"
 
 #include <cstdint>
 #include <map>
@@ -47,6 +48,21 @@ std::vector<uint8_t> DwordData(DWORD value);
 // The value of REG_DWORD data of four bytes.
 DWORD DwordValue(const std::vector<uint8_t>& data);
 
+// Deepest key path a hive holds (the root's subkeys are at depth 1).
+constexpr size_t kMaxRegistryKeyDepth = 512;
+// Largest hive file that is read.
+constexpr size_t kMaxRegistryFileSize = size_t(256) << 20;
+
+// One hive shared with other processes. Changes are made in memory and written in batches:
+// Flush takes the hive's lock, reads the file again when another process changed it, applies
+// the changes of this process on top and writes the file once (durably, mode 0600 for a new
+// file). Between batches, Refresh picks up what other processes wrote.
+//
+// A file that exists but cannot be read (no right to read it, not a regular file, larger than
+// kMaxRegistryFileSize) or holds no settings text at all (binary data, no line understood) is
+// never replaced: the hive keeps what it holds (the defaults at start), says so once on the
+// standard error output and refuses every change. A file with some damaged lines is read without
+// them and kept aside as "<file>.damaged" before it is first replaced.
 class RegistryHive {
 public:
     explicit RegistryHive(std::string filePath, bool readOnly);
@@ -55,22 +71,59 @@ public:
     bool ReadOnly() const { return readOnly_; }
     RegistryNode& Root() { return root_; }
 
-    // Reads the file; a missing file is an empty hive. Lines that cannot be understood are
-    // skipped; the file is then kept aside as "<file>.damaged" before it is first replaced.
+    // Reads the file (a missing file is an empty hive), dropping changes not yet written.
     void Load();
-    // Writes the whole hive to a temporary file beside the target, then renames it over the
-    // target. False (errno kept) when any step fails; the old file then stays as it was.
-    bool Save();
+    // Reads the file again when it changed since it was last read or written; changes not yet
+    // written are applied again on top.
+    void Refresh();
+
+    // The key at a path of names; null when it does not exist.
+    RegistryNode* Find(const std::vector<std::string>& path);
+    // Makes the key at path (and every missing key on the way) and, when value is given, sets
+    // it there. ERROR_SUCCESS (also when nothing changed), or ERROR_ACCESS_DENIED when the hive
+    // may not be changed. The change is written by the next Flush.
+    LONG Change(const std::vector<std::string>& path, const RegistryValue* value);
+    // Writes the changes made since the last Flush. On failure they are taken back, so that the
+    // hive holds what the file holds: ERROR_ACCESS_DENIED when the file may not be written or
+    // replaced, ERROR_WRITE_FAULT when writing failed (errno kept).
+    LONG Flush();
+    bool HasChanges() const { return !changes_.empty(); }
 
     // The file text of the hive, and the parse of such a text (false when a line was skipped).
     std::string ToText() const;
     bool FromText(std::string_view text);
 
 private:
+    struct PendingChange {
+        std::vector<std::string> path;
+        bool hasValue = false;
+        RegistryValue value;
+    };
+    // How to take one applied change back.
+    struct Undo {
+        RegistryNode* createdIn = nullptr; // the first key the change made, in this node
+        std::string createdKey;
+        RegistryNode* valueNode = nullptr; // the value the change set, in this node
+        std::string valueKey;
+        bool hadValue = false;
+        RegistryValue previous;
+    };
+    bool Apply(const PendingChange& change, Undo& undo);
+    void TakeBack();
+    // Reads the file into the tree; false when the file was refused (the tree then stays).
+    bool ReadFile();
+    void Report(const std::string& text);
+
     std::string filePath_;
     bool readOnly_;
+    bool loaded_ = false;
     bool damaged_ = false;
+    bool refused_ = false;
+    bool reported_ = false;
+    FileStamp stamp_;
     RegistryNode root_;
+    std::vector<PendingChange> changes_;
+    std::vector<Undo> undo_;
 };
 
 } // namespace platform

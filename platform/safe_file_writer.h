@@ -1,9 +1,14 @@
 #pragma once
 
-// Saving that never destroys the previous file: the data go into a temporary file beside the
-// target, every write and the close are checked, and only then is the temporary file renamed
-// over the target. On any failure the temporary file is removed, the target stays as it was, and
-// the thread's last error holds the system error.
+// The one durable save of the program, for documents, the settings store and the desktop files:
+// the data go into a temporary file beside the target, every write and the close are checked,
+// the file is flushed to disk, takes the target's mode (and owner and group where the system
+// allows), is renamed over the target, and the folder is flushed so that the rename survives a
+// crash. On any failure the temporary file is removed, the target stays as it was, and the
+// thread's last error holds the system error.
+//
+// The temporary file is created with mode 0600, so nobody else can read the new content before
+// the target's own mode is applied through the open descriptor.
 
 #include <cstddef>
 #include <string>
@@ -11,11 +16,16 @@
 
 namespace platform {
 
+// The mode a file gets when it does not exist yet: what creating it would give (0666 less the
+// process's umask).
+constexpr unsigned kModeAsCreated = ~0u;
+
 class SafeFileWriter {
 public:
     // The target path (UTF-8, as the file system takes it). A symbolic link is followed, so that
-    // the file it names is replaced and the link stays.
-    explicit SafeFileWriter(std::string path);
+    // the file it names is replaced and the link stays; a link that names no file (dangling, or
+    // a loop) is refused. newFileMode is the mode of a target that does not exist yet.
+    explicit SafeFileWriter(std::string path, unsigned newFileMode = kModeAsCreated);
     // Discards the temporary file unless Commit succeeded.
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
@@ -23,11 +33,13 @@ public:
 
     // Creates the temporary file; the target's permissions carry over when it exists. A target
     // the user may not write is refused (EACCES), as opening it for writing would be.
+    // Temporary files that a killed save of the same target left behind are removed first.
     bool Open();
     // Writes all bytes (short writes are continued); false on any failure. After a failure every
     // later call answers false and the first error stays the thread's last error.
     bool Write(const void* data, size_t size);
-    // Closes the temporary file and renames it over the target.
+    // Flushes and closes the temporary file, renames it over the target and flushes the folder.
+    // A folder that cannot be flushed fails the commit after the target was replaced.
     bool Commit();
     // Removes the temporary file.
     void Discard();
@@ -35,15 +47,20 @@ public:
 private:
     // Discards the temporary file and makes errno (EIO when none) the writer's lasting error.
     bool Fail();
+    // Gives the temporary file the target's owner, group and mode (or newFileMode_).
+    bool ApplyTargetAttributes();
 
     std::string target_;
+    int targetError_ = 0; // the reason the target cannot be written, found while resolving it
+    unsigned newFileMode_;
     std::string temporary_;
     int fd_ = -1;
     bool failed_ = false;
 };
 
 // Writes a whole file through a SafeFileWriter.
-bool SaveFileSafely(const std::string& path, const void* data, size_t size);
+bool SaveFileSafely(const std::string& path, const void* data, size_t size,
+                    unsigned newFileMode = kModeAsCreated);
 
 // The write call used by every SafeFileWriter (::write unless replaced). Tests replace it to
 // simulate a full disk; null restores ::write.

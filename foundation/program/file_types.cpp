@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/registry.h"
+#include "platform/safe_file_writer.h"
 #include "platform/user_folders.h"
 
 #include <QProcess>
@@ -66,7 +67,8 @@ bool Install(const std::string& path, const std::string& content) {
     std::string existing;
     if (platform::ReadWholeFile(path, existing) && existing == content)
         return false;
-    return platform::WriteFileAtomically(path, content, 0044);
+    return platform::MakeParentFolders(path) &&
+           platform::SaveFileSafely(path, content.data(), content.size(), 0644);
 }
 
 // A path the desktop files and the settings store can hold as text: UTF-8 (the file system's
@@ -133,6 +135,9 @@ const std::vector<TDFileTypeEntry>& GetFileTypeTable() {
 }
 
 bool RegisterFileTypeKeys(const std::string& programPath) {
+    // One write of the settings file for the whole registration, also for what was written
+    // before a refused value ended it.
+    platform::RegistryBatch batch;
     bool complete = true;
     const std::string command = "\"" + programPath + "\" \"%1\"";
     for (const TDFileTypeEntry& type : kFileTypes) {
@@ -156,7 +161,7 @@ bool RegisterFileTypeKeys(const std::string& programPath) {
             complete = complete && written > 0;
         }
     }
-    return complete;
+    return batch.Finish() == ERROR_SUCCESS && complete;
 }
 
 std::string MimePackageText() {

@@ -79,7 +79,8 @@ public:
         LONG result = platform::RegReadBytes(key_.get(), name, stored);
         if (result == ERROR_FILE_NOT_FOUND)
             return *this;
-        if (Check(result) && Check(stored.size() <= size ? ERROR_SUCCESS : ERROR_MORE_DATA))
+        if (Check(result) && Check(stored.size() <= size ? ERROR_SUCCESS : ERROR_MORE_DATA) &&
+            !stored.empty())
             std::memcpy(data, stored.data(), stored.size());
         return *this;
     }
@@ -97,7 +98,8 @@ private:
 };
 
 // Writes the values of one key in order; nothing when the key cannot be opened, and nothing
-// more after the first value the store refuses.
+// more after the first value the store refuses. The values go to the settings file together,
+// in one write when the writer ends.
 class PrefWriter {
 public:
     explicit PrefWriter(const char* subKey) {
@@ -136,6 +138,7 @@ public:
     }
 
 private:
+    platform::RegistryBatch batch_; // ends after the key is closed
     platform::RegistryKey key_;
     bool ok_ = false;
 };
@@ -186,6 +189,8 @@ void ReadFont(const char* prefix, LOGFONTA defaults, bool plotterDefault, LOGFON
         .Binary(name.c_str(), &font, sizeof font)
         .Binary((name + "Color").c_str(), &color, sizeof color)
         .Flag((name + "Plotter").c_str(), plotter);
+    // A stored face name may fill its whole field; the record keeps a terminator.
+    font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
 }
 
 void WriteFont(const char* prefix, const LOGFONTA& font, COLORREF color, bool plotter) {

@@ -8,7 +8,8 @@
 // or flag, a value of another type, or a binary value longer than its space stops the read at
 // that value; what was read before stays, the rest keeps its default. A missing text reads as
 // empty text, a missing binary value leaves its default. Writes create missing keys, write the
-// values in order and stop quietly at the first value the store refuses.
+// values in order and stop quietly at the first value the store refuses; the values of one
+// write function reach the settings file together, in one write.
 
 #include "platform/registry_types.h"
 #include "platform/win_types.h"

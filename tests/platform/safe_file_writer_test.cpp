@@ -2,11 +2,17 @@
 
 #include "platform/last_error.h"
 
+#include "child_process.h"
+
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +107,138 @@ TEST_F(SafeFileWriterTest, ALinkStaysALinkToTheReplacedFile) {
 TEST_F(SafeFileWriterTest, AFolderThatDoesNotExistFailsWithItsError) {
     EXPECT_FALSE(platform::SaveFileSafely((dir_ / "no" / "file").string(), "x", 1));
     EXPECT_EQ(platform::GetLastError(), ENOENT);
+}
+
+TEST_F(SafeFileWriterTest, ALinkThatNamesNoFileIsRefusedAndStays) {
+    struct Case {
+        const char* what;
+        int error;
+        std::function<void(const fs::path& target)> make;
+    };
+    const std::vector<Case> cases = {
+        {"dangling", ENOENT,
+         [](const fs::path& t) { fs::create_symlink(t.parent_path() / "gone", t); }},
+        {"a loop", ELOOP,
+         [](const fs::path& t) {
+             fs::create_symlink(t.parent_path() / "other", t);
+             fs::create_symlink(t, t.parent_path() / "other");
+         }},
+        {"a pipe", EINVAL, [](const fs::path& t) { mkfifo(t.c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        const fs::path target = dir_ / "doc";
+        c.make(target);
+        const size_t entries = Entries();
+        EXPECT_FALSE(platform::SaveFileSafely(target.string(), "content", 7));
+        EXPECT_EQ(platform::GetLastError(), c.error);
+        EXPECT_EQ(fs::symlink_status(target).type(),
+                  c.error == EINVAL ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_EQ(Entries(), entries);
+    }
+}
+
+TEST_F(SafeFileWriterTest, ModeOwnerAndGroupAreKept) {
+    const fs::path target = dir_ / "doc";
+    std::ofstream(target) << "old";
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(target.c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
+    }
+    ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+    ASSERT_TRUE(platform::SaveFileSafely(target.string(), "new", 3));
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, kUnprivilegedUser);
+        EXPECT_EQ(info.st_gid, kUnprivilegedGroup);
+    }
+    // A new file gets the mode asked for, or what creating it would give.
+    const mode_t mask = umask(027);
+    ASSERT_TRUE(platform::SaveFileSafely((dir_ / "private").string(), "x", 1, 0600));
+    ASSERT_TRUE(platform::SaveFileSafely((dir_ / "plain").string(), "x", 1));
+    umask(mask);
+    ASSERT_EQ(stat((dir_ / "private").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat((dir_ / "plain").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SafeFileWriterTest, TemporaryFilesOfAKilledSaveGoWithTheNextSave) {
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(getppid());
+    for (const std::string& name :
+         {"doc.~" + dead + "-0.tmp", "doc.~" + dead + "-17.tmp", "doc.~" + alive + "-3.tmp",
+          "other.~" + dead + "-0.tmp", "doc.~" + dead + "-x.tmp"})
+        std::ofstream(dir_ / name) << "left over";
+    ASSERT_TRUE(platform::SaveFileSafely((dir_ / "doc").string(), "saved", 5));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        names.insert(entry.path().filename().string());
+    // Only the target's own files of an ended process go; a running save's file stays.
+    EXPECT_EQ(names,
+              (std::set<std::string>{"doc", "doc.~" + alive + "-3.tmp", "other.~" + dead + "-0.tmp",
+                                     "doc.~" + dead + "-x.tmp"}));
+}
+
+// Another local user watches the folder and opens every new file at once; a private document
+// must not be readable by them at any moment of its save.
+TEST_F(SafeFileWriterTest, NoOtherUserCanReadAPrivateDocumentWhileItIsSaved) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    const fs::path target = dir_ / "private.lqc";
+    std::ofstream(target) << "old secret";
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string folder = dir_.string();
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
+            setuid(kUnprivilegedUser) != 0)
+            _exit(125);
+        const int notify = inotify_init1(IN_CLOEXEC);
+        if (notify < 0 || inotify_add_watch(notify, folder.c_str(), IN_CREATE) < 0)
+            _exit(124);
+        write(ready[1], "r", 1);
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t n = read(notify, events, sizeof events);
+            if (n <= 0)
+                _exit(123);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && open((folder + "/" + event->name).c_str(), O_RDONLY) >= 0)
+                    _exit(1); // read access to the new content
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    for (int i = 0; i < 500; ++i) {
+        const std::string content = "new secret " + std::to_string(i);
+        ASSERT_TRUE(platform::SaveFileSafely(target.string(), content.data(), content.size()));
+        int status = 0;
+        if (waitpid(watcher, &status, WNOHANG) == watcher)
+            FAIL() << "the other user opened a file of the save (" << WEXITSTATUS(status)
+                   << ") at save " << i;
+    }
+    kill(watcher, SIGKILL);
+    waitpid(watcher, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 } // namespace

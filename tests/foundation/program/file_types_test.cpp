@@ -4,6 +4,8 @@
 #include "platform/code_page.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
+#include "platform/safe_file_writer.h"
+#include "counted_saves.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +35,10 @@ std::string DefaultValue(const std::string& key) {
 class FileTypeKeys : public ::testing::Test {
 protected:
     void SetUp() override { platform::SetRegistryFolders(user.path(), machine.path()); }
-    void TearDown() override { platform::SetRegistryFolders("", ""); }
+    void TearDown() override {
+        platform::SetFileWriteFunction(nullptr);
+        platform::SetRegistryFolders("", "");
+    }
     TempFolder user;
     TempFolder machine;
 };
@@ -78,6 +84,18 @@ TEST_F(FileTypeKeys, EveryKindGetsItsKeysAndExtensionsAreTakenOver) {
     EXPECT_EQ(before, after);
     EXPECT_NE(after.find("[Software\\Classes\\Marqwell.Document\\Shell\\Open\\command]"),
               std::string::npos);
+}
+
+TEST_F(FileTypeKeys, TheRegistrationSavesTheSettingsFileOnce) {
+    {
+        CountedSaves saves;
+        EXPECT_TRUE(RegisterFileTypeKeys("/opt/ptl/ptl"));
+        EXPECT_EQ(saves.count(), 1);
+        saves.Reset();
+        EXPECT_TRUE(RegisterFileTypeKeys("/opt/ptl/ptl"));
+        EXPECT_EQ(saves.count(), 0); // nothing changed
+    }
+    EXPECT_EQ(DefaultValue(".lqdx"), "Marqwell.Drawing");
 }
 
 TEST(FileTypeFiles, InstalledOnceWithGlobsExecLineAndIcons) {

@@ -1,6 +1,8 @@
 #include "foundation/program/preferences.h"
 
 #include "platform/registry.h"
+#include "platform/safe_file_writer.h"
+#include "counted_saves.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +10,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override { platform::SetRegistryFolders(user.path(), machine.path()); }
-    void TearDown() override { platform::SetRegistryFolders("", ""); }
+    void TearDown() override {
+        platform::SetFileWriteFunction(nullptr);
+        platform::SetRegistryFolders("", "");
+    }
 
     // Opens (creating) a subkey of the program key for writing values the functions do not.
     platform::RegistryKey& Key(const char* subKey) {
@@ -130,6 +139,60 @@ TEST_F(Preferences, AnOverlongFontIsARegistryErrorThatStopsTheRead) {
     EXPECT_EQ(font.lfWeight, 400);
     EXPECT_EQ(color, red);
     EXPECT_TRUE(plotter);
+}
+
+TEST_F(Preferences, AnEmptyBinaryValueIsReadAsNoBytes) {
+    RegWriteBinary(Key("Options").get(), "DefFont", nullptr, 0);
+    RegWriteBinary(key->get(), "DefFontColor", nullptr, 0);
+    RegWriteDword(key->get(), "DefFontPlotter", 0);
+    RegWriteBinary(Key("Windows").get(), "MainWindow", nullptr, 0);
+    LOGFONTA font;
+    COLORREF color = 7;
+    bool plotter = true;
+    ReadPrefDefFont(font, color, plotter);
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_STREQ(font.lfFaceName, "markaFont");
+    EXPECT_EQ(color, 0u);
+    EXPECT_FALSE(plotter); // the read went on past the empty values
+    TDPrefWindowPlacement placement{};
+    ReadPrefMainWindow(placement);
+    EXPECT_EQ(placement.showState, PREF_SHOW_NONE);
+}
+
+TEST_F(Preferences, AFaceNameThatFillsItsFieldIsTerminated) {
+    LOGFONTA stored{};
+    stored.lfHeight = -30;
+    std::memset(stored.lfFaceName, 'F', sizeof stored.lfFaceName);
+    static_assert(sizeof stored == 60);
+    RegWriteBinary(Key("Options").get(), "DefFontStrip", &stored, sizeof stored);
+    LOGFONTA font;
+    COLORREF color = 0;
+    bool plotter = false;
+    ReadPrefDefFontStrip(font, color, plotter);
+    EXPECT_EQ(font.lfHeight, -30);
+    EXPECT_EQ(std::string(font.lfFaceName), std::string(sizeof font.lfFaceName - 1, 'F'));
+}
+
+TEST_F(Preferences, EachWriteFunctionSavesTheSettingsFileOnce) {
+    auto saves = std::make_unique<CountedSaves>();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"AutoNum", [] { WritePrefAutoNum(TDPrefAutoNum{}); }},
+        {"DefFont", [] { WritePrefDefFont(LOGFONTA{}, RGB(1, 2, 3), true); }},
+        {"ContinuousStrip", [] { WritePrefContinuousStrip(TDPrefContinuousStrip{}); }},
+        {"DeviceSettings", [] { WritePrefDeviceSettings("ISEL_EP_1090", TDPrefDeviceSettings{}); }},
+        {"Language", [] { WritePrefLanguage(1031); }},
+    };
+    for (const auto& [name, write] : writes) {
+        saves->Reset();
+        write();
+        EXPECT_EQ(saves->count(), 1) << name;
+    }
+    saves.reset();
+    TDPrefAutoNum record;
+    std::memset(&record, 0x55, sizeof record);
+    EXPECT_TRUE(ReadPrefAutoNum(record));
+    EXPECT_EQ(record.Step, 0);
+    EXPECT_EQ(ReadPrefLanguage(), 1031);
 }
 
 TEST_F(Preferences, ValuesOfAnotherTypeKeepTheDefault) {
