@@ -3,8 +3,8 @@
 // one preference group is written. Argument: the store's size in MB (about 1 KB a key of
 // ten values). Each iteration starts from the same store file, as a first start does.
 
-#include "foundation/file_types.h"
-#include "foundation/preferences.h"
+#include "foundation/program/file_types.h"
+#include "foundation/program/preferences.h"
 #include "platform/registry.h"
 
 #include <benchmark/benchmark.h>
