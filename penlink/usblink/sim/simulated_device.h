@@ -109,6 +109,7 @@ public:
     SimulatedDevice& add(std::shared_ptr<SimulatedDevice> device);
     const std::vector<std::shared_ptr<SimulatedDevice>>& devices() const { return devices_; }
     int enumerations() const { return enumerations_; }
+    void removeAll() { devices_.clear(); }
 
     std::vector<UsbDeviceInfo> enumerate() override;
     std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) override;
