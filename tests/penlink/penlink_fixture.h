@@ -42,6 +42,11 @@ public:
     std::vector<penlink::PrintQueue> queues() override { return list; }
 };
 
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // The row of the placeholder model table with an identification.
 inline int rowNamed(const char* hardwareId) { return penlink::findModelRowByHardwareId(hardwareId); }
 
@@ -104,10 +109,7 @@ protected:
         return path.string();
     }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string readFile(const std::string& path) { return readWholeFile(path); }
 
     int write(const char* text) { return library->writeBuffer(&text); }
 
