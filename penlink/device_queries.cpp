@@ -60,7 +60,10 @@ int queryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::Pri
     case PrinterClassRoute::Kind::Device: break;
     }
     std::string reply;
-    if (!usblink::sendPrinterClassQuery(transport, address, route.key, {}, reply)) return -4;
+    if (!usblink::sendPrinterClassQuery(transport, address, route.key, {}, reply)) {
+        buffer[0] = '\0'; // no answer: an empty reply
+        return -4;
+    }
     if (queryText == "4") reply = convertFixturesReply(reply);
     return copyReply(reply, buffer, kReplyBufferSize, false);
 }

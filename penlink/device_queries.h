@@ -31,8 +31,8 @@ std::string convertFixturesReply(std::string_view reply);
 int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn);
 
 // The query of a text to a printer-class device at an address: the reply length written into the
-// buffer (kReplyBufferSize bytes), −1 for a text that selects no query, −4 when the device did not
-// answer.
+// buffer (kReplyBufferSize bytes), −1 for a text that selects no query, −4 with an empty reply when
+// the device did not answer.
 int queryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::PrinterClassAddress& address,
                             std::string_view queryText, char* buffer);
 
