@@ -414,9 +414,8 @@ int PenlinkLibrary::open() {
 }
 
 int PenlinkLibrary::close() {
-    const PenlinkDevice* device = activeEntry();
-    if (device != nullptr && device->Transport == kTransportRequest) {
-        sendPendingJob();
+    if (transport_ == kTransportRequest) {
+        if (activeEntry() != nullptr) sendPendingJob();
         closeRequestDevice();
     }
     active_ = -1;
