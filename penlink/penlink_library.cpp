@@ -393,7 +393,10 @@ int PenlinkLibrary::sendPendingJob() {
 
 int PenlinkLibrary::getNumberOfDevices() {
     const int count = scanDevices();
-    if (count > 0) activate(0);
+    if (count > 0)
+        activate(0);
+    else
+        active_ = -1; // the list no longer holds the device that was active
     return count;
 }
 

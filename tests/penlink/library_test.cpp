@@ -82,6 +82,18 @@ TEST_F(LibraryTest, AnyOfTheDevicesCanBeMadeActive) {
         EXPECT_EQ(library->activeDevice(), 2);
     }
     EXPECT_EQ(library->setActiveDevice(nullptr), -1);
+
+    // All devices gone: none is active any more; the transport stays that of the printer, whose
+    // queries now fail instead of reaching for a device that is not in the list.
+    index = 0;
+    EXPECT_EQ(library->setActiveDevice(&index), 0);
+    bus.removeAll();
+    queues.list.clear();
+    EXPECT_EQ(library->getNumberOfDevices(), 0);
+    EXPECT_EQ(library->activeDevice(), -1);
+    EXPECT_EQ(library->activeTransport(), penlink::kTransportPrinterClass);
+    char buffer[8] = "x";
+    EXPECT_EQ(info(5, buffer), -4);
 }
 
 TEST_F(LibraryTest, ScansHappenOnlyWhenNoDeviceIsActive) {

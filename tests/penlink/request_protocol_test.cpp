@@ -25,8 +25,13 @@ protected:
         ASSERT_NE(connection, nullptr);
     }
 
+    // Test programs run in parallel: each test writes into a folder of its own.
     std::string writeFile(const std::string& name, std::size_t size) {
-        const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path folder =
+            std::filesystem::path(::testing::TempDir()) / "request_protocol" / test->name();
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path path = folder / name;
         std::ofstream out(path, std::ios::binary);
         for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7 + 3));
         return path.string();

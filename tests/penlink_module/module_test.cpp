@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unistd.h>
 
 using namespace usblink;
 using namespace usblink::sim;
@@ -43,7 +44,8 @@ struct Api {
 class PenlinkModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder() = std::filesystem::path(::testing::TempDir()) / "penlink_module";
+        // one folder a process: the tests of this program run in parallel
+        folder() = std::filesystem::path(::testing::TempDir()) / ("penlink_module_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder() / "jobs");
         ::setenv("TMP", (folder() / "jobs").c_str(), 1);
