@@ -513,7 +513,12 @@ int PenlinkLibrary::sendFirmware(const char* const* imagePath, char* messages, i
         std::FILE* image = std::fopen(*imagePath, "rb");
         JobFile upload;
         std::FILE* out = nullptr;
-        if (image != nullptr && upload.create(folder())) out = std::fopen(upload.path().c_str(), "wb");
+        if (image != nullptr && upload.create(folder())) {
+            // The stream writes through its own descriptor of the fresh file.
+            const int fd = ::dup(upload.descriptor());
+            out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+            if (out == nullptr && fd >= 0) ::close(fd);
+        }
         if (image == nullptr || out == nullptr) {
             result = -2;
         } else {
