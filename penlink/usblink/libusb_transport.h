@@ -1,0 +1,36 @@
+#pragma once
+
+#include "penlink/usblink/clock.h"
+#include "penlink/usblink/usb_transport.h"
+
+#include <string>
+
+struct libusb_context;
+
+namespace usblink {
+
+// The transport over libusb-1.0. The library context is made on first use; a machine without a
+// USB bus (or without access to it) simply has no devices.
+class LibusbTransport final : public UsbTransport {
+public:
+    explicit LibusbTransport(Clock& clock = systemClock(), std::string lockFolder = DeviceLockFileFolder());
+    ~LibusbTransport() override;
+    LibusbTransport(const LibusbTransport&) = delete;
+    LibusbTransport& operator=(const LibusbTransport&) = delete;
+
+    std::vector<UsbDeviceInfo> enumerate() override;
+    std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) override;
+
+    // Whether the libusb context could be made.
+    bool available();
+
+private:
+    static std::string DeviceLockFileFolder();
+
+    Clock& clock_;
+    std::string lockFolder_;
+    libusb_context* context_ = nullptr;
+    bool initTried_ = false;
+};
+
+} // namespace usblink

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace usblink {
+
+// Result of a USB operation. The values follow libusb's error numbering so that the libusb
+// transport maps them one to one; the simulated device uses the same codes.
+enum class UsbError : int {
+    None = 0,
+    Io = -1,
+    InvalidParam = -2,
+    Access = -3,
+    NoDevice = -4,
+    NotFound = -5,
+    Busy = -6,
+    Timeout = -7,
+    Overflow = -8,
+    Pipe = -9,
+    Interrupted = -10,
+    NoMemory = -11,
+    NotSupported = -12,
+    Other = -99,
+};
+
+const char* usbErrorName(UsbError error);
+
+struct TransferResult {
+    UsbError error = UsbError::None;
+    std::size_t transferred = 0;
+    bool ok() const { return error == UsbError::None; }
+};
+
+enum class TransferType : std::uint8_t { Control = 0, Isochronous = 1, Bulk = 2, Interrupt = 3 };
+
+struct EndpointDescriptor {
+    std::uint8_t address = 0;    // bit 7 set: IN
+    std::uint8_t attributes = 0; // bits 0-1: transfer type
+    std::uint16_t maxPacketSize = 64;
+
+    TransferType type() const { return static_cast<TransferType>(attributes & 3); }
+    bool isIn() const { return (address & 0x80) != 0; }
+};
+
+struct InterfaceDescriptor {
+    std::uint8_t number = 0;
+    std::uint8_t alternate = 0;
+    std::uint8_t interfaceClass = 0;
+    std::uint8_t subClass = 0;
+    std::uint8_t protocol = 0;
+    std::vector<EndpointDescriptor> endpoints;
+};
+
+struct ConfigDescriptor {
+    std::uint8_t value = 1; // bConfigurationValue
+    std::vector<InterfaceDescriptor> interfaces;
+};
+
+struct DeviceDescriptor {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    std::uint16_t bcdDevice = 0;
+    std::uint8_t deviceClass = 0;
+    std::uint8_t serialNumberIndex = 0; // iSerialNumber, 0 when the device has none
+};
+
+// One device as found on the bus: where it sits and what it says of itself.
+struct UsbDeviceInfo {
+    DeviceDescriptor descriptor;
+    std::uint8_t bus = 0;
+    std::vector<std::uint8_t> ports; // port numbers from the root hub down
+
+    // "bus-port.port...", the name of the device's place on the bus (as the kernel spells it).
+    std::string locationText() const;
+};
+
+struct ControlSetup {
+    std::uint8_t requestType = 0; // bmRequestType; bit 7 set: data from the device
+    std::uint8_t request = 0;
+    std::uint16_t value = 0;
+    std::uint16_t index = 0;
+};
+
+// An open device. Every transfer carries a time-out, so no call waits for ever.
+class UsbDevice {
+public:
+    virtual ~UsbDevice() = default;
+
+    virtual const UsbDeviceInfo& info() const = 0;
+    // The serial-number string descriptor, empty when the device has none or it cannot be read.
+    virtual std::string serialNumber() = 0;
+
+    virtual UsbError getConfiguration(int& value) = 0;
+    virtual UsbError setConfiguration(int value) = 0;
+    // The descriptor of the active configuration (of the first one when the device is unconfigured).
+    virtual UsbError configDescriptor(ConfigDescriptor& out) = 0;
+    // Claims an interface, detaching a kernel driver bound to it first (it is re-attached on release).
+    virtual UsbError claimInterface(int number) = 0;
+    virtual UsbError releaseInterface(int number) = 0;
+
+    virtual TransferResult control(const ControlSetup& setup, std::span<std::uint8_t> data,
+                                   unsigned timeoutMs) = 0;
+    virtual TransferResult bulkWrite(std::uint8_t endpoint, std::span<const std::uint8_t> data,
+                                     unsigned timeoutMs) = 0;
+    virtual TransferResult bulkRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer, unsigned timeoutMs) = 0;
+    virtual TransferResult interruptRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
+                                         unsigned timeoutMs) = 0;
+    virtual UsbError reset() = 0;
+
+    // The device lock shared by every process that talks to this device. Nested calls count: the
+    // device is released when the last lock is undone.
+    virtual UsbError lock() = 0;
+    virtual void unlock() = 0;
+};
+
+class UsbTransport {
+public:
+    virtual ~UsbTransport() = default;
+    // The devices present now, in bus order; an empty list when the bus cannot be read.
+    virtual std::vector<UsbDeviceInfo> enumerate() = 0;
+    virtual std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) = 0;
+};
+
+// Holds a device lock for a scope.
+class DeviceLockGuard {
+public:
+    explicit DeviceLockGuard(UsbDevice& device) : device_(device), error_(device.lock()) {}
+    ~DeviceLockGuard() {
+        if (error_ == UsbError::None) device_.unlock();
+    }
+    DeviceLockGuard(const DeviceLockGuard&) = delete;
+    DeviceLockGuard& operator=(const DeviceLockGuard&) = delete;
+    UsbError error() const { return error_; }
+    bool locked() const { return error_ == UsbError::None; }
+
+private:
+    UsbDevice& device_;
+    UsbError error_;
+};
+
+} // namespace usblink
