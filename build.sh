@@ -32,6 +32,23 @@ build_checked() {
   cmake --build build-check -j "$jobs"
 }
 
+# The test suite runs once under each of these locales; the ones the system lacks are built from
+# the sources of the "locales" package into a folder of the build tree (LOCPATH).
+test_locales=(tr_TR.UTF-8 de_DE.UTF-8)
+ensure_test_locales() {
+  local name missing=0
+  for name in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}" || missing=1
+  done
+  ((missing)) || return 0
+  export LOCPATH=$PWD/build-check/locales
+  mkdir -p "$LOCPATH"
+  for name in "${test_locales[@]}" C.UTF-8; do
+    [[ -d $LOCPATH/$name ]] || localedef -i "${name%%.*}" -f UTF-8 "$LOCPATH/$name" >/dev/null 2>&1 ||
+      [[ $name == C.UTF-8 ]] || { echo "cannot build the locale $name" >&2; exit 1; }
+  done
+}
+
 install_packages
 case "$mode" in
   test)
@@ -40,7 +57,11 @@ case "$mode" in
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-    ctest --test-dir build-check --output-on-failure -j "$jobs"
+    ensure_test_locales
+    for name in "${test_locales[@]}"; do
+      echo "Testing under the locale $name"
+      LANG=$name LC_ALL=$name ctest --test-dir build-check --output-on-failure -j "$jobs"
+    done
     ;;
   run)
     build_release

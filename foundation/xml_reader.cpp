@@ -3,6 +3,7 @@
 #include "foundation/hex_codec.h"
 #include "foundation/memory.h"
 #include "foundation/number_text.h"
+#include "platform/ascii_case.h"
 #include "platform/c_locale_scope.h"
 #include "platform/code_page.h"
 
@@ -11,7 +12,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 using tinyxml2::XMLElement;
 using tinyxml2::XMLNode;
@@ -165,7 +165,7 @@ uint32_t TDXmlReader::ReadHex(const char* name, uint32_t defaultValue) {
 
 bool TDXmlReader::ReadBool(const char* name) {
     const char* text = GetElementText(name);
-    return text && strcasecmp(text, "True") == 0;
+    return text && platform::AsciiEqualNoCase(text, "True");
 }
 
 double TDXmlReader::ReadDouble(const char* name) {

@@ -1,11 +1,11 @@
 #include "platform/find_file.h"
 
 #include "platform/last_error.h"
+#include "platform/wildcard_match.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -47,7 +47,7 @@ std::optional<std::string> FindFirstFileName(const std::string& path) {
     std::vector<std::string> names;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != ".." && fnmatch(pattern.c_str(), name.c_str(), 0) == 0)
+        if (name != "." && name != ".." && WildcardMatch(pattern, name, false))
             names.push_back(name);
     }
     closedir(dir);
