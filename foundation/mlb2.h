@@ -60,6 +60,7 @@ public:
 private:
     void ReadHeader(const std::string& text, size_t& pos);
     void ReadRows(const std::string& text, size_t pos);
+    static void StoreField(TMLBStringList& row, int k, const char* text);
 
     TMLBStringList names_;
     TMLBStringList types_;
