@@ -228,7 +228,8 @@ SYSTEMTIME TDXmlReader::ReadDateTime(const char* name) {
     int32_t fields[6];
     const char separators[6] = {'-', '-', 'T', ':', ':', 0};
     for (int i = 0; i < 6; ++i) {
-        if (!ScanDecimal(p, i == 0 ? 4 : 2, fields[i]))
+        // A field is a WORD: a negative one (the sign fits the width) refuses the whole time.
+        if (!ScanDecimal(p, i == 0 ? 4 : 2, fields[i]) || fields[i] < 0)
             return time;
         if (separators[i]) {
             if (*p != separators[i])
