@@ -3,6 +3,8 @@
 #   ./build.sh test   install what is missing, build everything, run every test (sanitizers on)
 #   ./build.sh run    install what is missing, build the program and start it
 #   ./build.sh build  build the release tree only
+#   ./build.sh fuzz [seconds]  build the fuzz targets (clang, sanitizers on) and run each for
+#                     the given time (60 s unless told); new inputs and crashes land in build-fuzz/
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-test}
@@ -49,6 +51,43 @@ ensure_test_locales() {
   done
 }
 
+build_fuzz() {
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DPTL_SANITIZE=ON -DPTL_FUZZ=ON -DPTL_BUILD_TESTS=OFF -DPTL_BUILD_BENCH=OFF
+  cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+}
+
+# Runs every fuzz target for $1 seconds, a few at a time: each starts from its committed corpus
+# and keeps what it finds in build-fuzz/corpus/<name>; a crash leaves its input in
+# build-fuzz/crashes/. Fails when any target found one.
+run_fuzz() {
+  local seconds=$1 target name failed=0 running=0
+  local -a names=()
+  mkdir -p build-fuzz/crashes
+  for target in build-fuzz/fuzz_*; do
+    [[ -x $target ]] || continue
+    name=${target#build-fuzz/fuzz_}
+    names+=("$name")
+    mkdir -p "build-fuzz/corpus/$name"
+    rm -f "build-fuzz/$name.rc"
+    ( "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="build-fuzz/crashes/$name-" "build-fuzz/corpus/$name" "fuzz/corpus/$name" \
+        >"build-fuzz/$name.log" 2>&1
+      echo $? >"build-fuzz/$name.rc" ) &
+    if ((++running >= 6)); then wait -n || true; ((running--)) || true; fi
+  done
+  wait
+  for name in "${names[@]}"; do
+    if [[ $(cat "build-fuzz/$name.rc" 2>/dev/null) == 0 ]]; then
+      echo "fuzz $name: clean, $(grep -ao 'Done [0-9]* runs' "build-fuzz/$name.log" | tail -1)"
+    else
+      echo "fuzz $name: FOUND A FAULT, see build-fuzz/$name.log and build-fuzz/crashes/" >&2
+      failed=1
+    fi
+  done
+  return $failed
+}
+
 install_packages
 case "$mode" in
   test)
@@ -57,11 +96,14 @@ case "$mode" in
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    build_fuzz
     ensure_test_locales
     for name in "${test_locales[@]}"; do
       echo "Testing under the locale $name"
       LANG=$name LC_ALL=$name ctest --test-dir build-check --output-on-failure -j "$jobs"
     done
+    # Every fuzz target over its committed corpus.
+    ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
     ;;
   run)
     build_release
@@ -72,8 +114,15 @@ case "$mode" in
   build)
     build_release
     ;;
+  fuzz)
+    build_fuzz
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export QT_QPA_PLATFORM=offscreen
+    run_fuzz "${2:-60}"
+    ;;
   *)
-    echo "usage: $0 test|run|build" >&2
+    echo "usage: $0 test|run|build|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -69,7 +69,7 @@ private:
     TMLBStringList spareB_;
     int current_ = 0;
     char separator_ = ';';
-    char quote_ = '"';
+    [[maybe_unused]] char quote_ = '"'; // kept with the table; the reader takes quotes as text
     bool beforeFirst_ = true;
     bool afterLast_ = true;
     std::string baseName_;
