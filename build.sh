@@ -9,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-test}
 jobs=$(nproc)
+# Warnings are errors in the test mode (CI), in both trees.
+werror=OFF
+[[ $mode == test ]] && werror=ON
 
 install_packages() {
   local missing=() p
@@ -25,12 +28,12 @@ install_packages() {
 }
 
 build_release() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPTL_BUILD_TESTS=OFF
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPTL_BUILD_TESTS=OFF -DPTL_WERROR=$werror
   cmake --build build -j "$jobs"
 }
 
 build_checked() {
-  cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPTL_SANITIZE=ON -DPTL_BUILD_BENCH=OFF
+  cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPTL_SANITIZE=ON -DPTL_BUILD_BENCH=OFF -DPTL_WERROR=$werror
   cmake --build build-check -j "$jobs"
 }
 
@@ -53,7 +56,7 @@ ensure_test_locales() {
 
 build_fuzz() {
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DPTL_SANITIZE=ON -DPTL_FUZZ=ON -DPTL_BUILD_TESTS=OFF -DPTL_BUILD_BENCH=OFF
+    -DPTL_SANITIZE=ON -DPTL_FUZZ=ON -DPTL_BUILD_TESTS=OFF -DPTL_BUILD_BENCH=OFF -DPTL_WERROR=$werror
   cmake --build build-fuzz -j "$jobs" --target fuzz_targets
 }
 

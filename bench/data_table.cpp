@@ -2,7 +2,7 @@
 // a sparse one (as many columns as lines, every line empty), each at two sizes, so that the time
 // per byte shows whether loading stays linear in the file's size.
 
-#include "foundation/mlb2.h"
+#include "foundation/tables/mlb2.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 
 #include "fuzz_classes.h"
 
-#include "foundation/document_file.h"
+#include "foundation/documents/document_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The command line: the program's own switches parsed from any text, and arguments joined into
 // a command line as a second start hands them over.
 
-#include "foundation/command_line.h"
+#include "foundation/program/command_line.h"
 #include "platform/process_command_line.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "fuzz_input_file.h"
 
-#include "foundation/mlb2.h"
+#include "foundation/tables/mlb2.h"
 
 #include <cstddef>
 #include <cstdint>

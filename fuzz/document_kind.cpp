@@ -5,8 +5,8 @@
 #include "fuzz_classes.h"
 #include "fuzz_input_file.h"
 
-#include "foundation/document_file.h"
-#include "foundation/xml_root_scan.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/documents/xml_root_scan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The formatter with format strings from outside the program (language texts): any format with
 // arguments of every kind, into buffers of every size.
 
-#include "foundation/format_args.h"
+#include "foundation/text/format_args.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Hand-over requests as they arrive at the running instance: any bytes a peer sends on the
 // instance socket, read by the receiving end of the channel and answered.
 
-#include "platform/instance_channel.h"
+#include "platform/ui/instance_channel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

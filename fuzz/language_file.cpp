@@ -3,7 +3,7 @@
 
 #include "fuzz_input_file.h"
 
-#include "foundation/language_table.h"
+#include "foundation/program/language_table.h"
 
 #include <cstddef>
 #include <cstdint>

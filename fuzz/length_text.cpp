@@ -1,7 +1,7 @@
 // Length texts as the user types them, in every unit and with either decimal separator, and the
 // lengths parsed written back.
 
-#include "foundation/length_units.h"
+#include "foundation/units/length_units.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "mainwin/frm_main.h"
 
-#include "foundation/document_file.h"
-#include "foundation/file_types.h"
-#include "foundation/language_table.h"
-#include "foundation/module_library.h"
-#include "foundation/preferences.h"
-#include "foundation/prog_environment.h"
-#include "foundation/prog_instance.h"
-#include "platform/application_window.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/program/file_types.h"
+#include "foundation/program/language_table.h"
+#include "foundation/modules/module_library.h"
+#include "foundation/program/preferences.h"
+#include "foundation/program/prog_environment.h"
+#include "foundation/ui/prog_instance.h"
+#include "platform/ui/application_window.h"
 #include "platform/window_messages.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // receiver of command lines that later starts hand over, keeps the default text attributes that
 // documents are read with, and opens the files that a command line names.
 
-#include "foundation/data_main_interface.h"
-#include "foundation/ptl_main_interface.h"
+#include "foundation/documents/data_main_interface.h"
+#include "foundation/program/ptl_main_interface.h"
 #include "platform/win_types.h"
 
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "mainwin/frm_main.h"
 
-#include "foundation/command_line.h"
-#include "foundation/instance_window.h"
-#include "foundation/message_box.h"
+#include "foundation/program/command_line.h"
+#include "foundation/ui/instance_window.h"
+#include "foundation/ui/message_box.h"
 #include "platform/code_page.h"
 #include "platform/find_file.h"
 

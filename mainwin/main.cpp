@@ -2,12 +2,12 @@
 // hands it its command line and ends with the instance's answer as its exit code; otherwise it
 // opens its own instance window, creates the main window and runs the message loop.
 
-#include "foundation/instance_window.h"
-#include "foundation/message_box.h"
-#include "foundation/prog_environment.h"
-#include "foundation/prog_instance.h"
+#include "foundation/ui/instance_window.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/program/prog_environment.h"
+#include "foundation/ui/prog_instance.h"
 #include "mainwin/frm_main.h"
-#include "platform/application_window.h"
+#include "platform/ui/application_window.h"
 #include "platform/code_page.h"
 
 #include <QApplication>

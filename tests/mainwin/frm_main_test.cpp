@@ -1,9 +1,9 @@
 #include "mainwin/frm_main.h"
 
-#include "foundation/instance_window.h"
-#include "foundation/language_table.h"
-#include "foundation/preferences.h"
-#include "foundation/prog_instance.h"
+#include "foundation/ui/instance_window.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
+#include "foundation/ui/prog_instance.h"
 #include "platform/registry.h"
 #include "platform/window_messages.h"
 #include "qt_app.h"

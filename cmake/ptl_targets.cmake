@@ -1,0 +1,86 @@
+# What every target of the project shares, and the helpers that make libraries.
+
+# Warnings, warnings as errors, sanitizers and Qt without its keyword macros (Q_SIGNALS, Q_SLOTS,
+# Q_EMIT instead), for every target: each links this privately.
+add_library(ptl_build_options INTERFACE)
+target_compile_options(ptl_build_options INTERFACE -Wall -Wextra $<$<BOOL:${PTL_WERROR}>:-Werror>)
+target_compile_definitions(ptl_build_options INTERFACE QT_NO_KEYWORDS)
+if(PTL_SANITIZE)
+  target_compile_options(ptl_build_options INTERFACE
+                         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(ptl_build_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(PTL_FUZZ)
+  target_compile_options(ptl_build_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# ptl_glob_sources(<variable> <folder>): the .c and .cpp files under <folder>, sub-folders included,
+# except sub-folders with a CMakeLists.txt of their own (they build something else).
+function(ptl_glob_sources variable folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
+  file(GLOB_RECURSE own_builds CONFIGURE_DEPENDS ${folder}/*/CMakeLists.txt)
+  foreach(build ${own_builds})
+    get_filename_component(skip ${build} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${skip}/")
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# ptl_add_library(<name> [SHARED|MODULE] [MODEL_LEVEL] [EXCLUDE <files...>]): the library <name>
+# (static unless SHARED or MODULE is given) from the sources of the current folder (see
+# ptl_glob_sources) but the files excluded. The caller states its include folders and
+# dependencies. A model-level library links Qt Core and Gui only: a Qt Widgets header in it fails
+# to compile, and linking Qt Widgets fails the configuration.
+function(ptl_add_library name)
+  cmake_parse_arguments(arg "SHARED;MODULE;MODEL_LEVEL" "" "EXCLUDE" ${ARGN})
+  ptl_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(file ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  set(type STATIC)
+  if(arg_SHARED)
+    set(type SHARED)
+  elseif(arg_MODULE)
+    set(type MODULE)
+  endif()
+  add_library(${name} ${type} ${sources})
+  target_link_libraries(${name} PRIVATE ptl_build_options)
+  if(arg_MODEL_LEVEL)
+    target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no_widgets)
+    # Checked once every library is declared, so that later links count too.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL ptl_check_model_level ${name})")
+  endif()
+endfunction()
+
+# Refuses a model-level library that links Qt Widgets, also through the libraries it links.
+function(ptl_check_model_level name)
+  set(pending ${name})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending target)
+    if(target IN_LIST seen OR NOT TARGET ${target})
+      continue()
+    endif()
+    list(APPEND seen ${target})
+    if(target STREQUAL "Qt6::Widgets")
+      message(FATAL_ERROR "${name} is a model-level library but links Qt Widgets")
+    endif()
+    get_target_property(type ${target} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${target} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link ${links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      list(APPEND pending ${link})
+    endforeach()
+  endwhile()
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+
+// An owned platform region for clipping and invalidation: created by the constructors, deleted
+// by the destructor. Not copyable.
+
+#include "foundation/geometry/rect.h"
+#include "platform/region.h"
+
+class TDRegion {
+public:
+    // The empty region (the rectangle 0, 0, 0, 0).
+    TDRegion();
+    // The rectangle X, Y to X + Width, Y + Height.
+    explicit TDRegion(const TDRect& rect);
+    static TDRegion CreateFromRect(const TDRect& rect) { return TDRegion(rect); }
+    ~TDRegion();
+    TDRegion(const TDRegion&) = delete;
+    TDRegion& operator=(const TDRegion&) = delete;
+
+    void SetRect(const TDRect& rect);
+    void Subtract(const TDRegion& other);
+    void SubtractRect(const TDRect& rect);
+    void Add(const TDRegion& other);
+    platform::HRGN GetHandle() const { return handle_; }
+
+private:
+    platform::HRGN handle_ = nullptr;
+};

@@ -1,9 +1,0 @@
-#include "foundation/not_implemented.h"
-
-const char* TDNotImplementedException::what() const noexcept {
-    return "not implemented";
-}
-
-void ThrowNotImplemented() {
-    throw TDNotImplementedException();
-}

@@ -1,6 +1,0 @@
-#include "foundation/system_time.h"
-
-bool IsSystemTimeSet(const SYSTEMTIME* time) {
-    return time && (time->wYear || time->wMonth || time->wDayOfWeek || time->wDay || time->wHour ||
-                    time->wMinute || time->wSecond || time->wMilliseconds);
-}

@@ -1,0 +1,65 @@
+#pragma once
+
+// The two single-instance objects of the process: the own instance, which opens the hidden
+// instance window that later starts find, and the running instance, an earlier start of the
+// program found through that window, to which a later start hands its command line.
+
+#include "platform/ui/application_window.h"
+#include "platform/ui/instance_channel.h"
+#include "platform/window_messages.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class TDProgInstance {
+public:
+    // Keeps a copy of the interface class name under which instance windows are found.
+    static void SetClassName(const char* name);
+    static const std::string& GetClassName();
+
+    // The own instance, created on the first call with the application window; later calls
+    // return the same object and ignore their argument. The first call also records the
+    // application window as the one that answers message 1224.
+    static TDProgInstance* GetOwn(platform::ApplicationWindow* applicationWindow);
+    // The running instance: an instance window of the class name that answers; null when there
+    // is none. The object is created on the first call and refilled by every search.
+    static TDProgInstance* FindRunning();
+
+    // Hides the own application window; nothing without a main window or for the running
+    // instance, whose windows only their own process operates.
+    void HideMainWindow();
+    // Restores the main window when minimised and brings it to the front; the running
+    // instance's process does that for its own window. Nothing without a main window.
+    void BringToFront();
+    // Sends WM_COPYDATA (kind, data, size) to the instance window and returns its answer; -1
+    // for a negative kind, without instance or main window, or when no answer came in time. A
+    // negative size with data sends the text with its terminating zero.
+    int SendData(int kind, const void* data, int size);
+    // Stores the splash settings and creates the instance window; only with a main window.
+    void OpenInstanceWindow(bool splash, int bitmapId, int periodMs);
+    // Asks the instance window to end the splash picture.
+    void DismissSplash();
+    // The window of this process to which the instance window relays WM_COPYDATA.
+    void SetCopyDataTarget(QObject* target);
+
+    platform::WindowHandle GetMainWindow() const { return mainWindow_; }
+    platform::WindowHandle GetInstanceWindow() const { return instanceWindow_; }
+    platform::WindowHandle GetCopyDataTarget() const { return copyDataTarget_; }
+
+private:
+    friend void DeleteProgInstances();
+    TDProgInstance() = default;
+
+    platform::WindowHandle mainWindow_ = 0;
+    platform::WindowHandle instanceWindow_ = 0;
+    platform::WindowHandle copyDataTarget_ = 0;
+    // The own instance: its application window.
+    platform::ApplicationWindow* applicationWindow_ = nullptr;
+    // The running instance: the connection to its instance window.
+    std::unique_ptr<platform::InstanceChannelClient> running_;
+};
+
+// Deletes both instance objects and forgets the class name (part of ProgCleanup).
+void DeleteProgInstances();

@@ -1,0 +1,152 @@
+#include "../persistence/persistence_fixtures.h"
+
+#include "foundation/documents/undo_redo_buffer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using fixtures::TestDocument;
+
+namespace {
+
+// A document whose state is one number: the title "state N".
+std::unique_ptr<TestDocument> State(int n) {
+    auto document = std::make_unique<TestDocument>();
+    document->SetTitle(("state " + std::to_string(n)).c_str());
+    document->AddRecord(n, n * 0.5, "r");
+    return document;
+}
+
+std::string TitleOf(TDAbstractReadable* object) {
+    std::unique_ptr<TDAbstractReadable> owned(object);
+    auto* document = dynamic_cast<TestDocument*>(object);
+    return document ? document->Title : "(none)";
+}
+
+TEST(UndoRedoBuffer, ANewBufferHasNothingToUndoOrRedo) {
+    TDPtlUndoRedoBuffer buffer(20);
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_FALSE(buffer.CanRedo());
+    EXPECT_EQ(buffer.Undo(TestDocument::kTag, State(0).get()), nullptr);
+    EXPECT_EQ(buffer.Redo(TestDocument::kTag), nullptr);
+}
+
+TEST(UndoRedoBuffer, UndoThenRedoReturnsToThePresentState) {
+    TDPtlUndoRedoBuffer buffer(20);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(buffer.Push(State(i).get()));
+    auto present = State(3);
+    EXPECT_EQ(TitleOf(buffer.Undo(TestDocument::kTag, present.get())), "state 2");
+    EXPECT_TRUE(buffer.CanRedo());
+    EXPECT_EQ(buffer.GetSnapshotCount(), 4);
+    TDAbstractReadable* redone = buffer.Redo(TestDocument::kTag);
+    auto* document = dynamic_cast<TestDocument*>(redone);
+    ASSERT_NE(document, nullptr);
+    EXPECT_STREQ(document->Title, "state 3");
+    ASSERT_EQ(document->Items->GetCount(), 1);
+    EXPECT_EQ(*document->Items->Get(0), *present->Items->Get(0));
+    delete redone;
+    EXPECT_FALSE(buffer.CanRedo());
+}
+
+TEST(UndoRedoBuffer, AtDepthTwentyTheOldestSnapshotIsDropped) {
+    TDPtlUndoRedoBuffer buffer(20);
+    for (int i = 0; i < 21; ++i)
+        ASSERT_TRUE(buffer.Push(State(i).get()));
+    EXPECT_TRUE(buffer.CanUndo());
+    EXPECT_EQ(buffer.GetIndex(), 20);
+    auto present = State(21);
+    std::vector<std::string> undone;
+    while (buffer.CanUndo())
+        undone.push_back(TitleOf(buffer.Undo(TestDocument::kTag, present.get())));
+    ASSERT_EQ(undone.size(), 20u);
+    EXPECT_EQ(undone.front(), "state 20");
+    EXPECT_EQ(undone.back(), "state 1"); // state 0 was dropped by the 21st push
+    // All the way forward again, ending at the present state.
+    std::string last;
+    int redos = 0;
+    while (buffer.CanRedo()) {
+        last = TitleOf(buffer.Redo(TestDocument::kTag));
+        ++redos;
+    }
+    EXPECT_EQ(redos, 20);
+    EXPECT_EQ(last, "state 21");
+}
+
+TEST(UndoRedoBuffer, APushAfterUndoDropsTheRedoStates) {
+    TDPtlUndoRedoBuffer buffer(20);
+    buffer.Push(State(0).get());
+    buffer.Push(State(1).get());
+    auto present = State(2);
+    delete buffer.Undo(TestDocument::kTag, present.get());
+    delete buffer.Undo(TestDocument::kTag, present.get());
+    EXPECT_EQ(buffer.GetIndex(), 0);
+    ASSERT_TRUE(buffer.Push(State(5).get()));
+    EXPECT_FALSE(buffer.CanRedo());
+    EXPECT_EQ(buffer.GetSnapshotCount(), 1);
+    EXPECT_EQ(TitleOf(buffer.Undo(TestDocument::kTag, State(6).get())), "state 5");
+}
+
+TEST(UndoRedoBuffer, APushWhileSuspendedIsRefused) {
+    TDPtlUndoRedoBuffer buffer(20);
+    buffer.Push(State(0).get());
+    buffer.Suspend();
+    buffer.Suspend();
+    EXPECT_FALSE(buffer.Push(State(1).get()));
+    buffer.Resume();
+    EXPECT_FALSE(buffer.Push(State(1).get()));
+    buffer.Resume();
+    EXPECT_EQ(buffer.GetSnapshotCount(), 1);
+    EXPECT_EQ(buffer.GetIndex(), 1);
+    EXPECT_TRUE(buffer.Push(State(1).get()));
+}
+
+TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
+    TDPtlUndoRedoBuffer buffer(20);
+    auto document = State(7);
+    TDPtlUndoRedoBuffer::TDUndoEntry entry = buffer.TakeSnapshot(document.get());
+    const auto body =
+        fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(document.get()); });
+    ASSERT_EQ(entry.size, int(body.size()));
+    EXPECT_EQ(std::memcmp(entry.buffer, body.data(), body.size()), 0);
+    EXPECT_EQ(TitleOf(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag)), "state 7");
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag), nullptr);
+    // A snapshot cut short is refused rather than half-read.
+    entry = buffer.TakeSnapshot(document.get());
+    entry.size -= 3;
+    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag), nullptr);
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+}
+
+} // namespace
+
+TEST(UndoRedoBuffer, ASnapshotWhoseClassRaisesUndoesNothingAndKeepsTheHistory) {
+    // A record of this number raises while it is read back, as a class whose reader throws.
+    auto raising = State(7);
+    raising->AddRecord(fixtures::TestRecord::kRaisesOnRead, 0, "raises");
+
+    TDPtlUndoRedoBuffer undo(20);
+    ASSERT_TRUE(undo.Push(State(1).get()));
+    ASSERT_TRUE(undo.Push(raising.get()));
+    auto present = State(3);
+    TDAbstractReadable* none = nullptr;
+    EXPECT_NO_THROW(none = undo.Undo(TestDocument::kTag, present.get()));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(undo.GetIndex(), 2);
+    EXPECT_EQ(undo.GetSnapshotCount(), 2); // the present state's snapshot is not kept
+    EXPECT_FALSE(undo.CanRedo());
+
+    // A redo whose snapshot raises keeps the index; the states around it still rebuild.
+    TDPtlUndoRedoBuffer redo(20);
+    ASSERT_TRUE(redo.Push(State(1).get()));
+    ASSERT_TRUE(redo.Push(State(2).get()));
+    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 2");
+    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 1");
+    EXPECT_EQ(TitleOf(redo.Redo(TestDocument::kTag)), "state 2");
+    EXPECT_NO_THROW(none = redo.Redo(TestDocument::kTag));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(redo.GetIndex(), 1);
+    EXPECT_TRUE(redo.CanRedo());
+    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 1");
+}

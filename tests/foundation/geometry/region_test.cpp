@@ -1,0 +1,32 @@
+#include "foundation/geometry/region.h"
+
+#include <QRegion>
+#include <gtest/gtest.h>
+
+namespace {
+QRegion Area(const TDRegion& r) {
+    return platform::RegionArea(r.GetHandle());
+}
+} // namespace
+
+TEST(Region, RectanglesAddAndSubtract) {
+    TDRegion empty;
+    ASSERT_NE(empty.GetHandle(), nullptr);
+    EXPECT_TRUE(Area(empty).isEmpty());
+
+    TDRegion r = TDRegion::CreateFromRect(TDRect(0, 0, 10, 10));
+    EXPECT_EQ(Area(r), QRegion(0, 0, 10, 10));
+    r.SubtractRect(TDRect(0, 0, 5, 10));
+    EXPECT_EQ(Area(r), QRegion(5, 0, 5, 10));
+
+    TDRegion other(TDRect(20, 0, 5, 5));
+    r.Add(other);
+    EXPECT_EQ(Area(r), QRegion(5, 0, 5, 10).united(QRegion(20, 0, 5, 5)));
+    r.Subtract(other);
+    EXPECT_EQ(Area(r), QRegion(5, 0, 5, 10));
+
+    r.SetRect(TDRect(10, 10, -4, -4)); // corners are put in order
+    EXPECT_EQ(Area(r), QRegion(6, 6, 4, 4));
+    r.SetRect(TDRect(1, 1, 0, 9));
+    EXPECT_TRUE(Area(r).isEmpty());
+}

@@ -1,0 +1,6 @@
+/* A library named like a plug-in that lacks the entry function. */
+#include "foundation/modules/module_interface.h"
+
+PTL_MODULE_EXPORT int32_t some_other_function(void) {
+    return 1;
+}
