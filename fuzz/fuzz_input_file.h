@@ -13,10 +13,14 @@
 inline const std::string& FuzzInputFile(const uint8_t* data, size_t size) {
     static const std::string path = [] {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/ptl_fuzz_XXXXXX";
-        if (!mkdtemp(pattern.data()))
+        static std::string folder = std::string(base && *base ? base : "/tmp") + "/ptl_fuzz_XXXXXX";
+        if (!mkdtemp(folder.data()))
             std::abort();
-        return pattern + "/input";
+        std::atexit([] {
+            std::remove((folder + "/input").c_str());
+            rmdir(folder.c_str());
+        });
+        return folder + "/input";
     }();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -18,16 +19,22 @@ namespace {
 
 constexpr char kClassName[] = "PtlFuzzHandOver";
 std::unique_ptr<platform::InstanceChannelServer> server;
+std::string folder;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // A runtime folder of this run only, so that no real instance is reached.
     const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/ptl_fuzz_XXXXXX";
+    folder = std::string(base && *base ? base : "/tmp") + "/ptl_fuzz_XXXXXX";
     if (!mkdtemp(folder.data()) || chmod(folder.c_str(), 0700) != 0)
         std::abort();
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    std::atexit([] {
+        server.reset(); // removes its socket
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     new QCoreApplication(*argc, *argv); // lives as long as the process
     server = platform::InstanceChannelServer::Listen(
         kClassName,
