@@ -3,6 +3,8 @@
 #   ./build.sh test   install what is missing, build everything, run every test (sanitizers on)
 #   ./build.sh run    install what is missing, build the program and start it
 #   ./build.sh build  build the release tree only
+#   ./build.sh fuzz [seconds]  build the fuzz targets (clang, sanitizers on) and run each for
+#                     the given time (60 s unless told); new inputs and crashes land in build-fuzz/
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-test}
@@ -35,6 +37,60 @@ build_checked() {
   cmake --build build-check -j "$jobs"
 }
 
+# The test suite runs once under each of these locales; the ones the system lacks are built from
+# the sources of the "locales" package into a folder of the build tree (LOCPATH).
+test_locales=(tr_TR.UTF-8 de_DE.UTF-8)
+ensure_test_locales() {
+  local name missing=0
+  for name in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}" || missing=1
+  done
+  ((missing)) || return 0
+  export LOCPATH=$PWD/build-check/locales
+  mkdir -p "$LOCPATH"
+  for name in "${test_locales[@]}" C.UTF-8; do
+    [[ -d $LOCPATH/$name ]] || localedef -i "${name%%.*}" -f UTF-8 "$LOCPATH/$name" >/dev/null 2>&1 ||
+      [[ $name == C.UTF-8 ]] || { echo "cannot build the locale $name" >&2; exit 1; }
+  done
+}
+
+build_fuzz() {
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DPTL_SANITIZE=ON -DPTL_FUZZ=ON -DPTL_BUILD_TESTS=OFF -DPTL_BUILD_BENCH=OFF -DPTL_WERROR=$werror
+  cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+}
+
+# Runs every fuzz target for $1 seconds, a few at a time: each starts from its committed corpus
+# and keeps what it finds in build-fuzz/corpus/<name>; a crash leaves its input in
+# build-fuzz/crashes/. Fails when any target found one.
+run_fuzz() {
+  local seconds=$1 target name failed=0 running=0
+  local -a names=()
+  mkdir -p build-fuzz/crashes
+  for target in build-fuzz/fuzz_*; do
+    [[ -x $target ]] || continue
+    name=${target#build-fuzz/fuzz_}
+    names+=("$name")
+    mkdir -p "build-fuzz/corpus/$name"
+    rm -f "build-fuzz/$name.rc"
+    ( "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="build-fuzz/crashes/$name-" "build-fuzz/corpus/$name" "fuzz/corpus/$name" \
+        >"build-fuzz/$name.log" 2>&1
+      echo $? >"build-fuzz/$name.rc" ) &
+    if ((++running >= 6)); then wait -n || true; ((running--)) || true; fi
+  done
+  wait
+  for name in "${names[@]}"; do
+    if [[ $(cat "build-fuzz/$name.rc" 2>/dev/null) == 0 ]]; then
+      echo "fuzz $name: clean, $(grep -ao 'Done [0-9]* runs' "build-fuzz/$name.log" | tail -1)"
+    else
+      echo "fuzz $name: FOUND A FAULT, see build-fuzz/$name.log and build-fuzz/crashes/" >&2
+      failed=1
+    fi
+  done
+  return $failed
+}
+
 install_packages
 case "$mode" in
   test)
@@ -43,7 +99,14 @@ case "$mode" in
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-    ctest --test-dir build-check --output-on-failure -j "$jobs"
+    build_fuzz
+    ensure_test_locales
+    for name in "${test_locales[@]}"; do
+      echo "Testing under the locale $name"
+      LANG=$name LC_ALL=$name ctest --test-dir build-check --output-on-failure -j "$jobs"
+    done
+    # Every fuzz target over its committed corpus.
+    ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
     ;;
   run)
     build_release
@@ -54,8 +117,15 @@ case "$mode" in
   build)
     build_release
     ;;
+  fuzz)
+    build_fuzz
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export QT_QPA_PLATFORM=offscreen
+    run_fuzz "${2:-60}"
+    ;;
   *)
-    echo "usage: $0 test|run|build" >&2
+    echo "usage: $0 test|run|build|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -10,6 +10,9 @@ if(PTL_SANITIZE)
                          -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ptl_build_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PTL_FUZZ)
+  target_compile_options(ptl_build_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # ptl_glob_sources(<variable> <folder>): the .c and .cpp files under <folder>, sub-folders included,
 # except sub-folders with a CMakeLists.txt of their own (they build something else).

@@ -18,4 +18,13 @@ std::string AsciiUpper(std::string_view text) {
     return upper;
 }
 
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i]))
+            return false;
+    return true;
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/find_file.h"
 
 #include "platform/last_error.h"
+#include "platform/wildcard_match.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,52 +19,7 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// The length in bytes of the character at i: a UTF-8 sequence, or one byte that begins none.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0xC2   ? 1
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 1;
-    if (i + length > text.size())
-        return 1;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            return 1;
-    return length;
-}
-
 } // namespace
-
-bool MatchesWildcards(std::string_view pattern, std::string_view name) {
-    std::size_t p = 0;
-    std::size_t n = 0;
-    // Where the last "*" was met, and the part of the name it has taken so far.
-    std::size_t starP = std::string_view::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = ++p;
-            starN = n;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            ++p;
-            n += CharLength(name, n);
-        } else if (p < pattern.size() && pattern[p] == name[n]) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            starN += CharLength(name, starN); // the "*" takes one character more
-            p = starP;
-            n = starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
 
 std::optional<std::string> FindFirstFileName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -95,7 +51,7 @@ std::optional<std::string> FindFirstFileName(const std::string& path) {
     std::vector<std::string> names;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != ".." && MatchesWildcards(pattern, name))
+        if (name != "." && name != ".." && WildcardMatch(pattern, name, false))
             names.push_back(name);
     }
     closedir(dir);

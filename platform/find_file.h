@@ -8,10 +8,6 @@
 
 namespace platform {
 
-// Whether a file name matches a pattern in which "*" stands for any run of characters and "?"
-// for one character (a UTF-8 sequence); every other byte stands for itself.
-bool MatchesWildcards(std::string_view pattern, std::string_view name);
-
 // The name (without folder) of the first file that a path names: the file of exactly that name
 // when there is one, else the first in byte order whose name matches the path's last part as a
 // pattern with "*" and "?". Folders are not matched. Without a match the thread's last error is

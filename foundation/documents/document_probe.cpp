@@ -3,7 +3,9 @@
 #include "foundation/system/file_image.h"
 #include "foundation/system/last_error_stack.h"
 #include "foundation/persistence/object_factory.h"
+#include "foundation/documents/xml_root_scan.h"
 #include "platform/native_path.h"
+#include "platform/posix_file.h"
 #include "platform/safe_file_writer.h"
 
 #include <cerrno>
@@ -11,12 +13,15 @@
 
 namespace {
 
-constexpr uint32_t kRootProbeSize = 128;
-
-// Closes a read image keeping the thread's last error.
+// Closes a read image, or a file, keeping the thread's last error.
 void CloseKeepingError(FileImage*& image) {
     PushLastError();
     CloseFileImage(&image);
+    PopLastError();
+}
+void CloseKeepingError(platform::FileHandle file) {
+    PushLastError();
+    platform::CloseFile(file);
     PopLastError();
 }
 
@@ -74,40 +79,50 @@ bool ReadXmlRootKind(const char* path, XmlRootInfo* root, int* code) {
     SetDocumentResult(code, kDocumentOk);
     if (root)
         *root = XmlRootInfo{};
-    FileImage* image = OpenFileImage(path, kRootProbeSize);
-    if (!image) {
-        SetDocumentResult(code, GetLastErrorCode() ? kDocumentSystemError : kDocumentOk);
+    ClearLastError();
+    const std::string native = path ? platform::NativePathFromAnsi(path) : std::string();
+    const platform::FileHandle file =
+        path ? platform::OpenFileForReading(native.c_str()) : platform::kInvalidFileHandle;
+    platform::FileStatus status;
+    if (file == platform::kInvalidFileHandle || !platform::QueryFileStatus(file, native.c_str(), status)) {
+        if (file != platform::kInvalidFileHandle)
+            CloseKeepingError(file);
+        SetDocumentResult(code, path ? kDocumentSystemError : kDocumentOk);
         return false;
     }
-    if (!image->data) { // an empty file: no name, no kind
-        CloseKeepingError(image);
-        return true;
-    }
-    const char* bytes = reinterpret_cast<const char*>(image->data);
-    const uint32_t n = kRootProbeSize;
-    bool found = false;
-    bool result = false;
-    for (uint32_t i = 0; i < n && !found; ++i) {
-        if (bytes[i] != '<' || (i + 1 < n && bytes[i + 1] == '?'))
-            continue;
-        const void* close = std::memchr(bytes + i + 1, '>', n - i - 1);
-        if (!close)
-            continue;
-        found = true;
-        const size_t length = size_t(static_cast<const char*>(close) - (bytes + i + 1));
-        if (length == 0)
+    // Only the bytes up to the root's name are read, never more than the file held when opened.
+    XmlRootScanner scanner;
+    XmlRootScanner::Result result = XmlRootScanner::Result::NeedMore;
+    uint64_t left = status.size;
+    char chunk[4096];
+    bool failed = false;
+    while (left > 0 && result == XmlRootScanner::Result::NeedMore) {
+        size_t done = 0;
+        const size_t wanted = left < sizeof(chunk) ? size_t(left) : sizeof(chunk);
+        if (!platform::ReadFromFile(file, chunk, wanted, done)) {
+            failed = true;
             break;
-        result = true;
-        if (length >= sizeof(root->name))
-            break; // too long to be a class's element name
-        if (root) {
-            std::memcpy(root->name, bytes + i + 1, length);
-            root->name[length] = 0;
-            root->tag = TDPtlObjectFactory::GetInstance()->GetKindOfElement(root->name);
         }
+        if (done == 0)
+            break;
+        left -= done;
+        result = scanner.Feed(chunk, done);
     }
-    CloseKeepingError(image);
-    return result;
+    CloseKeepingError(file);
+    if (failed) {
+        SetDocumentResult(code, kDocumentSystemError);
+        return false;
+    }
+    if (status.size == 0)
+        return true; // an empty file: no name, no kind
+    if (result != XmlRootScanner::Result::Found)
+        return false;
+    if (root && !scanner.TooLong()) {
+        std::memcpy(root->name, scanner.Name().data(), scanner.Name().size());
+        root->name[scanner.Name().size()] = 0;
+        root->tag = TDPtlObjectFactory::GetInstance()->GetKindOfElement(root->name);
+    }
+    return true;
 }
 
 DocumentKind DetectDocumentKind(const char* path) {

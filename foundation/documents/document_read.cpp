@@ -198,6 +198,11 @@ TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t siz
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
     int result = kDocumentOk;
     TDAbstractReadable* object = Construct<TDXmlReader, TDXmlReadable>(tag, reader, result);
+    if (object && reader.NestingTooDeep()) {
+        delete object;
+        object = nullptr;
+        result = kDocumentDamaged;
+    }
     SetDocumentResult(code, result);
     if (result == kDocumentOk)
         ClearLastError();

@@ -71,7 +71,11 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     else if (lastSize_ > 0 && lastSize_ < INT_MAX / 2)
         capacity = lastSize_ + lastSize_ / 8 + 256;
     TDBinaryBufferWriter writer(kCurrentFormatVersion, block, capacity);
-    writer.WriteObject(document);
+    try {
+        writer.WriteObject(document);
+    } catch (...) {
+        return entry; // a class that cannot write itself, or no memory: no snapshot
+    }
     entry.size = writer.GetSize();
     entry.buffer = writer.DetachExactBlock();
     if (entry.buffer)
@@ -89,13 +93,17 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::RestoreSnapshot(const TDUndoEntry& entr
     ByteStreamSetContext(stream, context);
     TDDataReaderContext readerContext(kCurrentFormatVersion);
     TDAbstractReadable* document = nullptr;
-    {
+    try {
         TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
         document = TDPtlObjectFactory::GetInstance()->CreateFromBinary(tag, reader);
         if (document && (reader.Failed() || stream->error != kByteStreamOk)) {
             delete document;
             document = nullptr;
         }
+    } catch (...) {
+        // A class whose reader raises (or no memory): no document, as for damaged data. The
+        // constructor that raised has freed what it made.
+        document = nullptr;
     }
     ByteStreamFree(&stream);
     return document;
@@ -127,7 +135,8 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::RebuildAt(int index, uint32_t tag) {
 TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritable* present) {
     if (index_ <= 0)
         return nullptr;
-    if (index_ == entries_.GetCount()) {
+    const bool appended = index_ == entries_.GetCount();
+    if (appended) {
         // The present state has no snapshot yet: keep one so that redo can return to it.
         TDUndoEntry entry = TakeSnapshot(present);
         if (!entry.buffer || !Append(entry))
@@ -136,6 +145,8 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritab
     TDAbstractReadable* document = RebuildAt(index_ - 1, tag);
     if (document)
         --index_;
+    else if (appended)
+        FreeEntries(index_); // the history stays as it was before the undo
     return document;
 }
 

@@ -28,9 +28,11 @@ public:
     // when the snapshot could not be made (nothing is pushed then).
     bool Push(const TDBinaryWritable* document);
     // A new document of the tag's class from the previous snapshot (the caller owns it), or null
-    // when there is nothing to undo.
+    // when there is nothing to undo or the snapshot cannot be rebuilt (its class's reader
+    // raised, no memory): the buffer then stays as it was. Neither Undo nor Redo raises.
     TDAbstractReadable* Undo(uint32_t tag, const TDBinaryWritable* present);
-    // A new document from the next snapshot, or null when there is nothing to redo.
+    // A new document from the next snapshot, or null when there is nothing to redo or it cannot
+    // be rebuilt (the buffer then stays as it was).
     TDAbstractReadable* Redo(uint32_t tag);
     bool CanUndo() const { return index_ > 0; }
     bool CanRedo() const { return index_ < entries_.GetCount() - 1; }

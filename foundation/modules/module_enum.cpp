@@ -1,12 +1,12 @@
 #include "foundation/modules/module_enum.h"
 
-#include "foundation/text/text_compare.h"
+#include "platform/ascii_case.h"
 #include "platform/program_folder.h"
+#include "platform/wildcard_match.h"
 
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <fnmatch.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -51,7 +51,7 @@ std::vector<std::string> MatchingFiles(const std::string& folder, const char* pa
     if (!dir)
         return names;
     while (dirent* item = readdir(dir)) {
-        if (fnmatch(pattern, item->d_name, FNM_CASEFOLD) != 0)
+        if (!platform::WildcardMatch(pattern, item->d_name, true))
             continue;
         struct stat info;
         std::string path = folder + "/" + item->d_name;
@@ -96,5 +96,5 @@ void EnumModules(const ModuleEnumRequest* request) {
 }
 
 bool StrEqualNoCaseChecked(const char* a, const char* b) {
-    return a && b && StrEqualNoCaseA(a, b);
+    return a && b && platform::AsciiEqualNoCase(a, b);
 }

@@ -25,5 +25,6 @@ struct ModuleEnumRequest {
 // cannot be opened are skipped.
 void EnumModules(const ModuleEnumRequest* request);
 
-// True when both texts exist and are equal ignoring letter case.
+// True when both texts exist and are equal ignoring the case of ASCII letters (identities are
+// compared so whatever the locale).
 bool StrEqualNoCaseChecked(const char* a, const char* b);

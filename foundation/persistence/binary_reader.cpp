@@ -118,10 +118,20 @@ int32_t TDBinaryReader::ReadCount(int minItemSize) {
 
 TDAbstractReadable* TDBinaryReader::ReadTaggedObject() {
     const uint32_t tag = ReadULong();
-    if (failed_)
+    if (Failed())
         return nullptr;
-    TDAbstractReadable* object =
-        programFactory_ ? programFactory_->CreateFromBinary(tag, *this) : CreateObject(tag);
+    if (!programFactory_) {
+        TDAbstractReadable* object = CreateObject(tag); // counts the level itself
+        if (!object)
+            failed_ = true;
+        return object;
+    }
+    TDNestingLevel level(*this);
+    if (!level.Entered()) {
+        failed_ = true;
+        return nullptr;
+    }
+    TDAbstractReadable* object = programFactory_->CreateFromBinary(tag, *this);
     if (!object)
         failed_ = true;
     return object;

@@ -62,7 +62,7 @@ public:
     ByteStream* GetStream() const { return stream_; }
     int GetPosition() const;
     int GetRemaining() const;
-    bool Failed() const { return failed_; }
+    bool Failed() const { return failed_ || NestingTooDeep(); }
     // Marks the data as damaged: a class found a value it cannot accept.
     void SetFailed() { failed_ = true; }
 

@@ -88,8 +88,17 @@ public:
 };
 
 // Gives a class under construction the factory and the context; owns neither.
+//
+// Objects that the factory makes while another object is read nest inside it, and the data
+// decide how deep (a list-holding class can hold itself). The reader bounds that depth for every
+// class at once: an object deeper than kMaxObjectNesting is not made, and the reader counts as
+// damaged (NestingTooDeep), so that no data can exhaust the stack.
 class TDAbstractReader {
 public:
+    // As deep as the XML parser lets elements nest: a deeper object could not be saved as XML
+    // and read back anyway.
+    static constexpr int kMaxObjectNesting = 100;
+
     TDAbstractReader(TDAbstractFactory* factory, TDAbstractReaderContext* context)
         : factory_(factory), context_(context) {}
     virtual ~TDAbstractReader() = default;
@@ -99,12 +108,42 @@ public:
     // The context's format version; 0 without context.
     uint32_t GetVersion() const { return context_ ? context_->GetVersion() : 0; }
 
-    // Asks the factory for an object of the tag; null without factory.
+    // Asks the factory for an object of the tag, one level deeper; null without factory or
+    // beyond the nesting bound.
     TDAbstractReadable* CreateObject(uint32_t tag) {
-        return factory_ ? factory_->CreateObject(tag, *this) : nullptr;
+        TDNestingLevel level(*this);
+        return factory_ && level.Entered() ? factory_->CreateObject(tag, *this) : nullptr;
     }
+
+    // An object nested deeper than the bound was asked for: the data are damaged.
+    bool NestingTooDeep() const { return tooDeep_; }
+
+    // One level of nesting for the lifetime of the scope, also when reading raises.
+    class TDNestingLevel {
+    public:
+        explicit TDNestingLevel(TDAbstractReader& reader)
+            : reader_(reader), entered_(reader.depth_ < kMaxObjectNesting) {
+            if (entered_)
+                ++reader_.depth_;
+            else
+                reader_.tooDeep_ = true;
+        }
+        ~TDNestingLevel() {
+            if (entered_)
+                --reader_.depth_;
+        }
+        TDNestingLevel(const TDNestingLevel&) = delete;
+        TDNestingLevel& operator=(const TDNestingLevel&) = delete;
+        bool Entered() const { return entered_; }
+
+    private:
+        TDAbstractReader& reader_;
+        bool entered_;
+    };
 
 private:
     TDAbstractFactory* factory_;
     TDAbstractReaderContext* context_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
 };

@@ -3,6 +3,7 @@
 #include "foundation/persistence/hex_codec.h"
 #include "foundation/containers/memory.h"
 #include "foundation/text/number_text.h"
+#include "platform/ascii_case.h"
 #include "platform/c_locale_scope.h"
 #include "platform/code_page.h"
 
@@ -11,7 +12,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <tinyxml2.h>
 
 using tinyxml2::XMLElement;
@@ -166,7 +166,7 @@ uint32_t TDXmlReader::ReadHex(const char* name, uint32_t defaultValue) {
 
 bool TDXmlReader::ReadBool(const char* name) {
     const char* text = GetElementText(name);
-    return text && strcasecmp(text, "True") == 0;
+    return text && platform::AsciiEqualNoCase(text, "True");
 }
 
 double TDXmlReader::ReadDouble(const char* name) {
@@ -229,7 +229,8 @@ SYSTEMTIME TDXmlReader::ReadDateTime(const char* name) {
     int32_t fields[6];
     const char separators[6] = {'-', '-', 'T', ':', ':', 0};
     for (int i = 0; i < 6; ++i) {
-        if (!ScanDecimal(p, i == 0 ? 4 : 2, fields[i]))
+        // A field is a WORD: a negative one (the sign fits the width) refuses the whole time.
+        if (!ScanDecimal(p, i == 0 ? 4 : 2, fields[i]) || fields[i] < 0)
             return time;
         if (separators[i]) {
             if (*p != separators[i])

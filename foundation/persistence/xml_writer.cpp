@@ -132,9 +132,16 @@ void TDXmlWriter::WriteText(const char* name, const char* utf8) {
 }
 
 void TDXmlWriter::WriteDateTime(const char* name, const SYSTEMTIME& time) {
+    // The reader takes four digits of year and two of every other field. A time with a field
+    // beyond them would come back as no time at all, so it is written as no time (all zero)
+    // rather than in a form that makes the reader refuse it.
+    const bool readable = time.wYear <= 9999 && time.wMonth <= 99 && time.wDay <= 99 &&
+                          time.wHour <= 99 && time.wMinute <= 99 && time.wSecond <= 99;
+    const SYSTEMTIME none{};
+    const SYSTEMTIME& t = readable ? time : none;
     char text[64];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d", time.wYear, time.wMonth,
-                  time.wDay, time.wHour, time.wMinute, time.wSecond);
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d", t.wYear, t.wMonth, t.wDay,
+                  t.wHour, t.wMinute, t.wSecond);
     WriteValue(name, text);
 }
 

@@ -91,8 +91,8 @@ void TMlb2::ReadRows(const std::string& text, size_t pos) {
     auto store = [&] {
         const char* value = field.Take();
         ++counter;
-        if (counter <= row->Count())
-            row->SetAt(counter, *value ? value : nullptr);
+        if (*value && counter <= names_.Count())
+            StoreField(*row, counter, value);
     };
     while (pos < text.size()) {
         if (!row) {
@@ -130,17 +130,21 @@ void TMlb2::Clear() {
     beforeFirst_ = afterLast_ = true;
 }
 
+// A row holds slots only up to its last stored field; the fields after it are empty. So a
+// table's memory follows its file's size, not rows times columns.
+void TMlb2::StoreField(TMLBStringList& row, int k, const char* text) {
+    while (row.Count() < k)
+        row.Add(nullptr);
+    row.SetAt(k, text);
+}
+
 void TMlb2::AddColumn(const char* name) {
     names_.Add(name);
     types_.Add("STRING");
-    for (int n = 1; n <= rows_.Count(); ++n)
-        rows_.GetAt(n)->Add(nullptr);
 }
 
 void TMlb2::AddRow() {
-    TMLBStringList* row = rows_.AddRow();
-    for (int k = 0; k < names_.Count(); ++k)
-        row->Add(nullptr);
+    rows_.AddRow();
 }
 
 bool TMlb2::GoToRow(int n) {
@@ -174,14 +178,18 @@ bool TMlb2::Next() {
 }
 
 const char* TMlb2::GetField(int k) {
-    TMLBStringList* row = rows_.GetAt(current_);
-    const char* text = row ? row->GetAt(k) : nullptr;
+    TMLBStringList* row = k >= 1 && k <= names_.Count() ? rows_.GetAt(current_) : nullptr;
+    const char* text = row && k <= row->Count() ? row->GetAt(k) : nullptr;
     return text && *text ? text : nullptr;
 }
 
 bool TMlb2::SetField(int k, const char* text) {
-    TMLBStringList* row = rows_.GetAt(current_);
-    return row && row->SetAt(k, text);
+    TMLBStringList* row = k >= 1 && k <= names_.Count() ? rows_.GetAt(current_) : nullptr;
+    if (!row)
+        return false;
+    if (k <= row->Count() || (text && *text))
+        StoreField(*row, k, text);
+    return true;
 }
 
 double TMlb2::GetFieldAsNumber(int k) {

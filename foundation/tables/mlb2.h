@@ -60,6 +60,7 @@ public:
 private:
     void ReadHeader(const std::string& text, size_t& pos);
     void ReadRows(const std::string& text, size_t pos);
+    static void StoreField(TMLBStringList& row, int k, const char* text);
 
     TMLBStringList names_;
     TMLBStringList types_;
@@ -68,7 +69,7 @@ private:
     TMLBStringList spareB_;
     int current_ = 0;
     char separator_ = ';';
-    char quote_ = '"';
+    [[maybe_unused]] char quote_ = '"'; // kept with the table; the reader takes quotes as text
     bool beforeFirst_ = true;
     bool afterLast_ = true;
     std::string baseName_;

@@ -1,6 +1,7 @@
 #include "platform/find_file.h"
 
 #include "platform/last_error.h"
+#include "platform/wildcard_match.h"
 #include "temp_folder.h"
 
 #include <cerrno>
@@ -83,6 +84,6 @@ TEST(FindFile, WildcardsMatchCharacters) {
         {"", "", true},          {"", "a", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::MatchesWildcards(c.pattern, c.name), c.matches)
+        EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name, false), c.matches)
             << c.pattern << " " << c.name;
 }

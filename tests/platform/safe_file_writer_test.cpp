@@ -1,6 +1,7 @@
 #include "platform/safe_file_writer.h"
 
 #include "platform/last_error.h"
+#include "unprivileged.h"
 
 #include "child_process.h"
 
@@ -83,13 +84,16 @@ TEST_F(SafeFileWriterTest, AFailingWriteLeavesTheTargetAndNoTemporaryFile) {
 }
 
 TEST_F(SafeFileWriterTest, AFileTheUserMayNotWriteIsRefused) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     const fs::path target = dir_ / "read-only";
     std::ofstream(target) << "old";
     chmod(target.c_str(), 0444);
-    EXPECT_FALSE(platform::SaveFileSafely(target.string(), "new", 3));
-    EXPECT_EQ(platform::GetLastError(), EACCES);
+    ASSERT_TRUE(test_support::GiveToUnprivileged(dir_.string())); // the folder, not the file
+    const int result = test_support::RunUnprivileged([&] {
+        if (platform::SaveFileSafely(target.string(), "new", 3))
+            return 1;
+        return platform::GetLastError() == EACCES ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: replaced, 2: another error, 125: no unprivileged user";
     EXPECT_EQ(ReadAll(target), "old");
     EXPECT_EQ(Entries(), 1u);
 }

@@ -27,7 +27,7 @@ inline int RunInChild(const std::function<int()>& body, bool unprivileged = fals
         alarm(timeoutSeconds);
         if (unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
-             setuid(kUnprivilegedUser) != 0))
+             setuid(kUnprivilegedUser) != 0 || setuid(0) == 0))
             _exit(125);
         _exit(body());
     }

@@ -6,6 +6,7 @@
 #include "foundation/containers/memory.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
+#include "foundation/documents/xml_root_scan.h"
 #include "platform/safe_file_writer.h"
 
 #include <cerrno>
@@ -310,7 +311,7 @@ TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
     } cases[] = {
         {binary, TestDocument::kTag, 0},
         {xml, TestDocument::kTag, 1},
-        {attributes, 0, 1},
+        {attributes, TestDocument::kTag, 1},
         {small, 0, 0},
         {empty, 0, 1},
         {Path("none"), 0, 0},
@@ -329,6 +330,65 @@ TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
     EXPECT_EQ(code, 0); // shorter than the header record
     EXPECT_FALSE(ReadDocumentHeader(empty.c_str(), &header, &code));
     EXPECT_EQ(code, 3);
+}
+
+TEST_F(DocumentFileTest, TheRootOfAnyWellFormedFileGivesItsKind) {
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    const std::string longName(XmlRootScanner::kMaxNameLength, 'N');
+    const struct {
+        std::string text;
+        bool found;
+        const char* name;
+        uint32_t tag;
+    } cases[] = {
+        {declaration + "<TestDocument/>", true, "TestDocument", TestDocument::kTag},
+        {"<TestDocument/>", true, "TestDocument", TestDocument::kTag},
+        {"<TestDocument Version=\"1\">", true, "TestDocument", TestDocument::kTag},
+        {"<TestDocument\n>", true, "TestDocument", TestDocument::kTag},
+        {"\xef\xbb\xbf" + declaration + "<TestDocument>", true, "TestDocument",
+         TestDocument::kTag},
+        {declaration + "<!-- a <Other> -- b -->\n<TestDocument>", true, "TestDocument",
+         TestDocument::kTag},
+        {"<?pi a>b ?><TestDocument>", true, "TestDocument", TestDocument::kTag},
+        {"<!DOCTYPE TestDocument [ <!ELEMENT x \"<y>\"> ]><TestDocument/>", true,
+         "TestDocument", TestDocument::kTag},
+        {"<!--" + std::string(300000, '-') + " x-->" + "<TestDocument/>", true, "TestDocument",
+         TestDocument::kTag},
+        {"<Other/>", true, "Other", 0},
+        {"<" + longName + "/>", true, longName.c_str(), 0},
+        {"<" + longName + "N/>", true, "", 0}, // no class's element name is this long
+        {"<>", false, "", 0},
+        {"< TestDocument>", false, "", 0},
+        {declaration, false, "", 0},
+        {declaration + "<!-- <TestDocument> ", false, "", 0},
+        {"<TestDocument", false, "", 0},
+        {"plain text", false, "", 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        const std::string path = Path("root" + std::to_string(n++) + ".xml");
+        WriteAll(path, c.text);
+        XmlRootInfo root;
+        int code = -1;
+        EXPECT_EQ(ReadXmlRootKind(path.c_str(), &root, &code), c.found);
+        EXPECT_EQ(code, 0);
+        EXPECT_STREQ(root.name, c.name);
+        EXPECT_EQ(root.tag, c.tag);
+        const DocumentKind kind = DetectDocumentKind(path.c_str());
+        EXPECT_EQ(kind.tag, c.tag);
+        EXPECT_EQ(kind.format, c.found ? 1u : 0u);
+    }
+    // A saved empty document is recognised whatever its size.
+    TestDocument empty;
+    const std::string saved = Path("empty.lqsx");
+    ASSERT_TRUE(SaveDocumentXml(saved.c_str(), &empty));
+    const DocumentKind kind = DetectDocumentKind(saved.c_str());
+    EXPECT_EQ(kind.tag, TestDocument::kTag);
+    EXPECT_EQ(kind.format, 1u);
+    int code = -1;
+    EXPECT_FALSE(ReadXmlRootKind(Path("missing").c_str(), nullptr, &code));
+    EXPECT_EQ(code, kDocumentSystemError);
 }
 
 TEST_F(DocumentFileTest, RewritingTheJobDataLeavesHeaderAndBody) {

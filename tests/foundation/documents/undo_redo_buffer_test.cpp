@@ -120,3 +120,33 @@ TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
 }
 
 } // namespace
+
+TEST(UndoRedoBuffer, ASnapshotWhoseClassRaisesUndoesNothingAndKeepsTheHistory) {
+    // A record of this number raises while it is read back, as a class whose reader throws.
+    auto raising = State(7);
+    raising->AddRecord(fixtures::TestRecord::kRaisesOnRead, 0, "raises");
+
+    TDPtlUndoRedoBuffer undo(20);
+    ASSERT_TRUE(undo.Push(State(1).get()));
+    ASSERT_TRUE(undo.Push(raising.get()));
+    auto present = State(3);
+    TDAbstractReadable* none = nullptr;
+    EXPECT_NO_THROW(none = undo.Undo(TestDocument::kTag, present.get()));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(undo.GetIndex(), 2);
+    EXPECT_EQ(undo.GetSnapshotCount(), 2); // the present state's snapshot is not kept
+    EXPECT_FALSE(undo.CanRedo());
+
+    // A redo whose snapshot raises keeps the index; the states around it still rebuild.
+    TDPtlUndoRedoBuffer redo(20);
+    ASSERT_TRUE(redo.Push(State(1).get()));
+    ASSERT_TRUE(redo.Push(State(2).get()));
+    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 2");
+    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 1");
+    EXPECT_EQ(TitleOf(redo.Redo(TestDocument::kTag)), "state 2");
+    EXPECT_NO_THROW(none = redo.Redo(TestDocument::kTag));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(redo.GetIndex(), 1);
+    EXPECT_TRUE(redo.CanRedo());
+    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 1");
+}

@@ -1,6 +1,7 @@
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
 #include "foundation/containers/memory.h"
+#include "scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,19 @@ TEST(ImportFilters, DiscoveryListsOnlyValidFiltersByPattern) {
     // Nothing stays loaded after the walk.
     for (const char* name : {"ImpFilter.so", "impnoentry.so", "impwrong.so", "filtercopy.so"})
         EXPECT_FALSE(IsLoaded(PluginPath(name))) << name;
+}
+
+TEST(ImportFilters, DiscoveryAndIdentitiesDoNotDependOnTheLocale) {
+    // In a Turkish locale "I" and "i" are no case pair: the pattern imp*.so must still match
+    // ImpFilter.so and the identity written in capitals must still be the import-filter one.
+    ScopedLocale turkish("tr_TR.UTF-8");
+    if (!turkish.available())
+        GTEST_SKIP() << "no Turkish locale on this machine";
+    std::vector<Listed> listed = DiscoverFilters(kPlugins, 1000);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].path, PluginPath("ImpFilter.so"));
+    EXPECT_TRUE(StrEqualNoCaseChecked("ZO.RUVADIVIZU.RORURARIVARA", "zo.ruvadivizu.rorurarivara"));
+    EXPECT_FALSE(StrEqualNoCaseChecked("I", "\xc4\xb1")); // dotless i
 }
 
 TEST(ImportFilters, FilterIsAskedWithTheLanguageAndFinished) {

@@ -8,6 +8,7 @@
 #include "foundation/persistence/xml_writer.h"
 #include "german_locale.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -160,6 +161,49 @@ TEST(XmlPersistence, ValuesReadBackAndMissingOnesGiveTheirDefaults) {
     EXPECT_FALSE(r.ReadBinary("Missing", &block, &size));
     EXPECT_EQ(block, nullptr);
     r.LeaveElement();
+}
+
+TEST(XmlPersistence, DateTimeFieldsOutsideTheirRangeAreNoTime) {
+    // Every field is a WORD: a negative field, or one beyond the digits the reader takes, gives
+    // no time at all when read, and the writer never writes what the reader would refuse.
+    const struct {
+        const char* text;
+        WORD year, month, day, hour, minute, second;
+    } reads[] = {
+        {"2007-03-05T14:30:09", 2007, 3, 5, 14, 30, 9},
+        {"+207-03-05T14:30:09", 207, 3, 5, 14, 30, 9},
+        {"-4-03-05T14:30:09", 0, 0, 0, 0, 0, 0},
+        {"2007--3-05T14:30:09", 0, 0, 0, 0, 0, 0},
+        {"2007-03-05T14:30:-9", 0, 0, 0, 0, 0, 0},
+        {"65532-03-05T14:30:09", 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.text);
+        ParsedXml xml(std::string("<V><T>") + c.text + "</T></V>");
+        xml.reader.EnterElement("V");
+        const SYSTEMTIME t = xml.reader.ReadDateTime("T");
+        const WORD got[] = {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+        const WORD want[] = {c.year, c.month, c.day, c.hour, c.minute, c.second};
+        EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(want)));
+    }
+
+    const struct {
+        SYSTEMTIME time;
+        const char* text;
+    } writes[] = {
+        {{2007, 3, 0, 5, 14, 30, 9, 0}, "2007-03-05T14:30:09"},
+        {{9999, 99, 0, 99, 99, 99, 99, 0}, "9999-99-99T99:99:99"},
+        {{65532, 3, 0, 5, 14, 30, 9, 0}, "0000-00-00T00:00:00"},
+        {{2007, 3, 0, 5, 14, 30, 100, 0}, "0000-00-00T00:00:00"},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.text);
+        TDXmlWriter w;
+        w.WriteDateTime("T", c.time);
+        const std::string printed = Printed(w);
+        EXPECT_NE(printed.find(std::string("<T>") + c.text + "</T>"), std::string::npos)
+            << printed;
+    }
 }
 
 TEST(XmlPersistence, OnlyTrueInAnyCaseReadsAsTrue) {

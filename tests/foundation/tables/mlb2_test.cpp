@@ -1,5 +1,6 @@
 #include "foundation/tables/mlb2.h"
 
+#include "allocated_bytes.h"
 #include "german_locale.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,36 @@ TEST_F(DataTable, ColumnsAndRowsAddedInMemory) {
     ASSERT_TRUE(table_->First());
     EXPECT_TRUE(table_->SetField(2, "b"));
     EXPECT_EQ(AllRows(), (Rows{{"<null>", "b"}}));
+}
+
+TEST_F(DataTable, MemoryFollowsTheFileSizeNotRowsTimesColumns) {
+    // Many columns and many empty lines: every row is all empty, and a field past the others.
+    const int n = 2000;
+    std::string bytes(size_t(n - 1), ';');
+    bytes += "\n";
+    bytes += std::string(size_t(n), '\n');
+    bytes += std::string(size_t(n - 1), ';') + "last\n";
+    const std::size_t before = test_support::AllocatedBytes();
+    ASSERT_TRUE(Load(bytes));
+    const std::size_t held = test_support::AllocatedBytes() - before;
+    EXPECT_LT(held, 200 * bytes.size()) << "bytes held for a file of " << bytes.size();
+
+    EXPECT_EQ(table_->GetColumnCount(), n);
+    ASSERT_EQ(table_->GetRowCount(), n + 1);
+    ASSERT_TRUE(table_->GoToRow(n));
+    EXPECT_EQ(table_->GetField(n), nullptr);
+    ASSERT_TRUE(table_->Last());
+    EXPECT_EQ(table_->GetField(n - 1), nullptr);
+    EXPECT_STREQ(table_->GetField(n), "last");
+    EXPECT_EQ(table_->GetField(n + 1), nullptr);
+    EXPECT_EQ(table_->GetField(0), nullptr);
+    // A field set in memory beyond the stored ones, and out of range.
+    ASSERT_TRUE(table_->First());
+    EXPECT_TRUE(table_->SetField(n, "set"));
+    EXPECT_STREQ(table_->GetField(n), "set");
+    EXPECT_EQ(table_->GetField(n - 1), nullptr);
+    EXPECT_FALSE(table_->SetField(n + 1, "x"));
+    EXPECT_FALSE(table_->SetField(0, "x"));
 }
 
 TEST_F(DataTable, MissingFileFailsAndKeepsTheTable) {

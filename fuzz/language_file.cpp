@@ -1,0 +1,23 @@
+// Language files: the load, texts looked up by key, and texts used as formats with arguments of
+// every kind, as the user interface does.
+
+#include "fuzz_input_file.h"
+
+#include "foundation/program/language_table.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = FuzzInputFile(data, size);
+    if (LoadLanguageTable(path)) {
+        for (const char* key : {"IDS_A", "ids_a", "IDS_ERR_FILE_CORRUPT", "", "X"}) {
+            char16_t buffer[16];
+            FindLanguageText(key, buffer, sizeof(buffer) / sizeof(buffer[0]));
+            GetUiText(key);
+            GetUiTextFormat(key, 42, 2.5, "narrow", u"wide", 'c');
+        }
+    }
+    FreeLanguageTable();
+    return 0;
+}
