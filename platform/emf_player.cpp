@@ -30,6 +30,7 @@ enum : DWORD { PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_JOIN_BEVEL =
 enum : DWORD { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 constexpr DWORD kStockObject = 0x80000000u;
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD DIB_RGB_COLORS = 0;
 
 QColor ColorOf(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -526,8 +527,9 @@ private:
         const double cxDest = r.I32(72), cyDest = r.I32(76);
         if (!r.Has(infoAt, infoSize) || !r.Has(bitsAt, bitsSize))
             return false;
-        if (rop != SRCCOPY || infoSize == 0)
-            return true; // raster operations other than a copy are not drawn
+        // Raster operations other than a copy, and colour tables of palette indices, are not drawn.
+        if (rop != SRCCOPY || r.U32(64) != DIB_RGB_COLORS || infoSize == 0)
+            return true;
         QImage image;
         const auto info = std::span<const uint8_t>(r.Data(infoAt), infoSize);
         if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) != DibResult::Ok)
