@@ -22,7 +22,8 @@ enum : DWORD { ALTERNATE = 1, WINDING = 2 };
 enum : DWORD { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
 enum : DWORD { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
-enum : DWORD { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+enum : DWORD { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_GLYPH_INDEX = 0x10 };
+enum : DWORD { RGN_AND = 1, RGN_COPY = 5 };
 enum : DWORD { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME,
                PS_USERSTYLE, PS_ALTERNATE };
 enum : DWORD { PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_JOIN_BEVEL = 0x1000,
@@ -125,6 +126,9 @@ public:
             base_.translate(target.left(), target.top());
         }
         outer_ = painter.worldTransform();
+        outerClipped_ = painter.hasClipping();
+        if (outerClipped_)
+            outerClip_ = outer_.map(painter.clipPath());
     }
 
     bool Play(std::span<const uint8_t> records) {
@@ -156,6 +160,8 @@ private:
     const ENHMETAHEADER& header_;
     std::vector<GdiObject> objects_;
     QTransform base_, outer_;
+    bool outerClipped_ = false;
+    QPainterPath outerClip_; // the caller's clip, in device coordinates
     QPointF pixelsPerMm_;
     State s_;
     std::vector<State> saved_;
@@ -460,6 +466,9 @@ private:
         const DWORD dxAt = r.U32(72);
         if (!r.HasItems(stringAt, count, wide ? 2 : 1))
             return false;
+        // Glyph numbers belong to the recording machine's face, not to the one found here.
+        if (options & ETO_GLYPH_INDEX)
+            return true;
         std::u16string text;
         if (wide) {
             text.resize(count);
@@ -546,6 +555,52 @@ private:
 
     void SetTransformDirty() { transformDirty_ = true; }
 
+    // Back to the caller's clip.
+    void ResetClip() {
+        painter_.resetTransform();
+        if (outerClipped_)
+            painter_.setClipPath(outerClip_);
+        else
+            painter_.setClipping(false);
+        SetTransformDirty();
+    }
+
+    // Narrows the clip to `area`, given in the coordinates of `transform`; RGN_COPY starts from
+    // the caller's clip. Other combinations are not followed.
+    void Clip(const QPainterPath& area, const QTransform& transform, DWORD mode) {
+        if (mode == RGN_COPY)
+            ResetClip();
+        else if (mode != RGN_AND)
+            return;
+        painter_.setWorldTransform(transform);
+        painter_.setClipPath(area, Qt::IntersectClip);
+        SetTransformDirty();
+    }
+
+    bool SelectClipRegion(const Record& r) {
+        if (!r.Has(8, 8))
+            return false;
+        const DWORD size = r.U32(8), mode = r.U32(12);
+        if (!r.Has(16, size))
+            return false;
+        if (size == 0) { // no region: only a copy means anything, and it removes the clip
+            if (mode == RGN_COPY)
+                ResetClip();
+            return true;
+        }
+        // RGNDATAHEADER (32 bytes), then its rectangles in reference-device pixels.
+        if (size < 32 || r.U32(16) < 32)
+            return false;
+        const DWORD count = r.U32(24);
+        if (!Record(r.Data(16), size).HasItems(32, count, 16))
+            return false;
+        QPainterPath area;
+        for (size_t i = 0; i < count; ++i)
+            area.addRect(r.Box(48 + 16 * i).normalized());
+        Clip(area, base_ * outer_, mode);
+        return true;
+    }
+
     bool Dispatch(const Record& r) {
         const DWORD type = r.Type();
         switch (type) {
@@ -631,6 +686,34 @@ private:
                 return false;
             ApplyTransform();
             painter_.setClipRect(r.Box(8).normalized(), Qt::IntersectClip);
+            return true;
+        case EMR_EXCLUDECLIPRECT: {
+            if (!r.Has(8, 16))
+                return false;
+            ApplyTransform();
+            QPainterPath rest;
+            if (painter_.hasClipping()) {
+                rest = painter_.clipPath();
+            } else {
+                const QRectF all = painter_.worldTransform().inverted().mapRect(
+                    QRectF(0, 0, painter_.device()->width(), painter_.device()->height()));
+                rest.addRect(all);
+            }
+            QPainterPath hole;
+            hole.addRect(r.Box(8).normalized());
+            painter_.setClipPath(rest.subtracted(hole));
+            return true;
+        }
+        case EMR_EXTSELECTCLIPRGN:
+            return SelectClipRegion(r);
+        case EMR_SELECTCLIPPATH:
+            if (!r.Has(8, 4))
+                return false;
+            if (!inPath_) {
+                path_.setFillRule(FillRule());
+                Clip(path_, LogicalTransform(), r.U32(8));
+                path_ = QPainterPath();
+            }
             return true;
         case EMR_SAVEDC:
             saved_.push_back(s_);

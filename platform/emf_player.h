@@ -2,7 +2,7 @@
 
 // Our own player of enhanced metafiles: it draws the records that pictures of markings hold
 // (lines, polylines, polygons, Bézier curves, rectangles, ellipses, arcs, paths, text, bitmaps,
-// pens, brushes, fonts, mapping modes, world transforms, saved states) through a QPainter.
+// pens, brushes, fonts, mapping modes, world transforms, clipping, saved states) through a QPainter.
 // Every record is checked against its own size before it is read; records of other kinds are
 // skipped. Only a metafile whose block checked out (EnhMetafile::IsValid) is played.
 
@@ -35,6 +35,7 @@ enum : DWORD {
     EMR_SETTEXTCOLOR = 24,
     EMR_SETBKCOLOR = 25,
     EMR_MOVETOEX = 27,
+    EMR_EXCLUDECLIPRECT = 29,
     EMR_INTERSECTCLIPRECT = 30,
     EMR_SAVEDC = 33,
     EMR_RESTOREDC = 34,
@@ -59,7 +60,9 @@ enum : DWORD {
     EMR_FILLPATH = 62,
     EMR_STROKEANDFILLPATH = 63,
     EMR_STROKEPATH = 64,
+    EMR_SELECTCLIPPATH = 67,
     EMR_ABORTPATH = 68,
+    EMR_EXTSELECTCLIPRGN = 75,
     EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83,

@@ -169,6 +169,46 @@ TEST(PlatformEmfPlayer, FollowsMappingTransformsAndSavedStates) {
     }
 }
 
+TEST(PlatformEmfPlayer, FollowsClipping) {
+    // RGN_COPY with a region of one rectangle: header of 32 bytes, then the rectangle.
+    auto region = [](std::vector<uint32_t> rect, uint32_t mode, uint32_t count = 1) {
+        std::vector<uint32_t> fields = {32 + 16 * uint32_t(rect.size() / 4), mode, 32, 1, count, 16,
+                                        0, 0, 0, 0};
+        fields.insert(fields.end(), rect.begin(), rect.end());
+        return fields;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint32_t>> records; // type, then fields; a full red fill follows
+        QRgb inside, outside;                       // at (20, 20) and (70, 70)
+        bool played = true;
+    } cases[] = {
+        {"intersected", {{EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}}, kRed, kWhite},
+        {"intersected, then removed by a copy without region",
+         {{EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}, {EMR_EXTSELECTCLIPRGN, 0, 5}}, kRed, kRed},
+        {"restored with the saved state",
+         {{EMR_SAVEDC}, {EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}, {EMR_RESTOREDC, uint32_t(-1)}}, kRed, kRed},
+        {"excluded", {{EMR_EXCLUDECLIPRECT, 50, 50, 100, 100}}, kRed, kWhite},
+        {"region copied", {[&] { auto r = region({0, 0, 40, 40}, 5); r.insert(r.begin(), EMR_EXTSELECTCLIPRGN); return r; }()},
+         kRed, kWhite},
+        {"region counting more rectangles than it holds",
+         {[&] { auto r = region({60, 60, 100, 100}, 5, 100); r.insert(r.begin(), EMR_EXTSELECTCLIPRGN); return r; }()},
+         kRed, kRed, false},
+    };
+    for (const Case& c : cases) {
+        EmfBuilder emf(100, 100);
+        SelectSolidBrush(emf, 1, RGB(255, 0, 0));
+        for (const auto& record : c.records)
+            emf.AddWords(record[0], std::vector<uint32_t>(record.begin() + 1, record.end()));
+        emf.Add(EMR_RECTANGLE, {0, 0, 100, 100});
+        bool played = !c.played;
+        const QImage image = Play(emf.Finish(), QRectF(0, 0, 100, 100), &played);
+        EXPECT_EQ(played, c.played) << c.name;
+        EXPECT_EQ(image.pixel(20, 20), c.inside) << c.name;
+        EXPECT_EQ(image.pixel(70, 70), c.outside) << c.name;
+    }
+}
+
 TEST(PlatformEmfPlayer, DrawsTextInTheSelectedFont) {
     EmfBuilder emf(100, 100);
     emf.AddFont(1, -40, u"DejaVu Sans")

@@ -64,6 +64,27 @@ TEST(PlatformTextDevice, StandInFacesAndFallbacks) {
         ASSERT_TRUE(face) << c.face;
         EXPECT_EQ(face->Family(), c.family) << c.face;
     }
+    // Weight and italic choose the face's styles.
+    struct Style {
+        LONG weight;
+        BYTE italic;
+        const char* file;
+    } styles[] = {
+        {FW_NORMAL, 0, "LiberationSans-Regular"},
+        {FW_BOLD, 0, "LiberationSans-Bold."},
+        {FW_NORMAL, 1, "LiberationSans-Italic"},
+        {FW_BOLD, 1, "LiberationSans-BoldItalic"},
+        {0, 0, "LiberationSans-Regular"}, // 0 is the normal weight
+    };
+    for (const Style& style : styles) {
+        LOGFONTA font = Font("Arial", -20);
+        font.lfWeight = style.weight;
+        font.lfItalic = style.italic;
+        auto face = TextFace::Create(font);
+        ASSERT_TRUE(face);
+        EXPECT_NE(face->File().find(style.file), std::string::npos) << face->File();
+        EXPECT_EQ(face->Metrics().tmWeight, style.weight ? style.weight : FW_NORMAL);
+    }
     // A name of bytes from 128 to 255, an unknown name and an empty one still give a face.
     for (const char* name : {"Caf\xe9 \xc4rger", "No Such Face At All", ""}) {
         auto face = TextFace::Create(Font(name, -20));

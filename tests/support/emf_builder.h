@@ -46,7 +46,8 @@ public:
         const DWORD size = DWORD(8 + payload.size());
         Append(&type, 4);
         Append(&size, 4);
-        Append(payload.data(), payload.size());
+        if (!payload.empty())
+            Append(payload.data(), payload.size());
         ++records_;
         return *this;
     }
@@ -64,7 +65,8 @@ public:
 
     EmfBuilder& AddWords(DWORD type, const std::vector<uint32_t>& fields) {
         std::vector<uint8_t> payload(fields.size() * 4);
-        std::memcpy(payload.data(), fields.data(), payload.size());
+        if (!fields.empty())
+            std::memcpy(payload.data(), fields.data(), payload.size());
         return AddRaw(type, std::move(payload));
     }
 
