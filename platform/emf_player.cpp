@@ -32,6 +32,8 @@ enum : DWORD { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 constexpr DWORD kStockObject = 0x80000000u;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD DIB_RGB_COLORS = 0;
+// Wider pens are drawn this wide (QPen takes no wider).
+constexpr double kMaxPenWidth = 32767;
 
 QColor ColorOf(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -396,7 +398,7 @@ private:
         if (kind == PS_NULL)
             return QPen(Qt::NoPen);
         QPen pen(ColorOf(color));
-        pen.setWidthF(cosmetic ? 0 : width);
+        pen.setWidthF(cosmetic ? 0 : std::min(width, kMaxPenWidth));
         // Dashed styles apply to thin pens only; a wide one is solid.
         if (cosmetic || width <= 1) {
             switch (kind) {
