@@ -169,6 +169,136 @@ TEST(PlatformEmfPlayer, FollowsMappingTransformsAndSavedStates) {
     }
 }
 
+TEST(PlatformEmfPlayer, ArcsPathsMappingModesAndStockObjects) {
+    enum : uint32_t { MM_HIMETRIC = 3, MM_ISOTROPIC = 7, AD_CLOCKWISE = 2, GRAY_BRUSH = 2 };
+    const uint32_t half = F(0.5f), one = F(1), zero = F(0);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint32_t>> records; // type, then fields; drawn with a red brush
+        std::vector<std::pair<QPoint, QRgb>> probes;
+    } cases[] = {
+        {"pie from 0 to 90 degrees counter-clockwise",
+         {{EMR_PIE, 0, 0, 100, 100, 100, 50, 50, 0}},
+         {{{75, 25}, kRed}, {{25, 25}, kWhite}, {{75, 75}, kWhite}}},
+        {"the same pie clockwise",
+         {{EMR_SETARCDIRECTION, AD_CLOCKWISE}, {EMR_PIE, 0, 0, 100, 100, 100, 50, 50, 0}},
+         {{{75, 25}, kWhite}, {{25, 25}, kRed}, {{75, 75}, kRed}}},
+        {"chord across the upper right",
+         {{EMR_CHORD, 0, 0, 100, 100, 100, 50, 50, 0}},
+         {{{80, 20}, kRed}, {{95, 5}, kWhite}, {{60, 40}, kWhite}}},
+        {"filled path",
+         {{EMR_BEGINPATH}, {EMR_MOVETOEX, 0, 0}, {EMR_LINETO, 100, 0}, {EMR_LINETO, 0, 100},
+          {EMR_CLOSEFIGURE}, {EMR_ENDPATH}, {EMR_FILLPATH, 0, 0, 0, 0}},
+         {{{20, 20}, kRed}, {{80, 80}, kWhite}}},
+        {"a path is not drawn before it is filled",
+         {{EMR_BEGINPATH}, {EMR_RECTANGLE, 0, 0, 100, 100}, {EMR_ENDPATH}},
+         {{{50, 50}, kWhite}}},
+        {"hundredths of a millimetre with y upwards",
+         {{EMR_SETMAPMODE, MM_HIMETRIC}, {EMR_RECTANGLE, 0, 0, 1250, uint32_t(-1250)}},
+         {{{25, 25}, kRed}, {{75, 75}, kWhite}, {{25, 75}, kWhite}}},
+        {"isotropic mapping keeps the smaller scale",
+         {{EMR_SETMAPMODE, MM_ISOTROPIC}, {EMR_SETWINDOWEXTEX, 100, 200},
+          {EMR_SETVIEWPORTEXTEX, 100, 100}, {EMR_RECTANGLE, 0, 0, 100, 100}},
+         {{{25, 25}, kRed}, {{75, 25}, kWhite}, {{25, 75}, kWhite}}},
+        {"scale multiplied before a translation",
+         {{EMR_SETWORLDTRANSFORM, one, zero, zero, one, F(50), zero},
+          {EMR_MODIFYWORLDTRANSFORM, half, zero, zero, half, zero, zero, 2},
+          {EMR_RECTANGLE, 0, 0, 100, 100}},
+         {{{75, 25}, kRed}, {{25, 25}, kWhite}, {{75, 75}, kWhite}}},
+        {"scale multiplied after a translation",
+         {{EMR_SETWORLDTRANSFORM, one, zero, zero, one, F(50), zero},
+          {EMR_MODIFYWORLDTRANSFORM, half, zero, zero, half, zero, zero, 3},
+          {EMR_RECTANGLE, 0, 0, 100, 100}},
+         {{{50, 25}, kRed}, {{10, 25}, kWhite}, {{90, 25}, kWhite}}},
+        {"stock gray brush",
+         {{EMR_SELECTOBJECT, 0x80000000u | GRAY_BRUSH}, {EMR_RECTANGLE, 0, 0, 50, 50}},
+         {{{25, 25}, qRgb(128, 128, 128)}}},
+        {"a deleted brush selects nothing",
+         {{EMR_DELETEOBJECT, 1}, {EMR_CREATEBRUSHINDIRECT, 2, BS_NULL, 0, 0}, {EMR_SELECTOBJECT, 1},
+          {EMR_RECTANGLE, 0, 0, 50, 50}},
+         {{{25, 25}, kRed}}},
+        {"hollow brush",
+         {{EMR_CREATEBRUSHINDIRECT, 2, BS_NULL, 0, 0}, {EMR_SELECTOBJECT, 2}, {EMR_RECTANGLE, 0, 0, 50, 50}},
+         {{{25, 25}, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        EmfBuilder emf(100, 100);
+        SelectSolidBrush(emf, 1, RGB(255, 0, 0));
+        for (const auto& record : c.records)
+            emf.AddWords(record[0], std::vector<uint32_t>(record.begin() + 1, record.end()));
+        bool played = false;
+        const QImage image = Play(emf.Finish(), QRectF(0, 0, 100, 100), &played);
+        EXPECT_TRUE(played) << c.name;
+        for (const auto& [at, color] : c.probes)
+            EXPECT_EQ(image.pixel(at), color) << c.name << " at " << at.x() << "," << at.y();
+    }
+    // A Bézier curve of collinear points is the straight line, drawn in the pen.
+    EmfBuilder emf(100, 100);
+    emf.Add(EMR_CREATEPEN, {1, 0, 5, 0, RGB(0, 0, 255)}).Add(EMR_SELECTOBJECT, {1});
+    emf.AddPoly(EMR_POLYBEZIER, {{0, 50}, {33, 50}, {66, 50}, {100, 50}});
+    const QImage image = Play(emf.Finish());
+    EXPECT_EQ(image.pixel(50, 50), kBlue);
+    EXPECT_EQ(image.pixel(50, 40), kWhite);
+}
+
+TEST(PlatformEmfPlayer, PlacesTextByItsAlignment) {
+    enum : uint32_t { TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
+    auto face = TextFace::Create(LOGFONTA{-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
+    ASSERT_TRUE(face);
+    const LONG width = face->Extent(u"H").cx, ascent = face->Metrics().tmAscent,
+               descent = face->Metrics().tmDescent;
+    struct Case {
+        const char* name;
+        uint32_t align;
+        QRect cell; // where the text's cell lies for a reference point at (50, 50)
+    } cases[] = {
+        {"left top", 0, QRect(50, 50, width, ascent + descent)},
+        {"right baseline", TA_RIGHT | TA_BASELINE, QRect(50 - width, 50 - ascent, width, ascent + descent)},
+        {"centre bottom", TA_CENTER | TA_BOTTOM,
+         QRect(50 - width / 2, 50 - ascent - descent, width, ascent + descent)},
+    };
+    for (const Case& c : cases) {
+        EmfBuilder emf(100, 100);
+        // An opaque background fills the cell in the background colour.
+        emf.AddFont(1, -40, u"DejaVu Sans")
+            .Add(EMR_SELECTOBJECT, {1})
+            .Add(EMR_SETBKCOLOR, {RGB(0, 255, 0)})
+            .Add(EMR_SETTEXTALIGN, {c.align})
+            .AddText(50, 50, u"H");
+        const QImage image = Play(emf.Finish());
+        QRect green, ink;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (image.pixel(x, y) == kGreen)
+                    green |= QRect(x, y, 1, 1);
+                else if (image.pixel(x, y) != kWhite)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        EXPECT_LE(std::abs(green.left() - c.cell.left()), 1) << c.name;
+        EXPECT_LE(std::abs(green.top() - c.cell.top()), 1) << c.name;
+        EXPECT_LE(std::abs(green.width() - c.cell.width()), 1) << c.name;
+        EXPECT_LE(std::abs(green.height() - c.cell.height()), 1) << c.name;
+        EXPECT_TRUE(c.cell.adjusted(-1, -1, 1, 1).contains(ink)) << c.name;
+    }
+    // A spacing array places each character: the second H moves 30 pixels past its advance.
+    auto inkWidth = [](const std::vector<uint8_t>& bytes) {
+        const QImage image = Play(bytes);
+        int left = 100, right = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (image.pixel(x, y) != kWhite)
+                    left = std::min(left, x), right = std::max(right, x);
+        return right - left;
+    };
+    EmfBuilder plain(100, 100), spaced(100, 100);
+    plain.AddFont(1, -20, u"DejaVu Sans").Add(EMR_SELECTOBJECT, {1}).Add(EMR_SETBKMODE, {TRANSPARENT});
+    spaced.AddFont(1, -20, u"DejaVu Sans").Add(EMR_SELECTOBJECT, {1}).Add(EMR_SETBKMODE, {TRANSPARENT});
+    auto small = TextFace::Create(LOGFONTA{-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
+    plain.AddText(5, 5, u"HH");
+    spaced.AddText(5, 5, u"HH", 0, {small->Advance(U'H') + 30, small->Advance(U'H')});
+    EXPECT_NEAR(inkWidth(spaced.Finish()) - inkWidth(plain.Finish()), 30, 1);
+}
+
 TEST(PlatformEmfPlayer, FollowsClipping) {
     // RGN_COPY with a region of one rectangle: header of 32 bytes, then the rectangle.
     auto region = [](std::vector<uint32_t> rect, uint32_t mode, uint32_t count = 1) {

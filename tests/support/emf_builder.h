@@ -83,15 +83,20 @@ public:
         return AddRaw(platform::EMR_EXTCREATEFONTINDIRECTW, std::move(payload));
     }
 
-    // ExtTextOutW at (x, y) without a spacing array.
-    EmfBuilder& AddText(LONG x, LONG y, std::u16string_view text, DWORD options = 0) {
+    // ExtTextOutW at (x, y); `dx`, when not empty, holds one distance a character.
+    EmfBuilder& AddText(LONG x, LONG y, std::u16string_view text, DWORD options = 0,
+                        std::vector<int32_t> dx = {}) {
         std::vector<uint32_t> fields = {0, 0, 0, 0, 1 /* GM_COMPATIBLE */, 0, 0};
         const uint32_t stringAt = 76;
+        const uint32_t dxAt = dx.empty() ? 0 : uint32_t(stringAt + (text.size() * 2 + 3) / 4 * 4);
         fields.insert(fields.end(), {uint32_t(x), uint32_t(y), uint32_t(text.size()), stringAt,
-                                     options, 0, 0, 0, 0, 0});
-        std::vector<uint8_t> payload(fields.size() * 4 + text.size() * 2);
+                                     options, 0, 0, 0, 0, dxAt});
+        std::vector<uint8_t> payload(fields.size() * 4 + (text.size() * 2 + 3) / 4 * 4 + dx.size() * 4);
         std::memcpy(payload.data(), fields.data(), fields.size() * 4);
-        std::memcpy(payload.data() + fields.size() * 4, text.data(), text.size() * 2);
+        if (!text.empty())
+            std::memcpy(payload.data() + fields.size() * 4, text.data(), text.size() * 2);
+        if (!dx.empty())
+            std::memcpy(payload.data() + (dxAt - 8), dx.data(), dx.size() * 4);
         return AddRaw(platform::EMR_EXTTEXTOUTW, std::move(payload));
     }
 
