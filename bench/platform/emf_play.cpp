@@ -1,0 +1,161 @@
+// A metafile of about 1 MB (polylines, polygons and text in a few pens, brushes and fonts)
+// played onto a 1000 x 1000 image, against QPainter drawing the same primitives directly:
+// once with the same glyph outlines built beforehand, once with Qt's own text drawing.
+
+#include "platform/emf_player.h"
+#include "platform/text_device.h"
+
+#include "emf_builder.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSide = 1000;
+constexpr int kShapes = 3600; // of each kind
+
+struct Scene {
+    std::vector<QPolygonF> lines, polygons;
+    std::vector<QPointF> textAt;
+    std::vector<std::u16string> texts;
+    std::vector<uint8_t> metafile;
+};
+
+const Scene& TheScene() {
+    static const Scene scene = [] {
+        Scene s;
+        uint32_t seed = 12345;
+        auto next = [&] { return int((seed = seed * 1103515245u + 12345u) >> 8) % kSide; };
+        EmfBuilder emf(kSide, kSide, 8);
+        emf.Add(EMR_CREATEPEN, {1, 0, 1, 0, RGB(0, 0, 160)})
+            .Add(EMR_CREATEPEN, {2, 0, 3, 0, RGB(160, 0, 0)})
+            .Add(EMR_CREATEBRUSHINDIRECT, {3, 0, RGB(0, 200, 0), 0})
+            .Add(EMR_CREATEBRUSHINDIRECT, {4, 0, RGB(200, 200, 0), 0})
+            .AddFont(5, -14, u"DejaVu Sans")
+            .AddFont(6, -20, u"Arial")
+            .Add(EMR_SETBKMODE, {1});
+        for (int i = 0; i < kShapes; ++i) {
+            emf.Add(EMR_SELECTOBJECT, {uint32_t(1 + i % 2)});
+            std::vector<uint32_t> line = {0, 0, 0, 0, 8};
+            QPolygonF polyline;
+            const int lx = next(), ly = next();
+            for (int k = 0; k < 8; ++k) {
+                const int x = lx + next() % 80, y = ly + next() % 80;
+                line.push_back(uint32_t(x)), line.push_back(uint32_t(y));
+                polyline << QPointF(x, y);
+            }
+            emf.AddWords(EMR_POLYLINE, line);
+            s.lines.push_back(polyline);
+
+            emf.Add(EMR_SELECTOBJECT, {uint32_t(3 + i % 2)});
+            std::vector<uint32_t> polygon = {0, 0, 0, 0, 5};
+            QPolygonF shape;
+            const int cx = next(), cy = next();
+            for (int k = 0; k < 5; ++k) {
+                const int x = cx + next() % 60, y = cy + next() % 60;
+                polygon.push_back(uint32_t(x)), polygon.push_back(uint32_t(y));
+                shape << QPointF(x, y);
+            }
+            emf.AddWords(EMR_POLYGON, polygon);
+            s.polygons.push_back(shape);
+
+            emf.Add(EMR_SELECTOBJECT, {uint32_t(5 + i % 2)});
+            std::u16string text = u"X?-Term ?";
+            text[1] = char16_t(u'1' + i % 9);
+            text[8] = char16_t(u'A' + i % 26);
+            const QPointF at(next(), next());
+            emf.AddText(LONG(at.x()), LONG(at.y()), text);
+            s.texts.push_back(text);
+            s.textAt.push_back(at);
+        }
+        s.metafile = emf.Finish();
+        return s;
+    }();
+    return scene;
+}
+
+void BM_PlayMetafile(benchmark::State& state) {
+    const EnhMetafile metafile(TheScene().metafile);
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        benchmark::DoNotOptimize(PlayEnhMetafile(painter, metafile, QRectF(0, 0, kSide, kSide)));
+    }
+    state.counters["bytes"] = double(metafile.Bytes().size());
+}
+BENCHMARK(BM_PlayMetafile)->Unit(benchmark::kMillisecond);
+
+// The primitives drawn in the same order, pens, brushes and colours changing as in the metafile.
+template <typename DrawText>
+void DrawDirect(QImage& image, DrawText drawText) {
+    const Scene& s = TheScene();
+    const QPen pens[] = {QPen(QColor(0, 0, 160), 1), QPen(QColor(160, 0, 0), 3)};
+    const QBrush brushes[] = {QBrush(QColor(0, 200, 0)), QBrush(QColor(200, 200, 0))};
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int i = 0; i < kShapes; ++i) {
+        painter.setPen(pens[i % 2]);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(s.lines[size_t(i)]);
+        painter.setPen(Qt::black);
+        painter.setBrush(brushes[i % 2]);
+        painter.drawPolygon(s.polygons[size_t(i)]);
+        drawText(painter, i);
+    }
+}
+
+void BM_DirectSameOutlines(benchmark::State& state) {
+    const Scene& s = TheScene();
+    LOGFONTA small{-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"};
+    LOGFONTA large{-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"};
+    const std::shared_ptr<const TextFace> faces[] = {TextFace::Create(small), TextFace::Create(large)};
+    std::vector<QPainterPath> outlines;
+    for (int i = 0; i < kShapes; ++i) {
+        const auto& face = faces[i % 2];
+        outlines.push_back(face->Outline(s.textAt[size_t(i)] + QPointF(0, face->Metrics().tmAscent),
+                                         s.texts[size_t(i)]));
+    }
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (auto _ : state)
+        DrawDirect(image, [&](QPainter& painter, int i) {
+            painter.fillPath(outlines[size_t(i)], Qt::black);
+        });
+}
+BENCHMARK(BM_DirectSameOutlines)->Unit(benchmark::kMillisecond);
+
+void BM_DirectQtText(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "bench_emf_play";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+    const Scene& s = TheScene();
+    QFont fonts[] = {QFont("DejaVu Sans"), QFont("Liberation Sans")};
+    fonts[0].setPixelSize(14);
+    fonts[1].setPixelSize(20);
+    std::vector<QString> texts;
+    for (const auto& text : s.texts)
+        texts.push_back(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (auto _ : state)
+        DrawDirect(image, [&](QPainter& painter, int i) {
+            painter.setFont(fonts[i % 2]);
+            painter.setPen(Qt::black);
+            painter.drawText(s.textAt[size_t(i)] + QPointF(0, 14 + 6 * (i % 2)), texts[size_t(i)]);
+        });
+}
+BENCHMARK(BM_DirectQtText)->Unit(benchmark::kMillisecond);
+
+} // namespace

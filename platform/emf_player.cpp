@@ -1,0 +1,881 @@
+#include "platform/emf_player.h"
+
+#include "platform/code_page.h"
+#include "platform/packed_dib.h"
+#include "platform/text_device.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace platform {
+namespace {
+
+enum : DWORD { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS,
+               MM_ISOTROPIC, MM_ANISOTROPIC };
+enum : DWORD { TRANSPARENT = 1, OPAQUE = 2 };
+enum : DWORD { ALTERNATE = 1, WINDING = 2 };
+enum : DWORD { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
+enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
+enum : DWORD { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
+enum : DWORD { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_GLYPH_INDEX = 0x10 };
+enum : DWORD { RGN_AND = 1, RGN_COPY = 5 };
+enum : DWORD { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME,
+               PS_USERSTYLE, PS_ALTERNATE };
+enum : DWORD { PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_JOIN_BEVEL = 0x1000,
+               PS_JOIN_MITER = 0x2000, PS_GEOMETRIC = 0x10000 };
+enum : DWORD { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+constexpr DWORD kStockObject = 0x80000000u;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD DIB_RGB_COLORS = 0;
+// Wider pens are drawn this wide (QPen takes no wider).
+constexpr double kMaxPenWidth = 32767;
+
+QColor ColorOf(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// One record, every read checked against its size.
+class Record {
+public:
+    Record(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    DWORD Type() const { return U32(0); }
+    size_t Size() const { return size_; }
+    bool Has(size_t offset, size_t bytes) const {
+        return offset <= size_ && bytes <= size_ - offset;
+    }
+    // Room for `count` items of `itemSize` bytes from `offset`.
+    bool HasItems(size_t offset, uint64_t count, size_t itemSize) const {
+        return offset <= size_ && count <= (size_ - offset) / itemSize;
+    }
+    DWORD U32(size_t offset) const {
+        DWORD v;
+        std::memcpy(&v, data_ + offset, 4);
+        return v;
+    }
+    int32_t I32(size_t offset) const { return int32_t(U32(offset)); }
+    int16_t I16(size_t offset) const {
+        int16_t v;
+        std::memcpy(&v, data_ + offset, 2);
+        return v;
+    }
+    float F32(size_t offset) const {
+        float v;
+        std::memcpy(&v, data_ + offset, 4);
+        return std::isfinite(v) ? v : 0.0f;
+    }
+    QPointF Point(size_t offset) const { return QPointF(I32(offset), I32(offset + 4)); }
+    QRectF Box(size_t offset) const {
+        return QRectF(QPointF(I32(offset), I32(offset + 4)),
+                      QPointF(I32(offset + 8), I32(offset + 12)));
+    }
+    const uint8_t* Data(size_t offset) const { return data_ + offset; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+};
+
+struct GdiObject {
+    enum Kind { None, Pen, Brush, Font } kind = None;
+    QPen pen;
+    QBrush brush;
+    std::shared_ptr<const TextFace> font;
+};
+
+// The drawing state of the metafile's device context.
+struct State {
+    DWORD mapMode = MM_TEXT;
+    QPointF windowOrg, viewportOrg;
+    QSizeF windowExt{1, 1}, viewportExt{1, 1};
+    QTransform world;
+    QPen pen{QColor(Qt::black), 0};
+    QBrush brush{QColor(Qt::white)};
+    std::shared_ptr<const TextFace> font;
+    COLORREF textColor = 0, bkColor = RGB(255, 255, 255);
+    DWORD bkMode = OPAQUE, textAlign = 0, fillMode = ALTERNATE, arcDirection = AD_COUNTERCLOCKWISE;
+    QPointF current;
+};
+
+class Player {
+public:
+    Player(QPainter& painter, const EnhMetafile& metafile, const QRectF& target)
+        : painter_(painter), header_(metafile.Header()), objects_(metafile.Header().nHandles) {
+        const ENHMETAHEADER& h = header_;
+        // Reference-device pixels a millimetre, for the frame and the metric mapping modes.
+        pixelsPerMm_ = QPointF(h.szlMillimeters.cx > 0 && h.szlDevice.cx > 0
+                                   ? double(h.szlDevice.cx) / h.szlMillimeters.cx
+                                   : 96 / 25.4,
+                               h.szlMillimeters.cy > 0 && h.szlDevice.cy > 0
+                                   ? double(h.szlDevice.cy) / h.szlMillimeters.cy
+                                   : 96 / 25.4);
+        QRectF frame(QPointF(h.rclFrame.left * pixelsPerMm_.x() / 100,
+                             h.rclFrame.top * pixelsPerMm_.y() / 100),
+                     QPointF(h.rclFrame.right * pixelsPerMm_.x() / 100,
+                             h.rclFrame.bottom * pixelsPerMm_.y() / 100));
+        if (frame.width() <= 0 || frame.height() <= 0)
+            frame = QRectF(QPointF(h.rclBounds.left, h.rclBounds.top),
+                           QPointF(h.rclBounds.right + 1, h.rclBounds.bottom + 1));
+        if (frame.width() > 0 && frame.height() > 0) {
+            base_.translate(target.left(), target.top());
+            base_.scale(target.width() / frame.width(), target.height() / frame.height());
+            base_.translate(-frame.left(), -frame.top());
+        } else {
+            base_.translate(target.left(), target.top());
+        }
+        outer_ = painter.worldTransform();
+        outerClipped_ = painter.hasClipping();
+        if (outerClipped_)
+            outerClip_ = outer_.map(painter.clipPath());
+    }
+
+    bool Play(std::span<const uint8_t> records) {
+        painter_.save();
+        painter_.setBackgroundMode(Qt::OpaqueMode);
+        size_t offset = 0;
+        while (offset + 8 <= records.size()) {
+            DWORD size;
+            std::memcpy(&size, records.data() + offset + 4, 4);
+            if (size < 8 || size > records.size() - offset)
+                break;
+            Record r(records.data() + offset, size);
+            offset += size;
+            if (r.Type() == EMR_EOF)
+                break;
+            if (!Dispatch(r))
+                damaged_ = true;
+        }
+        while (!saved_.empty()) {
+            saved_.pop_back();
+            painter_.restore();
+        }
+        painter_.restore();
+        return !damaged_;
+    }
+
+private:
+    QPainter& painter_;
+    const ENHMETAHEADER& header_;
+    std::vector<GdiObject> objects_;
+    QTransform base_, outer_;
+    bool outerClipped_ = false;
+    QPainterPath outerClip_; // the caller's clip, in device coordinates
+    QPointF pixelsPerMm_;
+    State s_;
+    std::vector<State> saved_;
+    bool transformDirty_ = true;
+    bool damaged_ = false;
+    bool inPath_ = false;
+    QPainterPath path_;
+    QPolygonF points_;
+    std::vector<int32_t> dx_;
+
+    // Logical coordinates to the painter's: world, then window to viewport, then the frame.
+    QTransform PageTransform() const {
+        double sx = 1, sy = 1;
+        switch (s_.mapMode) {
+        case MM_LOMETRIC: sx = pixelsPerMm_.x() / 10, sy = -pixelsPerMm_.y() / 10; break;
+        case MM_HIMETRIC: sx = pixelsPerMm_.x() / 100, sy = -pixelsPerMm_.y() / 100; break;
+        case MM_LOENGLISH: sx = pixelsPerMm_.x() * 0.254, sy = -pixelsPerMm_.y() * 0.254; break;
+        case MM_HIENGLISH: sx = pixelsPerMm_.x() * 0.0254, sy = -pixelsPerMm_.y() * 0.0254; break;
+        case MM_TWIPS: sx = pixelsPerMm_.x() * 25.4 / 1440, sy = -pixelsPerMm_.y() * 25.4 / 1440; break;
+        case MM_ISOTROPIC:
+        case MM_ANISOTROPIC:
+            if (s_.windowExt.width() != 0 && s_.windowExt.height() != 0) {
+                sx = s_.viewportExt.width() / s_.windowExt.width();
+                sy = s_.viewportExt.height() / s_.windowExt.height();
+            }
+            if (s_.mapMode == MM_ISOTROPIC) {
+                const double m = std::min(std::abs(sx), std::abs(sy));
+                sx = std::copysign(m, sx), sy = std::copysign(m, sy);
+            }
+            break;
+        default: break;
+        }
+        return QTransform(sx, 0, 0, sy, s_.viewportOrg.x() - s_.windowOrg.x() * sx,
+                          s_.viewportOrg.y() - s_.windowOrg.y() * sy);
+    }
+
+    QTransform LogicalTransform() const { return s_.world * PageTransform() * base_ * outer_; }
+
+    void ApplyTransform() {
+        if (transformDirty_) {
+            painter_.setWorldTransform(LogicalTransform());
+            transformDirty_ = false;
+        }
+    }
+
+    void Prepare(bool fill) {
+        ApplyTransform();
+        painter_.setPen(s_.pen);
+        painter_.setBrush(fill ? s_.brush : Qt::NoBrush);
+        painter_.setBackground(ColorOf(s_.bkColor));
+        painter_.setBackgroundMode(s_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    }
+
+    Qt::FillRule FillRule() const {
+        return s_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    }
+
+    // Reads `count` points from `offset`, 32-bit or 16-bit; false when they do not fit.
+    bool ReadPoints(const Record& r, size_t offset, uint64_t count, bool small) {
+        if (!r.HasItems(offset, count, small ? 4 : 8))
+            return false;
+        points_.resize(qsizetype(count));
+        for (size_t i = 0; i < count; ++i)
+            points_[qsizetype(i)] = small ? QPointF(r.I16(offset + 4 * i), r.I16(offset + 4 * i + 2))
+                                          : r.Point(offset + 8 * i);
+        return true;
+    }
+
+    void AddBezier(QPainterPath& path, size_t from) {
+        for (qsizetype i = qsizetype(from); i + 2 < points_.size(); i += 3)
+            path.cubicTo(points_[i], points_[i + 1], points_[i + 2]);
+    }
+
+    void DrawOpenPath(const QPainterPath& path) {
+        Prepare(false);
+        painter_.drawPath(path);
+    }
+
+    void DrawClosed(const QPainterPath& shape) {
+        if (inPath_) {
+            path_.addPath(shape);
+            return;
+        }
+        Prepare(true);
+        painter_.drawPath(shape);
+    }
+
+    bool Poly(const Record& r, bool small) {
+        if (!r.Has(0, 28))
+            return false;
+        const DWORD count = r.U32(24);
+        if (!ReadPoints(r, 28, count, small))
+            return false;
+        const DWORD type = r.Type();
+        const bool to = type == EMR_POLYBEZIERTO || type == EMR_POLYLINETO ||
+                        type == EMR_POLYBEZIERTO16 || type == EMR_POLYLINETO16;
+        const bool bezier = type == EMR_POLYBEZIER || type == EMR_POLYBEZIERTO ||
+                            type == EMR_POLYBEZIER16 || type == EMR_POLYBEZIERTO16;
+        if (count == 0)
+            return true;
+        if (type == EMR_POLYGON || type == EMR_POLYGON16) {
+            if (inPath_) {
+                path_.addPolygon(points_);
+                path_.closeSubpath();
+            } else {
+                Prepare(true);
+                painter_.drawPolygon(points_, FillRule());
+            }
+            return true;
+        }
+        if (inPath_) {
+            if (!to)
+                path_.moveTo(points_[0]);
+            else if (path_.elementCount() == 0)
+                path_.moveTo(s_.current);
+        }
+        if (bezier) {
+            QPainterPath curve(to ? s_.current : points_[0]);
+            AddBezier(curve, to ? 0 : 1);
+            if (inPath_) {
+                AddBezier(path_, to ? 0 : 1);
+            } else {
+                DrawOpenPath(curve);
+            }
+        } else if (inPath_) {
+            for (qsizetype i = to ? 0 : 1; i < points_.size(); ++i)
+                path_.lineTo(points_[i]);
+        } else {
+            if (to)
+                points_.prepend(s_.current);
+            Prepare(false);
+            painter_.drawPolyline(points_);
+        }
+        if (to)
+            s_.current = points_.back();
+        return true;
+    }
+
+    bool PolyPoly(const Record& r, bool small) {
+        if (!r.Has(0, 32))
+            return false;
+        const DWORD polys = r.U32(24), total = r.U32(28);
+        if (!r.HasItems(32, polys, 4))
+            return false;
+        const size_t pointsAt = 32 + 4 * size_t(polys);
+        if (!ReadPoints(r, pointsAt, total, small))
+            return false;
+        const bool closed = r.Type() == EMR_POLYPOLYGON || r.Type() == EMR_POLYPOLYGON16;
+        QPainterPath shape;
+        shape.setFillRule(FillRule());
+        uint64_t at = 0;
+        for (DWORD p = 0; p < polys; ++p) {
+            const DWORD n = r.U32(32 + 4 * size_t(p));
+            if (n > total - at)
+                return false;
+            if (n > 0) {
+                shape.moveTo(points_[qsizetype(at)]);
+                for (DWORD i = 1; i < n; ++i)
+                    shape.lineTo(points_[qsizetype(at + i)]);
+                if (closed)
+                    shape.closeSubpath();
+            }
+            at += n;
+        }
+        if (inPath_)
+            path_.addPath(shape);
+        else if (closed)
+            DrawClosed(shape);
+        else
+            DrawOpenPath(shape);
+        return true;
+    }
+
+    // The angle (degrees, Qt's counter-clockwise sense) of the radial through `p`.
+    static double AngleOf(const QRectF& box, QPointF p) {
+        const QPointF c = box.center();
+        const double rx = box.width() / 2, ry = box.height() / 2;
+        if (rx == 0 || ry == 0)
+            return 0;
+        return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx) * 180 / M_PI;
+    }
+
+    bool Arc(const Record& r) {
+        if (!r.Has(8, 32))
+            return false;
+        const QRectF box = r.Box(8).normalized();
+        const double start = AngleOf(box, r.Point(24)), end = AngleOf(box, r.Point(32));
+        double sweep = end - start;
+        if (s_.arcDirection == AD_CLOCKWISE) {
+            while (sweep >= 0) sweep -= 360;
+        } else {
+            while (sweep <= 0) sweep += 360;
+        }
+        QPainterPath shape;
+        const DWORD type = r.Type();
+        if (type == EMR_PIE) {
+            shape.moveTo(box.center());
+            shape.arcTo(box, start, sweep);
+            shape.closeSubpath();
+        } else {
+            shape.arcMoveTo(box, start);
+            if (type == EMR_ARCTO) {
+                if (inPath_ && path_.elementCount() == 0)
+                    path_.moveTo(s_.current);
+                QPainterPath line(s_.current);
+                line.lineTo(shape.currentPosition());
+                line.arcTo(box, start, sweep);
+                s_.current = line.currentPosition();
+                if (inPath_)
+                    path_.connectPath(line);
+                else
+                    DrawOpenPath(line);
+                return true;
+            }
+            shape.arcTo(box, start, sweep);
+            if (type == EMR_CHORD)
+                shape.closeSubpath();
+        }
+        if (type == EMR_ARC) {
+            if (inPath_)
+                path_.addPath(shape);
+            else
+                DrawOpenPath(shape);
+        } else {
+            DrawClosed(shape);
+        }
+        return true;
+    }
+
+    static QPen PenOf(DWORD style, double width, COLORREF color, bool cosmetic) {
+        const DWORD kind = style & 0x0f;
+        if (kind == PS_NULL)
+            return QPen(Qt::NoPen);
+        QPen pen(ColorOf(color));
+        pen.setWidthF(cosmetic ? 0 : std::min(width, kMaxPenWidth));
+        // Dashed styles apply to thin pens only; a wide one is solid.
+        if (cosmetic || width <= 1) {
+            switch (kind) {
+            case PS_DASH: pen.setStyle(Qt::DashLine); break;
+            case PS_DOT: case PS_ALTERNATE: pen.setStyle(Qt::DotLine); break;
+            case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
+            case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
+            default: break;
+            }
+        }
+        pen.setCapStyle((style & PS_ENDCAP_FLAT) ? Qt::FlatCap
+                        : (style & PS_ENDCAP_SQUARE) ? Qt::SquareCap
+                                                     : Qt::RoundCap);
+        pen.setJoinStyle((style & PS_JOIN_MITER) ? Qt::MiterJoin
+                         : (style & PS_JOIN_BEVEL) ? Qt::BevelJoin
+                                                   : Qt::RoundJoin);
+        return pen;
+    }
+
+    static QBrush BrushOf(DWORD style, COLORREF color, DWORD hatch) {
+        if (style == BS_NULL)
+            return QBrush(Qt::NoBrush);
+        if (style == BS_HATCHED) {
+            static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern,
+                                                     Qt::FDiagPattern, Qt::BDiagPattern,
+                                                     Qt::CrossPattern, Qt::DiagCrossPattern};
+            return QBrush(ColorOf(color), hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
+        }
+        return QBrush(ColorOf(color));
+    }
+
+    GdiObject* Slot(DWORD index) {
+        // Index 0 is the metafile itself.
+        return index > 0 && index < objects_.size() ? &objects_[index] : nullptr;
+    }
+
+    void SelectStock(DWORD which) {
+        static const int grays[] = {255, 192, 128, 64, 0};
+        if (which <= 4)
+            s_.brush = QBrush(QColor(grays[which], grays[which], grays[which]));
+        else if (which == 5)
+            s_.brush = QBrush(Qt::NoBrush);
+        else if (which == 6 || which == 7)
+            s_.pen = QPen(which == 6 ? QColor(Qt::white) : QColor(Qt::black), 0);
+        else if (which == 8)
+            s_.pen = QPen(Qt::NoPen);
+        else if (which >= 10 && which <= 17 && which != 15)
+            s_.font = nullptr; // the device's default face
+    }
+
+    const std::shared_ptr<const TextFace>& Font() {
+        if (!s_.font) {
+            static const std::shared_ptr<const TextFace> fallback =
+                TextDevice::Screen().CurrentFont();
+            return fallback;
+        }
+        return s_.font;
+    }
+
+    bool Text(const Record& r, bool wide) {
+        // bounds, graphics mode, two scales, then the text record.
+        if (!r.Has(0, 76))
+            return false;
+        const QPointF reference = r.Point(36);
+        const DWORD count = r.U32(44), stringAt = r.U32(48), options = r.U32(52);
+        const QRectF box = r.Box(56);
+        const DWORD dxAt = r.U32(72);
+        if (!r.HasItems(stringAt, count, wide ? 2 : 1))
+            return false;
+        // Glyph numbers belong to the recording machine's face, not to the one found here.
+        if (options & ETO_GLYPH_INDEX)
+            return true;
+        std::u16string text;
+        if (wide) {
+            text.resize(count);
+            std::memcpy(text.data(), r.Data(stringAt), 2 * size_t(count));
+        } else {
+            text = AnsiToWide(std::string_view(reinterpret_cast<const char*>(r.Data(stringAt)), count));
+        }
+        dx_.clear();
+        if (dxAt != 0 && r.HasItems(dxAt, count, 4)) {
+            dx_.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                dx_[i] = r.I32(dxAt + 4 * i);
+        }
+        const auto& face = Font();
+        if (!face)
+            return true;
+        ApplyTransform();
+        const QTransform logical = LogicalTransform();
+        if ((options & (ETO_OPAQUE | ETO_CLIPPED)) && !box.isEmpty()) {
+            if (options & ETO_OPAQUE)
+                painter_.fillRect(box.normalized(), ColorOf(s_.bkColor));
+        }
+        double width = 0;
+        if (!dx_.empty())
+            for (int32_t d : dx_) width += d;
+        else
+            width = face->Extent(text).cx;
+        const TEXTMETRIC& m = face->Metrics();
+        const QPointF at = (s_.textAlign & TA_UPDATECP) ? s_.current : reference;
+        // Glyphs stay upright whichever way the mapping turns the y axis.
+        const double flip = logical.determinant() < 0 ? -1 : 1;
+        const DWORD horizontal = s_.textAlign & TA_CENTER, vertical = s_.textAlign & TA_BASELINE;
+        const double left = horizontal == TA_CENTER ? -width / 2 : horizontal == TA_RIGHT ? -width : 0;
+        const double down = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -m.tmDescent : m.tmAscent;
+        QTransform turn;
+        turn.rotate(-face->Escapement() / 10.0);
+        const QPointF origin = turn.map(QPointF(left, down));
+        painter_.save();
+        painter_.setWorldTransform(QTransform(1, 0, 0, flip, at.x(), at.y()) * logical);
+        if ((options & ETO_CLIPPED) && !box.isEmpty()) {
+            painter_.setWorldTransform(logical);
+            painter_.setClipRect(box.normalized(), Qt::IntersectClip);
+            painter_.setWorldTransform(QTransform(1, 0, 0, flip, at.x(), at.y()) * logical);
+        }
+        if (s_.bkMode == OPAQUE && !(options & ETO_OPAQUE)) {
+            QPolygonF cell(QRectF(left, -m.tmAscent + down, width, m.tmHeight));
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(ColorOf(s_.bkColor));
+            painter_.drawPolygon(turn.map(cell));
+        }
+        face->Draw(painter_, origin, text, ColorOf(s_.textColor), dx_);
+        painter_.restore();
+        if (s_.textAlign & TA_UPDATECP)
+            s_.current = at + turn.map(QPointF(width, 0));
+        return true;
+    }
+
+    bool StretchDib(const Record& r) {
+        if (!r.Has(0, 80))
+            return false;
+        const double xDest = r.I32(24), yDest = r.I32(28);
+        const double xSrc = r.I32(32), ySrc = r.I32(36), cxSrc = r.I32(40), cySrc = r.I32(44);
+        const DWORD infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56), bitsSize = r.U32(60);
+        const DWORD rop = r.U32(68);
+        const double cxDest = r.I32(72), cyDest = r.I32(76);
+        if (!r.Has(infoAt, infoSize) || !r.Has(bitsAt, bitsSize))
+            return false;
+        // Raster operations other than a copy, and colour tables of palette indices, are not drawn.
+        if (rop != SRCCOPY || r.U32(64) != DIB_RGB_COLORS || infoSize == 0)
+            return true;
+        QImage image;
+        const auto info = std::span<const uint8_t>(r.Data(infoAt), infoSize);
+        if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) != DibResult::Ok)
+            return false;
+        DibLayout layout;
+        ReadDibLayout(info, layout);
+        // The source rectangle of a bottom-up bitmap counts from its lowest row.
+        const double top = layout.TopDown ? ySrc : layout.Height - ySrc - cySrc;
+        ApplyTransform();
+        painter_.drawImage(QRectF(xDest, yDest, cxDest, cyDest).normalized(),
+                           image.mirrored(cxDest < 0, cyDest < 0), QRectF(xSrc, top, cxSrc, cySrc));
+        return true;
+    }
+
+    void SetTransformDirty() { transformDirty_ = true; }
+
+    // Back to the caller's clip.
+    void ResetClip() {
+        painter_.resetTransform();
+        if (outerClipped_)
+            painter_.setClipPath(outerClip_);
+        else
+            painter_.setClipping(false);
+        SetTransformDirty();
+    }
+
+    // Narrows the clip to `area`, given in the coordinates of `transform`; RGN_COPY starts from
+    // the caller's clip. Other combinations are not followed.
+    void Clip(const QPainterPath& area, const QTransform& transform, DWORD mode) {
+        if (mode == RGN_COPY)
+            ResetClip();
+        else if (mode != RGN_AND)
+            return;
+        painter_.setWorldTransform(transform);
+        painter_.setClipPath(area, Qt::IntersectClip);
+        SetTransformDirty();
+    }
+
+    bool SelectClipRegion(const Record& r) {
+        if (!r.Has(8, 8))
+            return false;
+        const DWORD size = r.U32(8), mode = r.U32(12);
+        if (!r.Has(16, size))
+            return false;
+        if (size == 0) { // no region: only a copy means anything, and it removes the clip
+            if (mode == RGN_COPY)
+                ResetClip();
+            return true;
+        }
+        // RGNDATAHEADER (32 bytes), then its rectangles in reference-device pixels.
+        if (size < 32 || r.U32(16) < 32)
+            return false;
+        const DWORD count = r.U32(24);
+        if (!Record(r.Data(16), size).HasItems(32, count, 16))
+            return false;
+        QPainterPath area;
+        for (size_t i = 0; i < count; ++i)
+            area.addRect(r.Box(48 + 16 * i).normalized());
+        Clip(area, base_ * outer_, mode);
+        return true;
+    }
+
+    bool Dispatch(const Record& r) {
+        const DWORD type = r.Type();
+        switch (type) {
+        case EMR_HEADER:
+            return true;
+        case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO:
+        case EMR_POLYLINETO:
+            return Poly(r, false);
+        case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
+        case EMR_POLYLINETO16:
+            return Poly(r, true);
+        case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON:
+            return PolyPoly(r, false);
+        case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
+            return PolyPoly(r, true);
+        case EMR_SETWINDOWEXTEX: case EMR_SETVIEWPORTEXTEX: case EMR_SETWINDOWORGEX:
+        case EMR_SETVIEWPORTORGEX: {
+            if (!r.Has(8, 8))
+                return false;
+            const QPointF v = r.Point(8);
+            if (type == EMR_SETWINDOWEXTEX) s_.windowExt = QSizeF(v.x(), v.y());
+            else if (type == EMR_SETVIEWPORTEXTEX) s_.viewportExt = QSizeF(v.x(), v.y());
+            else if (type == EMR_SETWINDOWORGEX) s_.windowOrg = v;
+            else s_.viewportOrg = v;
+            SetTransformDirty();
+            return true;
+        }
+        case EMR_SETMAPMODE: case EMR_SETBKMODE: case EMR_SETPOLYFILLMODE: case EMR_SETTEXTALIGN:
+        case EMR_SETTEXTCOLOR: case EMR_SETBKCOLOR: case EMR_SETARCDIRECTION: {
+            if (!r.Has(8, 4))
+                return false;
+            const DWORD v = r.U32(8);
+            switch (type) {
+            case EMR_SETMAPMODE:
+                if (v >= MM_TEXT && v <= MM_ANISOTROPIC) {
+                    s_.mapMode = v;
+                    SetTransformDirty();
+                }
+                break;
+            case EMR_SETBKMODE: s_.bkMode = v; break;
+            case EMR_SETPOLYFILLMODE: s_.fillMode = v; break;
+            case EMR_SETTEXTALIGN: s_.textAlign = v; break;
+            case EMR_SETTEXTCOLOR: s_.textColor = v; break;
+            case EMR_SETBKCOLOR: s_.bkColor = v; break;
+            default: s_.arcDirection = v; break;
+            }
+            return true;
+        }
+        case EMR_SETPIXELV: {
+            if (!r.Has(8, 12))
+                return false;
+            ApplyTransform();
+            const QPointF device = painter_.worldTransform().map(r.Point(8));
+            painter_.save();
+            painter_.resetTransform();
+            painter_.fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1),
+                              ColorOf(r.U32(16)));
+            painter_.restore();
+            return true;
+        }
+        case EMR_MOVETOEX:
+        case EMR_LINETO: {
+            if (!r.Has(8, 8))
+                return false;
+            const QPointF p = r.Point(8);
+            if (inPath_) {
+                if (type == EMR_MOVETOEX)
+                    path_.moveTo(p);
+                else {
+                    if (path_.elementCount() == 0)
+                        path_.moveTo(s_.current);
+                    path_.lineTo(p);
+                }
+            } else if (type == EMR_LINETO) {
+                Prepare(false);
+                painter_.drawLine(s_.current, p);
+            }
+            s_.current = p;
+            return true;
+        }
+        case EMR_INTERSECTCLIPRECT:
+            if (!r.Has(8, 16))
+                return false;
+            ApplyTransform();
+            painter_.setClipRect(r.Box(8).normalized(), Qt::IntersectClip);
+            return true;
+        case EMR_EXCLUDECLIPRECT: {
+            if (!r.Has(8, 16))
+                return false;
+            ApplyTransform();
+            QPainterPath rest;
+            if (painter_.hasClipping()) {
+                rest = painter_.clipPath();
+            } else {
+                const QRectF all = painter_.worldTransform().inverted().mapRect(
+                    QRectF(0, 0, painter_.device()->width(), painter_.device()->height()));
+                rest.addRect(all);
+            }
+            QPainterPath hole;
+            hole.addRect(r.Box(8).normalized());
+            painter_.setClipPath(rest.subtracted(hole));
+            return true;
+        }
+        case EMR_EXTSELECTCLIPRGN:
+            return SelectClipRegion(r);
+        case EMR_SELECTCLIPPATH:
+            if (!r.Has(8, 4))
+                return false;
+            if (!inPath_) {
+                path_.setFillRule(FillRule());
+                Clip(path_, LogicalTransform(), r.U32(8));
+                path_ = QPainterPath();
+            }
+            return true;
+        case EMR_SAVEDC:
+            saved_.push_back(s_);
+            painter_.save();
+            return true;
+        case EMR_RESTOREDC: {
+            if (!r.Has(8, 4))
+                return false;
+            const int32_t which = r.I32(8);
+            // Negative: that many states back; positive: the state of that number.
+            const int64_t depth = which < 0 ? int64_t(saved_.size()) + which : int64_t(which) - 1;
+            if (depth < 0 || depth >= int64_t(saved_.size()))
+                return true;
+            while (int64_t(saved_.size()) > depth + 1) {
+                saved_.pop_back();
+                painter_.restore();
+            }
+            s_ = saved_.back();
+            saved_.pop_back();
+            painter_.restore();
+            SetTransformDirty();
+            return true;
+        }
+        case EMR_SETWORLDTRANSFORM:
+        case EMR_MODIFYWORLDTRANSFORM: {
+            if (!r.Has(8, type == EMR_SETWORLDTRANSFORM ? 24 : 28))
+                return false;
+            const QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
+            const DWORD mode = type == EMR_SETWORLDTRANSFORM ? MWT_SET : r.U32(32);
+            if (mode == MWT_IDENTITY) s_.world.reset();
+            else if (mode == MWT_LEFTMULTIPLY) s_.world = x * s_.world;
+            else if (mode == MWT_RIGHTMULTIPLY) s_.world = s_.world * x;
+            else if (mode == MWT_SET) s_.world = x;
+            SetTransformDirty();
+            return true;
+        }
+        case EMR_SELECTOBJECT: case EMR_DELETEOBJECT: {
+            if (!r.Has(8, 4))
+                return false;
+            const DWORD index = r.U32(8);
+            if (type == EMR_SELECTOBJECT && (index & kStockObject)) {
+                SelectStock(index & ~kStockObject);
+                return true;
+            }
+            GdiObject* object = Slot(index);
+            if (!object)
+                return true;
+            if (type == EMR_DELETEOBJECT)
+                *object = GdiObject();
+            else if (object->kind == GdiObject::Pen)
+                s_.pen = object->pen;
+            else if (object->kind == GdiObject::Brush)
+                s_.brush = object->brush;
+            else if (object->kind == GdiObject::Font)
+                s_.font = object->font;
+            return true;
+        }
+        case EMR_CREATEPEN: {
+            if (!r.Has(8, 20))
+                return false;
+            if (GdiObject* object = Slot(r.U32(8))) {
+                const int32_t width = r.I32(16);
+                object->kind = GdiObject::Pen;
+                object->pen = PenOf(r.U32(12), std::abs(double(width)), r.U32(24), width == 0);
+            }
+            return true;
+        }
+        case EMR_EXTCREATEPEN: {
+            if (!r.Has(8, 44))
+                return false;
+            if (GdiObject* object = Slot(r.U32(8))) {
+                const DWORD style = r.U32(28);
+                const double width = r.U32(32);
+                object->kind = GdiObject::Pen;
+                object->pen = r.U32(36) == BS_NULL
+                                  ? QPen(Qt::NoPen)
+                                  : PenOf(style, width, r.U32(40), !(style & PS_GEOMETRIC));
+            }
+            return true;
+        }
+        case EMR_CREATEBRUSHINDIRECT: {
+            if (!r.Has(8, 16))
+                return false;
+            if (GdiObject* object = Slot(r.U32(8))) {
+                object->kind = GdiObject::Brush;
+                object->brush = BrushOf(r.U32(12), r.U32(16), r.U32(20));
+            }
+            return true;
+        }
+        case EMR_EXTCREATEFONTINDIRECTW: {
+            if (!r.Has(8, 4 + sizeof(LOGFONTW)))
+                return false;
+            if (GdiObject* object = Slot(r.U32(8))) {
+                LOGFONTW font;
+                std::memcpy(&font, r.Data(12), sizeof font);
+                object->kind = GdiObject::Font;
+                object->font = TextFace::Create(font);
+            }
+            return true;
+        }
+        case EMR_ELLIPSE: case EMR_RECTANGLE: case EMR_ROUNDRECT: {
+            if (!r.Has(8, type == EMR_ROUNDRECT ? 24 : 16))
+                return false;
+            const QRectF box = r.Box(8).normalized();
+            QPainterPath shape;
+            if (type == EMR_ELLIPSE)
+                shape.addEllipse(box);
+            else if (type == EMR_RECTANGLE)
+                shape.addRect(box);
+            else
+                shape.addRoundedRect(box, std::abs(double(r.I32(24))) / 2, std::abs(double(r.I32(28))) / 2);
+            DrawClosed(shape);
+            return true;
+        }
+        case EMR_ARC: case EMR_CHORD: case EMR_PIE: case EMR_ARCTO:
+            return Arc(r);
+        case EMR_BEGINPATH:
+            inPath_ = true;
+            path_ = QPainterPath();
+            return true;
+        case EMR_ENDPATH:
+            inPath_ = false;
+            return true;
+        case EMR_ABORTPATH:
+            inPath_ = false;
+            path_ = QPainterPath();
+            return true;
+        case EMR_CLOSEFIGURE:
+            if (inPath_)
+                path_.closeSubpath();
+            return true;
+        case EMR_FILLPATH: case EMR_STROKEANDFILLPATH: case EMR_STROKEPATH: {
+            if (inPath_)
+                return true;
+            path_.setFillRule(FillRule());
+            Prepare(type != EMR_STROKEPATH);
+            if (type == EMR_FILLPATH)
+                painter_.setPen(Qt::NoPen);
+            painter_.drawPath(path_);
+            path_ = QPainterPath();
+            return true;
+        }
+        case EMR_EXTTEXTOUTA:
+        case EMR_EXTTEXTOUTW:
+            return Text(r, type == EMR_EXTTEXTOUTW);
+        case EMR_STRETCHDIBITS:
+            return StretchDib(r);
+        default:
+            return true; // records of other kinds are left out
+        }
+    }
+};
+
+} // namespace
+
+bool PlayEnhMetafile(QPainter& painter, const EnhMetafile& metafile, const QRectF& target) {
+    if (!metafile.IsValid() || !painter.isActive())
+        return false;
+    Player player(painter, metafile, target);
+    return player.Play(metafile.Records());
+}
+
+} // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/text_device.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <gtest/gtest.h>
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+LOGFONTA Font(const char* face, LONG height, LONG width = 0) {
+    LOGFONTA font{};
+    font.lfHeight = height;
+    font.lfWidth = width;
+    font.lfWeight = FW_NORMAL;
+    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    return font;
+}
+
+} // namespace
+
+TEST(PlatformTextDevice, PositiveHeightIsTheCellNegativeTheEm) {
+    // DejaVu Sans: 2048 units an em, win ascent 1901, win descent 483.
+    struct Case {
+        LONG height;
+        LONG ascent, descent, internalLeading;
+    } cases[] = {
+        {100, 80, 20, 14},  // cell 100: 1901 / 2384 of it above the baseline, em 86
+        {-100, 93, 24, 17}, // em 100: the cell is 2384 / 2048 of it
+        {16, 13, 3, 2},
+    };
+    for (const Case& c : cases) {
+        auto face = TextFace::Create(Font("DejaVu Sans", c.height));
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->Family(), "DejaVu Sans");
+        const TEXTMETRIC& m = face->Metrics();
+        EXPECT_NEAR(m.tmAscent, c.ascent, 1) << c.height;
+        EXPECT_NEAR(m.tmDescent, c.descent, 1) << c.height;
+        EXPECT_EQ(m.tmHeight, m.tmAscent + m.tmDescent) << c.height;
+        EXPECT_NEAR(m.tmInternalLeading, c.internalLeading, 1) << c.height;
+        EXPECT_EQ(face->Extent(u"Line").cy, m.tmHeight) << c.height;
+    }
+    // A line at a cell height of 100 pixels measures 100.
+    TextDevice screen = TextDevice::Screen();
+    screen.SelectFont(TextFace::Create(Font("DejaVu Sans", 100)));
+    EXPECT_NEAR(screen.GetTextExtentPoint32W(u"Marking").cy, 100, 1);
+    EXPECT_NEAR(screen.GetTextMetrics().tmHeight, 100, 1);
+}
+
+TEST(PlatformTextDevice, StandInFacesAndFallbacks) {
+    struct Case {
+        const char* face;
+        const char* family;
+    } cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"COURIER NEW", "Liberation Mono"},
+        {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+    };
+    for (const Case& c : cases) {
+        auto face = TextFace::Create(Font(c.face, -20));
+        ASSERT_TRUE(face) << c.face;
+        EXPECT_EQ(face->Family(), c.family) << c.face;
+    }
+    // Weight and italic choose the face's styles.
+    struct Style {
+        LONG weight;
+        BYTE italic;
+        const char* file;
+    } styles[] = {
+        {FW_NORMAL, 0, "LiberationSans-Regular"},
+        {FW_BOLD, 0, "LiberationSans-Bold."},
+        {FW_NORMAL, 1, "LiberationSans-Italic"},
+        {FW_BOLD, 1, "LiberationSans-BoldItalic"},
+        {0, 0, "LiberationSans-Regular"}, // 0 is the normal weight
+    };
+    for (const Style& style : styles) {
+        LOGFONTA font = Font("Arial", -20);
+        font.lfWeight = style.weight;
+        font.lfItalic = style.italic;
+        auto face = TextFace::Create(font);
+        ASSERT_TRUE(face);
+        EXPECT_NE(face->File().find(style.file), std::string::npos) << face->File();
+        EXPECT_EQ(face->Metrics().tmWeight, style.weight ? style.weight : FW_NORMAL);
+    }
+    // A name of bytes from 128 to 255, an unknown name and an empty one still give a face.
+    for (const char* name : {"Caf\xe9 \xc4rger", "No Such Face At All", ""}) {
+        auto face = TextFace::Create(Font(name, -20));
+        ASSERT_TRUE(face) << name;
+        EXPECT_GT(face->Metrics().tmHeight, 20) << name;
+    }
+}
+
+TEST(PlatformTextDevice, ExtentsAddWholePixelAdvancesWithoutKerning) {
+    auto face = TextFace::Create(Font("Liberation Serif", -37));
+    ASSERT_TRUE(face);
+    // "AV" is a kerned pair in the face; the extent ignores kerning.
+    EXPECT_EQ(face->Extent(u"AV").cx, face->Advance(U'A') + face->Advance(U'V'));
+    EXPECT_EQ(face->Extent(u"").cx, 0);
+    EXPECT_EQ(face->Extent(u"iiiiiiiiii").cx, 10 * face->Advance(U'i'));
+    // A character outside the basic plane counts once, from its surrogate pair.
+    EXPECT_EQ(face->Extent(u"a\U0001F600").cx, face->Advance(U'a') + face->Advance(U'\U0001F600'));
+
+    auto mono = TextFace::Create(Font("Courier New", -20));
+    ASSERT_TRUE(mono);
+    EXPECT_EQ(mono->Advance(U'i'), mono->Advance(U'W'));
+    EXPECT_EQ(mono->Metrics().tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+    EXPECT_NE(face->Metrics().tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+    EXPECT_NE(face->Metrics().tmPitchAndFamily & TMPF_TRUETYPE, 0);
+}
+
+TEST(PlatformTextDevice, WidthIsAHorizontalScale) {
+    auto normal = TextFace::Create(Font("DejaVu Sans", 50));
+    ASSERT_TRUE(normal);
+    const LONG average = normal->Metrics().tmAveCharWidth;
+    EXPECT_NEAR(average, 1038 * 50 / 2384.0, 1);
+    EXPECT_EQ(TextFace::Create(Font("DejaVu Sans", 50, 0))->Metrics().tmAveCharWidth, average);
+    auto wide = TextFace::Create(Font("DejaVu Sans", 50, 2 * average));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->Metrics().tmAveCharWidth, 2 * average);
+    EXPECT_EQ(wide->Metrics().tmHeight, normal->Metrics().tmHeight); // the height stays
+    const std::u16string text = u"Terminal block X1";
+    EXPECT_NEAR(wide->Extent(text).cx, 2.0 * normal->Extent(text).cx, double(text.size()));
+    // The drawn glyphs are widened as well.
+    const QRectF narrowInk = normal->Outline(QPointF(0, 0), u"H").boundingRect();
+    const QRectF wideInk = wide->Outline(QPointF(0, 0), u"H").boundingRect();
+    EXPECT_NEAR(wideInk.width() / narrowInk.width(), 2.0 * 50 / 2384 * 1038 / average, 0.1);
+    EXPECT_DOUBLE_EQ(wideInk.height(), narrowInk.height());
+}
+
+TEST(PlatformTextDevice, ExtremeHeightsStayFinite) {
+    // 500,000 micrometres at 4,800 dots an inch, and the limits of the field.
+    for (LONG height : {94488, -94488, INT32_MAX, INT32_MIN, 1, -1}) {
+        auto face = TextFace::Create(Font("DejaVu Sans", height, height == 1 ? INT32_MIN : 0));
+        ASSERT_TRUE(face) << height;
+        const TEXTMETRIC& m = face->Metrics();
+        EXPECT_GE(m.tmAscent, 0) << height;
+        EXPECT_GE(m.tmDescent, 0) << height;
+        EXPECT_GE(m.tmHeight, m.tmAscent) << height;
+        EXPECT_GE(face->Extent(u"WWWWWWWWWW").cx, 0) << height;
+    }
+    auto big = TextFace::Create(Font("DejaVu Sans", 94488));
+    EXPECT_NEAR(big->Metrics().tmAscent, 94488.0 * 1901 / 2384, 1);
+}
+
+TEST(PlatformTextDevice, DeviceResolutionAndSelection) {
+    TextDevice printer(600, 300);
+    EXPECT_EQ(printer.GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_EQ(printer.GetDeviceCaps(LOGPIXELSY), 300);
+    EXPECT_EQ(TextDevice::Screen().GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(printer.GetDeviceCaps(12), 0);
+    // A device starts with a face of its own; selecting answers the one before.
+    ASSERT_TRUE(printer.CurrentFont());
+    EXPECT_EQ(printer.GetTextMetrics().tmHeight, 16);
+    auto first = printer.CurrentFont();
+    auto face = TextFace::Create(Font("Arial", -30));
+    EXPECT_EQ(printer.SelectFont(face), first);
+    EXPECT_EQ(printer.CurrentFont(), face);
+    EXPECT_EQ(printer.SelectFont(nullptr), nullptr);
+    EXPECT_EQ(printer.CurrentFont(), face);
+    // Narrow text is code page 1252: 0xC4 is the A with diaeresis.
+    EXPECT_EQ(printer.GetTextExtentPoint32A("\xc4").cx, face->Advance(U'\u00c4'));
+}
+
+TEST(PlatformTextDevice, DrawsItsOutlinesInsideTheCell) {
+    auto face = TextFace::Create(Font("DejaVu Sans", 40));
+    ASSERT_TRUE(face);
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        face->Draw(painter, QPointF(10, 5 + face->Metrics().tmAscent), u"Hg", Qt::black);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 10);
+    EXPECT_LE(ink.right(), 10 + face->Extent(u"Hg").cx);
+    EXPECT_GE(ink.top(), 5);
+    EXPECT_LE(ink.bottom(), 5 + face->Metrics().tmHeight);
+    EXPECT_GT(ink.bottom(), 5 + face->Metrics().tmAscent); // the descender of g
+    // Underline widens the ink below the baseline to the full advance.
+    LOGFONTA underlined = Font("DejaVu Sans", 40);
+    underlined.lfUnderline = 1;
+    auto line = TextFace::Create(underlined);
+    const QRectF box = line->Outline(QPointF(0, 0), u"i").boundingRect();
+    EXPECT_NEAR(box.width(), line->Advance(U'i'), 1);
+    EXPECT_GT(box.bottom(), 0);
+}
