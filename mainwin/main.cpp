@@ -7,6 +7,7 @@
 #include "foundation/program/prog_environment.h"
 #include "foundation/ui/prog_instance.h"
 #include "mainwin/frm_main.h"
+#include "platform/ui/application_beep.h"
 #include "platform/ui/application_window.h"
 #include "platform/code_page.h"
 
@@ -92,5 +93,6 @@ int WinMain() {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    platform::InstallApplicationBeep();
     return WinMain();
 }

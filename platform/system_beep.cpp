@@ -1,16 +1,11 @@
 #include "platform/system_beep.h"
 
-#include <QApplication>
-
 namespace platform {
 
 namespace {
 
-// The application's beep; nothing without a running application.
-void DefaultBeep(uint32_t) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::beep();
-}
+// Silent until the program installs the application's beep (platform_ui).
+void DefaultBeep(uint32_t) {}
 
 BeepHook g_hook = DefaultBeep;
 

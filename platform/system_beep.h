@@ -1,7 +1,8 @@
 #pragma once
 
 // The system beep that refused edits sound (MessageBeep). Every beep goes through one hook: the
-// default rings the application's beep; a test installs its own hook to count them.
+// default is silent until the program installs the application's beep (platform/ui); a test
+// installs its own hook to count them.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "vector/geometry_helpers.h"
 
-#include "foundation/rect.h"
+#include "foundation/geometry/rect.h"
 #include "platform/mul_div.h"
 
 #include <algorithm>

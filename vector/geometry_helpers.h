@@ -5,7 +5,7 @@
 // comparison, distances and line constructions, ellipse flattening, circles from picked points,
 // Bezier evaluation and the hit tests of node marks and segments. All are pure.
 
-#include "foundation/array.h"
+#include "foundation/containers/array.h"
 #include "platform/win_types.h"
 #include "vector/geometry_types.h"
 

@@ -1,7 +1,7 @@
 #include "vector/geometry_types.h"
 
-#include "foundation/xml_reader.h"
-#include "foundation/xml_writer.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
 #include "vector/geometry_helpers.h"
 #include "vector/name_tables.h"
 

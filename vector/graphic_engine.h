@@ -18,7 +18,7 @@
 //   and text-frame flags let output engines leave out the strokes of vector-font text or the
 //   frames of framed texts.
 
-#include "foundation/rect.h"
+#include "foundation/geometry/rect.h"
 #include "vector/geometry_types.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "vector/point_arrays.h"
 
-#include "foundation/binary_reader.h"
-#include "foundation/binary_writer.h"
-#include "foundation/not_implemented.h"
-#include "foundation/xml_reader.h"
-#include "foundation/xml_writer.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/not_implemented.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
 #include "vector/name_tables.h"
 
 namespace {

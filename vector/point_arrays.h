@@ -4,8 +4,8 @@
 // polyline and the outline list of flagged polylines. The arrays are written only inside their
 // owner's record, never tagged.
 
-#include "foundation/array.h"
-#include "foundation/persistent_data.h"
+#include "foundation/containers/array.h"
+#include "foundation/persistence/persistent_data.h"
 #include "vector/geometry_types.h"
 
 class TDBinaryReader;

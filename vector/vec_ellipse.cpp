@@ -1,9 +1,9 @@
 #include "vector/vec_ellipse.h"
 
-#include "foundation/binary_reader.h"
-#include "foundation/binary_writer.h"
-#include "foundation/xml_reader.h"
-#include "foundation/xml_writer.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
 #include "vector/geometry_helpers.h"
 #include "vector/graphic_engine.h"
 #include "vector/name_tables.h"

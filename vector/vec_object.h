@@ -10,7 +10,7 @@
 // space and drawing space with them). Hit tests take a drawing point and a tolerance in device
 // pixels and compare in device pixels through the engine's conversions.
 
-#include "foundation/persistent_data.h"
+#include "foundation/persistence/persistent_data.h"
 #include "vector/geometry_types.h"
 #include "vector/name_tables.h"
 #include "vector/point_arrays.h"

@@ -1,6 +1,6 @@
 #include "vector/vector_classes.h"
 
-#include "foundation/object_factory.h"
+#include "foundation/persistence/object_factory.h"
 #include "vector/vec_ellipse.h"
 #include "vector/vec_line.h"
 #include "vector/vec_polygon.h"

@@ -1,6 +1,6 @@
 #include "vector_test_support.h"
 
-#include "foundation/not_implemented.h"
+#include "foundation/persistence/not_implemented.h"
 #include "vector/geometry_types.h"
 #include "vector/point_arrays.h"
 

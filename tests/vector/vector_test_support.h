@@ -3,16 +3,18 @@
 // Writing vector objects in both document forms and reading them back with the program's
 // factory, and a beep counter.
 
-#include "foundation/binary_reader.h"
-#include "foundation/binary_writer.h"
-#include "foundation/byte_stream.h"
-#include "foundation/object_factory.h"
-#include "foundation/reader_context.h"
-#include "foundation/xml_reader.h"
-#include "foundation/xml_writer.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
 #include "platform/system_beep.h"
 #include "vector/vec_model.h"
 #include "vector/vec_object.h"
+
+#include <tinyxml2.h>
 
 #include <cstdint>
 #include <cstring>

@@ -1,13 +1,14 @@
 // Refers to no class of the vector library: every class must be found by tag and by element
 // name all the same, and be made from both document forms.
 
-#include "foundation/binary_reader.h"
-#include "foundation/byte_stream.h"
-#include "foundation/object_factory.h"
-#include "foundation/reader_context.h"
-#include "foundation/xml_reader.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
+#include "foundation/persistence/xml_reader.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 #include <memory>
 #include <string>
 #include <vector>
