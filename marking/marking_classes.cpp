@@ -1,0 +1,26 @@
+#include "marking/marking_classes.h"
+
+#include "foundation/persistence/object_factory.h"
+
+namespace {
+
+template <typename T> bool Register(const char (&tag)[5]) {
+    // A row registered already counts as registered.
+    RegisterPersistentClass<T>(tag, T::kElementName);
+    return TDPtlObjectFactory::GetInstance()->GetClassTagOfType(typeid(T)) == MakeClassTag(tag) &&
+           T::kClassTag == MakeClassTag(tag);
+}
+
+} // namespace
+
+bool RegisterMarkingClasses() {
+    bool all = true;
+    return all;
+}
+
+// The symbol the library's link options name, so that the static linker keeps this unit, and with
+// it every class, in each program that links the library.
+extern "C" {
+extern const bool ptl_marking_classes_registered;
+const bool ptl_marking_classes_registered = RegisterMarkingClasses();
+}
