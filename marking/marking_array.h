@@ -34,35 +34,8 @@ public:
     }
     TDMarkingArray& operator=(const TDMarkingArray&) = delete;
 
-    // A negative count gives an empty list; a count whose items cannot fit into the bytes left
-    // fails the reader before anything is made. Reading stops at the first damaged item.
-    explicit TDMarkingArray(TDBinaryReader& reader) {
-        const int32_t count = reader.ReadInt();
-        if (reader.Failed() || count <= 0)
-            return;
-        if ((long long)count * T::kMinBinarySize > reader.GetRemaining()) {
-            reader.SetFailed();
-            return;
-        }
-        this->SetCapacity(count);
-        for (int32_t i = 0; i < count; ++i) {
-            T* item = new T(reader);
-            if (reader.Failed()) {
-                delete item;
-                return;
-            }
-            Append(item);
-        }
-    }
-
-    // One item for every child element of the item's name; a missing list element gives an
-    // empty list.
-    explicit TDMarkingArray(TDXmlReader& reader) {
-        if (reader.EnterElement(kElementName))
-            while (reader.NextElement(T::kElementName))
-                Append(new T(reader));
-        reader.LeaveElement();
-    }
+    explicit TDMarkingArray(TDBinaryReader& reader) { ReadFrom(reader); }
+    explicit TDMarkingArray(TDXmlReader& reader) { ReadFrom(reader); }
 
     // Deletes every item, then the pointer array.
     ~TDMarkingArray() override {
@@ -101,6 +74,37 @@ public:
         this->Delete(index);
         delete item;
         return true;
+    }
+
+    // Appends the items read from the binary form. A negative count reads as none; a count whose
+    // items cannot fit into the bytes left fails the reader before anything is made. Reading
+    // stops at the first damaged item.
+    void ReadFrom(TDBinaryReader& reader) {
+        const int32_t count = reader.ReadInt();
+        if (reader.Failed() || count <= 0)
+            return;
+        if ((long long)count * T::kMinBinarySize > reader.GetRemaining()) {
+            reader.SetFailed();
+            return;
+        }
+        this->SetCapacity(this->GetCount() + count);
+        for (int32_t i = 0; i < count; ++i) {
+            T* item = new T(reader);
+            if (reader.Failed()) {
+                delete item;
+                return;
+            }
+            Append(item);
+        }
+    }
+
+    // Appends one item for every child element of the item's name in the list's element; a
+    // missing list element gives none.
+    void ReadFrom(TDXmlReader& reader) {
+        if (reader.EnterElement(kElementName))
+            while (reader.NextElement(T::kElementName))
+                Append(new T(reader));
+        reader.LeaveElement();
     }
 
 private:

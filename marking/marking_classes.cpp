@@ -1,6 +1,8 @@
 #include "marking/marking_classes.h"
 
 #include "foundation/persistence/object_factory.h"
+#include "marking/marking_frame.h"
+#include "marking/marking_space.h"
 
 namespace {
 
@@ -15,6 +17,9 @@ template <typename T> bool Register(const char (&tag)[5]) {
 
 bool RegisterMarkingClasses() {
     bool all = true;
+    all &= Register<TDMarkingSpace>("mspx");
+    all &= Register<TDMarkingSpaceArray>("mspa");
+    all &= Register<TDMarkingFrame>("mfrm");
     return all;
 }
 
