@@ -3,6 +3,7 @@
 #include "foundation/persistence/object_factory.h"
 #include "marking/marking_frame.h"
 #include "marking/marking_space.h"
+#include "marking/marking_stencil.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingSpace>("mspx");
     all &= Register<TDMarkingSpaceArray>("mspa");
     all &= Register<TDMarkingFrame>("mfrm");
+    all &= Register<TDMarkingElement>("melx");
+    all &= Register<TDMarkingElementArray>("mela");
+    all &= Register<TDMarkingGroup>("mgpx");
+    all &= Register<TDMarkingGroupArray>("mgpa");
+    all &= Register<TDMarkingStencil>("mstx");
+    all &= Register<TDMarkingStencilArray>("msta");
     return all;
 }
 

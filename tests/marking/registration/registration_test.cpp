@@ -24,6 +24,12 @@ const ClassRow kClasses[] = {
     {"mspx", "MarkingSpace"},
     {"mspa", "MarkingSpaces"},
     {"mfrm", "MarkingFrame"},
+    {"melx", "MarkingElement"},
+    {"mela", "MarkingElements"},
+    {"mgpx", "MarkingGroup"},
+    {"mgpa", "MarkingGroups"},
+    {"mstx", "MarkingStencil"},
+    {"msta", "MarkingStencils"},
 };
 
 uint32_t Tag(const char* text) {
