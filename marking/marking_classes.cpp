@@ -1,9 +1,12 @@
 #include "marking/marking_classes.h"
 
 #include "foundation/persistence/object_factory.h"
+#include "marking/device.h"
 #include "marking/marking_frame.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
+#include "marking/marking_stencil_location.h"
+#include "marking/marking_template.h"
 
 namespace {
 
@@ -27,6 +30,10 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingGroupArray>("mgpa");
     all &= Register<TDMarkingStencil>("mstx");
     all &= Register<TDMarkingStencilArray>("msta");
+    all &= Register<TDMarkingStencilLocation>("mslx");
+    all &= Register<TDMarkingStencilLocationArray>("msla");
+    all &= Register<TDMarkingTemplate>("mtmp");
+    all &= Register<TDDevice>("devi");
     return all;
 }
 

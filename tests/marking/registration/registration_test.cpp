@@ -30,6 +30,10 @@ const ClassRow kClasses[] = {
     {"mgpa", "MarkingGroups"},
     {"mstx", "MarkingStencil"},
     {"msta", "MarkingStencils"},
+    {"mslx", "MarkingStencilLocation"},
+    {"msla", "MarkingStencilLocations"},
+    {"mtmp", "MarkingTemplate"},
+    {"devi", "Device"},
 };
 
 uint32_t Tag(const char* text) {
