@@ -66,6 +66,19 @@ public:
         writer.EndElement();
     }
 
+    // The sum of count(item) over the items, leaving out counts of 0 or less.
+    template <typename Count> int SumOfCounts(Count count) const {
+        int sum = 0;
+        const int n = this->GetCount();
+        for (int i = 0; i < n; ++i)
+            if (const T* item = this->GetItem(i)) {
+                const int c = count(*item);
+                if (c > 0)
+                    sum += c;
+            }
+        return sum;
+    }
+
     // Deletes the item at the index and removes its entry; false outside the list.
     bool DeleteItem(int index) {
         T* item = this->GetItem(index);

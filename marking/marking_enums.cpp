@@ -1,39 +1,21 @@
 #include "marking/marking_enums.h"
 
-#include <cstddef>
-
-namespace {
-
-struct TDNameRow {
-    int8_t value;
-    const char* name;
-};
-
-template <size_t N> void EnumRows(const TDNameRow (&rows)[N], TDEnumNameCallback callback,
-                                  void* userData) {
+void EnumMarkingElementTypeNames(TDEnumNameCallback callback, void* userData) {
     if (!callback)
         return;
-    for (const TDNameRow& row : rows)
-        callback(row.value, row.name, userData);
-}
-
-constexpr TDNameRow kMarkingElementType[] = {
-    {0, "Undefined"},
-    {1, "Border"},
-    {2, "Normal"},
-};
-constexpr TDNameRow kContentType[] = {
-    {-1, "Undefined"}, {0, "Empty"}, {1, "Text"}, {2, "Metafile"}, {3, "Bitmap"},
-};
-
-} // namespace
-
-void EnumMarkingElementTypeNames(TDEnumNameCallback callback, void* userData) {
-    EnumRows(kMarkingElementType, callback, userData);
+    callback(kElementTypeUndefined, "Undefined", userData);
+    callback(kElementTypeBorder, "Border", userData);
+    callback(kElementTypeNormal, "Normal", userData);
 }
 
 void EnumContentTypeNames(TDEnumNameCallback callback, void* userData) {
-    EnumRows(kContentType, callback, userData);
+    if (!callback)
+        return;
+    callback(kContentTypeUndefined, "Undefined", userData);
+    callback(kContentTypeEmpty, "Empty", userData);
+    callback(kContentTypeText, "Text", userData);
+    callback(kContentTypeMetafile, "Metafile", userData);
+    callback(kContentTypeBitmap, "Bitmap", userData);
 }
 
 int8_t RotateOrientation(int8_t orientation) {

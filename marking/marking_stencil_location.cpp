@@ -51,22 +51,9 @@ TDMarkingElement* TDMarkingStencilLocation::GetElement(int stencilIndex, int ele
 }
 
 int TDMarkingStencilLocation::GetElementCount() const {
-    int count = 0;
-    for (int i = 0; i < Stencils.GetCount(); ++i) {
-        const int n = GetStencilElementCount(i);
-        if (n > 0)
-            count += n;
-    }
-    return count;
+    return Stencils.SumOfCounts([](const TDMarkingStencil& s) { return s.GetElementCount(); });
 }
 
 int TDMarkingStencilLocation::CountMarkedElements() const {
-    int count = 0;
-    for (int i = 0; i < Stencils.GetCount(); ++i)
-        if (const TDMarkingStencil* stencil = Stencils.GetItem(i)) {
-            const int n = stencil->CountMarkedElements();
-            if (n > 0)
-                count += n;
-        }
-    return count;
+    return Stencils.SumOfCounts([](const TDMarkingStencil& s) { return s.CountMarkedElements(); });
 }

@@ -101,33 +101,16 @@ int TDMarkingTemplate::GetStencilElementCount(int spaceIndex, int stencilIndex) 
 }
 
 int TDMarkingTemplate::GetStencilCount() const {
-    int count = 0;
-    for (int i = 0; i < StencilLocations.GetCount(); ++i) {
-        const int n = GetLocationStencilCount(i);
-        if (n > 0)
-            count += n;
-    }
-    return count;
+    return StencilLocations.SumOfCounts(
+        [](const TDMarkingStencilLocation& l) { return l.GetStencilCount(); });
 }
 
 int TDMarkingTemplate::GetElementCount() const {
-    int count = 0;
-    for (int i = 0; i < StencilLocations.GetCount(); ++i)
-        if (const TDMarkingStencilLocation* location = StencilLocations.GetItem(i)) {
-            const int n = location->GetElementCount();
-            if (n > 0)
-                count += n;
-        }
-    return count;
+    return StencilLocations.SumOfCounts(
+        [](const TDMarkingStencilLocation& l) { return l.GetElementCount(); });
 }
 
 int TDMarkingTemplate::CountMarkedElements() const {
-    int count = 0;
-    for (int i = 0; i < StencilLocations.GetCount(); ++i)
-        if (const TDMarkingStencilLocation* location = StencilLocations.GetItem(i)) {
-            const int n = location->CountMarkedElements();
-            if (n > 0)
-                count += n;
-        }
-    return count;
+    return StencilLocations.SumOfCounts(
+        [](const TDMarkingStencilLocation& l) { return l.CountMarkedElements(); });
 }
