@@ -228,3 +228,27 @@ TEST(MarkingStencilLocation, Records) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MarkingClasses, TagsOfEarlierVersionsAreRead) {
+    TDMarkingFrame frame(5, 6);
+    TDMarkingStencil stencil;
+    stencil.SetWidth(7);
+    struct Case {
+        const char oldTag[5];
+        std::vector<uint8_t> body;
+    };
+    const Case cases[] = {{"fram", BinaryOf(frame)}, {"stnc", BinaryOf(stencil)}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = Ints({int32_t(MakeClassTag(c.oldTag))});
+        Append(bytes, c.body);
+        BinaryReaderOver over(bytes);
+        std::unique_ptr<TDAbstractReadable> object(over.reader.ReadTaggedObject());
+        ASSERT_NE(object, nullptr) << c.oldTag;
+        EXPECT_FALSE(over.reader.Failed()) << c.oldTag;
+        EXPECT_EQ(over.reader.GetRemaining(), 0) << c.oldTag;
+    }
+}
+
+} // namespace
