@@ -48,7 +48,9 @@ public:
     ~TDDevice() override = default;
 
     static TDDevice* New() { return new TDDevice(); }
-    static TDDevice* Clone(const TDDevice* source) { return source ? new TDDevice(*source) : nullptr; }
+    static TDDevice* Clone(const TDDevice* source) {
+        return source ? new TDDevice(*source) : nullptr;
+    }
     static void Delete(TDDevice* device) { delete device; }
 
     int WriteBinary(TDBinaryWriter& writer) const override;

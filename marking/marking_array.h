@@ -17,7 +17,8 @@
 
 #include <cstdint>
 
-template <typename T, typename Names> class TDMarkingArray : public TDList<T>, public TDPersistentData {
+template <typename T, typename Names>
+class TDMarkingArray : public TDList<T>, public TDPersistentData {
 public:
     static constexpr uint32_t kClassTag = Names::kClassTag;
     static constexpr const char* kElementName = Names::kElementName;

@@ -9,8 +9,8 @@
 
 TDMarkingElement::TDMarkingElement(const TDMarkingElement& source)
     : TDAbstractWritable(), TDAbstractReadable(), TDHasOrigin(), TDHasSize(), TDPersistentData(),
-      TDHasRectangle(), Type(source.Type), GroupIndex(source.GroupIndex), X(source.X),
-      Y(source.Y), Width(source.Width), Height(source.Height), Orientation(source.Orientation),
+      TDHasRectangle(), Type(source.Type), GroupIndex(source.GroupIndex), X(source.X), Y(source.Y),
+      Width(source.Width), Height(source.Height), Orientation(source.Orientation),
       Marked(source.Marked), OutOfBounds(source.OutOfBounds) {}
 
 TDMarkingElement::TDMarkingElement(TDBinaryReader& reader) {
@@ -145,19 +145,19 @@ namespace {
 // The keys of an element order: which coordinate goes first and the direction of each.
 struct TDOrderKeys {
     bool xFirst;
-    int first;  // 1 ascending, -1 descending
+    int first; // 1 ascending, -1 descending
     int second;
 };
 
 constexpr TDOrderKeys kOrderKeys[] = {
-    {false, 1, 1},  // LeftRight-TopDown
-    {false, -1, 1}, // LeftRight-BottomUp
-    {false, 1, -1}, // RightLeft-TopDown
+    {false, 1, 1},   // LeftRight-TopDown
+    {false, -1, 1},  // LeftRight-BottomUp
+    {false, 1, -1},  // RightLeft-TopDown
     {false, -1, -1}, // RightLeft-BottomUp
-    {true, 1, 1},   // TopDown-LeftRight
-    {true, -1, 1},  // TopDown-RightLeft
-    {true, 1, -1},  // BottomUp-LeftRight
-    {true, -1, -1}, // BottomUp-RightLeft
+    {true, 1, 1},    // TopDown-LeftRight
+    {true, -1, 1},   // TopDown-RightLeft
+    {true, 1, -1},   // BottomUp-LeftRight
+    {true, -1, -1},  // BottomUp-RightLeft
 };
 
 int CompareKey(int32_t a, int32_t b, int direction) {
@@ -181,8 +181,8 @@ int TDMarkingElement::Compare(const TDMarkingElement* a, const TDMarkingElement*
     if (order < 0 || order >= int8_t(sizeof(kOrderKeys) / sizeof(kOrderKeys[0])))
         return 0;
     const TDOrderKeys& keys = kOrderKeys[order];
-    const int first = keys.xFirst ? CompareKey(a->X, b->X, keys.first)
-                                  : CompareKey(a->Y, b->Y, keys.first);
+    const int first =
+        keys.xFirst ? CompareKey(a->X, b->X, keys.first) : CompareKey(a->Y, b->Y, keys.first);
     if (first != 0)
         return first;
     return keys.xFirst ? CompareKey(a->Y, b->Y, keys.second) : CompareKey(a->X, b->X, keys.second);

@@ -36,8 +36,8 @@ int64_t Bottom(const TDMarkingElement& e) {
 
 TDMarkingStencil::TDMarkingStencil(const TDMarkingStencil& source)
     : TDAbstractWritable(), TDAbstractReadable(), TDHasOrigin(), TDHasSize(), TDPersistentData(),
-      TDWithMetaInformation(source), TDHasRectangle(), X(source.X), Y(source.Y), Width(source.Width),
-      Height(source.Height), Groups(source.Groups), Elements(source.Elements),
+      TDWithMetaInformation(source), TDHasRectangle(), X(source.X), Y(source.Y),
+      Width(source.Width), Height(source.Height), Groups(source.Groups), Elements(source.Elements),
       ElementOrder(source.ElementOrder), Flags(source.Flags), Quantity(source.Quantity) {}
 
 TDMarkingStencil::TDMarkingStencil(TDBinaryReader& reader) : TDWithMetaInformation(reader) {
@@ -206,8 +206,8 @@ int TDMarkingStencil::CountMarkedElements() const {
     return count;
 }
 
-void TDMarkingStencil::MarkElementsInRect(int32_t left, int32_t top, int32_t right,
-                                          int32_t bottom, int32_t dx, int32_t dy) {
+void TDMarkingStencil::MarkElementsInRect(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                          int32_t dx, int32_t dy) {
     const int64_t moveX = int64_t(dx) + X;
     const int64_t moveY = int64_t(dy) + Y;
     for (int i = 0; i < Elements.GetCount(); ++i) {
@@ -292,9 +292,8 @@ int TDMarkingStencil::FindNeighbour(int index, TDDirection direction) const {
             continue;
         if (alongX ? e->GetY() != current->GetY() : e->GetX() != current->GetX())
             continue;
-        const int64_t distance =
-            sign * (alongX ? int64_t(e->GetX()) - current->GetX()
-                           : int64_t(e->GetY()) - current->GetY());
+        const int64_t distance = sign * (alongX ? int64_t(e->GetX()) - current->GetX()
+                                                : int64_t(e->GetY()) - current->GetY());
         if (distance <= 0)
             continue;
         if (best == index || distance < bestDistance) {

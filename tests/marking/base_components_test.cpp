@@ -7,8 +7,8 @@
 #include "marking/marking_enums.h"
 #include "marking/text_attributes.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -83,8 +83,8 @@ TEST(MarkingEnums, NameTables) {
     EXPECT_EQ(rows, (std::vector<std::string>{"0Undefined", "1Border", "2Normal"}));
     rows.clear();
     EnumContentTypeNames(collect, &rows);
-    EXPECT_EQ(rows, (std::vector<std::string>{"-1Undefined", "0Empty", "1Text", "2Metafile",
-                                              "3Bitmap"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"-1Undefined", "0Empty", "1Text", "2Metafile", "3Bitmap"}));
 
     struct Case {
         TDEnumNameRoutine table;
@@ -130,8 +130,10 @@ public:
     static inline int alive = 0;
 
     explicit TestItem(int32_t v = 0) : value(v) { ++alive; }
-    TestItem(const TestItem& o) : TDAbstractWritable(), TDAbstractReadable(), TDPersistentData(),
-                                  value(o.value) { ++alive; }
+    TestItem(const TestItem& o)
+        : TDAbstractWritable(), TDAbstractReadable(), TDPersistentData(), value(o.value) {
+        ++alive;
+    }
     explicit TestItem(TDBinaryReader& reader) : value(reader.ReadInt()) { ++alive; }
     explicit TestItem(TDXmlReader& reader) {
         ++alive;

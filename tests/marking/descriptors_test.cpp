@@ -76,8 +76,8 @@ TEST(MarkingDescriptor, CompleteAndEqual) {
         bool complete;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, true},    {3, 1, 2, 9, true},   {-1, 0, 0, 0, false},
-        {0, -2, 0, 0, false},  {0, 0, -1, 0, false}, {0, 0, 0, -2, false},
+        {0, 0, 0, 0, true},   {3, 1, 2, 9, true},   {-1, 0, 0, 0, false},
+        {0, -2, 0, 0, false}, {0, 0, -1, 0, false}, {0, 0, 0, -2, false},
     };
     for (const Case& c : cases) {
         TDMarkingDescriptor d;

@@ -2,8 +2,8 @@
 
 #include "marking/device.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace test_support;
 
@@ -38,9 +38,10 @@ TEST(Device, DefaultRecords) {
     EXPECT_EQ(device.GetType(), -1);
     EXPECT_EQ(device.GetDeviceID(), -1);
     EXPECT_EQ(BinaryOf(device, true), Ints({int32_t(MakeClassTag("devi")), -1, 0, 0, 0, -1}));
-    EXPECT_EQ(XmlOf(device), "<Device>\n    <Type>Undefined</Type>\n    <DrawBorder>False</DrawBorder>\n"
-                             "    <DrawContent>False</DrawContent>\n"
-                             "    <EmulateTrueType>False</EmulateTrueType>\n</Device>\n");
+    EXPECT_EQ(XmlOf(device),
+              "<Device>\n    <Type>Undefined</Type>\n    <DrawBorder>False</DrawBorder>\n"
+              "    <DrawContent>False</DrawContent>\n"
+              "    <EmulateTrueType>False</EmulateTrueType>\n</Device>\n");
     auto read = XmlRoundTrip(device);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetDeviceID(), -1);
@@ -97,15 +98,16 @@ TEST(Device, EngraverRecordsAndVersions) {
     PutString(expected, "COM2");
     Append(expected, Ints({10, 20, 30, -40, 50, 60, 1, 0, 0, 0, -1}));
     EXPECT_EQ(BinaryOf(device), expected);
-    EXPECT_EQ(XmlOf(device), "<Device>\n    <Type>Engraver</Type>\n    <DrawBorder>False</DrawBorder>\n"
-                             "    <DrawContent>False</DrawContent>\n"
-                             "    <EmulateTrueType>False</EmulateTrueType>\n"
-                             "    <DeviceID>None</DeviceID>\n    <Engraver>\n"
-                             "        <Port>COM2</Port>\n        <SpeedXY>10</SpeedXY>\n"
-                             "        <SpeedZ>20</SpeedZ>\n        <UpZ>30</UpZ>\n"
-                             "        <DownZ>-40</DownZ>\n        <ZeroZ>50</ZeroZ>\n"
-                             "        <Pitch>60</Pitch>\n        <MirrorY>1</MirrorY>\n"
-                             "    </Engraver>\n</Device>\n");
+    EXPECT_EQ(XmlOf(device),
+              "<Device>\n    <Type>Engraver</Type>\n    <DrawBorder>False</DrawBorder>\n"
+              "    <DrawContent>False</DrawContent>\n"
+              "    <EmulateTrueType>False</EmulateTrueType>\n"
+              "    <DeviceID>None</DeviceID>\n    <Engraver>\n"
+              "        <Port>COM2</Port>\n        <SpeedXY>10</SpeedXY>\n"
+              "        <SpeedZ>20</SpeedZ>\n        <UpZ>30</UpZ>\n"
+              "        <DownZ>-40</DownZ>\n        <ZeroZ>50</ZeroZ>\n"
+              "        <Pitch>60</Pitch>\n        <MirrorY>1</MirrorY>\n"
+              "    </Engraver>\n</Device>\n");
     auto xml = XmlRoundTrip(device);
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(BinaryOf(*xml), expected);
@@ -132,8 +134,8 @@ TEST(Device, EngraverRecordsAndVersions) {
     std::vector<uint8_t> engraver = Ints({1});
     PutString(engraver, "");
     Append(engraver, Ints({0, 0, 0, 0, 0, 0, 0, 0}));
-    const Case cases[] = {{PrinterBytes(), 0}, {engraver, 10}, {Ints({2, 0, 0, 0}), -1},
-                          {Ints({-1, 0, 0, 0}), -1}};
+    const Case cases[] = {
+        {PrinterBytes(), 0}, {engraver, 10}, {Ints({2, 0, 0, 0}), -1}, {Ints({-1, 0, 0, 0}), -1}};
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = c.bytes;
         if (bytes == PrinterBytes())

@@ -166,12 +166,13 @@ TEST(MarkingElement, CompareByTypeThenOrder) {
     };
     // a at (ax, ay) against b at (bx, by), both normal.
     const Case cases[] = {
-        {0, 5, 0, 0, 10, -1}, {0, 0, 10, 5, 0, 1},  {0, 0, 0, 5, 0, -1}, {0, 3, 3, 3, 3, 0},
-        {1, 5, 0, 0, 10, 1},  {1, 0, 10, 5, 10, -1}, {2, 0, 0, 5, 0, 1},  {2, 5, 0, 0, 10, -1},
-        {3, 0, 10, 5, 0, -1}, {3, 0, 10, 5, 10, 1},  {4, 0, 10, 5, 0, -1}, {4, 5, 0, 5, 10, -1},
-        {5, 0, 10, 5, 0, 1},  {5, 5, 0, 5, 10, -1},  {6, 0, 10, 5, 0, -1}, {6, 5, 0, 5, 10, 1},
-        {7, 0, 10, 5, 0, 1},  {7, 5, 10, 5, 0, -1},  {-1, 0, 0, 5, 5, 0},  {8, 0, 0, 5, 5, 0},
-        {0, int32_t(0x80000000u), 0, 0x7FFFFFFF, 0, -1},
+        {0, 5, 0, 0, 10, -1}, {0, 0, 10, 5, 0, 1},  {0, 0, 0, 5, 0, -1},
+        {0, 3, 3, 3, 3, 0},   {1, 5, 0, 0, 10, 1},  {1, 0, 10, 5, 10, -1},
+        {2, 0, 0, 5, 0, 1},   {2, 5, 0, 0, 10, -1}, {3, 0, 10, 5, 0, -1},
+        {3, 0, 10, 5, 10, 1}, {4, 0, 10, 5, 0, -1}, {4, 5, 0, 5, 10, -1},
+        {5, 0, 10, 5, 0, 1},  {5, 5, 0, 5, 10, -1}, {6, 0, 10, 5, 0, -1},
+        {6, 5, 0, 5, 10, 1},  {7, 0, 10, 5, 0, 1},  {7, 5, 10, 5, 0, -1},
+        {-1, 0, 0, 5, 5, 0},  {8, 0, 0, 5, 5, 0},   {0, int32_t(0x80000000u), 0, 0x7FFFFFFF, 0, -1},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TDMarkingElement> a(MakeElement(0, 0)), b(MakeElement(0, 0));
@@ -216,9 +217,10 @@ TEST(MarkingGroup, RecordsAndOffsets) {
     EXPECT_TRUE(measured.IsMeasured());
     EXPECT_EQ(measured.GetOffsetX(), -3);
     EXPECT_EQ(BinaryOf(measured), Ints({1, 2, -3, 4, 1}));
-    EXPECT_EQ(XmlOf(measured), "<MarkingGroup>\n    <MeasureX>1</MeasureX>\n    <MeasureY>2</MeasureY>\n"
-                               "    <OffsetX>-3</OffsetX>\n    <OffsetY>4</OffsetY>\n"
-                               "    <Measured>True</Measured>\n</MarkingGroup>\n");
+    EXPECT_EQ(XmlOf(measured),
+              "<MarkingGroup>\n    <MeasureX>1</MeasureX>\n    <MeasureY>2</MeasureY>\n"
+              "    <OffsetX>-3</OffsetX>\n    <OffsetY>4</OffsetY>\n"
+              "    <Measured>True</Measured>\n</MarkingGroup>\n");
     auto xml = XmlRoundTrip(measured);
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(BinaryOf(*xml), BinaryOf(measured));

@@ -2,8 +2,8 @@
 
 #include "marking/marking_frame.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace test_support;
 
@@ -92,8 +92,9 @@ TEST(MarkingFrame, XmlForm) {
     EXPECT_EQ(XmlOf(*read), expected);
     EXPECT_EQ(BinaryOf(*read), BinaryOf(frame));
 
-    EXPECT_EQ(XmlOf(TDMarkingFrame()), "<MarkingFrame>\n    <Width>0</Width>\n    <Height>0</Height>\n"
-                                      "    <MarkingSpaces/>\n</MarkingFrame>\n");
+    EXPECT_EQ(XmlOf(TDMarkingFrame()),
+              "<MarkingFrame>\n    <Width>0</Width>\n    <Height>0</Height>\n"
+              "    <MarkingSpaces/>\n</MarkingFrame>\n");
 }
 
 TEST(MarkingFrame, XmlMissingValuesReadAsZero) {
@@ -114,8 +115,9 @@ TEST(MarkingFrame, DamagedBinaryFailsTheRead) {
     const std::vector<uint8_t> good = BinaryOf(SampleFrame(), true);
     // Cut anywhere inside the record, the read fails and nothing leaks.
     for (size_t cut = 4; cut < good.size(); cut += 3)
-        EXPECT_EQ(ReadTagged<TDMarkingFrame>(std::vector<uint8_t>(good.begin(), good.begin() + cut)),
-                  nullptr)
+        EXPECT_EQ(
+            ReadTagged<TDMarkingFrame>(std::vector<uint8_t>(good.begin(), good.begin() + cut)),
+            nullptr)
             << cut;
     // A space count far beyond the bytes left.
     std::vector<uint8_t> huge = Ints({int32_t(MakeClassTag("mfrm"))});
@@ -180,7 +182,8 @@ TEST(MarkingFrame, SortSpacesByYThenX) {
         std::vector<SpaceRow> in, out;
     };
     const Case cases[] = {
-        {{{10, 20, 1, 1}, {5, 20, 1, 1}, {0, 0, 1, 1}}, {{0, 0, 1, 1}, {5, 20, 1, 1}, {10, 20, 1, 1}}},
+        {{{10, 20, 1, 1}, {5, 20, 1, 1}, {0, 0, 1, 1}},
+         {{0, 0, 1, 1}, {5, 20, 1, 1}, {10, 20, 1, 1}}},
         // Equal origins keep no order of their own: the first of equal minima wins.
         {{{0, 0, 1, 1}, {9, 9, 9, 9}, {0, 0, 2, 2}}, {{0, 0, 1, 1}, {0, 0, 2, 2}, {9, 9, 9, 9}}},
         {{{3, -5, 1, 1}, {-3, -5, 1, 1}, {0, 7, 1, 1}, {0, -9, 1, 1}},

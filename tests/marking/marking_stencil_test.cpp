@@ -117,7 +117,7 @@ TEST(MarkingStencil, BinaryRecordAndVersionThresholds) {
         bool flags, quantity;
     };
     const Case cases[] = {
-        {0x01010600, false, false}, {0x01010700, true, false}, {0x02050000, true, false},
+        {0x01010600, false, false}, {0x01010700, true, false},           {0x02050000, true, false},
         {0x02060000, true, true},   {kCurrentFormatVersion, true, true},
     };
     for (const Case& c : cases) {
@@ -154,8 +154,9 @@ TEST(MarkingStencil, DamagedBinaryIsRefused) {
     Append(good, SampleBytes(true, true));
     ASSERT_NE(ReadTagged<TDMarkingStencil>(good), nullptr);
     for (size_t cut = 4; cut < good.size(); cut += 5)
-        EXPECT_EQ(ReadTagged<TDMarkingStencil>(std::vector<uint8_t>(good.begin(), good.begin() + cut)),
-                  nullptr)
+        EXPECT_EQ(
+            ReadTagged<TDMarkingStencil>(std::vector<uint8_t>(good.begin(), good.begin() + cut)),
+            nullptr)
             << cut;
     // An element count that the bytes left cannot hold, and a name without terminator.
     std::vector<uint8_t> huge = Ints({int32_t(MakeClassTag("mstx"))});
@@ -286,7 +287,9 @@ TEST(MarkingStencil, GroupsArePurgedAndRenumbered) {
     TDMarkingStencil stencil;
     for (int i = 0; i < 3; ++i)
         stencil.AddGroup(new TDMarkingGroup(i * 100, 0));
-    Fill(stencil, {{2, 0, 0, 0, 1, 1, 0}, {2, 1, 1, 0, 1, 1, 0}, {2, 2, 2, 0, 1, 1, 0},
+    Fill(stencil, {{2, 0, 0, 0, 1, 1, 0},
+                   {2, 1, 1, 0, 1, 1, 0},
+                   {2, 2, 2, 0, 1, 1, 0},
                    {2, 2, 3, 0, 1, 1, 0}});
     EXPECT_EQ(stencil.CountGroupElements(2), 2);
     EXPECT_EQ(stencil.CountGroupElements(5), 0);
@@ -364,20 +367,21 @@ TEST(MarkingStencil, RotateAQuarterTurnAndBack) {
 TEST(MarkingStencil, NeighbourSearch) {
     // A 3 x 2 grid in list order plus one element off the grid.
     TDMarkingStencil stencil;
-    Fill(stencil, {{2, -1, 0, 0, 1, 1, 0},      {2, -1, 200, 0, 1, 1, 0},
-                   {2, -1, 100, 0, 1, 1, 0},    {2, -1, 0, 100, 1, 1, 0},
-                   {2, -1, 100, 100, 1, 1, 0},  {2, -1, 200, 100, 1, 1, 0},
-                   {2, -1, 150, 50, 1, 1, 0},   {2, -1, 100, 0, 5, 5, 0}});
+    Fill(stencil, {{2, -1, 0, 0, 1, 1, 0},
+                   {2, -1, 200, 0, 1, 1, 0},
+                   {2, -1, 100, 0, 1, 1, 0},
+                   {2, -1, 0, 100, 1, 1, 0},
+                   {2, -1, 100, 100, 1, 1, 0},
+                   {2, -1, 200, 100, 1, 1, 0},
+                   {2, -1, 150, 50, 1, 1, 0},
+                   {2, -1, 100, 0, 5, 5, 0}});
     struct Case {
         int from, right, left, down, up;
     };
     const Case cases[] = {
         {0, 2, 0, 3, 0}, // the first of the two at (100, 0) wins
         {1, 1, 2, 5, 1}, // the rightmost of its row answers itself
-        {2, 1, 0, 4, 2},
-        {4, 5, 3, 4, 2},
-        {6, 6, 6, 6, 6},
-        {9, 9, 9, 9, 9}, // no such element
+        {2, 1, 0, 4, 2}, {4, 5, 3, 4, 2}, {6, 6, 6, 6, 6}, {9, 9, 9, 9, 9}, // no such element
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stencil.FindNeighbourRight(c.from), c.right) << c.from;
@@ -393,8 +397,8 @@ TEST(MarkingStencil, MarkingMergingAndApplying) {
     stencil.SetY(1000);
     stencil.AddGroup(new TDMarkingGroup());
     stencil.AddGroup(new TDMarkingGroup());
-    Fill(stencil, {{2, 0, 0, 0, 100, 100, 0}, {2, 1, 200, 0, 100, 100, 0},
-                   {1, 1, 0, 200, 100, 50, 0}});
+    Fill(stencil,
+         {{2, 0, 0, 0, 100, 100, 0}, {2, 1, 200, 0, 100, 100, 0}, {1, 1, 0, 200, 100, 50, 0}});
 
     // In stencil coordinates moved by the stencil's position and the offset given.
     stencil.MarkElementsInRect(1050, 950, 1250, 1050, 0, 0);
@@ -441,9 +445,12 @@ TEST(MarkingStencil, BoundsAndOverlaps) {
     stencil.SetHeight(50);
     stencil.SetWidth(-1);
     EXPECT_EQ(stencil.GetWidth(), 100);
-    Fill(stencil, {{2, -1, 0, 0, 100, 50, 0},  {2, -1, -1, 0, 10, 10, 0},
-                   {2, -1, 91, 0, 10, 10, 0},  {2, -1, 0, 41, 10, 10, 0},
-                   {2, -1, 10, 10, 10, 10, 0}, {2, -1, 0x7FFFFFF0, 0, 0x7FFFFFF0, 1, 0}});
+    Fill(stencil, {{2, -1, 0, 0, 100, 50, 0},
+                   {2, -1, -1, 0, 10, 10, 0},
+                   {2, -1, 91, 0, 10, 10, 0},
+                   {2, -1, 0, 41, 10, 10, 0},
+                   {2, -1, 10, 10, 10, 10, 0},
+                   {2, -1, 0x7FFFFFF0, 0, 0x7FFFFFF0, 1, 0}});
     const bool outside[] = {false, true, true, true, false, true};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(stencil.IsElementOutside(stencil.GetElement(i)), outside[i]) << i;
@@ -452,7 +459,8 @@ TEST(MarkingStencil, BoundsAndOverlaps) {
     bool changed = false;
     stencil.RemoveOutOfBoundsElements(&changed);
     EXPECT_TRUE(changed);
-    EXPECT_EQ(RowsOf(stencil), (std::vector<Row>{{2, -1, 0, 0, 100, 50, 0}, {2, -1, 10, 10, 10, 10, 0}}));
+    EXPECT_EQ(RowsOf(stencil),
+              (std::vector<Row>{{2, -1, 0, 0, 100, 50, 0}, {2, -1, 10, 10, 10, 10, 0}}));
     stencil.RemoveOutOfBoundsElements(&changed);
     EXPECT_FALSE(changed);
     stencil.RemoveOutOfBoundsElements(nullptr);
@@ -465,8 +473,8 @@ TEST(MarkingStencil, BoundsAndOverlaps) {
     };
     const Case cases[] = {
         {10, 0, 10, 10, false}, // touches both
-        {9, 0, 2, 2, true},      {29, 9, 5, 5, true}, {0, 10, 30, 10, false},
-        {5, 5, 0, 10, false},    // empty
+        {9, 0, 2, 2, true},     {29, 9, 5, 5, true},
+        {0, 10, 30, 10, false}, {5, 5, 0, 10, false}, // empty
     };
     for (const Case& c : cases) {
         TDMarkingElement e;

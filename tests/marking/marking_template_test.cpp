@@ -2,8 +2,8 @@
 
 #include "marking/marking_template.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace test_support;
 
