@@ -1,10 +1,12 @@
 // The program ptl.
 
 #include "mainwin/program_start.h"
+#include "platform/ui/application_beep.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    platform::InstallApplicationBeep();
     return WinMain();
 }

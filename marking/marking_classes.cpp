@@ -1,0 +1,45 @@
+#include "marking/marking_classes.h"
+
+#include "foundation/persistence/object_factory.h"
+#include "marking/device.h"
+#include "marking/marking_frame.h"
+#include "marking/marking_space.h"
+#include "marking/marking_stencil.h"
+#include "marking/marking_stencil_location.h"
+#include "marking/marking_template.h"
+
+namespace {
+
+template <typename T> bool Register(const char (&tag)[5]) {
+    // A row registered already counts as registered.
+    RegisterPersistentClass<T>(tag, T::kElementName);
+    return TDPtlObjectFactory::GetInstance()->GetClassTagOfType(typeid(T)) == MakeClassTag(tag) &&
+           T::kClassTag == MakeClassTag(tag);
+}
+
+} // namespace
+
+bool RegisterMarkingClasses() {
+    bool all = true;
+    all &= Register<TDMarkingSpace>("mspx");
+    all &= Register<TDMarkingSpaceArray>("mspa");
+    all &= Register<TDMarkingFrame>("mfrm");
+    all &= Register<TDMarkingElement>("melx");
+    all &= Register<TDMarkingElementArray>("mela");
+    all &= Register<TDMarkingGroup>("mgpx");
+    all &= Register<TDMarkingGroupArray>("mgpa");
+    all &= Register<TDMarkingStencil>("mstx");
+    all &= Register<TDMarkingStencilArray>("msta");
+    all &= Register<TDMarkingStencilLocation>("mslx");
+    all &= Register<TDMarkingStencilLocationArray>("msla");
+    all &= Register<TDMarkingTemplate>("mtmp");
+    all &= Register<TDDevice>("devi");
+    return all;
+}
+
+// The symbol the library's link options name, so that the static linker keeps this unit, and with
+// it every class, in each program that links the library.
+extern "C" {
+extern const bool ptl_marking_classes_registered;
+const bool ptl_marking_classes_registered = RegisterMarkingClasses();
+}

@@ -1,0 +1,67 @@
+// Refers to no class of the vector library: every class must be found by tag and by element
+// name all the same, and be made from both document forms.
+
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/byte_stream.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/persistence/reader_context.h"
+#include "foundation/persistence/xml_reader.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ClassRow {
+    const char* tag;
+    const char* element;
+};
+
+const ClassRow kClasses[] = {
+    {"line", "VectorLine"},
+    {"plyg", "VectorPolygon"},
+    {"elip", "VectorEllipse"},
+    {"plga", "VectorPolygonArea"},
+};
+
+uint32_t Tag(const char* text) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 |
+           uint32_t(uint8_t(text[2])) << 16 | uint32_t(uint8_t(text[3])) << 24;
+}
+
+TEST(VectorRegistration, EveryClassIsFoundByElementName) {
+    TDPtlObjectFactory* factory = TDPtlObjectFactory::GetInstance();
+    for (const ClassRow& row : kClasses)
+        EXPECT_EQ(factory->GetKindOfElement(row.element), Tag(row.tag)) << row.element;
+}
+
+TEST(VectorRegistration, EveryClassIsMadeFromBothForms) {
+    TDPtlObjectFactory* factory = TDPtlObjectFactory::GetInstance();
+    for (const ClassRow& row : kClasses) {
+        // Enough zero bytes for any of the records.
+        std::vector<uint8_t> bytes(256, 0);
+        TDDataReaderContext context(kCurrentFormatVersion);
+        ByteStream* stream = ByteStreamCreate(bytes.data(), int(bytes.size()));
+        {
+            TDBinaryReader reader(factory, stream, &context);
+            std::unique_ptr<TDAbstractReadable> object(
+                factory->CreateFromBinary(Tag(row.tag), reader));
+            EXPECT_NE(object, nullptr) << row.tag;
+            EXPECT_FALSE(reader.Failed()) << row.tag;
+        }
+        ByteStreamFree(&stream);
+
+        const std::string text = std::string("<") + row.element + "/>";
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+        TDXmlReader reader(factory, &document, &context);
+        ASSERT_TRUE(reader.NextElement(nullptr));
+        std::unique_ptr<TDAbstractReadable> object(reader.CreateObjectOfCurrentChild());
+        EXPECT_NE(object, nullptr) << row.element;
+    }
+}
+
+} // namespace

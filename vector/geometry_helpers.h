@@ -1,0 +1,114 @@
+#pragma once
+
+// Free geometry functions shared by the vector shapes, the engines and the creation tools:
+// alignment reversal, region codes and clipping of integer segments, rounding and tolerant
+// comparison, distances and line constructions, ellipse flattening, circles from picked points,
+// Bezier evaluation and the hit tests of node marks and segments. All are pure.
+
+#include "foundation/containers/array.h"
+#include "platform/win_types.h"
+#include "vector/geometry_types.h"
+
+#include <cstdint>
+
+struct TDMatCircle {
+    double X = 0.0;
+    double Y = 0.0;
+    double Radius = 0.0;
+};
+
+// Alignment: 1 and 3 swap, every other value stays.
+int8_t ReverseHorizontalAlign(int8_t value);
+int8_t ReverseVerticalAlign(int8_t value);
+
+// Region codes of a point against a rectangle whose edges belong to it.
+enum : uint8_t {
+    kOutcodeNone = 0,
+    kOutcodeInside = 1,
+    kOutcodeAbove = 2,
+    kOutcodeAboveRight = 3,
+    kOutcodeRight = 4,
+    kOutcodeBelowRight = 5,
+    kOutcodeBelow = 6,
+    kOutcodeBelowLeft = 7,
+    kOutcodeLeft = 8,
+    kOutcodeAboveLeft = 9,
+};
+uint8_t GetOutcodeInRect(const RECT* rect, const POINT* point);
+
+// Where the line through p and q meets an edge line of the rectangle, computed from p (or from
+// q for the FromEnd forms); (-1, -1) when an argument is missing.
+POINT CrossTop(const RECT* rect, const POINT* p, const POINT* q);
+POINT CrossRight(const RECT* rect, const POINT* p, const POINT* q);
+POINT CrossBottom(const RECT* rect, const POINT* p, const POINT* q);
+POINT CrossLeft(const RECT* rect, const POINT* p, const POINT* q);
+POINT CrossTopFromEnd(const RECT* rect, const POINT* p, const POINT* q);
+POINT CrossRightFromEnd(const RECT* rect, const POINT* p, const POINT* q);
+POINT CrossBottomFromEnd(const RECT* rect, const POINT* p, const POINT* q);
+POINT CrossLeftFromEnd(const RECT* rect, const POINT* p, const POINT* q);
+
+// The point where the segment leaves the rectangle towards the region code of its outside end,
+// from base p (ClipEndToRegion) or base q (ClipStartToRegion); (-1, -1) for another code.
+POINT ClipEndToRegion(const RECT* rect, const POINT* p, const POINT* q, uint8_t code);
+POINT ClipStartToRegion(const RECT* rect, const POINT* p, const POINT* q, uint8_t code);
+// The visible part of the segment in outStart, outEnd; false when nothing is visible. A segment
+// that only touches a corner or runs along an edge line is not visible.
+bool ClipSegmentToRect(const POINT* start, const POINT* end, const RECT* rect, POINT* outStart,
+                       POINT* outEnd);
+
+// Nearest integer, halves upwards, clamped to the int32 range (NaN gives 0).
+int32_t RoundToInt(double x);
+// Same sign (exactly one 0 is never equal) and less than one unit of the last decimal apart.
+// Cut towards zero, saturated to the int32 range (NaN gives 0).
+int32_t TruncateToInt(double x);
+bool IsNearlyEqual(double a, double b, uint16_t decimals);
+int Sign(double value);
+
+double Distance(double x1, double y1, double x2, double y2);
+// Distance from the infinite line; the line is neither horizontal nor vertical.
+double DistancePointToLine(const TDMatLine& line, const TDMatPoint& point);
+bool AreLinesParallel(const TDMatLineEquation& eq1, const TDMatLineEquation& eq2);
+bool AreEquationsPerpendicular(const TDMatLineEquation& eq1, const TDMatLineEquation& eq2);
+bool AreLinesPerpendicular(const TDMatLine& line1, const TDMatLine& line2);
+// Flag 1 with the crossing point, flag 0 for parallel equations.
+TDMatVarPoint IntersectLines(const TDMatLineEquation& eq1, const TDMatLineEquation& eq2);
+// Flag 1 with the point at x of a horizontal or general line, flag 0 otherwise.
+TDMatVarPoint PointOnLineAtX(const TDMatLineEquation& eq, double x);
+TDMatPoint FootOfPerpendicular(double x1, double y1, double x2, double y2, double px, double py);
+TDMatPoint FootOfPerpendicularOnLine(const TDMatLine& line, const TDMatPoint& point);
+
+// Appends the closed integer outline of the ellipse (midpoint walk of one quadrant, written four
+// times); nothing for a null array. The array is never cleared.
+void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points);
+// Appends an outline point, merging straight and diagonal runs into their last point.
+void AppendOutlinePoint(TDObjArray<POINT>* points, int32_t x, int32_t y);
+// Centre p1, axis end p2, a third point p3 for the other radius.
+TDMatEllipse EllipseFromThreePoints(double x1, double y1, double x2, double y2, double x3,
+                                    double y3);
+TDMatCircle CircleFromCenterAndPoint(double cx, double cy, double px, double py);
+TDMatCircle CircleFromDiameter(double x1, double y1, double x2, double y2);
+// False (out untouched) when |y1 - y2| <= 1 or when the points are collinear.
+bool CircleFromThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
+                           TDMatCircle* out);
+
+// values[0..n] = C(n, i), exact integers while they fit a double's 53 bits (n up to 56).
+void BinomialCoefficients(int n, double* values);
+// The point of the Bezier curve of count control points at t.
+void BernsteinPoint(double t, TDMatPoint* out, int count, const TDObjArray<TDMatPoint>* points,
+                    const double* coefficients);
+// Appends resolution + 1 curve points; nothing for a resolution below 1 or no control points.
+void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
+                  TDObjArray<TDMatPoint>* out);
+
+// True when (px, py) lies within tolerance of a point of either diagonal of the square of half
+// side half around (cx, cy).
+bool HitNodeSquare(int32_t cx, int32_t cy, int32_t half, int32_t px, int32_t py, int32_t tolerance);
+// The segment hit rule of the polyline shapes, in device pixels: inside the segment's box widened
+// by the tolerance, and for a slanted segment near its line as well.
+bool HitSegmentRule(int32_t px, int32_t py, int32_t tolerance, int32_t x1, int32_t y1, int32_t x2,
+                    int32_t y2);
+// True when the line through the two device points, neither vertical nor horizontal, meets the
+// circle of radius tolerance around (px, py).
+bool LineMeetsCircle(int32_t px, int32_t py, int32_t tolerance, int32_t x1, int32_t y1, int32_t x2,
+                     int32_t y2);
+void SwapPoints(POINT* a, POINT* b);

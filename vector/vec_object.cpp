@@ -1,0 +1,206 @@
+#include "vector/vec_object.h"
+
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
+#include "vector/geometry_helpers.h"
+#include "vector/graphic_engine.h"
+#include "vector/name_tables.h"
+#include "vector/vec_model.h"
+
+#include <algorithm>
+
+TDVecObject::TDVecObject(uint8_t type) : Type(type) {}
+
+TDVecObject::TDVecObject(const TDVecObject& other)
+    : TDAbstractWritable(), TDAbstractReadable(), TDPersistentData(), Selected(other.Selected),
+      Type(other.Type), LockResize(other.LockResize), LockSize(other.LockSize),
+      Layer(other.Layer), Color(other.Color), ResizeProportional(other.ResizeProportional) {}
+
+TDVecObject::TDVecObject(TDBinaryReader& reader) {
+    Selected = reader.ReadBool();
+    Type = uint8_t(ReadVecObjectTypeInt(reader));
+    LockResize = reader.ReadBool();
+    LockSize = reader.ReadBool();
+    ResizeProportional = reader.ReadBool();
+    Layer = reader.ReadInt();
+    Color = reader.ReadInt();
+}
+
+TDVecObject::TDVecObject(TDXmlReader&) {}
+
+TDVecObject::~TDVecObject() = default;
+
+int TDVecObject::WriteBinary(TDBinaryWriter& writer) const {
+    writer.WriteBool(Selected);
+    WriteVecObjectTypeInt(writer, int8_t(Type));
+    writer.WriteBool(LockResize);
+    writer.WriteBool(LockSize);
+    writer.WriteBool(ResizeProportional);
+    writer.WriteInt(Layer);
+    writer.WriteInt(Color);
+    return 0;
+}
+
+void TDVecObject::Draw(TDGraphicEngine* engine, bool) const {
+    if (engine)
+        engine->SetColor(Color);
+}
+
+void TDVecObject::WriteXmlAttributes(TDXmlWriter& writer) const {
+    WriteVecObjectTypeAttribute(writer, "Type", int8_t(Type));
+    writer.WriteBool("LockResize", LockResize);
+    writer.WriteBool("LockSize", LockSize);
+    writer.WriteBool("ResizeProportional", ResizeProportional);
+    writer.WriteInt("Layer", Layer);
+    writer.WriteColor("Color", COLORREF(Color));
+}
+
+void TDVecObject::ReadXmlAttributes(TDXmlReader& reader) {
+    Type = uint8_t(ReadVecObjectTypeAttribute(reader, "Type", 0));
+    LockResize = reader.ReadBool("LockResize");
+    LockSize = reader.ReadBool("LockSize");
+    ResizeProportional = reader.ReadBool("ResizeProportional");
+    Layer = reader.ReadInt("Layer", 0);
+    Color = int32_t(reader.ReadColor("Color"));
+}
+
+void TDVecObject::DrawFrameHandles(TDGraphicEngine* engine) const {
+    if (!engine)
+        return;
+    const TDMatQuad q = GetBoundingCorners();
+    const TDMatQuad m = q.GetEdgeMidpoints();
+    engine->DrawXorFrame(q);
+    for (const TDMatPoint* p : {&q.P1, &q.P2, &q.P3, &q.P4, &m.P1, &m.P2, &m.P3, &m.P4})
+        engine->DrawNodeImage(p->X, p->Y, kNodeShape, LockResize);
+}
+
+int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, double x, double y,
+                                int32_t tolerance) const {
+    if (!engine || !Selected)
+        return -1;
+    const int32_t n = engine->GetNodeSize();
+    const POINT p = vec_detail::ToDevice(engine, x, y);
+    const TDMatQuad q = GetBoundingCorners();
+    const TDMatQuad m = q.GetEdgeMidpoints();
+    // Corners before midpoints.
+    const TDMatPoint* handles[] = {&q.P1, &m.P1, &q.P2, &m.P2, &q.P3, &m.P3, &q.P4, &m.P4};
+    for (int handle : {0, 2, 4, 6, 1, 3, 5, 7}) {
+        const POINT h = vec_detail::ToDevice(engine, *handles[handle]);
+        if (HitNodeSquare(h.x, h.y, n, p.x, p.y, tolerance))
+            return handle;
+    }
+    return -1;
+}
+
+void TDVecObject::NotifyChanged() {
+    if (Owner)
+        Owner->ObjectChanged(this);
+}
+
+namespace vec_detail {
+
+POINT ToDevice(TDGraphicEngine* engine, double x, double y) {
+    return POINT{engine->WorldToDeviceX(x), engine->WorldToDeviceY(y)};
+}
+
+POINT ToDevice(TDGraphicEngine* engine, const TDMatPoint& p) {
+    return ToDevice(engine, p.X, p.Y);
+}
+
+bool WithinTolerance(const POINT& a, const POINT& b, int32_t tolerance) {
+    const int64_t dx = int64_t(a.x) - b.x;
+    const int64_t dy = int64_t(a.y) - b.y;
+    return tolerance >= 0 && dx * dx + dy * dy <= int64_t(tolerance) * tolerance;
+}
+
+TDMatQuad PointBox(const TDMatPointArray& points) {
+    const int n = points.GetCount();
+    if (n <= 0)
+        return kEmptyQuad;
+    const TDMatPoint* p = points.GetItem(0);
+    double minX = p[0].X, maxX = p[0].X, minY = p[0].Y, maxY = p[0].Y;
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, p[i].X);
+        maxX = std::max(maxX, p[i].X);
+        minY = std::min(minY, p[i].Y);
+        maxY = std::max(maxY, p[i].Y);
+    }
+    TDMatQuad q;
+    q.SetRect(TDMatPoint(minX, minY), TDMatPoint(maxX, maxY));
+    return q;
+}
+
+TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed) {
+    TDMatVarPointArray outline;
+    const int n = points.GetCount();
+    for (int i = 0; i < n + (closed && n > 0 ? 1 : 0); ++i) {
+        const TDMatPoint* p = points.GetItem(i < n ? i : 0);
+        outline.Add(TDMatVarPoint{p->X, p->Y, 1});
+    }
+    return outline;
+}
+
+void MovePoints(TDMatPointArray& points, double dx, double dy) {
+    const int n = points.GetCount();
+    for (int i = 0; i < n; ++i)
+        points.GetItem(i)->Move(dx, dy);
+}
+
+void RotatePoints(TDMatPointArray& points, double cx, double cy, double degrees) {
+    const TDMatPoint center(cx, cy);
+    const int n = points.GetCount();
+    for (int i = 0; i < n; ++i)
+        points.GetItem(i)->RotateAbout(center, degrees);
+}
+
+void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, double sy) {
+    MovePoints(points, -cx, -cy);
+    const int n = points.GetCount();
+    for (int i = 0; i < n; ++i) {
+        TDMatPoint* p = points.GetItem(i);
+        p->X *= sx;
+        p->Y *= sy;
+    }
+    MovePoints(points, cx, cy);
+}
+
+int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, double y,
+             int32_t tolerance) {
+    if (!engine)
+        return -1;
+    const POINT p = ToDevice(engine, x, y);
+    const int n = points.GetCount();
+    for (int i = 0; i < n; ++i)
+        if (WithinTolerance(p, ToDevice(engine, *points.GetItem(i)), tolerance))
+            return i;
+    return -1;
+}
+
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, bool closed,
+                       double x, double y, int32_t tolerance) {
+    const int n = points.GetCount();
+    if (!engine || n <= 0)
+        return -1;
+    // The box of all points first, widened by the tolerance.
+    const TDMatQuad box = PointBox(points);
+    const int64_t t = tolerance;
+    const int32_t py = engine->WorldToDeviceY(y);
+    if (engine->WorldToDeviceY(box.P3.Y) < py - t || py + t < engine->WorldToDeviceY(box.P1.Y))
+        return -1;
+    const int32_t px = engine->WorldToDeviceX(x);
+    if (engine->WorldToDeviceX(box.P3.X) < px - t || px + t < engine->WorldToDeviceX(box.P1.X))
+        return -1;
+    const int segments = closed ? n : n - 1;
+    POINT a = ToDevice(engine, *points.GetItem(0));
+    for (int i = 0; i < segments; ++i) {
+        const POINT b = ToDevice(engine, *points.GetItem(i + 1 < n ? i + 1 : 0));
+        if (HitSegmentRule(px, py, tolerance, a.x, a.y, b.x, b.y))
+            return i;
+        a = b;
+    }
+    return -1;
+}
+
+} // namespace vec_detail

@@ -1,0 +1,140 @@
+#pragma once
+
+// The abstract base of every drawable vector object. It holds what all objects share (selection,
+// type, the two locks, proportional resizing, layer, colour, owning model), writes that shared
+// part in both document forms, and fixes the operations through which models, tools and output
+// engines draw, hit-test and transform objects without knowing their class.
+//
+// The locks: LockSize refuses Move and Rotate, LockResize refuses MoveNode and Scale;
+// TranslateToOrigin and TranslateFromOrigin always act (groups carry members between their own
+// space and drawing space with them). Hit tests take a drawing point and a tolerance in device
+// pixels and compare in device pixels through the engine's conversions.
+
+#include "foundation/persistence/persistent_data.h"
+#include "vector/geometry_types.h"
+#include "vector/name_tables.h"
+#include "vector/point_arrays.h"
+
+#include <cstdint>
+
+class TDBinaryReader;
+class TDBinaryWriter;
+class TDGraphicEngine;
+class TDVecModel;
+class TDXmlReader;
+class TDXmlWriter;
+
+// Node images of the engines' node image list; the locked variant is kind + 1.
+enum : int8_t {
+    kNodeNone = 0,
+    kNodeShape = 1,            // node of a shape, frame handle
+    kNodeProportional = 3,     // frame handle of an object that resizes proportionally
+    kNodeControl = 5,          // control point of a curve, text origin
+    kNodeFirst = 7,            // first point of an open polyline
+    kNodeLast = 9,             // last point of an open polyline
+    kNodeCenter = 11,          // centre of an object
+};
+
+class TDVecObject : public TDPersistentData {
+public:
+    // Bytes of the shared part at the start of every object's binary record.
+    static constexpr int kSharedRecordSize = 16;
+
+    // Every flag false, layer 0, colour 0, no owner.
+    explicit TDVecObject(uint8_t type);
+    // Copies everything but the owner.
+    TDVecObject(const TDVecObject& other);
+    TDVecObject& operator=(const TDVecObject&) = delete;
+    // The shared part as stored, the type included; no owner.
+    explicit TDVecObject(TDBinaryReader& reader);
+    // Every field 0: the subclass enters its element and calls ReadXmlAttributes.
+    explicit TDVecObject(TDXmlReader& reader);
+    ~TDVecObject() override;
+
+    // The shared part; subclasses write it first.
+    int WriteBinary(TDBinaryWriter& writer) const override;
+
+    virtual TDVecObject* Clone() const = 0;
+    // Sets the engine's colour; subclasses then draw their outline.
+    virtual void Draw(TDGraphicEngine* engine, bool xorMode) const;
+    virtual void DrawNodes(TDGraphicEngine* engine) const = 0;
+    // Appends the outline as flagged polylines, creating the list on first use; true when
+    // something was appended.
+    virtual bool GetOutline(TDMatVarPointArrayList*& list) const = 0;
+    virtual bool HitTest(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const = 0;
+    // The index of the node within the tolerance, -1 when none.
+    virtual int HitNode(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const = 0;
+    virtual void Move(double dx, double dy) = 0;
+    // position: the pointer in drawing coordinates, for shapes whose nodes are constrained.
+    virtual void MoveNode(int index, double dx, double dy, const TDMatPoint& position) = 0;
+    virtual void Rotate(double cx, double cy, double degrees) = 0;
+    virtual void TranslateToOrigin(double x, double y) = 0;
+    virtual void TranslateFromOrigin(double x, double y) = 0;
+    virtual void Scale(double cx, double cy, double sx, double sy) = 0;
+    virtual TDMatQuad GetBoundingCorners() const = 0;
+    virtual TDMatPoint GetCenter() const = 0;
+    // Recomputes derived data after an edit; classes that do so notify the owner.
+    virtual void Update() = 0;
+    virtual void SetColor(int32_t color) { Color = color; }
+    virtual int32_t GetColor() const { return Color; }
+
+    // The shared values inside the element the subclass has opened: "Type" (by name),
+    // "LockResize", "LockSize", "ResizeProportional", "Layer", "Color". Selected is not written.
+    void WriteXmlAttributes(TDXmlWriter& writer) const;
+    void ReadXmlAttributes(TDXmlReader& reader);
+
+    // The selection frame and its eight handles; nothing without an engine.
+    void DrawFrameHandles(TDGraphicEngine* engine) const;
+    // The handle under the point (corners 0, 2, 4, 6 first, then the midpoints 1, 3, 5, 7); -1
+    // when none or when the object is not selected.
+    int HitFrameHandle(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const;
+
+    void SetSelected(bool selected) { Selected = selected; }
+    bool IsSelected() const { return Selected; }
+    uint8_t GetType() const { return Type; }
+    void SetLockResize(bool lock) { LockResize = lock; }
+    bool GetLockResize() const { return LockResize; }
+    void SetLockSize(bool lock) { LockSize = lock; }
+    bool GetLockSize() const { return LockSize; }
+    void SetResizeProportional(bool proportional) { ResizeProportional = proportional; }
+    bool GetResizeProportional() const { return ResizeProportional; }
+    void SetLayer(int32_t layer) { Layer = layer; }
+    int32_t GetLayer() const { return Layer; }
+    void SetOwner(TDVecModel* owner) { Owner = owner; }
+    TDVecModel* GetOwner() const { return Owner; }
+    // Tells the owner, when there is one, that the object changed.
+    void NotifyChanged();
+
+protected:
+    bool Selected = false;
+    uint8_t Type = 0;
+    bool LockResize = false;
+    bool LockSize = false;
+    int32_t Layer = 0;
+    int32_t Color = 0;
+    TDVecModel* Owner = nullptr;
+    bool ResizeProportional = false;
+};
+
+// Node marks and hit tests shared by the shapes.
+namespace vec_detail {
+// The point in device pixels.
+POINT ToDevice(TDGraphicEngine* engine, double x, double y);
+POINT ToDevice(TDGraphicEngine* engine, const TDMatPoint& p);
+// Euclidean device distance of two device points is at most the tolerance.
+bool WithinTolerance(const POINT& a, const POINT& b, int32_t tolerance);
+// The sorted box of the points; the all-zero quad without points.
+TDMatQuad PointBox(const TDMatPointArray& points);
+// A flagged copy of the points (flag 1), closed back to the first point when asked.
+TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed);
+void MovePoints(TDMatPointArray& points, double dx, double dy);
+void RotatePoints(TDMatPointArray& points, double cx, double cy, double degrees);
+void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, double sy);
+// The first point within the tolerance, -1 when none.
+int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, double y,
+             int32_t tolerance);
+// The first segment of the polyline (closed when asked) that the segment hit rule accepts
+// after the box of the points, widened by the tolerance, holds the point; -1 when none.
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, bool closed,
+                       double x, double y, int32_t tolerance);
+} // namespace vec_detail

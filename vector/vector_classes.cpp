@@ -1,0 +1,33 @@
+#include "vector/vector_classes.h"
+
+#include "foundation/persistence/object_factory.h"
+#include "vector/vec_ellipse.h"
+#include "vector/vec_line.h"
+#include "vector/vec_polygon.h"
+#include "vector/vec_polygon_area.h"
+
+namespace {
+
+template <typename T> bool Register(const char (&tag)[5]) {
+    // A row registered already counts as registered.
+    RegisterPersistentClass<T>(tag, T::kElementName);
+    return TDPtlObjectFactory::GetInstance()->GetClassTagOfType(typeid(T)) == MakeClassTag(tag);
+}
+
+} // namespace
+
+bool RegisterVectorClasses() {
+    bool all = true;
+    all &= Register<TDVecLine>("line");
+    all &= Register<TDVecPolygon>("plyg");
+    all &= Register<TDVecEllipse>("elip");
+    all &= Register<TDVecPolygonArea>("plga");
+    return all;
+}
+
+// The symbol the library's link options name, so that the static linker keeps this unit, and with
+// it every class, in each program that links the library.
+extern "C" {
+extern const bool ptl_vector_classes_registered;
+const bool ptl_vector_classes_registered = RegisterVectorClasses();
+}
