@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "platform/ui/instance_channel.h"
 #include "platform/process_command_line.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,6 +88,10 @@ int WinMain(const ProgramHooks& hooks) {
         form.show();
         if (hooks.formShown)
             hooks.formShown(form);
+        // Said once, when the window is up: the user's settings are not being kept.
+        if (platform::UserRegistryFileRefused())
+            ShowUiMessage("IDS_MAIN_SettingsNotKept", MB_ICONWARNING,
+                          platform::Utf8ToWide(platform::UserRegistryFile()));
         QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QString::fromStdString(applicationWindow.Title()),

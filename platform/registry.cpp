@@ -344,6 +344,10 @@ std::string MachineRegistryFile() {
     return (folder.empty() ? std::string("/etc/xdg") : folder) + "/ptl/registry.txt";
 }
 
+bool UserRegistryFileRefused() {
+    return UserHive().Refused();
+}
+
 LONG RegReadText(HKEY key, const char* name, std::u16string& text) {
     const RegistryValue* value = nullptr;
     if (LONG error = FindValue(key, name, REG_SZ, value))

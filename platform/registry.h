@@ -58,6 +58,9 @@ namespace platform {
 void SetRegistryFolders(const std::string& userFolder, const std::string& machineFolder);
 std::string UserRegistryFile();
 std::string MachineRegistryFile();
+// Whether the user's settings file exists but was refused (unreadable, not a regular file, no
+// settings text): the program then runs on defaults and writes nothing over it.
+bool UserRegistryFileRefused();
 
 // Whole-value reads for C++ callers.
 LONG RegReadText(HKEY key, const char* name, std::u16string& text);

@@ -70,6 +70,9 @@ public:
     const std::string& FilePath() const { return filePath_; }
     bool ReadOnly() const { return readOnly_; }
     RegistryNode& Root() { return root_; }
+    // Whether the file was refused at its last read: the hive then runs on defaults and writes
+    // nothing over the file.
+    bool Refused() const { return refused_; }
 
     // Reads the file (a missing file is an empty hive), dropping changes not yet written.
     void Load();

@@ -1,6 +1,7 @@
 #include "foundation/program/file_types.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file_read.h"
 #include "platform/code_page.h"
 #include "platform/registry.h"
 #include "platform/safe_file_writer.h"
@@ -64,8 +65,11 @@ std::string FolderOf(const std::string& path) {
 
 // Writes a file only when its content differs; answers whether it was written.
 bool Install(const std::string& path, const std::string& content) {
+    // A pipe or device in the file's place is never read (it could block); the save refuses it.
     std::string existing;
-    if (platform::ReadWholeFile(path, existing) && existing == content)
+    platform::FileStamp stamp;
+    if (platform::ReadRegularFile(path, content.size(), existing, stamp) == 0 &&
+        existing == content)
         return false;
     return platform::MakeParentFolders(path) &&
            platform::SaveFileSafely(path, content.data(), content.size(), 0644);

@@ -266,3 +266,27 @@ TEST(SingleInstance, AHandOverAboveItsBoundIsRefusedWithAMessage) {
     EXPECT_TRUE(sandbox.LogStarting("open ").empty());
     EXPECT_EQ(first->state(), QProcess::Running);
 }
+
+// A settings file that holds no settings is kept as it is; the instance says once, with its
+// window up, that it runs on defaults.
+TEST(SingleInstance, ASettingsFileThatCannotBeReadIsNamedOnceAndKept) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::string folder = sandbox.Folder() + "/config/ptl";
+    std::filesystem::create_directories(folder);
+    const std::string settings = folder + "/registry.txt";
+    const std::string content("\x7F" "ELF\x02\x01\x01\0\0\0binary", 16);
+    std::ofstream(settings, std::ios::binary) << content;
+
+    QProcess* instance = StartInstance(sandbox);
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] { return !sandbox.LogStarting("box ").empty(); }));
+    const std::vector<std::string> boxes = sandbox.LogStarting("box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("cannot be read"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(settings), std::string::npos) << boxes[0];
+    instance->terminate();
+    instance->waitForFinished(10000);
+    std::ifstream in(settings, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, content);
+}
