@@ -93,12 +93,15 @@ bool TDVecLine::HitTest(TDGraphicEngine* engine, double x, double y, int32_t tol
     const int64_t t = tolerance;
     // The y band first: most lines of a drawing fail it.
     const int32_t py = engine->WorldToDeviceY(y);
-    const int32_t ay = engine->WorldToDeviceY(Y1);
-    const int32_t by = engine->WorldToDeviceY(Y2);
-    const int32_t ylo = Y1 < Y2 ? ay : by;
-    const int32_t yhi = Y1 < Y2 ? by : ay;
-    if (yhi < py - t || py + t < ylo)
+    const bool startLow = Y1 < Y2;
+    const int32_t yhi = engine->WorldToDeviceY(startLow ? Y2 : Y1);
+    if (yhi < py - t)
         return false;
+    const int32_t ylo = engine->WorldToDeviceY(startLow ? Y1 : Y2);
+    if (py + t < ylo)
+        return false;
+    const int32_t ay = startLow ? ylo : yhi;
+    const int32_t by = startLow ? yhi : ylo;
     const int32_t px = engine->WorldToDeviceX(x);
     const int32_t ax = engine->WorldToDeviceX(X1);
     const int32_t bx = engine->WorldToDeviceX(X2);

@@ -178,13 +178,12 @@ int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, d
     return -1;
 }
 
-int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, bool closed,
-                       double x, double y, int32_t tolerance) {
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
+                       const TDMatQuad& box, bool closed, double x, double y, int32_t tolerance) {
     const int n = points.GetCount();
     if (!engine || n <= 0)
         return -1;
     // The box of all points first, widened by the tolerance.
-    const TDMatQuad box = PointBox(points);
     const int64_t t = tolerance;
     const int32_t py = engine->WorldToDeviceY(y);
     if (engine->WorldToDeviceY(box.P3.Y) < py - t || py + t < engine->WorldToDeviceY(box.P1.Y))

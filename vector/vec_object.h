@@ -133,8 +133,25 @@ void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, doubl
 // The first point within the tolerance, -1 when none.
 int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, double y,
              int32_t tolerance);
+// The sorted box of a point list, kept until the owner says that the points changed: hit tests
+// over a large drawing reject most shapes by it without reading their points.
+class TDPointBoxCache {
+public:
+    const TDMatQuad& Get(const TDMatPointArray& points) const {
+        if (!valid_) {
+            box_ = PointBox(points);
+            valid_ = true;
+        }
+        return box_;
+    }
+    void Invalidate() { valid_ = false; }
+
+private:
+    mutable TDMatQuad box_;
+    mutable bool valid_ = false;
+};
 // The first segment of the polyline (closed when asked) that the segment hit rule accepts
 // after the box of the points, widened by the tolerance, holds the point; -1 when none.
-int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, bool closed,
-                       double x, double y, int32_t tolerance);
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
+                       const TDMatQuad& box, bool closed, double x, double y, int32_t tolerance);
 } // namespace vec_detail
