@@ -491,10 +491,9 @@ void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
                   TDObjArray<TDMatPoint>* out) {
     if (!points || !out || resolution < 1)
         return;
-    const int count = points->GetCount();
-    if (count < 1)
-        return;
-    std::vector<double> coefficients(static_cast<size_t>(count));
+    // Without control points every sample is (0, 0).
+    const int count = points->GetCount() > 0 ? points->GetCount() : 0;
+    std::vector<double> coefficients(static_cast<size_t>(count) + 1);
     BinomialCoefficients(count - 1, coefficients.data());
     for (int i = 0; i <= resolution; ++i) {
         const float t = float(i) / float(resolution);

@@ -140,7 +140,8 @@ void BinomialCoefficients(int n, double* values);
 // The point of the Bezier curve of count control points at t.
 void BernsteinPoint(double t, TDMatPoint* out, int count, const TDObjArray<TDMatPoint>* points,
                     const double* coefficients);
-// Appends resolution + 1 curve points; nothing for a resolution below 1 or no control points.
+// Appends resolution + 1 curve points ((0, 0) each without control points); nothing for a
+// resolution below 1.
 void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
                   TDObjArray<TDMatPoint>* out);
 

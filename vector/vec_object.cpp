@@ -70,10 +70,8 @@ void TDVecObject::DrawFrameHandles(TDGraphicEngine* engine) const {
     if (!engine)
         return;
     const TDMatQuad q = GetBoundingCorners();
-    const TDMatQuad m = q.GetEdgeMidpoints();
     engine->DrawXorFrame(q);
-    for (const TDMatPoint* p : {&q.P1, &q.P2, &q.P3, &q.P4, &m.P1, &m.P2, &m.P3, &m.P4})
-        engine->DrawNodeImage(p->X, p->Y, kNodeShape, LockResize);
+    vec_detail::DrawFrameNodes(engine, q, kNodeShape, LockResize);
 }
 
 int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, double x, double y,
@@ -164,6 +162,12 @@ void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, doubl
         p->Y *= sy;
     }
     MovePoints(points, cx, cy);
+}
+
+void DrawFrameNodes(TDGraphicEngine* engine, const TDMatQuad& quad, int8_t kind, bool locked) {
+    const TDMatQuad m = quad.GetEdgeMidpoints();
+    for (const TDMatPoint* p : {&quad.P1, &quad.P2, &quad.P3, &quad.P4, &m.P1, &m.P2, &m.P3, &m.P4})
+        engine->DrawNodeImage(p->X, p->Y, kind, locked);
 }
 
 int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, double y,

@@ -130,6 +130,8 @@ TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed);
 void MovePoints(TDMatPointArray& points, double dx, double dy);
 void RotatePoints(TDMatPointArray& points, double cx, double cy, double degrees);
 void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, double sy);
+// Node marks at the quad's corners P1..P4, then at its edge midpoints.
+void DrawFrameNodes(TDGraphicEngine* engine, const TDMatQuad& quad, int8_t kind, bool locked);
 // The first point within the tolerance, -1 when none.
 int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, double y,
              int32_t tolerance);

@@ -1,6 +1,8 @@
 #include "vector/vector_classes.h"
 
 #include "foundation/object_factory.h"
+#include "vector/vec_bezier_curve.h"
+#include "vector/vec_bspline.h"
 #include "vector/vec_ellipse.h"
 #include "vector/vec_line.h"
 #include "vector/vec_polygon.h"
@@ -22,6 +24,8 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecPolygon>("plyg");
     all &= Register<TDVecEllipse>("elip");
     all &= Register<TDVecPolygonArea>("plga");
+    all &= Register<TDVecBSpline>("bspl");
+    all &= Register<TDVecBezierCurve>("bezr");
     return all;
 }
 

@@ -17,6 +17,7 @@ namespace {
 struct ClassRow {
     const char* tag;
     const char* element;
+    bool hasXmlForm = true;
 };
 
 const ClassRow kClasses[] = {
@@ -24,6 +25,8 @@ const ClassRow kClasses[] = {
     {"plyg", "VectorPolygon"},
     {"elip", "VectorEllipse"},
     {"plga", "VectorPolygonArea"},
+    {"bspl", "VectorBSpline"},
+    {"bezr", "VectorBezierCurve", false},
 };
 
 uint32_t Tag(const char* text) {
@@ -58,6 +61,10 @@ TEST(VectorRegistration, EveryClassIsMadeFromBothForms) {
         ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
         TDXmlReader reader(factory, &document, &context);
         ASSERT_TRUE(reader.NextElement(nullptr));
+        if (!row.hasXmlForm) {
+            EXPECT_ANY_THROW(delete reader.CreateObjectOfCurrentChild()) << row.element;
+            continue;
+        }
         std::unique_ptr<TDAbstractReadable> object(reader.CreateObjectOfCurrentChild());
         EXPECT_NE(object, nullptr) << row.element;
     }
