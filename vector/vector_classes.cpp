@@ -4,6 +4,8 @@
 #include "vector/vec_bezier_curve.h"
 #include "vector/vec_bspline.h"
 #include "vector/vec_ellipse.h"
+#include "vector/vec_group.h"
+#include "vector/vec_model.h"
 #include "vector/vec_line.h"
 #include "vector/vec_polygon.h"
 #include "vector/vec_polygon_area.h"
@@ -26,6 +28,8 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecPolygonArea>("plga");
     all &= Register<TDVecBSpline>("bspl");
     all &= Register<TDVecBezierCurve>("bezr");
+    all &= Register<TDVecGroup>("grup");
+    all &= Register<TDVecModel>("modl");
     return all;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/xml_reader.h"
 #include "foundation/xml_writer.h"
 #include "platform/system_beep.h"
+#include "vector/vec_line.h"
 #include "vector/vec_model.h"
 #include "vector/vec_object.h"
 
@@ -118,6 +119,14 @@ public:
     void OnObjectsDeleted() override { ++deleted; }
     void OnSelectionChanged() override { ++selection; }
 };
+
+// A new line from (x1, y1) to (x2, y2) in the colour.
+inline TDVecLine* NewLine(double x1, double y1, double x2, double y2, int32_t color = 0) {
+    auto* line = new TDVecLine;
+    line->SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
+    line->SetColor(color);
+    return line;
+}
 
 // Little-endian bytes of values, for golden records.
 inline void PutBytes(std::vector<uint8_t>& out, const void* data, size_t size) {

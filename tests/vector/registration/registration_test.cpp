@@ -27,6 +27,8 @@ const ClassRow kClasses[] = {
     {"plga", "VectorPolygonArea"},
     {"bspl", "VectorBSpline"},
     {"bezr", "VectorBezierCurve", false},
+    {"grup", "VectorGroup"},
+    {"modl", "VectorModel"},
 };
 
 uint32_t Tag(const char* text) {
