@@ -3,6 +3,9 @@
 #include "foundation/object_factory.h"
 #include "vector/vec_bezier_curve.h"
 #include "vector/vec_bspline.h"
+#include "vector/output_device.h"
+#include "vector/vec_clip_data.h"
+#include "vector/vec_document.h"
 #include "vector/vec_ellipse.h"
 #include "vector/vec_group.h"
 #include "vector/vec_model.h"
@@ -14,7 +17,10 @@ namespace {
 
 template <typename T> bool Register(const char (&tag)[5]) {
     // A row registered already counts as registered.
-    RegisterPersistentClass<T>(tag, T::kElementName);
+    const char* element = nullptr;
+    if constexpr (requires { T::kElementName; })
+        element = T::kElementName;
+    RegisterPersistentClass<T>(tag, element);
     return TDPtlObjectFactory::GetInstance()->GetClassTagOfType(typeid(T)) == MakeClassTag(tag);
 }
 
@@ -30,6 +36,9 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecBezierCurve>("bezr");
     all &= Register<TDVecGroup>("grup");
     all &= Register<TDVecModel>("modl");
+    all &= Register<TDVecDocument>("docu");
+    all &= Register<TDVecClipData>("vclp");
+    all &= Register<TDDevice>("devi");
     return all;
 }
 

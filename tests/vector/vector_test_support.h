@@ -90,6 +90,19 @@ template <typename T> std::unique_ptr<T> XmlRoundTrip(const T& object) {
     return ReadXml<T>(writer.Print());
 }
 
+// The same for a class that no element name leads to: made by its own XML constructor.
+template <typename T> std::unique_ptr<T> XmlRoundTripDirect(const T& object) {
+    TDXmlWriter writer;
+    writer.WriteObject(&object);
+    const std::string text = writer.Print();
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return nullptr;
+    TDDataReaderContext context(kCurrentFormatVersion);
+    TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
+    return std::make_unique<T>(reader);
+}
+
 template <typename T> std::unique_ptr<T> BinaryRoundTrip(const T& object) {
     return ReadTagged<T>(BinaryOf(object, true));
 }
