@@ -113,23 +113,6 @@ bool WithinTolerance(const POINT& a, const POINT& b, int32_t tolerance) {
     return tolerance >= 0 && dx * dx + dy * dy <= int64_t(tolerance) * tolerance;
 }
 
-TDMatQuad PointBox(const TDMatPointArray& points) {
-    const int n = points.GetCount();
-    if (n <= 0)
-        return kEmptyQuad;
-    const TDMatPoint* p = points.GetItem(0);
-    double minX = p[0].X, maxX = p[0].X, minY = p[0].Y, maxY = p[0].Y;
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, p[i].X);
-        maxX = std::max(maxX, p[i].X);
-        minY = std::min(minY, p[i].Y);
-        maxY = std::max(maxY, p[i].Y);
-    }
-    TDMatQuad q;
-    q.SetRect(TDMatPoint(minX, minY), TDMatPoint(maxX, maxY));
-    return q;
-}
-
 TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed) {
     TDMatVarPointArray outline;
     const int n = points.GetCount();

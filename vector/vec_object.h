@@ -123,8 +123,26 @@ POINT ToDevice(TDGraphicEngine* engine, double x, double y);
 POINT ToDevice(TDGraphicEngine* engine, const TDMatPoint& p);
 // Euclidean device distance of two device points is at most the tolerance.
 bool WithinTolerance(const POINT& a, const POINT& b, int32_t tolerance);
-// The sorted box of the points; the all-zero quad without points.
-TDMatQuad PointBox(const TDMatPointArray& points);
+// The sorted box of the points of any point array; the all-zero quad without points.
+template <typename Points> TDMatQuad BoxOfPoints(const Points& points) {
+    const int n = points.GetCount();
+    if (n <= 0)
+        return kEmptyQuad;
+    const auto* p = points.GetItem(0);
+    double minX = p[0].X, maxX = p[0].X, minY = p[0].Y, maxY = p[0].Y;
+    for (int i = 1; i < n; ++i) {
+        minX = p[i].X < minX ? p[i].X : minX;
+        maxX = p[i].X > maxX ? p[i].X : maxX;
+        minY = p[i].Y < minY ? p[i].Y : minY;
+        maxY = p[i].Y > maxY ? p[i].Y : maxY;
+    }
+    TDMatQuad q;
+    q.SetRect(TDMatPoint(minX, minY), TDMatPoint(maxX, maxY));
+    return q;
+}
+inline TDMatQuad PointBox(const TDMatPointArray& points) {
+    return BoxOfPoints(points);
+}
 // A flagged copy of the points (flag 1), closed back to the first point when asked.
 TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed);
 void MovePoints(TDMatPointArray& points, double dx, double dy);

@@ -10,6 +10,8 @@
 #include "vector/vec_group.h"
 #include "vector/vec_model.h"
 #include "vector/vec_line.h"
+#include "vector/vec_polycurve.h"
+#include "vector/vec_polycurve_area.h"
 #include "vector/vec_polygon.h"
 #include "vector/vec_polygon_area.h"
 
@@ -35,6 +37,8 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecBSpline>("bspl");
     all &= Register<TDVecBezierCurve>("bezr");
     all &= Register<TDVecGroup>("grup");
+    all &= Register<TDVecPolyCurve>("plyc");
+    all &= Register<TDVecPolyCurveArea>("plca");
     all &= Register<TDVecModel>("modl");
     all &= Register<TDVecDocument>("docu");
     all &= Register<TDVecClipData>("vclp");

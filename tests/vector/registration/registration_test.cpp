@@ -28,6 +28,8 @@ const ClassRow kClasses[] = {
     {"bspl", "VectorBSpline"},
     {"bezr", "VectorBezierCurve", false},
     {"grup", "VectorGroup"},
+    {"plyc", "VectorPolycurve"},
+    {"plca", "VectorPolycurveArea"},
     {"modl", "VectorModel"},
     {"docu", "VectorDrawing"},
     {"vclp", nullptr, false},
