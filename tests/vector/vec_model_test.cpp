@@ -7,7 +7,9 @@
 #include "vector/vec_model.h"
 #include "vector/vec_obj_list.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using test_support::CountingObserver;
 
@@ -252,6 +254,58 @@ TEST(VecModel, RecordsInBothFormsAndOwners) {
     ASSERT_NE(unknown, nullptr);
     ASSERT_EQ(unknown->GetObjectCount(), 1);
     EXPECT_EQ(StartX(*unknown, 0), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// Logs the notifications in the order they come.
+class RecordingObserver : public TDVecModelInterfaceBase {
+public:
+    std::string log;
+    void OnModelChanged() override { log += "M"; }
+    void OnObjectsAdded() override { log += "A"; }
+    void OnObjectsDeleted() override { log += "D"; }
+    void OnSelectionChanged() override { log += "S"; }
+};
+
+TEST(VecModel, NotificationSequences) {
+    struct Case {
+        const char* what;
+        std::function<void(TDVecModel&)> act;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"add a selected object", [](TDVecModel& m) {
+             TDVecLine* line = NewLine(0, 0, 1, 1);
+             line->SetSelected(true);
+             m.AddObject(line);
+         }, "SA"},
+        {"add an unselected object", [](TDVecModel& m) { m.AddObject(NewLine(0, 0, 1, 1)); }, "A"},
+        {"group", [](TDVecModel& m) { m.SelectAll(); m.GroupSelected(); }, "SMS"},
+        {"group and ungroup", [](TDVecModel& m) {
+             m.SelectAll();
+             m.GroupSelected();
+             m.UngroupSelected();
+         }, "SMSMS"},
+        {"delete", [](TDVecModel& m) { m.SelectOnly(0); m.DeleteSelected(); }, "SDS"},
+        {"delete a selected slot", [](TDVecModel& m) { m.SelectOnly(1); m.DeleteObject(1); }, "SS"},
+        {"pack", [](TDVecModel& m) { m.DeleteObject(0); m.Pack(); }, "D"},
+        {"move through the objects", [](TDVecModel& m) { m.SelectAll(); m.MoveSelected(1, 1); },
+         "SMMM"},
+        {"an object's own change", [](TDVecModel& m) { m.GetObject(2)->NotifyChanged(); }, "M"},
+        {"nothing to select", [](TDVecModel& m) { m.SelectOnly(-1); m.DeselectAll(); }, ""},
+    };
+    for (const Case& c : cases) {
+        TDVecModel model;
+        for (int i = 0; i < 3; ++i)
+            model.AddObject(NewLine(10 * i, 0, 10 * i + 5, 5));
+        RecordingObserver observer;
+        model.SetInterface(&observer);
+        c.act(model);
+        EXPECT_EQ(observer.log, c.log) << c.what;
+    }
 }
 
 } // namespace
