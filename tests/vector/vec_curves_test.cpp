@@ -248,6 +248,21 @@ TEST(VecBezierCurve, BinaryOnly) {
               MakeClassTag("bezr"));
 }
 
+TEST(VecBezierCurve, StoredResolutionIsKeptButBounded) {
+    for (int32_t stored : {int32_t(-1), int32_t(0), int32_t(0x7FFFFFFF)}) {
+        TDVecBezierCurve curve = MakeCurve<TDVecBezierCurve>({{0, 0}, {10, 20}, {30, 0}});
+        std::vector<uint8_t> bytes = test_support::BinaryOf(curve, true);
+        std::memcpy(&bytes[4 + 16 + 2], &stored, 4);
+        auto back = test_support::ReadTagged<TDVecBezierCurve>(bytes);
+        ASSERT_NE(back, nullptr) << stored;
+        EXPECT_EQ(back->GetResolution(), stored);
+        back->CalculateCurve();
+        const int expected = stored < 1 ? 21 : TDVecBezierCurve::kMaxResolution + 1;
+        EXPECT_EQ(back->GetCurvePoints().GetCount(), expected) << stored;
+        EXPECT_EQ(test_support::BinaryOf(*back, true), bytes);
+    }
+}
+
 TEST(VecBezierCurve, DrawAndTransforms) {
     RecordingEngine engine;
     TDVecBezierCurve curve = MakeCurve<TDVecBezierCurve>({{0, 0}, {10, 0}});
