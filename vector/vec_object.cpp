@@ -147,6 +147,26 @@ void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, doubl
     MovePoints(points, cx, cy);
 }
 
+bool OutsideBand(TDGraphicEngine* engine, bool yAxis, int32_t p, double probe, double low,
+                 double high, int32_t tolerance, int32_t& deviceLow, int32_t& deviceHigh) {
+    auto device = [&](double v) {
+        return yAxis ? engine->WorldToDeviceY(v) : engine->WorldToDeviceX(v);
+    };
+    const int64_t t = tolerance;
+    if (high < probe) {
+        deviceHigh = device(high);
+        if (deviceHigh < p - t)
+            return true;
+        deviceLow = device(low);
+        return p + t < deviceLow;
+    }
+    deviceLow = device(low);
+    if (p + t < deviceLow)
+        return true;
+    deviceHigh = device(high);
+    return deviceHigh < p - t;
+}
+
 void DrawFrameNodes(TDGraphicEngine* engine, const TDMatQuad& quad, int8_t kind, bool locked) {
     const TDMatQuad m = quad.GetEdgeMidpoints();
     for (const TDMatPoint* p : {&quad.P1, &quad.P2, &quad.P3, &quad.P4, &m.P1, &m.P2, &m.P3, &m.P4})
@@ -171,12 +191,12 @@ int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
     if (!engine || n <= 0)
         return -1;
     // The box of all points first, widened by the tolerance.
-    const int64_t t = tolerance;
+    int32_t low, high;
     const int32_t py = engine->WorldToDeviceY(y);
-    if (engine->WorldToDeviceY(box.P3.Y) < py - t || py + t < engine->WorldToDeviceY(box.P1.Y))
+    if (OutsideBand(engine, true, py, y, box.P1.Y, box.P3.Y, tolerance, low, high))
         return -1;
     const int32_t px = engine->WorldToDeviceX(x);
-    if (engine->WorldToDeviceX(box.P3.X) < px - t || px + t < engine->WorldToDeviceX(box.P1.X))
+    if (OutsideBand(engine, false, px, x, box.P1.X, box.P3.X, tolerance, low, high))
         return -1;
     const int segments = closed ? n : n - 1;
     POINT a = ToDevice(engine, *points.GetItem(0));

@@ -148,6 +148,12 @@ TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed);
 void MovePoints(TDMatPointArray& points, double dx, double dy);
 void RotatePoints(TDMatPointArray& points, double cx, double cy, double degrees);
 void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, double sy);
+// Whether the device band [low, high] of an axis, widened by the tolerance, misses the device
+// coordinate p of the probe at world coordinate probe. Only the ends needed are converted, the
+// one on the probe's side first, as most shapes of a drawing lie wholly to one side; when the
+// band holds p, both device ends are answered.
+bool OutsideBand(TDGraphicEngine* engine, bool yAxis, int32_t p, double probe, double low,
+                 double high, int32_t tolerance, int32_t& deviceLow, int32_t& deviceHigh);
 // Node marks at the quad's corners P1..P4, then at its edge midpoints.
 void DrawFrameNodes(TDGraphicEngine* engine, const TDMatQuad& quad, int8_t kind, bool locked);
 // The first point within the tolerance, -1 when none.
