@@ -11,7 +11,11 @@ namespace platform {
 
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);
-// True when both texts are equal ignoring the case of ASCII letters.
+
+constexpr char AsciiLowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+// Equal texts when the case of ASCII letters is ignored; every other byte compares exactly.
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 
 } // namespace platform
