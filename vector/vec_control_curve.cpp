@@ -70,12 +70,7 @@ void TDVecControlCurve::Draw(TDGraphicEngine* engine, bool xorMode) const {
 }
 
 void TDVecControlCurve::DrawNodes(TDGraphicEngine* engine) const {
-    if (!engine)
-        return;
-    vec_detail::DrawFrameNodes(engine, GetBoundingCorners(),
-                               ResizeProportional ? kNodeProportional : kNodeShape, LockResize);
-    const TDMatPoint c = GetCenter();
-    engine->DrawNodeImage(c.X, c.Y, kNodeCenter, LockSize);
+    DrawFrameNodesAndCenter(engine);
 }
 
 bool TDVecControlCurve::GetOutline(TDMatVarPointArrayList*& list) const {

@@ -114,12 +114,7 @@ void TDVecEllipse::Draw(TDGraphicEngine* engine, bool xorMode) const {
 }
 
 void TDVecEllipse::DrawNodes(TDGraphicEngine* engine) const {
-    if (!engine)
-        return;
-    vec_detail::DrawFrameNodes(engine, GetBoundingCorners(),
-                               ResizeProportional ? kNodeProportional : kNodeShape, LockResize);
-    const TDMatPoint c = GetCenter();
-    engine->DrawNodeImage(c.X, c.Y, kNodeCenter, LockSize);
+    DrawFrameNodesAndCenter(engine);
 }
 
 bool TDVecEllipse::GetOutline(TDMatVarPointArrayList*&) const {

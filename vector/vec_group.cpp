@@ -229,11 +229,7 @@ void TDVecGroup::Draw(TDGraphicEngine* engine, bool xorMode) const {
 }
 
 void TDVecGroup::DrawNodes(TDGraphicEngine* engine) const {
-    if (!engine)
-        return;
-    vec_detail::DrawFrameNodes(engine, GetBoundingCorners(),
-                               ResizeProportional ? kNodeProportional : kNodeShape, LockResize);
-    engine->DrawNodeImage(OriginX, OriginY, kNodeCenter, LockSize);
+    DrawFrameNodesAndCenter(engine);
 }
 
 bool TDVecGroup::GetOutline(TDMatVarPointArrayList*& list) const {

@@ -92,6 +92,15 @@ int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, double x, double y,
     return -1;
 }
 
+void TDVecObject::DrawFrameNodesAndCenter(TDGraphicEngine* engine) const {
+    if (!engine)
+        return;
+    vec_detail::DrawFrameNodes(engine, GetBoundingCorners(),
+                               ResizeProportional ? kNodeProportional : kNodeShape, LockResize);
+    const TDMatPoint c = GetCenter();
+    engine->DrawNodeImage(c.X, c.Y, kNodeCenter, LockSize);
+}
+
 void TDVecObject::NotifyChanged() {
     if (Owner)
         Owner->ObjectChanged(this);

@@ -106,6 +106,10 @@ public:
     void NotifyChanged();
 
 protected:
+    // The eight frame nodes (kind 3 when resizing proportionally, else 1; locked with
+    // LockResize), then the centre (kind 11, locked with LockSize).
+    void DrawFrameNodesAndCenter(TDGraphicEngine* engine) const;
+
     bool Selected = false;
     uint8_t Type = 0;
     bool LockResize = false;

@@ -141,6 +141,12 @@ inline TDVecLine* NewLine(double x1, double y1, double x2, double y2, int32_t co
     return line;
 }
 
+inline TDVecLine MakeLine(double x1, double y1, double x2, double y2) {
+    TDVecLine line;
+    line.SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
+    return line;
+}
+
 // Little-endian bytes of values, for golden records.
 inline void PutBytes(std::vector<uint8_t>& out, const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
