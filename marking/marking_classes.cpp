@@ -1,7 +1,7 @@
 #include "marking/marking_classes.h"
 
 #include "foundation/persistence/object_factory.h"
-#include "marking/device.h"
+#include "vector/output_device.h"
 #include "marking/marking_frame.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
@@ -33,7 +33,6 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingStencilLocation>("mslx");
     all &= Register<TDMarkingStencilLocationArray>("msla");
     all &= Register<TDMarkingTemplate>("mtmp");
-    all &= Register<TDDevice>("devi");
     return all;
 }
 

@@ -5,7 +5,7 @@
 
 #include "foundation/documents/meta_information.h"
 #include "foundation/persistence/persistent_data.h"
-#include "marking/device.h"
+#include "vector/output_device.h"
 #include "marking/marking_frame.h"
 #include "marking/marking_stencil_location.h"
 

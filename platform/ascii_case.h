@@ -11,8 +11,6 @@ namespace platform {
 
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);
-// True when both texts are equal ignoring the case of ASCII letters.
-bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 
 constexpr char AsciiLowerChar(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;

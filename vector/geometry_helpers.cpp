@@ -206,18 +206,14 @@ bool ClipSegmentToRect(const POINT* start, const POINT* end, const RECT* rect, P
     return !IsNoPoint(*outEnd);
 }
 
-int32_t RoundToInt(double x) {
+int32_t RoundToIntOutside(double x) {
     if (std::isnan(x))
         return 0;
     if (x >= 2147483647.0)
-        x = 2147483647.0;
-    else if (x <= -2147483648.0)
-        x = -2147483648.0;
-    const double a = std::floor(x);
-    // The first decimal of the fraction decides: floor((x - a) * 10) >= 5.
-    if ((x - a) * 10.0 >= 5.0)
-        return a + 1.0 > 2147483647.0 ? INT32_MAX : int32_t(a + 1.0);
-    return int32_t(a);
+        return INT32_MAX;
+    if (x <= -2147483648.0)
+        return INT32_MIN;
+    return RoundToInt(x);
 }
 
 bool IsNearlyEqual(double a, double b, uint16_t decimals) {
@@ -316,43 +312,11 @@ void AppendOutlinePoint(TDObjArray<POINT>* points, int32_t x, int32_t y) {
     if (!points)
         return;
     const int n = points->GetCount();
-    if (n <= 2) {
-        points->Add(POINT{x, y});
+    if (!points->AppendSlots(1))
         return;
-    }
-    POINT& last = *points->GetItem(n - 1);
-    const POINT& before = *points->GetItem(n - 2);
-    bool replaced = false;
-    if (last.y == y) {
-        last.x = x;
-        replaced = true;
-    }
-    if (last.x == x) {
-        last.y = y;
-        replaced = true;
-    }
-    if (replaced)
-        return;
-    const bool diagonal =
-        (last.x == x + 1 && last.y == y + 1 && before.x == last.x + 1 && before.y == last.y + 1) ||
-        (last.x == x - 1 && last.y == y + 1 && before.x == last.x - 1 && before.y == last.y + 1) ||
-        (last.x == x - 1 && last.y == y - 1 && before.x == last.x - 1 && before.y == last.y - 1) ||
-        (last.x == x + 1 && last.y == y - 1 && before.x == last.x + 1 && before.y == last.y - 1);
-    if (diagonal) {
-        last = POINT{x, y};
-        return;
-    }
-    points->Add(POINT{x, y});
-}
-
-int32_t TruncateToInt(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return int32_t(v);
+    const int count = MergeOutlinePoint(points->GetItem(0), n, x, y);
+    if (count == n)
+        points->SetCount(n);
 }
 
 void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points) {
@@ -368,15 +332,20 @@ void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points) {
         b = ellipse.RadiusY;
         angle = -ellipse.Angle;
     }
-    // One quadrant from (0, b) to (a, 0) by the midpoint walk.
-    TDObjArray<POINT> quadrant(1000);
+    // One quadrant from (0, b) to (a, 0) by the midpoint walk, its runs merged as it goes.
+    std::vector<POINT> quadrant(64);
+    int n = 0;
     const double a2 = a * a;
     const double b2 = b * b;
     double x = 0.0;
     double y = b;
     double px = 0.0;
     double py = 2.0 * a2 * y;
-    auto plot = [&] { AppendOutlinePoint(&quadrant, RoundToInt(x), RoundToInt(y)); };
+    auto plot = [&] {
+        if (size_t(n) + 1 >= quadrant.size())
+            quadrant.resize(quadrant.size() * 2);
+        n = MergeOutlinePoint(quadrant.data(), n, RoundToInt(x), RoundToInt(y));
+    };
     plot();
     double p = b2 - a2 * b + 0.25 * a2;
     while (px < py) {
@@ -409,14 +378,15 @@ void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points) {
     const double t = angle * kDegreesToRadians;
     const double c = std::cos(t);
     const double s = std::sin(t);
-    const int n = quadrant.GetCount();
-    const POINT* q = quadrant.GetItem(0);
+    const POINT* q = quadrant.data();
     POINT* out = points->AppendSlots(4 * n);
-    if (!out || !q)
+    if (!out)
         return;
+    // Without a turn (cos 1, sin 0) the rounded turned point is the mirrored point itself.
+    const bool turned = !(c == 1.0 && s == 0.0);
     auto put = [&](double mx, double my) {
-        const double rx = double(RoundToInt(c * mx - s * my));
-        const double ry = double(RoundToInt(s * mx + c * my));
+        const double rx = turned ? double(RoundToInt(c * mx - s * my)) : mx;
+        const double ry = turned ? double(RoundToInt(s * mx + c * my)) : my;
         *out++ = POINT{TruncateToInt(rx + ellipse.CenterX), TruncateToInt(ry + ellipse.CenterY)};
     };
     for (int i = 0; i < n; ++i)
@@ -521,10 +491,9 @@ void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
                   TDObjArray<TDMatPoint>* out) {
     if (!points || !out || resolution < 1)
         return;
-    const int count = points->GetCount();
-    if (count < 1)
-        return;
-    std::vector<double> coefficients(static_cast<size_t>(count));
+    // Without control points every sample is (0, 0).
+    const int count = points->GetCount() > 0 ? points->GetCount() : 0;
+    std::vector<double> coefficients(static_cast<size_t>(count) + 1);
     BinomialCoefficients(count - 1, coefficients.data());
     for (int i = 0; i <= resolution; ++i) {
         const float t = float(i) / float(resolution);

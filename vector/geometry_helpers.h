@@ -56,11 +56,25 @@ POINT ClipStartToRegion(const RECT* rect, const POINT* p, const POINT* q, uint8_
 bool ClipSegmentToRect(const POINT* start, const POINT* end, const RECT* rect, POINT* outStart,
                        POINT* outEnd);
 
-// Nearest integer, halves upwards, clamped to the int32 range (NaN gives 0).
-int32_t RoundToInt(double x);
+// Nearest integer, halves upwards, clamped to the int32 range (NaN gives 0): the first decimal of
+// the fraction above floor(x) decides. Inline, as every world-to-device conversion rounds.
+int32_t RoundToIntOutside(double x);
+inline int32_t RoundToInt(double x) {
+    if (x > -2147483648.0 && x < 2147483647.0) { // false for NaN
+        int64_t floor = int64_t(x);              // truncated, then moved down to the floor
+        if (double(floor) > x)
+            --floor;
+        return (x - double(floor)) * 10.0 >= 5.0 ? int32_t(floor + 1) : int32_t(floor);
+    }
+    return RoundToIntOutside(x);
+}
 // Same sign (exactly one 0 is never equal) and less than one unit of the last decimal apart.
 // Cut towards zero, saturated to the int32 range (NaN gives 0).
-int32_t TruncateToInt(double x);
+inline int32_t TruncateToInt(double x) {
+    if (x > -2147483649.0 && x < 2147483648.0) // false for NaN
+        return int32_t(x);
+    return x > 0.0 ? INT32_MAX : x < 0.0 ? INT32_MIN : 0;
+}
 bool IsNearlyEqual(double a, double b, uint16_t decimals);
 int Sign(double value);
 
@@ -82,6 +96,36 @@ TDMatPoint FootOfPerpendicularOnLine(const TDMatLine& line, const TDMatPoint& po
 void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points);
 // Appends an outline point, merging straight and diagonal runs into their last point.
 void AppendOutlinePoint(TDObjArray<POINT>* points, int32_t x, int32_t y);
+// The same on n points of a buffer with room for one more; answers the new count.
+inline int MergeOutlinePoint(POINT* points, int n, int32_t x, int32_t y) {
+    if (n <= 2) {
+        points[n] = POINT{x, y};
+        return n + 1;
+    }
+    POINT& last = points[n - 1];
+    const POINT& before = points[n - 2];
+    bool replaced = false;
+    if (last.y == y) {
+        last.x = x;
+        replaced = true;
+    }
+    if (last.x == x) {
+        last.y = y;
+        replaced = true;
+    }
+    if (replaced)
+        return n;
+    // A diagonal unit step in the direction of the step before it replaces the last point.
+    const int64_t sx = int64_t(last.x) - x;
+    const int64_t sy = int64_t(last.y) - y;
+    if ((sx == 1 || sx == -1) && (sy == 1 || sy == -1) && before.x == last.x + sx &&
+        before.y == last.y + sy) {
+        last = POINT{x, y};
+        return n;
+    }
+    points[n] = POINT{x, y};
+    return n + 1;
+}
 // Centre p1, axis end p2, a third point p3 for the other radius.
 TDMatEllipse EllipseFromThreePoints(double x1, double y1, double x2, double y2, double x3,
                                     double y3);
@@ -96,7 +140,8 @@ void BinomialCoefficients(int n, double* values);
 // The point of the Bezier curve of count control points at t.
 void BernsteinPoint(double t, TDMatPoint* out, int count, const TDObjArray<TDMatPoint>* points,
                     const double* coefficients);
-// Appends resolution + 1 curve points; nothing for a resolution below 1 or no control points.
+// Appends resolution + 1 curve points ((0, 0) each without control points); nothing for a
+// resolution below 1.
 void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
                   TDObjArray<TDMatPoint>* out);
 

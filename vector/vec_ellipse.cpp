@@ -114,15 +114,7 @@ void TDVecEllipse::Draw(TDGraphicEngine* engine, bool xorMode) const {
 }
 
 void TDVecEllipse::DrawNodes(TDGraphicEngine* engine) const {
-    if (!engine)
-        return;
-    const int8_t kind = ResizeProportional ? kNodeProportional : kNodeShape;
-    for (int node : {0, 2, 4, 6, 1, 3, 5, 7}) {
-        const TDMatPoint p = GetNodePoint(node);
-        engine->DrawNodeImage(p.X, p.Y, kind, LockResize);
-    }
-    const TDMatPoint c = GetCenter();
-    engine->DrawNodeImage(c.X, c.Y, kNodeCenter, LockSize);
+    DrawFrameNodesAndCenter(engine);
 }
 
 bool TDVecEllipse::GetOutline(TDMatVarPointArrayList*&) const {
@@ -178,16 +170,8 @@ bool TDVecEllipse::HitTest(TDGraphicEngine* engine, double x, double y, int32_t 
 }
 
 int TDVecEllipse::HitNode(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
-    if (!engine || !Selected)
-        return -1;
-    const int32_t half = engine->GetNodeSize();
-    const POINT p = vec_detail::ToDevice(engine, x, y);
-    for (int node : {0, 2, 4, 6, 1, 3, 5, 7}) {
-        const POINT n = vec_detail::ToDevice(engine, GetNodePoint(node));
-        if (HitNodeSquare(n.x, n.y, half, p.x, p.y, tolerance))
-            return node;
-    }
-    return -1;
+    // The nodes are the frame handles.
+    return HitFrameHandle(engine, x, y, tolerance);
 }
 
 void TDVecEllipse::Move(double dx, double dy) {

@@ -90,22 +90,22 @@ bool TDVecLine::GetOutline(TDMatVarPointArrayList*& list) const {
 bool TDVecLine::HitTest(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
     if (!engine)
         return false;
-    const int64_t t = tolerance;
     // The y band first: most lines of a drawing fail it.
+    int32_t ylo, yhi, xlo, xhi;
     const int32_t py = engine->WorldToDeviceY(y);
-    const int32_t ay = engine->WorldToDeviceY(Y1);
-    const int32_t by = engine->WorldToDeviceY(Y2);
-    const int32_t ylo = Y1 < Y2 ? ay : by;
-    const int32_t yhi = Y1 < Y2 ? by : ay;
-    if (yhi < py - t || py + t < ylo)
+    const bool startLow = Y1 < Y2;
+    if (vec_detail::OutsideBand(engine, true, py, y, startLow ? Y1 : Y2, startLow ? Y2 : Y1,
+                                tolerance, ylo, yhi))
         return false;
     const int32_t px = engine->WorldToDeviceX(x);
-    const int32_t ax = engine->WorldToDeviceX(X1);
-    const int32_t bx = engine->WorldToDeviceX(X2);
-    const int32_t xlo = X1 < X2 ? ax : bx;
-    const int32_t xhi = X1 < X2 ? bx : ax;
-    if (xhi < px - t || px + t < xlo)
+    const bool startLeft = X1 < X2;
+    if (vec_detail::OutsideBand(engine, false, px, x, startLeft ? X1 : X2, startLeft ? X2 : X1,
+                                tolerance, xlo, xhi))
         return false;
+    const int32_t ay = startLow ? ylo : yhi;
+    const int32_t by = startLow ? yhi : ylo;
+    const int32_t ax = startLeft ? xlo : xhi;
+    const int32_t bx = startLeft ? xhi : xlo;
     if (bx == ax || by == ay)
         return true;
     return LineMeetsCircle(px, py, tolerance, ax, ay, bx, by);

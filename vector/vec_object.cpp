@@ -70,10 +70,8 @@ void TDVecObject::DrawFrameHandles(TDGraphicEngine* engine) const {
     if (!engine)
         return;
     const TDMatQuad q = GetBoundingCorners();
-    const TDMatQuad m = q.GetEdgeMidpoints();
     engine->DrawXorFrame(q);
-    for (const TDMatPoint* p : {&q.P1, &q.P2, &q.P3, &q.P4, &m.P1, &m.P2, &m.P3, &m.P4})
-        engine->DrawNodeImage(p->X, p->Y, kNodeShape, LockResize);
+    vec_detail::DrawFrameNodes(engine, q, kNodeShape, LockResize);
 }
 
 int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, double x, double y,
@@ -92,6 +90,15 @@ int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, double x, double y,
             return handle;
     }
     return -1;
+}
+
+void TDVecObject::DrawFrameNodesAndCenter(TDGraphicEngine* engine) const {
+    if (!engine)
+        return;
+    vec_detail::DrawFrameNodes(engine, GetBoundingCorners(),
+                               ResizeProportional ? kNodeProportional : kNodeShape, LockResize);
+    const TDMatPoint c = GetCenter();
+    engine->DrawNodeImage(c.X, c.Y, kNodeCenter, LockSize);
 }
 
 void TDVecObject::NotifyChanged() {
@@ -113,23 +120,6 @@ bool WithinTolerance(const POINT& a, const POINT& b, int32_t tolerance) {
     const int64_t dx = int64_t(a.x) - b.x;
     const int64_t dy = int64_t(a.y) - b.y;
     return tolerance >= 0 && dx * dx + dy * dy <= int64_t(tolerance) * tolerance;
-}
-
-TDMatQuad PointBox(const TDMatPointArray& points) {
-    const int n = points.GetCount();
-    if (n <= 0)
-        return kEmptyQuad;
-    const TDMatPoint* p = points.GetItem(0);
-    double minX = p[0].X, maxX = p[0].X, minY = p[0].Y, maxY = p[0].Y;
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, p[i].X);
-        maxX = std::max(maxX, p[i].X);
-        minY = std::min(minY, p[i].Y);
-        maxY = std::max(maxY, p[i].Y);
-    }
-    TDMatQuad q;
-    q.SetRect(TDMatPoint(minX, minY), TDMatPoint(maxX, maxY));
-    return q;
 }
 
 TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed) {
@@ -166,6 +156,32 @@ void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, doubl
     MovePoints(points, cx, cy);
 }
 
+bool OutsideBand(TDGraphicEngine* engine, bool yAxis, int32_t p, double probe, double low,
+                 double high, int32_t tolerance, int32_t& deviceLow, int32_t& deviceHigh) {
+    auto device = [&](double v) {
+        return yAxis ? engine->WorldToDeviceY(v) : engine->WorldToDeviceX(v);
+    };
+    const int64_t t = tolerance;
+    if (high < probe) {
+        deviceHigh = device(high);
+        if (deviceHigh < p - t)
+            return true;
+        deviceLow = device(low);
+        return p + t < deviceLow;
+    }
+    deviceLow = device(low);
+    if (p + t < deviceLow)
+        return true;
+    deviceHigh = device(high);
+    return deviceHigh < p - t;
+}
+
+void DrawFrameNodes(TDGraphicEngine* engine, const TDMatQuad& quad, int8_t kind, bool locked) {
+    const TDMatQuad m = quad.GetEdgeMidpoints();
+    for (const TDMatPoint* p : {&quad.P1, &quad.P2, &quad.P3, &quad.P4, &m.P1, &m.P2, &m.P3, &m.P4})
+        engine->DrawNodeImage(p->X, p->Y, kind, locked);
+}
+
 int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, double y,
              int32_t tolerance) {
     if (!engine)
@@ -178,19 +194,18 @@ int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, d
     return -1;
 }
 
-int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, bool closed,
-                       double x, double y, int32_t tolerance) {
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
+                       const TDMatQuad& box, bool closed, double x, double y, int32_t tolerance) {
     const int n = points.GetCount();
     if (!engine || n <= 0)
         return -1;
     // The box of all points first, widened by the tolerance.
-    const TDMatQuad box = PointBox(points);
-    const int64_t t = tolerance;
+    int32_t low, high;
     const int32_t py = engine->WorldToDeviceY(y);
-    if (engine->WorldToDeviceY(box.P3.Y) < py - t || py + t < engine->WorldToDeviceY(box.P1.Y))
+    if (OutsideBand(engine, true, py, y, box.P1.Y, box.P3.Y, tolerance, low, high))
         return -1;
     const int32_t px = engine->WorldToDeviceX(x);
-    if (engine->WorldToDeviceX(box.P3.X) < px - t || px + t < engine->WorldToDeviceX(box.P1.X))
+    if (OutsideBand(engine, false, px, x, box.P1.X, box.P3.X, tolerance, low, high))
         return -1;
     const int segments = closed ? n : n - 1;
     POINT a = ToDevice(engine, *points.GetItem(0));

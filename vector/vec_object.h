@@ -106,6 +106,10 @@ public:
     void NotifyChanged();
 
 protected:
+    // The eight frame nodes (kind 3 when resizing proportionally, else 1; locked with
+    // LockResize), then the centre (kind 11, locked with LockSize).
+    void DrawFrameNodesAndCenter(TDGraphicEngine* engine) const;
+
     bool Selected = false;
     uint8_t Type = 0;
     bool LockResize = false;
@@ -123,18 +127,61 @@ POINT ToDevice(TDGraphicEngine* engine, double x, double y);
 POINT ToDevice(TDGraphicEngine* engine, const TDMatPoint& p);
 // Euclidean device distance of two device points is at most the tolerance.
 bool WithinTolerance(const POINT& a, const POINT& b, int32_t tolerance);
-// The sorted box of the points; the all-zero quad without points.
-TDMatQuad PointBox(const TDMatPointArray& points);
+// The sorted box of the points of any point array; the all-zero quad without points.
+template <typename Points> TDMatQuad BoxOfPoints(const Points& points) {
+    const int n = points.GetCount();
+    if (n <= 0)
+        return kEmptyQuad;
+    const auto* p = points.GetItem(0);
+    double minX = p[0].X, maxX = p[0].X, minY = p[0].Y, maxY = p[0].Y;
+    for (int i = 1; i < n; ++i) {
+        minX = p[i].X < minX ? p[i].X : minX;
+        maxX = p[i].X > maxX ? p[i].X : maxX;
+        minY = p[i].Y < minY ? p[i].Y : minY;
+        maxY = p[i].Y > maxY ? p[i].Y : maxY;
+    }
+    TDMatQuad q;
+    q.SetRect(TDMatPoint(minX, minY), TDMatPoint(maxX, maxY));
+    return q;
+}
+inline TDMatQuad PointBox(const TDMatPointArray& points) {
+    return BoxOfPoints(points);
+}
 // A flagged copy of the points (flag 1), closed back to the first point when asked.
 TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed);
 void MovePoints(TDMatPointArray& points, double dx, double dy);
 void RotatePoints(TDMatPointArray& points, double cx, double cy, double degrees);
 void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, double sy);
+// Whether the device band [low, high] of an axis, widened by the tolerance, misses the device
+// coordinate p of the probe at world coordinate probe. Only the ends needed are converted, the
+// one on the probe's side first, as most shapes of a drawing lie wholly to one side; when the
+// band holds p, both device ends are answered.
+bool OutsideBand(TDGraphicEngine* engine, bool yAxis, int32_t p, double probe, double low,
+                 double high, int32_t tolerance, int32_t& deviceLow, int32_t& deviceHigh);
+// Node marks at the quad's corners P1..P4, then at its edge midpoints.
+void DrawFrameNodes(TDGraphicEngine* engine, const TDMatQuad& quad, int8_t kind, bool locked);
 // The first point within the tolerance, -1 when none.
 int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, double y,
              int32_t tolerance);
+// The sorted box of a point list, kept until the owner says that the points changed: hit tests
+// over a large drawing reject most shapes by it without reading their points.
+class TDPointBoxCache {
+public:
+    const TDMatQuad& Get(const TDMatPointArray& points) const {
+        if (!valid_) {
+            box_ = PointBox(points);
+            valid_ = true;
+        }
+        return box_;
+    }
+    void Invalidate() { valid_ = false; }
+
+private:
+    mutable TDMatQuad box_;
+    mutable bool valid_ = false;
+};
 // The first segment of the polyline (closed when asked) that the segment hit rule accepts
 // after the box of the points, widened by the tolerance, holds the point; -1 when none.
-int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, bool closed,
-                       double x, double y, int32_t tolerance);
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
+                       const TDMatQuad& box, bool closed, double x, double y, int32_t tolerance);
 } // namespace vec_detail

@@ -24,20 +24,24 @@ TDVecPolygon::TDVecPolygon(TDXmlReader& reader) : TDVecObject(reader) {
 }
 
 bool TDVecPolygon::InsertPoint(int index, const TDMatPoint& point) {
+    Box.Invalidate();
     return index >= 0 && Points.Insert(index, point);
 }
 
 bool TDVecPolygon::AddPoint(const TDMatPoint& point) {
+    Box.Invalidate();
     return Points.Add(point);
 }
 
 bool TDVecPolygon::DeletePoint(int index) {
+    Box.Invalidate();
     return Points.GetCount() > 2 && Points.RemoveAt(index);
 }
 
 int TDVecPolygon::HitSegment(TDGraphicEngine* engine, double x, double y,
                              int32_t tolerance) const {
-    return vec_detail::HitPolylineSegment(engine, Points, false, x, y, tolerance);
+    return vec_detail::HitPolylineSegment(engine, Points, Box.Get(Points), false, x, y,
+                                          tolerance);
 }
 
 int TDVecPolygon::WriteBinary(TDBinaryWriter& writer) const {
@@ -90,11 +94,13 @@ int TDVecPolygon::HitNode(TDGraphicEngine* engine, double x, double y, int32_t t
 }
 
 void TDVecPolygon::Move(double dx, double dy) {
+    Box.Invalidate();
     if (!LockSize)
         vec_detail::MovePoints(Points, dx, dy);
 }
 
 void TDVecPolygon::MoveNode(int index, double dx, double dy, const TDMatPoint&) {
+    Box.Invalidate();
     if (LockResize)
         return;
     if (TDMatPoint* p = Points.GetItem(index))
@@ -102,26 +108,30 @@ void TDVecPolygon::MoveNode(int index, double dx, double dy, const TDMatPoint&) 
 }
 
 void TDVecPolygon::Rotate(double cx, double cy, double degrees) {
+    Box.Invalidate();
     if (LockSize)
         return;
     vec_detail::RotatePoints(Points, cx, cy, degrees);
 }
 
 void TDVecPolygon::TranslateToOrigin(double x, double y) {
+    Box.Invalidate();
     vec_detail::MovePoints(Points, -x, -y);
 }
 
 void TDVecPolygon::TranslateFromOrigin(double x, double y) {
+    Box.Invalidate();
     vec_detail::MovePoints(Points, x, y);
 }
 
 void TDVecPolygon::Scale(double cx, double cy, double sx, double sy) {
+    Box.Invalidate();
     if (!LockResize)
         vec_detail::ScalePoints(Points, cx, cy, sx, sy);
 }
 
 TDMatQuad TDVecPolygon::GetBoundingCorners() const {
-    return vec_detail::PointBox(Points);
+    return Box.Get(Points);
 }
 
 TDMatPoint TDVecPolygon::GetCenter() const {

@@ -50,4 +50,5 @@ public:
 
 protected:
     TDMatPointArray Points;
+    vec_detail::TDPointBoxCache Box; // every change of Points invalidates it
 };

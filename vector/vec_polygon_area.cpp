@@ -38,20 +38,24 @@ TDVecPolygonArea::TDVecPolygonArea(TDXmlReader& reader) : TDVecObject(reader) {
 }
 
 bool TDVecPolygonArea::InsertPoint(int index, const TDMatPoint& point) {
+    Box.Invalidate();
     return index >= 0 && Points.Insert(index, point);
 }
 
 bool TDVecPolygonArea::AddPoint(const TDMatPoint& point) {
+    Box.Invalidate();
     return Points.Add(point);
 }
 
 bool TDVecPolygonArea::DeletePoint(int index) {
+    Box.Invalidate();
     return Points.GetCount() > 3 && Points.RemoveAt(index);
 }
 
 int TDVecPolygonArea::HitSegment(TDGraphicEngine* engine, double x, double y,
                                  int32_t tolerance) const {
-    return vec_detail::HitPolylineSegment(engine, Points, true, x, y, tolerance);
+    return vec_detail::HitPolylineSegment(engine, Points, Box.Get(Points), true, x, y,
+                                          tolerance);
 }
 
 int TDVecPolygonArea::WriteBinary(TDBinaryWriter& writer) const {
@@ -127,6 +131,7 @@ int TDVecPolygonArea::HitNode(TDGraphicEngine* engine, double x, double y,
 }
 
 void TDVecPolygonArea::Move(double dx, double dy) {
+    Box.Invalidate();
     if (!LockSize)
         vec_detail::MovePoints(Points, dx, dy);
 }
@@ -153,6 +158,7 @@ constexpr TDNeighbourLine kNeighbourLines[4][2] = {
 } // namespace
 
 void TDVecPolygonArea::MoveNode(int index, double dx, double dy, const TDMatPoint&) {
+    Box.Invalidate();
     TDMatPoint* moved = Points.GetItem(index);
     if (LockResize || !moved)
         return;
@@ -198,26 +204,30 @@ void TDVecPolygonArea::MoveNode(int index, double dx, double dy, const TDMatPoin
 }
 
 void TDVecPolygonArea::Rotate(double cx, double cy, double degrees) {
+    Box.Invalidate();
     if (LockSize)
         return;
     vec_detail::RotatePoints(Points, cx, cy, degrees);
 }
 
 void TDVecPolygonArea::TranslateToOrigin(double x, double y) {
+    Box.Invalidate();
     vec_detail::MovePoints(Points, -x, -y);
 }
 
 void TDVecPolygonArea::TranslateFromOrigin(double x, double y) {
+    Box.Invalidate();
     vec_detail::MovePoints(Points, x, y);
 }
 
 void TDVecPolygonArea::Scale(double cx, double cy, double sx, double sy) {
+    Box.Invalidate();
     if (!LockResize)
         vec_detail::ScalePoints(Points, cx, cy, sx, sy);
 }
 
 TDMatQuad TDVecPolygonArea::GetBoundingCorners() const {
-    return vec_detail::PointBox(Points);
+    return Box.Get(Points);
 }
 
 TDMatPoint TDVecPolygonArea::GetCenter() const {

@@ -63,6 +63,7 @@ public:
 protected:
     bool RectangularLock = false;
     TDMatPointArray Points;
+    vec_detail::TDPointBoxCache Box; // every change of Points invalidates it
     double CornerRadius = 0.0;
     bool RoundCorners = false;
 

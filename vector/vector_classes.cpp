@@ -1,8 +1,17 @@
 #include "vector/vector_classes.h"
 
 #include "foundation/persistence/object_factory.h"
+#include "vector/vec_bezier_curve.h"
+#include "vector/vec_bspline.h"
+#include "vector/output_device.h"
+#include "vector/vec_clip_data.h"
+#include "vector/vec_document.h"
 #include "vector/vec_ellipse.h"
+#include "vector/vec_group.h"
+#include "vector/vec_model.h"
 #include "vector/vec_line.h"
+#include "vector/vec_polycurve.h"
+#include "vector/vec_polycurve_area.h"
 #include "vector/vec_polygon.h"
 #include "vector/vec_polygon_area.h"
 
@@ -10,7 +19,10 @@ namespace {
 
 template <typename T> bool Register(const char (&tag)[5]) {
     // A row registered already counts as registered.
-    RegisterPersistentClass<T>(tag, T::kElementName);
+    const char* element = nullptr;
+    if constexpr (requires { T::kElementName; })
+        element = T::kElementName;
+    RegisterPersistentClass<T>(tag, element);
     return TDPtlObjectFactory::GetInstance()->GetClassTagOfType(typeid(T)) == MakeClassTag(tag);
 }
 
@@ -22,6 +34,15 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecPolygon>("plyg");
     all &= Register<TDVecEllipse>("elip");
     all &= Register<TDVecPolygonArea>("plga");
+    all &= Register<TDVecBSpline>("bspl");
+    all &= Register<TDVecBezierCurve>("bezr");
+    all &= Register<TDVecGroup>("grup");
+    all &= Register<TDVecPolyCurve>("plyc");
+    all &= Register<TDVecPolyCurveArea>("plca");
+    all &= Register<TDVecModel>("modl");
+    all &= Register<TDVecDocument>("docu");
+    all &= Register<TDVecClipData>("vclp");
+    all &= Register<TDDevice>("devi");
     return all;
 }
 

@@ -1,6 +1,6 @@
 #include "marking_test_support.h"
 
-#include "marking/device.h"
+#include "vector/output_device.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -8,6 +8,12 @@
 using namespace test_support;
 
 namespace {
+
+// The device's printer blocks as bytes.
+std::vector<uint8_t> DevModeBytes(const TDDevice& device) {
+    const auto* bytes = static_cast<const uint8_t*>(device.GetDevMode());
+    return bytes ? std::vector<uint8_t>(bytes, bytes + device.GetDevModeSize()) : std::vector<uint8_t>();
+}
 
 // A printer device as a file holds it: blocks with bytes of every value.
 std::vector<uint8_t> PrinterBytes() {
@@ -35,8 +41,8 @@ TDEngraverSettings Settings() {
 
 TEST(Device, DefaultRecords) {
     const TDDevice device;
-    EXPECT_EQ(device.GetType(), -1);
-    EXPECT_EQ(device.GetDeviceID(), -1);
+    EXPECT_EQ(device.Type, -1);
+    EXPECT_EQ(device.DeviceID, -1);
     EXPECT_EQ(BinaryOf(device, true), Ints({int32_t(MakeClassTag("devi")), -1, 0, 0, 0, -1}));
     EXPECT_EQ(XmlOf(device),
               "<Device>\n    <Type>Undefined</Type>\n    <DrawBorder>False</DrawBorder>\n"
@@ -44,7 +50,7 @@ TEST(Device, DefaultRecords) {
               "    <EmulateTrueType>False</EmulateTrueType>\n</Device>\n");
     auto read = XmlRoundTrip(device);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetDeviceID(), -1);
+    EXPECT_EQ(read->DeviceID, -1);
     EXPECT_EQ(BinaryOf(*read), BinaryOf(device));
 }
 
@@ -53,10 +59,10 @@ TEST(Device, PrinterBlocksSurviveBothFormsByteForByte) {
     TDDevice printer(over.reader);
     ASSERT_FALSE(over.reader.Failed());
     EXPECT_EQ(over.reader.GetRemaining(), 0);
-    EXPECT_EQ(printer.GetType(), kDevicePrinter);
-    EXPECT_EQ(printer.GetDevMode(), (std::vector<uint8_t>{0x00, 0xFF, 0x41, 0x0A, 0x80}));
-    EXPECT_TRUE(printer.GetDrawBorder());
-    EXPECT_TRUE(printer.GetEmulateTrueType()); // any non-zero value
+    EXPECT_EQ(printer.Type, TDDevice::kPrinter);
+    EXPECT_EQ(DevModeBytes(printer), (std::vector<uint8_t>{0x00, 0xFF, 0x41, 0x0A, 0x80}));
+    EXPECT_TRUE(printer.DrawBorder);
+    EXPECT_TRUE(printer.EmulateTrueType); // any non-zero value
     std::vector<uint8_t> written = PrinterBytes();
     written[written.size() - 8] = 1; // EmulateTrueType 7 is written as 1
     EXPECT_EQ(BinaryOf(printer), written);
@@ -78,16 +84,16 @@ TEST(Device, PrinterBlocksSurviveBothFormsByteForByte) {
 }
 
 TEST(Device, DamagedBlockSizes) {
-    // A negative size reads as 0.
+    // A negative size is damaged data: the read fails and no block is kept.
     BinaryReaderOver negative(Ints({0, -7, 0, 0, 0, 0, 0}));
     TDDevice device(negative.reader);
-    EXPECT_FALSE(negative.reader.Failed());
-    EXPECT_TRUE(device.GetDevMode().empty());
+    EXPECT_TRUE(negative.reader.Failed());
+    EXPECT_TRUE(device.GetDevModeSize() == 0);
     // A size beyond the bytes left fails the read without allocating it.
     BinaryReaderOver huge(Ints({0, 0x7FFFFFF0, 0, 0, 0, 0, 0}));
     TDDevice refused(huge.reader);
     EXPECT_TRUE(huge.reader.Failed());
-    EXPECT_TRUE(refused.GetDevMode().empty());
+    EXPECT_TRUE(refused.GetDevModeSize() == 0);
 }
 
 TEST(Device, EngraverRecordsAndVersions) {
@@ -125,7 +131,7 @@ TEST(Device, EngraverRecordsAndVersions) {
     EXPECT_EQ(got.ZeroZ, 5);
     EXPECT_EQ(got.Pitch, 0);
     EXPECT_EQ(got.MirrorY, -1);
-    EXPECT_EQ(older.GetDeviceID(), 11);
+    EXPECT_EQ(older.DeviceID, 11);
 
     struct Case {
         std::vector<uint8_t> bytes;
@@ -144,7 +150,7 @@ TEST(Device, EngraverRecordsAndVersions) {
         TDDevice read(over.reader);
         EXPECT_FALSE(over.reader.Failed());
         EXPECT_EQ(over.reader.GetRemaining(), 0);
-        EXPECT_EQ(read.GetDeviceID(), c.id) << int(read.GetType());
+        EXPECT_EQ(read.DeviceID, c.id) << int(read.Type);
     }
 
     // A port name of 300 characters keeps 259.
@@ -164,19 +170,19 @@ TEST(Device, ResetAndKindChanges) {
     EXPECT_FALSE(device.GetEngraverSettings(&out));
     const TDEngraverSettings settings = Settings();
     device.SetEngraverSettings(&settings);
-    EXPECT_EQ(device.GetType(), kDeviceEngraver);
-    EXPECT_TRUE(device.GetDevMode().empty());
-    EXPECT_TRUE(device.GetDevNames().empty());
+    EXPECT_EQ(device.Type, TDDevice::kEngraver);
+    EXPECT_TRUE(device.GetDevModeSize() == 0);
+    EXPECT_TRUE(device.GetDevNamesSize() == 0);
     EXPECT_FALSE(device.GetEngraverSettings(nullptr));
     ASSERT_TRUE(device.GetEngraverSettings(&out));
     EXPECT_EQ(out.DownZ, -40);
     device.SetEngraverSettings(nullptr);
-    EXPECT_EQ(device.GetType(), kDeviceEngraver);
+    EXPECT_EQ(device.Type, TDDevice::kEngraver);
 
     device.Reset();
-    EXPECT_EQ(device.GetType(), -1);
-    EXPECT_TRUE(device.GetDrawBorder()); // options and model stay
-    EXPECT_EQ(device.GetDeviceID(), 0);
+    EXPECT_EQ(device.Type, -1);
+    EXPECT_TRUE(device.DrawBorder); // options and model stay
+    EXPECT_EQ(device.DeviceID, 0);
     device.SetEngraverSettings(&settings);
     device.Reset();
     device.SetEngraverSettings(&settings);
@@ -198,14 +204,14 @@ TEST(Device, XmlNamesIgnoreCase) {
     for (const Case& c : cases) {
         auto d = ReadXml<TDDevice>(c.xml);
         ASSERT_NE(d, nullptr) << c.xml;
-        EXPECT_EQ(d->GetType(), c.type) << c.xml;
-        EXPECT_EQ(d->GetDeviceID(), c.id) << c.xml;
-        EXPECT_FALSE(d->GetDrawContent());
+        EXPECT_EQ(d->Type, c.type) << c.xml;
+        EXPECT_EQ(d->DeviceID, c.id) << c.xml;
+        EXPECT_FALSE(d->DrawContent);
     }
     auto broken = ReadXml<TDDevice>(
         "<Device><Type>Printer</Type><DevMode Encoding=\"Hex\">0G</DevMode></Device>");
     ASSERT_NE(broken, nullptr);
-    EXPECT_TRUE(broken->GetDevMode().empty());
+    EXPECT_TRUE(broken->GetDevModeSize() == 0);
 }
 
 } // namespace

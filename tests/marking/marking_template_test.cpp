@@ -41,7 +41,7 @@ TEST(MarkingTemplate, MadeFromAFrame) {
     }
     EXPECT_EQ(tmpl.GetStencilLocation(3), nullptr);
     ASSERT_NE(tmpl.GetDevice(), nullptr);
-    EXPECT_EQ(tmpl.GetDevice()->GetType(), -1);
+    EXPECT_EQ(tmpl.GetDevice()->Type, -1);
     EXPECT_STREQ(tmpl.GetMetaInformation()->Name, "");
     EXPECT_EQ(tmpl.GetStencilCount(), 0);
     EXPECT_EQ(tmpl.GetElementCount(), 0);
@@ -136,7 +136,7 @@ TEST(MarkingTemplate, BinaryRecordPutsTheDeviceLast) {
     EXPECT_STREQ(read->GetMetaInformation()->Name, "Terminal strip 6 mm");
     EXPECT_STREQ(read->GetMetaInformation()->Creator, "");
     EXPECT_EQ(read->GetStencil(1, 0)->GetX(), 7);
-    EXPECT_EQ(read->GetDevice()->GetType(), kDeviceEngraver);
+    EXPECT_EQ(read->GetDevice()->Type, TDDevice::kEngraver);
 
     // Files of earlier versions name the class "tmpl".
     std::vector<uint8_t> old = expected;
@@ -187,7 +187,7 @@ TEST(MarkingTemplate, ReadTemplatesKeepTheirStoredLocations) {
     EXPECT_EQ(read->GetStencilLocation(1), nullptr);
     EXPECT_STREQ(read->GetStencil(0, 0)->GetMetaInformation()->Name, "In");
     ASSERT_NE(read->GetDevice(), nullptr);
-    EXPECT_EQ(read->GetDevice()->GetType(), -1);
+    EXPECT_EQ(read->GetDevice()->Type, -1);
     EXPECT_FALSE(read->PlaceStencil(read->GetStencil(0, 0), 2, 0, 0));
     // The template's name is not taken for the frame's.
     auto named = ReadXml<TDMarkingTemplate>("<MarkingTemplate><Name>T</Name></MarkingTemplate>");

@@ -345,6 +345,14 @@ TEST(PointArrays, AppendOutlineCreatesTheListAndCopies) {
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(list->GetItem(0)->GetCount(), 1); // a copy, not the caller's array
     EXPECT_EQ(list->GetItem(1)->GetItem(1)->X, 3.0);
+    // The list grows by moving its arrays: each keeps its points.
+    for (int i = 0; i < 200; ++i) {
+        line.Add(TDMatVarPoint{double(i), 0, 1});
+        AppendOutline(list, &line);
+    }
+    ASSERT_EQ(list->GetCount(), 202);
+    EXPECT_EQ(list->GetItem(201)->GetCount(), 202);
+    EXPECT_EQ(list->GetItem(100)->GetItem(100)->X, 98.0);
     delete list;
 }
 

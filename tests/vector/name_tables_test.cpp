@@ -2,6 +2,7 @@
 
 #include "vector/name_tables.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -82,6 +83,21 @@ TEST(NameTables, XmlAndBinaryForms) {
     BinaryReaderOver over(bytes);
     EXPECT_EQ(ReadOrientationInt(over.reader), -1);
     EXPECT_EQ(ReadOrientationInt(over.reader), 2); // the low byte
+}
+
+} // namespace
+
+namespace {
+
+TEST(NameTables, NamesMatchUnderATurkishLocale) {
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "tr_TR.UTF-8"))
+        GTEST_SKIP() << "no Turkish locale on this machine";
+    // The dotted capital I of the Turkish locale must not keep "LINE" from "Line".
+    EXPECT_EQ(FindVecObjectType("LINE", 0), kVecLine);
+    EXPECT_EQ(FindVecObjectType("bspline", 0), kVecBSpline);
+    EXPECT_EQ(FindDeviceModel("ISEL-CPM-2018", -1), 12);
+    std::setlocale(LC_ALL, old.c_str());
 }
 
 } // namespace

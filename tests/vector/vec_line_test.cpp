@@ -8,13 +8,9 @@
 
 using test_support::RecordingEngine;
 
-namespace {
+using test_support::MakeLine;
 
-TDVecLine MakeLine(double x1, double y1, double x2, double y2) {
-    TDVecLine line;
-    line.SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
-    return line;
-}
+namespace {
 
 TEST(VecLine, DrawsWithItsColourTheNormalPenAndItsNodes) {
     RecordingEngine engine;

@@ -10,13 +10,9 @@ using test_support::BinaryOf;
 using test_support::Put;
 using test_support::RecordingEngine;
 
-namespace {
+using test_support::MakeLine;
 
-TDVecLine MakeLine(double x1, double y1, double x2, double y2) {
-    TDVecLine line;
-    line.SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
-    return line;
-}
+namespace {
 
 TEST(VecObject, SharedRecordIsSixteenBytesAndTheTaggedLineFiftyTwo) {
     TDVecLine line = MakeLine(1, 2, 3, 4);

@@ -2,8 +2,11 @@
 #include "vector_test_support.h"
 
 #include "vector/vec_polygon.h"
+#include "vector/vec_polygon_area.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 using test_support::Put;
@@ -157,6 +160,54 @@ TEST(VecPolygon, RecordsInBothForms) {
     golden[22] = 0xFF;
     golden[23] = 0x7F;
     EXPECT_EQ(test_support::ReadTagged<TDVecPolygon>(golden), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The frame follows every edit of the points, read before and after each edit.
+template <typename Shape> void ExpectFrameFollowsEdits() {
+    const std::function<void(Shape&)> edits[] = {
+        [](Shape& s) { s.AddPoint(TDMatPoint(50, -20)); },
+        [](Shape& s) { s.InsertPoint(0, TDMatPoint(-30, 5)); },
+        [](Shape& s) { s.DeletePoint(0); },
+        [](Shape& s) { s.Move(3, 4); },
+        [](Shape& s) { s.MoveNode(1, 100, 0, TDMatPoint()); },
+        [](Shape& s) { s.Rotate(0, 0, 90); },
+        [](Shape& s) { s.TranslateToOrigin(7, 7); },
+        [](Shape& s) { s.TranslateFromOrigin(-2, 1); },
+        [](Shape& s) { s.Scale(1, 1, 2, 0.5); },
+    };
+    Shape shape;
+    for (TDMatPoint p : {TDMatPoint(0, 0), TDMatPoint(10, 0), TDMatPoint(10, 10), TDMatPoint(0, 9)})
+        shape.AddPoint(p);
+    int step = 0;
+    for (const auto& edit : edits) {
+        shape.GetBoundingCorners();
+        edit(shape);
+        const TDMatPointArray& points = shape.GetPoints();
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (int i = 0; i < points.GetCount(); ++i) {
+            minX = std::min(minX, points.GetItem(i)->X);
+            maxX = std::max(maxX, points.GetItem(i)->X);
+            minY = std::min(minY, points.GetItem(i)->Y);
+            maxY = std::max(maxY, points.GetItem(i)->Y);
+        }
+        const TDMatQuad q = shape.GetBoundingCorners();
+        EXPECT_EQ(q.P1.X, minX) << "edit " << step;
+        EXPECT_EQ(q.P1.Y, minY) << "edit " << step;
+        EXPECT_EQ(q.P3.X, maxX) << "edit " << step;
+        EXPECT_EQ(q.P3.Y, maxY) << "edit " << step;
+        ++step;
+    }
+}
+
+TEST(VecPolygon, FrameFollowsEveryEdit) {
+    ExpectFrameFollowsEdits<TDVecPolygon>();
+}
+TEST(VecPolygonArea, FrameFollowsEveryEdit) {
+    ExpectFrameFollowsEdits<TDVecPolygonArea>();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "platform/system_beep.h"
+#include "vector/vec_line.h"
 #include "vector/vec_model.h"
 #include "vector/vec_object.h"
 
@@ -91,6 +92,19 @@ template <typename T> std::unique_ptr<T> XmlRoundTrip(const T& object) {
     return ReadXml<T>(writer.Print());
 }
 
+// The same for a class that no element name leads to: made by its own XML constructor.
+template <typename T> std::unique_ptr<T> XmlRoundTripDirect(const T& object) {
+    TDXmlWriter writer;
+    writer.WriteObject(&object);
+    const std::string text = writer.Print();
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return nullptr;
+    TDDataReaderContext context(kCurrentFormatVersion);
+    TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
+    return std::make_unique<T>(reader);
+}
+
 template <typename T> std::unique_ptr<T> BinaryRoundTrip(const T& object) {
     return ReadTagged<T>(BinaryOf(object, true));
 }
@@ -120,6 +134,20 @@ public:
     void OnObjectsDeleted() override { ++deleted; }
     void OnSelectionChanged() override { ++selection; }
 };
+
+// A new line from (x1, y1) to (x2, y2) in the colour.
+inline TDVecLine* NewLine(double x1, double y1, double x2, double y2, int32_t color = 0) {
+    auto* line = new TDVecLine;
+    line->SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
+    line->SetColor(color);
+    return line;
+}
+
+inline TDVecLine MakeLine(double x1, double y1, double x2, double y2) {
+    TDVecLine line;
+    line.SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
+    return line;
+}
 
 // Little-endian bytes of values, for golden records.
 inline void PutBytes(std::vector<uint8_t>& out, const void* data, size_t size) {
