@@ -52,27 +52,6 @@ void HpglWriter::WritePen(bool pen) {
     Send(piece, out - piece);
 }
 
-void HpglWriter::WriteStroke(int32_t dx, int32_t dy, bool pen) {
-    WritePen(pen);
-    if (writingEnabled_ && !coordinatesOff_ && (dx != 0 || dy != 0)) {
-        char piece[32];
-        char* out = piece;
-        if (instructionClosed_) {
-            *out++ = 'P';
-            *out++ = 'R';
-        } else {
-            *out++ = ',';
-        }
-        out = PutNumber(out, dx);
-        *out++ = ',';
-        out = PutNumber(out, dy);
-        Send(piece, out - piece);
-        instructionClosed_ = false;
-    }
-    if (!penTrackingOff_)
-        writtenPen_ = pen;
-}
-
 int HpglWriter::WriteAbsolute(int32_t x, int32_t y) {
     if (writingEnabled_) {
         char piece[32];
@@ -104,11 +83,6 @@ void HpglWriter::CloseInstruction() {
     if (!instructionClosed_)
         Send(";", 1);
     instructionClosed_ = true;
-}
-
-void HpglWriter::StrokeAppend(int32_t dx, int32_t dy) {
-    WriteStroke(dx, dy, requestedPen_ != 0);
-    sentPen_ = requestedPen_;
 }
 
 void HpglWriter::StrokeFlush() {

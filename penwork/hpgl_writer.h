@@ -7,6 +7,7 @@
 
 #include "penwork/output_channel.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -26,7 +27,14 @@ public:
     // Writes ";SP0;" and ends the channel job while writing is enabled; else 0.
     int EndHpgl();
 
-    void WriteStroke(int32_t dx, int32_t dy, bool pen);
+    void WriteStroke(int32_t dx, int32_t dy, bool pen) {
+        if (pen != writtenPen_)
+            WritePen(pen);
+        if (writingEnabled_ && !coordinatesOff_ && (dx != 0 || dy != 0))
+            WritePair(dx, dy);
+        if (!penTrackingOff_)
+            writtenPen_ = pen;
+    }
     void WritePen(bool pen);
     // PA with the two coordinates; the channel status.
     int WriteAbsolute(int32_t x, int32_t y);
@@ -37,7 +45,10 @@ public:
     void ResetWriterState(bool penIsDown) { writtenPen_ = penIsDown; }
 
     // The stroke pipeline.
-    void StrokeAppend(int32_t dx, int32_t dy);
+    void StrokeAppend(int32_t dx, int32_t dy) {
+        WriteStroke(dx, dy, requestedPen_ != 0);
+        sentPen_ = requestedPen_;
+    }
     void StrokeFlush();
     int StrokeControl(int code, int value);
     void SetSpeed(int value) { StrokeControl(0, value); }
@@ -59,6 +70,28 @@ public:
     void SetPenTrackingOff(bool off) { penTrackingOff_ = off; }
 
 private:
+    // "PR" and the pair, or a comma and the pair when the PR is still open.
+    void WritePair(int32_t dx, int32_t dy) {
+        constexpr size_t kPairSize = 24;
+        char piece[kPairSize];
+        char* room = channel_.Room(kPairSize);
+        char* start = room ? room : piece;
+        char* out = start;
+        if (instructionClosed_) {
+            *out++ = 'P';
+            *out++ = 'R';
+        } else {
+            *out++ = ',';
+        }
+        instructionClosed_ = false;
+        out = std::to_chars(out, out + 11, dx).ptr;
+        *out++ = ',';
+        out = std::to_chars(out, out + 11, dy).ptr;
+        if (room)
+            channel_.Commit(out - start);
+        else
+            Send(piece, out - piece);
+    }
     void Send(const char* text, size_t size) { channel_.Write(std::string_view(text, size)); }
 
     OutputChannel& channel_;

@@ -12,7 +12,7 @@ int OutputChannel::Open() {
     return sink_ ? sink_->Open() : 0;
 }
 
-void OutputChannel::Write(std::string_view piece) {
+void OutputChannel::WriteAcrossBlocks(std::string_view piece) {
     const char* data = piece.data();
     size_t size = piece.size();
     bytesWritten_ += size;

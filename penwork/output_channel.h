@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,22 @@ public:
     // Opens the sink (0 without a sink); the status is cleared first.
     int Open();
     // Queues the bytes; full blocks go to the sink.
-    void Write(std::string_view piece);
+    void Write(std::string_view piece) {
+        if (piece.size() < kBlockSize - used_) {
+            std::memcpy(block_.data() + used_, piece.data(), piece.size());
+            used_ += piece.size();
+            bytesWritten_ += piece.size();
+            return;
+        }
+        WriteAcrossBlocks(piece);
+    }
+    // Space for formatting a piece of at most n bytes in place, or null when the block has less
+    // room; Commit then queues the bytes formatted there.
+    char* Room(size_t n) { return n < kBlockSize - used_ ? block_.data() + used_ : nullptr; }
+    void Commit(size_t size) {
+        used_ += size;
+        bytesWritten_ += size;
+    }
     // Hands what is queued to the sink.
     void Flush();
     // Flushes and ends the sink's job; its result, or the status when that is negative.
@@ -49,6 +65,7 @@ public:
     uint64_t BytesWritten() const { return bytesWritten_; }
 
 private:
+    void WriteAcrossBlocks(std::string_view piece);
     void Send(const char* data, size_t size);
 
     ChannelSink* sink_;

@@ -161,8 +161,14 @@ PlotEngine::PlotEngine(HpglWriter& writer, TransformSet& transforms)
     lineType_.table[0] = {0, INT32_MAX, 1};
 }
 
-bool PlotEngine::Inside(PlotPoint p) const {
-    return window_.x0 <= p.x && p.x <= window_.x1 && window_.y0 <= p.y && p.y <= window_.y1;
+void PlotEngine::EmitTo(int32_t x, int32_t y) {
+    int64_t dx = RoundToOutput(int64_t(x) - emitted_.x);
+    int64_t dy = RoundToOutput(int64_t(y) - emitted_.y);
+    if (dx == 0 && dy == 0)
+        return;
+    writer_.StrokeAppend(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    emitted_.x = static_cast<int32_t>(emitted_.x + dx * kFinePerOutput);
+    emitted_.y = static_cast<int32_t>(emitted_.y + dy * kFinePerOutput);
 }
 
 void PlotEngine::SetOutsideBy(PlotPoint p) {
@@ -184,19 +190,6 @@ void PlotEngine::SyncPen() {
     }
 }
 
-void PlotEngine::EmitTo(int32_t x, int32_t y) {
-    int64_t dx = RoundToOutput(int64_t(x) - emitted_.x);
-    int64_t dy = RoundToOutput(int64_t(y) - emitted_.y);
-    if (dx == 0 && dy == 0)
-        return;
-    writer_.StrokeAppend(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
-    emitted_.x = static_cast<int32_t>(emitted_.x + dx * kFinePerOutput);
-    emitted_.y = static_cast<int32_t>(emitted_.y + dy * kFinePerOutput);
-}
-
-bool PlotEngine::Dashed() const {
-    return current_ && (current_->flags & kTransformDashed);
-}
 
 void PlotEngine::ResetDash() {
     LineTypeState& lt = lineType_;
@@ -305,6 +298,13 @@ int PlotEngine::MoveRelative(PlotPoint d) {
     PlotPoint target;
     if (!Sum(position_, d, target))
         return kBadArgument;
+    // The common case: a solid line drawn inside the window with the pen already down.
+    if ((flags_ & (kDrawMode | kPenIsDown | kPenMustBeUp | kTrackBox)) == (kDrawMode | kPenIsDown) &&
+        !Dashed() && Inside(target) && Inside(position_)) {
+        position_ = target;
+        EmitTo(target.x, target.y);
+        return 0;
+    }
     SyncPen();
     if (!(flags_ & (kDrawMode | kImmediateMoves))) {
         position_ = target;
@@ -316,7 +316,7 @@ int PlotEngine::MoveRelative(PlotPoint d) {
     PlotSegment s = real;
     position_ = target;
     bool dashedDrawing = (flags_ & kDrawMode) && Dashed();
-    int outcode = ClipSegment(window_, s);
+    int outcode = Inside(target) && Inside({real.x0, real.y0}) ? 0 : ClipSegment(window_, s);
     if (outcode >= kClipRejected) {
         if (dashedDrawing)
             RunDashOver(real.x0, real.y0, real.x1, real.y1);

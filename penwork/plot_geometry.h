@@ -146,11 +146,13 @@ public:
     HpglWriter& Writer() { return writer_; }
 
 private:
-    bool Inside(PlotPoint p) const;
+    bool Inside(PlotPoint p) const {
+        return window_.x0 <= p.x && p.x <= window_.x1 && window_.y0 <= p.y && p.y <= window_.y1;
+    }
     void SetOutsideBy(PlotPoint p);
     void SyncPen();
     void EmitTo(int32_t x, int32_t y);
-    bool Dashed() const;
+    bool Dashed() const { return current_ && (current_->flags & kTransformDashed); }
     void StepDash(PlotSegment& s);
     void RunDashOver(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void ExtendDrawnBox();
