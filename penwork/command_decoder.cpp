@@ -257,6 +257,7 @@ int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, c
         {"ww", kCodeWW, WordForm::Cr},
     };
     if (Word(line, end, "ERR")) {
+        lastError = 0;
         r.p = line + 3;
         r.SkipBlanks();
         if (r.At() == '%') {
