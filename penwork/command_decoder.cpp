@@ -235,7 +235,7 @@ int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, c
 
     // Words.
     struct WordForm {
-        const char* word;
+        std::string_view word;
         uint16_t code;
         enum Form : uint8_t { Bool, Line, Cr, Label, Unsigned, Keep } form;
     };
@@ -256,7 +256,7 @@ int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, c
         {"SPARA", kCodeSPARA, WordForm::Line},   {"rr", kCodeRR, WordForm::Cr},
         {"ww", kCodeWW, WordForm::Cr},
     };
-    if (Word(line, end, "ERR")) {
+    if (c0 == 'E' && Word(line, end, "ERR")) {
         lastError = 0;
         r.p = line + 3;
         r.SkipBlanks();
@@ -271,9 +271,9 @@ int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, c
         return done(kCodeNone, kParseIgnore);
     }
     for (const WordForm& w : kWords) {
-        if (!Word(line, end, w.word))
+        if (w.word[0] != c0 || !Word(line, end, w.word))
             continue;
-        r.p = line + std::strlen(w.word);
+        r.p = line + w.word.size();
         switch (w.form) {
         case WordForm::Bool: {
             int s = r.Boolean(a.value);

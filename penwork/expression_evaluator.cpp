@@ -28,7 +28,7 @@ enum Keyword : int {
     kSRCH, kHUGE, kISPB, kISDB, kKeywordCount
 };
 
-constexpr const char* kKeywords[kKeywordCount] = {
+constexpr std::string_view kKeywords[kKeywordCount] = {
     "NOT", "AND", "OR", "SIN", "ASIN", "COS", "ACOS", "TAN", "ATAN", "SQRT", "LOG", "LOG10", "EXP",
     "POW", "RND", "INT", "ABS", "SIGN", "MAX", "MIN", "EQ", "NE", "LT", "LE", "GT", "GE", "BN",
     "BNX", "BNY", "BT", "CP", "CT", "LA", "LDA", "LDR", "LS", "LW", "MI", "PS", "RT", "SP", "TA",
@@ -40,7 +40,7 @@ constexpr const char* kKeywords[kKeywordCount] = {
 
 int FindKeyword(std::string_view name) {
     for (int i = 0; i < kKeywordCount; ++i)
-        if (name == kKeywords[i])
+        if (kKeywords[i].size() == name.size() && kKeywords[i][0] == name[0] && kKeywords[i] == name)
             return i;
     return -1;
 }
@@ -175,7 +175,7 @@ void Evaluator::Lex() {
         token_.kind = Tok::Name;
         token_.keyword = FindKeyword(token_.name);
     } else if (c == '&') {
-        token_.name = "&";
+        token_.name.assign(1, '&');
         ++p_;
         while (IsLetter(At(p_)) || IsDigit(At(p_)))
             token_.name += static_cast<char>(At(p_) >= 'a' && At(p_) <= 'z' ? At(p_) - 32 : At(p_)),
@@ -317,6 +317,7 @@ double Evaluator::Factor() {
 }
 
 double Evaluator::Variable(const std::string& name) {
+    in_.argumentsRead = true;
     int slot = in_.variables.Find(name);
     if (slot < 0) {
         hooks::ReportUnknownVariable(0, name);
@@ -328,6 +329,9 @@ double Evaluator::Variable(const std::string& name) {
 }
 
 double Evaluator::Keyword(int k) {
+    const bool pure = (k >= kSIN && k <= kMIN && k != kRND) || k == kPI || k == kHUGE;
+    if (!pure)
+        in_.argumentsRead = true;
     const TextRecord& t = in_.text;
     const CoordinateRecord& c = in_.Coordinate();
     switch (k) {
@@ -581,6 +585,7 @@ std::string Evaluator::Literal(const std::string& raw) {
 }
 
 std::string Evaluator::StringPrimary(bool allowCut) {
+    in_.argumentsRead = true;
     if (token_.kind == Tok::StringVar) {
         int slot = in_.variables.Find(token_.name);
         if (slot < 0 || in_.variables.At(slot).type != 'S') {
@@ -623,7 +628,9 @@ std::string Evaluator::StringPrimary(bool allowCut) {
             return s;
         size_t f = static_cast<size_t>(from);
         size_t t = to >= n ? s.size() - 1 : static_cast<size_t>(to);
-        return s.substr(0, f) + s.substr(t + 1);
+        std::string kept = s.substr(0, f);
+        kept.append(s, t + 1, std::string::npos);
+        return kept;
     }
     if (allowCut && token_.kind == Tok::Name && token_.keyword == kNTOS) {
         Next();
@@ -642,7 +649,7 @@ std::string Evaluator::StringPrimary(bool allowCut) {
                        conversion == 'u';
         if (integer && n >= 0) {
             size_t at = n >= double(out.size()) ? 0 : out.size() - static_cast<size_t>(n);
-            out.insert(at, ".");
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), '.');
         }
         return out;
     }

@@ -337,6 +337,8 @@ uint16_t Interpreter::JumpInMemory(ExecutionContext& c) {
     const uint64_t offset = a.value ? uint64_t(a.address) : uint64_t(c.pageBase) + a.address;
     if (offset >= uint64_t(c.memoryEnd - c.memoryBase))
         return kResultFontError;
+    if (!TakeJump())
+        return kResultUnknownCommand;
     c.nextCommand = c.memoryBase + offset;
     return 0;
 }

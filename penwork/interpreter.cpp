@@ -243,7 +243,38 @@ int Interpreter::JumpToLabel(std::string_view label, const char*& position, Exec
     return kParseSyntax;
 }
 
+int Interpreter::DecodeCached(ExecutionContext& c, const char* line, uint16_t& code,
+                              const char*& next, bool cacheable) {
+    if (!cacheable)
+        return Decode(c, line, code, next);
+    if (decodedGeneration_ != memory.Generation()) {
+        decoded_.clear();
+        decodedGeneration_ = memory.Generation();
+    }
+    auto found = decoded_.find(line);
+    if (found != decoded_.end()) {
+        code = found->second.code;
+        next = found->second.next;
+        *c.args = found->second.args;
+        unknownInRow = 0;
+        return kParseOk;
+    }
+    argumentsRead = false;
+    int status = Decode(c, line, code, next);
+    // A height's range depends on the rotation; the rest depends on the line alone.
+    if (status == kParseOk && !argumentsRead && code != kCodeTH && code != kCodeNone)
+        decoded_.emplace(line, DecodedLine{code, next, *c.args});
+    return status;
+}
+
 uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
+    const bool outermost = handlers.empty();
+    if (outermost) {
+        jumpsLeft = kMaxJumps;
+        decoded_.clear();
+    }
+    // Lines of the outermost program and of the font image stay in place for the whole run.
+    const bool cacheable = outermost || c.memoryBase == memory.Base();
     handlers.emplace_back();
     CommandArgs localArgs;
     if (!c.args)
@@ -271,7 +302,7 @@ uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
             status = kParseOk;
             next = LineEnd(line, end);
         } else {
-            status = Decode(c, line, code, next);
+            status = DecodeCached(c, line, code, next, cacheable);
         }
         c.code = code;
         const bool active = blocks[depth].active;
@@ -337,7 +368,7 @@ uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
                 break;
             }
         }
-        if (result != 0 && result != kResultEnd && !handlers.back().empty()) {
+        if (result != 0 && result != kResultEnd && !handlers.back().empty() && TakeJump()) {
             const char* target = nullptr;
             if (JumpToLabel(handlers.back(), target, c) == 0) {
                 lastError = result;
@@ -399,8 +430,11 @@ uint16_t Interpreter::ExecuteStructured(ExecutionContext& c, const char* line) {
     case kCodeWEND:
         if (level.blockType != 2 || depth == 0)
             return kResultMisplacedWend;
-        if (level.active)
+        if (level.active) {
+            if (!TakeJump())
+                return kResultUnknownCommand;
             c.nextCommand = level.loopStart;
+        }
         level.blockType = 0;
         --depth;
         return 0;
@@ -416,6 +450,8 @@ uint16_t Interpreter::ExecuteStructured(ExecutionContext& c, const char* line) {
     case kCodePERM: result = variables.MakePermanent(a.Text()); break;
     case kCodeCAPS: capitals = a.value != 0; break;
     case kCodeGOTO: {
+        if (!TakeJump())
+            return kResultUnknownCommand;
         const char* target = nullptr;
         if (JumpToLabel(a.Text(), target, c) != 0)
             return kResultSyntax;

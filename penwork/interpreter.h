@@ -16,6 +16,7 @@
 #include "penwork/variable_store.h"
 
 #include <bitset>
+#include <unordered_map>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -185,6 +186,13 @@ public:
     std::bitset<64> dataBlocks;
     bool capitals = false;
     GlyphRenderer noRenderer;
+    // Jumps back (WEND, GOTO, G, error handlers) one outermost run may take; a damaged program
+    // that loops for ever ends with result 256 instead of holding up its caller.
+    static constexpr long kMaxJumps = 1000000;
+    long jumpsLeft = kMaxJumps;
+    bool TakeJump() { return --jumpsLeft >= 0; }
+    // Set by the evaluator when an expression read anything but constants.
+    bool argumentsRead = false;
 
     // The pieces of the loop, in their own units.
     int Decode(ExecutionContext& c, const char* line, uint16_t& code, const char*& next);
@@ -209,6 +217,17 @@ public:
     uint16_t ExecuteHeader(ExecutionContext& c);
 
 private:
+    // Lines decoded once in the current outermost run, when their arguments are constants.
+    struct DecodedLine {
+        uint16_t code;
+        const char* next;
+        CommandArgs args;
+    };
+    std::unordered_map<const char*, DecodedLine> decoded_;
+    uint32_t decodedGeneration_ = 0;
+    int DecodeCached(ExecutionContext& c, const char* line, uint16_t& code, const char*& next,
+                     bool cacheable);
+
     uint16_t RunHeader(int entryIndex, uint32_t flags, uint16_t mode, MemoryEntry* descriptor);
     void ComputeWidths();
 };

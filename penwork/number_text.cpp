@@ -24,17 +24,21 @@ std::string Fixed(double value, int decimals) {
 
 void Pad(std::string& digits, bool negative, bool plus, bool zeros, bool left, char space,
          size_t width) {
-    std::string sign = negative ? "-" : (plus ? "+" : (space ? std::string(1, space) : ""));
-    size_t length = sign.size() + digits.size();
-    if (length >= width) {
-        digits = sign + digits;
-    } else if (left) {
-        digits = sign + digits + std::string(width - length, ' ');
-    } else if (zeros) {
-        digits = sign + std::string(width - length, '0') + digits;
-    } else {
-        digits = std::string(width - length, ' ') + sign + digits;
-    }
+    const char sign = negative ? '-' : (plus ? '+' : space);
+    const size_t length = (sign ? 1 : 0) + digits.size();
+    const size_t fill = length < width ? width - length : 0;
+    std::string out;
+    out.reserve(length + fill);
+    if (fill && !left && !zeros)
+        out.append(fill, ' ');
+    if (sign)
+        out.push_back(sign);
+    if (fill && !left && zeros)
+        out.append(fill, '0');
+    out.append(digits);
+    if (fill && left)
+        out.append(fill, ' ');
+    digits.swap(out);
 }
 
 } // namespace
@@ -145,7 +149,8 @@ bool FormatConversion(std::string_view format, double value, std::string& out, c
         value = 0;
     switch (conversion) {
     case 'c':
-        out = prefix + std::string(1, static_cast<char>(static_cast<int64_t>(value)));
+        out = prefix;
+        out.push_back(static_cast<char>(static_cast<int64_t>(value)));
         return true;
     case 'd':
     case 'o':
@@ -175,10 +180,12 @@ bool FormatConversion(std::string_view format, double value, std::string& out, c
             if (precision == 0 && magnitude == 0)
                 digits.clear();
         }
-        if (alternate && base == 16 && magnitude != 0)
-            digits.insert(0, letter == 'X' ? "0X" : "0x");
-        if (alternate && base == 8 && digits[0] != '0')
-            digits.insert(0, "0");
+        if (alternate && base == 16 && magnitude != 0) {
+            digits.insert(digits.begin(), letter == 'X' ? 'X' : 'x');
+            digits.insert(digits.begin(), '0');
+        }
+        if (alternate && base == 8 && (digits.empty() || digits[0] != '0'))
+            digits.insert(digits.begin(), '0');
         if (conversion != 'd')
             plus = false, space = 0;
         break;
@@ -217,7 +224,8 @@ bool FormatConversion(std::string_view format, double value, std::string& out, c
     if (left)
         zeros = false;
     Pad(digits, negative, plus, zeros, left, space, width);
-    out = prefix + digits;
+    out = prefix;
+    out.append(digits);
     return true;
 }
 

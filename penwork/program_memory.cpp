@@ -12,6 +12,7 @@ void ProgramMemory::Load(const std::vector<char>& bytes) {
     entries.clear();
     set = {};
     loaded_ = true;
+    ++generation_;
 }
 
 bool ProgramMemory::Read16(uint64_t offset, uint16_t& out) const {

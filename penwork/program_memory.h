@@ -55,6 +55,8 @@ public:
     // Copies a font image (at most kImageSize bytes; the rest is zero).
     void Load(const std::vector<char>& bytes);
     bool Loaded() const { return loaded_; }
+    // Counts the loads, so that what was read from an earlier image is not taken for this one.
+    uint32_t Generation() const { return generation_; }
     const char* Base() const { return image_.data(); }
     const char* End() const { return image_.data() + kImageSize; }
     bool Contains(uint64_t offset, uint64_t size = 1) const {
@@ -85,6 +87,7 @@ public:
 private:
     std::vector<char> image_;
     bool loaded_ = false;
+    uint32_t generation_ = 0;
 };
 
 } // namespace penwork

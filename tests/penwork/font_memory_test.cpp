@@ -1,7 +1,11 @@
 #include "font_image_builder.h"
+#include "fuzz/font_program_run.h"
 #include "interpreter_rig.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace penwork;
 
@@ -30,25 +34,8 @@ FontImageBuilder StandardFont() {
     return f;
 }
 
-// Runs a character's program as the text renderer does.
 uint16_t RunGlyph(InterpreterRig& rig, uint16_t code) {
-    Interpreter& in = rig.interpreter;
-    const char* start = nullptr;
-    const char* end = nullptr;
-    uint32_t page = 0;
-    int r = in.FindGlyphProgram(code, start, end, page);
-    if (r != 0)
-        return static_cast<uint16_t>(r < 0 ? kResultFontError : r);
-    ExecutionContext c;
-    CommandArgs args;
-    c.memoryBase = in.memory.format == 2 ? start : in.memory.Base();
-    c.memoryEnd = end;
-    c.programStart = c.nextCommand = start;
-    c.args = &args;
-    c.flags = kRunFontMemory;
-    c.mode = kModeFont;
-    c.pageBase = page;
-    return in.ExecuteCommands(c);
+    return penwork_fuzz::RunGlyph(rig.interpreter, code);
 }
 
 } // namespace
@@ -243,4 +230,28 @@ TEST(FontMemory, ProgramFilesOfFolderFonts) {
     uint32_t page = 0;
     EXPECT_EQ(in.FindGlyphProgram('D', s, e, page), kParseSyntax); // empty file
     EXPECT_EQ(in.FindGlyphProgram('Z', s, e, page), kParseSyntax); // no file
+}
+
+TEST(FontMemory, EndlessLoopsEndWithAnError) {
+    InterpreterRig rig;
+    EXPECT_EQ(rig.Run("WHILE 1\nWEND\nE\n"), kResultUnknownCommand);
+    EXPECT_EQ(rig.Run("ERR %A\n%A\nSC10\nE\n"), kResultBadParameter);
+    // A long but finite loop runs to its end.
+    EXPECT_EQ(rig.Run("A=0\nWHILE A LT 20000\nA=A+1\nWEND\nE\n"), 0);
+    EXPECT_EQ(rig.Number("A"), 20000);
+}
+
+// The committed fuzzing corpus runs through the same entry as the fuzz target, here under the
+// sanitizers of the test build.
+TEST(FontMemory, FuzzCorpusRuns) {
+    const std::string dir = std::string(PTL_TEST_DATA) + "/../../fuzz/corpus/font_program";
+    int files = 0;
+    for (const char* name : {"standard_font", "subprograms", "folder_program", "loops"}) {
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        penwork_fuzz::RunFontProgramInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++files;
+    }
+    EXPECT_EQ(files, 4);
 }

@@ -151,3 +151,26 @@ TEST(Interpreter, SingleStepAndCheckOnlyRuns) {
     EXPECT_EQ(rig.interpreter.text.height, 3.5); // decoded, not executed
     EXPECT_EQ(rig.interpreter.variables.Find("A"), -1);
 }
+
+TEST(Interpreter, LinesRunAgainKeepTheirMeaning) {
+    struct Case {
+        const char* program;
+        const char* check;
+    };
+    const Case cases[] = {
+        // A line with a variable argument is evaluated on every pass.
+        {"A=1\nWHILE A LT 4\nSX A\nA=A+1\nWEND\nE\n", "BX EQ 6"},
+        // A constant line runs as often as the loop.
+        {"A=0\nWHILE A LT 3\nSX1.5\nA=A+1\nWEND\nE\n", "BX EQ 4.5"},
+        // The height's range follows the rotation of each pass.
+        {"ERR %X\nA=0\nWHILE A LT 2\nA=A+1\nTH40\nRT90\nWEND\n%X\nB=A\nE\n", "B EQ 1 AND TH EQ 3.5"},
+        // The random generator is drawn from on every pass.
+        {"RND 1\nA=0\nS=0\nWHILE A LT 2\nS=S*100000+RND(32767)\nA=A+1\nWEND\nE\n",
+         "S EQ 4118467"},
+    };
+    for (const Case& c : cases) {
+        InterpreterRig rig;
+        EXPECT_EQ(rig.Run(c.program), 0) << c.program;
+        EXPECT_EQ(rig.Eval(c.check), 1) << c.program << " / " << c.check;
+    }
+}
