@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace penwork {
 
@@ -38,9 +39,21 @@ constexpr std::string_view kKeywords[kKeywordCount] = {
     "CMEM", "FNXT", "SCOMP", "FUNCT", "IPDAT", "SCMD", "SLEN", "SCUT", "STON", "NTOS", "SRCH",
     "HUGE", "ISPB", "ISDB"};
 
+// The keywords by their first letter, each list in keyword order.
+struct KeywordIndex {
+    std::vector<int> byLetter[26];
+    KeywordIndex() {
+        for (int i = 0; i < kKeywordCount; ++i)
+            byLetter[kKeywords[i][0] - 'A'].push_back(i);
+    }
+};
+
 int FindKeyword(std::string_view name) {
-    for (int i = 0; i < kKeywordCount; ++i)
-        if (kKeywords[i].size() == name.size() && kKeywords[i][0] == name[0] && kKeywords[i] == name)
+    static const KeywordIndex index;
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z')
+        return -1;
+    for (int i : index.byLetter[name[0] - 'A'])
+        if (kKeywords[i] == name)
             return i;
     return -1;
 }

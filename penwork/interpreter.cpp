@@ -261,8 +261,12 @@ int Interpreter::DecodeCached(ExecutionContext& c, const char* line, uint16_t& c
     }
     argumentsRead = false;
     int status = Decode(c, line, code, next);
-    // A height's range depends on the rotation; the rest depends on the line alone.
-    if (status == kParseOk && !argumentsRead && code != kCodeTH && code != kCodeNone)
+    // A line runs again only inside a loop, after a jump back or in a subprogram; straight code
+    // is not worth keeping. A height's range depends on the rotation; the rest on the line alone.
+    bool again = jumpsLeft < kMaxJumps || subprogramLevel > 0;
+    for (int level = 1; level <= depth && !again; ++level)
+        again = blocks[level].blockType == 2;
+    if (again && status == kParseOk && !argumentsRead && code != kCodeTH && code != kCodeNone)
         decoded_.emplace(line, DecodedLine{code, next, *c.args});
     return status;
 }
