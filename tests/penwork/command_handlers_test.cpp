@@ -69,6 +69,7 @@ TEST(CommandHandlers, StoredValues) {
         {"IA21", "1"},
         {"FKEY A=5", "A EQ 5"},
         {"CAPS1", "1"},
+        {"A=1\n&S=\"x\"\nLOCAL B\nVDIAG", "A EQ 1"},
         {"PBLK 1,64\nDBLK 2", "ISPB(1) AND ISPB(64) AND NOT ISPB(2) AND ISDB(2)"},
         {"PBLK 1,2\nPBLK -1", "NOT ISPB(1) AND ISPB(2)"},
         {"PBLK 3\nPBLK +4", "ISPB(3) AND ISPB(4)"},

@@ -91,6 +91,21 @@ TEST(FontMemory, GlyphProgramsByTheirTables) {
     EXPECT_EQ(rig.Number("B"), 2);
 }
 
+TEST(FontMemory, WidthsFromGlyphProgramsWithoutAWidthTable) {
+    FontImageBuilder f;
+    f.Block(0, 0, 0, "FONT-SET-01", "IR1000\nE\n");
+    f.Put16(0x1000 + 'A' * 2, 0x3000).Put16(0x1000 + 'B' * 2, 0x3100);
+    f.Program(0x3000, "P3\nSX-1\nSY2\nSX-1.5\nP\nE\nSX-9\n");
+    f.Program(0x3100, "SX-0.5\nE\n");
+    InterpreterRig rig;
+    rig.interpreter.memory.Load(f.Image());
+    ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
+    // Without a renderer the space has no advance: each width is the glyph's moves back.
+    EXPECT_EQ(rig.interpreter.memory.widths['A'], 1250); // 2.5 x the width unit 500
+    EXPECT_EQ(rig.interpreter.memory.widths['B'], 250);
+    EXPECT_EQ(rig.interpreter.engine.GetPosition(), (PlotPoint{0, 0})); // measured, not drawn
+}
+
 TEST(FontMemory, ChainEndsAtABlockSeenBefore) {
     FontImageBuilder f;
     f.Block(0, 2, 0, "FIRST-BLOCK", "E\n");
