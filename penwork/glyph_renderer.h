@@ -25,7 +25,8 @@ public:
     virtual int TabStop(int /*mode*/, double /*value*/) { return 0; }
     virtual int Frame(int /*kind*/) { return 0; }
     virtual void SetUnderlineOffset(double /*mm*/) {}
-    // Loads the font of a code into the program memory; 0 or a result code.
+    // Loads the font of a code into the program memory, or with -1 the font loaded before the
+    // last load again; 0 or a result code.
     virtual int LoadFont(int /*code*/) { return kMissingFontResult; }
     // Width of a text in millimetres at the current settings (STRW).
     virtual double TextWidth(std::string_view /*text*/) { return 0.0; }
