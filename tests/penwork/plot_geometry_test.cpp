@@ -473,3 +473,40 @@ TEST(PlotGeometry, MoveUserMapsAndRemembersCharacterVectors) {
     EXPECT_DOUBLE_EQ(u.x, 1.0);
     EXPECT_DOUBLE_EQ(u.y, -2.0);
 }
+
+TEST(PlotGeometry, LineTypeTables) {
+    struct Case {
+        int type;
+        int32_t a, p;
+        int16_t result;
+        LineTypeElement first, second;
+    };
+    const Case cases[] = {
+        {1, 1000, 1000, 1, {0, INT32_MAX, 1}, {0, 0, 0}},
+        {2, 1000, 2000, 2, {1800, 300, 1}, {0, 0, 0}},
+        {5, 10000, 10000, 5, {14000, 3000, 1}, {512, 2488, 3}},
+        {257, 0, 5120, 257, {512, 4608, 1}, {0, 0, 0}},
+        {258, 0, 1001, 258, {500, 501, 1}, {0, 0, 0}},
+        {259, 0, 1000, 259, {700, 300, 1}, {0, 0, 0}},
+        {261, 0, 10000, 261, {7000, 1000, 1}, {1000, 1000, 1}},
+        {999, 1000, 1000, 1, {0, INT32_MAX, 1}, {0, 0, 0}},
+        // Lengths that would be negative count as none, so the pen never steps back.
+        {3, 1000, 1000, 3, {1400, 300, 1}, {512, 0, 1}},
+        // A pattern without any length would never advance: solid.
+        {258, 0, 0, 1, {0, INT32_MAX, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        LineTypeTable table{};
+        EXPECT_EQ(BuildLineType(table, c.type, c.a, c.p), c.result) << c.type;
+        EXPECT_EQ(table[0].on, c.first.on) << c.type;
+        EXPECT_EQ(table[0].off, c.first.off) << c.type;
+        EXPECT_EQ(table[0].repeats, c.first.repeats) << c.type;
+        EXPECT_EQ(table[1].on, c.second.on) << c.type;
+        EXPECT_EQ(table[1].off, c.second.off) << c.type;
+        EXPECT_EQ(table[1].repeats, c.second.repeats) << c.type;
+    }
+    LineTypeTable kept{};
+    kept[0] = {7, 8, 9};
+    EXPECT_EQ(BuildLineType(kept, 256, 1, 1), 256);
+    EXPECT_EQ(kept[0].on, 7); // vertex dots leave the table alone
+}
