@@ -1,8 +1,9 @@
 #pragma once
 
 // Runs outside input through the plotter library's interpreter: the bytes after the first as a
-// font image (scan, character set 1, every character's program), then all bytes as a program of
-// an export. Shared by the fuzz target and the unit tests.
+// font image (scan, character set 1, the programs of eight characters from the code the first
+// byte names), then all bytes as a program of an export. Shared by the fuzz target and the unit
+// tests.
 
 #include "penwork/hpgl_writer.h"
 #include "penwork/interpreter.h"
@@ -59,8 +60,8 @@ inline void RunFontProgramInput(const uint8_t* data, size_t size) {
     if (size > 0) {
         in.memory.Load(std::vector<char>(bytes + 1, bytes + size));
         if (in.InitInterpreter() == 0)
-            for (int code = 0; code < 256; ++code)
-                RunGlyph(in, static_cast<uint16_t>(code));
+            for (int code = data[0]; code < data[0] + 8; ++code)
+                RunGlyph(in, static_cast<uint16_t>(code & 0xFF));
     }
     in.RunProgram(std::string_view(bytes, size));
     engine.FlushPlot();

@@ -188,7 +188,7 @@ public:
     GlyphRenderer noRenderer;
     // Jumps back (WEND, GOTO, G, error handlers) one outermost run may take; a damaged program
     // that loops for ever ends with result 256 instead of holding up its caller.
-    static constexpr long kMaxJumps = 1000000;
+    static constexpr long kMaxJumps = 100000;
     long jumpsLeft = kMaxJumps;
     bool TakeJump() { return --jumpsLeft >= 0; }
     // Set by the evaluator when an expression read anything but constants.
