@@ -22,7 +22,7 @@ inline char* PutNumber(char* out, int32_t value) {
 } // namespace
 
 int HpglWriter::StartHpgl(int machineKind) {
-    writingEnabled_ = true;
+    SetWritingEnabled(true);
     int result = channel_.Open();
     if (result != 0)
         return result;
@@ -128,8 +128,8 @@ void HpglWriter::SetSpeedFromVelocity(double v) {
 
 void HpglWriter::ResetForMachineSelection() {
     CloseInstruction();
-    writingEnabled_ = false;
     coordinatesOff_ = false;
+    SetWritingEnabled(false);
 }
 
 } // namespace penwork

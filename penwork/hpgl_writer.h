@@ -30,7 +30,7 @@ public:
     void WriteStroke(int32_t dx, int32_t dy, bool pen) {
         if (pen != writtenPen_)
             WritePen(pen);
-        if (writingEnabled_ && !coordinatesOff_ && (dx != 0 || dy != 0))
+        if (coordinatesWritten_ && (dx != 0 || dy != 0))
             WritePair(dx, dy);
         if (!penTrackingOff_)
             writtenPen_ = pen;
@@ -58,9 +58,15 @@ public:
     void ResetForMachineSelection();
 
     bool WritingEnabled() const { return writingEnabled_; }
-    void SetWritingEnabled(bool on) { writingEnabled_ = on; }
+    void SetWritingEnabled(bool on) {
+        writingEnabled_ = on;
+        coordinatesWritten_ = writingEnabled_ && !coordinatesOff_;
+    }
     bool CoordinatesOff() const { return coordinatesOff_; }
-    void SetCoordinatesOff(bool off) { coordinatesOff_ = off; }
+    void SetCoordinatesOff(bool off) {
+        coordinatesOff_ = off;
+        coordinatesWritten_ = writingEnabled_ && !coordinatesOff_;
+    }
     bool InstructionClosed() const { return instructionClosed_; }
     bool WrittenPen() const { return writtenPen_; }
     int16_t RequestedPen() const { return requestedPen_; }
@@ -97,6 +103,7 @@ private:
     OutputChannel& channel_;
     bool writingEnabled_ = false;
     bool coordinatesOff_ = false;
+    bool coordinatesWritten_ = false; // writing enabled and coordinates on
     bool instructionClosed_ = true;
     bool writtenPen_ = false;
     int16_t requestedPen_ = 0;

@@ -15,7 +15,6 @@ int OutputChannel::Open() {
 void OutputChannel::WriteAcrossBlocks(std::string_view piece) {
     const char* data = piece.data();
     size_t size = piece.size();
-    bytesWritten_ += size;
     while (size > 0) {
         size_t room = kBlockSize - used_;
         size_t n = size < room ? size : room;
@@ -36,6 +35,7 @@ void OutputChannel::Flush() {
 }
 
 void OutputChannel::Send(const char* data, size_t size) {
+    bytesSent_ += size;
     if (!sink_ || sink_->Write(data, size) != size)
         error_ = kChannelShortWrite;
 }

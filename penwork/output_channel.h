@@ -43,7 +43,6 @@ public:
         if (piece.size() < kBlockSize - used_) {
             std::memcpy(block_.data() + used_, piece.data(), piece.size());
             used_ += piece.size();
-            bytesWritten_ += piece.size();
             return;
         }
         WriteAcrossBlocks(piece);
@@ -51,10 +50,7 @@ public:
     // Space for formatting a piece of at most n bytes in place, or null when the block has less
     // room; Commit then queues the bytes formatted there.
     char* Room(size_t n) { return n < kBlockSize - used_ ? block_.data() + used_ : nullptr; }
-    void Commit(size_t size) {
-        used_ += size;
-        bytesWritten_ += size;
-    }
+    void Commit(size_t size) { used_ += size; }
     // Hands what is queued to the sink.
     void Flush();
     // Flushes and ends the sink's job; its result, or the status when that is negative.
@@ -62,7 +58,7 @@ public:
 
     int16_t Error() const { return error_; }
     void SetError(int16_t error) { error_ = error; }
-    uint64_t BytesWritten() const { return bytesWritten_; }
+    uint64_t BytesWritten() const { return bytesSent_ + used_; }
 
 private:
     void WriteAcrossBlocks(std::string_view piece);
@@ -71,7 +67,7 @@ private:
     ChannelSink* sink_;
     std::vector<char> block_;
     size_t used_ = 0;
-    uint64_t bytesWritten_ = 0;
+    uint64_t bytesSent_ = 0; // in blocks handed to the sink
     int16_t error_ = 0;
 };
 

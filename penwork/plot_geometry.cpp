@@ -13,11 +13,6 @@ inline int64_t Abs64(int64_t v) {
     return v < 0 ? -v : v;
 }
 
-// Rounds a fine delta to output units, halves away from zero.
-inline int64_t RoundToOutput(int64_t d) {
-    int64_t r = (Abs64(d) + 128) / 256;
-    return d < 0 ? -r : r;
-}
 
 inline int64_t FloorToQuarterDegree(int64_t angle) {
     int64_t q = angle / kQuarterDegree;
@@ -161,15 +156,6 @@ PlotEngine::PlotEngine(HpglWriter& writer, TransformSet& transforms)
     lineType_.table[0] = {0, INT32_MAX, 1};
 }
 
-void PlotEngine::EmitTo(int32_t x, int32_t y) {
-    int64_t dx = RoundToOutput(int64_t(x) - emitted_.x);
-    int64_t dy = RoundToOutput(int64_t(y) - emitted_.y);
-    if (dx == 0 && dy == 0)
-        return;
-    writer_.StrokeAppend(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
-    emitted_.x = static_cast<int32_t>(emitted_.x + dx * kFinePerOutput);
-    emitted_.y = static_cast<int32_t>(emitted_.y + dy * kFinePerOutput);
-}
 
 void PlotEngine::SetOutsideBy(PlotPoint p) {
     if (Inside(p))

@@ -151,7 +151,21 @@ private:
     }
     void SetOutsideBy(PlotPoint p);
     void SyncPen();
-    void EmitTo(int32_t x, int32_t y);
+    // Inline: it is the per-move path of every drawn line.
+    void EmitTo(int32_t x, int32_t y) {
+        const int64_t dx = RoundToOutput(int64_t(x) - emitted_.x);
+        const int64_t dy = RoundToOutput(int64_t(y) - emitted_.y);
+        if (dx == 0 && dy == 0)
+            return;
+        writer_.StrokeAppend(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+        emitted_.x = static_cast<int32_t>(emitted_.x + dx * kFinePerOutput);
+        emitted_.y = static_cast<int32_t>(emitted_.y + dy * kFinePerOutput);
+    }
+    // Rounds a fine delta to output units, halves away from zero.
+    static int64_t RoundToOutput(int64_t d) {
+        const int64_t r = ((d < 0 ? -d : d) + 128) >> 8;
+        return d < 0 ? -r : r;
+    }
     bool Dashed() const { return current_ && (current_->flags & kTransformDashed); }
     void StepDash(PlotSegment& s);
     void RunDashOver(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
