@@ -12,7 +12,7 @@ namespace penwork {
 
 namespace {
 
-constexpr int kMaxGlyphCommands = 100000;
+constexpr int kMaxGlyphCommands = 10000;
 
 uint32_t PageOf(int block) {
     return static_cast<uint32_t>((block / 4) * kPageSize);
