@@ -16,7 +16,7 @@ inline char* Put(char* out, std::string_view text) {
 }
 
 inline char* PutNumber(char* out, int32_t value) {
-    return std::to_chars(out, out + 12, value).ptr;
+    return PutDecimal(out, value);
 }
 
 } // namespace

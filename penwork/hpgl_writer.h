@@ -5,9 +5,9 @@
 // stand, and the job end. Each piece is formatted into a buffer of 128 bytes with the C locale's
 // digits (std::to_chars) and sent at once to the output channel.
 
+#include "penwork/decimal_text.h"
 #include "penwork/output_channel.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -90,9 +90,9 @@ private:
             *out++ = ',';
         }
         instructionClosed_ = false;
-        out = std::to_chars(out, out + 11, dx).ptr;
+        out = PutDecimal(out, dx);
         *out++ = ',';
-        out = std::to_chars(out, out + 11, dy).ptr;
+        out = PutDecimal(out, dy);
         if (room)
             channel_.Commit(out - start);
         else

@@ -1,8 +1,10 @@
+#include "penwork/decimal_text.h"
 #include "penwork/hpgl_writer.h"
 #include "penwork/plot_units.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <functional>
 #include <string>
 
@@ -216,4 +218,17 @@ TEST(OutputChannel, FullBlocksOnlyAndShortWrites) {
     channel.Write("more than ten bytes");
     EXPECT_EQ(channel.EndJob(), kChannelShortWrite);
     EXPECT_EQ(channel.Error(), kChannelShortWrite);
+}
+
+TEST(HpglWriter, DecimalsMatchTheStandardConversion) {
+    std::vector<int32_t> values = {INT32_MIN, INT32_MIN + 1, -2147483647, -1000000, -10000,
+                                   10000,     99999,         100000,      INT32_MAX};
+    for (int32_t v = -10050; v <= 10050; ++v)
+        values.push_back(v);
+    for (int32_t v : values) {
+        char mine[16], standard[16];
+        char* end = PutDecimal(mine, v);
+        char* expected = std::to_chars(standard, standard + sizeof standard, v).ptr;
+        ASSERT_EQ(std::string(mine, end), std::string(standard, expected)) << v;
+    }
 }
