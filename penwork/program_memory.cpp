@@ -1,0 +1,53 @@
+#include "penwork/program_memory.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace penwork {
+
+void ProgramMemory::Load(const std::vector<char>& bytes) {
+    std::fill(image_.begin(), image_.end(), 0);
+    std::memcpy(image_.data(), bytes.data(), std::min(bytes.size(), kImageSize));
+    entries.clear();
+    set = {};
+    loaded_ = true;
+    ++generation_;
+}
+
+bool ProgramMemory::Read16(uint64_t offset, uint16_t& out) const {
+    if (!Contains(offset, 2))
+        return false;
+    out = static_cast<uint16_t>((uint8_t(image_[offset]) << 8) | uint8_t(image_[offset + 1]));
+    return true;
+}
+
+bool ProgramMemory::Read8(uint64_t offset, uint8_t& out) const {
+    if (!Contains(offset, 1))
+        return false;
+    out = static_cast<uint8_t>(image_[offset]);
+    return true;
+}
+
+bool ProgramMemory::ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    out.push_back('\0');
+    out.push_back('\0');
+    return true;
+}
+
+bool ProgramMemory::SafeFileName(const std::string& name) {
+    if (name.empty() || name[0] == '.')
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0' || c == '\r' || c == '\n')
+            return false;
+    return true;
+}
+
+} // namespace penwork
