@@ -602,20 +602,21 @@ int FontRenderer::TabStop(int mode, double value) {
 int FontRenderer::Frame(int kind) {
     PlotEngine& engine = in_.engine;
     PlotPoint here = engine.GetPosition();
-    if (kind >= 1 && kind <= 3) {
+    if ((kind >= 1 && kind <= 3) || kind == 5) {
         frameKind_ = kind;
         engine.BeginBox(true, here);
-        return 0;
-    }
-    if (kind == 5) {
-        engine.AddBoxPoint(here);
+        if (kind == 5)
+            engine.AddBoxPoint(here); // a mark only: no outline at the end
         return 0;
     }
     if (frameKind_ == 0)
         return 0;
+    const int ended = frameKind_;
     frameKind_ = 0;
     PlotPoint origin;
     engine.BeginBox(false, origin);
+    if (ended == 5)
+        return 0;
     PlotRect drawn = engine.GetDrawnBox(), marked = engine.GetMarkedBox();
     PlotBox box;
     if (!(drawn == PlotRect{}))
