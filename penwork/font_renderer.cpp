@@ -237,7 +237,8 @@ int FontRenderer::SelectFontFile(std::string_view name) {
 }
 
 int FontRenderer::SelectFont(int height, int width, int angle, int mirror, std::string_view name) {
-    if (name != selectedName_ || !selectedRow_) {
+    // A font switch inside a text (CT) may have left another image loaded.
+    if (name != selectedName_ || !selectedRow_ || loadedCode_ != selectedRow_->code) {
         if (int r = SelectFontFile(name))
             return r;
         lastHeight_ = -1; // the new image needs the interpreter's font state

@@ -45,6 +45,8 @@ uint16_t TextLength::RunEmbeddedCommands(std::string_view text, size_t& at) {
 }
 
 int TextLength::MeasureText(std::string_view prepared, const BearingTable* bearings) {
+    if (prepared.empty())
+        return 0; // nothing to lay out: the geometry stays as it is
     return bearings ? MeasureWithBearings(prepared, *bearings) : MeasureWithFrame(prepared);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 using namespace penwork;
@@ -60,6 +61,22 @@ TEST(FontRenderer, SelectionLoadsOnceAndKeepsItsState) {
     EXPECT_NEAR(rig.interpreter.text.widthFactor, 0.8, 1e-9);
     EXPECT_EQ(rig.interpreter.Coordinate().angle, 90);
     EXPECT_EQ(rig.interpreter.Coordinate().mirror, 1);
+    // A font switch inside a text leaves another image loaded; selecting HP_2 loads it again.
+    char dir[] = "/tmp/penwork_fonts_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::ifstream hp2(FontRenderer::LibraryFolder() + "/hp2.bin", std::ios::binary);
+    std::vector<char> image((std::istreambuf_iterator<char>(hp2)), {});
+    ASSERT_FALSE(image.empty());
+    for (const char* name : {"hp2.bin", "blla.bin"})
+        WriteFile(std::string(dir) + "/" + name, image);
+    rig.renderer.SetFontFolder(dir);
+    ASSERT_EQ(rig.Run("CT42\nE\n"), 0);
+    EXPECT_EQ(rig.renderer.LoadedCode(), 42);
+    ASSERT_EQ(rig.renderer.SelectFont(50, 80, 90, 1, "HP_2"), 0);
+    EXPECT_EQ(rig.renderer.LoadedCode(), 7);
+    for (const char* name : {"hp2.bin", "blla.bin"})
+        std::remove((std::string(dir) + "/" + name).c_str());
+    rmdir(dir);
 }
 
 TEST(FontRenderer, UnknownNamesAndMissingFiles) {

@@ -112,5 +112,8 @@ TEST(TextLength, Hp2TextsMeasureByTheirGlyphs) {
     EXPECT_GE(one, 0);
     EXPECT_GT(two, one + 1000); // the second stroke stands one advance further
     EXPECT_GT(wide, 3 * 2000);
+    const PlotPoint before = rig.engine.GetPosition();
     EXPECT_EQ(rig.length.MeasureApiText(""), 0);
+    EXPECT_EQ(rig.length.MeasureText(""), 0);
+    EXPECT_EQ(rig.engine.GetPosition(), before);
 }
