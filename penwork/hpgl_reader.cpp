@@ -649,8 +649,6 @@ int HpglReader::Initialise(bool full) {
     if (!full) {
         s.p1x = previous.p1x, s.p1y = previous.p1y, s.p2x = previous.p2x, s.p2y = previous.p2y;
         s.rotation = previous.rotation;
-        s.relativePlotting = previous.relativePlotting;
-        s.wantedPen = previous.wantedPen;
     } else {
         in_.engine.SetDeferredMoves(true);
         in_.engine.SetPenMode(0);
@@ -775,8 +773,19 @@ int HpglReader::Label() {
         switch (c) {
         case 8: engine.MoveUser({-10, 0}, character); continue;
         case 9: engine.MoveUser({-5, 0}, character); continue;
-        case 10: engine.MoveUser({0, -20}, character); continue;
-        case 11: engine.MoveUser({0, 20}, character); continue;
+        case 10:
+        case 11: {
+            // The line start moves with the line, so that the next carriage return starts the
+            // new line instead of going back to the first.
+            const PlotPoint from = engine.GetPosition();
+            engine.MoveUser({0, c == 10 ? -20.0 : 20.0}, character);
+            const PlotPoint to = engine.GetPosition();
+            const int64_t x = int64_t(labelLineStart_.x) + to.x - from.x;
+            const int64_t y = int64_t(labelLineStart_.y) + to.y - from.y;
+            if (FineInRange(x) && FineInRange(y))
+                labelLineStart_ = {int32_t(x), int32_t(y)};
+            continue;
+        }
         case 13: engine.MoveAbsolute(labelLineStart_); continue;
         case 14: state_.alternateSelected = true; continue;
         case 15: state_.alternateSelected = false; continue;

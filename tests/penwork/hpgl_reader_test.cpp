@@ -105,6 +105,16 @@ TEST(HpglReader, LabelsDrawUntilTheirTerminator) {
     EXPECT_EQ(line.size(), abc + 1);
     // The label leaves the position after its last character.
     EXPECT_GT(rig.engine.GetPosition().x, 0);
+    // Lines of a label: each carriage return starts the current line, each line feed goes one
+    // line (2 heights of 3.757 mm) down.
+    const std::vector<HpglStroke> lines = rig.Drawn("IN;PU0,0;LBI\r\nI\r\nI\x03");
+    std::vector<int64_t> tops;
+    for (const HpglStroke& s : lines)
+        tops.push_back(std::max(s.y0, s.y1));
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_NEAR(double(tops[0] - tops[1]), 751.4, 3); // 2 x 1.5 % of P2 - P1 in 0.01 mm
+    EXPECT_NEAR(double(tops[1] - tops[2]), 751.4, 3);
+    EXPECT_EQ(lines[0].x0, lines[2].x0);
 }
 
 TEST(HpglReader, CharacterSets) {
