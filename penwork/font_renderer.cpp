@@ -262,6 +262,7 @@ int FontRenderer::SelectFont(int height, int width, int angle, int mirror, std::
         lastMirror_ = mirror;
         underlineActive_ = false;
         reduced_ = false;
+        escape_ = 0;
         frameKind_ = 0;
         nesting_ = 0;
     }
@@ -440,7 +441,19 @@ int FontRenderer::DrawChar(ExecutionContext& context, uint16_t code) {
     }
     if (underlineActive_ && !(text.flags & kTextUL))
         CompleteUnderline();
-    if (code >= 6 && code <= 31 && (text.flags & kTextCP)) {
+    if (escape_ != 0)
+        return ContinueEscape(code);
+    if ((text.flags & kTextCP) && EscapeStart(code)) {
+        escape_ = code;
+        escapeDigits_ = escapeNumber_ = 0;
+        escapeCircle_ = escapeCross_ = false;
+        return 0;
+    }
+    const bool control = code == 6 || code == 7 || code == 8 || code == 9 || code == 10 ||
+                         code == 11 || code == 12 || code == 19 || code == 20 || code == 29 ||
+                         code == 31;
+    // Other codes below 32 go on to the printable test: the plotter fonts keep glyphs there.
+    if (control && (text.flags & kTextCP)) {
         int status = 0;
         switch (code) {
         case 7:
@@ -481,8 +494,8 @@ int FontRenderer::DrawChar(ExecutionContext& context, uint16_t code) {
         case 31:
             engine.MoveAbsolute(textStart_);
             break;
-        default:
-            return kStatusNotPrintable;
+        default: // 6: the window's middle is not tracked here; the cursor stays
+            break;
         }
         if (nesting_ == 0)
             lastEnd_ = engine.GetPosition();
@@ -496,6 +509,128 @@ int FontRenderer::DrawChar(ExecutionContext& context, uint16_t code) {
     if (nesting_ == 0)
         lastEnd_ = engine.GetPosition();
     return status;
+}
+
+bool FontRenderer::EscapeStart(uint16_t code) {
+    return code == 21 || code == 25 || code == 26 || code == 95 || (code >= 91 && code <= 93) ||
+           (code >= 123 && code <= 125) || (code >= 169 && code <= 172) || code == 174 ||
+           code == 175 || (code >= 186 && code <= 189);
+}
+
+int FontRenderer::ContinueEscape(uint16_t code) {
+    auto fail = [this] {
+        escape_ = 0;
+        return int(kStatusBadEscape);
+    };
+    if (escape_ == 21 && escapeDigits_ == 0) {
+        switch (code) {
+        case 'a':
+        case 'A':
+        case 'c':
+        case 'C':
+        case '+': {
+            const bool circle = code != '+', cross = code == 'a' || code == 'A' || code == '+';
+            if ((circle && escapeCircle_) || (cross && escapeCross_))
+                return fail();
+            escapeCircle_ |= circle;
+            escapeCross_ |= cross;
+            return 0;
+        }
+        case 'i':
+        case 'I':
+            escapeInch_ = true;
+            return 0;
+        case 'm':
+        case 'M':
+            escapeInch_ = false;
+            return 0;
+        default:
+            break;
+        }
+    }
+    if (code < '0' || code > '9')
+        return fail();
+    escapeNumber_ = escapeNumber_ * 10 + (code - '0');
+    if (++escapeDigits_ < 3)
+        return 0;
+    int n = escapeInch_ ? static_cast<int>(escapeNumber_ * 2.54) : escapeNumber_;
+    const int status = RunEscape(n);
+    escape_ = 0;
+    return status;
+}
+
+void FontRenderer::DrawMark(double radius, bool circle, bool cross) {
+    PlotEngine& engine = in_.engine;
+    const TransformRecord* plot = &in_.records.plot;
+    const PlotPoint center = engine.GetPosition();
+    const LineTypeRecord saved = in_.lineType;
+    if (radius > 1.751) {
+        const bool small = radius <= 6.001;
+        in_.lineType.type = 3;
+        in_.lineType.elementFactor = small ? 1.6667 : 1.0;
+        in_.lineType.patternFactor = small ? 0.7143 : 1.0;
+    } else {
+        in_.lineType.type = 1;
+    }
+    in_.ApplyContext();
+    if (circle) {
+        engine.SetPenMode(0);
+        engine.MoveUser({radius, 0}, plot);
+        engine.SetPenMode(3);
+        engine.SetArcCenter({-radius, 0});
+        engine.SetArcSweep(0);
+        engine.DrawArc(1, plot);
+        engine.SetPenMode(0);
+        engine.MoveAbsolute(center);
+    }
+    if (cross) {
+        const double half = radius * (radius > 6.001 ? 1.35 : 1.25);
+        engine.SetPenMode(0);
+        engine.MoveUser({-half, 0}, plot);
+        engine.SetPenMode(3);
+        engine.MoveUser({2 * half, 0}, plot);
+        engine.SetPenMode(0);
+        engine.MoveUser({-half, -half}, plot);
+        engine.SetPenMode(3);
+        engine.MoveUser({0, 2 * half}, plot);
+        engine.SetPenMode(0);
+        engine.MoveAbsolute(center);
+    }
+    in_.lineType = saved;
+    in_.ApplyContext();
+}
+
+int FontRenderer::RunEscape(int n) {
+    PlotEngine& engine = in_.engine;
+    const TransformRecord* plot = &in_.records.plot;
+    const double length = n * in_.Coordinate().scale / 10.0; // mm
+    const int e = escape_;
+    engine.SetPenMode(0);
+    if (e == 21) {
+        DrawMark(length / 2, escapeCircle_ || !escapeCross_, escapeCross_);
+    } else if (e == 25 || e == 26) {
+        engine.SetPenMode(3);
+        engine.MoveUser({length, 0}, plot);
+        engine.SetPenMode(0);
+    } else if (e == 95) {
+        const double drop = 0.3 * in_.text.height * in_.Coordinate().scale;
+        engine.MoveUser({0, -drop}, plot);
+        engine.SetPenMode(3);
+        engine.MoveUser({length, 0}, plot);
+        engine.SetPenMode(0);
+        engine.MoveUser({0, drop}, plot);
+    } else if (e >= 169 && e <= 171) {
+        engine.MoveUser({0, length}, plot);
+    } else if (e >= 172 && e <= 175) {
+        engine.MoveUser({0, -length}, plot);
+    } else if (e == 186 || e == 187 || (e >= 123 && e <= 125)) {
+        engine.MoveUser({length, 0}, plot);
+    } else {
+        engine.MoveUser({-length, 0}, plot); // 188, 189 and 91 to 93: back along the line
+    }
+    if (nesting_ == 0)
+        lastEnd_ = engine.GetPosition();
+    return 0;
 }
 
 void FontRenderer::CompleteUnderline() {

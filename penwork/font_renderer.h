@@ -121,6 +121,10 @@ public:
 
 private:
     int LineFeed(bool reverse);
+    static bool EscapeStart(uint16_t code);
+    int ContinueEscape(uint16_t code);
+    int RunEscape(int n);
+    void DrawMark(double radius, bool circle, bool cross);
     int NextTab();
     void MoveAlong(double mm, const TransformRecord* record);
     double GlyphUnitMm() const;
@@ -151,6 +155,13 @@ private:
     bool reduced_ = false;
     double savedHeight_ = 0;
     PlotPoint savedPosition_;
+    // Escape sequences: the start character, the digits so far, the drawings chosen.
+    int escape_ = 0;
+    int escapeDigits_ = 0;
+    int escapeNumber_ = 0;
+    bool escapeCircle_ = false;
+    bool escapeCross_ = false;
+    bool escapeInch_ = false;
     // Frames.
     int frameKind_ = 0;
     PlotRect frame_;

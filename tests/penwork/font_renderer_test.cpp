@@ -149,6 +149,10 @@ TEST(FontRenderer, PreparedTextsWithHeightsAndUpperHalves) {
     std::string out;
     ASSERT_EQ(rig.renderer.PrepareApiText("A!\"$\xE4", out), 0);
     EXPECT_EQ(out, "A\x22\x21\x1C ");
+    // '[' is glyph 16 of HP_2; 16 is no control character, also where those are allowed.
+    ASSERT_EQ(rig.renderer.PrepareApiText("[", out), 0);
+    EXPECT_EQ(rig.interpreter.RunProgram("CP1\rT/" + out + "\rE\r"), 0);
+    EXPECT_GT(rig.engine.GetPosition().x, 0);
 }
 
 TEST(FontRenderer, Hp2DrawsLegibleText) {
@@ -255,4 +259,45 @@ TEST(FontRenderer, TabStops) {
     r.TabStop(1, 12.0);
     ASSERT_EQ(rig.Run("CP1\nT/A\x07" "A\x07" "A\nE\n"), 0);
     EXPECT_NEAR(rig.engine.GetPosition().x, (12 + 0.7) * 25600, 2);
+}
+
+TEST(FontRenderer, EscapeSequencesWhenControlCharactersAreAllowed) {
+    RendererRig rig;
+    rig.interpreter.memory.Load(BoxFont().Image());
+    ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
+    // Without control characters the codes are glyph codes (none here: not printable).
+    EXPECT_EQ(rig.Run("T/\x1A" "100\nE\n"), kStatusNotPrintable);
+    struct Case {
+        std::string text;
+        int status;
+        double x, y; // mm where the cursor ends
+    } cases[] = {
+        {"\x1A" "100", 0, 10, 0},     // a 10 mm line along the text
+        {"\xBA" "050", 0, 5, 0},      // a move along
+        {"\xBC" "050", 0, -5, 0},     // and back
+        {"\xA9" "020", 0, 0, 2},      // up across the line
+        {"\xAC" "020", 0, 0, -2},     // down
+        {"\x15" "A040", 0, 0, 0},     // circle and cross about the point, position kept
+        {"\x15" "cc040", kStatusBadEscape, 0, 0},
+        {"\x1A" "1x", kStatusBadEscape, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RendererRig r;
+        r.interpreter.memory.Load(BoxFont().Image());
+        ASSERT_EQ(r.interpreter.InitInterpreter(), 0);
+        EXPECT_EQ(r.Run("CP1\nT/" + c.text + "\nE\n"), c.status) << c.text;
+        EXPECT_NEAR(r.engine.GetPosition().x, c.x * 25600, 2) << c.text;
+        EXPECT_NEAR(r.engine.GetPosition().y, c.y * 25600, 2) << c.text;
+    }
+    // The line is drawn.
+    RendererRig r;
+    r.interpreter.memory.Load(BoxFont().Image());
+    ASSERT_EQ(r.interpreter.InitInterpreter(), 0);
+    r.Take();
+    ASSERT_EQ(r.Run("CP1\nT/\x1A" "100\nE\n"), 0);
+    r.engine.FlushPlot();
+    bool line = false;
+    for (const HpglStroke& s : TraceHpgl(r.Take()).strokes)
+        line |= s.down && s.x0 == 0 && s.x1 == 1000 && s.y0 == 0 && s.y1 == 0;
+    EXPECT_TRUE(line);
 }
