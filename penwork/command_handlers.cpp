@@ -323,6 +323,8 @@ uint16_t Interpreter::Execute(ExecutionContext& c) {
         hooks::ParagraphCommand(a.letter);
         return 0;
     case kCodeUL:
+        if (!a.value)
+            underline(); // the run ends here
         text.flags = a.value ? (text.flags | kTextUL) : (text.flags & ~kTextUL);
         return 0;
     case kCodeUD:

@@ -1,0 +1,303 @@
+#include "penwork/font_renderer.h"
+
+#include "font_image_builder.h"
+#include "hpgl_trace.h"
+#include "interpreter_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+using namespace penwork;
+
+namespace {
+
+struct RendererRig : InterpreterRig {
+    FontRenderer renderer{interpreter};
+    // A text through the export path: selected font, prepared text after T/.
+    uint16_t Text(std::string_view text) {
+        std::string prepared;
+        if (renderer.PrepareApiText(text, prepared) != 0)
+            return 0xFFFF;
+        return interpreter.RunProgram("T/" + prepared + "\rE\r");
+    }
+};
+
+// A one-set font image whose glyph A draws a 1 x 1 unit box and advances by 2 units, and whose
+// other glyphs are written by the test.
+FontImageBuilder BoxFont() {
+    FontImageBuilder f;
+    f.Block(0, 0, 0, "BOX-FONT-01", "IR1000\nIW02000,100\nE\n");
+    f.Put16(0x1000 + 'A' * 2, 0x3000);
+    f.Program(0x3000, "P3\nSX1\nSY1\nSX-1\nSY-1\nP0\nSX2\nE\n");
+    for (int code = 0; code < 256; ++code)
+        f.Put16(0x2000 + code * 6 + 2, code == 'A' ? 200 : 0x8001);
+    return f;
+}
+
+void WriteFile(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+} // namespace
+
+TEST(FontRenderer, SelectionLoadsOnceAndKeepsItsState) {
+    RendererRig rig;
+    ASSERT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "HP_2"), 0);
+    EXPECT_EQ(rig.renderer.Loads(), 1);
+    EXPECT_EQ(rig.renderer.InterpreterInits(), 1);
+    EXPECT_NEAR(rig.interpreter.text.height, 3.5 * 0.9, 1e-9);
+    ASSERT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "HP_2"), 0);
+    EXPECT_EQ(rig.renderer.Loads(), 1);
+    EXPECT_EQ(rig.renderer.InterpreterInits(), 1);
+    // Other sizes rebuild the text state only.
+    ASSERT_EQ(rig.renderer.SelectFont(50, 80, 90, 1, "HP_2"), 0);
+    EXPECT_EQ(rig.renderer.Loads(), 1);
+    EXPECT_EQ(rig.renderer.InterpreterInits(), 2);
+    EXPECT_NEAR(rig.interpreter.text.height, 4.5, 1e-9);
+    EXPECT_NEAR(rig.interpreter.text.widthFactor, 0.8, 1e-9);
+    EXPECT_EQ(rig.interpreter.Coordinate().angle, 90);
+    EXPECT_EQ(rig.interpreter.Coordinate().mirror, 1);
+    // A font switch inside a text leaves another image loaded; selecting HP_2 loads it again.
+    char dir[] = "/tmp/penwork_fonts_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::ifstream hp2(FontRenderer::LibraryFolder() + "/hp2.bin", std::ios::binary);
+    std::vector<char> image((std::istreambuf_iterator<char>(hp2)), {});
+    ASSERT_FALSE(image.empty());
+    for (const char* name : {"hp2.bin", "blla.bin"})
+        WriteFile(std::string(dir) + "/" + name, image);
+    rig.renderer.SetFontFolder(dir);
+    ASSERT_EQ(rig.Run("CT42\nE\n"), 0);
+    EXPECT_EQ(rig.renderer.LoadedCode(), 42);
+    ASSERT_EQ(rig.renderer.SelectFont(50, 80, 90, 1, "HP_2"), 0);
+    EXPECT_EQ(rig.renderer.LoadedCode(), 7);
+    for (const char* name : {"hp2.bin", "blla.bin"})
+        std::remove((std::string(dir) + "/" + name).c_str());
+    rmdir(dir);
+}
+
+TEST(FontRenderer, UnknownNamesAndMissingFiles) {
+    RendererRig rig;
+    EXPECT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "hp_2"), -1); // names are case-sensitive
+    EXPECT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "Nonesuch"), -1);
+    // Rows of the table whose files are not delivered.
+    for (const char* name : {"Block_Light", "ISO_3098_cyr", "arial_we", "Symbols_1"})
+        EXPECT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, name), -2) << name;
+    EXPECT_EQ(rig.renderer.LoadFontFile(41), -1);
+    EXPECT_EQ(rig.renderer.LoadFontFile(99), -1);
+    // A folder without the file, and an empty file.
+    char dir[] = "/tmp/penwork_fonts_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    rig.renderer.SetFontFolder(dir);
+    EXPECT_EQ(rig.renderer.LoadFontFile(7), -2);
+    const std::string empty = std::string(dir) + "/hp2.bin";
+    WriteFile(empty, {});
+    EXPECT_EQ(rig.renderer.LoadFontFile(7), -2);
+    std::remove(empty.c_str());
+    rmdir(dir);
+}
+
+TEST(FontRenderer, FontHeightsFollowTheSizeFactors) {
+    RendererRig rig;
+    ASSERT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "HP_2"), 0);
+    EXPECT_NEAR(rig.renderer.FontHeight(7), 3.15, 1e-9);
+    EXPECT_NEAR(rig.renderer.FontHeight(2), 3.5 * 1.046512, 1e-9);
+    EXPECT_NEAR(rig.renderer.FontHeight(41), 3.5, 1e-9); // no file: the parameter alone
+}
+
+TEST(FontRenderer, PreparedTextsSwitchFontsByTheCharacterMap) {
+    // Block_Light is not delivered; a font image under its file name stands in for it.
+    char dir[] = "/tmp/penwork_fonts_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string file = std::string(dir) + "/bll.bin";
+    WriteFile(file, BoxFont().Image());
+    RendererRig rig;
+    rig.renderer.SetFontFolder(dir);
+    ASSERT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "Block_Light"), 0);
+    struct Case {
+        const char* text;
+        const char* prepared;
+    } cases[] = {
+        {"a=b", "a\rCT42\rT/=\rCT01\rT/b"},
+        {"x=", "x\rCT42\rT/=\rCT01\r"},
+        {"[a]~", "\x10" "a\x12\x05"},
+        {"2*3", "2*3"},                      // 254 keeps Block_Light's own code
+        {"ab\rPU\rDEL A\r", "abPUDEL A"},    // no text ends the command line
+        {"a\x01\x7F\tb", "ab"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(rig.renderer.PrepareApiText(c.text, out), 0) << c.text;
+        EXPECT_EQ(out, c.prepared) << c.text;
+    }
+    // Every character switching fonts overflows the buffer.
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "a=";
+    std::string out;
+    EXPECT_EQ(rig.renderer.PrepareApiText(many, out, 5120), -1);
+    std::remove(file.c_str());
+    rmdir(dir);
+}
+
+TEST(FontRenderer, PreparedTextsWithHeightsAndUpperHalves) {
+    RendererRig rig;
+    ASSERT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "HP_2"), 0);
+    std::string out;
+    ASSERT_EQ(rig.renderer.PrepareApiText("A!\"$\xE4", out), 0);
+    EXPECT_EQ(out, "A\x22\x21\x1C ");
+    // '[' is glyph 16 of HP_2; 16 is no control character, also where those are allowed.
+    ASSERT_EQ(rig.renderer.PrepareApiText("[", out), 0);
+    EXPECT_EQ(rig.interpreter.RunProgram("CP1\rT/" + out + "\rE\r"), 0);
+    EXPECT_GT(rig.engine.GetPosition().x, 0);
+}
+
+TEST(FontRenderer, Hp2DrawsLegibleText) {
+    RendererRig rig;
+    ASSERT_EQ(rig.renderer.SelectFont(35, 100, 0, 0, "HP_2"), 0);
+    rig.Take();
+    ASSERT_EQ(rig.Text("ABC abc 123"), 0);
+    rig.engine.FlushPlot();
+    const std::string hpgl = rig.Take();
+    HpglTrace trace = TraceHpgl(hpgl);
+    int down = 0;
+    int64_t maxX = 0, maxY = 0, minY = 0;
+    for (const HpglStroke& s : trace.strokes)
+        if (s.down) {
+            ++down;
+            maxX = std::max({maxX, s.x0, s.x1});
+            maxY = std::max({maxY, s.y0, s.y1});
+            minY = std::min({minY, s.y0, s.y1});
+        }
+    EXPECT_GT(down, 40);
+    // Capitals stand 3.15 mm high; the eleven characters take about 25 mm.
+    EXPECT_NEAR(maxY, 315, 3);
+    EXPECT_GE(minY, 0);
+    EXPECT_GT(maxX, 1800);
+    EXPECT_LT(maxX, 3200);
+    // The picture through an independent HP-GL renderer, kept beside the tests.
+    if (std::system("command -v hp2xx >/dev/null 2>&1") == 0) {
+        const std::string file = "penwork_hp2_text.hpgl";
+        std::ofstream(file, std::ios::binary) << "IN;SP1;" << hpgl << "PU;SP0;";
+        EXPECT_EQ(std::system(("hp2xx -q -m png -f penwork_hp2_text.png " + file +
+                               " >/dev/null 2>&1").c_str()),
+                  0);
+        struct stat st;
+        EXPECT_EQ(stat("penwork_hp2_text.png", &st), 0);
+    }
+}
+
+TEST(FontRenderer, GlyphsNestAtMostSixLevels) {
+    FontImageBuilder f = BoxFont();
+    f.Put16(0x1000 + 'R' * 2, 0x3100).Program(0x3100, "T/R\nE\n"); // R draws itself
+    f.Put16(0x1000 + 'N' * 2, 0x3200).Program(0x3200, "T/A\nE\n");
+    RendererRig rig;
+    rig.interpreter.memory.Load(f.Image());
+    ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
+    EXPECT_EQ(rig.renderer.DrawGlyph('N', 0), 0);
+    EXPECT_EQ(rig.renderer.DrawGlyph('R', 0), kStatusNestedTooDeep);
+    EXPECT_EQ(rig.renderer.DrawGlyph('R', 0), kStatusNestedTooDeep); // the level count recovers
+    EXPECT_EQ(rig.renderer.DrawGlyph('Q', 0), kStatusNotPrintable); // no program
+    ExecutionContext context;
+    EXPECT_EQ(rig.renderer.DrawChar(context, 0), kStatusForbidden);
+}
+
+TEST(FontRenderer, MeasuringAdvancesWithoutDrawing) {
+    RendererRig rig;
+    rig.interpreter.memory.Load(BoxFont().Image());
+    ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
+    rig.Take();
+    rig.renderer.SetMeasuring(true);
+    ASSERT_EQ(rig.Run("T/AAA\nE\n"), 0);
+    rig.renderer.SetMeasuring(false);
+    EXPECT_EQ(rig.Take(), "");
+    EXPECT_NEAR(rig.engine.GetPosition().x, 6 * 0.35 * 25600, 2);
+    EXPECT_NEAR(rig.renderer.TextWidth("AAA"), 6 * 0.35, 1e-9);
+}
+
+TEST(FontRenderer, UnderlineRunsBackToItsStart) {
+    RendererRig rig;
+    rig.interpreter.memory.Load(BoxFont().Image());
+    ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
+    rig.renderer.SetUnderlineOffset(0);
+    rig.Take();
+    ASSERT_EQ(rig.Run("UL1\nT/AA\nUL0\nS X10\nE\n"), 0);
+    rig.engine.FlushPlot();
+    HpglTrace trace = TraceHpgl(rig.Take());
+    // A pen-down stroke 0.3 x 3.5 mm below the baseline from the end (1.4 mm) back to 0.
+    bool found = false;
+    for (const HpglStroke& s : trace.strokes)
+        if (s.down && s.y0 == -105 && s.y1 == -105 && s.x0 == 140 && s.x1 == 0)
+            found = true;
+    EXPECT_TRUE(found) << rig.sink.bytes;
+}
+
+TEST(FontRenderer, TabStops) {
+    RendererRig rig;
+    rig.interpreter.memory.Load(BoxFont().Image());
+    ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
+    FontRenderer& r = rig.renderer;
+    EXPECT_EQ(r.TabStop(1, 20.0), 0);
+    EXPECT_EQ(r.TabStop(1, 5.0), 0);
+    EXPECT_EQ(r.TabStops()[0], 50);
+    EXPECT_EQ(r.TabStops()[1], 200);
+    EXPECT_EQ(r.TabStops()[2], FontRenderer::kUnusedTab);
+    EXPECT_EQ(r.TabStop(1, 200.0), kStatusTabTooFar);
+    EXPECT_EQ(r.TabStop(2, 5.0), 0);
+    EXPECT_EQ(r.TabStops()[0], 200);
+    EXPECT_EQ(r.TabStop(4, -1), 0);
+    for (int i = 0; i < FontRenderer::kTabStops; ++i)
+        ASSERT_EQ(r.TabStop(1, i + 1.0), 0);
+    EXPECT_EQ(r.TabStop(1, 150.0), kStatusTabTableFull);
+    EXPECT_EQ(rig.Run("TB+-3\nE\n"), kResultBadParameter);
+    // Jumps: with stops at 5 and 12 mm, character 7 goes to the next one beyond the cursor.
+    r.TabStop(4, -1);
+    r.TabStop(1, 5.0);
+    r.TabStop(1, 12.0);
+    ASSERT_EQ(rig.Run("CP1\nT/A\x07" "A\x07" "A\nE\n"), 0);
+    EXPECT_NEAR(rig.engine.GetPosition().x, (12 + 0.7) * 25600, 2);
+}
+
+TEST(FontRenderer, EscapeSequencesWhenControlCharactersAreAllowed) {
+    RendererRig rig;
+    rig.interpreter.memory.Load(BoxFont().Image());
+    ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
+    // Without control characters the codes are glyph codes (none here: not printable).
+    EXPECT_EQ(rig.Run("T/\x1A" "100\nE\n"), kStatusNotPrintable);
+    struct Case {
+        std::string text;
+        int status;
+        double x, y; // mm where the cursor ends
+    } cases[] = {
+        {"\x1A" "100", 0, 10, 0},     // a 10 mm line along the text
+        {"\xBA" "050", 0, 5, 0},      // a move along
+        {"\xBC" "050", 0, -5, 0},     // and back
+        {"\xA9" "020", 0, 0, 2},      // up across the line
+        {"\xAC" "020", 0, 0, -2},     // down
+        {"\x15" "A040", 0, 0, 0},     // circle and cross about the point, position kept
+        {"\x15" "cc040", kStatusBadEscape, 0, 0},
+        {"\x1A" "1x", kStatusBadEscape, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RendererRig r;
+        r.interpreter.memory.Load(BoxFont().Image());
+        ASSERT_EQ(r.interpreter.InitInterpreter(), 0);
+        EXPECT_EQ(r.Run("CP1\nT/" + c.text + "\nE\n"), c.status) << c.text;
+        EXPECT_NEAR(r.engine.GetPosition().x, c.x * 25600, 2) << c.text;
+        EXPECT_NEAR(r.engine.GetPosition().y, c.y * 25600, 2) << c.text;
+    }
+    // The line is drawn.
+    RendererRig r;
+    r.interpreter.memory.Load(BoxFont().Image());
+    ASSERT_EQ(r.interpreter.InitInterpreter(), 0);
+    r.Take();
+    ASSERT_EQ(r.Run("CP1\nT/\x1A" "100\nE\n"), 0);
+    r.engine.FlushPlot();
+    bool line = false;
+    for (const HpglStroke& s : TraceHpgl(r.Take()).strokes)
+        line |= s.down && s.x0 == 0 && s.x1 == 1000 && s.y0 == 0 && s.y1 == 0;
+    EXPECT_TRUE(line);
+}
