@@ -51,8 +51,10 @@ int ChannelTable::SelectChannel(const PlotChannel& request) {
         if (record.kind != kChannelUsbPrinter) {
             // Another port's channel under the same queue name: this one is told apart by its port.
             for (const PlotChannel& c : channels_)
-                if (c.open && c.queueName == record.queueName && !record.portName.empty())
-                    record.queueName += " " + record.portName.substr(0, record.portName.size() - 1);
+                if (c.open && c.queueName == record.queueName && !record.portName.empty()) {
+                    record.queueName.push_back(' ');
+                    record.queueName.append(record.portName, 0, record.portName.size() - 1);
+                }
         }
         index = kChannelCount;
         for (size_t i = 0; i < kChannelCount && index == kChannelCount; ++i)

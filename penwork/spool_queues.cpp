@@ -45,6 +45,8 @@ int SpoolQueues::StartJob(const std::string& queue, const std::string& document)
         return 0;
     std::erase_if(q->jobs, [](const SpoolJob& j) { return j.failed; });
     SpoolJob job;
+    job.data.swap(spare_);
+    job.data.clear();
     job.id = nextJob_++;
     job.document = document;
     job.priority = q->defaultPriority;
@@ -107,9 +109,19 @@ bool SpoolQueues::Send(SpoolQueue& q, SpoolJob& job) {
         job.failed = true;
         return false;
     }
-    int id = job.id;
-    std::erase_if(q.jobs, [id](const SpoolJob& j) { return j.id == id; });
+    Recycle(q, job.id);
     return true;
+}
+
+void SpoolQueues::Recycle(SpoolQueue& q, int id) {
+    for (auto it = q.jobs.begin(); it != q.jobs.end(); ++it) {
+        if (it->id != id)
+            continue;
+        if (it->data.capacity() > spare_.capacity())
+            spare_.swap(it->data);
+        q.jobs.erase(it);
+        return;
+    }
 }
 
 bool SpoolQueues::Cancel(const std::string& queue, int id) {

@@ -68,8 +68,13 @@ public:
 private:
     bool Send(SpoolQueue& q, SpoolJob& job);
 
+    void Recycle(SpoolQueue& q, int id);
+
     PortDirectory* ports_;
     std::vector<std::unique_ptr<SpoolQueue>> queues_;
+    // The buffer of the last job sent, kept for the next job so that big plots do not allocate
+    // and fault in their memory again for every job.
+    std::vector<char> spare_;
     int nextJob_ = 1;
 };
 
