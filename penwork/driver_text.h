@@ -7,6 +7,7 @@
 
 #include "penwork/interpreter.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
     // Replays an HP-GL file: scale in thousandths, offset in micrometres, angle; 0 when replayed.
     virtual int PlotHpglFile(const std::string& path, int scale, int x, int y, int angle) = 0;
 };
+
+// The text side over the library's vector-font renderer, text measurement and HP-GL reader; null
+// in a build without them.
+std::unique_ptr<DriverText> MakeRendererText(Interpreter& interpreter);
 
 // The stand-in while no renderer is bound.
 class BuiltInDriverText final : public DriverText {

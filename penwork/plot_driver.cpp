@@ -63,7 +63,7 @@ PlotDriver::PlotDriver(DriverServices services)
       usb_(services.transport, services.clock, services.queues, LoadDeviceTables(LibraryFolder() + "/plotter_devices.txt")),
       channels_(spool_, usb_, services.lines, services.clock), output_(&channels_), writer_(output_),
       engine_(writer_, records_), interpreter_(engine_, writer_, records_), builtInText_(interpreter_),
-      text_(&builtInText_) {
+      rendererText_(MakeRendererText(interpreter_)), text_(rendererText_ ? rendererText_.get() : &builtInText_) {
     channels_.SetWriter(&writer_);
     interpreter_.ApplyContext();
 }

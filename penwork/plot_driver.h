@@ -39,8 +39,6 @@ public:
     PlotDriver(const PlotDriver&) = delete;
     PlotDriver& operator=(const PlotDriver&) = delete;
 
-    // Binds the text side (the renderer); null returns to the built-in stand-in.
-    void SetText(DriverText* text) { text_ = text ? text : &builtInText_; }
     Interpreter& GetInterpreter() { return interpreter_; }
     ChannelTable& Channels() { return channels_; }
     UsbPlotters& Usb() { return usb_; }
@@ -108,6 +106,7 @@ private:
     PlotEngine engine_;
     Interpreter interpreter_;
     BuiltInDriverText builtInText_;
+    std::unique_ptr<DriverText> rendererText_;
     DriverText* text_;
 
     bool initialised_ = false;

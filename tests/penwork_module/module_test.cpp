@@ -171,7 +171,7 @@ TEST_F(PenworkModuleTest, AJobGoesToASerialPlotterAndCallsNeedInitialisation) {
     EXPECT_EQ(Call<int (*)(int*)>("Ausgabemodus", &mode), 0);
 }
 
-TEST_F(PenworkModuleTest, TextLengthAndFilesFailWithoutAFontAndBadArgumentsAreRefused) {
+TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWrittenBack) {
     ASSERT_EQ(Init(3, 0, 1), 0);
     char* text = const_cast<char*>("ABC");
     char* font = const_cast<char*>("HP_2");
