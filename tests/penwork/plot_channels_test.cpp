@@ -107,6 +107,13 @@ TEST_F(PlotChannelsTest, AbortDropsTheJobAndResetsPlottersThatTakeTheReset) {
     }
 }
 
+TEST_F(PlotChannelsTest, AnAbortWhoseQueueIsGoneIsNoSuccess) {
+    ASSERT_EQ(table.SelectChannel(Request(kChannelSerial, 1)), 0);
+    table.PurgeChannelQueue();
+    spool.Remove("Plotter A3");
+    EXPECT_EQ(table.AbortPlotJob(), -4);
+}
+
 TEST_F(PlotChannelsTest, AFailedTransferIsReportedAndKeptUntilTheNextJob) {
     ASSERT_EQ(table.SelectChannel(Request(kChannelSerial, 1)), 0);
     ports.failing = true;
