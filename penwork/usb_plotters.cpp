@@ -14,6 +14,8 @@ constexpr size_t kMaxDevicesExamined = 255;
 constexpr uint32_t kToolInfoKey = 6;
 constexpr uint32_t kFirmwareKey = 1;
 constexpr uint32_t kGetSerialKey = 9;
+// An answer is read into the buffer of the first read: a longer announced length fails unread.
+constexpr size_t kPrinterClassReadSize = 64;
 
 // Copies text into the caller's buffer, at most size - 1 bytes and zero-terminated; the length.
 int CopyAnswer(std::string_view text, char* buffer, size_t size) {
@@ -34,7 +36,7 @@ std::string_view CutAtFirstReturn(std::string_view text) {
 
 usblink::PrinterClassOptions PlotterPrinterClassOptions() {
     usblink::PrinterClassOptions options;
-    options.maxReply = 300;
+    options.maxReply = kPrinterClassReadSize;
     options.emptyReplyFails = false;
     return options;
 }

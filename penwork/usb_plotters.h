@@ -20,7 +20,7 @@
 
 namespace penwork {
 
-// How the plotters speak the printer-class command set: answers of up to 300 bytes, an empty
+// How the plotters speak the printer-class command set: answers of up to 64 bytes, an empty
 // answer is an answer.
 usblink::PrinterClassOptions PlotterPrinterClassOptions();
 // How the file-transfer plotters speak the request protocol: the vendor-class interface.

@@ -242,6 +242,14 @@ TEST_F(UsbPlottersTest, PrinterClassQueriesReachTheNamedInstanceAndAreCut) {
     char small[4];
     EXPECT_EQ(usb.QueryPrinterClassChannel(0, '6', small, sizeof small), 3);
     EXPECT_STREQ(small, "1.1");
+    // Answers are bounded before they are read; an empty one is an answer.
+    second->answers["\x1b.B"] = std::string(64, 's');
+    EXPECT_EQ(usb.QueryPrinterClassChannel(0, 'B', answer, sizeof answer), 64);
+    second->answers["\x1b.B"] = std::string(65, 's');
+    EXPECT_EQ(usb.QueryPrinterClassChannel(0, 'B', answer, sizeof answer), -4);
+    bus.devices()[1]->clearPending(); // the unread text of the refused answer
+    second->answers["\x1b.B"] = "";
+    EXPECT_EQ(usb.QueryPrinterClassChannel(0, 'B', answer, sizeof answer), 0);
 }
 
 TEST_F(UsbPlottersTest, AJobFileIsSentAsOneFileTransferAndDeleted) {
