@@ -2,11 +2,12 @@
 
 #include "penwork/font_renderer.h"
 
+#include "penwork/library_folder.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace penwork {
@@ -170,16 +171,6 @@ const FontFileRow* FindFontFile(int code) {
         if (row.code == code)
             return &row;
     return nullptr;
-}
-
-std::string FontRenderer::LibraryFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&FontRenderer::LibraryFolder), &info) == 0 ||
-        !info.dli_fname)
-        return ".";
-    std::string path = info.dli_fname;
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 FontRenderer::FontRenderer(Interpreter& interpreter)

@@ -75,7 +75,6 @@ public:
     // this library.
     void SetFontFolder(std::string folder) { folder_ = std::move(folder); }
     const std::string& FontFolder() const { return folder_; }
-    static std::string LibraryFolder();
 
     int SelectFont(int height, int width, int angle, int mirror, std::string_view name);
     int SelectFontFile(std::string_view name);

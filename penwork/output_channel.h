@@ -53,6 +53,8 @@ public:
     void Commit(size_t size) { used_ += size; }
     // Hands what is queued to the sink.
     void Flush();
+    // Drops what is queued without sending it (an aborted job).
+    void Discard() { used_ = 0; }
     // Flushes and ends the sink's job; its result, or the status when that is negative.
     int EndJob();
 

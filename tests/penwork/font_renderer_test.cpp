@@ -1,4 +1,5 @@
 #include "penwork/font_renderer.h"
+#include "penwork/library_folder.h"
 
 #include "font_image_builder.h"
 #include "hpgl_trace.h"
@@ -64,7 +65,7 @@ TEST(FontRenderer, SelectionLoadsOnceAndKeepsItsState) {
     // A font switch inside a text leaves another image loaded; selecting HP_2 loads it again.
     char dir[] = "/tmp/penwork_fonts_XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
-    std::ifstream hp2(FontRenderer::LibraryFolder() + "/hp2.bin", std::ios::binary);
+    std::ifstream hp2(LibraryFolder() + "/hp2.bin", std::ios::binary);
     std::vector<char> image((std::istreambuf_iterator<char>(hp2)), {});
     ASSERT_FALSE(image.empty());
     for (const char* name : {"hp2.bin", "blla.bin"})
