@@ -2,7 +2,7 @@
 
 // Number texts of the command language, always in the C locale: the number formats of WRITE and
 // string references, and the C-style conversions of NTOS and STON, built from a checked
-// conversion specification instead of handing a program's format to the C library.
+// conversion pattern instead of handing a program's format to the C library.
 
 #include <optional>
 #include <string>
@@ -15,7 +15,7 @@ namespace penwork {
 bool FormatNumber(double value, std::string_view format, std::string& out);
 
 // One C conversion ("%" flags width precision letter, with literal text before it): the letter
-// selects c, d, o, x, u, e, f or g. False for a malformed specification.
+// selects c, d, o, x, u, e, f or g. False for a malformed pattern.
 bool FormatConversion(std::string_view format, double value, std::string& out, char& conversion);
 
 // Reads a number from text by the conversion letter of a format: c (first character's code),
