@@ -7,6 +7,7 @@
 #include "marking/marking_stencil.h"
 #include "marking/marking_stencil_location.h"
 #include "marking/marking_template.h"
+#include "marking/text_ref.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingStencilLocationArray>("msla");
     all &= Register<TDMarkingTemplate>("mtmp");
     all &= Register<TDDevice>("devi");
+    all &= Register<TDVirtualFont>("vfnx");
+    all &= Register<TDVirtualFontArray>("vfna");
+    all &= Register<TDTextColor>("txcx");
+    all &= Register<TDTextColorArray>("txca");
+    all &= Register<TDTextRef>("txrf");
     return all;
 }
 

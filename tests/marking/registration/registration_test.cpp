@@ -21,6 +21,11 @@ const std::vector<test_support::ClassRow> kClasses = {
     {"msla", "MarkingStencilLocations"},
     {"mtmp", "MarkingTemplate"},
     {"devi", "Device"},
+    {"vfnx", "Font"},
+    {"vfna", "Fonts"},
+    {"txcx", "Color"},
+    {"txca", "Colors"},
+    {"txrf", "TextAttributes"},
 };
 
 TEST(MarkingRegistration, EveryClassIsFoundByElementName) {
