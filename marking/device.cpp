@@ -1,55 +1,15 @@
 #include "marking/device.h"
 
-#include "foundation/containers/memory.h"
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
+#include "marking/byte_block.h"
 #include "vector/name_tables.h"
 
 #include <cstring>
 
 namespace {
-
-// A printer block: its size (a negative one reads as 0), then its bytes; a size beyond the bytes
-// left fails the reader without allocating.
-std::vector<uint8_t> ReadBlock(TDBinaryReader& reader) {
-    int32_t size = reader.ReadInt();
-    if (size < 0)
-        size = 0;
-    if (reader.Failed() || size == 0)
-        return {};
-    if (size > reader.GetRemaining()) {
-        reader.SetFailed();
-        return {};
-    }
-    std::vector<uint8_t> block(static_cast<size_t>(size));
-    reader.ReadBytes(block.data(), size);
-    return block;
-}
-
-void WriteBlock(TDBinaryWriter& writer, const std::vector<uint8_t>& block) {
-    writer.WriteInt(int32_t(block.size()));
-    writer.WriteBytes(block.data(), int(block.size()));
-}
-
-std::vector<uint8_t> ReadXmlBlock(TDXmlReader& reader, const char* name) {
-    void* data = nullptr;
-    int size = 0;
-    if (!reader.ReadBinary(name, &data, &size) || !data || size <= 0) {
-        MemFree(&data);
-        return {};
-    }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    std::vector<uint8_t> block(bytes, bytes + size);
-    MemFree(&data);
-    return block;
-}
-
-void WriteXmlBlock(TDXmlWriter& writer, const char* name, const std::vector<uint8_t>& block) {
-    if (!block.empty())
-        writer.WriteBinary(name, nullptr, block.data(), int(block.size()));
-}
 
 uint8_t Option(int32_t value) {
     return value != 0 ? 1 : 0;
@@ -82,8 +42,8 @@ TDDevice::TDDevice(TDBinaryReader& reader) : TDDevice() {
     Type = ReadOutputDeviceKindInt(reader);
     const uint32_t version = reader.GetVersion();
     if (Type == kDevicePrinter) {
-        DevMode = ReadBlock(reader);
-        DevNames = ReadBlock(reader);
+        DevMode = ReadByteBlock(reader);
+        DevNames = ReadByteBlock(reader);
     } else if (Type == kDeviceEngraver) {
         reader.ReadString(Engraver.Port, sizeof(Engraver.Port));
         const int values = version >= kVersionWithPitch ? kEngraverValues : kOldEngraverValues;
@@ -114,8 +74,8 @@ TDDevice::TDDevice(TDXmlReader& reader) : TDDevice() {
     EmulateTrueType = reader.ReadBool("EmulateTrueType");
     DeviceID = ReadDeviceModelAttribute(reader, "DeviceID", -1);
     if (Type == kDevicePrinter) {
-        DevMode = ReadXmlBlock(reader, "DevMode");
-        DevNames = ReadXmlBlock(reader, "DevNames");
+        DevMode = ReadXmlByteBlock(reader, "DevMode");
+        DevNames = ReadXmlByteBlock(reader, "DevNames");
     } else if (Type == kDeviceEngraver) {
         if (reader.EnterElement("Engraver")) {
             reader.ReadString("Port", Engraver.Port, sizeof(Engraver.Port));
@@ -130,8 +90,8 @@ TDDevice::TDDevice(TDXmlReader& reader) : TDDevice() {
 int TDDevice::WriteBinary(TDBinaryWriter& writer) const {
     WriteOutputDeviceKindInt(writer, Type);
     if (Type == kDevicePrinter) {
-        WriteBlock(writer, DevMode);
-        WriteBlock(writer, DevNames);
+        WriteByteBlock(writer, DevMode);
+        WriteByteBlock(writer, DevNames);
     } else if (Type == kDeviceEngraver) {
         TDEngraverSettings settings = Engraver;
         writer.WriteString(settings.Port);
@@ -154,8 +114,8 @@ void TDDevice::WriteXml(TDXmlWriter& writer) const {
     if (Type != kDeviceUndefined)
         WriteDeviceModelAttribute(writer, "DeviceID", DeviceID);
     if (Type == kDevicePrinter) {
-        WriteXmlBlock(writer, "DevMode", DevMode);
-        WriteXmlBlock(writer, "DevNames", DevNames);
+        WriteXmlByteBlock(writer, "DevMode", nullptr, DevMode);
+        WriteXmlByteBlock(writer, "DevNames", nullptr, DevNames);
     } else if (Type == kDeviceEngraver) {
         TDEngraverSettings settings = Engraver;
         writer.BeginElement("Engraver");

@@ -1,12 +1,16 @@
 #include "marking/marking_classes.h"
 
 #include "foundation/persistence/object_factory.h"
+#include "marking/content_array.h"
 #include "marking/device.h"
+#include "marking/empty_content.h"
 #include "marking/marking_frame.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
 #include "marking/marking_stencil_location.h"
 #include "marking/marking_template.h"
+#include "marking/picture_content.h"
+#include "marking/text_content.h"
 #include "marking/text_ref.h"
 
 namespace {
@@ -40,6 +44,12 @@ bool RegisterMarkingClasses() {
     all &= Register<TDTextColor>("txcx");
     all &= Register<TDTextColorArray>("txca");
     all &= Register<TDTextRef>("txrf");
+    all &= Register<TDContent>("cntx");
+    all &= Register<TDContentArray>("cnta");
+    all &= Register<TDEmptyContent>("empx");
+    all &= Register<TDTextContent>("txtx");
+    all &= Register<TDMetafileContent>("emfx");
+    all &= Register<TDBitmapContent>("bmpx");
     return all;
 }
 

@@ -26,6 +26,12 @@ const std::vector<test_support::ClassRow> kClasses = {
     {"txcx", "Color"},
     {"txca", "Colors"},
     {"txrf", "TextAttributes"},
+    {"cntx", "Content"},
+    {"cnta", "Contents"},
+    {"empx", "EmptyContent"},
+    {"txtx", "TextContent"},
+    {"emfx", "MetafileContent"},
+    {"bmpx", "BitmapContent"},
 };
 
 TEST(MarkingRegistration, EveryClassIsFoundByElementName) {
