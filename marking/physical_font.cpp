@@ -1,5 +1,6 @@
 #include "marking/physical_font.h"
 
+#include "foundation/text/text_copy.h"
 #include "marking/length_scale.h"
 #include "marking/virtual_font.h"
 
@@ -59,8 +60,7 @@ LOGFONTA TDVirtualFont::GetLogFont(int32_t zoom, int32_t resolution, int orienta
     font.lfClipPrecision = ClipPrecision;
     font.lfQuality = Quality;
     font.lfPitchAndFamily = PitchAndFamily;
-    std::strncpy(font.lfFaceName, FaceName, LF_FACESIZE - 1);
-    font.lfFaceName[LF_FACESIZE - 1] = 0;
+    StrCopyA(font.lfFaceName, FaceName, LF_FACESIZE);
     font.lfWidth = GetFontWidthForFactor(&font, Width);
     return font;
 }

@@ -1,5 +1,6 @@
 #include "marking/text_attributes.h"
 
+#include "foundation/text/text_copy.h"
 #include "marking/length_scale.h"
 #include "platform/text_device.h"
 
@@ -92,7 +93,7 @@ TDFontSelection TDTextAttributes::ToFontSelection(const TDTextAttributes* attrib
     log.lfClipPrecision = font.ClipPrecision;
     log.lfQuality = font.Quality;
     log.lfCharSet = font.CharSet;
-    std::strncpy(log.lfFaceName, font.FaceName, LF_FACESIZE - 1);
+    StrCopyA(log.lfFaceName, font.FaceName, LF_FACESIZE);
     return selection;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "foundation/system/performance_counter.h"
+#include "foundation/text/text_copy.h"
 
 #include <atomic>
 #include <cstring>
@@ -146,7 +147,7 @@ void TDVirtualFont::Clear() {
 void TDVirtualFont::SetFaceName(const char* name) {
     std::memset(FaceName, 0, sizeof(FaceName));
     if (name)
-        std::strncpy(FaceName, name, kFaceSize - 1);
+        StrCopyA(FaceName, name, kFaceSize);
 }
 
 void TDVirtualFont::Apply(const TDVirtualFont& other) {
