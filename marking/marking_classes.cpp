@@ -1,12 +1,16 @@
 #include "marking/marking_classes.h"
 
 #include "foundation/persistence/object_factory.h"
-#include "vector/output_device.h"
+#include "marking/content_array.h"
+#include "marking/empty_content.h"
 #include "marking/marking_frame.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
 #include "marking/marking_stencil_location.h"
 #include "marking/marking_template.h"
+#include "marking/picture_content.h"
+#include "marking/text_content.h"
+#include "marking/text_ref.h"
 
 namespace {
 
@@ -33,6 +37,17 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingStencilLocation>("mslx");
     all &= Register<TDMarkingStencilLocationArray>("msla");
     all &= Register<TDMarkingTemplate>("mtmp");
+    all &= Register<TDVirtualFont>("vfnx");
+    all &= Register<TDVirtualFontArray>("vfna");
+    all &= Register<TDTextColor>("txcx");
+    all &= Register<TDTextColorArray>("txca");
+    all &= Register<TDTextRef>("txrf");
+    all &= Register<TDContent>("cntx");
+    all &= Register<TDContentArray>("cnta");
+    all &= Register<TDEmptyContent>("empx");
+    all &= Register<TDTextContent>("txtx");
+    all &= Register<TDMetafileContent>("emfx");
+    all &= Register<TDBitmapContent>("bmpx");
     return all;
 }
 

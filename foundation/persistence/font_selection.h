@@ -21,4 +21,14 @@ struct TDFontSelection {
     TDFontSelection()
         : LogFont{}, Color(0), WidthFactor(0), FaceMixed(0), StyleMixed(0), HeightMixed(0),
           ColorMixed(0), WidthMixed(0), PlotterFont(0) {}
+
+    // The LOGFONT and the colour; width factor and mixed marks 0, the plotter flag as given.
+    static TDFontSelection CreateFromLogFont(const LOGFONTA& font, COLORREF color,
+                                             uint8_t plotter) {
+        TDFontSelection selection;
+        selection.LogFont = font;
+        selection.Color = color;
+        selection.PlotterFont = plotter;
+        return selection;
+    }
 };

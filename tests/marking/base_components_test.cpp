@@ -27,7 +27,8 @@ TEST(BaseDocument, DefaultTextAttributesAreMadeOnceAndReplacedBySet) {
     TDTextAttributes* first = document.GetDefaultTextAttributes();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(document.GetDefaultTextAttributes(), first);
-    EXPECT_EQ(first->ToFontSelection().LogFont.lfHeight, 0);
+    // An empty font has no height; the record holds the least one.
+    EXPECT_EQ(first->ToFontSelection().LogFont.lfHeight, 1);
 
     TDFontSelection selection;
     selection.LogFont.lfHeight = -3400;
@@ -38,13 +39,14 @@ TEST(BaseDocument, DefaultTextAttributesAreMadeOnceAndReplacedBySet) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(document.GetDefaultTextAttributes(), second);
     const TDFontSelection back = second->ToFontSelection();
-    EXPECT_EQ(back.LogFont.lfHeight, -3400);
+    // A character height comes back as the cell height of the same size.
+    EXPECT_EQ(back.LogFont.lfHeight, 3400);
     EXPECT_STREQ(back.LogFont.lfFaceName, "Arial");
     EXPECT_EQ(back.Color, 0x0000FFu);
     // Setting before the first request works as well (the sanitizer build sees any leak).
     TestDocument other;
     other.SetDefaultTextAttributes(selection);
-    EXPECT_EQ(other.GetDefaultTextAttributes()->ToFontSelection().LogFont.lfHeight, -3400);
+    EXPECT_EQ(other.GetDefaultTextAttributes()->ToFontSelection().LogFont.lfHeight, 3400);
 }
 
 TEST(BaseComponent, KnowsItsOwnerAndItsListDeletesNoItem) {

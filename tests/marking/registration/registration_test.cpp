@@ -21,6 +21,17 @@ const std::vector<test_support::ClassRow> kClasses = {
     {"msla", "MarkingStencilLocations"},
     {"mtmp", "MarkingTemplate"},
     {"devi", "Device"},
+    {"vfnx", "Font"},
+    {"vfna", "Fonts"},
+    {"txcx", "Color"},
+    {"txca", "Colors"},
+    {"txrf", "TextAttributes"},
+    {"cntx", "Content"},
+    {"cnta", "Contents"},
+    {"empx", "EmptyContent"},
+    {"txtx", "TextContent"},
+    {"emfx", "MetafileContent"},
+    {"bmpx", "BitmapContent"},
 };
 
 TEST(MarkingRegistration, EveryClassIsFoundByElementName) {

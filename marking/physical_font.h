@@ -1,0 +1,34 @@
+#pragma once
+
+// One font realised for one text device, with the few metrics text layout needs.
+
+#include "platform/text_device.h"
+#include "platform/win_types.h"
+
+#include <cstdint>
+#include <memory>
+
+class TDPhysicalFont {
+public:
+    // Makes the face, selects it into the device to read its metrics and selects the previous
+    // face back. A face that cannot be made leaves a null handle and the metrics of the device's
+    // current face.
+    TDPhysicalFont(const LOGFONTA& font, platform::TextDevice& device);
+    TDPhysicalFont(const TDPhysicalFont&) = delete;
+    TDPhysicalFont& operator=(const TDPhysicalFont&) = delete;
+    ~TDPhysicalFont() = default;
+
+    const std::shared_ptr<const platform::TextFace>& GetHandle() const { return Handle; }
+    bool IsVectorFont() const { return IsVector != 0; }
+    int32_t GetAscent() const { return Ascent; }
+    bool IsVerticalFont() const { return IsVertical != 0; }
+    uint64_t GetStamp() const { return Stamp; }
+    void SetStamp(uint64_t stamp) { Stamp = stamp; }
+
+private:
+    std::shared_ptr<const platform::TextFace> Handle;
+    uint8_t IsVector = 0;
+    int32_t Ascent = 0;
+    uint8_t IsVertical = 0;
+    uint64_t Stamp = 0;
+};
