@@ -124,3 +124,44 @@ TEST(BuiltInFont, EveryContourKeepsTheContourRulesWithinTheCell) {
 }
 
 } // namespace
+
+#include "foundation/system/rc_data_resource.h"
+#include "vector/builtin_font_loader.h"
+#include "vector/font_manager.h"
+
+namespace {
+
+TEST(BuiltInFontLoader, InstallsTheResourceAsTheDefaultFont) {
+    TDFontManager::DeleteInstance();
+    ASSERT_TRUE(LoadBuiltInVectorFont());
+    TDFontManager* manager = TDFontManager::GetInstance();
+    ASSERT_NE(manager->GetDefaultFont(), nullptr);
+    EXPECT_STREQ(manager->GetDefaultFont()->GetName(), "Velk Script Standard Edition");
+    EXPECT_EQ(manager->FindFont("No such font", 0), manager->GetDefaultFont());
+    TDFontManager::DeleteInstance();
+}
+
+TEST(BuiltInFontLoader, MissingShortOrTruncatedResourcesInstallNothing) {
+    const auto* data = static_cast<const uint8_t*>(LoadRcDataResource(kBuiltInFontResourceId));
+    const uint32_t size = GetRcDataResourceSize(kBuiltInFontResourceId);
+    ASSERT_NE(data, nullptr);
+    std::vector<uint8_t> wrongTag(data, data + size);
+    wrongTag[kBuiltInFontHeaderSize] = 'x'; // no class of that tag
+    struct Case {
+        const void* data;
+        uint32_t size;
+    } cases[] = {{nullptr, 0},
+                 {data, 1024},
+                 {data, 1000},
+                 {data, 1024 + 40},
+                 {data, size - 1},
+                 {wrongTag.data(), size}};
+    for (const Case& c : cases) {
+        TDFontManager::DeleteInstance();
+        EXPECT_FALSE(InstallVectorFontResource(c.data, c.size)) << c.size;
+        EXPECT_EQ(TDFontManager::GetInstance()->GetDefaultFont(), nullptr) << c.size;
+    }
+    TDFontManager::DeleteInstance();
+}
+
+} // namespace
