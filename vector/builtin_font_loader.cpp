@@ -26,9 +26,9 @@ bool InstallVectorFontResource(const void* data, uint32_t size) {
     if (!data || size <= uint32_t(kBuiltInFontHeaderSize) || size > uint32_t(INT32_MAX))
         return false;
     // The reader only reads the stream's buffer.
-    ByteStream* stream = ByteStreamCreate(
-        const_cast<uint8_t*>(static_cast<const uint8_t*>(data)) + kBuiltInFontHeaderSize,
-        int(size - uint32_t(kBuiltInFontHeaderSize)));
+    ByteStream* stream = ByteStreamCreate(const_cast<uint8_t*>(static_cast<const uint8_t*>(data)) +
+                                              kBuiltInFontHeaderSize,
+                                          int(size - uint32_t(kBuiltInFontHeaderSize)));
     if (!stream)
         return false;
     TDDataReaderContext context(0);

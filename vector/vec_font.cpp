@@ -35,9 +35,13 @@ TDMatLine ReadLine(TDBinaryReader& reader) {
 TDVecGlyph::TDVecGlyph(TDBinaryReader& reader)
     : Advance(reader.ReadDouble()), BaseLine(ReadLine(reader)), Contours(reader) {}
 
-TDVecGlyph::TDVecGlyph(TDXmlReader&) { ThrowNotImplemented(); }
+TDVecGlyph::TDVecGlyph(TDXmlReader&) {
+    ThrowNotImplemented();
+}
 
-void TDVecGlyph::WriteXml(TDXmlWriter&) const { ThrowNotImplemented(); }
+void TDVecGlyph::WriteXml(TDXmlWriter&) const {
+    ThrowNotImplemented();
+}
 
 int TDVecGlyph::WriteBinary(TDBinaryWriter& writer) const {
     writer.WriteDouble(Advance);
@@ -170,11 +174,17 @@ TDVecCharacter::TDVecCharacter(TDBinaryReader& reader) : Code(reader.ReadUShort(
         Glyph = new TDVecGlyph;
 }
 
-TDVecCharacter::TDVecCharacter(TDXmlReader&) : Glyph(nullptr) { ThrowNotImplemented(); }
+TDVecCharacter::TDVecCharacter(TDXmlReader&) : Glyph(nullptr) {
+    ThrowNotImplemented();
+}
 
-TDVecCharacter::~TDVecCharacter() { delete Glyph; }
+TDVecCharacter::~TDVecCharacter() {
+    delete Glyph;
+}
 
-void TDVecCharacter::WriteXml(TDXmlWriter&) const { ThrowNotImplemented(); }
+void TDVecCharacter::WriteXml(TDXmlWriter&) const {
+    ThrowNotImplemented();
+}
 
 int TDVecCharacter::WriteBinary(TDBinaryWriter& writer) const {
     writer.WriteUShort(Code);
@@ -195,9 +205,13 @@ TDVecFont::TDVecFont(TDBinaryReader& reader)
         Characters.Add(characters.Detach(i));
 }
 
-TDVecFont::TDVecFont(TDXmlReader&) { ThrowNotImplemented(); }
+TDVecFont::TDVecFont(TDXmlReader&) {
+    ThrowNotImplemented();
+}
 
-void TDVecFont::WriteXml(TDXmlWriter&) const { ThrowNotImplemented(); }
+void TDVecFont::WriteXml(TDXmlWriter&) const {
+    ThrowNotImplemented();
+}
 
 int TDVecFont::WriteBinary(TDBinaryWriter& writer) const {
     writer.WriteDouble(LineHeight);

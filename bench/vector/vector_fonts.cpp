@@ -85,8 +85,8 @@ void BM_NativeOutlinesOnly(benchmark::State& state) {
     for (auto _ : state)
         for (int c = 32; c <= 255; ++c) {
             LONG advance = 0;
-            benchmark::DoNotOptimize(
-                face->NativeOutline(platform::AnsiCharToWide(static_cast<unsigned char>(c)), &advance));
+            benchmark::DoNotOptimize(face->NativeOutline(
+                platform::AnsiCharToWide(static_cast<unsigned char>(c)), &advance));
         }
 }
 BENCHMARK(BM_NativeOutlinesOnly)->Unit(benchmark::kMillisecond);

@@ -13,9 +13,9 @@ struct ExtensionRow {
 };
 
 const ExtensionRow kExtensions[] = {
-    {".lqc", 1, 7},  {".lqcx", 1, 7},  {".lqi", 1, 17}, {".lqix", 0, 17}, {".lqs", 2, 8},
-    {".lqsx", 2, 8}, {".lqf", 3, 9},   {".lqfx", 3, 9}, {".lqt", 4, 10},  {".lqtx", 4, 10},
-    {".lqm", 5, 11}, {".lqd", 6, 16},  {".lqdx", 6, 16},
+    {".lqc", 1, 7},  {".lqcx", 1, 7}, {".lqi", 1, 17},  {".lqix", 0, 17}, {".lqs", 2, 8},
+    {".lqsx", 2, 8}, {".lqf", 3, 9},  {".lqfx", 3, 9},  {".lqt", 4, 10},  {".lqtx", 4, 10},
+    {".lqm", 5, 11}, {".lqd", 6, 16}, {".lqdx", 6, 16},
 };
 
 const ExtensionRow* FindRow(const std::string& extension) {

@@ -150,12 +150,8 @@ TEST(BuiltInFontLoader, MissingShortOrTruncatedResourcesInstallNothing) {
     struct Case {
         const void* data;
         uint32_t size;
-    } cases[] = {{nullptr, 0},
-                 {data, 1024},
-                 {data, 1000},
-                 {data, 1024 + 40},
-                 {data, size - 1},
-                 {wrongTag.data(), size}};
+    } cases[] = {{nullptr, 0},      {data, 1024},     {data, 1000},
+                 {data, 1024 + 40}, {data, size - 1}, {wrongTag.data(), size}};
     for (const Case& c : cases) {
         TDFontManager::DeleteInstance();
         EXPECT_FALSE(InstallVectorFontResource(c.data, c.size)) << c.size;

@@ -123,8 +123,8 @@ TEST(VecFont, StreamHasTheDocumentedBytesAndReadsBack) {
 
 TEST(VecFont, NamesKeepThirtyOneCharacters) {
     const std::string name31 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde";
-    for (const std::string& name : {std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"), name31,
-                                    name31 + "fghij"}) {
+    for (const std::string& name :
+         {std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"), name31, name31 + "fghij"}) {
         TDVecFont font;
         font.SetName(name.c_str());
         EXPECT_EQ(std::string(font.GetName()), name.substr(0, 31));
@@ -220,8 +220,8 @@ TEST(VecGlyph, InclineShearsAboutTheBaseLine) {
     };
     struct Case {
         double angle, direction, topX;
-    } cases[] = {{45, 1, 100}, {-45, 1, -100}, {45, -1, -100}, {0, 1, 0}, {90, 1, 0},
-                 {-90, 1, 0},  {120, 1, 0}};
+    } cases[] = {{45, 1, 100}, {-45, 1, -100}, {45, -1, -100}, {0, 1, 0},
+                 {90, 1, 0},   {-90, 1, 0},    {120, 1, 0}};
     for (const Case& c : cases) {
         TDVecGlyph glyph = make();
         glyph.Incline(c.angle, c.direction);

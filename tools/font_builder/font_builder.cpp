@@ -127,15 +127,30 @@ enum Mark { kGrave, kAcute, kCircumflex, kTilde, kDiaeresis, kRing, kCedilla, kS
 HGlyph MarkGlyph(Mark mark, bool capital) {
     HGlyph g;
     switch (mark) {
-    case kGrave: g = Strokes({{{-2, -11}, {1, -8}}}); break;
-    case kAcute: g = Strokes({{{2, -11}, {-1, -8}}}); break;
-    case kCircumflex: g = Strokes({{{-3, -8}, {0, -11}, {3, -8}}}); break;
-    case kTilde: g = Strokes({{{-3, -9}, {-2, -10}, {-1, -10}, {1, -9}, {2, -9}, {3, -10}}}); break;
-    case kDiaeresis: g = Strokes({{{-2, -10}, {-2, -9}}, {{2, -10}, {2, -9}}}); break;
-    case kRing: g = Strokes({{{0, -12}, {-1, -11}, {0, -10}, {1, -11}, {0, -12}}}); break;
-    case kCedilla: return Strokes({{{0, 9}, {1, 11}, {-1, 12}}});
-    case kStroke: return Strokes({{{-7, capital ? 10 : 10}, {7, capital ? -13 : -6}}});
-    case kBar: return Strokes({{{-9, -2}, {-3, -2}}});
+    case kGrave:
+        g = Strokes({{{-2, -11}, {1, -8}}});
+        break;
+    case kAcute:
+        g = Strokes({{{2, -11}, {-1, -8}}});
+        break;
+    case kCircumflex:
+        g = Strokes({{{-3, -8}, {0, -11}, {3, -8}}});
+        break;
+    case kTilde:
+        g = Strokes({{{-3, -9}, {-2, -10}, {-1, -10}, {1, -9}, {2, -9}, {3, -10}}});
+        break;
+    case kDiaeresis:
+        g = Strokes({{{-2, -10}, {-2, -9}}, {{2, -10}, {2, -9}}});
+        break;
+    case kRing:
+        g = Strokes({{{0, -12}, {-1, -11}, {0, -10}, {1, -11}, {0, -12}}});
+        break;
+    case kCedilla:
+        return Strokes({{{0, 9}, {1, 11}, {-1, 12}}});
+    case kStroke:
+        return Strokes({{{-7, capital ? 10 : 10}, {7, capital ? -13 : -6}}});
+    case kBar:
+        return Strokes({{{-9, -2}, {-3, -2}}});
     }
     if (capital)
         for (Stroke& s : g.strokes)
@@ -151,25 +166,25 @@ struct Composed {
 };
 
 const Composed kComposed[] = {
-    {0xC0, 'A', kGrave},     {0xC1, 'A', kAcute},     {0xC2, 'A', kCircumflex},
-    {0xC3, 'A', kTilde},     {0xC4, 'A', kDiaeresis}, {0xC5, 'A', kRing},
-    {0xC7, 'C', kCedilla},   {0xC8, 'E', kGrave},     {0xC9, 'E', kAcute},
-    {0xCA, 'E', kCircumflex}, {0xCB, 'E', kDiaeresis}, {0xCC, 'I', kGrave},
-    {0xCD, 'I', kAcute},     {0xCE, 'I', kCircumflex}, {0xCF, 'I', kDiaeresis},
-    {0xD0, 'D', kBar},       {0xD1, 'N', kTilde},     {0xD2, 'O', kGrave},
-    {0xD3, 'O', kAcute},     {0xD4, 'O', kCircumflex}, {0xD5, 'O', kTilde},
-    {0xD6, 'O', kDiaeresis}, {0xD8, 'O', kStroke},    {0xD9, 'U', kGrave},
-    {0xDA, 'U', kAcute},     {0xDB, 'U', kCircumflex}, {0xDC, 'U', kDiaeresis},
-    {0xDD, 'Y', kAcute},     {0xE0, 'a', kGrave},     {0xE1, 'a', kAcute},
-    {0xE2, 'a', kCircumflex}, {0xE3, 'a', kTilde},     {0xE4, 'a', kDiaeresis},
-    {0xE5, 'a', kRing},      {0xE7, 'c', kCedilla},   {0xE8, 'e', kGrave},
-    {0xE9, 'e', kAcute},     {0xEA, 'e', kCircumflex}, {0xEB, 'e', kDiaeresis},
-    {0xEC, 0, kGrave},       {0xED, 0, kAcute},       {0xEE, 0, kCircumflex},
-    {0xEF, 0, kDiaeresis},   {0xF1, 'n', kTilde},     {0xF2, 'o', kGrave},
-    {0xF3, 'o', kAcute},     {0xF4, 'o', kCircumflex}, {0xF5, 'o', kTilde},
-    {0xF6, 'o', kDiaeresis}, {0xF8, 'o', kStroke},    {0xF9, 'u', kGrave},
-    {0xFA, 'u', kAcute},     {0xFB, 'u', kCircumflex}, {0xFC, 'u', kDiaeresis},
-    {0xFD, 'y', kAcute},     {0xFF, 'y', kDiaeresis},
+    {0xC0, 'A', kGrave},      {0xC1, 'A', kAcute},      {0xC2, 'A', kCircumflex},
+    {0xC3, 'A', kTilde},      {0xC4, 'A', kDiaeresis},  {0xC5, 'A', kRing},
+    {0xC7, 'C', kCedilla},    {0xC8, 'E', kGrave},      {0xC9, 'E', kAcute},
+    {0xCA, 'E', kCircumflex}, {0xCB, 'E', kDiaeresis},  {0xCC, 'I', kGrave},
+    {0xCD, 'I', kAcute},      {0xCE, 'I', kCircumflex}, {0xCF, 'I', kDiaeresis},
+    {0xD0, 'D', kBar},        {0xD1, 'N', kTilde},      {0xD2, 'O', kGrave},
+    {0xD3, 'O', kAcute},      {0xD4, 'O', kCircumflex}, {0xD5, 'O', kTilde},
+    {0xD6, 'O', kDiaeresis},  {0xD8, 'O', kStroke},     {0xD9, 'U', kGrave},
+    {0xDA, 'U', kAcute},      {0xDB, 'U', kCircumflex}, {0xDC, 'U', kDiaeresis},
+    {0xDD, 'Y', kAcute},      {0xE0, 'a', kGrave},      {0xE1, 'a', kAcute},
+    {0xE2, 'a', kCircumflex}, {0xE3, 'a', kTilde},      {0xE4, 'a', kDiaeresis},
+    {0xE5, 'a', kRing},       {0xE7, 'c', kCedilla},    {0xE8, 'e', kGrave},
+    {0xE9, 'e', kAcute},      {0xEA, 'e', kCircumflex}, {0xEB, 'e', kDiaeresis},
+    {0xEC, 0, kGrave},        {0xED, 0, kAcute},        {0xEE, 0, kCircumflex},
+    {0xEF, 0, kDiaeresis},    {0xF1, 'n', kTilde},      {0xF2, 'o', kGrave},
+    {0xF3, 'o', kAcute},      {0xF4, 'o', kCircumflex}, {0xF5, 'o', kTilde},
+    {0xF6, 'o', kDiaeresis},  {0xF8, 'o', kStroke},     {0xF9, 'u', kGrave},
+    {0xFA, 'u', kAcute},      {0xFB, 'u', kCircumflex}, {0xFC, 'u', kDiaeresis},
+    {0xFD, 'y', kAcute},      {0xFF, 'y', kDiaeresis},
 };
 
 // Cyrillic letters drawn as the Latin letter they look like.
@@ -299,21 +314,46 @@ int main(int argc, char** argv) {
         glyphs[0xF7].advance = 18;
         glyphs[0xB5] = merge({ascii('u')}, ascii('u').advance);
         glyphs[0xB5].strokes.push_back({{4, -5}, {4, 16}});
-        glyphs[0xC6] = merge({ascii('A'), Strokes({{{10, -12}, {18, -12}}, {{10, 0}, {16, 0}},
-                                                   {{10, -12}, {10, 9}, {18, 9}}})},
-                             20);
+        glyphs[0xC6] = merge(
+            {ascii('A'),
+             Strokes({{{10, -12}, {18, -12}}, {{10, 0}, {16, 0}}, {{10, -12}, {10, 9}, {18, 9}}})},
+            20);
         glyphs[0xE6] = merge({ascii('a')}, ascii('a').advance);
-        glyphs[0xDE] = Strokes({{{4, -12}, {4, 9}}, {{4, -7}, {13, -7}, {16, -6}, {17, -3},
-                                                     {16, 0}, {13, 1}, {4, 1}}});
+        glyphs[0xDE] = Strokes({{{4, -12}, {4, 9}},
+                                {{4, -7}, {13, -7}, {16, -6}, {17, -3}, {16, 0}, {13, 1}, {4, 1}}});
         glyphs[0xDE].advance = 19;
-        glyphs[0xFE] = Strokes({{{4, -12}, {4, 16}}, {{4, -2}, {6, -4}, {8, -5}, {11, -5},
-                                                     {13, -4}, {15, -2}, {16, 1}, {16, 3},
-                                                     {15, 6}, {13, 8}, {11, 9}, {8, 9},
-                                                     {6, 8}, {4, 6}}});
+        glyphs[0xFE] = Strokes({{{4, -12}, {4, 16}},
+                                {{4, -2},
+                                 {6, -4},
+                                 {8, -5},
+                                 {11, -5},
+                                 {13, -4},
+                                 {15, -2},
+                                 {16, 1},
+                                 {16, 3},
+                                 {15, 6},
+                                 {13, 8},
+                                 {11, 9},
+                                 {8, 9},
+                                 {6, 8},
+                                 {4, 6}}});
         glyphs[0xFE].advance = 19;
-        glyphs[0xDF] = Strokes({{{4, 9}, {4, -8}, {5, -11}, {7, -12}, {10, -12}, {12, -11},
-                                 {13, -9}, {13, -7}, {11, -5}, {8, -4}, {12, -3}, {14, 0},
-                                 {14, 5}, {12, 8}, {10, 9}, {7, 9}}});
+        glyphs[0xDF] = Strokes({{{4, 9},
+                                 {4, -8},
+                                 {5, -11},
+                                 {7, -12},
+                                 {10, -12},
+                                 {12, -11},
+                                 {13, -9},
+                                 {13, -7},
+                                 {11, -5},
+                                 {8, -4},
+                                 {12, -3},
+                                 {14, 0},
+                                 {14, 5},
+                                 {12, 8},
+                                 {10, 9},
+                                 {7, 9}}});
         glyphs[0xDF].advance = 18;
         glyphs[0xF0] = merge({ascii('o'), Strokes({{{6, -11}, {14, -7}}})}, ascii('o').advance);
         for (auto [code, slot] : kGreek)
@@ -345,7 +385,8 @@ int main(int argc, char** argv) {
         font.SetSpaceWidth(kSpaceWidth);
         for (char16_t code : codes) {
             auto found = glyphs.find(code);
-            font.AddCharacter(MakeCharacter(code, found == glyphs.end() ? HGlyph{} : found->second));
+            font.AddCharacter(
+                MakeCharacter(code, found == glyphs.end() ? HGlyph{} : found->second));
         }
 
         TDBinaryBufferWriter writer(kCurrentFormatVersion);

@@ -8,10 +8,10 @@ TEST(DocumentExtensions, KindsAndImagesOfTheTable) {
     struct Case {
         const char* extension;
         int kind, image;
-    } cases[] = {{".lqc", 1, 7},   {".LQCX", 1, 7}, {"lqcx", 0, 0},   {".lqi", 1, 17},
-                 {".lqix", 0, 17}, {".lqs", 2, 8},  {".LqSx", 2, 8},  {".lqf", 3, 9},
-                 {".lqfx", 3, 9},  {".lqt", 4, 10}, {".lqtx", 4, 10}, {".lqm", 5, 11},
-                 {".lqd", 6, 16},  {".lqdx", 6, 16}, {".txt", 0, 0},  {"", 0, 0},
+    } cases[] = {{".lqc", 1, 7},   {".LQCX", 1, 7},  {"lqcx", 0, 0},   {".lqi", 1, 17},
+                 {".lqix", 0, 17}, {".lqs", 2, 8},   {".LqSx", 2, 8},  {".lqf", 3, 9},
+                 {".lqfx", 3, 9},  {".lqt", 4, 10},  {".lqtx", 4, 10}, {".lqm", 5, 11},
+                 {".lqd", 6, 16},  {".lqdx", 6, 16}, {".txt", 0, 0},   {"", 0, 0},
                  {".lqmx", 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(GetDocumentKindOfExtension(c.extension), c.kind) << c.extension;
