@@ -6,10 +6,13 @@
 #include "foundation/modules/module_library.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/prog_environment.h"
+#include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
 #include "platform/ui/application_window.h"
 #include "platform/program_folder.h"
 #include "platform/window_messages.h"
+#include "vector/builtin_font_loader.h"
+#include "vector/font_manager.h"
 
 #include <QMdiArea>
 #include <QPaintEvent>
@@ -46,10 +49,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     RegisterBuiltInModules(&kNoBuiltInModules);
     RestoreMainSettings();
     ApplyLanguage();
+    // Every text object falls back on the built-in font; without it, say so at once.
+    if (!LoadBuiltInVectorFont())
+        ShowUiMessage("IDS_ERR_BUILTIN_FONT", MB_OK | MB_ICONERROR);
 }
 
 TfrmMain::~TfrmMain() {
     SetDataMainInterface(nullptr);
+    TDFontManager::DeleteInstance();
     ClearBuiltInModules();
     FreeLanguageTable();
 }

@@ -320,6 +320,92 @@ LONG TextFace::Advance(char32_t character) const {
     return RoundToLong(file_->GlyphOf(character).advance * scaleX_);
 }
 
+namespace {
+
+// Builds the native outline records while FreeType walks an outline.
+struct NativeSink {
+    std::string bytes;
+    double sx = 1, sy = 1;
+    size_t polygon = std::string::npos; // offset of the open polygon's header
+    size_t lineRecord = std::string::npos; // offset of the open line record
+
+    void Put16(uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); }
+    void Put32(uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); }
+    void PutPoint(const FT_Vector* p) {
+        Put32(uint32_t(int32_t(std::lround(double(p->x) * sx * 65536.0))));
+        Put32(uint32_t(int32_t(std::lround(double(p->y) * sy * 65536.0))));
+    }
+    void Set32(size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); }
+    void Set16(size_t at, uint16_t v) { std::memcpy(&bytes[at], &v, 2); }
+    void ClosePolygon() {
+        if (polygon != std::string::npos)
+            Set32(polygon, uint32_t(bytes.size() - polygon));
+        polygon = lineRecord = std::string::npos;
+    }
+    void Record(uint16_t kind, std::initializer_list<const FT_Vector*> points) {
+        if (kind == 1 && lineRecord != std::string::npos) {
+            uint16_t count;
+            std::memcpy(&count, &bytes[lineRecord + 2], 2);
+            Set16(lineRecord + 2, uint16_t(count + points.size()));
+        } else {
+            lineRecord = kind == 1 ? bytes.size() : std::string::npos;
+            Put16(kind);
+            Put16(uint16_t(points.size()));
+        }
+        for (const FT_Vector* p : points)
+            PutPoint(p);
+    }
+};
+
+int NativeMoveTo(const FT_Vector* to, void* user) {
+    auto* sink = static_cast<NativeSink*>(user);
+    sink->ClosePolygon();
+    sink->polygon = sink->bytes.size();
+    sink->Put32(0);
+    sink->Put32(24); // TT_POLYGON_TYPE
+    sink->PutPoint(to);
+    return 0;
+}
+int NativeLineTo(const FT_Vector* to, void* user) {
+    static_cast<NativeSink*>(user)->Record(1, {to});
+    return 0;
+}
+int NativeConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    static_cast<NativeSink*>(user)->Record(2, {control, to});
+    return 0;
+}
+int NativeCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    static_cast<NativeSink*>(user)->Record(3, {c1, c2, to});
+    return 0;
+}
+
+} // namespace
+
+std::string TextFace::NativeOutline(char32_t character, LONG* cellIncX) const {
+    FaceFile& f = *file_;
+    NativeSink sink;
+    sink.sx = scaleX_;
+    sink.sy = scaleY_;
+    {
+        std::lock_guard lock(f.mutex);
+        const FT_UInt index = FT_Get_Char_Index(f.face, character);
+        if (index != 0 &&
+            FT_Load_Glyph(f.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+            if (cellIncX)
+                *cellIncX = RoundToLong(double(f.face->glyph->metrics.horiAdvance) * scaleX_);
+            if (f.face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+                static const FT_Outline_Funcs funcs = {NativeMoveTo, NativeLineTo, NativeConicTo,
+                                                       NativeCubicTo, 0, 0};
+                FT_Outline_Decompose(&f.face->glyph->outline, &funcs, &sink);
+                sink.ClosePolygon();
+            }
+        } else if (cellIncX) {
+            *cellIncX = 0;
+        }
+    }
+    return std::move(sink.bytes);
+}
+
 SIZE TextFace::Extent(std::u16string_view text) const {
     double width = 0;
     ForEachCharacter(text, [&](char32_t c, size_t, size_t) { width += Advance(c); });

@@ -95,6 +95,13 @@ public:
 
     // The whole-pixel advance of one character.
     LONG Advance(char32_t character) const;
+    // The unhinted outline of one character in the native glyph-outline form of Windows: for each
+    // contour a 16-byte polygon header (total size, type 24, start point), then curve records of
+    // a 16-bit kind (1 line, 2 quadratic spline, 3 cubic spline), a 16-bit point count and the
+    // points; every point is two 16.16 fixed-point values in pixels, y upwards from the base
+    // line. Each quadratic piece is one record of its control point and end. Empty for a blank
+    // or a character the face lacks; *cellIncX, when given, receives the whole-pixel advance.
+    std::string NativeOutline(char32_t character, LONG* cellIncX = nullptr) const;
     // Width of the text (advances, no kerning) and the cell height.
     SIZE Extent(std::u16string_view text) const;
 

@@ -227,6 +227,14 @@ void TDVecPolyCurve::Move(double dx, double dy) {
         contour_detail::MoveAll(ContourPoints, dx, dy);
 }
 
+void TDVecPolyCurve::ShearHorizontally(double baseY, double factor) {
+    const int n = ContourPoints.GetCount();
+    for (int i = 0; i < n; ++i) {
+        TDMatConturPoint* p = ContourPoints.GetItem(i);
+        p->X -= (p->Y - baseY) * factor;
+    }
+}
+
 void TDVecPolyCurve::MoveNode(int index, double dx, double dy, const TDMatPoint&) {
     if (LockResize)
         return;

@@ -67,6 +67,8 @@ public:
     void TranslateToOrigin(double x, double y) override;
     void TranslateFromOrigin(double x, double y) override;
     void Scale(double cx, double cy, double sx, double sy) override;
+    // Shears every point horizontally: x -= (y - baseY) * factor (the incline of glyphs).
+    void ShearHorizontally(double baseY, double factor);
     // The box of every point, control points included.
     TDMatQuad GetBoundingCorners() const override;
     TDMatPoint GetCenter() const override;

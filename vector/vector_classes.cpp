@@ -7,6 +7,7 @@
 #include "vector/vec_clip_data.h"
 #include "vector/vec_document.h"
 #include "vector/vec_ellipse.h"
+#include "vector/vec_font.h"
 #include "vector/vec_group.h"
 #include "vector/vec_model.h"
 #include "vector/vec_line.h"
@@ -43,6 +44,9 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecDocument>("docu");
     all &= Register<TDVecClipData>("vclp");
     all &= Register<TDDevice>("devi");
+    all &= Register<TDVecFont>("vfnt");
+    all &= Register<TDVecCharacter>("vchr");
+    all &= Register<TDVecGlyph>("vgly");
     return all;
 }
 
