@@ -301,3 +301,84 @@ TEST(FontRenderer, EscapeSequencesWhenControlCharactersAreAllowed) {
         line |= s.down && s.x0 == 0 && s.x1 == 1000 && s.y0 == 0 && s.y1 == 0;
     EXPECT_TRUE(line);
 }
+
+namespace {
+
+struct BoxRig : RendererRig {
+    BoxRig() {
+        interpreter.memory.Load(BoxFont().Image());
+        EXPECT_EQ(interpreter.InitInterpreter(), 0);
+    }
+    void Angle(double degrees, bool mirror = false) {
+        interpreter.Coordinate().angle = degrees;
+        interpreter.Coordinate().mirror = mirror ? 1 : 0;
+        interpreter.ApplyContext();
+    }
+    void Window(double x0, double y0, double x1, double y1) {
+        window = {int32_t(x0 * 25600), int32_t(y0 * 25600), int32_t(x1 * 25600),
+                  int32_t(y1 * 25600)};
+        engine.SetWindow(&window);
+    }
+    PlotRect window;
+};
+
+} // namespace
+
+TEST(FontRenderer, TextStartFollowsTheAngleOnTheLabelArea) {
+    // Height 3.5 mm: the start lies 1.3 (tall cells 1.45) heights below the area's border point
+    // and 4.6 mm along the text.
+    struct Case {
+        double angle;
+        uint16_t options;
+        int32_t x, y;
+    } cases[] = {
+        {0, 0, 117760, 1152000 - 116480},
+        {0, kOptionTallCell, 117760, 1152000 - 129920},
+        {90, 0, 116480, 117760},
+        {180, 0, 4963840 - 117760, 116480},
+        {270, 0, 4963840 - 116480, 1152000 - 117760},
+        {-90, 0, 4963840 - 116480, 1152000 - 117760},
+        {45, 0, 165632, 576000 + 905},
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.interpreter.text.options = c.options;
+        rig.Angle(c.angle);
+        EXPECT_NEAR(rig.renderer.TextStart().x, c.x, 2) << c.angle;
+        EXPECT_NEAR(rig.renderer.TextStart().y, c.y, 2) << c.angle;
+        EXPECT_EQ(rig.engine.GetPosition(), PlotPoint{}) << "only the text start moves";
+    }
+    // Characters 29 and 31 go back there.
+    BoxRig rig;
+    ASSERT_EQ(rig.Run("CP1\nT/AA\x1D\nE\n"), 0);
+    EXPECT_NEAR(rig.engine.GetPosition().x, 117760, 2);
+    EXPECT_NEAR(rig.engine.GetPosition().y, 1035520, 2);
+    // HP-GL labels place their start themselves.
+    rig.interpreter.text.placeCursor = 0;
+    rig.renderer.SetTextStart({5, 7});
+    rig.Angle(90);
+    EXPECT_EQ(rig.renderer.TextStart(), (PlotPoint{5, 7}));
+}
+
+TEST(FontRenderer, MirroredTextStartIsSearchedThroughTheWindow) {
+    struct Case {
+        double window[4]; // mm
+        int32_t x, y;
+    } cases[] = {
+        // The line below the top enters at the window's right edge.
+        {{0, 0, 193.9, 45}, 4963840 - 117760, 1152000},
+        // It misses the window: the area's centre.
+        {{0, 0, 4, 4}, 2481920, 576000},
+        // The entry moved up leaves the window, and the line there misses it.
+        {{0, 0, 193.9, 43}, 2481920, 576000},
+        // A narrower window: the entry at its right edge.
+        {{0, 0, 100, 60}, 2560000 - 117760, 1152000},
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.Window(c.window[0], c.window[1], c.window[2], c.window[3]);
+        rig.Angle(0, true);
+        EXPECT_NEAR(rig.renderer.TextStart().x, c.x, 2) << c.window[2] << " " << c.window[3];
+        EXPECT_NEAR(rig.renderer.TextStart().y, c.y, 2) << c.window[2] << " " << c.window[3];
+    }
+}
