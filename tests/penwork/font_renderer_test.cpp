@@ -382,3 +382,40 @@ TEST(FontRenderer, MirroredTextStartIsSearchedThroughTheWindow) {
         EXPECT_NEAR(rig.renderer.TextStart().y, c.y, 2) << c.window[2] << " " << c.window[3];
     }
 }
+
+TEST(FontRenderer, CellsOutsideTheWindowStopOrWrap) {
+    // Sixteen cells of 0.7 x 3.5 mm in a 10 mm window starting 6 mm up: the fifteenth leaves it.
+    const std::string text = "T/" + std::string(16, 'A') + "\nE\n";
+    struct Case {
+        uint16_t options;
+        bool measuring;
+        int status;
+        double x, y; // mm where the cursor ends
+    } cases[] = {
+        {0, false, kStatusOutsideWindow, 9.8, 6},
+        {kOptionWrap, false, 0, 1.4, 6 - 5.6}, // the line pitch is 1.6 heights
+        {kOptionOutside, false, 0, 11.2, 6},
+        {0, true, 0, 11.2, 6}, // measuring lays the text out anywhere
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.Window(0, 0, 10, 10);
+        rig.interpreter.text.options = c.options;
+        rig.renderer.SetMeasuring(c.measuring);
+        rig.engine.MoveAbsolute({0, 6 * 25600});
+        EXPECT_EQ(rig.Run(text), c.status) << c.options;
+        EXPECT_NEAR(rig.engine.GetPosition().x, c.x * 25600, 2) << c.options;
+        EXPECT_NEAR(rig.engine.GetPosition().y, c.y * 25600, 2) << c.options;
+    }
+    // A wrapped line that still leaves the window stops.
+    BoxRig rig;
+    rig.Window(0, 0, 10, 10);
+    rig.interpreter.text.options = kOptionWrap;
+    rig.engine.MoveAbsolute({0, 4 * 25600});
+    EXPECT_EQ(rig.Run(text), kStatusOutsideWindow);
+    // A cell too tall for the window never fits.
+    BoxRig tall;
+    tall.Window(0, 0, 10, 3);
+    EXPECT_EQ(tall.Run("T/A\nE\n"), kStatusOutsideWindow);
+    EXPECT_EQ(tall.engine.GetPosition(), PlotPoint{});
+}
