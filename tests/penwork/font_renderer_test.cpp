@@ -419,3 +419,42 @@ TEST(FontRenderer, CellsOutsideTheWindowStopOrWrap) {
     EXPECT_EQ(tall.Run("T/A\nE\n"), kStatusOutsideWindow);
     EXPECT_EQ(tall.engine.GetPosition(), PlotPoint{});
 }
+
+TEST(FontRenderer, ReducedModeBracketsShiftTheBaseline) {
+    // Character 19 reduces 3.5 mm to 2.45 mm (1.75 mm with the fraction option); brackets and
+    // the shift characters put the baseline in reduced heights above the line's own.
+    struct Case {
+        uint16_t options;
+        std::string text;
+        int status;
+        double y; // mm
+    } cases[] = {
+        {0, "\x13[", 0, 0.2143 * 2.45},
+        {0, "\x13}", 0, 0.2143 * 2.45},
+        {0, "\x13\xA9", 0, 0.8571 * 2.45},
+        {0, "\x13\xAC", 0, -0.5714 * 2.45},
+        {0, "\x13[\xAF\xAE", 0, -0.5714 * 2.45}, // an unchanged baseline does not move
+        {0, "\x13\xA9[", 0, 0.2143 * 2.45},
+        {kOptionFraction, "\x13[", 0, 0.5 * 1.75},
+        {kOptionFraction, "\x13\xAB", 0, 1.75},
+        {kOptionFraction, "\x13\xA9\xAC", 0, 0},
+        {0, "\x13\xA9\x13", 0, 0}, // the end of the mode restores the position
+        {0, "\x13\x15", kStatusControlNotAllowed, 0},
+        {0, "\x13\xBA", kStatusControlNotAllowed, 0},
+        {0, "\x13\x1A", kStatusControlNotAllowed, 0},
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.interpreter.text.options = c.options;
+        EXPECT_EQ(rig.Run("CP1\nT/" + c.text + "\nE\n"), c.status) << c.text;
+        EXPECT_NEAR(rig.engine.GetPosition().x, 0, 2) << c.text;
+        EXPECT_NEAR(rig.engine.GetPosition().y, c.y * 25600, 2) << c.text;
+    }
+    // Reduced characters draw on the shifted baseline; the end restores the height.
+    BoxRig rig;
+    ASSERT_EQ(rig.Run("CP1\nT/\x13\xA9" "A\x13\nE\n"), 0);
+    EXPECT_NEAR(rig.interpreter.text.height, 3.5, 1e-9);
+    EXPECT_EQ(rig.Run("CP1\nT/\x13\xA9" "A\nE\n"), 0);
+    EXPECT_NEAR(rig.engine.GetPosition().x, 2 * 0.245 * 25600, 2);
+    EXPECT_NEAR(rig.engine.GetPosition().y, 0.8571 * 2.45 * 25600, 2);
+}
