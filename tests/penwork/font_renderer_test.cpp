@@ -458,3 +458,31 @@ TEST(FontRenderer, ReducedModeBracketsShiftTheBaseline) {
     EXPECT_NEAR(rig.engine.GetPosition().x, 2 * 0.245 * 25600, 2);
     EXPECT_NEAR(rig.engine.GetPosition().y, 0.8571 * 2.45 * 25600, 2);
 }
+
+TEST(FontRenderer, CharacterSixCentresTheCursorInTheWindow) {
+    // A 100 x 50 mm window; the cursor at (10, 20) mm moves along the text direction to the
+    // middle of the line's stretch inside the window.
+    struct Case {
+        double angle;
+        double from[2];
+        double to[2];
+    } cases[] = {
+        {0, {10, 20}, {50, 20}},
+        {90, {10, 20}, {10, 25}},
+        {180, {10, 20}, {50, 20}},
+        {45, {10, 20}, {20, 30}},
+        {0, {10, 60}, {10, 60}}, // the line misses the window: the cursor stays
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.Window(0, 0, 100, 50);
+        rig.Angle(c.angle);
+        rig.engine.MoveAbsolute({int32_t(c.from[0] * 25600), int32_t(c.from[1] * 25600)});
+        EXPECT_EQ(rig.Run("CP1\nT/\x06\nE\n"), 0) << c.angle;
+        EXPECT_NEAR(rig.engine.GetPosition().x, c.to[0] * 25600, 3) << c.angle;
+        EXPECT_NEAR(rig.engine.GetPosition().y, c.to[1] * 25600, 3) << c.angle;
+    }
+    // Without control characters 6 is a glyph code (none in this font).
+    BoxRig rig;
+    EXPECT_EQ(rig.Run("T/\x06\nE\n"), kStatusNotPrintable);
+}
