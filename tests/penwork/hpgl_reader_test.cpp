@@ -308,3 +308,16 @@ TEST(HpglReader, SamePathsAsAnIndependentRenderer) {
         EXPECT_LE(within(direct, dx, dy, replayed, rx, ry), 0.01) << file;
     }
 }
+
+TEST(HpglReader, FontSelectionResetsTheFilePlacement) {
+    for (const char* name : {"HP_2", "hp_2"}) { // also a selection that fails
+        ReaderRig rig;
+        rig.reader.PlotHpglData("IN;PU100,100;", 2000, 1000, 500, 30);
+        ASSERT_NE(rig.reader.PlacementScale(), 1.0);
+        rig.renderer.SelectFont(35, 100, 0, 0, name);
+        EXPECT_EQ(rig.reader.PlacementX(), 0) << name;
+        EXPECT_EQ(rig.reader.PlacementY(), 0) << name;
+        EXPECT_EQ(rig.reader.PlacementScale(), 1.0) << name;
+        EXPECT_EQ(rig.reader.PlacementAngle(), 0) << name;
+    }
+}
