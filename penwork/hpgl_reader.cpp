@@ -372,6 +372,7 @@ int HpglReader::ApplyHpglContext() {
     labelText_.slant = s.slant == 0 ? 9000 : static_cast<uint16_t>(std::clamp(slant, 0.0, 18000.0));
     labelText_.lineDistanceRelative = 2.0;
     labelText_.placeCursor = 0;
+    labelText_.options |= kOptionOutside; // labels are clipped at the window like all strokes
     labelText_.flags &= ~kTextLineDistanceAbsolute;
     in_.ApplyContext();
     return 0;

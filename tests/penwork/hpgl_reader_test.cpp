@@ -321,3 +321,17 @@ TEST(HpglReader, FontSelectionResetsTheFilePlacement) {
         EXPECT_EQ(rig.reader.PlacementAngle(), 0) << name;
     }
 }
+
+TEST(HpglReader, LabelsAreClippedAtTheWindowNotDropped) {
+    // A 5 mm wide window cuts the label inside its second or third character.
+    ReaderRig rig;
+    const std::vector<HpglStroke> whole = rig.Drawn("IN;PU0,0;LBABC\x03");
+    const std::vector<HpglStroke> cut = rig.Drawn("IN;IW0,0,200,4000;PU0,0;LBABC\x03");
+    EXPECT_EQ(rig.reader.LastError(), 0);
+    int64_t maxX = 0;
+    for (const HpglStroke& s : cut)
+        maxX = std::max({maxX, s.x0, s.x1});
+    EXPECT_LE(maxX, 501);
+    EXPECT_GT(maxX, 480); // the character across the edge is drawn up to it
+    EXPECT_LT(cut.size(), whole.size());
+}
