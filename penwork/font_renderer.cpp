@@ -228,6 +228,8 @@ int FontRenderer::SelectFontFile(std::string_view name) {
 }
 
 int FontRenderer::SelectFont(int height, int width, int angle, int mirror, std::string_view name) {
+    if (placementReset)
+        placementReset();
     // A font switch inside a text (CT) may have left another image loaded.
     if (name != selectedName_ || !selectedRow_ || loadedCode_ != selectedRow_->code) {
         if (int r = SelectFontFile(name))
@@ -426,12 +428,14 @@ int FontRenderer::DrawChar(ExecutionContext& context, uint16_t code) {
     engine.SetPenMode(0);
     if (!haveLineStart_ || (nesting_ == 0 && !(engine.GetPosition() == lastEnd_))) {
         if (nesting_ == 0) {
-            lineStart_ = textStart_ = engine.GetPosition();
+            lineStart_ = engine.GetPosition();
             haveLineStart_ = true;
         }
     }
     if (underlineActive_ && !(text.flags & kTextUL))
         CompleteUnderline();
+    if (reduced_ && code != 19 && code != 20 && EscapeStart(code))
+        return ReducedCharacter(code);
     if (escape_ != 0)
         return ContinueEscape(code);
     if ((text.flags & kTextCP) && EscapeStart(code)) {
@@ -476,16 +480,18 @@ int FontRenderer::DrawChar(ExecutionContext& context, uint16_t code) {
                     return kStatusReducedTooHigh;
                 savedHeight_ = text.height;
                 savedPosition_ = engine.GetPosition();
-                text.height *= 0.7;
+                text.height *= (text.options & kOptionFraction) ? 0.5 : 0.7;
                 in_.ApplyContext();
                 reduced_ = true;
+                baseline_ = 0;
             }
             break;
         case 29:
         case 31:
             engine.MoveAbsolute(textStart_);
             break;
-        default: // 6: the window's middle is not tracked here; the cursor stays
+        default: // 6
+            MoveToWindowMiddle();
             break;
         }
         if (nesting_ == 0)
@@ -496,10 +502,162 @@ int FontRenderer::DrawChar(ExecutionContext& context, uint16_t code) {
         underlineActive_ = true;
         underlineStart_ = engine.GetPosition();
     }
-    int status = DrawGlyph(code, measuring_ ? kGlyphMeasure : 0);
+    int status = DrawPrintable(code);
     if (nesting_ == 0)
         lastEnd_ = engine.GetPosition();
     return status;
+}
+
+int FontRenderer::DrawPrintable(uint16_t code) {
+    // Measuring lays the text out wherever it falls; glyph programs draw their own strokes.
+    if (measuring_ || nesting_ > 0 || (in_.text.options & kOptionOutside))
+        return DrawGlyph(code, measuring_ ? kGlyphMeasure : 0);
+    if (!CellFits(code)) {
+        if (!(in_.text.options & kOptionWrap))
+            return kStatusOutsideWindow;
+        if (int status = LineFeed(false))
+            return status;
+        if (!CellFits(code))
+            return kStatusOutsideWindow;
+    }
+    return DrawGlyph(code, 0);
+}
+
+bool FontRenderer::CellFits(uint16_t code) const {
+    const PlotEngine& engine = in_.engine;
+    const uint16_t unit = in_.memory.set.widthUnit ? in_.memory.set.widthUnit : 500;
+    const double advance =
+        code < in_.memory.widths.size() ? in_.memory.widths[code] / double(unit) : 0.0;
+    const double top = in_.text.glyphUnitY > 0 ? 1.0 / in_.text.glyphUnitY : 10.0;
+    const UserVector corners[4] = {{0, 0}, {advance, 0}, {advance, top}, {0, top}};
+    const PlotPoint here = engine.GetPosition();
+    PlotPoint p[4];
+    for (int i = 0; i < 4; ++i) {
+        PlotPoint d;
+        if (!engine.MapUserToDevice(corners[i], in_.records.character, d))
+            return false;
+        const int64_t x = int64_t(here.x) + d.x, y = int64_t(here.y) + d.y;
+        if (!FineInRange(x) || !FineInRange(y))
+            return false;
+        p[i] = {int32_t(x), int32_t(y)};
+    }
+    const PlotRect window = engine.GetWindow();
+    for (int i = 0; i < 4; ++i) {
+        PlotSegment edge{p[i].x, p[i].y, p[(i + 1) % 4].x, p[(i + 1) % 4].y};
+        if (ClipSegment(window, edge) != 0)
+            return false;
+    }
+    return true;
+}
+
+int FontRenderer::ReducedCharacter(uint16_t code) {
+    const bool fraction = (in_.text.options & kOptionFraction) != 0;
+    double baseline;
+    if ((code >= 91 && code <= 93) || (code >= 123 && code <= 125))
+        baseline = fraction ? 0.5 : 0.2143;
+    else if (code >= 169 && code <= 171)
+        baseline = fraction ? 1.0 : 0.8571;
+    else if (code == 172 || code == 174 || code == 175)
+        baseline = fraction ? 0.0 : -0.5714;
+    else
+        return kStatusControlNotAllowed;
+    if (baseline != baseline_) {
+        const double up = (baseline - baseline_) * in_.text.height * in_.Coordinate().scale;
+        if (in_.engine.MoveUser({0, up}, &in_.records.plot) != 0)
+            return kResultBadParameter;
+        baseline_ = baseline;
+    }
+    if (nesting_ == 0)
+        lastEnd_ = in_.engine.GetPosition();
+    return 0;
+}
+
+void FontRenderer::MoveToWindowMiddle() {
+    PlotEngine& engine = in_.engine;
+    PlotPoint d;
+    if (!engine.MapUserToDevice({1000, 0}, in_.records.plot, d) || (d.x == 0 && d.y == 0))
+        return;
+    // The stretch of the line through the position along the text that lies in the window.
+    const PlotRect w = engine.GetWindow();
+    const PlotPoint p = engine.GetPosition();
+    double t0 = -1e300, t1 = 1e300;
+    auto slab = [&](double from, double step, double lo, double hi) {
+        if (step == 0)
+            return lo <= from && from <= hi;
+        double a = (lo - from) / step, b = (hi - from) / step;
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    };
+    if (!slab(p.x, d.x, w.x0, w.x1) || !slab(p.y, d.y, w.y0, w.y1))
+        return;
+    const double t = (t0 + t1) / 2;
+    PlotPoint middle;
+    if (TruncateFine(p.x + t * d.x, middle.x) && TruncateFine(p.y + t * d.y, middle.y))
+        engine.MoveAbsolute(middle);
+}
+
+void FontRenderer::PlaceTextStart() {
+    if (!in_.text.placeCursor)
+        return;
+    const TransformRecord& plot = in_.records.plot;
+    double theta = std::fmod(in_.Coordinate().angle, 360.0);
+    if (theta < 0)
+        theta += 360;
+    PlotPoint border;
+    if (theta >= 0 && theta < 90)
+        border = {0, int32_t((90 - theta) * 12800)};
+    else if (theta >= 90 && theta < 180)
+        border = {int32_t((theta - 90) * 55153.78), 0};
+    else if (theta >= 180 && theta < 270)
+        border = {4963840, int32_t((theta - 180) * 12800)};
+    else
+        border = {int32_t((360 - theta) * 55153.78), 1152000};
+    const double fh = ((in_.text.options & kOptionTallCell) ? 1.45 : 1.3) * in_.text.height;
+    // A point moved by a vector in millimetres; false when it leaves the fine range.
+    auto moved = [&](PlotPoint from, UserVector v, PlotPoint& to) {
+        PlotPoint d;
+        if (!in_.engine.MapUserToDevice(v, plot, d))
+            return false;
+        const int64_t x = int64_t(from.x) + d.x, y = int64_t(from.y) + d.y;
+        if (!FineInRange(x) || !FineInRange(y))
+            return false;
+        to = {int32_t(x), int32_t(y)};
+        return true;
+    };
+    const PlotPoint centre{2481920, 576000};
+    if (!in_.Coordinate().mirror) {
+        PlotPoint start;
+        if (moved(border, {4.6, -fh}, start))
+            textStart_ = start;
+        return;
+    }
+    const PlotRect window = in_.engine.GetWindow();
+    // The entry point into the window of the 200 mm segment from a point along the text.
+    auto entry = [&](PlotPoint from, PlotPoint& at) {
+        PlotPoint to;
+        if (!moved(from, {200, 0}, to))
+            return false;
+        PlotSegment s{from.x, from.y, to.x, to.y};
+        if (ClipSegment(window, s) >= kClipRejected)
+            return false;
+        at = {s.x0, s.y0};
+        return true;
+    };
+    PlotPoint p, e;
+    if (!moved(border, {-250, -fh}, p) || !entry(p, e) || !moved(e, {0, fh}, e)) {
+        textStart_ = centre;
+        return;
+    }
+    const bool inside = window.x0 <= e.x && e.x <= window.x1 && window.y0 <= e.y && e.y <= window.y1;
+    PlotPoint start;
+    if (inside ? moved(e, {4.6, 0}, start)
+               : entry(e, p) && moved(p, {4.6, -fh}, start))
+        textStart_ = start;
+    else
+        textStart_ = centre;
 }
 
 bool FontRenderer::EscapeStart(uint16_t code) {

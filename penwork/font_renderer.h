@@ -88,10 +88,13 @@ public:
 
     // The runner of HP-GL glyph strings (fonts whose glyphs are HP-GL); set by the HP-GL reader.
     std::function<int(std::string_view)> hpglGlyphRunner;
+    // Resets the HP-GL file placement on every font selection; set by the HP-GL reader.
+    std::function<void()> placementReset;
 
     // GlyphRenderer.
     int DrawChar(ExecutionContext& context, uint16_t code) override;
     void CompleteUnderline() override;
+    void PlaceTextStart() override;
     void HeightChanged() override {}
     void BlockChanged(bool) override {}
     int TabStop(int mode, double value) override;
@@ -127,6 +130,10 @@ private:
     int NextTab();
     void MoveAlong(double mm, const TransformRecord* record);
     double GlyphUnitMm() const;
+    bool CellFits(uint16_t code) const;
+    int DrawPrintable(uint16_t code);
+    int ReducedCharacter(uint16_t code);
+    void MoveToWindowMiddle();
 
     Interpreter& in_;
     GlyphRenderer* previousRenderer_;
@@ -154,6 +161,7 @@ private:
     bool reduced_ = false;
     double savedHeight_ = 0;
     PlotPoint savedPosition_;
+    double baseline_ = 0; // reduced mode: the baseline in reduced heights above the saved one
     // Escape sequences: the start character, the digits so far, the drawings chosen.
     int escape_ = 0;
     int escapeDigits_ = 0;

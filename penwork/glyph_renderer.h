@@ -20,6 +20,8 @@ public:
     virtual int DrawChar(ExecutionContext&, uint16_t /*code*/) { return 0; }
     // Completes a pending underline before a move.
     virtual void CompleteUnderline() {}
+    // Places the text start for the transforms just applied.
+    virtual void PlaceTextStart() {}
     virtual void HeightChanged() {}
     virtual void BlockChanged(bool /*on*/) {}
     virtual int TabStop(int /*mode*/, double /*value*/) { return 0; }

@@ -198,10 +198,12 @@ int HpglReader::MapLabelCharacter(int set, int c) {
 HpglReader::HpglReader(Interpreter& interpreter, FontRenderer& renderer)
     : in_(interpreter), renderer_(renderer) {
     renderer_.hpglGlyphRunner = [this](std::string_view text) { return PlotHpglString(text); };
+    renderer_.placementReset = [this] { ResetPlacement(); };
 }
 
 HpglReader::~HpglReader() {
     renderer_.hpglGlyphRunner = nullptr;
+    renderer_.placementReset = nullptr;
 }
 
 void HpglReader::ResetPlacement() {
@@ -369,6 +371,8 @@ int HpglReader::ApplyHpglContext() {
     const double slant = std::floor(std::atan(s.slant) * 100 * 180 / kPi + 9000.5);
     labelText_.slant = s.slant == 0 ? 9000 : static_cast<uint16_t>(std::clamp(slant, 0.0, 18000.0));
     labelText_.lineDistanceRelative = 2.0;
+    labelText_.placeCursor = 0;
+    labelText_.options |= kOptionOutside; // labels are clipped at the window like all strokes
     labelText_.flags &= ~kTextLineDistanceAbsolute;
     in_.ApplyContext();
     return 0;

@@ -63,6 +63,11 @@ public:
     int PlotHpglString(std::string_view text);
     // Resets the file placement (offset 0, scale 1, angle 0).
     void ResetPlacement();
+    // The file placement of the last replay: offset (fine units), scale and angle.
+    double PlacementX() const { return fileOffsetX_; }
+    double PlacementY() const { return fileOffsetY_; }
+    double PlacementScale() const { return fileScale_; }
+    double PlacementAngle() const { return fileAngle_; }
     int ApplyHpglContext();
 
     int LastError() const { return lastError_; }

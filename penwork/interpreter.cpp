@@ -138,6 +138,7 @@ void Interpreter::ApplyContext() {
     t.slant = text.slant;
     const PlotterKind& kind = PlotterKindRow(plotterKind);
     SetupTransforms(records, engine, Coordinate(), t, lineType, {kind.x, kind.y});
+    renderer->PlaceTextStart();
 }
 
 uint16_t Interpreter::RunProgram(std::string_view program) {

@@ -74,6 +74,14 @@ enum TextFlags : uint16_t {
     kTextUL = 0x20,
 };
 
+// Text options of the renderer.
+enum TextOptions : uint16_t {
+    kOptionFraction = 0x01, // reduced mode at half height, fraction baselines
+    kOptionWrap = 0x02,     // a character cell outside the window starts a new line
+    kOptionOutside = 0x04,  // characters are drawn also where their cell leaves the window
+    kOptionTallCell = 0x10, // the text start lies 1.45 instead of 1.3 heights below the top
+};
+
 struct TextRecord {
     double glyphUnitX = 0.1;
     double glyphUnitY = 0.1;
@@ -90,6 +98,8 @@ struct TextRecord {
     int16_t blockY = 0;
     int16_t charDistance = 0;
     uint8_t fontChanged = 0;
+    uint16_t options = 0;    // TextOptions
+    uint8_t placeCursor = 1; // 0: the text start is not placed automatically (HP-GL labels)
 };
 
 struct CommandArgs {

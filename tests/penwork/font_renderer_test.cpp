@@ -302,3 +302,188 @@ TEST(FontRenderer, EscapeSequencesWhenControlCharactersAreAllowed) {
         line |= s.down && s.x0 == 0 && s.x1 == 1000 && s.y0 == 0 && s.y1 == 0;
     EXPECT_TRUE(line);
 }
+
+namespace {
+
+struct BoxRig : RendererRig {
+    BoxRig() {
+        interpreter.memory.Load(BoxFont().Image());
+        EXPECT_EQ(interpreter.InitInterpreter(), 0);
+    }
+    void Angle(double degrees, bool mirror = false) {
+        interpreter.Coordinate().angle = degrees;
+        interpreter.Coordinate().mirror = mirror ? 1 : 0;
+        interpreter.ApplyContext();
+    }
+    void Window(double x0, double y0, double x1, double y1) {
+        window = {int32_t(x0 * 25600), int32_t(y0 * 25600), int32_t(x1 * 25600),
+                  int32_t(y1 * 25600)};
+        engine.SetWindow(&window);
+    }
+    PlotRect window;
+};
+
+} // namespace
+
+TEST(FontRenderer, TextStartFollowsTheAngleOnTheLabelArea) {
+    // Height 3.5 mm: the start lies 1.3 (tall cells 1.45) heights below the area's border point
+    // and 4.6 mm along the text.
+    struct Case {
+        double angle;
+        uint16_t options;
+        int32_t x, y;
+    } cases[] = {
+        {0, 0, 117760, 1152000 - 116480},
+        {0, kOptionTallCell, 117760, 1152000 - 129920},
+        {90, 0, 116480, 117760},
+        {180, 0, 4963840 - 117760, 116480},
+        {270, 0, 4963840 - 116480, 1152000 - 117760},
+        {-90, 0, 4963840 - 116480, 1152000 - 117760},
+        {45, 0, 165632, 576000 + 905},
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.interpreter.text.options = c.options;
+        rig.Angle(c.angle);
+        EXPECT_NEAR(rig.renderer.TextStart().x, c.x, 2) << c.angle;
+        EXPECT_NEAR(rig.renderer.TextStart().y, c.y, 2) << c.angle;
+        EXPECT_EQ(rig.engine.GetPosition(), PlotPoint{}) << "only the text start moves";
+    }
+    // Characters 29 and 31 go back there.
+    BoxRig rig;
+    ASSERT_EQ(rig.Run("CP1\nT/AA\x1D\nE\n"), 0);
+    EXPECT_NEAR(rig.engine.GetPosition().x, 117760, 2);
+    EXPECT_NEAR(rig.engine.GetPosition().y, 1035520, 2);
+    // HP-GL labels place their start themselves.
+    rig.interpreter.text.placeCursor = 0;
+    rig.renderer.SetTextStart({5, 7});
+    rig.Angle(90);
+    EXPECT_EQ(rig.renderer.TextStart(), (PlotPoint{5, 7}));
+}
+
+TEST(FontRenderer, MirroredTextStartIsSearchedThroughTheWindow) {
+    struct Case {
+        double window[4]; // mm
+        int32_t x, y;
+    } cases[] = {
+        // The line below the top enters at the window's right edge.
+        {{0, 0, 193.9, 45}, 4963840 - 117760, 1152000},
+        // It misses the window: the area's centre.
+        {{0, 0, 4, 4}, 2481920, 576000},
+        // The entry moved up leaves the window, and the line there misses it.
+        {{0, 0, 193.9, 43}, 2481920, 576000},
+        // A narrower window: the entry at its right edge.
+        {{0, 0, 100, 60}, 2560000 - 117760, 1152000},
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.Window(c.window[0], c.window[1], c.window[2], c.window[3]);
+        rig.Angle(0, true);
+        EXPECT_NEAR(rig.renderer.TextStart().x, c.x, 2) << c.window[2] << " " << c.window[3];
+        EXPECT_NEAR(rig.renderer.TextStart().y, c.y, 2) << c.window[2] << " " << c.window[3];
+    }
+}
+
+TEST(FontRenderer, CellsOutsideTheWindowStopOrWrap) {
+    // Sixteen cells of 0.7 x 3.5 mm in a 10 mm window starting 6 mm up: the fifteenth leaves it.
+    const std::string text = "T/" + std::string(16, 'A') + "\nE\n";
+    struct Case {
+        uint16_t options;
+        bool measuring;
+        int status;
+        double x, y; // mm where the cursor ends
+    } cases[] = {
+        {0, false, kStatusOutsideWindow, 9.8, 6},
+        {kOptionWrap, false, 0, 1.4, 6 - 5.6}, // the line pitch is 1.6 heights
+        {kOptionOutside, false, 0, 11.2, 6},
+        {0, true, 0, 11.2, 6}, // measuring lays the text out anywhere
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.Window(0, 0, 10, 10);
+        rig.interpreter.text.options = c.options;
+        rig.renderer.SetMeasuring(c.measuring);
+        rig.engine.MoveAbsolute({0, 6 * 25600});
+        EXPECT_EQ(rig.Run(text), c.status) << c.options;
+        EXPECT_NEAR(rig.engine.GetPosition().x, c.x * 25600, 2) << c.options;
+        EXPECT_NEAR(rig.engine.GetPosition().y, c.y * 25600, 2) << c.options;
+    }
+    // A wrapped line that still leaves the window stops.
+    BoxRig rig;
+    rig.Window(0, 0, 10, 10);
+    rig.interpreter.text.options = kOptionWrap;
+    rig.engine.MoveAbsolute({0, 4 * 25600});
+    EXPECT_EQ(rig.Run(text), kStatusOutsideWindow);
+    // A cell too tall for the window never fits.
+    BoxRig tall;
+    tall.Window(0, 0, 10, 3);
+    EXPECT_EQ(tall.Run("T/A\nE\n"), kStatusOutsideWindow);
+    EXPECT_EQ(tall.engine.GetPosition(), PlotPoint{});
+}
+
+TEST(FontRenderer, ReducedModeBracketsShiftTheBaseline) {
+    // Character 19 reduces 3.5 mm to 2.45 mm (1.75 mm with the fraction option); brackets and
+    // the shift characters put the baseline in reduced heights above the line's own.
+    struct Case {
+        uint16_t options;
+        std::string text;
+        int status;
+        double y; // mm
+    } cases[] = {
+        {0, "\x13[", 0, 0.2143 * 2.45},
+        {0, "\x13}", 0, 0.2143 * 2.45},
+        {0, "\x13\xA9", 0, 0.8571 * 2.45},
+        {0, "\x13\xAC", 0, -0.5714 * 2.45},
+        {0, "\x13[\xAF\xAE", 0, -0.5714 * 2.45}, // an unchanged baseline does not move
+        {0, "\x13\xA9[", 0, 0.2143 * 2.45},
+        {kOptionFraction, "\x13[", 0, 0.5 * 1.75},
+        {kOptionFraction, "\x13\xAB", 0, 1.75},
+        {kOptionFraction, "\x13\xA9\xAC", 0, 0},
+        {0, "\x13\xA9\x13", 0, 0}, // the end of the mode restores the position
+        {0, "\x13\x15", kStatusControlNotAllowed, 0},
+        {0, "\x13\xBA", kStatusControlNotAllowed, 0},
+        {0, "\x13\x1A", kStatusControlNotAllowed, 0},
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.interpreter.text.options = c.options;
+        EXPECT_EQ(rig.Run("CP1\nT/" + c.text + "\nE\n"), c.status) << c.text;
+        EXPECT_NEAR(rig.engine.GetPosition().x, 0, 2) << c.text;
+        EXPECT_NEAR(rig.engine.GetPosition().y, c.y * 25600, 2) << c.text;
+    }
+    // Reduced characters draw on the shifted baseline; the end restores the height.
+    BoxRig rig;
+    ASSERT_EQ(rig.Run("CP1\nT/\x13\xA9" "A\x13\nE\n"), 0);
+    EXPECT_NEAR(rig.interpreter.text.height, 3.5, 1e-9);
+    EXPECT_EQ(rig.Run("CP1\nT/\x13\xA9" "A\nE\n"), 0);
+    EXPECT_NEAR(rig.engine.GetPosition().x, 2 * 0.245 * 25600, 2);
+    EXPECT_NEAR(rig.engine.GetPosition().y, 0.8571 * 2.45 * 25600, 2);
+}
+
+TEST(FontRenderer, CharacterSixCentresTheCursorInTheWindow) {
+    // A 100 x 50 mm window; the cursor at (10, 20) mm moves along the text direction to the
+    // middle of the line's stretch inside the window.
+    struct Case {
+        double angle;
+        double from[2];
+        double to[2];
+    } cases[] = {
+        {0, {10, 20}, {50, 20}},
+        {90, {10, 20}, {10, 25}},
+        {180, {10, 20}, {50, 20}},
+        {45, {10, 20}, {20, 30}},
+        {0, {10, 60}, {10, 60}}, // the line misses the window: the cursor stays
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.Window(0, 0, 100, 50);
+        rig.Angle(c.angle);
+        rig.engine.MoveAbsolute({int32_t(c.from[0] * 25600), int32_t(c.from[1] * 25600)});
+        EXPECT_EQ(rig.Run("CP1\nT/\x06\nE\n"), 0) << c.angle;
+        EXPECT_NEAR(rig.engine.GetPosition().x, c.to[0] * 25600, 3) << c.angle;
+        EXPECT_NEAR(rig.engine.GetPosition().y, c.to[1] * 25600, 3) << c.angle;
+    }
+    // Without control characters 6 is a glyph code (none in this font).
+    BoxRig rig;
+    EXPECT_EQ(rig.Run("T/\x06\nE\n"), kStatusNotPrintable);
+}

@@ -308,3 +308,30 @@ TEST(HpglReader, SamePathsAsAnIndependentRenderer) {
         EXPECT_LE(within(direct, dx, dy, replayed, rx, ry), 0.01) << file;
     }
 }
+
+TEST(HpglReader, FontSelectionResetsTheFilePlacement) {
+    for (const char* name : {"HP_2", "hp_2"}) { // also a selection that fails
+        ReaderRig rig;
+        rig.reader.PlotHpglData("IN;PU100,100;", 2000, 1000, 500, 30);
+        ASSERT_NE(rig.reader.PlacementScale(), 1.0);
+        rig.renderer.SelectFont(35, 100, 0, 0, name);
+        EXPECT_EQ(rig.reader.PlacementX(), 0) << name;
+        EXPECT_EQ(rig.reader.PlacementY(), 0) << name;
+        EXPECT_EQ(rig.reader.PlacementScale(), 1.0) << name;
+        EXPECT_EQ(rig.reader.PlacementAngle(), 0) << name;
+    }
+}
+
+TEST(HpglReader, LabelsAreClippedAtTheWindowNotDropped) {
+    // A 5 mm wide window cuts the label inside its second or third character.
+    ReaderRig rig;
+    const std::vector<HpglStroke> whole = rig.Drawn("IN;PU0,0;LBABC\x03");
+    const std::vector<HpglStroke> cut = rig.Drawn("IN;IW0,0,200,4000;PU0,0;LBABC\x03");
+    EXPECT_EQ(rig.reader.LastError(), 0);
+    int64_t maxX = 0;
+    for (const HpglStroke& s : cut)
+        maxX = std::max({maxX, s.x0, s.x1});
+    EXPECT_LE(maxX, 501);
+    EXPECT_GT(maxX, 480); // the character across the edge is drawn up to it
+    EXPECT_LT(cut.size(), whole.size());
+}
