@@ -8,6 +8,7 @@
 #include "vector/graphic_engine.h"
 #include "vector/name_tables.h"
 
+#include <algorithm>
 #include <cmath>
 
 TDVecLine::TDVecLine() : TDVecObject(kVecLine) {}
@@ -89,6 +90,11 @@ bool TDVecLine::GetOutline(TDMatVarPointArrayList*& list) const {
 
 bool TDVecLine::HitTest(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
     if (!engine)
+        return false;
+    // Far lines first, in drawing units. std::min (Y2, Y1) and std::max (Y1, Y2) are the ends that
+    // the device test takes as low and high, also when the two are not ordered.
+    if (vec_detail::FarOutsideBox(engine, x, y, std::min(X2, X1), std::min(Y2, Y1),
+                                  std::max(X1, X2), std::max(Y1, Y2), tolerance))
         return false;
     // The y band first: most lines of a drawing fail it.
     int32_t ylo, yhi, xlo, xhi;

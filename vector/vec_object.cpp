@@ -199,6 +199,8 @@ int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
     const int n = points.GetCount();
     if (!engine || n <= 0)
         return -1;
+    if (FarOutsideBox(engine, x, y, box.P1.X, box.P1.Y, box.P3.X, box.P3.Y, tolerance))
+        return -1;
     // The box of all points first, widened by the tolerance.
     int32_t low, high;
     const int32_t py = engine->WorldToDeviceY(y);

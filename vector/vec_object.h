@@ -12,6 +12,7 @@
 
 #include "foundation/persistence/persistent_data.h"
 #include "vector/geometry_types.h"
+#include "vector/graphic_engine.h"
 #include "vector/name_tables.h"
 #include "vector/point_arrays.h"
 
@@ -19,7 +20,6 @@
 
 class TDBinaryReader;
 class TDBinaryWriter;
-class TDGraphicEngine;
 class TDVecModel;
 class TDXmlReader;
 class TDXmlWriter;
@@ -152,6 +152,32 @@ TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed);
 void MovePoints(TDMatPointArray& points, double dx, double dy);
 void RotatePoints(TDMatPointArray& points, double cx, double cy, double degrees);
 void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, double sy);
+// A quick reject for the hit tests: true only where the device box test, widened by the
+// tolerance, surely fails for the probe (x, y) and the box [minX, maxX] x [minY, maxY], the ends
+// as the device test takes them. It compares in drawing units, the tolerance taken into them once
+// through the engine with a margin for the rounding to device pixels, so that far objects cost no
+// conversion of their points. False where it cannot tell. Assumes, as every box test does, that
+// device coordinates grow with drawing coordinates.
+inline bool FarOutsideBox(TDGraphicEngine* engine, double x, double y, double minX, double minY,
+                          double maxX, double maxY, int32_t tolerance) {
+    // Device coordinates saturate at the ends of the int32 range, where only the device test can
+    // tell: the probe must lie within 2^30 pixels of the device origin, the tolerance be at most
+    // 2^29 pixels.
+    constexpr int32_t kSafe = 1 << 29;
+    if (tolerance > kSafe)
+        return false;
+    // Two pixels cover the rounding of probe and box to whole pixels with room for the floating
+    // error; one micrometre covers engines that round to whole micrometres first.
+    const int32_t pixels = (tolerance > 0 ? tolerance : 0) + 2;
+    // One branch an axis for both sides: far objects lie on either side of the probe alike.
+    const int32_t py = engine->WorldToDeviceY(y);
+    const double slackY = engine->DeviceLengthToWorldY(pixels) + 1.0;
+    if ((py >= -2 * kSafe) & (py <= 2 * kSafe) & ((y - maxY > slackY) | (minY - y > slackY)))
+        return true;
+    const int32_t px = engine->WorldToDeviceX(x);
+    const double slackX = engine->DeviceLengthToWorldX(pixels) + 1.0;
+    return (px >= -2 * kSafe) & (px <= 2 * kSafe) & ((x - maxX > slackX) | (minX - x > slackX));
+}
 // Whether the device band [low, high] of an axis, widened by the tolerance, misses the device
 // coordinate p of the probe at world coordinate probe. Only the ends needed are converted, the
 // one on the probe's side first, as most shapes of a drawing lie wholly to one side; when the

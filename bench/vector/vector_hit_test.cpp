@@ -1,10 +1,14 @@
 // Hit-testing a point against a drawing of 100,000 lines and polygons, the first hit searched from
-// the top, against a bare loop over the same objects' bounding rectangles.
+// the top, against a bare loop over the same objects' bounding rectangles. The bare loops visit
+// exactly the objects the hit test visits for each probe (from the top down to its first hit, or
+// all of them), so the times compare like with like; a frame holding the point does not stop them,
+// as frames are hit far more often than shapes. Items are the objects visited.
 
 #include "mapping_engine.h"
 #include "vector/vec_line.h"
 #include "vector/vec_polygon.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -42,14 +46,38 @@ struct Drawing {
             }
             boxes.push_back(objects.back()->GetBoundingCorners());
         }
-        for (int i = 0; i < 64; ++i)
+        MappingEngine engine(kScale);
+        for (int i = 0; i < 64; ++i) {
             probes.emplace_back(where(random), where(random));
+            stops.push_back(std::max(FirstHit(engine, probes.back()), 0));
+            visited += kObjects - stops.back();
+        }
     }
+
+    // The index of the first object hit from the top, -1 when none.
+    int FirstHit(MappingEngine& engine, const TDMatPoint& p) const {
+        for (int i = kObjects - 1; i >= 0; --i)
+            if (objects[size_t(i)]->HitTest(&engine, p.X, p.Y, kTolerance))
+                return i;
+        return -1;
+    }
+
+    std::vector<int> stops; // for each probe, the last index the search visits
+    int64_t visited = 0;    // objects visited over all probes
 };
 
 const Drawing& TheDrawing() {
     static const Drawing drawing;
     return drawing;
+}
+
+// Objects visited in a run that went through the probes round-robin.
+int64_t VisitedObjects(const Drawing& d, int64_t iterations) {
+    const int64_t n = int64_t(d.probes.size());
+    int64_t items = iterations / n * d.visited;
+    for (int64_t i = 0; i < iterations % n; ++i)
+        items += kObjects - d.stops[size_t(i)];
+    return items;
 }
 
 void BM_HitTestFromTheTop(benchmark::State& state) {
@@ -58,32 +86,26 @@ void BM_HitTestFromTheTop(benchmark::State& state) {
     size_t probe = 0;
     for (auto _ : state) {
         const TDMatPoint& p = d.probes[probe++ % d.probes.size()];
-        int found = -1;
-        for (int i = kObjects - 1; i >= 0; --i)
-            if (d.objects[size_t(i)]->HitTest(&engine, p.X, p.Y, kTolerance)) {
-                found = i;
-                break;
-            }
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(d.FirstHit(engine, p));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+    state.SetItemsProcessed(VisitedObjects(d, int64_t(state.iterations())));
 }
 BENCHMARK(BM_HitTestFromTheTop);
 
-// The first frame from the top that holds the point, widened by the tolerance.
-template <typename Frame> int FirstFrameHit(const TDMatPoint& p, Frame frameOf) {
+// How many frames from the top down to the probe's stop hold the point, widened by the tolerance.
+template <typename Frame> int FramesHit(const TDMatPoint& p, int stop, Frame frameOf) {
     const double slack = kTolerance * kScale;
-    for (int i = kObjects - 1; i >= 0; --i) {
+    int count = 0;
+    for (int i = kObjects - 1; i >= stop; --i) {
         const TDMatQuad q = frameOf(i);
         const double minX = q.P1.X < q.P3.X ? q.P1.X : q.P3.X;
         const double maxX = q.P1.X < q.P3.X ? q.P3.X : q.P1.X;
         const double minY = q.P1.Y < q.P3.Y ? q.P1.Y : q.P3.Y;
         const double maxY = q.P1.Y < q.P3.Y ? q.P3.Y : q.P1.Y;
-        if (p.X >= minX - slack && p.X <= maxX + slack && p.Y >= minY - slack &&
-            p.Y <= maxY + slack)
-            return i;
+        count += p.X >= minX - slack && p.X <= maxX + slack && p.Y >= minY - slack &&
+                 p.Y <= maxY + slack;
     }
-    return -1;
+    return count;
 }
 
 // The bare loop: the point against each frame, the frames taken once beforehand.
@@ -91,10 +113,11 @@ void BM_BoundingRectLoop(benchmark::State& state) {
     const Drawing& d = TheDrawing();
     size_t probe = 0;
     for (auto _ : state) {
-        const TDMatPoint& p = d.probes[probe++ % d.probes.size()];
-        benchmark::DoNotOptimize(FirstFrameHit(p, [&](int i) { return d.boxes[size_t(i)]; }));
+        const size_t k = probe++ % d.probes.size();
+        benchmark::DoNotOptimize(
+            FramesHit(d.probes[k], d.stops[k], [&](int i) { return d.boxes[size_t(i)]; }));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+    state.SetItemsProcessed(VisitedObjects(d, int64_t(state.iterations())));
 }
 BENCHMARK(BM_BoundingRectLoop);
 
@@ -103,11 +126,12 @@ void BM_BoundingCornersLoop(benchmark::State& state) {
     const Drawing& d = TheDrawing();
     size_t probe = 0;
     for (auto _ : state) {
-        const TDMatPoint& p = d.probes[probe++ % d.probes.size()];
-        benchmark::DoNotOptimize(
-            FirstFrameHit(p, [&](int i) { return d.objects[size_t(i)]->GetBoundingCorners(); }));
+        const size_t k = probe++ % d.probes.size();
+        benchmark::DoNotOptimize(FramesHit(d.probes[k], d.stops[k], [&](int i) {
+            return d.objects[size_t(i)]->GetBoundingCorners();
+        }));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+    state.SetItemsProcessed(VisitedObjects(d, int64_t(state.iterations())));
 }
 BENCHMARK(BM_BoundingCornersLoop);
 
