@@ -39,8 +39,10 @@ constexpr std::size_t kMaxChannelData = 1u << 20;
 constexpr int kChannelAnswerTimeoutMs = 5000;
 // How long the receiver waits for a whole request once a peer has connected or got an answer.
 constexpr int kChannelReadTimeoutMs = 3000;
-// How long a start waits for another start that holds the lock.
-constexpr int kInstanceLockTimeoutMs = 10000;
+// How long a start waits for another start that holds the lock. The holder is coming up as the
+// instance and lets go once it listens, or when its process ends; a slow start-up (a loaded
+// machine) must not let a waiting start become a second instance.
+constexpr int kInstanceLockTimeoutMs = 60000;
 
 // The per-user folder of the sockets, the first that is safe and short enough for a socket name
 // of nameLength bytes: $XDG_RUNTIME_DIR when it is a folder of this user with no access for

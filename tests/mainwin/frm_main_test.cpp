@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <filesystem>
 #include <fstream>
 
@@ -108,7 +110,12 @@ TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
     const std::filesystem::path data = desktop_.path();
     EXPECT_TRUE(std::filesystem::exists(data / "applications"));
     EXPECT_TRUE(std::filesystem::exists(data / "mime" / "packages"));
-    std::filesystem::remove_all(data / "applications");
+    // The desktop's cache tools, started by the first window, may still write into the folder.
+    std::error_code error;
+    for (int i = 0; i < 100 && std::filesystem::exists(data / "applications"); ++i)
+        if (std::filesystem::remove_all(data / "applications", error), error)
+            QThread::msleep(50);
+    ASSERT_FALSE(std::filesystem::exists(data / "applications"));
     MakeWindow();
     EXPECT_TRUE(std::filesystem::exists(data / "applications"));
 }
