@@ -51,6 +51,12 @@ int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAt
     return static_cast<int>(length);
 }
 
+int copyQueryReply(std::string_view queryText, std::string_view reply, char* buffer, bool cutAtCarriageReturn) {
+    const int received = copyReply(reply, buffer, kReplyBufferSize, cutAtCarriageReturn);
+    if (queryText == "4") copyReply(convertFixturesReply(reply), buffer, kReplyBufferSize, cutAtCarriageReturn);
+    return received;
+}
+
 int queryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::PrinterClassAddress& address,
                             std::string_view queryText, char* buffer) {
     const PrinterClassRoute route = printerClassRouteFor(queryText);
@@ -64,8 +70,7 @@ int queryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::Pri
         buffer[0] = '\0'; // no answer: an empty reply
         return -4;
     }
-    if (queryText == "4") reply = convertFixturesReply(reply);
-    return copyReply(reply, buffer, kReplyBufferSize, false);
+    return copyQueryReply(queryText, reply, buffer, false);
 }
 
 } // namespace penlink

@@ -30,6 +30,10 @@ std::string convertFixturesReply(std::string_view reply);
 // first carriage return when asked and at the buffer's end. Returns the length written.
 int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn);
 
+// Copies the reply to a query text into a caller's buffer (kReplyBufferSize bytes) as copyReply does,
+// the fixtures reply ("4") converted. Returns the length of the reply as received, not as converted.
+int copyQueryReply(std::string_view queryText, std::string_view reply, char* buffer, bool cutAtCarriageReturn);
+
 // The query of a text to a printer-class device at an address: the reply length written into the
 // buffer (kReplyBufferSize bytes), −1 for a text that selects no query, −4 with an empty reply when
 // the device did not answer.

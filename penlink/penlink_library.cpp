@@ -182,8 +182,7 @@ int PenlinkLibrary::queryRequestDeviceInto(std::string_view text, char* buffer) 
         buffer[0] = '\0';
         return -4;
     }
-    if (text == "4") reply = convertFixturesReply(reply);
-    return copyReply(reply, buffer, kReplyBufferSize, true);
+    return copyQueryReply(text, reply, buffer, true);
 }
 
 bool PenlinkLibrary::sendRequestFile(const std::string& path, bool firmware) {

@@ -46,7 +46,7 @@ TEST_F(LibraryTest, RequestDeviceRepliesAreCutAtTheCarriageReturnAndFitTheCaller
     added.peer->answers["8"] = "HW 3\rrest";
     char buffer[300];
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(info(4, buffer), 9);
+    EXPECT_EQ(info(4, buffer), 7) << "the length of the reply as received, before its carriage return";
     EXPECT_STREQ(buffer, "256 128 1");
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(info(7, buffer), 255);

@@ -194,7 +194,7 @@ TEST_F(PrinterClassQueryTest, QueryTextsMapToKeysAndNineIsAnsweredLocally) {
 TEST_F(PrinterClassQueryTest, TheFixturesReplyComesBackBitReversed) {
     peer->answers["\x1b.4"] = "1 2 256";
     char buffer[penlink::kReplyBufferSize];
-    EXPECT_EQ(penlink::queryPrinterClassDevice(bus, {kVendor, kProduct, "AB12CD"}, "4", buffer), 9);
+    EXPECT_EQ(penlink::queryPrinterClassDevice(bus, {kVendor, kProduct, "AB12CD"}, "4", buffer), 7) << "the length of the reply as received";
     EXPECT_STREQ(buffer, "256 128 1");
     peer->answers.clear();
     EXPECT_EQ(penlink::queryPrinterClassDevice(bus, {kVendor, kProduct, "AB12CD"}, "4", buffer), -4);

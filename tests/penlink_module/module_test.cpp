@@ -155,7 +155,7 @@ TEST_F(PenlinkModuleTest, APrinterClassJobAndQueriesEndToEnd) {
     EXPECT_EQ(api().getinfo(&code, reply), 5);
     EXPECT_STREQ(reply, "LP770");
     code = 4;
-    EXPECT_EQ(api().getinfo(&code, reply), 9);
+    EXPECT_EQ(api().getinfo(&code, reply), 7);
     EXPECT_STREQ(reply, "256 128 1");
     code = 90;
     EXPECT_EQ(api().getinfo(&code, reply), 1);
@@ -197,7 +197,7 @@ TEST_F(PenlinkModuleTest, RequestDeviceQueriesAbortAndFirmwareEndToEnd) {
     EXPECT_EQ(api().getinfo(&code, reply), 10);
     EXPECT_STREQ(reply, "BOOTLOADER");
     code = 4;
-    EXPECT_EQ(api().getinfo(&code, reply), 9);
+    EXPECT_EQ(api().getinfo(&code, reply), 7);
     EXPECT_STREQ(reply, "256 128 1");
     EXPECT_EQ(api().abort(), 0);
     EXPECT_EQ(peer->texts.back(), " ");
