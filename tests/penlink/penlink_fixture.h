@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -53,10 +54,10 @@ inline int rowNamed(const char* hardwareId) { return penlink::findModelRowByHard
 class PenlinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path(::testing::TempDir()) / "penlink" / info->test_suite_name() / info->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        // A folder of this run's own, so that runs at the same time never share job files.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "penlink_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         library = std::make_unique<penlink::PenlinkLibrary>(
             penlink::Environment{bus, clock, sink, queues, folder.string()});
     }
