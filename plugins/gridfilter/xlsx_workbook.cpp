@@ -107,8 +107,34 @@ const char* PrefixedAttribute(const tinyxml2::XMLElement* e, std::string_view na
     return nullptr;
 }
 
+// tinyxml2 drops a text of white space alone, so a string item or run of only blanks ("<t
+// xml:space="preserve"> </t>") would lose them. Such texts are written into out as character
+// references, which the parser turns back into the same characters; false when there are none.
+bool KeepBlankTexts(const std::string& xml, std::string& out) {
+    static constexpr std::string_view kEnd = "</t>";
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t copied = 0;
+    for (size_t end = xml.find(kEnd); end != std::string::npos; end = xml.find(kEnd, end + 1)) {
+        size_t start = end;
+        while (start > 0 && blank(xml[start - 1]))
+            --start;
+        if (start == end || start == 0 || xml[start - 1] != '>')
+            continue;
+        out.append(xml, copied, start - copied);
+        for (size_t i = start; i < end; ++i)
+            out += xml[i] == ' ' ? "&#32;" : xml[i] == '\t' ? "&#9;" : xml[i] == '\n' ? "&#10;" : "&#13;";
+        copied = end;
+    }
+    if (copied == 0)
+        return false;
+    out.append(xml, copied, std::string::npos);
+    return true;
+}
+
 bool ParseXml(const std::string& text, tinyxml2::XMLDocument& document) {
-    return document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS &&
+    std::string kept;
+    const std::string& xml = KeepBlankTexts(text, kept) ? kept : text;
+    return document.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS &&
            document.RootElement();
 }
 

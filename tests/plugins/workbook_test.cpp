@@ -79,6 +79,21 @@ TEST(Workbook, CellKindsOfHandMadeSheets) {
                     {"", "FALSE", "#DIV/0!", "formula", "1E+20", "0.1"}}));
 }
 
+TEST(Workbook, TextsOfOnlyBlanksAreKept) {
+    // Rich text with a run of one blank, as spreadsheet programs write it where the format
+    // changes at a space, and cells whose whole text is blanks.
+    std::string sheet = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                        "<c r=\"C1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">\t </t></is></c>"
+                        "</row>";
+    std::string strings = "<si><r><t>Hello</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> </t></r>"
+                          "<r><rPr><b/></rPr><t>World</t></r></si>"
+                          "<si><t xml:space=\"preserve\">  </t></si>";
+    std::vector<WorkbookSheet> sheets;
+    ASSERT_EQ(Read(MakeZip(MinimalWorkbook(sheet, strings)), sheets), WorkbookResult::kOk);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(Cells(sheets[0].cells), (Rows{{"Hello World", "  ", "\t "}}));
+}
+
 TEST(Workbook, DamagedAndHostileFilesAreRefusedWhole) {
     const std::string good = Fixture("two_sheets.xlsx");
     const std::string xls = Fixture("two_sheets.xls");
