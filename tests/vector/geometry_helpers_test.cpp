@@ -100,6 +100,7 @@ TEST(GeometryHelpers, ClipSegmentToRect) {
         {"both beyond the top", {0, 0}, {200, 10}, false, {}, {}},
         {"touches a corner only", {0, 30}, {30, 0}, false, {}, {}},
         {"corner to corner region", {0, 0}, {120, 90}, true, {27, 20}, {93, 70}},
+        {"above right enters by the right edge", {150, 10}, {0, 60}, true, {110, 23}, {10, 57}},
     };
     for (const Case& c : cases) {
         POINT outA{}, outB{};
@@ -250,6 +251,42 @@ TEST(GeometryHelpers, EllipseAndCircleConstructions) {
     EXPECT_NEAR(out.X, 0.0, 1e-12);
     EXPECT_NEAR(out.Y, 0.0, 1e-12);
     EXPECT_NEAR(out.Radius, 10.0, 1e-12);
+}
+
+TEST(GeometryHelpers, EllipseOutlineGoldenPoints) {
+    // Radii 2 and 3: the walk plots (0,3) (1,3) (2,2) (2,1) (2,0) and merging keeps (0,3) (1,3)
+    // (2,0). Radii 3 and 2 take the same quadrant turned by 90 degrees, where the rounding of
+    // values a hair beside a whole number decides.
+    struct Case {
+        double rx, ry, cx, cy;
+        std::vector<POINT> expected;
+    };
+    const Case cases[] = {
+        {2, 3, 0, 0,
+         {{0, 3}, {1, 3}, {2, 0}, {2, 0}, {1, -3}, {0, -3}, {0, -3}, {-1, -3}, {-2, 0}, {-2, 0},
+          {-1, 3}, {0, 3}}},
+        {2, 3, 100.7, -50.7,
+         {{100, -47}, {101, -47}, {102, -50}, {102, -50}, {101, -53}, {100, -53}, {100, -53},
+          {99, -53}, {98, -50}, {98, -50}, {99, -47}, {100, -47}}},
+        {3, 2, 0, 0,
+         {{-3, 0}, {-3, 1}, {0, 2}, {0, 2}, {3, 1}, {3, 0}, {3, 0}, {3, -1}, {0, -2}, {0, -2},
+          {-3, -1}, {-3, 0}}},
+    };
+    for (const Case& c : cases) {
+        TDMatEllipse e;
+        e.CenterX = c.cx;
+        e.CenterY = c.cy;
+        e.RadiusX = c.rx;
+        e.RadiusY = c.ry;
+        TDObjArray<POINT> points;
+        EllipseToPolyline(e, &points);
+        const std::vector<POINT> p = PointsOf(points);
+        ASSERT_EQ(p.size(), c.expected.size()) << c.rx << "x" << c.ry;
+        for (size_t i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].x, c.expected[i].x) << c.rx << "x" << c.ry << " point " << i;
+            EXPECT_EQ(p[i].y, c.expected[i].y) << c.rx << "x" << c.ry << " point " << i;
+        }
+    }
 }
 
 TEST(GeometryHelpers, BezierSamplingUsesExactBinomials) {
