@@ -1,6 +1,7 @@
 #include "vector/vec_text.h"
 
 #include "recording_engine.h"
+#include "vector/builtin_font_loader.h"
 #include "vector/font_manager.h"
 #include "vector_test_support.h"
 
@@ -406,6 +407,36 @@ TEST_F(VecTextTest, OlderRecordsReadAnsiTextAndTopAlignment) {
     // A record cut short is refused.
     std::vector<uint8_t> cut(now.begin(), now.begin() + 40);
     EXPECT_EQ(ReadTagged<TDVecText>(cut), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The built-in font: a carriage return finds no glyph, so CR LF lays out as LF, and one line
+// measures the font's 12800 units plus the line spacing.
+TEST(VecTextBuiltInFont, CarriageReturnsAddNothing) {
+    TDFontManager::DeleteInstance();
+    ASSERT_TRUE(LoadBuiltInVectorFont());
+    TDVecText a;
+    TDVecText b;
+    TDVecTextAttributes attributes;
+    a.GetAttributes(attributes);
+    attributes.Font = TDFontManager::GetInstance()->FindFont("", 0);
+    a.SetAttributes(attributes);
+    b.SetAttributes(attributes);
+    a.SetText(u"H\r\nH");
+    b.SetText(u"H\nH");
+    ASSERT_EQ(a.GetGlyphCount(), 2);
+    ASSERT_EQ(b.GetGlyphCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TDMatQuad qa = a.GetGlyph(i)->GetBoundingCorners();
+        const TDMatQuad qb = b.GetGlyph(i)->GetBoundingCorners();
+        EXPECT_EQ(qa.P1.X, qb.P1.X);
+        EXPECT_EQ(qa.P1.Y, qb.P1.Y);
+    }
+    EXPECT_EQ(a.GetTextExtent().top, 2 * 12801);
+    TDFontManager::DeleteInstance();
 }
 
 } // namespace
