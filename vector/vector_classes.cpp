@@ -15,6 +15,7 @@
 #include "vector/vec_polycurve_area.h"
 #include "vector/vec_polygon.h"
 #include "vector/vec_polygon_area.h"
+#include "vector/vec_text.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecFont>("vfnt");
     all &= Register<TDVecCharacter>("vchr");
     all &= Register<TDVecGlyph>("vgly");
+    all &= Register<TDVecText>("vtxt");
     return all;
 }
 
