@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-test}
-jobs=$(nproc)
+# PTL_JOBS caps the parallel build and test jobs (all cores unless set).
+jobs=${PTL_JOBS:-$(nproc)}
 # Warnings are errors in the test mode (CI), in both trees.
 werror=OFF
 [[ $mode == test ]] && werror=ON
