@@ -1,11 +1,16 @@
 #include "vector_test_support.h"
 
 #include "foundation/system/rc_data_resource.h"
+#include "stroke_table.h"
 #include "vector/vec_font.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -119,6 +124,144 @@ TEST(BuiltInFont, EveryContourKeepsTheContourRulesWithinTheCell) {
                                  c->GetPoint(p - 1)->Type == kConturPointQSpline);
                 }
             }
+        }
+    }
+}
+
+// The codes of the font that stay blank: the space, the no-break space and the control codes.
+bool IsBlankCode(int code) {
+    return code == 0x20 || code == 0xA0 || (code >= 0x7F && code <= 0x9F);
+}
+
+TEST(BuiltInFont, EveryCodeButTheSpacesAndControlCodesHasInk) {
+    std::unique_ptr<TDVecFont> font = ReadBuiltInFont();
+    ASSERT_NE(font, nullptr);
+    std::string wrong;
+    for (int i = 0; i < font->GetCharacterCount(); ++i) {
+        const TDVecCharacter* ch = font->GetCharacter(i);
+        if (ch->GetGlyph()->IsEmpty() != IsBlankCode(ch->GetCode()))
+        {
+            char name[16];
+            std::snprintf(name, sizeof name, " U+%04X", unsigned(ch->GetCode()));
+            wrong += name;
+        }
+    }
+    EXPECT_EQ(wrong, "") << "blank where ink is due, or ink where a blank is due";
+}
+
+std::set<char16_t> CodeRange(char16_t first, char16_t last) {
+    std::set<char16_t> codes;
+    for (char16_t c = first; c <= last; ++c)
+        codes.insert(c);
+    return codes;
+}
+
+std::vector<StrokeTableEntry> ReadTableFile(const std::string& name,
+                                            const std::set<char16_t>& known) {
+    std::ifstream in(std::string(PTL_FONT_TABLES) + "/" + name);
+    EXPECT_TRUE(in.good()) << name;
+    return ReadStrokeTable(in, known, name);
+}
+
+// The glyph of each table line holds its strokes, placed on the cell as the Simplex strokes are.
+void ExpectGlyphsOfTable(const TDVecFont& font, const std::vector<StrokeTableEntry>& table) {
+    for (const StrokeTableEntry& entry : table) {
+        const TDVecGlyph* glyph = font.FindGlyph(entry.code);
+        ASSERT_NE(glyph, nullptr) << entry.name;
+        ASSERT_EQ(glyph->GetContourCount(), int(entry.strokes.size())) << entry.name;
+        for (int k = 0; k < glyph->GetContourCount(); ++k) {
+            const TDVecPolyCurve* contour = glyph->GetContour(k);
+            const StrokePath& stroke = entry.strokes[size_t(k)];
+            ASSERT_EQ(contour->GetPointCount(), int(stroke.size())) << entry.name;
+            for (int p = 0; p < contour->GetPointCount(); ++p) {
+                EXPECT_NEAR(contour->GetPoint(p)->X, 400 * stroke[size_t(p)].x, 1e-6) << entry.name;
+                EXPECT_NEAR(contour->GetPoint(p)->Y, 400 * stroke[size_t(p)].y + 6400, 1e-6)
+                    << entry.name;
+            }
+        }
+    }
+}
+
+TEST(BuiltInFont, TheSymbolTableNamesEachPrivateUseCodeOnceAndTheFontDrawsIt) {
+    std::unique_ptr<TDVecFont> font = ReadBuiltInFont();
+    ASSERT_NE(font, nullptr);
+    const std::set<char16_t> symbols = CodeRange(0xE000, 0xE086);
+    std::vector<StrokeTableEntry> table;
+    ASSERT_NO_THROW(table = ReadTableFile("marking_symbols.txt", symbols));
+    std::set<char16_t> listed;
+    for (const StrokeTableEntry& entry : table)
+        listed.insert(entry.code);
+    EXPECT_EQ(listed, symbols);
+    ExpectGlyphsOfTable(*font, table);
+    // A symbol advances by its rightmost ink and 2 units more.
+    const TDVecGlyph* earth = font->FindGlyph(0xE000);
+    ASSERT_NE(earth, nullptr);
+    EXPECT_EQ(earth->GetAdvance(), 400 * (14 + 2));
+}
+
+TEST(BuiltInFont, TheAuthoredLettersAreCodesOfTheFontThatNoOtherSourceDraws) {
+    std::unique_ptr<TDVecFont> font = ReadBuiltInFont();
+    ASSERT_NE(font, nullptr);
+    std::set<char16_t> letters;
+    for (int i = 0; i < font->GetCharacterCount(); ++i)
+        if (font->GetCharacter(i)->GetCode() < 0xE000)
+            letters.insert(font->GetCharacter(i)->GetCode());
+    std::vector<StrokeTableEntry> table;
+    ASSERT_NO_THROW(table = ReadTableFile("authored_letters.txt", letters));
+    std::set<char16_t> listed;
+    for (const StrokeTableEntry& entry : table)
+        listed.insert(entry.code);
+    // Lje and the Cyrillic letters without a Latin look-alike are authored; the look-alikes, the
+    // capital Ef (the Greek Phi) and the Greek letters come from the Simplex data.
+    for (char16_t code : {0x0409, 0x0411, 0x0416, 0x042F, 0x0431, 0x0444, 0x044F})
+        EXPECT_EQ(listed.count(code), 1u) << int(code);
+    for (char16_t code : {0x0410, 0x0424, 0x0430, 0x03B6})
+        EXPECT_EQ(listed.count(code), 0u) << int(code);
+    ExpectGlyphsOfTable(*font, table);
+}
+
+TEST(StrokeTable, ReadsPointsStrokesCommentsAndLineEnds) {
+    std::istringstream in("# comment\n\n"
+                          "E001 second  1,2 3.5,-4.25 | -1,0 2,0\r\n"
+                          "E000 first 0,0 0,9\n");
+    const std::vector<StrokeTableEntry> table = ReadStrokeTable(in, CodeRange(0xE000, 0xE001), "t");
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].code, 0xE001);
+    EXPECT_EQ(table[0].name, "second");
+    ASSERT_EQ(table[0].strokes.size(), 2u);
+    ASSERT_EQ(table[0].strokes[0].size(), 2u);
+    EXPECT_EQ(table[0].strokes[0][1].x, 3.5);
+    EXPECT_EQ(table[0].strokes[0][1].y, -4.25);
+    EXPECT_EQ(table[0].strokes[1][0].x, -1);
+    EXPECT_EQ(table[1].code, 0xE000);
+    ASSERT_EQ(table[1].strokes.size(), 1u);
+}
+
+TEST(StrokeTable, RefusesBadLinesNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"E002 other 0,0 1,1\n", "t:1: unknown code E002"},
+        {"#\nE00 short 0,0 1,1\n", "t:2: unknown code E00"},
+        {"E0G0 nonhex 0,0 1,1\n", "t:1: unknown code E0G0"},
+        {"E000 a 0,0 1,1\nE000 b 0,0 1,1\n", "t:2: code E000 twice"},
+        {"E000 a 0,0 1,1\nE001 a 0,0 1,1\n", "t:2: name missing or used twice: a"},
+        {"E000\n", "t:1: name missing or used twice: "},
+        {"E000 a\n", "t:1: a stroke of fewer than two points"},
+        {"E000 a 0,0 | 1,1 2,2\n", "t:1: a stroke of fewer than two points"},
+        {"E000 a 0,0 1,1 |\n", "t:1: a stroke of fewer than two points"},
+        {"E000 a 0,0 1;1\n", "t:1: bad point 1;1"},
+        {"E000 a 0,0 1,1x\n", "t:1: bad point 1,1x"},
+        {"E000 a 0,0 ,1\n", "t:1: bad point ,1"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        try {
+            ReadStrokeTable(in, CodeRange(0xE000, 0xE001), "t");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), c.error) << c.text;
         }
     }
 }

@@ -1,12 +1,17 @@
 // Writes the built-in stroke font resource: 1024 zero bytes, then the font stream written by the
-// program's own font writer. Usage: font_builder <hershey folder> <marking_symbols.txt> <output>
+// program's own font writer.
+// Usage: font_builder <hershey folder> <marking_symbols.txt> <authored_letters.txt> <output>
 //
 // Hershey Simplex strokes map onto the cell with x' = 400 (x - L), y' = 400 y + 6400 (cap line
 // 1600, writing line 10000, descenders to 12800), the advance 400 (rightmost ink - L). Latin-1
 // letters are base letters with authored diacritics; Greek comes from Greek Simplex; Cyrillic
-// letters are their Latin look-alikes where one exists.
+// letters are their Latin look-alikes where one exists and authored strokes in the Simplex style
+// otherwise (authored_letters.txt, with the Latin-1 signs that no Simplex glyph gives); the
+// private-use codes are the marking symbols of marking_symbols.txt. The space, the no-break space
+// and the control codes stay blank.
 
 #include "foundation/persistence/binary_writer.h"
+#include "stroke_table.h"
 #include "vector/vec_font.h"
 
 #include <algorithm>
@@ -22,13 +27,13 @@
 namespace {
 
 struct HPoint {
-    int x, y;
+    double x, y;
 };
 using Stroke = std::vector<HPoint>;
 // A glyph in Hershey units: strokes with x already taken from the left bound.
 struct HGlyph {
     std::vector<Stroke> strokes;
-    int advance = 0; // in Hershey units
+    double advance = 0; // in Hershey units
 };
 
 constexpr double kUnit = 400.0;
@@ -52,7 +57,7 @@ HGlyph ParseJhf(const std::string& data) {
             continue;
         }
         const int x = data[i] - 'R', y = data[i + 1] - 'R';
-        stroke.push_back({x - left, y});
+        stroke.push_back({double(x - left), double(y)});
         maxX = std::max(maxX, x);
     }
     if (stroke.size() >= 2)
@@ -88,15 +93,15 @@ std::vector<HGlyph> ReadJhf(const std::string& path) {
     return glyphs;
 }
 
-int InkLeft(const HGlyph& g) {
-    int m = 1 << 20;
+double InkLeft(const HGlyph& g) {
+    double m = 1 << 20;
     for (const Stroke& s : g.strokes)
         for (const HPoint& p : s)
             m = std::min(m, p.x);
     return m;
 }
-int InkRight(const HGlyph& g) {
-    int m = -(1 << 20);
+double InkRight(const HGlyph& g) {
+    double m = -(1 << 20);
     for (const Stroke& s : g.strokes)
         for (const HPoint& p : s)
             m = std::max(m, p.x);
@@ -108,9 +113,20 @@ void Place(HGlyph& glyph, const HGlyph& part, double scale, int dx, int dy) {
     for (const Stroke& s : part.strokes) {
         Stroke placed;
         for (const HPoint& p : s)
-            placed.push_back({int(p.x * scale) + dx, int(p.y * scale) + dy});
+            placed.push_back({p.x * scale + dx, p.y * scale + dy});
         glyph.strokes.push_back(placed);
     }
+}
+
+// The glyph turned by half a turn about its ink's middle at height 1: "!" and "?" become the
+// inverted signs, their dot at the small letters' height and their foot below the writing line.
+HGlyph Turned(const HGlyph& g) {
+    const double sum = InkLeft(g) + InkRight(g);
+    HGlyph turned = g;
+    for (Stroke& s : turned.strokes)
+        for (HPoint& p : s)
+            p = {sum - p.x, 2 - p.y};
+    return turned;
 }
 
 HGlyph Strokes(std::initializer_list<std::initializer_list<HPoint>> strokes) {
@@ -148,7 +164,7 @@ HGlyph MarkGlyph(Mark mark, bool capital) {
     case kCedilla:
         return Strokes({{{0, 9}, {1, 11}, {-1, 12}}});
     case kStroke:
-        return Strokes({{{-7, capital ? 10 : 10}, {7, capital ? -13 : -6}}});
+        return Strokes({{{-7, 10}, {7, capital ? -13.0 : -6.0}}});
     case kBar:
         return Strokes({{{-9, -2}, {-3, -2}}});
     }
@@ -197,7 +213,7 @@ const std::pair<char16_t, char> kCyrillicLookAlikes[] = {
 // Greek letters and the Greek Simplex slot (its ASCII letter) they come from.
 const std::pair<char16_t, char> kGreek[] = {
     {0x03A3, 'S'}, {0x03A8, 'Y'}, {0x03A9, 'W'}, {0x03B1, 'a'}, {0x03B2, 'b'},
-    {0x03B3, 'g'}, {0x03B4, 'd'}, {0x03B5, 'e'}, {0x03C6, 'f'},
+    {0x03B3, 'g'}, {0x03B4, 'd'}, {0x03B5, 'e'}, {0x03B6, 'z'}, {0x03C6, 'f'},
 };
 
 TDVecCharacter* MakeCharacter(char16_t code, const HGlyph& glyph, int leftShift = 0) {
@@ -221,44 +237,50 @@ TDVecCharacter* MakeCharacter(char16_t code, const HGlyph& glyph, int leftShift 
     return character;
 }
 
-std::map<char16_t, HGlyph> ReadSymbols(const std::string& path) {
+// The glyphs of a table of authored strokes; each advance is the rightmost ink plus bearing.
+std::map<char16_t, HGlyph> ReadTable(const std::string& path, const std::set<char16_t>& known,
+                                     double bearing) {
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read " + path);
-    std::map<char16_t, HGlyph> symbols;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string code, name, token;
-        fields >> code >> name;
+    std::map<char16_t, HGlyph> glyphs;
+    for (const StrokeTableEntry& entry : ReadStrokeTable(in, known, path)) {
         HGlyph glyph;
-        Stroke stroke;
-        while (fields >> token) {
-            if (token == "|") {
-                glyph.strokes.push_back(stroke);
-                stroke.clear();
-                continue;
-            }
-            HPoint p{};
-            if (std::sscanf(token.c_str(), "%d,%d", &p.x, &p.y) != 2)
-                throw std::runtime_error("bad point " + token + " in " + path);
-            stroke.push_back(p);
-        }
-        if (stroke.size() >= 2)
+        for (const StrokePath& points : entry.strokes) {
+            Stroke stroke;
+            for (const StrokePoint& p : points)
+                stroke.push_back({p.x, p.y});
             glyph.strokes.push_back(stroke);
-        glyph.advance = InkRight(glyph) + 2;
-        symbols[char16_t(std::stoi(code, nullptr, 16))] = glyph;
+        }
+        glyph.advance = InkRight(glyph) + bearing;
+        glyphs[entry.code] = glyph;
     }
-    return symbols;
+    return glyphs;
+}
+
+// Every code of the font, in the order of the stream.
+std::vector<char16_t> FontCodes() {
+    std::vector<char16_t> codes;
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        codes.push_back(c);
+    for (char16_t c : {0x3A3, 0x3A8, 0x3A9})
+        codes.push_back(c);
+    for (char16_t c = 0x3B1; c <= 0x3B6; ++c)
+        codes.push_back(c);
+    codes.push_back(0x3C6);
+    codes.push_back(0x409);
+    for (char16_t c = 0x410; c <= 0x44F; ++c)
+        codes.push_back(c);
+    for (char16_t c = 0xE000; c <= 0xE086; ++c)
+        codes.push_back(c);
+    return codes;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: font_builder <hershey folder> <symbols> <output>\n";
+    if (argc != 5) {
+        std::cerr << "usage: font_builder <hershey folder> <symbols> <letters> <output>\n";
         return 2;
     }
     try {
@@ -267,7 +289,12 @@ int main(int argc, char** argv) {
         const std::vector<HGlyph> greek = ReadJhf(folder + "/greek.jhf");
         if (roman.size() != 96 || greek.size() != 96)
             throw std::runtime_error("unexpected glyph count in the Hershey files");
-        const std::map<char16_t, HGlyph> symbols = ReadSymbols(argv[2]);
+        const std::vector<char16_t> codes = FontCodes();
+        std::set<char16_t> symbolCodes, letterCodes;
+        for (char16_t code : codes)
+            (code >= 0xE000 ? symbolCodes : letterCodes).insert(code);
+        const std::map<char16_t, HGlyph> symbols = ReadTable(argv[2], symbolCodes, 2);
+        const std::map<char16_t, HGlyph> letters = ReadTable(argv[3], letterCodes, 0);
         auto ascii = [&](char c) { return roman[size_t(c - 32)]; };
 
         std::map<char16_t, HGlyph> glyphs;
@@ -283,7 +310,7 @@ int main(int argc, char** argv) {
             if (!c.base)
                 g.advance = 8;
             const bool capital = c.base >= 'A' && c.base <= 'Z';
-            const int centre = (InkLeft(g) + InkRight(g)) / 2;
+            const int centre = int((InkLeft(g) + InkRight(g)) / 2);
             Place(g, MarkGlyph(c.mark, capital), 1.0, centre, 0);
             glyphs[c.code] = g;
         }
@@ -314,11 +341,42 @@ int main(int argc, char** argv) {
         glyphs[0xF7].advance = 18;
         glyphs[0xB5] = merge({ascii('u')}, ascii('u').advance);
         glyphs[0xB5].strokes.push_back({{4, -5}, {4, 16}});
-        glyphs[0xC6] = merge(
-            {ascii('A'),
-             Strokes({{{10, -12}, {18, -12}}, {{10, 0}, {16, 0}}, {{10, -12}, {10, 9}, {18, 9}}})},
-            20);
-        glyphs[0xE6] = merge({ascii('a')}, ascii('a').advance);
+        // The A's left leg and cross bar joined to an E.
+        glyphs[0xC6] = Strokes({{{1, 9}, {11, -12}, {22, -12}},
+                                {{5, 2}, {11, 2}},
+                                {{11, -12}, {11, 9}, {22, 9}},
+                                {{11, -2}, {19, -2}}});
+        glyphs[0xC6].advance = 22;
+        {
+            HGlyph e;
+            Place(e, ascii('e'), 1.0, 12, 0);
+            glyphs[0xE6] = merge({ascii('a'), e}, 12 + ascii('e').advance);
+        }
+        // Signs of the Latin-1 range made of Simplex glyphs and the marks.
+        auto mark = [&](Mark m, double advance) {
+            HGlyph g;
+            Place(g, MarkGlyph(m, false), 1.0, 4, 0);
+            g.advance = advance;
+            return g;
+        };
+        const HGlyph underline = Strokes({{{1, 0}, {8, 0}}});
+        glyphs[0xA1] = Turned(ascii('!'));
+        glyphs[0xA2] = merge({ascii('c'), Strokes({{{9, -8}, {9, 12}}})}, ascii('c').advance);
+        glyphs[0xA5] = merge({ascii('Y'), Strokes({{{3, 0}, {15, 0}}, {{3, 4}, {15, 4}}})},
+                             ascii('Y').advance);
+        glyphs[0xA8] = mark(kDiaeresis, 8);
+        glyphs[0xAA] = merge({small('a', 0, -7), underline}, 10);
+        glyphs[0xAD] = ascii('-');
+        glyphs[0xB4] = mark(kAcute, 7);
+        {
+            HGlyph dot;
+            Place(dot, ascii('.'), 1.0, 0, -6);
+            glyphs[0xB7] = merge({dot}, ascii('.').advance);
+        }
+        glyphs[0xB8] = mark(kCedilla, 7);
+        glyphs[0xB9] = merge({small('1', 0, -7)}, 11);
+        glyphs[0xBA] = merge({small('o', 0, -7), underline}, 10);
+        glyphs[0xBF] = Turned(ascii('?'));
         glyphs[0xDE] = Strokes({{{4, -12}, {4, 9}},
                                 {{4, -7}, {13, -7}, {16, -6}, {17, -3}, {16, 0}, {13, 1}, {4, 1}}});
         glyphs[0xDE].advance = 19;
@@ -360,23 +418,15 @@ int main(int argc, char** argv) {
             glyphs[code] = greek[size_t(slot - 32)];
         for (auto [code, latin] : kCyrillicLookAlikes)
             glyphs[code] = ascii(latin);
+        glyphs[0x0424] = greek[size_t('F' - 32)]; // the Cyrillic Ef is the Greek Phi
+        for (const auto& [code, glyph] : letters) {
+            if (glyphs.count(code))
+                throw std::runtime_error("authored letter for a code already drawn: " +
+                                         std::to_string(int(code)));
+            glyphs[code] = glyph;
+        }
         for (const auto& [code, glyph] : symbols)
             glyphs[code] = glyph;
-
-        // Every code of the font, blanks included.
-        std::vector<char16_t> codes;
-        for (char16_t c = 0x20; c <= 0xFF; ++c)
-            codes.push_back(c);
-        for (char16_t c : {0x3A3, 0x3A8, 0x3A9})
-            codes.push_back(c);
-        for (char16_t c = 0x3B1; c <= 0x3B6; ++c)
-            codes.push_back(c);
-        codes.push_back(0x3C6);
-        codes.push_back(0x409);
-        for (char16_t c = 0x410; c <= 0x44F; ++c)
-            codes.push_back(c);
-        for (char16_t c = 0xE000; c <= 0xE086; ++c)
-            codes.push_back(c);
 
         TDVecFont font;
         font.SetName("Velk Script Standard Edition");
@@ -393,10 +443,10 @@ int main(int argc, char** argv) {
         const std::vector<char> header(1024, 0);
         writer.WriteBytes(header.data(), int(header.size()));
         writer.WriteTaggedObject(&font);
-        std::ofstream out(argv[3], std::ios::binary);
+        std::ofstream out(argv[4], std::ios::binary);
         out.write(reinterpret_cast<const char*>(writer.GetData()), writer.GetSize());
         if (!out)
-            throw std::runtime_error(std::string("cannot write ") + argv[3]);
+            throw std::runtime_error(std::string("cannot write ") + argv[4]);
     } catch (const std::exception& error) {
         std::cerr << "font_builder: " << error.what() << '\n';
         return 1;
