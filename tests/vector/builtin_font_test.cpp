@@ -149,6 +149,21 @@ TEST(BuiltInFont, EveryCodeButTheSpacesAndControlCodesHasInk) {
     EXPECT_EQ(wrong, "") << "blank where ink is due, or ink where a blank is due";
 }
 
+TEST(BuiltInFont, LigaturesAreWiderThanEitherOfTheirLetters) {
+    std::unique_ptr<TDVecFont> font = ReadBuiltInFont();
+    ASSERT_NE(font, nullptr);
+    const char16_t cases[][3] = {{u'\u00E6', u'a', u'e'}, {u'\u00C6', u'A', u'E'}};
+    for (const auto& c : cases) {
+        const TDVecGlyph* ligature = font->FindGlyph(c[0]);
+        ASSERT_NE(ligature, nullptr);
+        for (int i = 1; i < 3; ++i)
+            EXPECT_GT(ligature->GetAdvance(), font->FindGlyph(c[i])->GetAdvance()) << int(c[0]);
+    }
+    // The small ligature is the a followed by the e.
+    EXPECT_EQ(font->FindGlyph(u'\u00E6')->GetContourCount(),
+              font->FindGlyph(u'a')->GetContourCount() + font->FindGlyph(u'e')->GetContourCount());
+}
+
 std::set<char16_t> CodeRange(char16_t first, char16_t last) {
     std::set<char16_t> codes;
     for (char16_t c = first; c <= last; ++c)
