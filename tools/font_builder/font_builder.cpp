@@ -15,12 +15,12 @@
 #include "vector/vec_font.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
             Place(g, ascii(c), 0.5, dx, dy);
             return g;
         };
-        auto merge = [](std::initializer_list<HGlyph> parts, int advance) {
+        auto merge = [](std::initializer_list<HGlyph> parts, double advance) {
             HGlyph g;
             for (const HGlyph& p : parts)
                 Place(g, p, 1.0, 0, 0);
