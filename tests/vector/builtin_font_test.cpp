@@ -214,7 +214,7 @@ TEST(BuiltInFont, TheSymbolTableNamesEachPrivateUseCodeOnceAndTheFontDrawsIt) {
     EXPECT_EQ(earth->GetAdvance(), 400 * (14 + 2));
 }
 
-TEST(BuiltInFont, TheAuthoredLettersAreCodesOfTheFontThatNoOtherSourceDraws) {
+TEST(BuiltInFont, TheAuthoredLetterTableParsesAndTheFontDrawsIt) {
     std::unique_ptr<TDVecFont> font = ReadBuiltInFont();
     ASSERT_NE(font, nullptr);
     std::set<char16_t> letters;
