@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace test_support;
 
 namespace {
@@ -293,6 +296,21 @@ TEST_F(TextContentEditor, DeletesAndInserts) {
         editor.EndEdit(true);
         EXPECT_EQ(std::u16string(content->GetText()), c.modified ? c.text : u"abcd");
     }
+}
+
+// The trace switch is read once a process, so the case runs in a fresh one.
+TEST(TextContentEditorDeathTest, GoLeftCharWritesItsTraceLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("PTL_TRACE", "1", 1);
+            TDViewTransform view;
+            TDPtlTextContentEditor editor(&view);
+            editor.GoLeftChar(false);
+            std::fputs("end", stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "^ptl_edit_text_content\\.cpp\\(130\\): GoLeftChar\nend$");
 }
 
 TEST_F(TextContentEditor, AnEditGivesTheWholeTextTheFirstCharactersAttributes) {
