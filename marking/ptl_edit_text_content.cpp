@@ -131,7 +131,8 @@ namespace {
 // From `start`, `column` characters forward, stopping early at a line break or the end.
 int32_t ColumnFrom(std::u16string_view text, int32_t start, int32_t column) {
     int32_t position = start;
-    while (column-- > 0 && size_t(position) < text.size() && !IsLineBreakChar(text[size_t(position)]))
+    while (column-- > 0 && size_t(position) < text.size() &&
+           !IsLineBreakChar(text[size_t(position)]))
         ++position;
     return position;
 }

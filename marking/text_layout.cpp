@@ -47,7 +47,8 @@ void TDTextLayout::Build(TDTextMeasuringDevice* device, const TDContent* content
             TDTextLine& line = Lines[j];
             run.Length = isBreak ? k - s : k - s + 1;
             int32_t w = 0;
-            TDPhysicalFont* font = Fonts ? Fonts->GetPhysicalFont(cur.FontIndex, orientation) : nullptr;
+            TDPhysicalFont* font =
+                Fonts ? Fonts->GetPhysicalFont(cur.FontIndex, orientation) : nullptr;
             if (font) {
                 int32_t h = 0;
                 if (device) {

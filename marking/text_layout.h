@@ -32,9 +32,9 @@ protected:
 };
 
 struct TDTextRun {
-    int32_t X = 0;      // from the start of the line: the advances of its earlier runs
-    int32_t Y = 0;      // top of the run's line: the heights of the earlier lines
-    int32_t Start = 0;  // index of the first character in the text
+    int32_t X = 0;     // from the start of the line: the advances of its earlier runs
+    int32_t Y = 0;     // top of the run's line: the heights of the earlier lines
+    int32_t Start = 0; // index of the first character in the text
     int32_t Line = 0;
     int32_t Length = 0; // characters; a closing line feed or the end is not counted
     const TDPhysicalFont* Font = nullptr; // kept by the font source; null without one

@@ -8,8 +8,7 @@ namespace {
 
 constexpr int64_t kMicrometresPerInchPerMille = 25400 * 1000;
 
-int32_t ToPixels(int32_t length, int32_t zoom, int32_t resolution, int32_t margin,
-                 int32_t scroll) {
+int32_t ToPixels(int32_t length, int32_t zoom, int32_t resolution, int32_t margin, int32_t scroll) {
     const int64_t pixels =
         int64_t(ScaleLength(int64_t(length) * resolution, zoom, kMicrometresPerInchPerMille)) +
         margin - scroll;

@@ -5,8 +5,8 @@
 // micrometres into pixels, and the margin and scroll position of the picture in the window.
 
 #include "foundation/geometry/rect.h"
-#include "platform/window_messages.h"
 #include "platform/win_types.h"
+#include "platform/window_messages.h"
 
 #include <cstdint>
 

@@ -24,9 +24,8 @@ TEST(WideStringEdit, RemoveInsertAndFindLineBreaks) {
         int32_t position, count;
         std::optional<std::u16string> result;
     } removes[] = {
-        {text, 1, 2, u"acd"}, {text, 0, 5, u""},         {text, 5, 0, u"ab\ncd"},
-        {text, 4, 2, {}},     {text, -1, 1, {}},          {nullptr, 0, 0, {}},
-        {text, 1, -1, {}},
+        {text, 1, 2, u"acd"}, {text, 0, 5, u""},   {text, 5, 0, u"ab\ncd"}, {text, 4, 2, {}},
+        {text, -1, 1, {}},    {nullptr, 0, 0, {}}, {text, 1, -1, {}},
     };
     for (const Remove& r : removes)
         EXPECT_EQ(RemoveCharsW(r.text, r.position, r.count), r.result)
@@ -50,7 +49,7 @@ TEST(WideStringEdit, RemoveInsertAndFindLineBreaks) {
         int32_t position;
         const char16_t* text;
         int32_t result;
-    } finds[] = {{0, lines, -1}, {2, lines, -1}, {3, lines, 2}, {4, lines, 2}, {5, lines, 4},
+    } finds[] = {{0, lines, -1}, {2, lines, -1}, {3, lines, 2},    {4, lines, 2},  {5, lines, 4},
                  {6, lines, 4},  {99, lines, 4}, {1, nullptr, -1}, {-3, lines, -1}};
     for (const Find& f : finds)
         EXPECT_EQ(FindLineBreakBefore(f.position, f.text), f.result) << f.position;
@@ -121,7 +120,9 @@ struct EditorFixture : testing::Test {
         view.DeviceContext = &device;
         editor.SetTabs(&fonts, nullptr);
     }
-    void Begin(TDContent& content) { editor.BeginEdit(&content, TDRect(6350, 12700, 25400, 25400)); }
+    void Begin(TDContent& content) {
+        editor.BeginEdit(&content, TDRect(6350, 12700, 25400, 25400));
+    }
     std::u16string Text() const {
         const char16_t* text = editor.GetText();
         return text ? text : u"<none>";
@@ -187,7 +188,7 @@ TEST_F(TextContentEditor, EditsACopyAndCommitsItOnlyWhenAskedAndChanged) {
 
 TEST_F(TextContentEditor, CaretMoves) {
     // Lines "abc", "defgh" and "ij"; positions 0-3, 4-9 and 10-12.
-    enum Op { Right, Left, Home, HomeStart, End, EndText, Up, Down, All };
+    enum Op { Right, Left, Home, HomeStart, End, EndText, Up, Down };
     struct Case {
         const char* name;
         int32_t caret;
@@ -227,15 +228,30 @@ TEST_F(TextContentEditor, CaretMoves) {
             editor.GoRightChar(false);
         ASSERT_EQ(editor.GetCaretPos(), c.caret);
         switch (c.op) {
-        case Right: editor.GoRightChar(c.extend); break;
-        case Left: editor.GoLeftChar(c.extend); break;
-        case Home: editor.GoHome(c.extend, false); break;
-        case HomeStart: editor.GoHome(c.extend, true); break;
-        case End: editor.GoEnd(c.extend, false); break;
-        case EndText: editor.GoEnd(c.extend, true); break;
-        case Up: editor.GoUp(c.extend); break;
-        case Down: editor.GoDown(c.extend); break;
-        case All: editor.SelectAll(); break;
+        case Right:
+            editor.GoRightChar(c.extend);
+            break;
+        case Left:
+            editor.GoLeftChar(c.extend);
+            break;
+        case Home:
+            editor.GoHome(c.extend, false);
+            break;
+        case HomeStart:
+            editor.GoHome(c.extend, true);
+            break;
+        case End:
+            editor.GoEnd(c.extend, false);
+            break;
+        case EndText:
+            editor.GoEnd(c.extend, true);
+            break;
+        case Up:
+            editor.GoUp(c.extend);
+            break;
+        case Down:
+            editor.GoDown(c.extend);
+            break;
         }
         EXPECT_EQ(editor.GetCaretPos(), c.caretAfter);
         EXPECT_EQ(std::max(editor.GetSelStart(), editor.GetSelEnd()),
@@ -279,10 +295,18 @@ TEST_F(TextContentEditor, DeletesAndInserts) {
             editor.GoLeftChar(true);
         bool deleted = false;
         switch (c.op) {
-        case Case::Backspace: editor.DeleteChar(true); break;
-        case Case::Delete: editor.DeleteChar(false); break;
-        case Case::DeleteSel: deleted = editor.DeleteSelection(); break;
-        case Case::Insert: editor.InsertText(c.inserted.c_str()); break;
+        case Case::Backspace:
+            editor.DeleteChar(true);
+            break;
+        case Case::Delete:
+            editor.DeleteChar(false);
+            break;
+        case Case::DeleteSel:
+            deleted = editor.DeleteSelection();
+            break;
+        case Case::Insert:
+            editor.InsertText(c.inserted.c_str());
+            break;
         }
         if (c.op == Case::DeleteSel) {
             EXPECT_EQ(deleted, c.modified);
@@ -395,7 +419,9 @@ TEST_F(TextContentEditor, PlacesTheCaretAtTheCaretRun) {
         std::vector<std::string> calls;
     } cases[] = {
         // The text area's corner is pixel (24, 48); font 0 advances 10 and is 20 high.
-        {"empty text: one pixel right of the edge, a line high", u"", 0,
+        {"empty text: one pixel right of the edge, a line high",
+         u"",
+         0,
          {"create 42 1x20", "pos 25,48", "show 42"}},
         {"at the start", u"ab", 0, {"create 42 1x20", "pos 25,48", "show 42"}},
         {"after the text", u"ab", 2, {"create 42 1x20", "pos 44,48", "show 42"}},
@@ -418,7 +444,8 @@ TEST_F(TextContentEditor, PlacesTheCaretAtTheCaretRun) {
     Begin(empty);
     caret.calls.clear();
     editor.ShowCaret();
-    EXPECT_EQ(caret.calls, (std::vector<std::string>{"show 42", "create 42 1x16", "pos 25,48", "show 42"}));
+    EXPECT_EQ(caret.calls,
+              (std::vector<std::string>{"show 42", "create 42 1x16", "pos 25,48", "show 42"}));
     editor.EndEdit(false);
     TDContent picture(&document);
     const uint8_t bytes[4] = {1, 2, 3, 4};

@@ -55,18 +55,37 @@ TEST(TextLayout, CutsRunsAtLineFeedsFontsAndColours) {
     } cases[] = {
         {"one font and colour", u"ab", {}, {}, {{0, 2, 0, 0, 0}}, {{16, 20, 20}}},
         // The empty middle line is measured as "3": as high as its font, as wide as a "3".
-        {"empty line", u"a\n\nb", {}, {},
+        {"empty line",
+         u"a\n\nb",
+         {},
+         {},
          {{0, 1, 0, 0, 0}, {2, 0, 0, 20, 1}, {3, 1, 0, 40, 2}},
          {{16, 20, 10}, {16, 20, 10}, {16, 20, 10}}},
         {"carriage return is measured", u"a\rb", {}, {}, {{0, 3, 0, 0, 0}}, {{16, 20, 30}}},
-        {"colour of its own", u"abc", {}, {0, 1, 0}, {{0, 1, 0, 0, 0}, {1, 1, 10, 0, 0}, {2, 1, 20, 0, 0}},
+        {"colour of its own",
+         u"abc",
+         {},
+         {0, 1, 0},
+         {{0, 1, 0, 0, 0}, {1, 1, 10, 0, 0}, {2, 1, 20, 0, 0}},
          {{16, 20, 30}}},
-        {"two fonts share a line", u"abcd", {0, 0, 1, 1}, {}, {{0, 2, 0, 0, 0}, {2, 2, 20, 0, 0}},
+        {"two fonts share a line",
+         u"abcd",
+         {0, 0, 1, 1},
+         {},
+         {{0, 2, 0, 0, 0}, {2, 2, 20, 0, 0}},
          {{24, 30, 34}}},
         // The terminator's own font ends the last run and gives an empty run of that font.
-        {"terminator font", u"ab", {0, 0, 1}, {}, {{0, 2, 0, 0, 0}, {2, 0, 20, 0, 0}},
+        {"terminator font",
+         u"ab",
+         {0, 0, 1},
+         {},
+         {{0, 2, 0, 0, 0}, {2, 0, 20, 0, 0}},
          {{24, 30, 27}}},
-        {"line feed at the end", u"ab\n", {}, {}, {{0, 2, 0, 0, 0}, {3, 0, 0, 20, 1}},
+        {"line feed at the end",
+         u"ab\n",
+         {},
+         {},
+         {{0, 2, 0, 0, 0}, {3, 0, 0, 20, 1}},
          {{16, 20, 20}, {16, 20, 10}}},
     };
     for (const Case& c : cases) {
@@ -255,8 +274,8 @@ TEST(TextLayout, StopsWhenTheTablesAreFull) {
         EXPECT_EQ(layout.Runs[255].Start, 510);
     }
     {
-        // 600 characters of alternating colours after a first line: the run table fills in the second
-        // line, which is not counted.
+        // 600 characters of alternating colours after a first line: the run table fills in the
+        // second line, which is not counted.
         std::u16string text(100, u'a');
         text += u'\n';
         text += std::u16string(600, u'b');
