@@ -33,7 +33,6 @@ public:
     SIZE GetTextExtentPoint32A(std::string_view text) override {
         return Device.GetTextExtentPoint32A(text);
     }
-    platform::TextDevice& GetDevice() const { return Device; }
 
 private:
     platform::TextDevice& Device;
