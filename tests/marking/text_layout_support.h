@@ -80,7 +80,7 @@ inline std::unique_ptr<TDContent> MakeText(TDBaseDocument& owner, const std::u16
 
 // Fonts of known extents: a text of n characters is n times the font's advance wide and the
 // font's height high, at every orientation. A vector font is vertical at a quarter turn of 1 or 3.
-struct FakeFontSpec {
+struct FakeFontMetrics {
     int32_t advance;
     int32_t height;
     int32_t ascent;
@@ -90,19 +90,21 @@ struct FakeFontSpec {
 class FakeFonts : public TDPhysicalFontSource {
 public:
     // Fonts 0, 1 and 2 unless told otherwise; every orientation gets a font of its own.
-    explicit FakeFonts(std::vector<FakeFontSpec> specs = {{10, 20, 16}, {7, 30, 24}, {5, 12, 9}})
-        : specs_(std::move(specs)) {}
+    explicit FakeFonts(std::vector<FakeFontMetrics> metrics = {{10, 20, 16},
+                                                               {7, 30, 24},
+                                                               {5, 12, 9}})
+        : metrics_(std::move(metrics)) {}
 
     TDPhysicalFont* GetPhysicalFont(int index, int orientation) override {
         requests.emplace_back(index, orientation);
-        if (index < 0 || index >= int(specs_.size()))
+        if (index < 0 || index >= int(metrics_.size()))
             return nullptr;
         auto& slot = made_[{index, orientation}];
         if (!slot) {
-            const FakeFontSpec& spec = specs_[size_t(index)];
-            slot = std::make_unique<TDPhysicalFont>(nullptr, spec.ascent, spec.vector,
+            const FakeFontMetrics& m = metrics_[size_t(index)];
+            slot = std::make_unique<TDPhysicalFont>(nullptr, m.ascent, m.vector,
                                                     orientation == 1 || orientation == 3);
-            specOf[slot.get()] = spec;
+            metricsOf[slot.get()] = m;
         }
         return slot.get();
     }
@@ -112,10 +114,10 @@ public:
     }
 
     std::vector<std::pair<int, int>> requests;
-    std::map<const TDPhysicalFont*, FakeFontSpec> specOf;
+    std::map<const TDPhysicalFont*, FakeFontMetrics> metricsOf;
 
 private:
-    std::vector<FakeFontSpec> specs_;
+    std::vector<FakeFontMetrics> metrics_;
     std::map<std::pair<int, int>, std::unique_ptr<TDPhysicalFont>> made_;
 };
 
@@ -138,8 +140,8 @@ public:
 
 private:
     SIZE Extent(int32_t n) const {
-        const FakeFontSpec& spec = fonts_.specOf.at(selected);
-        return SIZE{n * spec.advance, spec.height};
+        const FakeFontMetrics& m = fonts_.metricsOf.at(selected);
+        return SIZE{n * m.advance, m.height};
     }
     FakeFonts& fonts_;
 };

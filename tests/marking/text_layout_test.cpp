@@ -27,11 +27,11 @@ private:
     int32_t caret_, anchor_;
 };
 
-struct RunSpec {
+struct ExpectedRun {
     int32_t start, length, x, y, line;
 };
 
-void ExpectRuns(const TDTextLayout& layout, const std::vector<RunSpec>& runs) {
+void ExpectRuns(const TDTextLayout& layout, const std::vector<ExpectedRun>& runs) {
     ASSERT_EQ(layout.RunCount, int32_t(runs.size()));
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "run " << i);
@@ -50,7 +50,7 @@ TEST(TextLayout, CutsRunsAtLineFeedsFontsAndColours) {
         const char* name;
         std::u16string text;
         std::vector<uint8_t> fonts, colors;
-        std::vector<RunSpec> runs;
+        std::vector<ExpectedRun> runs;
         std::vector<TDTextLine> lines;
     } cases[] = {
         {"one font and colour", u"ab", {}, {}, {{0, 2, 0, 0, 0}}, {{16, 20, 20}}},
