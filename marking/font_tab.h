@@ -6,23 +6,24 @@
 
 #include "foundation/containers/list.h"
 #include "marking/physical_font.h"
+#include "marking/physical_font_source.h"
 
 #include <cstdint>
 
 class TDTextRef;
 class TDVirtualFontArray;
 
-class TDFontTab {
+class TDFontTab final : public TDPhysicalFontSource {
 public:
     // The text reference and the device are borrowed; zoom in per mille (1000 = true size).
     TDFontTab(const TDTextRef* ref, platform::TextDevice* device, int32_t zoom);
     TDFontTab(const TDFontTab&) = delete;
     TDFontTab& operator=(const TDFontTab&) = delete;
-    ~TDFontTab();
+    ~TDFontTab() override;
 
     // The cached or newly made font, which the tab keeps; null without a font at the index or
     // without a device. An orientation outside 1..3 counts as 0.
-    TDPhysicalFont* GetPhysicalFont(int index, int orientation);
+    TDPhysicalFont* GetPhysicalFont(int index, int orientation) override;
     void ClearCache();
     void SetZoom(int32_t zoom);
     int32_t GetZoom() const { return Zoom; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class TDPhysicalFont {
 public:
@@ -14,6 +15,11 @@ public:
     // face back. A face that cannot be made leaves a null handle and the metrics of the device's
     // current face.
     TDPhysicalFont(const LOGFONTA& font, platform::TextDevice& device);
+    // A font realised elsewhere, with the metrics its device reported.
+    TDPhysicalFont(std::shared_ptr<const platform::TextFace> handle, int32_t ascent, bool isVector,
+                   bool isVertical)
+        : Handle(std::move(handle)), IsVector(isVector ? 1 : 0), Ascent(ascent),
+          IsVertical(isVertical ? 1 : 0) {}
     TDPhysicalFont(const TDPhysicalFont&) = delete;
     TDPhysicalFont& operator=(const TDPhysicalFont&) = delete;
     ~TDPhysicalFont() = default;
