@@ -1,8 +1,9 @@
 // The program's start with the built-in font installed: the time from starting the process to
 // the first paint of its main window (offscreen), and the part of it that installing the
-// built-in font takes. Each iteration starts this program again as the program itself (with
-// "--as-program <start time>"): the same start-up as ptl, in folders of its own for settings,
-// desktop files and the instance socket. The child reports its times on its standard output.
+// built-in font takes. Each iteration starts this program again as the program itself (the
+// environment variable PTL_BENCH_STARTED_AT holds the start time, so that the command line stays
+// empty): the same start-up as ptl, in folders of its own for settings, desktop files and the
+// instance socket. The child reports its times on its standard output.
 
 #include "foundation/ui/message_box.h"
 #include "mainwin/program_start.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-const char kChildSwitch[] = "--as-program";
+const char kStartedAt[] = "PTL_BENCH_STARTED_AT";
 
 int64_t Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -37,14 +39,16 @@ int64_t Now() {
         .count();
 }
 
-// Quits the program at the first paint of any of its windows, and notes the time.
+// Quits the program at the first paint of its main window (object name "frmMain"), and notes the
+// time.
 class FirstPaint : public QObject {
 public:
     int64_t at = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && at == 0) {
+        if (event->type() == QEvent::Paint && at == 0 && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window()->objectName() == QLatin1String("frmMain")) {
             at = Now();
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
@@ -82,13 +86,16 @@ ChildTimes StartChild(const std::string& self, const std::filesystem::path& fold
     int out[2];
     if (pipe(out) != 0)
         return times;
+    // Started from here: the few microseconds of making the environment count as start time.
+    const int64_t started = Now();
     std::vector<std::string> environment = {
         "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (folder / "run").string(),
         "XDG_CONFIG_HOME=" + (folder / "config").string(),
-        "XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string()};
+        "XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
+        std::string(kStartedAt) + "=" + std::to_string(started)};
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "XDG_", 4) && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) &&
-            std::strncmp(*e, "HOME=", 5))
+            std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "PTL_BENCH_", 10))
             environment.push_back(*e);
     std::vector<char*> envp;
     for (std::string& e : environment)
@@ -98,10 +105,8 @@ ChildTimes StartChild(const std::string& self, const std::filesystem::path& fold
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = self, sw = kChildSwitch;
-    const int64_t started = Now();
-    std::string start = std::to_string(started);
-    char* argv[] = {program.data(), sw.data(), start.data(), nullptr};
+    std::string program = self;
+    char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -114,13 +119,13 @@ ChildTimes StartChild(const std::string& self, const std::filesystem::path& fold
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return times;
-    long long main = 0, app = 0, paint = 0, font = 0;
+    long long entered = 0, app = 0, paint = 0, font = 0;
     int installed = 0;
-    if (std::sscanf(text.c_str(), "%lld %lld %lld %lld %d", &main, &app, &paint, &font,
+    if (std::sscanf(text.c_str(), "%lld %lld %lld %lld %d", &entered, &app, &paint, &font,
                     &installed) != 5 ||
         paint <= 0 || !installed)
         return times;
-    times = {main * 1e-9, app * 1e-9, paint * 1e-9, font * 1e-9, true};
+    times = {entered * 1e-9, app * 1e-9, paint * 1e-9, font * 1e-9, true};
     return times;
 }
 
@@ -171,8 +176,8 @@ BENCHMARK(BM_ProgramStartToMainWindowShown)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], kChildSwitch) == 0)
-        return RunAsProgram(argc, argv, std::strtoll(argv[2], nullptr, 10));
+    if (const char* startedAt = std::getenv(kStartedAt))
+        return RunAsProgram(argc, argv, std::strtoll(startedAt, nullptr, 10));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
