@@ -8,6 +8,8 @@
 #include "foundation/program/prog_environment.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
+#include "foundation/ui/screen_cursor_resource.h"
+#include "foundation/ui/shared_gdi_resources.h"
 #include "platform/ui/application_window.h"
 #include "platform/program_folder.h"
 #include "platform/window_messages.h"
@@ -22,6 +24,22 @@ namespace {
 
 const char kInternalSuffix[] = " [INTERNAL]";
 const BuiltInModuleTable kNoBuiltInModules = {0, nullptr};
+
+// The cursor resources of the screen's cursor slots 1 to 10; slots 11 to 31 take 300 to 320.
+constexpr int kScreenCursorResources[] = {200, 205, 206, 207, 208, 202, 203, 210, 211, 212};
+constexpr int kFirstToolCursorSlot = 11;
+constexpr int kFirstToolCursorResource = 300;
+constexpr int kToolCursors = 21;
+// The cursor the stencil editors show beside the arrow.
+constexpr int kZoomCursorResource = 200;
+
+void LoadScreenCursors() {
+    int slot = 1;
+    for (const int resource : kScreenCursorResources)
+        SetScreenCursorFromResource(slot++, resource);
+    for (int i = 0; i < kToolCursors; ++i)
+        SetScreenCursorFromResource(kFirstToolCursorSlot + i, kFirstToolCursorResource + i);
+}
 
 // The record of one font: its LOGFONT and colour, normal width, nothing mixed.
 TDFontSelection FontSelectionOf(const LOGFONTA& font, COLORREF color, bool plotter) {
@@ -43,18 +61,21 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
     environment_ = TDProgEnvironment::GetInstance();
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
+    LoadScreenCursors();
     instance_->SetCopyDataTarget(this);
     SetDataMainInterface(this);
     RegisterFileTypes(platform::ProgramPath());
-    RegisterBuiltInModules(&kNoBuiltInModules);
     RestoreMainSettings();
     ApplyLanguage();
+    InitSharedResources();
     // Every text object falls back on the built-in font; without it, say so at once.
     if (!LoadBuiltInVectorFont())
         ShowUiMessage("IDS_ERR_BUILTIN_FONT", MB_OK | MB_ICONERROR);
 }
 
 TfrmMain::~TfrmMain() {
+    if (sharedResourcesHeld_)
+        ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
     TDFontManager::DeleteInstance();
     ClearBuiltInModules();
@@ -73,6 +94,13 @@ void TfrmMain::RestoreMainSettings() {
     SetLanguageId(ReadStartupLanguage());
     ReadPrefDefFont(defFont_, defFontColor_, defFontPlotter_);
     ReadPrefDefFontStrip(defFontStrip_, defFontStripColor_, defFontStripPlotter_);
+}
+
+void TfrmMain::InitSharedResources() {
+    RegisterBuiltInModules(&kNoBuiltInModules);
+    sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
+    if (!sharedResourcesHeld_)
+        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
 }
 
 void TfrmMain::ApplyLanguage() {

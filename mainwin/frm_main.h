@@ -63,6 +63,8 @@ protected:
 private:
     // Steps of the start-up.
     void RestoreMainSettings();
+    // Takes the editors' shared resources (released by the destructor); a failure is shown.
+    void InitSharedResources();
     void ApplyLanguage();
 
     void FormShow();
@@ -88,6 +90,7 @@ private:
     bool developmentMode_ = false;
     bool firstShow_ = true;
     bool firstPaint_ = true;
+    bool sharedResourcesHeld_ = false;
     QString caption_;
     OpenDocumentHook openDocumentHook_;
 };

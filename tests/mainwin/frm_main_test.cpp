@@ -4,6 +4,11 @@
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/prog_instance.h"
+#include "foundation/ui/shared_gdi_resources.h"
+#include "foundation/geometry/editor_gdi_resources.h"
+#include "platform/cursor_resource.h"
+#include "platform/screen_cursors.h"
+#include "vector/font_manager.h"
 #include "platform/registry.h"
 #include "platform/window_messages.h"
 #include "qt_app.h"
@@ -11,6 +16,8 @@
 #include "temp_runtime_dir.h"
 
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTimer>
@@ -83,6 +90,36 @@ TEST_F(MainWindow, IsAnMdiFrameCaptionedFromTheEnglishTableByDefault) {
     EXPECT_EQ(qobject_cast<QMdiArea*>(window->centralWidget()), window->MdiClient());
     EXPECT_NE(window->MdiClient(), nullptr);
     EXPECT_EQ(static_cast<TDPtlMainInterface*>(window.get())->GetUndoDepth(), 20);
+}
+
+TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
+    struct Slot {
+        int slot;
+        int resource;
+    };
+    std::vector<Slot> table = {{1, 200}, {2, 205}, {3, 206}, {4, 207},  {5, 208},
+                               {6, 202}, {7, 203}, {8, 210}, {9, 211}, {10, 212}};
+    for (int slot = 11; slot <= 31; ++slot)
+        table.push_back({slot, slot + 289});
+    {
+        auto window = MakeWindow();
+        for (const Slot& s : table) {
+            ASSERT_TRUE(platform::HasScreenCursor(s.slot)) << s.slot;
+            EXPECT_EQ(platform::ScreenCursor(s.slot).pixmap().toImage(),
+                      platform::LoadCursorResource(s.resource)->pixmap().toImage())
+                << s.slot;
+        }
+        EXPECT_FALSE(platform::HasScreenCursor(32));
+        EXPECT_EQ(GetSharedGdiUsers(), 1);
+        EXPECT_EQ(GetEditorGdiResourceUsers(), 1);
+        EXPECT_NE(GetSharedScratchRegion(0), nullptr);
+        EXPECT_EQ(GetSharedResourceCursor().pixmap().toImage(),
+                  platform::LoadCursorResource(200)->pixmap().toImage());
+        ASSERT_NE(TDFontManager::GetInstance()->GetDefaultFont(), nullptr);
+    }
+    EXPECT_EQ(GetSharedGdiUsers(), 0);
+    EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
+    EXPECT_EQ(GetSharedScratchRegion(0), nullptr);
 }
 
 TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {
