@@ -6,6 +6,7 @@
 #include "marking/marking_carrier.h"
 #include "marking/marking_carrier_location.h"
 #include "marking/marking_frame.h"
+#include "marking/marking_marked_stencil.h"
 #include "marking/marking_page.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
@@ -57,6 +58,7 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingCarrierLocationArray>("mcla");
     all &= Register<TDMarkingCarrier>("mcrx");
     all &= Register<TDMarkingCarrierArray>("mcra");
+    all &= Register<TDMarkingMarkedStencil>("mmst");
     return all;
 }
 
