@@ -7,6 +7,7 @@
 #include "marking/marking_carrier.h"
 #include "marking/marking_carrier_location.h"
 #include "marking/marking_frame.h"
+#include "marking/marking_marked_stencil.h"
 #include "marking/marking_page.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
@@ -59,6 +60,7 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingCarrier>("mcrx");
     all &= Register<TDMarkingCarrierArray>("mcra");
     all &= Register<TDMarking>("mark");
+    all &= Register<TDMarkingMarkedStencil>("mmst");
     return all;
 }
 

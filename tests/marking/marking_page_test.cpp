@@ -1,13 +1,11 @@
-#include "marking_test_support.h"
+#include "test_document.h"
 
-#include "marking/base_document.h"
 #include "marking/content.h"
 #include "marking/marking_carrier.h"
 #include "marking/marking_carrier_location.h"
 #include "marking/marking_page.h"
 #include "marking/marking_template.h"
 #include "marking/text_attributes.h"
-#include "marking/text_ref.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -18,22 +16,6 @@
 using namespace test_support;
 
 namespace {
-
-// A document with tables and a default font of the face given.
-class TableDocument : public TDBaseDocument {
-public:
-    explicit TableDocument(const char* face = "Arial") {
-        TextRef = TDTextRef::New();
-        TDFontSelection selection;
-        selection.LogFont.lfHeight = 16;
-        std::strcpy(selection.LogFont.lfFaceName, face);
-        selection.Color = 0x0000FF;
-        SetDefaultTextAttributes(selection);
-    }
-    ~TableDocument() override { TDTextRef::Delete(TextRef); }
-    bool IsKind(int kind) const override { return kind == kDocumentMarking; }
-    TDTextRef& Ref() { return *TextRef; }
-};
 
 TDMarkingStencil* StencilWithOrientations(std::initializer_list<int8_t> orientations) {
     auto* stencil = TDMarkingStencil::New();
@@ -66,30 +48,6 @@ std::unique_ptr<TDMarkingTemplate> TwoSpaceTemplate() {
     return tmpl;
 }
 
-// Reads an object of the class from bytes with its own reader constructor, for the owner.
-template <typename T>
-std::unique_ptr<T> ReadOwned(const std::vector<uint8_t>& bytes, TDBaseDocument* owner,
-                             uint32_t version = kCurrentFormatVersion, bool* failed = nullptr,
-                             int* remaining = nullptr) {
-    BinaryReaderOver over(bytes, version);
-    auto object = std::make_unique<T>(over.reader, owner);
-    if (failed)
-        *failed = over.reader.Failed();
-    if (remaining)
-        *remaining = over.reader.GetRemaining();
-    return object;
-}
-
-template <typename T>
-std::unique_ptr<T> ReadOwnedXml(const std::string& text, TDBaseDocument* owner) {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    EXPECT_EQ(document.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS);
-    TDDataReaderContext context(kCurrentFormatVersion);
-    TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
-    EXPECT_TRUE(reader.NextElement(nullptr));
-    return std::make_unique<T>(reader, owner);
-}
-
 void ExpectAllOwnedBy(const TDMarkingPage& page, const TDBaseDocument* owner) {
     EXPECT_EQ(page.GetOwner(), owner);
     EXPECT_EQ(page.GetCarrierLocations().GetOwner(), owner);
@@ -108,7 +66,7 @@ void ExpectAllOwnedBy(const TDMarkingPage& page, const TDBaseDocument* owner) {
 }
 
 TEST(MarkingPage, BuiltFromTheTemplateMirrorsItsSpacesStencilsAndElements) {
-    TableDocument document;
+    TestDocument document;
     auto tmpl = TwoSpaceTemplate();
     TDMarkingPage page(&document, tmpl.get());
     EXPECT_STREQ(page.GetName(), "");
@@ -140,7 +98,7 @@ TEST(MarkingPage, BuiltFromTheTemplateMirrorsItsSpacesStencilsAndElements) {
 }
 
 TEST(MarkingPage, AccessorsAnswerNullOutsideTheirLists) {
-    TableDocument document;
+    TestDocument document;
     auto tmpl = TwoSpaceTemplate();
     TDMarkingPage page(&document, tmpl.get());
     EXPECT_EQ(page.GetContent(1, 0, 4), page.GetCarrierLocation(1)->GetCarrier(0)->GetContent(4));
@@ -186,7 +144,7 @@ TEST(MarkingPage, NamesAreBoundedAndCopiedOutBounded) {
 // The page "P1": space 0 holds one carrier of a two-element stencil coloured "red", space 1 one
 // carrier without elements.
 struct SmallPage {
-    TableDocument document;
+    TestDocument document;
     std::unique_ptr<TDMarkingPage> page;
     SmallPage() {
         auto* frame = new TDMarkingFrame(100000, 50000);
@@ -218,7 +176,7 @@ TEST(MarkingPage, BinaryRecordIsExactAndReadsBack) {
     const std::vector<uint8_t> expected = small.ExpectedBytes();
     EXPECT_EQ(BinaryOf(*small.page), expected);
 
-    TableDocument other;
+    TestDocument other;
     bool failed = true;
     int remaining = -1;
     auto read = ReadOwned<TDMarkingPage>(expected, &other, kCurrentFormatVersion, &failed,
@@ -267,7 +225,7 @@ TEST(MarkingCarrier, ColourIsReadOnlyFromFilesThatHaveIt) {
     } cases[] = {{&old, 0x02060000, ""}, {&current, 0x03000000, "green"},
                  {&current, kCurrentFormatVersion, "green"}};
     for (const auto& c : cases) {
-        TableDocument document;
+        TestDocument document;
         bool failed = true;
         int remaining = -1;
         auto carriers = ReadOwned<TDMarkingCarrierArray>(*c.bytes, &document, c.version, &failed,
@@ -321,7 +279,7 @@ TEST(MarkingPage, XmlFormRoundTrips) {
     EXPECT_EQ(xml.find("<Color>"), xml.rfind("<Color>"));
     EXPECT_LT(xml.find("<MarkingCarrierLocations>"), xml.find("<MarkingCarriers>"));
 
-    TableDocument other;
+    TestDocument other;
     auto read = ReadOwnedXml<TDMarkingPage>(xml, &other);
     EXPECT_STREQ(read->GetName(), std::string(63, 'q').c_str());
     ASSERT_EQ(read->GetCarrierLocationCount(), 2);
@@ -354,7 +312,7 @@ TEST(MarkingPage, XmlReaderTakesOnlyItemsOfItsNameAndDefaultsMissingChildren) {
         "<MarkingCarrierLocation/>"
         "</MarkingCarrierLocations>"
         "</MarkingPage>";
-    TableDocument document;
+    TestDocument document;
     auto page = ReadOwnedXml<TDMarkingPage>(xml, &document);
     EXPECT_STREQ(page->GetName(), "");
     ASSERT_EQ(page->GetCarrierLocationCount(), 2);
@@ -368,7 +326,7 @@ TEST(MarkingPage, XmlReaderTakesOnlyItemsOfItsNameAndDefaultsMissingChildren) {
 
 TEST(MarkingPage, CopiesKeepNameAndColoursAndRegisterContentsInTheNewDocument) {
     SmallPage small;
-    TableDocument target("Courier New");
+    TestDocument target("Courier New");
     TDMarkingPage copy(*small.page, &target);
     EXPECT_STREQ(copy.GetName(), "P1");
     EXPECT_STREQ(copy.GetCarrierLocation(0)->GetCarrier(0)->GetColor(), "red");
@@ -398,7 +356,7 @@ TEST(MarkingPage, CopiesKeepNameAndColoursAndRegisterContentsInTheNewDocument) {
 }
 
 TEST(MarkingCarrierLocation, RemoveCarrierShiftsTheRestAndLeavesTheCarrierAlive) {
-    TableDocument document;
+    TestDocument document;
     auto tmpl = TwoSpaceTemplate();
     TDMarkingCarrierLocation location(&document, tmpl->GetStencilLocation(1));
     ASSERT_EQ(location.GetCarrierCount(), 3);
