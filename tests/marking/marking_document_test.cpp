@@ -2,6 +2,8 @@
 #include "sample_marking.h"
 
 #include "marking/marking_group.h"
+#include "marking/marking_marked_stencil.h"
+#include "marking/text_attributes.h"
 #include "marking/page_format.h"
 #include "marking/text_ref.h"
 
@@ -462,6 +464,56 @@ TEST(Marking, MeasureDataPerGroupInFrameCoordinates) {
     std::unique_ptr<TDArray<TDMeasure>> again(marking->GetMeasureData());
     EXPECT_EQ(again->GetItem(1)->OffsetX, -7);
     EXPECT_TRUE(again->GetItem(1)->Measured);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Marking, MarkedStencilsOfAndIntoMarkings) {
+    auto source = MarkingOf({{2}}, 1);
+    source->SetName("Relay K1");
+    std::strcpy(source->GetMetaInformation()->Description, "24 V");
+    source->GetContent(0, 0, 0, 1)->SetText(u"K1");
+    source->GetPage(0)->GetCarrierLocation(0)->GetCarrier(0)->SetColor("grey");
+    std::unique_ptr<TDMarkingMarkedStencil> made(source->CreateMarkedStencil());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsBorrowed());
+    EXPECT_EQ(made->GetStencil(), source->GetStencil(0, 0));
+    EXPECT_EQ(made->GetCarrier(), source->GetPage(0)->GetCarrierLocation(0)->GetCarrier(0));
+    EXPECT_EQ(made->GetTextRef(), source->GetTextRef());
+    EXPECT_STREQ(made->GetName(), "Relay K1");
+    EXPECT_STREQ(made->GetDescription(), "24 V");
+    auto read = ReadTagged<TDMarkingMarkedStencil>(BinaryOf(*made, true));
+    made.reset(); // the marking keeps its parts
+    EXPECT_EQ(TextAt(*source, 0, 0, 0, 1), "K1");
+    ASSERT_NE(read, nullptr);
+
+    auto target = MarkingOf({{}, {1}}, 2);
+    ASSERT_TRUE(target->PlaceMarkedStencil(read.get(), 1, 500, 600));
+    EXPECT_NE(target->GetStencil(1, 1), read->GetStencil());
+    EXPECT_EQ(target->GetStencil(1, 1)->GetX(), 500);
+    EXPECT_EQ(target->GetStencil(1, 1)->GetY(), 600);
+    for (int p = 0; p < 2; ++p) {
+        const TDMarkingCarrier* carrier = target->GetPage(p)->GetCarrierLocation(1)->GetCarrier(1);
+        ASSERT_NE(carrier, nullptr);
+        EXPECT_STREQ(carrier->GetColor(), "grey");
+        EXPECT_EQ(TextAt(*target, p, 1, 1, 1), "K1");
+        const TDContent* content = target->GetContent(p, 1, 1, 1);
+        EXPECT_EQ(content->GetOwner(), target.get());
+        EXPECT_STREQ(content->GetTextAttributes()->GetFont()->FaceName, "Arial");
+    }
+    EXPECT_FALSE(target->PlaceMarkedStencil(read.get(), 2, 0, 0));
+    EXPECT_FALSE(target->PlaceMarkedStencil(nullptr, 1, 0, 0));
+    EXPECT_EQ(target->GetStencilCount(1), 2);
+    read.reset(); // the copies are the target's own
+    EXPECT_EQ(TextAt(*target, 1, 1, 1, 1), "K1");
+
+    // Missing stencil 0 of space 0, or page 0.
+    auto noStencil = MarkingOf({{}, {2}}, 1);
+    EXPECT_EQ(noStencil->CreateMarkedStencil(), nullptr);
+    auto noPage = MarkingOf({{2}}, 0);
+    EXPECT_EQ(noPage->CreateMarkedStencil(), nullptr);
 }
 
 } // namespace
