@@ -1,5 +1,8 @@
 #include "marking_test_support.h"
 #include "sample_marking.h"
+#include "temp_folder.h"
+
+#include "foundation/documents/document_file.h"
 
 #include "marking/marking_group.h"
 #include "marking/marking_marked_stencil.h"
@@ -514,6 +517,37 @@ TEST(Marking, MarkedStencilsOfAndIntoMarkings) {
     EXPECT_EQ(noStencil->CreateMarkedStencil(), nullptr);
     auto noPage = MarkingOf({{2}}, 0);
     EXPECT_EQ(noPage->CreateMarkedStencil(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Marking, DocumentFilesInBothFormsGiveTheMarkingBack) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    auto marking = FilledMarking();
+    std::strcpy(marking->GetMetaInformation()->OrderNumber, "A-17");
+    const std::string binary = folder.path() + "/cabinet.bin";
+    const std::string xml = folder.path() + "/cabinet.xml";
+    ASSERT_TRUE(WriteBinaryDocumentFile(TDMarking::kClassTag, binary.c_str(), marking.get()));
+    ASSERT_TRUE(WriteXmlDocumentFile(xml.c_str(), marking.get()));
+
+    int code = -1;
+    std::unique_ptr<TDAbstractReadable> fromBinary(
+        ReadBinaryDocumentFile(TDMarking::kClassTag, binary.c_str(), nullptr, &code));
+    EXPECT_EQ(code, kDocumentOk);
+    auto* read = dynamic_cast<TDMarking*>(fromBinary.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(BinaryOf(*read), BinaryOf(*marking));
+    EXPECT_STREQ(read->GetMetaInformation()->OrderNumber, "A-17");
+
+    std::unique_ptr<TDAbstractReadable> fromXml(
+        ReadXmlDocumentFile(TDMarking::kClassTag, xml.c_str(), nullptr, &code));
+    auto* readXml = dynamic_cast<TDMarking*>(fromXml.get());
+    ASSERT_NE(readXml, nullptr);
+    EXPECT_EQ(XmlOf(*readXml), XmlOf(*marking));
+    EXPECT_EQ(TextAt(*readXml, 1, 1, 0, 0), "X1");
 }
 
 } // namespace
