@@ -65,15 +65,15 @@ TEST(Marking, ConstructionsGiveTheirFramesAndFlags) {
             EXPECT_EQ(whole.Height, c.height);
         }
     }
-    std::unique_ptr<TDMarking> adopted(new TDMarking(ownTemplate = new TDMarkingTemplate(nullptr)));
-    EXPECT_EQ(adopted->GetTemplate(), ownTemplate);
+    // The template is taken, not copied.
+    auto* adoptedTemplate = new TDMarkingTemplate(nullptr);
+    TDMarking adopted(adoptedTemplate);
+    EXPECT_EQ(adopted.GetTemplate(), adoptedTemplate);
 }
 
 // The bytes of an empty meta information with its name: eight empty texts, three zero times.
 std::vector<uint8_t> EmptyMetaBytes() {
-    std::vector<uint8_t> bytes(8, 0);
-    bytes.resize(8 + 48, 0);
-    return bytes;
+    return std::vector<uint8_t>(8 + 48, 0);
 }
 
 TEST(Marking, NewFreeFormatMarkingWritesItsExactRecord) {
@@ -86,20 +86,15 @@ TEST(Marking, NewFreeFormatMarkingWritesItsExactRecord) {
     Append(expected, Ints({1, 0})); // FreeFormat, Inkjet
     EXPECT_EQ(BinaryOf(marking, true), expected);
 
-    // The template: name and description, the frame named after the format with its one space,
-    // one empty stencil location and the default device.
-    std::vector<uint8_t> frame;
-    PutString(frame, "A4");
-    PutString(frame, "");
-    Append(frame, Ints({210000, 297000, 1, 0, 0, 210000, 297000}));
-    const std::vector<uint8_t> templateBytes = BinaryOf(*marking.GetTemplate());
-    ASSERT_GT(templateBytes.size(), 2 + frame.size() + 8);
-    EXPECT_EQ(std::vector<uint8_t>(templateBytes.begin() + 2,
-                                   templateBytes.begin() + 2 + long(frame.size())),
-              frame);
-    EXPECT_EQ(std::vector<uint8_t>(templateBytes.begin() + 2 + long(frame.size()),
-                                   templateBytes.begin() + 2 + long(frame.size()) + 8),
-              Ints({1, 0}));
+    // The template: empty name and description, the frame named after the format with its one
+    // space covering it, one empty stencil location, the default device.
+    std::vector<uint8_t> templateBytes(2, 0);
+    PutString(templateBytes, "A4");
+    PutString(templateBytes, "");
+    Append(templateBytes, Ints({210000, 297000, 1, 0, 0, 210000, 297000}));
+    Append(templateBytes, Ints({1, 0}));
+    Append(templateBytes, BinaryOf(*marking.GetDevice()));
+    EXPECT_EQ(BinaryOf(*marking.GetTemplate()), templateBytes);
 
     auto read = ReadTagged<TDMarking>(expected);
     ASSERT_NE(read, nullptr);
@@ -109,8 +104,8 @@ TEST(Marking, NewFreeFormatMarkingWritesItsExactRecord) {
     EXPECT_EQ(BinaryOf(*read, true), expected);
 }
 
-// A marking of two pages with a stencil of three elements in space 1, texts on page 1, a named
-// meta information and both flags.
+// A marking of two pages with a stencil of three elements in space 1, texts and a name on page 1
+// and a named meta information.
 std::unique_ptr<TDMarking> FilledMarking() {
     auto marking = MarkingOf({{}, {3}}, 2);
     marking->SetName("Cabinet 4");
