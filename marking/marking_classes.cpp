@@ -3,7 +3,12 @@
 #include "foundation/persistence/object_factory.h"
 #include "marking/content_array.h"
 #include "marking/empty_content.h"
+#include "marking/marking.h"
+#include "marking/marking_carrier.h"
+#include "marking/marking_carrier_location.h"
 #include "marking/marking_frame.h"
+#include "marking/marking_marked_stencil.h"
+#include "marking/marking_page.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
 #include "marking/marking_stencil_location.h"
@@ -48,6 +53,14 @@ bool RegisterMarkingClasses() {
     all &= Register<TDTextContent>("txtx");
     all &= Register<TDMetafileContent>("emfx");
     all &= Register<TDBitmapContent>("bmpx");
+    all &= Register<TDMarkingPage>("mpgx");
+    all &= Register<TDMarkingPageArray>("mpga");
+    all &= Register<TDMarkingCarrierLocation>("mclx");
+    all &= Register<TDMarkingCarrierLocationArray>("mcla");
+    all &= Register<TDMarkingCarrier>("mcrx");
+    all &= Register<TDMarkingCarrierArray>("mcra");
+    all &= Register<TDMarking>("mark");
+    all &= Register<TDMarkingMarkedStencil>("mmst");
     return all;
 }
 
