@@ -51,7 +51,7 @@ TDMarking::TDMarking(const TDMarking& source)
     Pages = new TDMarkingPageArray(*source.Pages, this);
 }
 
-template <typename Reader> void TDMarking::ReadPagesAndTables(Reader& reader) {
+void TDMarking::ReadPagesAndTables(TDBinaryReader& reader) {
     // The contents keep the font and colour indices they read, uncounted; the tables follow
     // the pages.
     TextRef = TDTextRef::NewEmpty();
@@ -79,7 +79,10 @@ TDMarking::TDMarking(TDXmlReader& reader) : TDWithMetaInformation(reader) {
     reader.LeaveElement();
     SetMetaInformation(new TDMetaInformation(reader));
     Template = new TDMarkingTemplate(reader);
-    ReadPagesAndTables(reader);
+    // The tables are found by name and read before the pages, so that a content describing its
+    // font or colour inline (as files of other programs do) registers it in them.
+    TextRef = new TDTextRef(reader);
+    Pages = new TDMarkingPageArray(reader, this);
     reader.LeaveElement();
 }
 

@@ -145,7 +145,7 @@ public:
 private:
     // The template taken; new empty tables and page list.
     void Init(TDMarkingTemplate* markingTemplate);
-    template <typename Reader> void ReadPagesAndTables(Reader& reader);
+    void ReadPagesAndTables(TDBinaryReader& reader);
     // Places a copy of the stencil and appends makeCarrier(placed copy) to the space's carrier
     // location on every page.
     template <typename MakeCarrier>

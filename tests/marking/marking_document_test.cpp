@@ -223,6 +223,30 @@ TEST(Marking, XmlFormKeepsItsOrderAndRoundTrips) {
     EXPECT_TRUE(bare->InsertPage(0));
 }
 
+// Files of other programs may describe a content's font and colour inline instead of naming a
+// table entry; the tables come after the pages in the file but are read first.
+TEST(Marking, XmlContentsWithInlineFontsRegisterInTheTables) {
+    auto marking = FilledMarking();
+    std::string xml = XmlOf(*marking);
+    const size_t text = xml.find("X3");
+    ASSERT_NE(text, std::string::npos);
+    const std::string reference = "<Font RefersToID=\"0\"/>";
+    const size_t font = xml.find(reference, text);
+    ASSERT_NE(font, std::string::npos);
+    xml.replace(font, reference.size(),
+                "<Font><FaceName>Courier</FaceName><Height>2000</Height></Font>");
+    auto read = ReadXml<TDMarking>(xml);
+    ASSERT_NE(read, nullptr);
+    TDTextAttributes* described = read->GetContent(1, 1, 0, 2)->GetTextAttributes();
+    ASSERT_NE(described, nullptr);
+    EXPECT_STREQ(described->GetFont()->FaceName, "Courier");
+    EXPECT_EQ(described->GetFont()->Height, 2000);
+    // The named entries keep their indices: the inline font comes after them.
+    EXPECT_STREQ(read->GetContent(1, 1, 0, 0)->GetTextAttributes()->GetFont()->FaceName,
+                 marking->GetContent(1, 1, 0, 0)->GetTextAttributes()->GetFont()->FaceName);
+    EXPECT_EQ(read->GetTextRef()->GetFontCount(), marking->GetTextRef()->GetFontCount() + 1);
+}
+
 TEST(Marking, CopyIsDeepWithItsOwnTables) {
     auto marking = FilledMarking();
     marking->GetTemplate()->GetDevice()->Type = 3;
