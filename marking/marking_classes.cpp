@@ -2,13 +2,16 @@
 
 #include "foundation/persistence/object_factory.h"
 #include "marking/content_array.h"
+#include "marking/continuous_strip.h"
 #include "marking/empty_content.h"
+#include "marking/label_strip.h"
 #include "marking/marking_frame.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
 #include "marking/marking_stencil_location.h"
 #include "marking/marking_template.h"
 #include "marking/picture_content.h"
+#include "marking/strip_block.h"
 #include "marking/text_content.h"
 #include "marking/text_ref.h"
 
@@ -48,6 +51,14 @@ bool RegisterMarkingClasses() {
     all &= Register<TDTextContent>("txtx");
     all &= Register<TDMetafileContent>("emfx");
     all &= Register<TDBitmapContent>("bmpx");
+    all &= Register<TDStripCell>("sclx");
+    all &= Register<TDStripCellArray>("scla");
+    all &= Register<TDStripRow>("srwx");
+    all &= Register<TDStripRowArray>("srwa");
+    all &= Register<TDStripBlock>("sblx");
+    all &= Register<TDStripBlockArray>("sbla");
+    all &= Register<TDContinuousStrip>("stcx");
+    all &= Register<TDLabelStrip>("stlx");
     return all;
 }
 
