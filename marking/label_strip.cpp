@@ -35,11 +35,7 @@ void TDLabelStrip::WriteXml(TDXmlWriter& writer) const {
 }
 
 int32_t TDLabelStrip::GetHeight() const {
-    int32_t height = 0;
-    for (int i = 0; i < GetBlockCount(); ++i)
-        if (const TDStripBlock* block = GetBlock(i))
-            height += block->GetHeight();
-    return height;
+    return SumOverBlocks(GetBlockCount(), true);
 }
 
 int32_t TDLabelStrip::GetLength() const {

@@ -61,25 +61,30 @@ TDStrip::~TDStrip() {
     TextRef = nullptr;
 }
 
-void TDStrip::WriteStripRecord(TDBinaryWriter& writer) const {
-    writer.WriteObject(Meta);
-    const TDStripBlockArray none;
-    writer.WriteObject(Blocks ? Blocks : &none);
+namespace {
+
+// The parts in writing order, the same in both forms; an absent part is written as an empty one.
+template <typename Writer>
+void WriteParts(Writer& writer, const TDMetaInformation* meta, const TDStripBlockArray* blocks,
+                const TDTextRef* tables, const TDDevice* device) {
+    const TDMetaInformation noMeta;
+    const TDStripBlockArray noBlocks;
     const TDTextRef noTables;
-    writer.WriteObject(TextRef ? TextRef : &noTables);
     const TDDevice noDevice;
-    writer.WriteObject(Device ? Device : &noDevice);
+    writer.WriteObject(meta ? meta : &noMeta);
+    writer.WriteObject(blocks ? blocks : &noBlocks);
+    writer.WriteObject(tables ? tables : &noTables);
+    writer.WriteObject(device ? device : &noDevice);
+}
+
+} // namespace
+
+void TDStrip::WriteStripRecord(TDBinaryWriter& writer) const {
+    WriteParts(writer, Meta, Blocks, TextRef, Device);
 }
 
 void TDStrip::WriteStripElements(TDXmlWriter& writer) const {
-    if (Meta)
-        writer.WriteObject(Meta);
-    const TDStripBlockArray none;
-    writer.WriteObject(Blocks ? Blocks : &none);
-    const TDTextRef noTables;
-    writer.WriteObject(TextRef ? TextRef : &noTables);
-    const TDDevice noDevice;
-    writer.WriteObject(Device ? Device : &noDevice);
+    WriteParts(writer, Meta, Blocks, TextRef, Device);
 }
 
 // Blocks.
@@ -123,12 +128,17 @@ TDRect TDStrip::GetBlockRect(const TDStripIndices& place, bool withTrailing) con
 }
 
 TDPoint TDStrip::PlaceBlock(const TDStripIndices& place, bool stacked) const {
-    int32_t along = 0;
-    const int before = place.BlockIndex < GetBlockCount() ? place.BlockIndex : GetBlockCount();
-    for (int i = 0; i < before; ++i)
-        if (const TDStripBlock* block = GetBlock(i))
-            along += stacked ? block->GetHeight() : block->GetWidth(true);
+    const int32_t along = SumOverBlocks(place.BlockIndex, stacked);
     return stacked ? TDPoint(0, along) : TDPoint(along, 0);
+}
+
+int32_t TDStrip::SumOverBlocks(int count, bool stacked) const {
+    int32_t sum = 0;
+    const int n = count < GetBlockCount() ? count : GetBlockCount();
+    for (int i = 0; i < n; ++i)
+        if (const TDStripBlock* block = GetBlock(i))
+            sum += stacked ? block->GetHeight() : block->GetWidth(true);
+    return sum;
 }
 
 // Rows and cells.

@@ -27,6 +27,12 @@ class TDBaseDocument;
 // changed; nothing for a document that is no strip.
 void NoteStripLayoutChange(TDBaseDocument* owner);
 
+// The strip parts write their offsets and counts only when above 0.
+inline void WriteIntIfPositive(TDXmlWriter& writer, const char* name, int32_t value) {
+    if (value > 0)
+        writer.WriteInt(name, value);
+}
+
 template <typename T, typename Names>
 class TDStripArray : public TDBaseComponentList<T>, public TDPersistentData {
 public:

@@ -41,12 +41,9 @@ int TDStripBlock::WriteBinary(TDBinaryWriter& writer) const {
 
 void TDStripBlock::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
-    if (Trailing > 0)
-        writer.WriteInt("Trailing", Trailing);
-    if (Terminals > 0)
-        writer.WriteInt("Terminals", Terminals);
-    if (TerminalWidth > 0)
-        writer.WriteInt("TerminalWidth", TerminalWidth);
+    WriteIntIfPositive(writer, "Trailing", Trailing);
+    WriteIntIfPositive(writer, "Terminals", Terminals);
+    WriteIntIfPositive(writer, "TerminalWidth", TerminalWidth);
     Rows.WriteXml(writer);
     writer.EndElement();
 }

@@ -39,10 +39,8 @@ int TDStripRow::WriteBinary(TDBinaryWriter& writer) const {
 void TDStripRow::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
     writer.WriteInt("Height", Height);
-    if (TopOffset > 0)
-        writer.WriteInt("TopOffset", TopOffset);
-    if (BottomOffset > 0)
-        writer.WriteInt("BottomOffset", BottomOffset);
+    WriteIntIfPositive(writer, "TopOffset", TopOffset);
+    WriteIntIfPositive(writer, "BottomOffset", BottomOffset);
     Cells.WriteXml(writer);
     writer.EndElement();
 }

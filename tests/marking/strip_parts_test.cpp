@@ -14,6 +14,16 @@ using namespace test_support;
 
 namespace {
 
+// One row of two cells with every offset set, for 4 terminals of 5200, trailing 7; the cell
+// given is marked.
+std::unique_ptr<TDStripBlock> MakeTerminalBlock(TDStrip& strip, int markedCell) {
+    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
+    block->SetTerminals(4);
+    block->SetTerminalWidth(5200);
+    block->GetRow(0)->GetCell(markedCell)->SetMarked(0);
+    return block;
+}
+
 TEST(StripParts, SizesWithAndWithoutOffsets) {
     TDLabelStrip strip;
     std::unique_ptr<TDStripCell> narrow(TDStripCell::New(&strip, -5));
@@ -107,10 +117,7 @@ TEST(StripParts, DeleteCellsClosesTheGapAndClearingKeepsAttributes) {
 
 TEST(StripParts, CopiesKeepMarksAndRegisterContentsWithTheirOwner) {
     TDLabelStrip source;
-    std::unique_ptr<TDStripBlock> block(MakeBlock(source, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
-    block->SetTerminals(4);
-    block->SetTerminalWidth(5200);
-    block->GetRow(0)->GetCell(1)->SetMarked(0);
+    std::unique_ptr<TDStripBlock> block = MakeTerminalBlock(source, 1);
     TDVirtualFont courier;
     courier.SetFaceName("Courier");
     courier.Height = 2500;
@@ -143,10 +150,7 @@ TEST(StripParts, CopiesKeepMarksAndRegisterContentsWithTheirOwner) {
 
 TEST(StripParts, BinaryRecordsKeepEveryFieldAndTheMarks) {
     TDLabelStrip strip;
-    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
-    block->SetTerminals(4);
-    block->SetTerminalWidth(5200);
-    block->GetRow(0)->GetCell(0)->SetMarked(0);
+    std::unique_ptr<TDStripBlock> block = MakeTerminalBlock(strip, 0);
 
     const std::vector<uint8_t> bytes = BinaryOf(*block);
     // Block fields, the row count, row fields, the cell count, the first cell's fields.
