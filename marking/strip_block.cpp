@@ -57,7 +57,7 @@ int32_t TDStripBlock::GetHeight() const {
     int32_t height = 0;
     for (int i = 0; i < Rows.GetCount(); ++i)
         if (const TDStripRow* row = Rows.GetItem(i))
-            height += row->GetHeight(true);
+            height = AddLengths(height, row->GetHeight(true));
     return height;
 }
 
@@ -66,7 +66,7 @@ int32_t TDStripBlock::GetWidth(bool withTrailing) const {
     for (int i = 0; i < Rows.GetCount(); ++i)
         if (const TDStripRow* row = Rows.GetItem(i))
             widest = std::max(widest, row->GetWidth());
-    return withTrailing ? widest + Trailing : widest;
+    return withTrailing ? AddLengths(widest, Trailing) : widest;
 }
 
 void TDStripBlock::ClearContents() {

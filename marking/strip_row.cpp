@@ -49,7 +49,7 @@ int32_t TDStripRow::GetWidth() const {
     int32_t width = 0;
     for (int i = 0; i < Cells.GetCount(); ++i)
         if (const TDStripCell* cell = Cells.GetItem(i))
-            width += cell->GetWidth(true);
+            width = AddLengths(width, cell->GetWidth(true));
     return width;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,6 +54,26 @@ TEST(StripParts, SizesWithAndWithoutOffsets) {
     EXPECT_EQ(empty->GetHeight(), 0);
     empty->AddRow(nullptr);
     EXPECT_EQ(empty->GetRowCount(), 0);
+}
+
+TEST(StripParts, HugeLengthsFromFilesWrapWithoutOverflow) {
+    TDLabelStrip strip;
+    const int32_t big = INT32_MAX;
+    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{big, {big, big}, big, 1, 1, big}}, big));
+    EXPECT_EQ(block->GetRow(0)->GetCell(0)->GetWidth(true), int32_t(uint32_t(big) * 2 + 1));
+    block->GetRow(0)->GetCell(0)->AddWidth(big);
+    (void)block->GetRow(0)->GetWidth();
+    (void)block->GetWidth(true);
+    (void)block->GetHeight();
+    strip.InsertBlock(block.release(), -1);
+    strip.InsertBlock(MakeBlock(strip, {{big, {big}}}, big), -1);
+    (void)strip.GetExtent();
+    (void)strip.GetCellRect(At(1, 0, 0), false);
+    EXPECT_EQ(strip.InsertBlock(TDStripBlock::New(&strip), INT32_MAX), -1);
+    const TDStripIndices far = At(INT32_MAX, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(strip.NextCell(far).BlockIndex, 0);
+    EXPECT_EQ(strip.MoveDown(far).BlockIndex, INT32_MAX);
+    EXPECT_EQ(strip.MoveRight(far).CellIndex, INT32_MAX);
 }
 
 TEST(StripParts, MarkingModesAndCountsByState) {
