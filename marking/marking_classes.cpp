@@ -3,6 +3,7 @@
 #include "foundation/persistence/object_factory.h"
 #include "marking/content_array.h"
 #include "marking/empty_content.h"
+#include "marking/marking.h"
 #include "marking/marking_carrier.h"
 #include "marking/marking_carrier_location.h"
 #include "marking/marking_frame.h"
@@ -58,6 +59,7 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingCarrierLocationArray>("mcla");
     all &= Register<TDMarkingCarrier>("mcrx");
     all &= Register<TDMarkingCarrierArray>("mcra");
+    all &= Register<TDMarking>("mark");
     all &= Register<TDMarkingMarkedStencil>("mmst");
     return all;
 }
