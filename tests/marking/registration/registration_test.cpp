@@ -33,6 +33,13 @@ const std::vector<test_support::ClassRow> kClasses = {
     {"emfx", "MetafileContent"},
     {"bmpx", "BitmapContent"},
     {"mark", "Marking"},
+    {"mpgx", "MarkingPage"},
+    {"mpga", "MarkingPages"},
+    {"mclx", "MarkingCarrierLocation"},
+    {"mcla", "MarkingCarrierLocations"},
+    {"mcrx", "MarkingCarrier"},
+    {"mcra", "MarkingCarriers"},
+    {"mmst", "MarkingMarkedStencil"},
 };
 
 TEST(MarkingRegistration, EveryClassIsFoundByElementName) {
