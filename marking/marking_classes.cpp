@@ -1,6 +1,7 @@
 #include "marking/marking_classes.h"
 
 #include "foundation/persistence/object_factory.h"
+#include "marking/clipped_content.h"
 #include "marking/content_array.h"
 #include "marking/empty_content.h"
 #include "marking/marking_frame.h"
@@ -48,6 +49,7 @@ bool RegisterMarkingClasses() {
     all &= Register<TDTextContent>("txtx");
     all &= Register<TDMetafileContent>("emfx");
     all &= Register<TDBitmapContent>("bmpx");
+    all &= Register<TDClippedContent>("clpc");
     return all;
 }
 
