@@ -14,6 +14,7 @@
 #include "foundation/persistence/persistent_data.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
+#include "marking/owned_list_io.h"
 
 #include <cstdint>
 
@@ -39,32 +40,16 @@ public:
     explicit TDMarkingArray(TDXmlReader& reader) { ReadFrom(reader); }
 
     // Deletes every item, then the pointer array.
-    ~TDMarkingArray() override {
-        const int n = this->GetCount();
-        for (int i = 0; i < n; ++i)
-            delete this->GetItem(i);
-    }
+    ~TDMarkingArray() override { DeleteOwnedItems(*this); }
 
     uint32_t GetClassTag() const override { return kClassTag; }
 
-    // Empty entries are left out, so that the count always matches the records that follow.
     int WriteBinary(TDBinaryWriter& writer) const override {
-        const int n = this->GetCount();
-        int32_t items = 0;
-        for (int i = 0; i < n; ++i)
-            items += this->GetItem(i) != nullptr;
-        writer.WriteInt(items);
-        for (int i = 0; i < n; ++i)
-            writer.WriteObject(this->GetItem(i));
+        WriteOwnedItemsBinary(writer, *this);
         return 0;
     }
-
     void WriteXml(TDXmlWriter& writer) const override {
-        writer.BeginElement(kElementName);
-        const int n = this->GetCount();
-        for (int i = 0; i < n; ++i)
-            writer.WriteObject(this->GetItem(i));
-        writer.EndElement();
+        WriteOwnedItemsXml(writer, kElementName, *this);
     }
 
     // The sum of count(item) over the items, leaving out counts of 0 or less.

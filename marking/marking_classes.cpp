@@ -4,7 +4,11 @@
 #include "marking/clipped_content.h"
 #include "marking/content_array.h"
 #include "marking/empty_content.h"
+#include "marking/marking_carrier.h"
+#include "marking/marking_carrier_location.h"
 #include "marking/marking_frame.h"
+#include "marking/marking_marked_stencil.h"
+#include "marking/marking_page.h"
 #include "marking/marking_space.h"
 #include "marking/marking_stencil.h"
 #include "marking/marking_stencil_location.h"
@@ -49,6 +53,13 @@ bool RegisterMarkingClasses() {
     all &= Register<TDTextContent>("txtx");
     all &= Register<TDMetafileContent>("emfx");
     all &= Register<TDBitmapContent>("bmpx");
+    all &= Register<TDMarkingPage>("mpgx");
+    all &= Register<TDMarkingPageArray>("mpga");
+    all &= Register<TDMarkingCarrierLocation>("mclx");
+    all &= Register<TDMarkingCarrierLocationArray>("mcla");
+    all &= Register<TDMarkingCarrier>("mcrx");
+    all &= Register<TDMarkingCarrierArray>("mcra");
+    all &= Register<TDMarkingMarkedStencil>("mmst");
     all &= Register<TDClippedContent>("clpc");
     return all;
 }
