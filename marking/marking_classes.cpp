@@ -4,6 +4,7 @@
 #include "marking/clipped_content.h"
 #include "marking/content_array.h"
 #include "marking/empty_content.h"
+#include "marking/marking.h"
 #include "marking/marking_carrier.h"
 #include "marking/marking_carrier_location.h"
 #include "marking/marking_frame.h"
@@ -59,6 +60,7 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingCarrierLocationArray>("mcla");
     all &= Register<TDMarkingCarrier>("mcrx");
     all &= Register<TDMarkingCarrierArray>("mcra");
+    all &= Register<TDMarking>("mark");
     all &= Register<TDMarkingMarkedStencil>("mmst");
     all &= Register<TDClippedContent>("clpc");
     return all;

@@ -33,6 +33,12 @@ public:
     bool IsMeasured() const { return Measured; }
     // Offsets 0, not measured.
     void ClearOffsets();
+    // The offsets measured at the measure point, and whether they were.
+    void SetOffsets(int32_t offsetX, int32_t offsetY, bool measured) {
+        OffsetX = offsetX;
+        OffsetY = offsetY;
+        Measured = measured;
+    }
     // A quarter turn inside a stencil whose new height is stencilHeight.
     void Rotate(int32_t stencilHeight);
 

@@ -32,6 +32,7 @@ const std::vector<test_support::ClassRow> kClasses = {
     {"txtx", "TextContent"},
     {"emfx", "MetafileContent"},
     {"bmpx", "BitmapContent"},
+    {"mark", "Marking"},
 };
 
 TEST(MarkingRegistration, EveryClassIsFoundByElementName) {
