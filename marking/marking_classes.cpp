@@ -3,7 +3,9 @@
 #include "foundation/persistence/object_factory.h"
 #include "marking/clipped_content.h"
 #include "marking/content_array.h"
+#include "marking/continuous_strip.h"
 #include "marking/empty_content.h"
+#include "marking/label_strip.h"
 #include "marking/marking.h"
 #include "marking/marking_carrier.h"
 #include "marking/marking_carrier_location.h"
@@ -15,6 +17,7 @@
 #include "marking/marking_stencil_location.h"
 #include "marking/marking_template.h"
 #include "marking/picture_content.h"
+#include "marking/strip_block.h"
 #include "marking/text_content.h"
 #include "marking/text_ref.h"
 
@@ -63,6 +66,14 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarking>("mark");
     all &= Register<TDMarkingMarkedStencil>("mmst");
     all &= Register<TDClippedContent>("clpc");
+    all &= Register<TDStripCell>("sclx");
+    all &= Register<TDStripCellArray>("scla");
+    all &= Register<TDStripRow>("srwx");
+    all &= Register<TDStripRowArray>("srwa");
+    all &= Register<TDStripBlock>("sblx");
+    all &= Register<TDStripBlockArray>("sbla");
+    all &= Register<TDContinuousStrip>("stcx");
+    all &= Register<TDLabelStrip>("stlx");
     return all;
 }
 

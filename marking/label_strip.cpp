@@ -1,0 +1,67 @@
+#include "marking/label_strip.h"
+
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/xml_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+// The place with the block index moved by step, when that block exists.
+TDStripIndices StepBlock(const TDStrip& strip, const TDStripIndices& place, int step) {
+    TDStripIndices target = place;
+    target.BlockIndex += step;
+    return target.BlockIndex >= 0 && target.BlockIndex < strip.GetBlockCount() ? target : place;
+}
+
+// The place with the cell index moved by step, when that cell of the current row exists.
+TDStripIndices StepCell(const TDStrip& strip, const TDStripIndices& place, int step) {
+    TDStripIndices target = place;
+    target.CellIndex += step;
+    return target.CellIndex >= 0 && strip.GetCell(target) ? target : place;
+}
+
+} // namespace
+
+int TDLabelStrip::WriteBinary(TDBinaryWriter& writer) const {
+    WriteStripRecord(writer);
+    return 0;
+}
+
+void TDLabelStrip::WriteXml(TDXmlWriter& writer) const {
+    writer.BeginElement(kElementName);
+    WriteStripElements(writer);
+    writer.EndElement();
+}
+
+int32_t TDLabelStrip::GetHeight() const {
+    int32_t height = 0;
+    for (int i = 0; i < GetBlockCount(); ++i)
+        if (const TDStripBlock* block = GetBlock(i))
+            height += block->GetHeight();
+    return height;
+}
+
+int32_t TDLabelStrip::GetLength() const {
+    int32_t widest = 0;
+    for (int i = 0; i < GetBlockCount(); ++i)
+        if (const TDStripBlock* block = GetBlock(i))
+            widest = std::max(widest, block->GetWidth(false));
+    return widest;
+}
+
+TDStripIndices TDLabelStrip::MoveUp(const TDStripIndices& place) const {
+    return StepBlock(*this, place, -1);
+}
+
+TDStripIndices TDLabelStrip::MoveDown(const TDStripIndices& place) const {
+    return StepBlock(*this, place, 1);
+}
+
+TDStripIndices TDLabelStrip::MoveLeft(const TDStripIndices& place) const {
+    return StepCell(*this, place, -1);
+}
+
+TDStripIndices TDLabelStrip::MoveRight(const TDStripIndices& place) const {
+    return StepCell(*this, place, 1);
+}
