@@ -12,6 +12,9 @@
 #include "view/clipboard_formats.h"
 #include "view/content_clipboard.h"
 #include "view/object_clipboard.h"
+#include "vector/vec_clip_data.h"
+#include "vector/vec_line.h"
+#include "vector/vec_obj_list.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -204,6 +207,40 @@ TEST(ObjectClipboard, KindsMapToTheirFormats) {
     QGuiApplication::clipboard()->setMimeData(data);
     EXPECT_EQ(GetClipboardKinds(),
               kClipboardKindText | kClipboardKindOther | kClipboardKindVectorObjects);
+}
+
+TEST(ObjectClipboard, VectorObjectsTravelUnderTheirOwnFormat) {
+    EnsureQGuiApplication();
+    TDVecClipData data;
+    auto* line = new TDVecLine;
+    line->SetPoints(TDMatPoint(1000, 2000), TDMatPoint(3000, 4000));
+    data.GetObjects().Add(line);
+    ASSERT_TRUE(platform::OpenClipboard());
+    platform::EmptyClipboard();
+    EXPECT_TRUE(CopyObjectToClipboard(&data, kClipboardKindVectorObjects));
+    EXPECT_FALSE(CopyObjectToClipboard(&data, kClipboardKindOther)); // no format
+    EXPECT_FALSE(CopyObjectToClipboard(nullptr, kClipboardKindVectorObjects));
+    platform::CloseClipboard();
+    EXPECT_EQ(GetClipboardKinds() & (kClipboardKindContent | kClipboardKindVectorObjects),
+              kClipboardKindVectorObjects);
+
+    ASSERT_TRUE(platform::OpenClipboard());
+    int result = -1;
+    std::unique_ptr<TDAbstractReadable> object(ReadObjectFromClipboard(
+        TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag, kClipboardKindVectorObjects,
+        &result));
+    // The content format holds nothing now.
+    EXPECT_EQ(ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(),
+                                      TDClippedContent::kClassTag, kClipboardKindContent, &result),
+              nullptr);
+    EXPECT_EQ(result, kClipboardReadNoData);
+    platform::CloseClipboard();
+    auto* back = dynamic_cast<TDVecClipData*>(object.get());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetObjects().GetCount(), 1);
+    auto* backLine = dynamic_cast<TDVecLine*>(*back->GetObjects().GetItem(0));
+    ASSERT_NE(backLine, nullptr);
+    EXPECT_EQ(backLine->GetLine().P2.X, 3000);
 }
 
 TEST(ObjectClipboard, ABlockOfAnotherClassIsRefused) {
