@@ -5,6 +5,7 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "marking/content.h"
+#include "marking/marking_marked_stencil.h"
 #include "marking/marking_page.h"
 #include "marking/marking_template.h"
 #include "marking/text_ref.h"
@@ -172,6 +173,11 @@ TDContent* TDMarking::GetContent(int pageIndex, int spaceIndex, int stencilIndex
     return page ? page->GetContent(spaceIndex, stencilIndex, elementIndex) : nullptr;
 }
 
+TDMarkingCarrierLocation* TDMarking::GetCarrierLocation(int pageIndex, int spaceIndex) const {
+    const TDMarkingPage* page = GetPage(pageIndex);
+    return page ? page->GetCarrierLocation(spaceIndex) : nullptr;
+}
+
 TDRect TDMarking::GetElementFrameRect(const TDMarkingDescriptor& descriptor) const {
     const TDMarkingFrame* frame = GetFrame();
     const TDMarkingSpace* space = frame ? frame->GetSpace(descriptor.SpaceIndex) : nullptr;
@@ -185,8 +191,9 @@ TDRect TDMarking::GetElementFrameRect(const TDMarkingDescriptor& descriptor) con
     return rect;
 }
 
-bool TDMarking::PlaceStencil(const TDMarkingStencil* stencil, int spaceIndex, int32_t x,
-                             int32_t y) {
+template <typename MakeCarrier>
+bool TDMarking::PlaceWithCarriers(const TDMarkingStencil* stencil, int spaceIndex, int32_t x,
+                                  int32_t y, MakeCarrier makeCarrier) {
     if (!stencil || !Template)
         return false;
     auto* placed = new TDMarkingStencil(*stencil);
@@ -196,15 +203,33 @@ bool TDMarking::PlaceStencil(const TDMarkingStencil* stencil, int spaceIndex, in
     }
     const int pages = GetPageCount();
     for (int p = 0; p < pages; ++p) {
-        const TDMarkingPage* page = GetPage(p);
-        if (TDMarkingCarrierLocation* location = page ? page->GetCarrierLocation(spaceIndex)
-                                                      : nullptr) {
-            auto* carrier = new TDMarkingCarrier(this, placed);
-            if (!location->AddCarrier(carrier))
-                delete carrier;
-        }
+        TDMarkingCarrierLocation* location = GetCarrierLocation(p, spaceIndex);
+        if (!location)
+            continue;
+        TDMarkingCarrier* carrier = makeCarrier(placed);
+        if (!location->AddCarrier(carrier))
+            delete carrier;
     }
     return true;
+}
+
+bool TDMarking::PlaceStencil(const TDMarkingStencil* stencil, int spaceIndex, int32_t x,
+                             int32_t y) {
+    return PlaceWithCarriers(stencil, spaceIndex, x, y, [this](const TDMarkingStencil* placed) {
+        return new TDMarkingCarrier(this, placed);
+    });
+}
+
+bool TDMarking::PlaceMarkedStencil(const TDMarkingMarkedStencil* document, int spaceIndex,
+                                   int32_t x, int32_t y) {
+    const TDMarkingCarrier* source = document ? document->GetCarrier() : nullptr;
+    // Without a carrier in the document each page gets one made from the stencil, so that the
+    // carriers stay parallel to the stencils.
+    return PlaceWithCarriers(document ? document->GetStencil() : nullptr, spaceIndex, x, y,
+                             [this, source](const TDMarkingStencil* placed) {
+                                 return source ? new TDMarkingCarrier(*source, this)
+                                               : new TDMarkingCarrier(this, placed);
+                             });
 }
 
 void TDMarking::RemoveStencil(int spaceIndex, int stencilIndex) {
@@ -213,9 +238,7 @@ void TDMarking::RemoveStencil(int spaceIndex, int stencilIndex) {
     Template->RemoveStencil(spaceIndex, stencilIndex);
     const int pages = GetPageCount();
     for (int p = 0; p < pages; ++p) {
-        const TDMarkingPage* page = GetPage(p);
-        TDMarkingCarrierLocation* location = page ? page->GetCarrierLocation(spaceIndex)
-                                                  : nullptr;
+        TDMarkingCarrierLocation* location = GetCarrierLocation(p, spaceIndex);
         if (!location)
             continue;
         TDMarkingCarrier* carrier = location->GetCarrier(stencilIndex);
@@ -280,4 +303,18 @@ bool TDMarking::AddTextRefReferences() {
 void TDMarking::PurgeTextRef() {
     if (TextRef)
         TextRef->Purge();
+}
+
+TDMarkingMarkedStencil* TDMarking::CreateMarkedStencil() const {
+    TDMarkingStencil* stencil = GetStencil(0, 0);
+    const TDMarkingCarrierLocation* location = GetCarrierLocation(0, 0);
+    TDMarkingCarrier* carrier = location ? location->GetCarrier(0) : nullptr;
+    if (!stencil || !carrier || !TextRef)
+        return nullptr;
+    auto* document = new TDMarkingMarkedStencil(stencil, carrier, TextRef);
+    if (Meta) {
+        document->SetName(Meta->Name);
+        document->SetDescription(Meta->Description);
+    }
+    return document;
 }

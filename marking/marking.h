@@ -87,6 +87,8 @@ public:
     int GetElementCount() const;
     TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex) const;
     int CountMarkedElements() const;
+    // Null when the page or its location does not exist.
+    TDMarkingCarrierLocation* GetCarrierLocation(int pageIndex, int spaceIndex) const;
     // Null when any step is missing.
     TDContent* GetContent(int pageIndex, int spaceIndex, int stencilIndex, int elementIndex) const;
     // The element's rectangle in frame coordinates (moved by its space's and its stencil's
@@ -144,6 +146,11 @@ private:
     // The template taken; new empty tables and page list.
     void Init(TDMarkingTemplate* markingTemplate);
     template <typename Reader> void ReadPagesAndTables(Reader& reader);
+    // Places a copy of the stencil and appends makeCarrier(placed copy) to the space's carrier
+    // location on every page.
+    template <typename MakeCarrier>
+    bool PlaceWithCarriers(const TDMarkingStencil* stencil, int spaceIndex, int32_t x, int32_t y,
+                           MakeCarrier makeCarrier);
 
     TDMarkingTemplate* Template = nullptr;
     TDMarkingPageArray* Pages = nullptr;

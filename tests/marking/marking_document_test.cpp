@@ -1,7 +1,12 @@
 #include "marking_test_support.h"
 #include "sample_marking.h"
+#include "temp_folder.h"
+
+#include "foundation/documents/document_file.h"
 
 #include "marking/marking_group.h"
+#include "marking/marking_marked_stencil.h"
+#include "marking/text_attributes.h"
 #include "marking/page_format.h"
 #include "marking/text_ref.h"
 
@@ -60,15 +65,15 @@ TEST(Marking, ConstructionsGiveTheirFramesAndFlags) {
             EXPECT_EQ(whole.Height, c.height);
         }
     }
-    std::unique_ptr<TDMarking> adopted(new TDMarking(ownTemplate = new TDMarkingTemplate(nullptr)));
-    EXPECT_EQ(adopted->GetTemplate(), ownTemplate);
+    // The template is taken, not copied.
+    auto* adoptedTemplate = new TDMarkingTemplate(nullptr);
+    TDMarking adopted(adoptedTemplate);
+    EXPECT_EQ(adopted.GetTemplate(), adoptedTemplate);
 }
 
 // The bytes of an empty meta information with its name: eight empty texts, three zero times.
 std::vector<uint8_t> EmptyMetaBytes() {
-    std::vector<uint8_t> bytes(8, 0);
-    bytes.resize(8 + 48, 0);
-    return bytes;
+    return std::vector<uint8_t>(8 + 48, 0);
 }
 
 TEST(Marking, NewFreeFormatMarkingWritesItsExactRecord) {
@@ -81,20 +86,15 @@ TEST(Marking, NewFreeFormatMarkingWritesItsExactRecord) {
     Append(expected, Ints({1, 0})); // FreeFormat, Inkjet
     EXPECT_EQ(BinaryOf(marking, true), expected);
 
-    // The template: name and description, the frame named after the format with its one space,
-    // one empty stencil location and the default device.
-    std::vector<uint8_t> frame;
-    PutString(frame, "A4");
-    PutString(frame, "");
-    Append(frame, Ints({210000, 297000, 1, 0, 0, 210000, 297000}));
-    const std::vector<uint8_t> templateBytes = BinaryOf(*marking.GetTemplate());
-    ASSERT_GT(templateBytes.size(), 2 + frame.size() + 8);
-    EXPECT_EQ(std::vector<uint8_t>(templateBytes.begin() + 2,
-                                   templateBytes.begin() + 2 + long(frame.size())),
-              frame);
-    EXPECT_EQ(std::vector<uint8_t>(templateBytes.begin() + 2 + long(frame.size()),
-                                   templateBytes.begin() + 2 + long(frame.size()) + 8),
-              Ints({1, 0}));
+    // The template: empty name and description, the frame named after the format with its one
+    // space covering it, one empty stencil location, the default device.
+    std::vector<uint8_t> templateBytes(2, 0);
+    PutString(templateBytes, "A4");
+    PutString(templateBytes, "");
+    Append(templateBytes, Ints({210000, 297000, 1, 0, 0, 210000, 297000}));
+    Append(templateBytes, Ints({1, 0}));
+    Append(templateBytes, BinaryOf(*marking.GetDevice()));
+    EXPECT_EQ(BinaryOf(*marking.GetTemplate()), templateBytes);
 
     auto read = ReadTagged<TDMarking>(expected);
     ASSERT_NE(read, nullptr);
@@ -104,8 +104,8 @@ TEST(Marking, NewFreeFormatMarkingWritesItsExactRecord) {
     EXPECT_EQ(BinaryOf(*read, true), expected);
 }
 
-// A marking of two pages with a stencil of three elements in space 1, texts on page 1, a named
-// meta information and both flags.
+// A marking of two pages with a stencil of three elements in space 1, texts and a name on page 1
+// and a named meta information.
 std::unique_ptr<TDMarking> FilledMarking() {
     auto marking = MarkingOf({{}, {3}}, 2);
     marking->SetName("Cabinet 4");
@@ -462,6 +462,87 @@ TEST(Marking, MeasureDataPerGroupInFrameCoordinates) {
     std::unique_ptr<TDArray<TDMeasure>> again(marking->GetMeasureData());
     EXPECT_EQ(again->GetItem(1)->OffsetX, -7);
     EXPECT_TRUE(again->GetItem(1)->Measured);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Marking, MarkedStencilsOfAndIntoMarkings) {
+    auto source = MarkingOf({{2}}, 1);
+    source->SetName("Relay K1");
+    std::strcpy(source->GetMetaInformation()->Description, "24 V");
+    source->GetContent(0, 0, 0, 1)->SetText(u"K1");
+    source->GetPage(0)->GetCarrierLocation(0)->GetCarrier(0)->SetColor("grey");
+    std::unique_ptr<TDMarkingMarkedStencil> made(source->CreateMarkedStencil());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsBorrowed());
+    EXPECT_EQ(made->GetStencil(), source->GetStencil(0, 0));
+    EXPECT_EQ(made->GetCarrier(), source->GetPage(0)->GetCarrierLocation(0)->GetCarrier(0));
+    EXPECT_EQ(made->GetTextRef(), source->GetTextRef());
+    EXPECT_STREQ(made->GetName(), "Relay K1");
+    EXPECT_STREQ(made->GetDescription(), "24 V");
+    auto read = ReadTagged<TDMarkingMarkedStencil>(BinaryOf(*made, true));
+    made.reset(); // the marking keeps its parts
+    EXPECT_EQ(TextAt(*source, 0, 0, 0, 1), "K1");
+    ASSERT_NE(read, nullptr);
+
+    auto target = MarkingOf({{}, {1}}, 2);
+    ASSERT_TRUE(target->PlaceMarkedStencil(read.get(), 1, 500, 600));
+    EXPECT_NE(target->GetStencil(1, 1), read->GetStencil());
+    EXPECT_EQ(target->GetStencil(1, 1)->GetX(), 500);
+    EXPECT_EQ(target->GetStencil(1, 1)->GetY(), 600);
+    for (int p = 0; p < 2; ++p) {
+        const TDMarkingCarrier* carrier = target->GetPage(p)->GetCarrierLocation(1)->GetCarrier(1);
+        ASSERT_NE(carrier, nullptr);
+        EXPECT_STREQ(carrier->GetColor(), "grey");
+        EXPECT_EQ(TextAt(*target, p, 1, 1, 1), "K1");
+        const TDContent* content = target->GetContent(p, 1, 1, 1);
+        EXPECT_EQ(content->GetOwner(), target.get());
+        EXPECT_STREQ(content->GetTextAttributes()->GetFont()->FaceName, "Arial");
+    }
+    EXPECT_FALSE(target->PlaceMarkedStencil(read.get(), 2, 0, 0));
+    EXPECT_FALSE(target->PlaceMarkedStencil(nullptr, 1, 0, 0));
+    EXPECT_EQ(target->GetStencilCount(1), 2);
+    read.reset(); // the copies are the target's own
+    EXPECT_EQ(TextAt(*target, 1, 1, 1, 1), "K1");
+
+    // Missing stencil 0 of space 0, or page 0.
+    auto noStencil = MarkingOf({{}, {2}}, 1);
+    EXPECT_EQ(noStencil->CreateMarkedStencil(), nullptr);
+    auto noPage = MarkingOf({{2}}, 0);
+    EXPECT_EQ(noPage->CreateMarkedStencil(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Marking, DocumentFilesInBothFormsGiveTheMarkingBack) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    auto marking = FilledMarking();
+    std::strcpy(marking->GetMetaInformation()->OrderNumber, "A-17");
+    const std::string binary = folder.path() + "/cabinet.bin";
+    const std::string xml = folder.path() + "/cabinet.xml";
+    ASSERT_TRUE(WriteBinaryDocumentFile(TDMarking::kClassTag, binary.c_str(), marking.get()));
+    ASSERT_TRUE(WriteXmlDocumentFile(xml.c_str(), marking.get()));
+
+    int code = -1;
+    std::unique_ptr<TDAbstractReadable> fromBinary(
+        ReadBinaryDocumentFile(TDMarking::kClassTag, binary.c_str(), nullptr, &code));
+    EXPECT_EQ(code, kDocumentOk);
+    auto* read = dynamic_cast<TDMarking*>(fromBinary.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(BinaryOf(*read), BinaryOf(*marking));
+    EXPECT_STREQ(read->GetMetaInformation()->OrderNumber, "A-17");
+
+    std::unique_ptr<TDAbstractReadable> fromXml(
+        ReadXmlDocumentFile(TDMarking::kClassTag, xml.c_str(), nullptr, &code));
+    auto* readXml = dynamic_cast<TDMarking*>(fromXml.get());
+    ASSERT_NE(readXml, nullptr);
+    EXPECT_EQ(XmlOf(*readXml), XmlOf(*marking));
+    EXPECT_EQ(TextAt(*readXml, 1, 1, 0, 0), "X1");
 }
 
 } // namespace
