@@ -62,6 +62,18 @@ public:
     // Appends the item (taking it); false for null or when no entry could be made (the item
     // stays the caller's).
     bool Append(T* item) { return item && this->Add(item) >= 0; }
+    // Inserts the item (taking it) at the index, 0..count, moving the later entries up; false
+    // for null, an index outside that range or when no entry could be made (the item stays the
+    // caller's).
+    bool Insert(int index, T* item) {
+        const int count = this->GetCount();
+        if (!item || index < 0 || index > count || !this->SetCount(count + 1))
+            return false;
+        for (int i = count; i > index; --i)
+            this->SetItem(i, this->GetItem(i - 1));
+        this->SetItem(index, item);
+        return true;
+    }
 
     // Appends the items read from the binary form. A negative count, or one whose items cannot
     // fit into the bytes left, fails the reader before anything is made; reading stops at the

@@ -52,12 +52,24 @@ TDTextContent::TDTextContent(const TDTextContent& source, TDBaseDocument* owner)
     TDTextRef* to = TextRefOf(owner);
     if (!to)
         return;
-    for (size_t i = 0; i < FontIndices.size(); ++i) {
-        FontIndices[i] =
-            uint8_t(to->AddFont(from ? from->GetFont(source.FontIndices[i]) : nullptr, 1));
-        ColorIndices[i] =
-            uint8_t(to->AddColor(from ? from->GetColor(source.ColorIndices[i]) : nullptr, 1));
-    }
+    // One registration per run of equal indices, with the run's length as its count: the same
+    // entries and references as one registration per position, without a table search for each.
+    const auto registerRuns = [](const std::vector<uint8_t>& indices,
+                                 std::vector<uint8_t>& registered, const auto& add) {
+        const size_t n = indices.size();
+        for (size_t i = 0, end; i < n; i = end) {
+            for (end = i + 1; end < n && indices[end] == indices[i]; ++end) {
+            }
+            const auto index = uint8_t(add(indices[i], int32_t(end - i)));
+            std::fill(registered.begin() + long(i), registered.begin() + long(end), index);
+        }
+    };
+    registerRuns(source.FontIndices, FontIndices, [&](uint8_t index, int32_t count) {
+        return to->AddFont(from ? from->GetFont(index) : nullptr, count);
+    });
+    registerRuns(source.ColorIndices, ColorIndices, [&](uint8_t index, int32_t count) {
+        return to->AddColor(from ? from->GetColor(index) : nullptr, count);
+    });
 }
 
 TDTextContent::TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner)

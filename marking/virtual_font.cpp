@@ -189,12 +189,14 @@ void TDVirtualFont::Merge(const TDVirtualFont& other) {
 }
 
 bool TDVirtualFont::IsEqual(const TDVirtualFont& other) const {
-    return std::strncmp(FaceName, other.FaceName, kFaceSize) == 0 && Height == other.Height &&
-           Width == other.Width && Italic == other.Italic && Bold == other.Bold &&
-           Underline == other.Underline && StrikeOut == other.StrikeOut &&
+    // The numbers first: a table search mostly meets fonts of another height or style, which
+    // they tell apart without comparing the face names.
+    return Height == other.Height && Width == other.Width && Italic == other.Italic &&
+           Bold == other.Bold && Underline == other.Underline && StrikeOut == other.StrikeOut &&
            PitchAndFamily == other.PitchAndFamily && OutPrecision == other.OutPrecision &&
            ClipPrecision == other.ClipPrecision && Quality == other.Quality &&
-           CharSet == other.CharSet && Plotter == other.Plotter;
+           CharSet == other.CharSet && Plotter == other.Plotter &&
+           std::strncmp(FaceName, other.FaceName, kFaceSize) == 0;
 }
 
 void TDVirtualFont::Validate() {

@@ -355,6 +355,27 @@ TEST(MarkingPage, CopiesKeepNameAndColoursAndRegisterContentsInTheNewDocument) {
     EXPECT_EQ(carrier.GetContentCount(), 2);
 }
 
+TEST(MarkingCarrierArray, InsertsAtAnyPlaceFromFirstToAfterLast) {
+    TestDocument document;
+    TDMarkingCarrierArray carriers(&document);
+    std::vector<TDMarkingCarrier*> made;
+    for (int i = 0; i < 4; ++i)
+        made.push_back(new TDMarkingCarrier(&document, nullptr));
+    EXPECT_TRUE(carriers.Insert(0, made[0]));
+    EXPECT_TRUE(carriers.Insert(1, made[1])); // after the last
+    EXPECT_TRUE(carriers.Insert(0, made[2])); // first
+    EXPECT_TRUE(carriers.Insert(2, made[3])); // between
+    const TDMarkingCarrier* order[] = {made[2], made[0], made[3], made[1]};
+    ASSERT_EQ(carriers.GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(carriers.GetItem(i), order[i]) << i;
+    TDMarkingCarrier outside(&document, nullptr);
+    EXPECT_FALSE(carriers.Insert(5, &outside));
+    EXPECT_FALSE(carriers.Insert(-1, &outside));
+    EXPECT_FALSE(carriers.Insert(0, nullptr));
+    EXPECT_EQ(carriers.GetCount(), 4);
+}
+
 TEST(MarkingCarrierLocation, RemoveCarrierShiftsTheRestAndLeavesTheCarrierAlive) {
     TestDocument document;
     auto tmpl = TwoSpaceTemplate();

@@ -37,6 +37,13 @@ const std::vector<test_support::ClassRow> kClasses = {
     {"bmpx", "BitmapContent"},
     {"mark", "Marking"},
     {"cntc", "ContentCollection"},
+    {"mpgx", "MarkingPage"},
+    {"mpga", "MarkingPages"},
+    {"mclx", "MarkingCarrierLocation"},
+    {"mcla", "MarkingCarrierLocations"},
+    {"mcrx", "MarkingCarrier"},
+    {"mcra", "MarkingCarriers"},
+    {"mmst", "MarkingMarkedStencil"},
 };
 
 TEST(MarkingRegistration, EveryClassIsFoundByElementName) {
