@@ -55,11 +55,7 @@ void TDContinuousStrip::WriteXml(TDXmlWriter& writer) const {
 }
 
 int32_t TDContinuousStrip::GetLength() const {
-    int32_t length = 0;
-    for (int i = 0; i < GetBlockCount(); ++i)
-        if (const TDStripBlock* block = GetBlock(i))
-            length += block->GetWidth(true);
-    return length;
+    return SumOverBlocks(GetBlockCount(), false);
 }
 
 TDStripIndices TDContinuousStrip::MoveToRow(const TDStripIndices& place, int rowIndex) const {

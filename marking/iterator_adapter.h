@@ -5,7 +5,7 @@
 // TDAbstractIterator is the interface; TDIteratorAdapter implements it over a snapshot: on the
 // first Next, PeekNext or GetCount it asks the concrete iterator to Fill a list with every
 // element of the walk, and from then on walks that list. A concrete iterator implements only
-// Fill (and, where it can, ExtendFill) and its constructors.
+// Fill (and, where it can, FillWalk with ExtendFill) and its constructors.
 //
 // Elements are value records; IsSamePlace(a, b), found by argument-dependent lookup, tells
 // whether two elements name the same place (their indices are equal, whatever their links). The
@@ -109,6 +109,9 @@ public:
     }
 
 protected:
+    // Fills the iterator's own list; a concrete iterator that keeps track of what its walk saw
+    // does that here. This default is Fill.
+    virtual void FillWalk(TDObjArray<T>& list) { this->Fill(list); }
     // Called by Refresh with the list of the last walk. When the document changed since that
     // walk only in ways that add elements at its end, appends those and answers true; false
     // asks for the list to be built again from nothing. This default always answers false.
@@ -121,7 +124,7 @@ private:
     void EnsureFilled() {
         if (!Items) {
             Items = std::make_unique<TDObjArray<T>>();
-            this->Fill(*Items);
+            FillWalk(*Items);
         }
     }
 

@@ -4,21 +4,28 @@
 #include "foundation/persistence/xml_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 // The place with the block index moved by step, when that block exists.
 TDStripIndices StepBlock(const TDStrip& strip, const TDStripIndices& place, int step) {
+    const int64_t block = int64_t(place.BlockIndex) + step;
+    if (block < 0 || block >= strip.GetBlockCount())
+        return place;
     TDStripIndices target = place;
-    target.BlockIndex += step;
-    return target.BlockIndex >= 0 && target.BlockIndex < strip.GetBlockCount() ? target : place;
+    target.BlockIndex = int32_t(block);
+    return target;
 }
 
 // The place with the cell index moved by step, when that cell of the current row exists.
 TDStripIndices StepCell(const TDStrip& strip, const TDStripIndices& place, int step) {
+    const int64_t cell = int64_t(place.CellIndex) + step;
+    if (cell < 0 || cell > INT32_MAX)
+        return place;
     TDStripIndices target = place;
-    target.CellIndex += step;
-    return target.CellIndex >= 0 && strip.GetCell(target) ? target : place;
+    target.CellIndex = int32_t(cell);
+    return strip.GetCell(target) ? target : place;
 }
 
 } // namespace
@@ -35,11 +42,7 @@ void TDLabelStrip::WriteXml(TDXmlWriter& writer) const {
 }
 
 int32_t TDLabelStrip::GetHeight() const {
-    int32_t height = 0;
-    for (int i = 0; i < GetBlockCount(); ++i)
-        if (const TDStripBlock* block = GetBlock(i))
-            height += block->GetHeight();
-    return height;
+    return SumOverBlocks(GetBlockCount(), true);
 }
 
 int32_t TDLabelStrip::GetLength() const {

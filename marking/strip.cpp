@@ -61,25 +61,30 @@ TDStrip::~TDStrip() {
     TextRef = nullptr;
 }
 
-void TDStrip::WriteStripRecord(TDBinaryWriter& writer) const {
-    writer.WriteObject(Meta);
-    const TDStripBlockArray none;
-    writer.WriteObject(Blocks ? Blocks : &none);
+namespace {
+
+// The parts in writing order, the same in both forms; an absent part is written as an empty one.
+template <typename Writer>
+void WriteParts(Writer& writer, const TDMetaInformation* meta, const TDStripBlockArray* blocks,
+                const TDTextRef* tables, const TDDevice* device) {
+    const TDMetaInformation noMeta;
+    const TDStripBlockArray noBlocks;
     const TDTextRef noTables;
-    writer.WriteObject(TextRef ? TextRef : &noTables);
     const TDDevice noDevice;
-    writer.WriteObject(Device ? Device : &noDevice);
+    writer.WriteObject(meta ? meta : &noMeta);
+    writer.WriteObject(blocks ? blocks : &noBlocks);
+    writer.WriteObject(tables ? tables : &noTables);
+    writer.WriteObject(device ? device : &noDevice);
+}
+
+} // namespace
+
+void TDStrip::WriteStripRecord(TDBinaryWriter& writer) const {
+    WriteParts(writer, Meta, Blocks, TextRef, Device);
 }
 
 void TDStrip::WriteStripElements(TDXmlWriter& writer) const {
-    if (Meta)
-        writer.WriteObject(Meta);
-    const TDStripBlockArray none;
-    writer.WriteObject(Blocks ? Blocks : &none);
-    const TDTextRef noTables;
-    writer.WriteObject(TextRef ? TextRef : &noTables);
-    const TDDevice noDevice;
-    writer.WriteObject(Device ? Device : &noDevice);
+    WriteParts(writer, Meta, Blocks, TextRef, Device);
 }
 
 // Blocks.
@@ -88,13 +93,13 @@ int32_t TDStrip::InsertBlock(TDStripBlock* block, int32_t index) {
     if (!Blocks || !block)
         return -1;
     const int count = Blocks->GetCount();
-    if (index < 0 || index + 1 == count) {
+    if (index < 0 || index == count - 1) {
         const int position = Blocks->Append(block);
         if (position < 0)
             delete block;
         return position;
     }
-    if (index + 1 > count || !Blocks->Insert(index + 1, block)) {
+    if (index >= count || !Blocks->Insert(index + 1, block)) {
         // The caller keeps no reference to a block it handed over.
         delete block;
         return -1;
@@ -123,12 +128,17 @@ TDRect TDStrip::GetBlockRect(const TDStripIndices& place, bool withTrailing) con
 }
 
 TDPoint TDStrip::PlaceBlock(const TDStripIndices& place, bool stacked) const {
-    int32_t along = 0;
-    const int before = place.BlockIndex < GetBlockCount() ? place.BlockIndex : GetBlockCount();
-    for (int i = 0; i < before; ++i)
-        if (const TDStripBlock* block = GetBlock(i))
-            along += stacked ? block->GetHeight() : block->GetWidth(true);
+    const int32_t along = SumOverBlocks(place.BlockIndex, stacked);
     return stacked ? TDPoint(0, along) : TDPoint(along, 0);
+}
+
+int32_t TDStrip::SumOverBlocks(int count, bool stacked) const {
+    int32_t sum = 0;
+    const int n = count < GetBlockCount() ? count : GetBlockCount();
+    for (int i = 0; i < n; ++i)
+        if (const TDStripBlock* block = GetBlock(i))
+            sum = AddLengths(sum, stacked ? block->GetHeight() : block->GetWidth(true));
+    return sum;
 }
 
 // Rows and cells.
@@ -188,11 +198,11 @@ TDPoint TDStrip::GetRowPosition(const TDStripIndices& place, bool outer) const {
                                                                  : block->GetRowCount();
         for (int i = 0; i < before; ++i)
             if (const TDStripRow* row = block->GetRow(i))
-                position.Y += row->GetHeight(true);
+                position.Y = AddLengths(position.Y, row->GetHeight(true));
     }
     if (!outer)
         if (const TDStripRow* row = GetRow(place))
-            position.Y += row->GetTopOffset();
+            position.Y = AddLengths(position.Y, row->GetTopOffset());
     return position;
 }
 
@@ -203,11 +213,11 @@ TDPoint TDStrip::GetCellPosition(const TDStripIndices& place, bool outer) const 
                                                                  : row->GetCellCount();
         for (int i = 0; i < before; ++i)
             if (const TDStripCell* cell = row->GetCell(i))
-                position.X += cell->GetWidth(true);
+                position.X = AddLengths(position.X, cell->GetWidth(true));
         if (!outer) {
-            position.Y += row->GetTopOffset();
+            position.Y = AddLengths(position.Y, row->GetTopOffset());
             if (const TDStripCell* cell = row->GetCell(place.CellIndex))
-                position.X += cell->GetLeftOffset();
+                position.X = AddLengths(position.X, cell->GetLeftOffset());
         }
     }
     return position;
@@ -253,21 +263,21 @@ TDStripIndices TDStrip::GetLastCell() const {
 }
 
 TDStripIndices TDStrip::NextCell(const TDStripIndices& place) const {
+    // Each index goes up only while it stays below its list's count, so it never overflows.
     TDStripIndices next = place;
-    ++next.CellIndex;
     const TDStripRow* row = GetRow(place);
-    if (next.CellIndex < (row ? row->GetCellCount() : 0))
+    if (place.CellIndex < (row ? row->GetCellCount() : 0) - 1) {
+        ++next.CellIndex;
         return next;
+    }
     next.CellIndex = 0;
-    ++next.RowIndex;
     const TDStripBlock* block = GetBlock(place.BlockIndex);
-    if (next.RowIndex < (block ? block->GetRowCount() : 0))
+    if (place.RowIndex < (block ? block->GetRowCount() : 0) - 1) {
+        ++next.RowIndex;
         return next;
+    }
     next.RowIndex = 0;
-    ++next.BlockIndex;
-    if (next.BlockIndex < GetBlockCount())
-        return next;
-    next.BlockIndex = 0;
+    next.BlockIndex = place.BlockIndex < GetBlockCount() - 1 ? place.BlockIndex + 1 : 0;
     return next;
 }
 

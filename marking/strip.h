@@ -120,6 +120,8 @@ protected:
     // Where a block lies when blocks follow each other from left to right (continuous) or
     // are stacked from top to bottom (label).
     TDPoint PlaceBlock(const TDStripIndices& place, bool stacked) const;
+    // The sum of the heights (stacked) or of the widths with trailing of the first count blocks.
+    int32_t SumOverBlocks(int count, bool stacked) const;
 
 private:
     TDStripBlockArray* Blocks = nullptr;

@@ -27,6 +27,17 @@ class TDBaseDocument;
 // changed; nothing for a document that is no strip.
 void NoteStripLayoutChange(TDBaseDocument* owner);
 
+// Lengths from files may be anything: sums of them wrap as 32-bit values do, never overflowing.
+inline int32_t AddLengths(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+
+// The strip parts write their offsets and counts only when above 0.
+inline void WriteIntIfPositive(TDXmlWriter& writer, const char* name, int32_t value) {
+    if (value > 0)
+        writer.WriteInt(name, value);
+}
+
 template <typename T, typename Names>
 class TDStripArray : public TDBaseComponentList<T>, public TDPersistentData {
 public:

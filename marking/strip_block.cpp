@@ -41,12 +41,9 @@ int TDStripBlock::WriteBinary(TDBinaryWriter& writer) const {
 
 void TDStripBlock::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
-    if (Trailing > 0)
-        writer.WriteInt("Trailing", Trailing);
-    if (Terminals > 0)
-        writer.WriteInt("Terminals", Terminals);
-    if (TerminalWidth > 0)
-        writer.WriteInt("TerminalWidth", TerminalWidth);
+    WriteIntIfPositive(writer, "Trailing", Trailing);
+    WriteIntIfPositive(writer, "Terminals", Terminals);
+    WriteIntIfPositive(writer, "TerminalWidth", TerminalWidth);
     Rows.WriteXml(writer);
     writer.EndElement();
 }
@@ -60,7 +57,7 @@ int32_t TDStripBlock::GetHeight() const {
     int32_t height = 0;
     for (int i = 0; i < Rows.GetCount(); ++i)
         if (const TDStripRow* row = Rows.GetItem(i))
-            height += row->GetHeight(true);
+            height = AddLengths(height, row->GetHeight(true));
     return height;
 }
 
@@ -69,7 +66,7 @@ int32_t TDStripBlock::GetWidth(bool withTrailing) const {
     for (int i = 0; i < Rows.GetCount(); ++i)
         if (const TDStripRow* row = Rows.GetItem(i))
             widest = std::max(widest, row->GetWidth());
-    return withTrailing ? widest + Trailing : widest;
+    return withTrailing ? AddLengths(widest, Trailing) : widest;
 }
 
 void TDStripBlock::ClearContents() {

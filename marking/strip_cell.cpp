@@ -50,10 +50,8 @@ int TDStripCell::WriteBinary(TDBinaryWriter& writer) const {
 void TDStripCell::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
     writer.WriteInt("Width", Width);
-    if (LeftOffset > 0)
-        writer.WriteInt("LeftOffset", LeftOffset);
-    if (RightOffset > 0)
-        writer.WriteInt("RightOffset", RightOffset);
+    WriteIntIfPositive(writer, "LeftOffset", LeftOffset);
+    WriteIntIfPositive(writer, "RightOffset", RightOffset);
     const TDContent standIn(nullptr);
     writer.WriteObject(Content ? Content : &standIn);
     writer.EndElement();

@@ -60,10 +60,10 @@ public:
 
     // With offsets: Width + LeftOffset + RightOffset.
     int32_t GetWidth(bool withOffsets) const {
-        return withOffsets ? Width + LeftOffset + RightOffset : Width;
+        return withOffsets ? AddLengths(AddLengths(Width, LeftOffset), RightOffset) : Width;
     }
     void SetWidth(int32_t width) { Width = width; }
-    void AddWidth(int32_t amount) { Width += amount; }
+    void AddWidth(int32_t amount) { Width = AddLengths(Width, amount); }
     int32_t GetLeftOffset() const { return LeftOffset; }
     int32_t GetRightOffset() const { return RightOffset; }
 

@@ -3,10 +3,14 @@
 #include "marking/strip.h"
 
 void TDStripWalk::Fill(TDObjArray<TDStripDescriptor>& list) {
-    FilledRevision = Strip ? Strip->GetLayoutRevision() : 0;
-    FilledBlocks = Strip ? Strip->GetBlockCount() : 0;
     if (Strip)
         FillBlocks(list, 0);
+}
+
+void TDStripWalk::FillWalk(TDObjArray<TDStripDescriptor>& list) {
+    FilledRevision = Strip ? Strip->GetLayoutRevision() : 0;
+    FilledBlocks = Strip ? Strip->GetBlockCount() : 0;
+    Fill(list);
 }
 
 bool TDStripWalk::ExtendFill(TDObjArray<TDStripDescriptor>& list) {

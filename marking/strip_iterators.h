@@ -18,13 +18,15 @@ class TDStripWalk : public TDIteratorAdapter<TDStripDescriptor> {
 public:
     TDStrip* GetStrip() const { return Strip; }
     int GetState() const { return State; }
+    void Fill(TDObjArray<TDStripDescriptor>& list) final;
 
 protected:
     TDStripWalk(TDStrip* strip, int state) : Strip(strip), State(state) {}
     // Appends the places of the blocks from firstBlock on.
     virtual void FillBlocks(TDObjArray<TDStripDescriptor>& list, int firstBlock) = 0;
 
-    void Fill(TDObjArray<TDStripDescriptor>& list) final;
+    // The walk's own list also notes how far the strip went and in which revision.
+    void FillWalk(TDObjArray<TDStripDescriptor>& list) final;
     bool ExtendFill(TDObjArray<TDStripDescriptor>& list) final;
 
     TDStrip* Strip;

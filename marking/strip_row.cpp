@@ -39,10 +39,8 @@ int TDStripRow::WriteBinary(TDBinaryWriter& writer) const {
 void TDStripRow::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
     writer.WriteInt("Height", Height);
-    if (TopOffset > 0)
-        writer.WriteInt("TopOffset", TopOffset);
-    if (BottomOffset > 0)
-        writer.WriteInt("BottomOffset", BottomOffset);
+    WriteIntIfPositive(writer, "TopOffset", TopOffset);
+    WriteIntIfPositive(writer, "BottomOffset", BottomOffset);
     Cells.WriteXml(writer);
     writer.EndElement();
 }
@@ -51,7 +49,7 @@ int32_t TDStripRow::GetWidth() const {
     int32_t width = 0;
     for (int i = 0; i < Cells.GetCount(); ++i)
         if (const TDStripCell* cell = Cells.GetItem(i))
-            width += cell->GetWidth(true);
+            width = AddLengths(width, cell->GetWidth(true));
     return width;
 }
 

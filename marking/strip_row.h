@@ -46,7 +46,7 @@ public:
 
     // With offsets: Height + TopOffset + BottomOffset.
     int32_t GetHeight(bool withOffsets) const {
-        return withOffsets ? Height + TopOffset + BottomOffset : Height;
+        return withOffsets ? AddLengths(AddLengths(Height, TopOffset), BottomOffset) : Height;
     }
     int32_t GetTopOffset() const { return TopOffset; }
     int32_t GetBottomOffset() const { return BottomOffset; }

@@ -32,8 +32,10 @@ void StripImport(benchmark::State& state) {
     std::vector<std::u16string> texts;
     texts.reserve(size_t(records));
     for (int i = 0; i < records; ++i) {
-        const std::string text = "X" + std::to_string(i + 1);
-        texts.emplace_back(text.begin(), text.end());
+        std::u16string text(1, u'X');
+        for (char digit : std::to_string(i + 1))
+            text.push_back(char16_t(digit));
+        texts.push_back(text);
     }
     for (auto _ : state) {
         TDContinuousStrip strip(9000);

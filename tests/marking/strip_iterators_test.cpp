@@ -24,16 +24,18 @@ std::vector<std::tuple<int, int, int>> Walk(TDStripWalk& walk) {
 
 // Block 0: rows of 2 and 1 cells, (0, 0, 1) marked; block 1: no cells; block 2: 3 cells, none
 // marked; block 3: 1 cell, marked.
+void AddWalkBlocks(TDStrip& strip) {
+    strip.InsertBlock(MakeBlock(strip, {{1000, {1, 2}}, {1000, {3}}}), -1);
+    strip.InsertBlock(MakeBlock(strip, {{1000, {}}}), -1);
+    strip.InsertBlock(MakeBlock(strip, {{1000, {4, 5, 6}}}), -1);
+    strip.InsertBlock(MakeBlock(strip, {{1000, {7}}}), -1);
+    strip.GetCell(At(0, 0, 1))->SetMarked(0);
+    strip.GetCell(At(3, 0, 0))->SetMarked(0);
+}
+
 class StripWalks : public ::testing::Test {
 protected:
-    StripWalks() {
-        strip.InsertBlock(MakeBlock(strip, {{1000, {1, 2}}, {1000, {3}}}), -1);
-        strip.InsertBlock(MakeBlock(strip, {{1000, {}}}), -1);
-        strip.InsertBlock(MakeBlock(strip, {{1000, {4, 5, 6}}}), -1);
-        strip.InsertBlock(MakeBlock(strip, {{1000, {7}}}), -1);
-        strip.GetCell(At(0, 0, 1))->SetMarked(0);
-        strip.GetCell(At(3, 0, 0))->SetMarked(0);
-    }
+    StripWalks() { AddWalkBlocks(strip); }
     TDContinuousStrip strip{5000};
 };
 
@@ -173,12 +175,7 @@ TEST_F(StripWalks, RefreshSeesEveryChangeMadeSinceTheWalk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TDContinuousStrip s(5000);
-        s.InsertBlock(MakeBlock(s, {{1000, {1, 2}}, {1000, {3}}}), -1);
-        s.InsertBlock(MakeBlock(s, {{1000, {}}}), -1);
-        s.InsertBlock(MakeBlock(s, {{1000, {4, 5, 6}}}), -1);
-        s.InsertBlock(MakeBlock(s, {{1000, {7}}}), -1);
-        s.GetCell(At(0, 0, 1))->SetMarked(0);
-        s.GetCell(At(3, 0, 0))->SetMarked(0);
+        AddWalkBlocks(s);
         std::unique_ptr<TDStripCellIterator> marked(TDStripCellIterator::CreateWithFilter(&s, 1));
         TDStripBlockIterator blocks(&s, 1);
         ASSERT_EQ(marked->GetCount(), 2);

@@ -7,12 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 using namespace test_support;
 
 namespace {
+
+// One row of two cells with every offset set, for 4 terminals of 5200, trailing 7; the cell
+// given is marked.
+std::unique_ptr<TDStripBlock> MakeTerminalBlock(TDStrip& strip, int markedCell) {
+    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
+    block->SetTerminals(4);
+    block->SetTerminalWidth(5200);
+    block->GetRow(0)->GetCell(markedCell)->SetMarked(0);
+    return block;
+}
 
 TEST(StripParts, SizesWithAndWithoutOffsets) {
     TDLabelStrip strip;
@@ -42,6 +54,26 @@ TEST(StripParts, SizesWithAndWithoutOffsets) {
     EXPECT_EQ(empty->GetHeight(), 0);
     empty->AddRow(nullptr);
     EXPECT_EQ(empty->GetRowCount(), 0);
+}
+
+TEST(StripParts, HugeLengthsFromFilesWrapWithoutOverflow) {
+    TDLabelStrip strip;
+    const int32_t big = INT32_MAX;
+    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{big, {big, big}, big, 1, 1, big}}, big));
+    EXPECT_EQ(block->GetRow(0)->GetCell(0)->GetWidth(true), int32_t(uint32_t(big) * 2 + 1));
+    block->GetRow(0)->GetCell(0)->AddWidth(big);
+    (void)block->GetRow(0)->GetWidth();
+    (void)block->GetWidth(true);
+    (void)block->GetHeight();
+    strip.InsertBlock(block.release(), -1);
+    strip.InsertBlock(MakeBlock(strip, {{big, {big}}}, big), -1);
+    (void)strip.GetExtent();
+    (void)strip.GetCellRect(At(1, 0, 0), false);
+    EXPECT_EQ(strip.InsertBlock(TDStripBlock::New(&strip), INT32_MAX), -1);
+    const TDStripIndices far = At(INT32_MAX, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(strip.NextCell(far).BlockIndex, 0);
+    EXPECT_EQ(strip.MoveDown(far).BlockIndex, INT32_MAX);
+    EXPECT_EQ(strip.MoveRight(far).CellIndex, INT32_MAX);
 }
 
 TEST(StripParts, MarkingModesAndCountsByState) {
@@ -107,10 +139,7 @@ TEST(StripParts, DeleteCellsClosesTheGapAndClearingKeepsAttributes) {
 
 TEST(StripParts, CopiesKeepMarksAndRegisterContentsWithTheirOwner) {
     TDLabelStrip source;
-    std::unique_ptr<TDStripBlock> block(MakeBlock(source, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
-    block->SetTerminals(4);
-    block->SetTerminalWidth(5200);
-    block->GetRow(0)->GetCell(1)->SetMarked(0);
+    std::unique_ptr<TDStripBlock> block = MakeTerminalBlock(source, 1);
     TDVirtualFont courier;
     courier.SetFaceName("Courier");
     courier.Height = 2500;
@@ -143,10 +172,7 @@ TEST(StripParts, CopiesKeepMarksAndRegisterContentsWithTheirOwner) {
 
 TEST(StripParts, BinaryRecordsKeepEveryFieldAndTheMarks) {
     TDLabelStrip strip;
-    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
-    block->SetTerminals(4);
-    block->SetTerminalWidth(5200);
-    block->GetRow(0)->GetCell(0)->SetMarked(0);
+    std::unique_ptr<TDStripBlock> block = MakeTerminalBlock(strip, 0);
 
     const std::vector<uint8_t> bytes = BinaryOf(*block);
     // Block fields, the row count, row fields, the cell count, the first cell's fields.
