@@ -89,7 +89,7 @@ TDAbstractReadable* ReadObjectFromClipboardBlock(TDAbstractFactory* factory, uin
     {
         TDBinaryReader reader(factory, stream, &context);
         try {
-            object = factory->CreateObject(tag, reader);
+            object = reader.CreateObject(tag);
         } catch (...) {
             object = nullptr; // a record its class could not take
         }
