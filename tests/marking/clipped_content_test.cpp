@@ -1,4 +1,5 @@
 #include "marking_test_support.h"
+#include "test_document.h"
 
 #include "foundation/persistence/not_implemented.h"
 #include "marking/clipped_content.h"
@@ -18,15 +19,6 @@
 using namespace test_support;
 
 namespace {
-
-// A document with tables whose first font is the default.
-class TableDocument : public TDBaseDocument {
-public:
-    TableDocument() { TextRef = TDTextRef::New(); }
-    ~TableDocument() override { TDTextRef::Delete(TextRef); }
-    bool IsKind(int kind) const override { return kind == kDocumentMarking; }
-    TDTextRef& Ref() { return *TextRef; }
-};
 
 std::unique_ptr<TDTextAttributes> Attributes(const char* face, int32_t height, uint32_t color) {
     TDVirtualFont font;
@@ -48,7 +40,7 @@ std::unique_ptr<TDClippedContent> ReadClipped(const std::vector<uint8_t>& bytes,
 }
 
 TEST(ClippedContent, CopiesKeepTheirFontsAndRoundTripWithCountedReferences) {
-    TableDocument source;
+    TestDocument source;
     const auto arial = Attributes("Arial", 3000, 0x0000FF);
     const auto courier = Attributes("Courier New", 2000, 0x00FF00);
     TDContent first(&source);
@@ -99,7 +91,7 @@ TEST(ClippedContent, CopiesKeepTheirFontsAndRoundTripWithCountedReferences) {
     EXPECT_EQ(BinaryOf(*back), bytes);
 
     // Pasting into another document registers both fonts there.
-    TableDocument target;
+    TestDocument target;
     TDContent pastedFirst(&target);
     TDContent pastedSecond(&target);
     pastedFirst.Assign(back->GetContent(0));
@@ -113,7 +105,7 @@ TEST(ClippedContent, CopiesKeepTheirFontsAndRoundTripWithCountedReferences) {
 TEST(ClippedContent, TextIndicesOutsideTheTablesBecomeTheFirstEntry) {
     // A text in the second font and colour of its document, read back with tables that hold
     // only one entry each.
-    TableDocument source;
+    TestDocument source;
     const auto courier = Attributes("Courier", 2000, 0x00FF00);
     const auto arial = Attributes("Arial", 3000, 0x0000FF);
     TDContent filler(&source);
@@ -144,7 +136,7 @@ TEST(ClippedContent, TextIndicesOutsideTheTablesBecomeTheFirstEntry) {
 }
 
 TEST(ClippedContent, DamagedRecordsFailTheReader) {
-    TableDocument source;
+    TestDocument source;
     TDContent content(&source);
     content.SetText(u"hello");
     TDClippedContent clipped;

@@ -1,4 +1,5 @@
 #include "../marking/marking_test_support.h"
+#include "../marking/test_document.h"
 
 #include "foundation/persistence/object_factory.h"
 #include "marking/clipped_content.h"
@@ -30,13 +31,6 @@ namespace {
 
 const QString kContentMime =
     QStringLiteral("application/x-qt-windows-mime;value=\"VELK MARQWELL Content\"");
-
-class TableDocument : public TDBaseDocument {
-public:
-    TableDocument() { TextRef = TDTextRef::New(); }
-    ~TableDocument() override { TDTextRef::Delete(TextRef); }
-    bool IsKind(int kind) const override { return kind == kDocumentMarking; }
-};
 
 std::unique_ptr<TDTextAttributes> Attributes(const char* face, uint32_t color) {
     TDVirtualFont font;
@@ -70,7 +64,7 @@ protected:
         clipped.AddContent(&second);
     }
 
-    TableDocument source;
+    TestDocument source;
     TDClippedContent clipped;
 };
 
@@ -101,7 +95,7 @@ TEST_F(ContentClipboard, ContentsTravelUnderTheProgramsFormatAndComeBackWhole) {
 }
 
 TEST_F(ContentClipboard, TwoClippedContentsFillFiveTargetsInTurn) {
-    TableDocument target;
+    TestDocument target;
     std::vector<std::unique_ptr<TDContent>> owned;
     std::vector<TDContent*> targets;
     for (int i = 0; i < 5; ++i) {
