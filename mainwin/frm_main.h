@@ -5,6 +5,7 @@
 // documents are read with, and opens the files that a command line names.
 
 #include "foundation/documents/data_main_interface.h"
+#include "foundation/documents/document_file.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "platform/win_types.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QMdiArea;
+class TDBaseDocument;
 class TDProgEnvironment;
 class TDProgInstance;
 
@@ -46,6 +48,20 @@ public:
     void OpenDocument(const std::string& path);
     using OpenDocumentHook = std::function<void(const std::string& path)>;
     void SetOpenDocumentHook(OpenDocumentHook hook) { openDocumentHook_ = std::move(hook); }
+
+    // What the editor windows do for a content collection: open its target document in the
+    // window of its kind, or name the document of the active marking or strip window, and be
+    // told that their document changed. Until the editor windows exist nothing answers, and a
+    // collection reports that its target cannot be opened.
+    struct CollectionTargets {
+        std::function<TDBaseDocument*(const std::string& path, const DocumentKind& kind)> open;
+        std::function<TDBaseDocument*()> active;
+        std::function<void(TDBaseDocument* document)> changed;
+    };
+    void SetCollectionTargets(CollectionTargets targets) { collectionTargets_ = std::move(targets); }
+    // Loads the content collection file and pours it into the document it names (or that of
+    // the active editor window); a failure beeps and is shown. True when it was poured in.
+    bool ApplyContentCollectionFile(const std::string& path);
 
     bool IsInternalMode() const { return internalMode_; }
     bool IsDevelopmentMode() const { return developmentMode_; }
@@ -93,4 +109,5 @@ private:
     bool sharedResourcesHeld_ = false;
     QString caption_;
     OpenDocumentHook openDocumentHook_;
+    CollectionTargets collectionTargets_;
 };

@@ -111,6 +111,11 @@ void TfrmMain::ProcessCommandLine(const std::string& commandLine) {
 }
 
 void TfrmMain::OpenDocument(const std::string& path) {
+    // A content collection opens no window of its own: it is poured into its target.
+    if (DetectDocumentKind(path.c_str()).tag == MakeClassTag("cntc")) {
+        ApplyContentCollectionFile(path);
+        return;
+    }
     if (openDocumentHook_)
         openDocumentHook_(path);
 }

@@ -1,7 +1,9 @@
 #include "marking/marking_classes.h"
 
 #include "foundation/persistence/object_factory.h"
+#include "marking/clipped_content.h"
 #include "marking/content_array.h"
+#include "marking/content_collection.h"
 #include "marking/continuous_strip.h"
 #include "marking/empty_content.h"
 #include "marking/label_strip.h"
@@ -64,6 +66,8 @@ bool RegisterMarkingClasses() {
     all &= Register<TDMarkingCarrierArray>("mcra");
     all &= Register<TDMarking>("mark");
     all &= Register<TDMarkingMarkedStencil>("mmst");
+    all &= Register<TDClippedContent>("clpc");
+    all &= Register<TDContentCollection>("cntc");
     all &= Register<TDStripCell>("sclx");
     all &= Register<TDStripCellArray>("scla");
     all &= Register<TDStripRow>("srwx");

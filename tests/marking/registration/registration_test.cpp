@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 const std::vector<test_support::ClassRow> kClasses = {
@@ -33,6 +36,7 @@ const std::vector<test_support::ClassRow> kClasses = {
     {"emfx", "MetafileContent"},
     {"bmpx", "BitmapContent"},
     {"mark", "Marking"},
+    {"cntc", "ContentCollection"},
     {"mpgx", "MarkingPage"},
     {"mpga", "MarkingPages"},
     {"mclx", "MarkingCarrierLocation"},
@@ -48,6 +52,26 @@ TEST(MarkingRegistration, EveryClassIsFoundByElementName) {
 
 TEST(MarkingRegistration, EveryClassIsMadeFromBothForms) {
     test_support::ExpectMadeFromBothForms(kClasses);
+}
+
+// The clipboard document has no XML form and no element leads to it.
+TEST(MarkingRegistration, ClippedContentsAreMadeFromTheBinaryFormOnly) {
+    TDPtlObjectFactory* factory = TDPtlObjectFactory::GetInstance();
+    std::vector<uint8_t> bytes(12, 0); // no contents, no fonts, no colours
+    TDDataReaderContext context(kCurrentFormatVersion);
+    ByteStream* stream = ByteStreamCreate(bytes.data(), int(bytes.size()));
+    {
+        TDBinaryReader reader(factory, stream, &context);
+        std::unique_ptr<TDAbstractReadable> object(
+            factory->CreateFromBinary(test_support::TagOf("clpc"), reader));
+        EXPECT_NE(object, nullptr);
+        EXPECT_FALSE(reader.Failed());
+    }
+    ByteStreamFree(&stream);
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse("<Clipped/>"), tinyxml2::XML_SUCCESS);
+    TDXmlReader reader(factory, &document, &context);
+    EXPECT_ANY_THROW(delete factory->CreateFromXml(test_support::TagOf("clpc"), reader));
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "mainwin/frm_main.h"
+
+#include "foundation/ui/message_box.h"
+#include "marking/base_document.h"
+#include "marking/content_collection.h"
+#include "marking/content_collection_apply.h"
+#include "platform/code_page.h"
+#include "platform/system_beep.h"
+
+#include <memory>
+
+namespace {
+
+// The message of a failed load: the system error's text for code 1, else the code's own text.
+void ShowLoadFailure(int code) {
+    if (const char* key = DocumentResultKey(code))
+        ShowUiMessage(key, MB_OK | MB_ICONERROR);
+    else
+        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+}
+
+bool IsMarkingOrStripKind(uint32_t tag) {
+    constexpr uint32_t kKinds[] = {MakeClassTag("insc"), MakeClassTag("mark"), MakeClassTag("stcx"),
+                                   MakeClassTag("stlx"), MakeClassTag("strx")};
+    for (uint32_t kind : kKinds)
+        if (tag == kind)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TfrmMain::ApplyContentCollectionFile(const std::string& path) {
+    SetContentCollectionTextDefaults(defFont_, defFontColor_, defFontPlotter_ ? 1 : 0);
+    int code = 0;
+    std::unique_ptr<TDContentCollection> collection(LoadContentCollection(path.c_str(), &code));
+    if (!collection) {
+        platform::MessageBeep(0);
+        ShowLoadFailure(code);
+        return false;
+    }
+    auto cannotOpen = [&path] {
+        platform::MessageBeep(0);
+        ShowUiMessage("IDS_IMPORT_CantOpenFile", MB_OK | MB_ICONERROR, platform::Utf8ToWide(path));
+        return false;
+    };
+    TDBaseDocument* target = nullptr;
+    std::string targetPath;
+    switch (ResolveCollectionTarget(collection.get(), &targetPath)) {
+    case kCollectionTargetRefused:
+        return cannotOpen();
+    case kCollectionTargetFound: {
+        const DocumentKind kind = DetectCollectionTargetKind(collection.get());
+        if (!IsMarkingOrStripKind(kind.tag) || !collectionTargets_.open)
+            return cannotOpen();
+        target = collectionTargets_.open(targetPath, kind);
+        if (!target)
+            return false; // the window reported why it could not open the file
+        break;
+    }
+    case kCollectionNoTarget:
+        if (collectionTargets_.active)
+            target = collectionTargets_.active();
+        break;
+    }
+    if (!target || !ApplyContentCollection(collection.get(), target))
+        return cannotOpen();
+    if (collectionTargets_.changed)
+        collectionTargets_.changed(target);
+    return true;
+}
