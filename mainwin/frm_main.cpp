@@ -1,6 +1,7 @@
 #include "mainwin/frm_main.h"
 
 #include "foundation/documents/document_file.h"
+#include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/program/file_types.h"
 #include "foundation/program/language_table.h"
 #include "foundation/modules/module_library.h"
@@ -15,6 +16,7 @@
 #include "platform/window_messages.h"
 #include "vector/builtin_font_loader.h"
 #include "vector/font_manager.h"
+#include "view/clipboard_formats.h"
 
 #include <QMdiArea>
 #include <QPaintEvent>
@@ -98,6 +100,8 @@ void TfrmMain::RestoreMainSettings() {
 
 void TfrmMain::InitSharedResources() {
     RegisterBuiltInModules(&kNoBuiltInModules);
+    // The first user of the editors' shared resources registers the program's clipboard formats.
+    SetEditorGdiResourceHooks({RegisterEditorClipboardFormats, {}});
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);

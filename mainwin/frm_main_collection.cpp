@@ -1,5 +1,6 @@
 #include "mainwin/frm_main.h"
 
+#include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
 #include "marking/base_document.h"
 #include "marking/content_collection.h"
@@ -10,14 +11,6 @@
 #include <memory>
 
 namespace {
-
-// The message of a failed load: the system error's text for code 1, else the code's own text.
-void ShowLoadFailure(int code) {
-    if (const char* key = DocumentResultKey(code))
-        ShowUiMessage(key, MB_OK | MB_ICONERROR);
-    else
-        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-}
 
 bool IsMarkingOrStripKind(uint32_t tag) {
     constexpr uint32_t kKinds[] = {MakeClassTag("insc"), MakeClassTag("mark"), MakeClassTag("stcx"),
@@ -36,7 +29,7 @@ bool TfrmMain::ApplyContentCollectionFile(const std::string& path) {
     std::unique_ptr<TDContentCollection> collection(LoadContentCollection(path.c_str(), &code));
     if (!collection) {
         platform::MessageBeep(0);
-        ShowLoadFailure(code);
+        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
         return false;
     }
     auto cannotOpen = [&path] {
