@@ -233,17 +233,11 @@ TDMatQuad TDVecFrameText::GetBoundingCorners() const {
     TDMatQuad text;
     TDMatPoint size;
     MeasureText(text, size);
-    double minX = Quad.P1.X, minY = Quad.P1.Y, maxX = minX, maxY = minY;
+    TDMatPointArray corners;
     for (const TDMatPoint& p : {Quad.P1, Quad.P2, Quad.P3, Quad.P4, text.P1, text.P2, text.P3,
-                                text.P4}) {
-        minX = std::min(minX, p.X);
-        minY = std::min(minY, p.Y);
-        maxX = std::max(maxX, p.X);
-        maxY = std::max(maxY, p.Y);
-    }
-    TDMatQuad box;
-    box.SetRect(TDMatPoint(minX, minY), TDMatPoint(maxX, maxY));
-    return box;
+                                text.P4})
+        corners.Add(p);
+    return vec_detail::PointBox(corners);
 }
 
 TDMatPoint TDVecFrameText::GetCenter() const {
