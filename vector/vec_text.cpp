@@ -263,10 +263,16 @@ void TDVecText::Layout() {
     }
     for (int i = 0; i < count; ++i) {
         TDVecGlyph* glyph = Glyphs.Get(i);
-        glyph->Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
-        glyph->Scale(OriginX, OriginY, ScaleX, ScaleY);
-        glyph->Rotate(OriginX, OriginY, Angle);
+        InclineAndScale(*glyph);
+        if (Angle != 0.0) // a turn by 0 only rounds
+            glyph->Rotate(OriginX, OriginY, Angle);
     }
+}
+
+void TDVecText::InclineAndScale(TDVecGlyph& glyph) const {
+    glyph.Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
+    if (ScaleX != 1.0 || ScaleY != 1.0) // a scale by 1 only rounds
+        glyph.Scale(OriginX, OriginY, ScaleX, ScaleY);
 }
 
 void TDVecText::MeasureText(TDMatQuad& quad, TDMatPoint& size) const {
@@ -292,8 +298,7 @@ void TDVecText::MeasureText(TDMatQuad& quad, TDMatPoint& size) const {
         if (!found->IsEmpty()) {
             std::unique_ptr<TDVecGlyph> glyph(found->NewCopy());
             glyph->Move(OriginX + width, OriginY + y);
-            glyph->Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
-            glyph->Scale(OriginX, OriginY, ScaleX, ScaleY);
+            InclineAndScale(*glyph);
             const TDMatQuad q = glyph->GetBoundingCorners();
             for (const TDMatPoint& p : {q.P1, q.P2, q.P3, q.P4}) {
                 if (!any) {

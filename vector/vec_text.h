@@ -127,6 +127,9 @@ protected:
     void AttachFont();
     // Every attribute but LineWidth and the scale dependency, the alignments through their slots.
     void AssignAttributes(const TDVecTextAttributes& attributes);
+    // The incline and the scale about the origin of one glyph copy, as Layout and MeasureText
+    // apply them.
+    void InclineAndScale(TDVecGlyph& glyph) const;
     // Brings Angle into the open range (-360, 360).
     void NormalizeAngle();
     // Every glyph in the object's colour with the pen width.
