@@ -270,7 +270,8 @@ void TDVecText::Layout() {
 }
 
 void TDVecText::InclineAndScale(TDVecGlyph& glyph) const {
-    glyph.Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
+    if (Incline != 0.0) // an incline of 0 leaves the glyph as it is
+        glyph.Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
     if (ScaleX != 1.0 || ScaleY != 1.0) // a scale by 1 only rounds
         glyph.Scale(OriginX, OriginY, ScaleX, ScaleY);
 }
