@@ -335,8 +335,12 @@ TEST_F(VecFrameTextTest, HitsTheFrameEdgesTheGlyphsAndTheFrameHandles) {
                            Probe{110.9, 250.9, true}, Probe{50, 50, false}}) {
         EXPECT_EQ(t->HitTest(&engine, p.x, p.y, 2), p.hit) << p.x << "," << p.y;
     }
+    // A frame whose corners meet (a new object's) is hit-tested without a beep.
     TDVecFrameText empty;
+    BeepCounter beeps;
     EXPECT_FALSE(empty.HitTest(&engine, 50, 50, 2));
+    EXPECT_TRUE(empty.HitTest(&engine, 1, 1, 2));
+    EXPECT_EQ(beeps.Count(), 0);
 
     EXPECT_EQ(t->HitNode(&engine, 400, 500, 2), -1);
     t->SetSelected(true);
