@@ -2,9 +2,11 @@
 
 #include "platform/ascii_case.h"
 #include "platform/code_page.h"
+#include "platform/fixed_point.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
@@ -322,88 +324,156 @@ LONG TextFace::Advance(char32_t character) const {
 
 namespace {
 
-// Builds the native outline records while FreeType walks an outline.
-struct NativeSink {
-    std::string bytes;
-    double sx = 1, sy = 1;
-    size_t polygon = std::string::npos; // offset of the open polygon's header
-    size_t lineRecord = std::string::npos; // offset of the open line record
+// A FreeType outline coordinate (font units) as 16.16 fixed-point pixels; the scale is given
+// times 65536, which changes no rounding.
+int32_t ToFixed(FT_Pos v, double scale65536) {
+    return RoundToFixed(double(v) * scale65536);
+}
 
-    void Put16(uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); }
-    void Put32(uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); }
-    void PutPoint(const FT_Vector* p) {
-        Put32(uint32_t(int32_t(std::lround(double(p->x) * sx * 65536.0))));
-        Put32(uint32_t(int32_t(std::lround(double(p->y) * sy * 65536.0))));
-    }
-    void Set32(size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); }
-    void Set16(size_t at, uint16_t v) { std::memcpy(&bytes[at], &v, 2); }
-    void ClosePolygon() {
-        if (polygon != std::string::npos)
-            Set32(polygon, uint32_t(bytes.size() - polygon));
-        polygon = lineRecord = std::string::npos;
-    }
-    void Record(uint16_t kind, std::initializer_list<const FT_Vector*> points) {
-        if (kind == 1 && lineRecord != std::string::npos) {
-            uint16_t count;
-            std::memcpy(&count, &bytes[lineRecord + 2], 2);
-            Set16(lineRecord + 2, uint16_t(count + points.size()));
-        } else {
-            lineRecord = kind == 1 ? bytes.size() : std::string::npos;
-            Put16(kind);
-            Put16(uint16_t(points.size()));
+// Writes the records of an outline that FreeType walks into room made beforehand; a walk that
+// would pass its end stops and says so.
+struct NativeWalk {
+    uint8_t* kind;
+    uint8_t* kindEnd;
+    int32_t* point;
+    int32_t* pointEnd;
+    double sx, sy; // the scales times 65536
+    bool overflow = false;
+
+    bool Record(NativeOutlineRecords::Kind k) {
+        if (kind == kindEnd || pointEnd - point < 2 * NativeOutlineRecords::kPointsOf[k]) {
+            overflow = true;
+            return false;
         }
-        for (const FT_Vector* p : points)
-            PutPoint(p);
+        *kind++ = k;
+        return true;
+    }
+    void Put(const FT_Vector* p) {
+        *point++ = ToFixed(p->x, sx);
+        *point++ = ToFixed(p->y, sy);
     }
 };
 
-int NativeMoveTo(const FT_Vector* to, void* user) {
-    auto* sink = static_cast<NativeSink*>(user);
-    sink->ClosePolygon();
-    sink->polygon = sink->bytes.size();
-    sink->Put32(0);
-    sink->Put32(24); // TT_POLYGON_TYPE
-    sink->PutPoint(to);
+int WalkMoveTo(const FT_Vector* to, void* user) {
+    auto* walk = static_cast<NativeWalk*>(user);
+    if (!walk->Record(NativeOutlineRecords::kPolygon))
+        return 1;
+    walk->Put(to);
     return 0;
 }
-int NativeLineTo(const FT_Vector* to, void* user) {
-    static_cast<NativeSink*>(user)->Record(1, {to});
+int WalkLineTo(const FT_Vector* to, void* user) {
+    auto* walk = static_cast<NativeWalk*>(user);
+    if (!walk->Record(NativeOutlineRecords::kLine))
+        return 1;
+    walk->Put(to);
     return 0;
 }
-int NativeConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-    static_cast<NativeSink*>(user)->Record(2, {control, to});
+int WalkConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto* walk = static_cast<NativeWalk*>(user);
+    if (!walk->Record(NativeOutlineRecords::kQSpline))
+        return 1;
+    walk->Put(control);
+    walk->Put(to);
     return 0;
 }
-int NativeCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    static_cast<NativeSink*>(user)->Record(3, {c1, c2, to});
+int WalkCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* walk = static_cast<NativeWalk*>(user);
+    if (!walk->Record(NativeOutlineRecords::kCubic))
+        return 1;
+    walk->Put(c1);
+    walk->Put(c2);
+    walk->Put(to);
     return 0;
+}
+
+void Put32(std::string& bytes, uint32_t v) {
+    bytes.append(reinterpret_cast<const char*>(&v), 4);
+}
+void Put16(std::string& bytes, uint16_t v) {
+    bytes.append(reinterpret_cast<const char*>(&v), 2);
+}
+void Set32(std::string& bytes, size_t at, uint32_t v) {
+    std::memcpy(&bytes[at], &v, 4);
+}
+void Set16(std::string& bytes, size_t at, uint16_t v) {
+    std::memcpy(&bytes[at], &v, 2);
 }
 
 } // namespace
 
 std::string TextFace::NativeOutline(char32_t character, LONG* cellIncX) const {
-    FaceFile& f = *file_;
-    NativeSink sink;
-    sink.sx = scaleX_;
-    sink.sy = scaleY_;
-    {
-        std::lock_guard lock(f.mutex);
-        const FT_UInt index = FT_Get_Char_Index(f.face, character);
-        if (index != 0 &&
-            FT_Load_Glyph(f.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
-            if (cellIncX)
-                *cellIncX = RoundToLong(double(f.face->glyph->metrics.horiAdvance) * scaleX_);
-            if (f.face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-                static const FT_Outline_Funcs funcs = {NativeMoveTo, NativeLineTo, NativeConicTo,
-                                                       NativeCubicTo, 0, 0};
-                FT_Outline_Decompose(&f.face->glyph->outline, &funcs, &sink);
-                sink.ClosePolygon();
-            }
-        } else if (cellIncX) {
-            *cellIncX = 0;
+    NativeOutlineRecords records;
+    ReadNativeOutline(character, records, cellIncX);
+    // Each polygon a header with its start point, then its curve records; successive lines share
+    // one record.
+    std::string bytes;
+    size_t polygon = std::string::npos;
+    size_t lineRecord = std::string::npos;
+    auto closePolygon = [&] {
+        if (polygon != std::string::npos)
+            Set32(bytes, polygon, uint32_t(bytes.size() - polygon));
+        polygon = lineRecord = std::string::npos;
+    };
+    const int32_t* p = records.points.data();
+    for (const uint8_t kind : records.kinds) {
+        const int n = NativeOutlineRecords::kPointsOf[kind];
+        if (kind == NativeOutlineRecords::kPolygon) {
+            closePolygon();
+            polygon = bytes.size();
+            Put32(bytes, 0);
+            Put32(bytes, 24); // TT_POLYGON_TYPE
+        } else if (kind == NativeOutlineRecords::kLine && lineRecord != std::string::npos) {
+            uint16_t count;
+            std::memcpy(&count, &bytes[lineRecord + 2], 2);
+            Set16(bytes, lineRecord + 2, uint16_t(count + 1));
+        } else {
+            lineRecord = kind == NativeOutlineRecords::kLine ? bytes.size() : std::string::npos;
+            Put16(bytes, kind);
+            Put16(bytes, uint16_t(n));
         }
+        for (int i = 0; i < 2 * n; ++i)
+            Put32(bytes, uint32_t(*p++));
     }
-    return std::move(sink.bytes);
+    closePolygon();
+    return bytes;
+}
+
+void TextFace::ReadNativeOutline(char32_t character, NativeOutlineRecords& records,
+                                 LONG* cellIncX) const {
+    records.Clear();
+    FaceFile& f = *file_;
+    std::lock_guard lock(f.mutex);
+    const FT_UInt index = FT_Get_Char_Index(f.face, character);
+    if (index == 0 ||
+        FT_Load_Glyph(f.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+        if (cellIncX)
+            *cellIncX = 0;
+        return;
+    }
+    if (cellIncX)
+        *cellIncX = RoundToLong(double(f.face->glyph->metrics.horiAdvance) * scaleX_);
+    if (f.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return;
+    static const FT_Outline_Funcs funcs = {WalkMoveTo, WalkLineTo, WalkConicTo, WalkCubicTo, 0, 0};
+    const FT_Outline& outline = f.face->glyph->outline;
+    // Every outline point ends at most one piece, and each contour adds its start and closing
+    // piece; a walk that still needs more room is run again with twice as much.
+    size_t kinds = size_t(std::max<int>(outline.n_points, 0)) +
+                   2 * size_t(std::max<int>(outline.n_contours, 0)) + 1;
+    for (;;) {
+        records.kinds.resize(kinds);
+        records.points.resize(6 * kinds);
+        NativeWalk walk{records.kinds.data(), records.kinds.data() + records.kinds.size(),
+                        records.points.data(), records.points.data() + records.points.size(),
+                        scaleX_ * 65536.0, scaleY_ * 65536.0};
+        FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &walk);
+        if (!walk.overflow || kinds > (size_t(1) << 24)) {
+            records.kinds.resize(size_t(walk.kind - records.kinds.data()));
+            records.points.resize(size_t(walk.point - records.points.data()));
+            return;
+        }
+        kinds *= 2;
+    }
 }
 
 SIZE TextFace::Extent(std::u16string_view text) const {

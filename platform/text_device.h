@@ -11,10 +11,12 @@
 
 #include <QColor>
 #include <QPointF>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 class QPainterPath;
@@ -76,6 +78,25 @@ struct TEXTMETRIC {
 
 struct FaceFile;
 
+// The records of a native glyph outline (see TextFace::NativeOutline) laid out flat, one record
+// a callback of the outline walk: a polygon start with its start point, a line to one point, a
+// quadratic spline piece (its control point and end) or a cubic one (two controls and the end).
+// Every point is two 16.16 fixed-point values in pixels, y upwards from the base line. Kept by
+// callers that read many outlines, so that the buffers are reused.
+struct NativeOutlineRecords {
+    enum Kind : uint8_t { kPolygon = 0, kLine = 1, kQSpline = 2, kCubic = 3 };
+    // The points of a record of each kind.
+    static constexpr int kPointsOf[4] = {1, 1, 2, 3};
+
+    std::vector<uint8_t> kinds;
+    std::vector<int32_t> points; // x, y of every record's points in order
+
+    void Clear() {
+        kinds.clear();
+        points.clear();
+    }
+};
+
 // One font realised at its size: the stand-in for a font handle. Immutable and shareable.
 class TextFace {
 public:
@@ -102,6 +123,10 @@ public:
     // line. Each quadratic piece is one record of its control point and end. Empty for a blank
     // or a character the face lacks; *cellIncX, when given, receives the whole-pixel advance.
     std::string NativeOutline(char32_t character, LONG* cellIncX = nullptr) const;
+    // The same outline as flat records (cleared first), each line a record of its own;
+    // *cellIncX as above.
+    void ReadNativeOutline(char32_t character, NativeOutlineRecords& records,
+                           LONG* cellIncX = nullptr) const;
     // Width of the text (advances, no kerning) and the cell height.
     SIZE Extent(std::u16string_view text) const;
 

@@ -7,6 +7,7 @@
 #include "vector/vec_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace contour_detail {
 
@@ -22,13 +23,17 @@ void MoveAll(TDMatConturPointArray& points, double dx, double dy) {
 }
 
 void RotateAll(TDMatConturPointArray& points, double cx, double cy, double degrees) {
-    const TDMatPoint center(cx, cy);
-    for (int i = 0; i < points.GetCount(); ++i) {
-        TDMatConturPoint* p = points.GetItem(i);
-        TDMatPoint q = At(*p);
-        q.RotateAbout(center, degrees);
-        p->X = q.X;
-        p->Y = q.Y;
+    // TDMatPoint::RotateAbout with the sine and cosine taken once.
+    const double a = degrees * kDegreesToRadians;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const int n = points.GetCount();
+    TDMatConturPoint* p = n > 0 ? points.GetItem(0) : nullptr;
+    for (int i = 0; i < n; ++i) {
+        const double dx = p[i].X - cx;
+        const double dy = p[i].Y - cy;
+        p[i].X = c * dx - s * dy + cx;
+        p[i].Y = s * dx + c * dy + cy;
     }
 }
 

@@ -4,9 +4,14 @@
 #include "platform/code_page.h"
 #include "platform/text_device.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,17 +33,6 @@ TDMatConturPoint LinePoint(int32_t x, int32_t y, uint8_t type = kConturPointLine
     return p;
 }
 
-int32_t Read32(const std::string& b, size_t at) {
-    int32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-uint16_t Read16(const std::string& b, size_t at) {
-    uint16_t v;
-    std::memcpy(&v, b.data() + at, 2);
-    return v;
-}
-
 // Glyph coordinates of a 16.16 point: the fraction dropped, x times the factor, y from the top
 // of the ascent downwards.
 struct Mapper {
@@ -47,50 +41,75 @@ struct Mapper {
     int32_t Y(int32_t fixed) const { return (ascent - (fixed >> 16)) * kFactor; }
 };
 
-// The contours of a native outline buffer, each polygon one closed contour. Records that do not
-// fit their polygon end it.
-void AddContours(TDVecCharacter& character, const std::string& buffer, const Mapper& map) {
-    const size_t size = buffer.size();
-    size_t offset = 0;
-    while (offset + 16 <= size) {
-        const int32_t total = Read32(buffer, offset);
-        if (total < 16 || size_t(total) > size - offset)
-            break;
-        const size_t end = offset + size_t(total);
-        const int32_t sx = Read32(buffer, offset + 8), sy = Read32(buffer, offset + 12);
-        auto* contour = new TDVecPolyCurve;
-        contour->AddPoint(LinePoint(map.X(sx), map.Y(sy)));
-        size_t at = offset + 16;
-        while (at + 4 <= end) {
-            const uint16_t kind = Read16(buffer, at);
-            const uint16_t n = Read16(buffer, at + 2);
-            const size_t next = at + 4 + 8 * size_t(n);
-            if (next > end)
-                break;
-            auto px = [&](int i) { return Read32(buffer, at + 4 + 8 * size_t(i)); };
-            auto py = [&](int i) { return Read32(buffer, at + 8 + 8 * size_t(i)); };
-            if (kind == 1) {
-                for (int i = 0; i < n; ++i)
-                    contour->AddPoint(LinePoint(map.X(px(i)), map.Y(py(i))));
-            } else if (kind == 2) {
-                for (int k = 0; k + 1 < n; ++k) {
-                    const int32_t x0 = map.X(px(k)), y0 = map.Y(py(k));
-                    contour->AddPoint(LinePoint(x0, y0, kConturPointQSpline));
-                    const int32_t x1 = map.X(px(k + 1)), y1 = map.Y(py(k + 1));
-                    if (k < n - 2)
-                        contour->AddPoint(LinePoint((x0 + x1) / 2, (y0 + y1) / 2));
-                    else
-                        contour->AddPoint(LinePoint(x1, y1));
-                }
+// Rebuilds the records of a native outline as the character's contours: each polygon one closed
+// contour from its start point back to it; a quadratic spline piece becomes its control point as
+// a QSpline point and its end as a Line point; cubic pieces are left out. The buffers are kept
+// from one character to the next.
+class ContourBuilder {
+public:
+    explicit ContourBuilder(const Mapper& map) : map_(map) {}
+
+    platform::NativeOutlineRecords& Records() { return records_; }
+    // Adds the contours of the records read last to the character; false when they hold none.
+    // The base line runs across every point's x.
+    bool Build(TDVecCharacter& character, double baseLine) {
+        using R = platform::NativeOutlineRecords;
+        const uint8_t* kinds = records_.kinds.data();
+        const size_t records = records_.kinds.size();
+        const int32_t* p = records_.points.data();
+        int32_t left = INT32_MAX, right = INT32_MIN;
+        bool any = false;
+        size_t r = 0;
+        while (r < records) {
+            if (kinds[r] != R::kPolygon) { // no record lies outside a polygon
+                p += 2 * R::kPointsOf[kinds[r++]];
+                continue;
             }
-            at = next;
+            // The start point, a point a line, two a spline piece, none a cubic piece, and the
+            // start point again.
+            size_t end = r + 1;
+            int count = 2;
+            for (; end < records && kinds[end] != R::kPolygon; ++end)
+                count += kinds[end] == R::kLine ? 1 : kinds[end] == R::kQSpline ? 2 : 0;
+            auto contour = std::make_unique<TDVecPolyCurve>();
+            TDMatConturPoint* out = contour->AppendPointSlots(count);
+            if (!out) {
+                for (; r < end; ++r)
+                    p += 2 * R::kPointsOf[kinds[r]];
+                continue;
+            }
+            auto put = [&](int32_t x, int32_t y, uint8_t type) {
+                new (out++) TDMatConturPoint(LinePoint(x, y, type));
+                left = std::min(left, x);
+                right = std::max(right, x);
+            };
+            const int32_t startX = map_.X(p[0]), startY = map_.Y(p[1]);
+            put(startX, startY, kConturPointLine);
+            p += 2;
+            for (++r; r < end; ++r) {
+                const uint8_t kind = kinds[r];
+                if (kind == R::kLine) {
+                    put(map_.X(p[0]), map_.Y(p[1]), kConturPointLine);
+                } else if (kind == R::kQSpline) {
+                    put(map_.X(p[0]), map_.Y(p[1]), kConturPointQSpline);
+                    put(map_.X(p[2]), map_.Y(p[3]), kConturPointLine);
+                }
+                p += 2 * R::kPointsOf[kind];
+            }
+            put(startX, startY, kConturPointLine);
+            contour->SetResolution(5);
+            character.AddContour(contour.release());
+            any = true;
         }
-        contour->AddPoint(LinePoint(map.X(sx), map.Y(sy)));
-        contour->SetResolution(5);
-        character.AddContour(contour);
-        offset = end;
+        if (any)
+            character.GetGlyph()->SetBaseLine(baseLine, left, right);
+        return any;
     }
-}
+
+private:
+    const Mapper& map_;
+    platform::NativeOutlineRecords records_;
+};
 
 } // namespace
 
@@ -172,18 +191,16 @@ TDVecFont* TDFontManager::ImportTrueTypeFont(const char* faceName) {
     font->SetLineHeight(1000.0 * kFactor);
     font->SetBaseLine(double(ascent) * kFactor);
     const Mapper map{ascent};
+    ContourBuilder builder(map);
     for (int c = 32; c <= 255; ++c) {
         auto* character = new TDVecCharacter;
         const char16_t code = platform::AnsiCharToWide(static_cast<unsigned char>(c));
         character->SetCode(code);
         if (textFace) {
             LONG cellIncX = 0;
-            const std::string outline = textFace->NativeOutline(code, &cellIncX);
-            if (!outline.empty()) {
-                AddContours(*character, outline, map);
+            textFace->ReadNativeOutline(code, builder.Records(), &cellIncX);
+            if (builder.Build(*character, double(ascent) * kFactor))
                 character->SetAdvance(double(cellIncX) * kFactor);
-                character->SetBaseLine(double(ascent) * kFactor);
-            }
         }
         font->AddCharacter(character);
     }

@@ -201,8 +201,11 @@ TDVecFont::TDVecFont(TDBinaryReader& reader)
         return;
     TDVecCharacterArray characters(reader);
     const int n = characters.GetCount();
-    for (int i = 0; i < n; ++i)
-        Characters.Add(characters.Detach(i));
+    for (int i = 0; i < n; ++i) {
+        TDVecCharacter* character = characters.Detach(i);
+        if (Characters.Add(character))
+            IndexCharacter(character);
+    }
 }
 
 TDVecFont::TDVecFont(TDXmlReader&) {
@@ -229,16 +232,22 @@ void TDVecFont::SetName(const char* name) {
 }
 
 void TDVecFont::AddCharacter(TDVecCharacter* character) {
-    if (character)
-        Characters.Add(character);
+    if (character && Characters.Add(character))
+        IndexCharacter(character);
+}
+
+void TDVecFont::IndexCharacter(const TDVecCharacter* character) {
+    if (!character)
+        return;
+    std::unique_ptr<const TDVecGlyph*[]>& page = GlyphIndex[character->GetCode() >> 8];
+    if (!page)
+        page = std::make_unique<const TDVecGlyph*[]>(256);
+    const TDVecGlyph*& slot = page[character->GetCode() & 0xFF];
+    if (!slot)
+        slot = character->GetGlyph();
 }
 
 const TDVecGlyph* TDVecFont::FindGlyph(uint16_t code) const {
-    const int n = Characters.GetCount();
-    for (int i = 0; i < n; ++i) {
-        const TDVecCharacter* character = Characters.Get(i);
-        if (character && character->GetCode() == code)
-            return character->GetGlyph();
-    }
-    return nullptr;
+    const std::unique_ptr<const TDVecGlyph*[]>& page = GlyphIndex[code >> 8];
+    return page ? page[code & 0xFF] : nullptr;
 }

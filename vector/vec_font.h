@@ -9,7 +9,9 @@
 #include "vector/geometry_types.h"
 #include "vector/vec_polycurve.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 class TDGraphicEngine;
 
@@ -34,6 +36,10 @@ public:
     const TDVecPolyCurve* GetContour(int index) const { return Contours.Get(index); }
     // The horizontal line at y across the contours' x extent; (0, y)-(0, y) without contours.
     void SetBaseLine(double y);
+    // The same when the caller knows the contours' x extent, left to right.
+    void SetBaseLine(double y, double left, double right) {
+        BaseLine = TDMatLine(TDMatPoint(left, y), TDMatPoint(right, y));
+    }
     const TDMatLine& GetBaseLine() const { return BaseLine; }
     void SetColor(int32_t color);
 
@@ -113,7 +119,7 @@ public:
     // Keeps the first 31 characters; null clears the name.
     void SetName(const char* name);
     const char* GetName() const { return Name; }
-    // Takes ownership; nothing for no character.
+    // Takes ownership; nothing for no character. The character's code is set before.
     void AddCharacter(TDVecCharacter* character);
     int GetCharacterCount() const { return Characters.GetCount(); }
     const TDVecCharacter* GetCharacter(int index) const { return Characters.Get(index); }
@@ -130,4 +136,8 @@ private:
     double SpaceWidth = 0.0;
     char Name[kNameSize] = {};
     TDVecCharacterArray Characters;
+    // The glyph of each code, the first character in list order holding it: 256 pages of 256
+    // codes, a page made when a character of one of its codes is added.
+    std::array<std::unique_ptr<const TDVecGlyph*[]>, 256> GlyphIndex;
+    void IndexCharacter(const TDVecCharacter* character);
 };

@@ -78,9 +78,15 @@ int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, double x, double y,
                                 int32_t tolerance) const {
     if (!engine || !Selected)
         return -1;
+    return HitFrameHandle(engine, GetBoundingCorners(), x, y, tolerance);
+}
+
+int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, const TDMatQuad& q, double x, double y,
+                                int32_t tolerance) const {
+    if (!engine || !Selected)
+        return -1;
     const int32_t n = engine->GetNodeSize();
     const POINT p = vec_detail::ToDevice(engine, x, y);
-    const TDMatQuad q = GetBoundingCorners();
     const TDMatQuad m = q.GetEdgeMidpoints();
     // Corners before midpoints.
     const TDMatPoint* handles[] = {&q.P1, &m.P1, &q.P2, &m.P2, &q.P3, &m.P3, &q.P4, &m.P4};
@@ -95,10 +101,16 @@ int TDVecObject::HitFrameHandle(TDGraphicEngine* engine, double x, double y,
 void TDVecObject::DrawFrameNodesAndCenter(TDGraphicEngine* engine) const {
     if (!engine)
         return;
-    vec_detail::DrawFrameNodes(engine, GetBoundingCorners(),
+    DrawFrameNodesAndCenter(engine, GetBoundingCorners(), GetCenter());
+}
+
+void TDVecObject::DrawFrameNodesAndCenter(TDGraphicEngine* engine, const TDMatQuad& frame,
+                                          const TDMatPoint& center) const {
+    if (!engine)
+        return;
+    vec_detail::DrawFrameNodes(engine, frame,
                                ResizeProportional ? kNodeProportional : kNodeShape, LockResize);
-    const TDMatPoint c = GetCenter();
-    engine->DrawNodeImage(c.X, c.Y, kNodeCenter, LockSize);
+    engine->DrawNodeImage(center.X, center.Y, kNodeCenter, LockSize);
 }
 
 void TDVecObject::NotifyChanged() {

@@ -88,6 +88,9 @@ public:
     // The handle under the point (corners 0, 2, 4, 6 first, then the midpoints 1, 3, 5, 7); -1
     // when none or when the object is not selected.
     int HitFrameHandle(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const;
+    // The same on the corners and edge midpoints of another frame.
+    int HitFrameHandle(TDGraphicEngine* engine, const TDMatQuad& frame, double x, double y,
+                       int32_t tolerance) const;
 
     void SetSelected(bool selected) { Selected = selected; }
     bool IsSelected() const { return Selected; }
@@ -109,6 +112,9 @@ protected:
     // The eight frame nodes (kind 3 when resizing proportionally, else 1; locked with
     // LockResize), then the centre (kind 11, locked with LockSize).
     void DrawFrameNodesAndCenter(TDGraphicEngine* engine) const;
+    // The same for another frame and centre.
+    void DrawFrameNodesAndCenter(TDGraphicEngine* engine, const TDMatQuad& frame,
+                                 const TDMatPoint& center) const;
 
     bool Selected = false;
     uint8_t Type = 0;

@@ -34,6 +34,11 @@ public:
     const TDMatConturPointArray& GetPoints() const { return ContourPoints; }
 
     bool AddPoint(const TDMatConturPoint& point) { return ContourPoints.Add(point); }
+    // Count new points at the end, zero, for the caller to fill in; null (nothing appended) when
+    // the array cannot hold them or count is not positive.
+    TDMatConturPoint* AppendPointSlots(int count) {
+        return count > 0 ? ContourPoints.AppendSlots(count) : nullptr;
+    }
     // 1 when inserted before the index; 0 for a negative index or a QSpline point that would
     // not lie between two Line points.
     int InsertPoint(int index, const TDMatConturPoint& point);

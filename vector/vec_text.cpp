@@ -46,7 +46,11 @@ TDVecText::TDVecText(const TDVecText& other)
     std::memcpy(FontName, other.FontName, sizeof(FontName));
 }
 
-TDVecText::TDVecText(TDBinaryReader& reader) : TDVecObject(reader) {
+TDVecText::TDVecText(TDBinaryReader& reader) : TDVecText(reader, DeferLayout{}) {
+    AttachFont();
+}
+
+TDVecText::TDVecText(TDBinaryReader& reader, DeferLayout) : TDVecObject(reader) {
     const uint32_t version = reader.GetVersion();
     OriginX = reader.ReadDouble();
     OriginY = reader.ReadDouble();
@@ -71,11 +75,18 @@ TDVecText::TDVecText(TDBinaryReader& reader) : TDVecObject(reader) {
         MemFreeT(ansi);
     }
     VerticalAlignment = version >= kVerticalAlignmentVersion ? int8_t(reader.ReadInt()) : 0;
+}
+
+TDVecText::TDVecText(TDXmlReader& reader) : TDVecText(reader, DeferLayout{}) {
+    reader.EnterElement(kElementName);
+    ReadXmlTextKeys(reader);
+    reader.LeaveElement();
     AttachFont();
 }
 
-TDVecText::TDVecText(TDXmlReader& reader) : TDVecObject(reader) {
-    reader.EnterElement(kElementName);
+TDVecText::TDVecText(TDXmlReader& reader, DeferLayout) : TDVecObject(reader) {}
+
+void TDVecText::ReadXmlTextKeys(TDXmlReader& reader) {
     ReadXmlAttributes(reader);
     const char* utf8 = reader.GetElementText("Text");
     if (utf8) {
@@ -98,8 +109,6 @@ TDVecText::TDVecText(TDXmlReader& reader) : TDVecObject(reader) {
     VerticalAlignment =
         ReadEnumAttribute(EnumTextVerticalAlignmentNames, reader, "VerticalAlignment", 0);
     Resolution = reader.ReadInt("Resolution", 0);
-    reader.LeaveElement();
-    AttachFont();
 }
 
 void TDVecText::AttachFont() {
@@ -123,6 +132,11 @@ int TDVecText::WriteBinary(TDBinaryWriter& writer) const {
 
 void TDVecText::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
+    WriteXmlTextKeys(writer);
+    writer.EndElement();
+}
+
+void TDVecText::WriteXmlTextKeys(TDXmlWriter& writer) const {
     WriteXmlAttributes(writer);
     writer.WriteWideString("Text", Text.c_str());
     writer.WriteString("FontName", FontName);
@@ -140,7 +154,6 @@ void TDVecText::WriteXml(TDXmlWriter& writer) const {
     WriteEnumAttribute(EnumTextVerticalAlignmentNames, writer, "VerticalAlignment",
                        VerticalAlignment);
     writer.WriteInt("Resolution", Resolution);
-    writer.EndElement();
 }
 
 void TDVecText::SetText(const char16_t* text) {
@@ -160,6 +173,11 @@ void TDVecText::SetFontName(const char* name) {
 }
 
 void TDVecText::SetAttributes(const TDVecTextAttributes& a) {
+    LineWidth = a.LineWidth;
+    AssignAttributes(a);
+}
+
+void TDVecText::AssignAttributes(const TDVecTextAttributes& a) {
     ScaleX = a.ScaleX;
     ScaleY = a.ScaleY;
     Angle = a.Angle;
@@ -168,7 +186,6 @@ void TDVecText::SetAttributes(const TDVecTextAttributes& a) {
     CharSpacing = a.CharSpacing;
     Vertical = a.Vertical != 0;
     Underline = a.Underline != 0;
-    LineWidth = a.LineWidth;
     Font = a.Font;
     SetJustification(a.Justification);
     SetVerticalAlignment(a.VerticalAlignment);
@@ -246,10 +263,17 @@ void TDVecText::Layout() {
     }
     for (int i = 0; i < count; ++i) {
         TDVecGlyph* glyph = Glyphs.Get(i);
-        glyph->Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
-        glyph->Scale(OriginX, OriginY, ScaleX, ScaleY);
-        glyph->Rotate(OriginX, OriginY, Angle);
+        InclineAndScale(*glyph);
+        if (Angle != 0.0) // a turn by 0 only rounds
+            glyph->Rotate(OriginX, OriginY, Angle);
     }
+}
+
+void TDVecText::InclineAndScale(TDVecGlyph& glyph) const {
+    if (Incline != 0.0) // an incline of 0 leaves the glyph as it is
+        glyph.Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
+    if (ScaleX != 1.0 || ScaleY != 1.0) // a scale by 1 only rounds
+        glyph.Scale(OriginX, OriginY, ScaleX, ScaleY);
 }
 
 void TDVecText::MeasureText(TDMatQuad& quad, TDMatPoint& size) const {
@@ -275,8 +299,7 @@ void TDVecText::MeasureText(TDMatQuad& quad, TDMatPoint& size) const {
         if (!found->IsEmpty()) {
             std::unique_ptr<TDVecGlyph> glyph(found->NewCopy());
             glyph->Move(OriginX + width, OriginY + y);
-            glyph->Incline(Incline, ScaleY != 0.0 ? 1.0 : 0.0);
-            glyph->Scale(OriginX, OriginY, ScaleX, ScaleY);
+            InclineAndScale(*glyph);
             const TDMatQuad q = glyph->GetBoundingCorners();
             for (const TDMatPoint& p : {q.P1, q.P2, q.P3, q.P4}) {
                 if (!any) {
@@ -320,11 +343,15 @@ void TDVecText::Draw(TDGraphicEngine* engine, bool xorMode) const {
     if (!engine)
         return;
     TDVecObject::Draw(engine, xorMode);
+    DrawGlyphs(engine, xorMode, LineWidth);
+}
+
+void TDVecText::DrawGlyphs(TDGraphicEngine* engine, bool xorMode, double penWidth) const {
     const int n = Glyphs.GetCount();
     for (int i = 0; i < n; ++i) {
         TDVecGlyph* glyph = Glyphs.Get(i);
         glyph->SetColor(GetColor());
-        glyph->Draw(engine, xorMode, uint32_t(Resolution), LineWidth);
+        glyph->Draw(engine, xorMode, uint32_t(Resolution), penWidth);
     }
 }
 
@@ -359,9 +386,13 @@ void TDVecText::Move(double dx, double dy) {
 }
 
 void TDVecText::MoveNode(int index, double dx, double dy, const TDMatPoint&) {
-    if (LockSize || index < 0 || index > 7)
+    if (!LockSize)
+        ResizeByHandle(GetBoundingCorners(), index, dx, dy);
+}
+
+void TDVecText::ResizeByHandle(const TDMatQuad& q, int index, double dx, double dy) {
+    if (index < 0 || index > 7)
         return;
-    const TDMatQuad q = GetBoundingCorners();
     const TDMatQuad m = q.GetEdgeMidpoints();
     // The dragged point and the fixed point opposite it.
     const TDMatPoint* dragged[] = {&q.P1, &m.P1, &q.P2, &m.P2, &q.P3, &m.P3, &q.P4, &m.P4};
@@ -390,8 +421,11 @@ void TDVecText::MoveNode(int index, double dx, double dy, const TDMatPoint&) {
 }
 
 void TDVecText::Rotate(double cx, double cy, double degrees) {
-    if (LockSize)
-        return;
+    if (!LockSize)
+        RotateText(cx, cy, degrees);
+}
+
+void TDVecText::RotateText(double cx, double cy, double degrees) {
     const double t = degrees * kPi180;
     const double c = std::cos(t);
     const double s = std::sin(t);
@@ -415,6 +449,11 @@ void TDVecText::TranslateFromOrigin(double x, double y) {
 void TDVecText::Scale(double cx, double cy, double sx, double sy) {
     if (LockResize || IsNearlyEqual(sx, 0.0, 4) || IsNearlyEqual(sy, 0.0, 4))
         return;
+    ScaleText(cx, cy, sx, sy);
+    Layout();
+}
+
+void TDVecText::ScaleText(double cx, double cy, double sx, double sy) {
     SetOriginDirect((1.0 - sx) * cx + sx * OriginX, (1.0 - sy) * cy + sy * OriginY);
     const double s = std::sin(Angle * kPi180);
     const double c = std::cos(Angle * kPi180);
@@ -425,7 +464,6 @@ void TDVecText::Scale(double cx, double cy, double sx, double sy) {
         ScaleX *= sy;
         ScaleY *= sx;
     }
-    Layout();
 }
 
 TDMatQuad TDVecText::GetBoundingCorners() const {
@@ -441,6 +479,12 @@ TDMatPoint TDVecText::GetCenter() const {
 }
 
 void TDVecText::Update() {
+    NormalizeAngle();
+    Layout();
+    NotifyChanged();
+}
+
+void TDVecText::NormalizeAngle() {
     if (std::isfinite(Angle)) {
         // One step for the whole turns, the loops for what rounding leaves.
         if (std::fabs(Angle) >= 720.0)
@@ -450,6 +494,4 @@ void TDVecText::Update() {
         while (Angle <= -360.0)
             Angle += 360.0;
     }
-    Layout();
-    NotifyChanged();
 }

@@ -113,9 +113,35 @@ public:
     void Update() override;
 
 protected:
+    // The reader constructors of a derived text: the binary one reads the whole text record, the
+    // XML one only the shared part of TDVecObject; the font and the layout are left to the caller.
+    struct DeferLayout {};
+    TDVecText(TDBinaryReader& reader, DeferLayout);
+    TDVecText(TDXmlReader& reader, DeferLayout);
+    // The TDVecObject values and the text keys inside the element the caller has opened.
+    void ReadXmlTextKeys(TDXmlReader& reader);
+    void WriteXmlTextKeys(TDXmlWriter& writer) const;
+
     void SetFontName(const char* name);
     // Looks the font up by name and lays out; the readers' last step.
     void AttachFont();
+    // Every attribute but LineWidth and the scale dependency, the alignments through their slots.
+    void AssignAttributes(const TDVecTextAttributes& attributes);
+    // The incline and the scale about the origin of one glyph copy, as Layout and MeasureText
+    // apply them.
+    void InclineAndScale(TDVecGlyph& glyph) const;
+    // Brings Angle into the open range (-360, 360).
+    void NormalizeAngle();
+    // Every glyph in the object's colour with the pen width.
+    void DrawGlyphs(TDGraphicEngine* engine, bool xorMode, double penWidth) const;
+    // The resize by handle, the dragged and the fixed point taken from the frame's corners and
+    // edge midpoints.
+    void ResizeByHandle(const TDMatQuad& frame, int index, double dx, double dy);
+    // The origin turns about (cx, cy) with the glyphs, which turn about it; Angle grows. No lock.
+    void RotateText(double cx, double cy, double degrees);
+    // The origin scales about (cx, cy) with the glyphs; the factors go to ScaleX and ScaleY,
+    // swapped at angles off the axes. No lock, no check of the factors, no layout.
+    void ScaleText(double cx, double cy, double sx, double sy);
 
     double OriginX = 0.0;
     double OriginY = 0.0;

@@ -8,6 +8,7 @@
 #include "vector/vec_document.h"
 #include "vector/vec_ellipse.h"
 #include "vector/vec_font.h"
+#include "vector/vec_frame_text.h"
 #include "vector/vec_group.h"
 #include "vector/vec_model.h"
 #include "vector/vec_line.h"
@@ -49,6 +50,7 @@ bool RegisterVectorClasses() {
     all &= Register<TDVecCharacter>("vchr");
     all &= Register<TDVecGlyph>("vgly");
     all &= Register<TDVecText>("vtxt");
+    all &= Register<TDVecFrameText>("ftxt");
     return all;
 }
 

@@ -1,11 +1,19 @@
-// The vector fonts: installing the built-in font resource; finding and deep-copying the glyphs
-// of a 1,000-character text against deep-copying the same glyphs alone; converting a TrueType
-// face against fetching the same 224 native outlines, and a second request for a converted face.
+// The vector fonts: installing the built-in font resource; laying out a 1,000-character text and
+// frame text, and finding and deep-copying their glyphs, against deep-copying the same glyphs
+// alone; converting a TrueType face against FreeType's own load and outline decomposition of the
+// same 224 glyphs (and against fetching their native outlines), and a second request for a
+// converted face.
 
 #include "platform/code_page.h"
 #include "platform/text_device.h"
 #include "vector/builtin_font_loader.h"
 #include "vector/font_manager.h"
+#include "vector/vec_frame_text.h"
+#include "vector/vec_text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +62,42 @@ void BM_FindAndCopyGlyphs1000(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAndCopyGlyphs1000)->Unit(benchmark::kMicrosecond);
 
+// The attributes of a text in the built-in font.
+TDVecTextAttributes BuiltInAttributes() {
+    TDVecTextAttributes a;
+    a.Font = const_cast<TDVecFont*>(BuiltIn());
+    return a;
+}
+
+void BM_LayoutText1000(benchmark::State& state) {
+    TDVecText text;
+    text.SetAttributes(BuiltInAttributes());
+    const std::u16string characters = Text1000();
+    for (auto _ : state) {
+        text.SetText(characters.c_str());
+        benchmark::DoNotOptimize(text.GetGlyphCount());
+    }
+}
+BENCHMARK(BM_LayoutText1000)->Unit(benchmark::kMicrosecond);
+
+// A frame text aligned anew each time: the layout, the measuring and the fit.
+void BM_AlignFrameText1000(benchmark::State& state) {
+    TDVecFrameText text;
+    TDMatQuad frame;
+    frame.SetRect(TDMatPoint(0, 0), TDMatPoint(5e6, 2e4));
+    text.SetFrame(frame);
+    text.SetText(Text1000().c_str());
+    text.SetAttributes(BuiltInAttributes());
+    int8_t justification = 1;
+    for (auto _ : state) {
+        justification = int8_t(3 - justification); // Center and Right in turn
+        text.SetJustification(justification);
+        text.Update();
+        benchmark::DoNotOptimize(text.GetOriginX());
+    }
+}
+BENCHMARK(BM_AlignFrameText1000)->Unit(benchmark::kMicrosecond);
+
 void BM_CopyGlyphsOnly1000(benchmark::State& state) {
     const TDVecFont* font = BuiltIn();
     const std::u16string text = Text1000();
@@ -73,9 +117,60 @@ void BM_ConvertTrueTypeFace(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<TDVecFont> font(TDFontManager::ImportTrueTypeFont("DejaVu Sans"));
         benchmark::DoNotOptimize(font.get());
+        state.PauseTiming(); // deleting the font is no part of converting it
+        font.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ConvertTrueTypeFace)->Unit(benchmark::kMillisecond);
+
+// FreeType alone: the same face file, the same 224 characters loaded unscaled and unhinted, and
+// their outlines walked with callbacks that only sum the points.
+void BM_FreeTypeLoadAndDecompose(benchmark::State& state) {
+    LOGFONTA request{};
+    request.lfHeight = 1000;
+    std::strcpy(request.lfFaceName, "DejaVu Sans");
+    const auto textFace = platform::TextFace::Create(request);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (!textFace || FT_Init_FreeType(&library) != 0 ||
+        FT_New_Face(library, textFace->File().c_str(), 0, &face) != 0) {
+        state.SkipWithError("no face");
+        return;
+    }
+    struct Sum {
+        static int Move(const FT_Vector* to, void* user) { return Add(user, to); }
+        static int Line(const FT_Vector* to, void* user) { return Add(user, to); }
+        static int Conic(const FT_Vector* c, const FT_Vector* to, void* user) {
+            return Add(user, c) + Add(user, to);
+        }
+        static int Cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to,
+                         void* user) {
+            return Add(user, c1) + Add(user, c2) + Add(user, to);
+        }
+        static int Add(void* user, const FT_Vector* p) {
+            *static_cast<long*>(user) += p->x + p->y;
+            return 0;
+        }
+    };
+    static const FT_Outline_Funcs funcs = {Sum::Move, Sum::Line, Sum::Conic, Sum::Cubic, 0, 0};
+    for (auto _ : state) {
+        long sum = 0;
+        for (int c = 32; c <= 255; ++c) {
+            const FT_UInt index = FT_Get_Char_Index(
+                face, platform::AnsiCharToWide(static_cast<unsigned char>(c)));
+            if (index != 0 &&
+                FT_Load_Glyph(face, index,
+                              FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+                FT_Outline_Decompose(&face->glyph->outline, &funcs, &sum);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeLoadAndDecompose)->Unit(benchmark::kMillisecond);
 
 void BM_NativeOutlinesOnly(benchmark::State& state) {
     LOGFONTA request{};

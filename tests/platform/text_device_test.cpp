@@ -1,10 +1,16 @@
 #include "platform/text_device.h"
 
+#include "platform/fixed_point.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -191,4 +197,99 @@ TEST(PlatformTextDevice, DrawsItsOutlinesInsideTheCell) {
     const QRectF box = line->Outline(QPointF(0, 0), u"i").boundingRect();
     EXPECT_NEAR(box.width(), line->Advance(U'i'), 1);
     EXPECT_GT(box.bottom(), 0);
+}
+
+TEST(PlatformTextDevice, FixedPointRoundsHalvesAwayFromZero) {
+    const double cases[] = {0.0,         0.4999999999999999, 0.5,       1.5,     2.5,
+                            -0.5,        -1.5,               -2.5,      2.49999, -2.50001,
+                            65536.0 * 7, -65536.0 * 3.25,    123456.75, 0x1p31,  -0x1p31 - 0.5,
+                            0x1p40 + 0.5, -0x1p52 - 1,       0x1p62,    -0x1p63};
+    for (double x : cases)
+        EXPECT_EQ(RoundToFixed(x), int32_t(uint32_t(std::lround(x)))) << x;
+}
+
+// The native outline buffer and its flat records carry the same points: one polygon a contour,
+// each with its 16-byte header (size, type 24, start point), successive lines sharing a record.
+TEST(PlatformTextDevice, NativeOutlinesAndTheirRecordsAgree) {
+    auto face = TextFace::Create(Font("DejaVu Sans", 1000));
+    ASSERT_TRUE(face);
+    struct Case {
+        char32_t character;
+        int polygons;
+        bool splines;
+    };
+    for (const Case& c : {Case{U'H', 1, false}, Case{U'O', 2, true}, Case{U'\u00e4', 4, true}}) {
+        LONG advance = -1;
+        const std::string bytes = face->NativeOutline(c.character, &advance);
+        EXPECT_EQ(advance, face->Advance(c.character));
+        NativeOutlineRecords records;
+        records.kinds.assign(3, NativeOutlineRecords::kCubic); // cleared by the read
+        LONG recordsAdvance = -1;
+        face->ReadNativeOutline(c.character, records, &recordsAdvance);
+        EXPECT_EQ(recordsAdvance, advance);
+
+        auto read32 = [&](size_t at) {
+            int32_t v;
+            std::memcpy(&v, bytes.data() + at, 4);
+            return v;
+        };
+        auto read16 = [&](size_t at) {
+            uint16_t v;
+            std::memcpy(&v, bytes.data() + at, 2);
+            return v;
+        };
+        std::vector<int32_t> bytePoints;
+        int polygons = 0;
+        bool splines = false;
+        size_t at = 0;
+        while (at < bytes.size()) {
+            const int32_t total = read32(at);
+            ASSERT_GE(total, 16);
+            ASSERT_LE(size_t(total), bytes.size() - at);
+            EXPECT_EQ(read32(at + 4), 24);
+            bytePoints.push_back(read32(at + 8));
+            bytePoints.push_back(read32(at + 12));
+            ++polygons;
+            uint16_t previous = 0;
+            for (size_t r = at + 16; r < at + size_t(total);) {
+                const uint16_t kind = read16(r), n = read16(r + 2);
+                EXPECT_FALSE(kind == 1 && previous == 1) << "lines share one record";
+                splines |= kind == 2;
+                for (int i = 0; i < 2 * n; ++i)
+                    bytePoints.push_back(read32(r + 4 + 4 * size_t(i)));
+                r += 4 + 8 * size_t(n);
+                ASSERT_LE(r, at + size_t(total));
+                previous = kind;
+            }
+            at += size_t(total);
+        }
+        EXPECT_EQ(polygons, c.polygons) << char(c.character);
+        EXPECT_EQ(splines, c.splines);
+        EXPECT_EQ(bytePoints, records.points);
+        int recordPolygons = 0;
+        size_t recordPoints = 0;
+        for (uint8_t kind : records.kinds) {
+            recordPolygons += kind == NativeOutlineRecords::kPolygon;
+            recordPoints += 2 * size_t(NativeOutlineRecords::kPointsOf[kind]);
+        }
+        EXPECT_EQ(recordPolygons, c.polygons);
+        EXPECT_EQ(recordPoints, records.points.size());
+        // The H stands on the base line: its lowest y is 0 in 16.16 pixels.
+        if (c.character == U'H') {
+            int32_t lowest = INT32_MAX;
+            for (size_t i = 1; i < records.points.size(); i += 2)
+                lowest = std::min(lowest, records.points[i]);
+            EXPECT_EQ(lowest, 0);
+        }
+    }
+    // A blank has no outline but its advance; a character the face lacks has neither.
+    NativeOutlineRecords records;
+    LONG advance = 0;
+    face->ReadNativeOutline(U' ', records, &advance);
+    EXPECT_TRUE(records.kinds.empty());
+    EXPECT_GT(advance, 0);
+    EXPECT_TRUE(face->NativeOutline(U' ').empty());
+    face->ReadNativeOutline(U'\U0010FFFD', records, &advance);
+    EXPECT_TRUE(records.kinds.empty());
+    EXPECT_EQ(advance, 0);
 }

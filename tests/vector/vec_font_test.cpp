@@ -153,6 +153,38 @@ TEST(VecFont, FindGlyphAnswersTheFirstCharacterInListOrder) {
     EXPECT_EQ(font.FindGlyph(u'A')->GetAdvance(), 100.0);
 }
 
+// Codes of one low byte in other pages stay apart, the ends of the range are found, and a font
+// read back keeps the first of two characters with one code.
+TEST(VecFont, FindGlyphTellsEveryCodeApart) {
+    TDVecFont font;
+    const struct {
+        uint16_t code;
+        double advance;
+    } rows[] = {{0x0041, 1}, {0x0141, 2}, {0xFF41, 3}, {0x0000, 4}, {0xFFFF, 5}, {0x0141, 6}};
+    for (const auto& row : rows) {
+        auto* c = new TDVecCharacter;
+        c->SetCode(row.code);
+        c->SetAdvance(row.advance);
+        font.AddCharacter(c);
+    }
+    const struct {
+        uint16_t code;
+        double advance; // 0: none
+    } expected[] = {{0x0041, 1}, {0x0141, 2}, {0xFF41, 3}, {0x0000, 4},
+                    {0xFFFF, 5}, {0x0042, 0}, {0x4100, 0}, {0xFFFE, 0}};
+    auto check = [&](const TDVecFont& f) {
+        for (const auto& e : expected) {
+            const TDVecGlyph* g = f.FindGlyph(e.code);
+            EXPECT_EQ(g ? g->GetAdvance() : 0.0, e.advance) << std::hex << e.code;
+        }
+    };
+    check(font);
+    auto read = test_support::ReadTagged<TDVecFont>(test_support::BinaryOf(font, true));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetCharacterCount(), 6);
+    check(*read);
+}
+
 TEST(VecFont, DamagedStreamsAreRefusedOrKeepWhatWasRead) {
     const std::vector<uint8_t> bytes = MiniFontBytes();
     // Every truncation fails the reader without a crash.

@@ -1,6 +1,7 @@
 #include "vector/vec_text.h"
 
 #include "recording_engine.h"
+#include "small_vec_font.h"
 #include "vector/builtin_font_loader.h"
 #include "vector/font_manager.h"
 #include "vector_test_support.h"
@@ -15,52 +16,8 @@ namespace {
 
 using namespace test_support;
 
-TDMatConturPoint At(double x, double y) {
-    TDMatConturPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
-
-// A font of line height 100 and space width 30: "A" a stroke (0, 10)-(40, 90) advancing 50,
-// "B" a stroke (0, 0)-(20, 100) advancing 20, a blank space; no other character.
-TDVecFont* SmallFont() {
-    auto* font = new TDVecFont;
-    font->SetName("Small");
-    font->SetLineHeight(100);
-    font->SetBaseLine(90);
-    font->SetSpaceWidth(30);
-    struct Row {
-        char16_t code;
-        double x1, y1, x2, y2, advance;
-    };
-    for (const Row& r : {Row{u'A', 0, 10, 40, 90, 50}, Row{u'B', 0, 0, 20, 100, 20}}) {
-        auto* c = new TDVecCharacter;
-        c->SetCode(r.code);
-        auto* stroke = new TDVecPolyCurve;
-        stroke->AddPoint(At(r.x1, r.y1));
-        stroke->AddPoint(At(r.x2, r.y2));
-        c->AddContour(stroke);
-        c->SetAdvance(r.advance);
-        c->SetBaseLine(90);
-        font->AddCharacter(c);
-    }
-    auto* space = new TDVecCharacter;
-    space->SetCode(u' ');
-    space->SetAdvance(999); // a blank advances by the space width, not its own
-    font->AddCharacter(space);
-    return font;
-}
-
-class VecTextTest : public ::testing::Test {
+class VecTextTest : public SmallFontTest {
 protected:
-    void SetUp() override {
-        TDFontManager::DeleteInstance();
-        font = SmallFont();
-        ASSERT_TRUE(TDFontManager::GetInstance()->SetDefaultFont(font));
-    }
-    void TearDown() override { TDFontManager::DeleteInstance(); }
-
     // A text in the small font at the origin, laid out.
     std::unique_ptr<TDVecText> Make(const char16_t* text, double x = 0, double y = 0) {
         auto t = std::make_unique<TDVecText>();
@@ -73,7 +30,6 @@ protected:
         t->SetText(text);
         return t;
     }
-    TDVecFont* font = nullptr;
 };
 
 // The top-left corner of each inked glyph's box.

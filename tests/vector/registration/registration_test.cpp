@@ -35,6 +35,8 @@ const ClassRow kClasses[] = {
     {"docu", "VectorDrawing"},
     {"vclp", nullptr, false},
     {"devi", nullptr},
+    {"vtxt", "VectorText"},
+    {"ftxt", "VectorFrameText"},
 };
 
 uint32_t Tag(const char* text) {
