@@ -4,6 +4,7 @@
 
 #include "foundation/documents/document_file.h"
 
+#include "marking/marking_cursor.h"
 #include "marking/marking_group.h"
 #include "marking/marking_marked_stencil.h"
 #include "marking/text_attributes.h"
@@ -447,6 +448,48 @@ TEST(Marking, SortingElementsTakesTheContentsAlong) {
     unchanged->SortElements(-1, 0, 1, 0, false);
     unchanged->SortElements(5, -1, -1, 0, false);
     EXPECT_EQ(BinaryOf(*unchanged), before);
+}
+
+// A file whose first page holds no carrier for the placed stencil: every operation works on the
+// parts the file holds and leaves the missing ones missing.
+TEST(Marking, OperationsKeepToThePartsAFileHolds) {
+    std::string xml = XmlOf(*ReversedMarking());
+    const size_t from = xml.find("<MarkingCarriers>");
+    const std::string end = "</MarkingCarriers>";
+    const size_t to = xml.find(end, from);
+    ASSERT_NE(to, std::string::npos);
+    xml.replace(from, to + end.size() - from, "<MarkingCarriers/>");
+    auto marking = ReadXml<TDMarking>(xml);
+    ASSERT_NE(marking, nullptr);
+    ASSERT_EQ(marking->GetPageCount(), 2);
+    EXPECT_EQ(marking->GetCarrierLocation(0, 0)->GetCarrierCount(), 0);
+
+    TDMarkingCursor cursor;
+    cursor.Marking = marking.get();
+    cursor.Flags = TDMarkingCursor::kFromFirst;
+    std::string visited;
+    while (TDMarkingCursor::Step(&cursor))
+        visited += TextAt(*marking, cursor.PageIndex, 0, 0, cursor.ElementIndex) + " ";
+    EXPECT_EQ(visited, "c1 b1 a1 ");
+
+    EXPECT_TRUE(marking->AddTextRefReferences());
+    marking->SortElements(-1, -1, -1, 0, false);
+    for (int e = 0; e < 3; ++e) {
+        EXPECT_EQ(marking->GetElement(0, 0, e)->GetX(), e * 1000);
+        EXPECT_EQ(marking->GetContent(0, 0, 0, e), nullptr);
+    }
+    EXPECT_EQ(TextAt(*marking, 1, 0, 0, 0) + TextAt(*marking, 1, 0, 0, 1) +
+                  TextAt(*marking, 1, 0, 0, 2),
+              "a1b1c1");
+    const std::string sorted = XmlOf(*marking);
+    auto reread = ReadXml<TDMarking>(sorted);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(XmlOf(*reread), sorted);
+
+    marking->RemoveStencil(0, 0);
+    EXPECT_EQ(marking->GetStencilCount(0), 0);
+    EXPECT_EQ(marking->GetCarrierLocation(0, 0)->GetCarrierCount(), 0);
+    EXPECT_EQ(marking->GetCarrierLocation(1, 0)->GetCarrierCount(), 0);
 }
 
 TEST(Marking, MeasureDataPerGroupInFrameCoordinates) {
