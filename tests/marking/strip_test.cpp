@@ -211,6 +211,9 @@ TEST_F(ContinuousMoves, MovesLeftAndRightAnswerOnlyCellsThatExist) {
     other.InsertBlock(MakeBlock(other, {{1000, {1, 1}}, {1000, {1, 1}}, {1000, {1, 1, 1}}}), -1);
     other.InsertBlock(MakeBlock(other, {{500, {1, 1, 1, 1}}, {500, {1, 1}}}), -1);
     EXPECT_EQ(Idx(other.MoveRight(At(0, 2, 2))), std::make_tuple(1, 1, 1));
+    // From the last cell of a row into a row of the next block that holds the centre: its
+    // first cell, whatever the index the move started from.
+    EXPECT_EQ(Idx(other.MoveRight(At(0, 0, 1))), std::make_tuple(1, 0, 0));
     // Back to the left from block 1, row 1 (y 500..1000): block 0 row 0 holds its centre.
     EXPECT_EQ(Idx(other.MoveLeft(At(1, 1, 0))), std::make_tuple(0, 0, 1));
     // Left from a cell index beyond its row goes to the row's last cell.
