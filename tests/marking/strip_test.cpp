@@ -376,6 +376,17 @@ TEST(Strip, XmlFormsOfBothKinds) {
     EXPECT_EQ(bare->GetCellWidth(At(0, 0, 0), false), 9);
     EXPECT_STREQ(FaceOf(*bare, At(0, 0, 0)), "Courier");
     EXPECT_STREQ(bare->GetMetaInformation()->Name, "");
+
+    // A strip without meta information writes no meta-information element; the binary record
+    // holds an empty one, so that the file stays readable.
+    TDLabelStrip noMeta;
+    noMeta.SetMetaInformation(nullptr);
+    EXPECT_EQ(XmlOf(noMeta).find("MetaInfo"), std::string::npos) << XmlOf(noMeta);
+    std::unique_ptr<TDLabelStrip> readNoMeta = ReadXml<TDLabelStrip>(XmlOf(noMeta));
+    ASSERT_NE(readNoMeta, nullptr);
+    ASSERT_NE(readNoMeta->GetMetaInformation(), nullptr);
+    EXPECT_STREQ(readNoMeta->GetMetaInformation()->Name, "");
+    EXPECT_NE(ReadTagged<TDLabelStrip>(BinaryOf(noMeta, true)), nullptr);
 }
 
 TEST(Strip, CopiesHaveTheirOwnTablesAndParts) {
