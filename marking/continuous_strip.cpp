@@ -96,8 +96,7 @@ TDStripIndices TDContinuousStrip::MoveToBlock(const TDStripIndices& place, int b
         const int32_t height = row ? row->GetHeight(true) : 0;
         if (Holds(y, height, centre2)) {
             target.RowIndex = i;
-            if (lastCell)
-                target.CellIndex = row->GetCellCount() - 1;
+            target.CellIndex = lastCell ? row->GetCellCount() - 1 : 0;
             break;
         }
         y += height;

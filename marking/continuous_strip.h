@@ -47,8 +47,9 @@ private:
     // The cell of the row at rowIndex in the place's block whose outer extent holds the current
     // cell's horizontal centre, else that row's last cell.
     TDStripIndices MoveToRow(const TDStripIndices& place, int rowIndex) const;
-    // The first row of the block whose outer band holds the current row's vertical centre (the
-    // block's last row when none does), at the cell index given.
+    // The first row of the block whose outer band holds the current row's vertical centre, at
+    // its last cell (lastCell) or its first; the block's last row at the cell index given when
+    // no row does.
     TDStripIndices MoveToBlock(const TDStripIndices& place, int blockIndex, bool lastCell,
                                int cellIndex) const;
 

@@ -8,6 +8,8 @@
 #include "marking/text_ref.h"
 #include "vector/output_device.h"
 
+#include <type_traits>
+
 void NoteStripLayoutChange(TDBaseDocument* owner) {
     if (auto* strip = dynamic_cast<TDStrip*>(owner))
         strip->NoteLayoutChange();
@@ -63,7 +65,8 @@ TDStrip::~TDStrip() {
 
 namespace {
 
-// The parts in writing order, the same in both forms; an absent part is written as an empty one.
+// The parts in writing order, the same in both forms; an absent part is written as an empty one,
+// but for the meta information of the XML form, which is then left out.
 template <typename Writer>
 void WriteParts(Writer& writer, const TDMetaInformation* meta, const TDStripBlockArray* blocks,
                 const TDTextRef* tables, const TDDevice* device) {
@@ -71,7 +74,8 @@ void WriteParts(Writer& writer, const TDMetaInformation* meta, const TDStripBloc
     const TDStripBlockArray noBlocks;
     const TDTextRef noTables;
     const TDDevice noDevice;
-    writer.WriteObject(meta ? meta : &noMeta);
+    constexpr bool xml = std::is_same_v<Writer, TDXmlWriter>;
+    writer.WriteObject(meta || xml ? meta : &noMeta);
     writer.WriteObject(blocks ? blocks : &noBlocks);
     writer.WriteObject(tables ? tables : &noTables);
     writer.WriteObject(device ? device : &noDevice);

@@ -130,8 +130,8 @@ public:
         Remove(index, n);
     }
 
-    // Appends the items read, made for the list's owner. A negative count reads as none; a count
-    // whose items cannot fit into the bytes left fails the reader before anything is made.
+    // Appends the items read, made for the list's owner. A negative count, or one whose items
+    // cannot fit into the bytes left, fails the reader before anything is made.
     // Reading stops at the first damaged item.
     void ReadFrom(TDBinaryReader& reader) {
         const int32_t count = reader.ReadCount(T::kMinBinarySize);

@@ -211,6 +211,9 @@ TEST_F(ContinuousMoves, MovesLeftAndRightAnswerOnlyCellsThatExist) {
     other.InsertBlock(MakeBlock(other, {{1000, {1, 1}}, {1000, {1, 1}}, {1000, {1, 1, 1}}}), -1);
     other.InsertBlock(MakeBlock(other, {{500, {1, 1, 1, 1}}, {500, {1, 1}}}), -1);
     EXPECT_EQ(Idx(other.MoveRight(At(0, 2, 2))), std::make_tuple(1, 1, 1));
+    // From the last cell of a row into a row of the next block that holds the centre: its
+    // first cell, whatever the index the move started from.
+    EXPECT_EQ(Idx(other.MoveRight(At(0, 0, 1))), std::make_tuple(1, 0, 0));
     // Back to the left from block 1, row 1 (y 500..1000): block 0 row 0 holds its centre.
     EXPECT_EQ(Idx(other.MoveLeft(At(1, 1, 0))), std::make_tuple(0, 0, 1));
     // Left from a cell index beyond its row goes to the row's last cell.
@@ -373,6 +376,17 @@ TEST(Strip, XmlFormsOfBothKinds) {
     EXPECT_EQ(bare->GetCellWidth(At(0, 0, 0), false), 9);
     EXPECT_STREQ(FaceOf(*bare, At(0, 0, 0)), "Courier");
     EXPECT_STREQ(bare->GetMetaInformation()->Name, "");
+
+    // A strip without meta information writes no meta-information element; the binary record
+    // holds an empty one, so that the file stays readable.
+    TDLabelStrip noMeta;
+    noMeta.SetMetaInformation(nullptr);
+    EXPECT_EQ(XmlOf(noMeta).find("MetaInfo"), std::string::npos) << XmlOf(noMeta);
+    std::unique_ptr<TDLabelStrip> readNoMeta = ReadXml<TDLabelStrip>(XmlOf(noMeta));
+    ASSERT_NE(readNoMeta, nullptr);
+    ASSERT_NE(readNoMeta->GetMetaInformation(), nullptr);
+    EXPECT_STREQ(readNoMeta->GetMetaInformation()->Name, "");
+    EXPECT_NE(ReadTagged<TDLabelStrip>(BinaryOf(noMeta, true)), nullptr);
 }
 
 TEST(Strip, CopiesHaveTheirOwnTablesAndParts) {
