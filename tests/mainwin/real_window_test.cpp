@@ -12,28 +12,38 @@
 // main window's caption and the size the program gave it.
 TEST(RealWindow, TheMainWindowAppearsOnAnXServerWithItsCaptionAndSize) {
     EnsureQApplication();
-    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    if (xvfbRun.isEmpty() || xwininfo.isEmpty())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
+    if (xvfb.isEmpty() || xwininfo.isEmpty())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed";
 
     ProgramSandbox sandbox;
-    // Starts the program on a private X server, waits (bounded) until its window is listed,
-    // prints the server's window tree and ends the program; the server ends with the script.
-    const std::string script = "\"$PTL\" & pid=$!\n"
+    // Starts a private X server on a display it picks itself (so that runs at the same time never
+    // share one), starts the program on it, waits (bounded) until its window is listed, prints the
+    // server's window tree and ends the program and the server.
+    const std::string script = "displays=$(mktemp)\n"
+                               "\"$XVFB\" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 "
+                               "3>\"$displays\" 2>/dev/null & server=$!\n"
+                               "for i in $(seq 1 100); do\n"
+                               "  [ -s \"$displays\" ] && break\n"
+                               "  sleep 0.1\n"
+                               "done\n"
+                               "export DISPLAY=:$(head -n 1 \"$displays\")\n"
+                               "rm -f \"$displays\"\n"
+                               "\"$PTL\" & pid=$!\n"
                                "for i in $(seq 1 100); do\n"
                                "  xwininfo -root -tree | grep -q '\"VELK MARQWELL\"' && break\n"
                                "  sleep 0.1\n"
                                "done\n"
                                "sleep 0.3\n"
                                "xwininfo -root -tree\n"
-                               "kill $pid; wait $pid\n";
+                               "kill $pid; wait $pid\n"
+                               "kill $server; wait $server\n";
     QProcessEnvironment env = sandbox.Environment("xcb");
     env.insert("PTL", QString::fromStdString(ProgramSandbox::ProgramPath()));
+    env.insert("XVFB", xvfb);
     QProcess* run = sandbox.StartProgram(
-        xvfbRun,
-        {"-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c", QString::fromStdString(script)},
-        env);
+        "/bin/sh", {"-c", QString::fromStdString(script)}, env);
     ASSERT_TRUE(run->waitForFinished(60000)) << "the X server run did not end";
     const std::string tree = run->readAllStandardOutput().toStdString();
 

@@ -12,7 +12,8 @@ using namespace usblink;
 namespace {
 
 std::string freshFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         (name + std::string("_") + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

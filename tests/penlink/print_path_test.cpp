@@ -240,7 +240,7 @@ TEST(UnlockPrefix, ASourceShorterThanTwoBytesIsCopiedAsItIs) {
     const std::string folder = ::testing::TempDir();
     for (const std::string& content : {std::string(), std::string("I"), std::string("IN"), std::string("iN;x")}) {
         SCOPED_TRACE(content);
-        const std::string source = folder + "/unlock-source";
+        const std::string source = folder + "/unlock-source-" + std::to_string(::getpid());
         std::ofstream(source, std::ios::binary) << content;
         penlink::JobFile copy;
         ASSERT_EQ(penlink::makeUnlockedCopy(source, folder, 7, copy), 0);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace usblink;
 using namespace usblink::sim;
@@ -29,7 +30,8 @@ protected:
     std::string writeFile(const std::string& name, std::size_t size) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::filesystem::path folder =
-            std::filesystem::path(::testing::TempDir()) / "request_protocol" / test->name();
+            std::filesystem::path(::testing::TempDir()) /
+            ("request_protocol_" + std::to_string(::getpid())) / test->name();
         std::filesystem::create_directories(folder);
         const std::filesystem::path path = folder / name;
         std::ofstream out(path, std::ios::binary);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +18,10 @@ class DataTable : public ::testing::Test {
 protected:
     // Writes the bytes to a file of the test's own and loads it.
     bool Load(const std::string& bytes, const char* name = "table.dat") {
-        path_ = ::testing::TempDir() + "/ptl_mlb2_" +
+        // A folder of this process's own, so that runs at the same time never share a file.
+        const std::string folder = ::testing::TempDir() + "/ptl_mlb2_" + std::to_string(::getpid());
+        ::mkdir(folder.c_str(), 0700);
+        path_ = folder + "/ptl_mlb2_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
         FILE* f = std::fopen(path_.c_str(), "wb");
         if (!f)
