@@ -386,6 +386,70 @@ int WalkCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, v
     return 0;
 }
 
+// The walk of a plain quadratic outline, the common TrueType case, without FreeType's callbacks:
+// it yields the records FT_Outline_Decompose would, as the Walk functions write them. Plain means
+// points tagged on or conic only, every contour starting on an on point and ending within the
+// points after the one before; any other outline is left to FreeType (false).
+bool WalkQuadraticOutline(const FT_Outline& outline, NativeWalk& walk) {
+    const int points = outline.n_points, contours = outline.n_contours;
+    if (points < 0 || contours < 0)
+        return false;
+    for (int i = 0; i < points; ++i)
+        if (outline.tags[i] & 2) // cubic or a tag of no kind
+            return false;
+    for (int c = 0, first = 0; c < contours; ++c) {
+        const int last = outline.contours[c];
+        if (last < first || last >= points || !(outline.tags[first] & 1))
+            return false;
+        first = last + 1;
+    }
+    const size_t need = size_t(points) + 2 * size_t(contours);
+    if (size_t(walk.kindEnd - walk.kind) < need || size_t(walk.pointEnd - walk.point) < 4 * need)
+        return false;
+    const FT_Vector* v = outline.points;
+    const char* tags = outline.tags;
+    for (int c = 0, first = 0; c < contours; ++c) {
+        const int last = outline.contours[c];
+        *walk.kind++ = NativeOutlineRecords::kPolygon;
+        walk.Put(&v[first]);
+        int i = first + 1;
+        for (;;) {
+            if (i > last) { // closed by a line back to the start
+                *walk.kind++ = NativeOutlineRecords::kLine;
+                walk.Put(&v[first]);
+                break;
+            }
+            if (tags[i] & 1) {
+                *walk.kind++ = NativeOutlineRecords::kLine;
+                walk.Put(&v[i++]);
+                continue;
+            }
+            // Conic control points in a row end their pieces halfway to the next one (the sum
+            // halved toward zero); the last piece ends on the next on point or the start.
+            FT_Vector control = v[i++];
+            for (;;) {
+                *walk.kind++ = NativeOutlineRecords::kQSpline;
+                walk.Put(&control);
+                if (i > last) {
+                    walk.Put(&v[first]);
+                    break;
+                }
+                if (tags[i] & 1) {
+                    walk.Put(&v[i++]);
+                    break;
+                }
+                const FT_Vector middle{(control.x + v[i].x) / 2, (control.y + v[i].y) / 2};
+                walk.Put(&middle);
+                control = v[i++];
+            }
+            if (i > last && !(tags[last] & 1))
+                break; // the last piece ended on the start
+        }
+        first = last + 1;
+    }
+    return true;
+}
+
 void Put32(std::string& bytes, uint32_t v) {
     bytes.append(reinterpret_cast<const char*>(&v), 4);
 }
@@ -466,7 +530,8 @@ void TextFace::ReadNativeOutline(char32_t character, NativeOutlineRecords& recor
         NativeWalk walk{records.kinds.data(), records.kinds.data() + records.kinds.size(),
                         records.points.data(), records.points.data() + records.points.size(),
                         scaleX_ * 65536.0, scaleY_ * 65536.0};
-        FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &walk);
+        if (!WalkQuadraticOutline(outline, walk))
+            FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &walk);
         if (!walk.overflow || kinds > (size_t(1) << 24)) {
             records.kinds.resize(size_t(walk.kind - records.kinds.data()));
             records.points.resize(size_t(walk.point - records.points.data()));

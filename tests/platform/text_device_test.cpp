@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -206,6 +209,59 @@ TEST(PlatformTextDevice, FixedPointRoundsHalvesAwayFromZero) {
                             0x1p40 + 0.5, -0x1p52 - 1,       0x1p62,    -0x1p63};
     for (double x : cases)
         EXPECT_EQ(RoundToFixed(x), int32_t(uint32_t(std::lround(x)))) << x;
+}
+
+// The records of every glyph of a few faces against FreeType's own walk of the same unscaled,
+// unhinted outline, each point scaled and rounded to 16.16 pixels.
+TEST(PlatformTextDevice, NativeOutlineRecordsFollowFreeTypesOutlineWalk) {
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    struct Walk {
+        NativeOutlineRecords records;
+        double sx, sy;
+        static Walk& Of(void* user) { return *static_cast<Walk*>(user); }
+        void Put(NativeOutlineRecords::Kind kind, std::initializer_list<const FT_Vector*> points) {
+            records.kinds.push_back(kind);
+            for (const FT_Vector* p : points) {
+                records.points.push_back(RoundToFixed(double(p->x) * sx));
+                records.points.push_back(RoundToFixed(double(p->y) * sy));
+            }
+        }
+        static int Move(const FT_Vector* to, void* u) {
+            return Of(u).Put(NativeOutlineRecords::kPolygon, {to}), 0;
+        }
+        static int Line(const FT_Vector* to, void* u) {
+            return Of(u).Put(NativeOutlineRecords::kLine, {to}), 0;
+        }
+        static int Conic(const FT_Vector* c, const FT_Vector* to, void* u) {
+            return Of(u).Put(NativeOutlineRecords::kQSpline, {c, to}), 0;
+        }
+        static int Cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+            return Of(u).Put(NativeOutlineRecords::kCubic, {c1, c2, to}), 0;
+        }
+    };
+    static const FT_Outline_Funcs funcs = {Walk::Move, Walk::Line, Walk::Conic, Walk::Cubic, 0, 0};
+    for (const char* name : {"DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Nimbus Roman"}) {
+        auto face = TextFace::Create(Font(name, 1000, 300));
+        ASSERT_TRUE(face) << name;
+        FT_Face ft = nullptr;
+        ASSERT_EQ(FT_New_Face(library, face->File().c_str(), 0, &ft), 0) << name;
+        NativeOutlineRecords records;
+        for (char32_t c = 0; c < 0x600; ++c) {
+            face->ReadNativeOutline(c, records);
+            Walk expected{{}, face->ScaleX() * 65536.0, face->ScaleY() * 65536.0};
+            const FT_UInt index = FT_Get_Char_Index(ft, c);
+            if (index != 0 &&
+                FT_Load_Glyph(ft, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ==
+                    0 &&
+                ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+                FT_Outline_Decompose(&ft->glyph->outline, &funcs, &expected);
+            EXPECT_EQ(records.kinds, expected.records.kinds) << name << " " << unsigned(c);
+            EXPECT_EQ(records.points, expected.records.points) << name << " " << unsigned(c);
+        }
+        FT_Done_Face(ft);
+    }
+    FT_Done_FreeType(library);
 }
 
 // The native outline buffer and its flat records carry the same points: one polygon a contour,
