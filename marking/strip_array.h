@@ -18,6 +18,7 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "marking/base_component.h"
+#include "marking/owned_list_io.h"
 
 #include <cstdint>
 
@@ -67,25 +68,17 @@ public:
         ReadFrom(reader);
     }
 
-    ~TDStripArray() override {
-        for (int i = 0; i < this->GetCount(); ++i)
-            delete this->GetItem(i);
-    }
+    ~TDStripArray() override { DeleteOwnedItems(*this); }
 
     uint32_t GetClassTag() const override { return kClassTag; }
 
     int WriteBinary(TDBinaryWriter& writer) const override {
-        writer.WriteInt(this->GetCount());
-        for (int i = 0; i < this->GetCount(); ++i)
-            writer.WriteObject(this->GetItem(i));
+        WriteOwnedItemsBinary(writer, *this);
         return 0;
     }
 
     void WriteXml(TDXmlWriter& writer) const override {
-        writer.BeginElement(kElementName);
-        for (int i = 0; i < this->GetCount(); ++i)
-            writer.WriteObject(this->GetItem(i));
-        writer.EndElement();
+        WriteOwnedItemsXml(writer, kElementName, *this);
     }
 
     // Takes the item at the end; its index, or -1 (the item stays the caller's) for null.
