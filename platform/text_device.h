@@ -7,6 +7,7 @@
 // whole-pixel advances without kerning. Outlines are unhinted, so measuring and drawing agree at
 // every size. The Liberation faces stand in for Arial, Times New Roman and Courier New.
 
+#include "platform/uninitialized_allocator.h"
 #include "platform/win_types.h"
 
 #include <QColor>
@@ -82,14 +83,15 @@ struct FaceFile;
 // a callback of the outline walk: a polygon start with its start point, a line to one point, a
 // quadratic spline piece (its control point and end) or a cubic one (two controls and the end).
 // Every point is two 16.16 fixed-point values in pixels, y upwards from the base line. Kept by
-// callers that read many outlines, so that the buffers are reused.
+// callers that read many outlines, so that the buffers are reused; a read grows them without
+// zero-filling what it is about to write.
 struct NativeOutlineRecords {
     enum Kind : uint8_t { kPolygon = 0, kLine = 1, kQSpline = 2, kCubic = 3 };
     // The points of a record of each kind.
     static constexpr int kPointsOf[4] = {1, 1, 2, 3};
 
-    std::vector<uint8_t> kinds;
-    std::vector<int32_t> points; // x, y of every record's points in order
+    std::vector<uint8_t, UninitializedAllocator<uint8_t>> kinds;
+    std::vector<int32_t, UninitializedAllocator<int32_t>> points; // x, y of each record's points
 
     void Clear() {
         kinds.clear();

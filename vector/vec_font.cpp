@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 // ---- TDVecGlyph ----
 
@@ -50,6 +51,12 @@ int TDVecGlyph::WriteBinary(TDBinaryWriter& writer) const {
     writer.WriteDouble(BaseLine.P2.X);
     writer.WriteDouble(BaseLine.P2.Y);
     return Contours.WriteBinary(writer);
+}
+
+void TDVecGlyph::Swap(TDVecGlyph& other) noexcept {
+    std::swap(Advance, other.Advance);
+    std::swap(BaseLine, other.BaseLine);
+    Contours.Swap(other.Contours);
 }
 
 void TDVecGlyph::AddContour(TDVecPolyCurve* contour) {
@@ -154,33 +161,27 @@ double TDVecGlyph::GetHeight() const {
 
 // ---- TDVecCharacter ----
 
-TDVecCharacter::TDVecCharacter() : Glyph(new TDVecGlyph) {}
+TDVecCharacter::TDVecCharacter() = default;
 
 TDVecCharacter::TDVecCharacter(const TDVecCharacter& other)
     : TDAbstractWritable(), TDAbstractReadable(), TDPersistentData(), Code(other.Code),
-      Glyph(other.Glyph->NewCopy()) {}
+      Glyph(other.Glyph) {}
 
-TDVecCharacter::TDVecCharacter(TDBinaryReader& reader) : Code(reader.ReadUShort()), Glyph(nullptr) {
-    if (!reader.Failed()) {
-        std::unique_ptr<TDAbstractReadable> object(reader.ReadTaggedObject());
-        if (auto* glyph = dynamic_cast<TDVecGlyph*>(object.get())) {
-            object.release();
-            Glyph = glyph;
-        } else if (object) {
-            reader.SetFailed();
-        }
-    }
-    if (!Glyph)
-        Glyph = new TDVecGlyph;
+TDVecCharacter::TDVecCharacter(TDBinaryReader& reader) : Code(reader.ReadUShort()) {
+    if (reader.Failed())
+        return;
+    std::unique_ptr<TDAbstractReadable> object(reader.ReadTaggedObject());
+    if (auto* glyph = dynamic_cast<TDVecGlyph*>(object.get()))
+        Glyph.Swap(*glyph);
+    else if (object)
+        reader.SetFailed();
 }
 
-TDVecCharacter::TDVecCharacter(TDXmlReader&) : Glyph(nullptr) {
+TDVecCharacter::TDVecCharacter(TDXmlReader&) {
     ThrowNotImplemented();
 }
 
-TDVecCharacter::~TDVecCharacter() {
-    delete Glyph;
-}
+TDVecCharacter::~TDVecCharacter() = default;
 
 void TDVecCharacter::WriteXml(TDXmlWriter&) const {
     ThrowNotImplemented();
@@ -188,7 +189,7 @@ void TDVecCharacter::WriteXml(TDXmlWriter&) const {
 
 int TDVecCharacter::WriteBinary(TDBinaryWriter& writer) const {
     writer.WriteUShort(Code);
-    return writer.WriteTaggedObject(Glyph);
+    return writer.WriteTaggedObject(&Glyph);
 }
 
 // ---- TDVecFont ----

@@ -27,6 +27,8 @@ public:
     explicit TDVecGlyph(TDXmlReader& reader);
 
     TDVecGlyph* NewCopy() const { return new TDVecGlyph(*this); }
+    // Exchanges advance, base line and contours with the other glyph.
+    void Swap(TDVecGlyph& other) noexcept;
     bool IsEmpty() const { return Contours.GetCount() == 0; }
     void SetAdvance(double advance) { Advance = advance; }
     double GetAdvance() const { return Advance; }
@@ -82,10 +84,11 @@ public:
     void SetCode(uint16_t code) { Code = code; }
     uint16_t GetCode() const { return Code; }
     // Never null.
-    TDVecGlyph* GetGlyph() const { return Glyph; }
-    void AddContour(TDVecPolyCurve* contour) { Glyph->AddContour(contour); }
-    void SetAdvance(double advance) { Glyph->SetAdvance(advance); }
-    void SetBaseLine(double y) { Glyph->SetBaseLine(y); }
+    TDVecGlyph* GetGlyph() { return &Glyph; }
+    const TDVecGlyph* GetGlyph() const { return &Glyph; }
+    void AddContour(TDVecPolyCurve* contour) { Glyph.AddContour(contour); }
+    void SetAdvance(double advance) { Glyph.SetAdvance(advance); }
+    void SetBaseLine(double y) { Glyph.SetBaseLine(y); }
 
     int WriteBinary(TDBinaryWriter& writer) const override;
     uint32_t GetClassTag() const override { return kClassTag; }
@@ -93,7 +96,7 @@ public:
 
 private:
     uint16_t Code = 0;
-    TDVecGlyph* Glyph;
+    TDVecGlyph Glyph; // held in place: a font of many characters takes one block for each
 };
 
 using TDVecCharacterArray = TDObjPtrArray<TDVecCharacter>;

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -126,51 +127,99 @@ BENCHMARK(BM_ConvertTrueTypeFace)->Unit(benchmark::kMillisecond);
 
 // FreeType alone: the same face file, the same 224 characters loaded unscaled and unhinted, and
 // their outlines walked with callbacks that only sum the points.
-void BM_FreeTypeLoadAndDecompose(benchmark::State& state) {
-    LOGFONTA request{};
-    request.lfHeight = 1000;
-    std::strcpy(request.lfFaceName, "DejaVu Sans");
-    const auto textFace = platform::TextFace::Create(request);
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (!textFace || FT_Init_FreeType(&library) != 0 ||
-        FT_New_Face(library, textFace->File().c_str(), 0, &face) != 0) {
-        state.SkipWithError("no face");
-        return;
+class FreeTypeWalk {
+public:
+    FreeTypeWalk() {
+        LOGFONTA request{};
+        request.lfHeight = 1000;
+        std::strcpy(request.lfFaceName, "DejaVu Sans");
+        const auto textFace = platform::TextFace::Create(request);
+        if (textFace && FT_Init_FreeType(&library_) == 0 &&
+            FT_New_Face(library_, textFace->File().c_str(), 0, &face_) != 0)
+            face_ = nullptr;
     }
-    struct Sum {
-        static int Move(const FT_Vector* to, void* user) { return Add(user, to); }
-        static int Line(const FT_Vector* to, void* user) { return Add(user, to); }
-        static int Conic(const FT_Vector* c, const FT_Vector* to, void* user) {
-            return Add(user, c) + Add(user, to);
-        }
-        static int Cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to,
-                         void* user) {
-            return Add(user, c1) + Add(user, c2) + Add(user, to);
-        }
-        static int Add(void* user, const FT_Vector* p) {
-            *static_cast<long*>(user) += p->x + p->y;
-            return 0;
-        }
-    };
-    static const FT_Outline_Funcs funcs = {Sum::Move, Sum::Line, Sum::Conic, Sum::Cubic, 0, 0};
-    for (auto _ : state) {
+    ~FreeTypeWalk() {
+        if (face_)
+            FT_Done_Face(face_);
+        if (library_)
+            FT_Done_FreeType(library_);
+    }
+    FreeTypeWalk(const FreeTypeWalk&) = delete;
+    FreeTypeWalk& operator=(const FreeTypeWalk&) = delete;
+
+    bool Ready() const { return face_ != nullptr; }
+    long Run() const {
         long sum = 0;
         for (int c = 32; c <= 255; ++c) {
             const FT_UInt index = FT_Get_Char_Index(
-                face, platform::AnsiCharToWide(static_cast<unsigned char>(c)));
+                face_, platform::AnsiCharToWide(static_cast<unsigned char>(c)));
             if (index != 0 &&
-                FT_Load_Glyph(face, index,
+                FT_Load_Glyph(face_, index,
                               FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-                face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-                FT_Outline_Decompose(&face->glyph->outline, &funcs, &sum);
+                face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+                FT_Outline_Decompose(&face_->glyph->outline, &kFuncs, &sum);
         }
-        benchmark::DoNotOptimize(sum);
+        return sum;
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+
+private:
+    static int Add(void* user, const FT_Vector* p) {
+        *static_cast<long*>(user) += p->x + p->y;
+        return 0;
+    }
+    static int Move(const FT_Vector* to, void* user) { return Add(user, to); }
+    static int Line(const FT_Vector* to, void* user) { return Add(user, to); }
+    static int Conic(const FT_Vector* c, const FT_Vector* to, void* user) {
+        return Add(user, c) + Add(user, to);
+    }
+    static int Cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+        return Add(user, c1) + Add(user, c2) + Add(user, to);
+    }
+    static constexpr FT_Outline_Funcs kFuncs = {Move, Line, Conic, Cubic, 0, 0};
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+void BM_FreeTypeLoadAndDecompose(benchmark::State& state) {
+    const FreeTypeWalk walk;
+    if (!walk.Ready()) {
+        state.SkipWithError("no face");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walk.Run());
 }
 BENCHMARK(BM_FreeTypeLoadAndDecompose)->Unit(benchmark::kMillisecond);
+
+// The two above in turn within each iteration, so that a busy machine slows both alike: the time
+// is the conversion's, "ratio" the conversion over FreeType's walk of the same glyphs.
+void BM_ConvertAgainstFreeType(benchmark::State& state) {
+    const FreeTypeWalk walk;
+    if (!walk.Ready()) {
+        state.SkipWithError("no face");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration converting{}, walking{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::unique_ptr<TDVecFont> font(TDFontManager::ImportTrueTypeFont("DejaVu Sans"));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(walk.Run());
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(font.get());
+        font.reset(); // deleting the font is no part of converting it
+        converting += t1 - t0;
+        walking += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["freetype_ms"] = benchmark::Counter(
+        std::chrono::duration<double, std::milli>(walking).count() / double(state.iterations()));
+    state.counters["ratio"] = std::chrono::duration<double>(converting).count() /
+                              std::chrono::duration<double>(walking).count();
+}
+BENCHMARK(BM_ConvertAgainstFreeType)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NativeOutlinesOnly(benchmark::State& state) {
     LOGFONTA request{};

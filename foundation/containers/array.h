@@ -38,6 +38,8 @@ public:
     T* InsertSlots(int index, int n) { return static_cast<T*>(TDArrayImp::InsertSlots(index, n)); }
     T* GetItem(int index) { return static_cast<T*>(TDArrayImp::GetItem(index)); }
     const T* GetItem(int index) const { return static_cast<const T*>(TDArrayImp::GetItem(index)); }
+    // Exchanges the elements of the two arrays without copying any.
+    void Swap(TDArray& other) noexcept { SwapWith(other); }
 
 protected:
     // Appends copies of the other's elements, made by T's copy constructor.

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 TDArrayImp::TDArrayImp(int elementSize, int delta)
     : count_(elementSize > 0 ? 0 : -1), delta_(delta > 0 ? delta : kDefaultDelta),
@@ -27,17 +28,19 @@ void TDArrayImp::InitLike(const TDArrayImp& other) {
 // Makes room for n more elements: the capacity grows by (n / delta + 1) steps. The heap block
 // underneath grows geometrically and keeps zeros beyond the capacity.
 bool TDArrayImp::Grow(int n) {
-    const long long capacity = (long long)(n / delta_ + 1) * delta_ + capacity_;
+    // Most growths are by fewer elements than one step, which needs no division.
+    const long long steps = n < delta_ ? 1 : n / delta_ + 1;
+    const long long capacity = steps * delta_ + capacity_;
     if (capacity > INT_MAX || (unsigned long long)capacity * elementSize_ > size_t(PTRDIFF_MAX))
         return false;
-    const long long held = (long long)(MemSize(buffer_) / size_t(elementSize_));
-    if (capacity > held) {
-        long long block = held * 2 > capacity ? held * 2 : capacity;
-        if ((unsigned long long)block * elementSize_ > size_t(PTRDIFF_MAX))
-            block = capacity;
-        void* grown = MemRealloc(buffer_, size_t(block) * size_t(elementSize_));
-        if (!grown && block > capacity)
-            grown = MemRealloc(buffer_, size_t(capacity) * size_t(elementSize_));
+    // The block holds whole elements, so its sizes compare in bytes.
+    const size_t needed = size_t(capacity) * size_t(elementSize_);
+    const size_t held = MemSize(buffer_);
+    if (needed > held) {
+        const size_t block = held <= size_t(PTRDIFF_MAX) / 2 && held * 2 > needed ? held * 2 : needed;
+        void* grown = MemRealloc(buffer_, block);
+        if (!grown && block > needed)
+            grown = MemRealloc(buffer_, needed);
         if (!grown)
             return false;
         buffer_ = static_cast<unsigned char*>(grown);
@@ -50,17 +53,31 @@ void* TDArrayImp::InsertSlots(int index, int n) {
     if (count_ < 0 || index < 0 || index > count_ || n <= 0 || n > INT_MAX - count_)
         return nullptr;
     const size_t size = size_t(elementSize_);
+    const int oldCapacity = capacity_;
     const bool grown = count_ + n > capacity_;
     if (grown && !Grow(n))
         return nullptr;
     unsigned char* slot = buffer_ + size_t(index) * size;
-    if (index < count_)
+    // A grown buffer hands out zero slots, as a fresh zero-filled one would. Past the old
+    // capacity the block is zero already, so an append clears only the slots that removed
+    // elements may have left behind; an insertion clears the slots the move vacated.
+    if (index < count_) {
         std::memmove(slot + size_t(n) * size, slot, size_t(count_ - index) * size);
-    // A grown buffer hands out zero slots, as a fresh zero-filled one would.
-    if (grown)
-        std::memset(slot, 0, size_t(n) * size);
+        if (grown)
+            std::memset(slot, 0, size_t(n) * size);
+    } else if (grown && oldCapacity > count_) {
+        std::memset(slot, 0, size_t(oldCapacity - count_) * size);
+    }
     count_ += n;
     return slot;
+}
+
+void TDArrayImp::SwapWith(TDArrayImp& other) noexcept {
+    std::swap(buffer_, other.buffer_);
+    std::swap(count_, other.count_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(delta_, other.delta_);
+    std::swap(elementSize_, other.elementSize_);
 }
 
 bool TDArrayImp::RemoveSlots(int index, int n) {

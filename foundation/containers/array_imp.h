@@ -59,6 +59,8 @@ public:
 protected:
     // Start of the elements (null while empty), for the typed layers.
     unsigned char* Data() const { return buffer_; }
+    // Exchanges the elements and settings of two arrays, for typed layers of one element type.
+    void SwapWith(TDArrayImp& other) noexcept;
 
 private:
     bool Grow(int n);

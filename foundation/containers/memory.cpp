@@ -22,9 +22,10 @@ void* Base(void* block) {
 void* MemAlloc(size_t size) {
     if (size == 0 || size > SIZE_MAX - kHeader)
         return nullptr;
-    void* base = std::calloc(1, size + kHeader);
+    void* base = std::malloc(size + kHeader);
     if (!base)
         return nullptr;
+    std::memset(static_cast<char*>(base) + kHeader, 0, size);
     void* block = static_cast<char*>(base) + kHeader;
     SizeOf(block) = size;
     return block;

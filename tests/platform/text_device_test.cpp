@@ -203,12 +203,27 @@ TEST(PlatformTextDevice, DrawsItsOutlinesInsideTheCell) {
 }
 
 TEST(PlatformTextDevice, FixedPointRoundsHalvesAwayFromZero) {
-    const double cases[] = {0.0,         0.4999999999999999, 0.5,       1.5,     2.5,
-                            -0.5,        -1.5,               -2.5,      2.49999, -2.50001,
-                            65536.0 * 7, -65536.0 * 3.25,    123456.75, 0x1p31,  -0x1p31 - 0.5,
-                            0x1p40 + 0.5, -0x1p52 - 1,       0x1p62,    -0x1p63};
+    const double cases[] = {0.0,          -0.0,         0.4999999999999999, 0.49999999999999994,
+                            -0.49999999999999994,       0.5,                1.5,
+                            2.5,          -0.5,         -1.5,               -2.5,
+                            2.49999,      -2.50001,     65536.0 * 7,        -65536.0 * 3.25,
+                            123456.75,    0x1p31,       -0x1p31 - 0.5,      0x1p40 + 0.5,
+                            0x1p51 + 0.5, -0x1p51 - 1.5, 0x1p52 - 0.5,      0x1p52 + 1,
+                            -0x1p52 - 1,  0x1p62,       -0x1p63};
     for (double x : cases)
         EXPECT_EQ(RoundToFixed(x), int32_t(uint32_t(std::lround(x)))) << x;
+    // Every double next to a half and to a whole number over the range of 16.16 outline values,
+    // and the products the outline walk forms.
+    for (int64_t k = -(int64_t(1) << 33); k <= (int64_t(1) << 33); k += 65537 * 3) {
+        for (double base : {double(k), double(k) + 0.5}) {
+            for (double x : {std::nextafter(base, -INFINITY), base, std::nextafter(base, INFINITY)})
+                ASSERT_EQ(RoundToFixed(x), int32_t(uint32_t(std::lround(x)))) << x;
+        }
+    }
+    for (double scale : {27491.249, 65536.0 * 1000 / 2384, 65536.0 / 3}) {
+        for (int v = -40000; v <= 40000; ++v)
+            ASSERT_EQ(RoundToFixed(v * scale), int32_t(uint32_t(std::lround(v * scale)))) << v;
+    }
 }
 
 // The records of every glyph of a few faces against FreeType's own walk of the same unscaled,
@@ -294,7 +309,7 @@ TEST(PlatformTextDevice, NativeOutlinesAndTheirRecordsAgree) {
             std::memcpy(&v, bytes.data() + at, 2);
             return v;
         };
-        std::vector<int32_t> bytePoints;
+        decltype(records.points) bytePoints;
         int polygons = 0;
         bool splines = false;
         size_t at = 0;

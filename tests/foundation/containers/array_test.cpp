@@ -65,6 +65,24 @@ TEST(Array, CopiesAreIndependent) {
     EXPECT_EQ(d.GetCount(), 0);
 }
 
+TEST(Array, SwapExchangesElementsAndSettings) {
+    TDArray<int32_t> a(4), b(7);
+    for (int i = 0; i < 6; ++i)
+        *a.AppendSlots(1) = i;
+    const int32_t* elements = a.GetItem(0);
+    a.Swap(b);
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(a.GetDelta(), 7);
+    ASSERT_EQ(b.GetCount(), 6);
+    EXPECT_EQ(b.GetDelta(), 4);
+    EXPECT_EQ(b.GetItem(0), elements); // moved, not copied
+    EXPECT_EQ(*b.GetItem(5), 5);
+    *a.AppendSlots(1) = 42; // both stay usable
+    *b.AppendSlots(1) = 6;
+    EXPECT_EQ(*a.GetItem(0), 42);
+    EXPECT_EQ(b.GetCount(), 7);
+}
+
 TEST(ObjArray, RunsDestructorsInIndexOrder) {
     Tracked::destroyed.clear();
     {
