@@ -330,116 +330,128 @@ int32_t ToFixed(FT_Pos v, double scale65536) {
     return RoundToFixed(double(v) * scale65536);
 }
 
-// Writes the records of an outline that FreeType walks into room made beforehand; a walk that
+// Writes the points of an outline that FreeType walks into room made beforehand; a walk that
 // would pass its end stops and says so.
 struct NativeWalk {
-    uint8_t* kind;
-    uint8_t* kindEnd;
-    int32_t* point;
-    int32_t* pointEnd;
+    using Point = NativeContours::Point;
+    NativeContours& contours;
+    Point* point;
+    Point* pointEnd;
     double sx, sy; // the scales times 65536
     bool overflow = false;
 
-    bool Record(NativeOutlineRecords::Kind k) {
-        if (kind == kindEnd || pointEnd - point < 2 * NativeOutlineRecords::kPointsOf[k]) {
+    // Room for n more points; false (and the walk stops) when there is none.
+    bool Room(int n) {
+        if (pointEnd - point < n) {
             overflow = true;
             return false;
         }
-        *kind++ = k;
         return true;
     }
-    void Put(const FT_Vector* p) {
-        *point++ = ToFixed(p->x, sx);
-        *point++ = ToFixed(p->y, sy);
+    void Put(const FT_Vector& p, NativeContours::Kind kind) {
+        *point++ = Point{ToFixed(p.x, sx), ToFixed(p.y, sy), kind};
+    }
+    void StartContour() {
+        if (point != contours.points.data())
+            contours.ends.push_back(uint32_t(point - contours.points.data()));
     }
 };
 
 int WalkMoveTo(const FT_Vector* to, void* user) {
     auto* walk = static_cast<NativeWalk*>(user);
-    if (!walk->Record(NativeOutlineRecords::kPolygon))
+    if (!walk->Room(1))
         return 1;
-    walk->Put(to);
+    walk->StartContour();
+    walk->Put(*to, NativeContours::kOn);
     return 0;
 }
 int WalkLineTo(const FT_Vector* to, void* user) {
     auto* walk = static_cast<NativeWalk*>(user);
-    if (!walk->Record(NativeOutlineRecords::kLine))
+    if (!walk->Room(1))
         return 1;
-    walk->Put(to);
+    walk->Put(*to, NativeContours::kOn);
     return 0;
 }
 int WalkConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
     auto* walk = static_cast<NativeWalk*>(user);
-    if (!walk->Record(NativeOutlineRecords::kQSpline))
+    if (!walk->Room(2))
         return 1;
-    walk->Put(control);
-    walk->Put(to);
+    walk->Put(*control, NativeContours::kQuadraticControl);
+    walk->Put(*to, NativeContours::kOn);
     return 0;
 }
 int WalkCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
     auto* walk = static_cast<NativeWalk*>(user);
-    if (!walk->Record(NativeOutlineRecords::kCubic))
+    if (!walk->Room(3))
         return 1;
-    walk->Put(c1);
-    walk->Put(c2);
-    walk->Put(to);
+    walk->Put(*c1, NativeContours::kCubicControl);
+    walk->Put(*c2, NativeContours::kCubicControl);
+    walk->Put(*to, NativeContours::kCubicEnd);
+    walk->contours.cubic = true;
     return 0;
 }
 
 // The walk of a plain quadratic outline, the common TrueType case, without FreeType's callbacks:
-// it yields the records FT_Outline_Decompose would, as the Walk functions write them. Plain means
+// it yields the points FT_Outline_Decompose would, as the Walk functions write them. Plain means
 // points tagged on or conic only, every contour starting on an on point and ending within the
 // points after the one before; any other outline is left to FreeType (false).
 bool WalkQuadraticOutline(const FT_Outline& outline, NativeWalk& walk) {
     const int points = outline.n_points, contours = outline.n_contours;
     if (points < 0 || contours < 0)
         return false;
-    for (int i = 0; i < points; ++i)
-        if (outline.tags[i] & 2) // cubic or a tag of no kind
-            return false;
+    // No tag may have bit 1 (cubic, or a tag of no kind): the tags are or-ed eight at a time.
+    uint64_t tagBits = 0;
+    int t = 0;
+    for (; t + 8 <= points; t += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, outline.tags + t, 8);
+        tagBits |= eight;
+    }
+    for (; t < points; ++t)
+        tagBits |= uint8_t(outline.tags[t]);
+    if (tagBits & 0x0202020202020202u)
+        return false;
     for (int c = 0, first = 0; c < contours; ++c) {
         const int last = outline.contours[c];
         if (last < first || last >= points || !(outline.tags[first] & 1))
             return false;
         first = last + 1;
     }
-    const size_t need = size_t(points) + 2 * size_t(contours);
-    if (size_t(walk.kindEnd - walk.kind) < need || size_t(walk.pointEnd - walk.point) < 4 * need)
+    // Every outline point ends at most one piece of at most two points, and each contour adds
+    // its start and closing piece.
+    if (size_t(walk.pointEnd - walk.point) < 2 * (size_t(points) + 2 * size_t(contours)))
         return false;
     const FT_Vector* v = outline.points;
     const char* tags = outline.tags;
+    using K = NativeContours::Kind;
     for (int c = 0, first = 0; c < contours; ++c) {
         const int last = outline.contours[c];
-        *walk.kind++ = NativeOutlineRecords::kPolygon;
-        walk.Put(&v[first]);
+        walk.StartContour();
+        walk.Put(v[first], K::kOn);
         int i = first + 1;
         for (;;) {
             if (i > last) { // closed by a line back to the start
-                *walk.kind++ = NativeOutlineRecords::kLine;
-                walk.Put(&v[first]);
+                walk.Put(v[first], K::kOn);
                 break;
             }
             if (tags[i] & 1) {
-                *walk.kind++ = NativeOutlineRecords::kLine;
-                walk.Put(&v[i++]);
+                walk.Put(v[i++], K::kOn);
                 continue;
             }
             // Conic control points in a row end their pieces halfway to the next one (the sum
             // halved toward zero); the last piece ends on the next on point or the start.
             FT_Vector control = v[i++];
             for (;;) {
-                *walk.kind++ = NativeOutlineRecords::kQSpline;
-                walk.Put(&control);
+                walk.Put(control, K::kQuadraticControl);
                 if (i > last) {
-                    walk.Put(&v[first]);
+                    walk.Put(v[first], K::kOn);
                     break;
                 }
                 if (tags[i] & 1) {
-                    walk.Put(&v[i++]);
+                    walk.Put(v[i++], K::kOn);
                     break;
                 }
-                const FT_Vector middle{(control.x + v[i].x) / 2, (control.y + v[i].y) / 2};
-                walk.Put(&middle);
+                walk.Put(FT_Vector{(control.x + v[i].x) / 2, (control.y + v[i].y) / 2}, K::kOn);
                 control = v[i++];
             }
             if (i > last && !(tags[last] & 1))
@@ -502,9 +514,9 @@ std::string TextFace::NativeOutline(char32_t character, LONG* cellIncX) const {
     return bytes;
 }
 
-void TextFace::ReadNativeOutline(char32_t character, NativeOutlineRecords& records,
-                                 LONG* cellIncX) const {
-    records.Clear();
+void TextFace::ReadNativeContours(char32_t character, NativeContours& contours,
+                                  LONG* cellIncX) const {
+    contours.Clear();
     FaceFile& f = *file_;
     std::lock_guard lock(f.mutex);
     const FT_UInt index = FT_Get_Char_Index(f.face, character);
@@ -520,24 +532,58 @@ void TextFace::ReadNativeOutline(char32_t character, NativeOutlineRecords& recor
         return;
     static const FT_Outline_Funcs funcs = {WalkMoveTo, WalkLineTo, WalkConicTo, WalkCubicTo, 0, 0};
     const FT_Outline& outline = f.face->glyph->outline;
-    // Every outline point ends at most one piece, and each contour adds its start and closing
-    // piece; a walk that still needs more room is run again with twice as much.
-    size_t kinds = size_t(std::max<int>(outline.n_points, 0)) +
-                   2 * size_t(std::max<int>(outline.n_contours, 0)) + 1;
+    // Room for the plain walk (see there); a walk that still needs more is run again with twice
+    // as much.
+    size_t room = 2 * (size_t(std::max<int>(outline.n_points, 0)) +
+                       2 * size_t(std::max<int>(outline.n_contours, 0))) + 3;
     for (;;) {
-        records.kinds.resize(kinds);
-        records.points.resize(6 * kinds);
-        NativeWalk walk{records.kinds.data(), records.kinds.data() + records.kinds.size(),
-                        records.points.data(), records.points.data() + records.points.size(),
-                        scaleX_ * 65536.0, scaleY_ * 65536.0};
+        contours.points.resize(room);
+        NativeWalk walk{contours, contours.points.data(),
+                        contours.points.data() + contours.points.size(), scaleX_ * 65536.0,
+                        scaleY_ * 65536.0};
         if (!WalkQuadraticOutline(outline, walk))
             FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &walk);
-        if (!walk.overflow || kinds > (size_t(1) << 24)) {
-            records.kinds.resize(size_t(walk.kind - records.kinds.data()));
-            records.points.resize(size_t(walk.point - records.points.data()));
+        if (!walk.overflow || room > (size_t(1) << 24)) {
+            contours.points.resize(size_t(walk.point - contours.points.data()));
+            if (!contours.points.empty())
+                contours.ends.push_back(uint32_t(contours.points.size()));
             return;
         }
-        kinds *= 2;
+        contours.Clear();
+        room *= 2;
+    }
+}
+
+void TextFace::ReadNativeOutline(char32_t character, NativeOutlineRecords& records,
+                                 LONG* cellIncX) const {
+    NativeContours contours;
+    ReadNativeContours(character, contours, cellIncX);
+    records.Clear();
+    // Each contour a polygon from its start point; an on point after it a line, a quadratic
+    // control point with the point after it a spline piece, two cubic ones with their end a
+    // cubic piece.
+    size_t begin = 0;
+    for (const uint32_t end : contours.ends) {
+        for (size_t i = begin; i < end;) {
+            const NativeContours::Point& p = contours.points[i];
+            NativeOutlineRecords::Kind kind = NativeOutlineRecords::kLine;
+            int n = 1;
+            if (i == begin) {
+                kind = NativeOutlineRecords::kPolygon;
+            } else if (p.kind == NativeContours::kQuadraticControl) {
+                kind = NativeOutlineRecords::kQSpline;
+                n = 2;
+            } else if (p.kind == NativeContours::kCubicControl) {
+                kind = NativeOutlineRecords::kCubic;
+                n = 3;
+            }
+            records.kinds.push_back(kind);
+            for (int k = 0; k < n && i < end; ++k, ++i) {
+                records.points.push_back(contours.points[i].x);
+                records.points.push_back(contours.points[i].y);
+            }
+        }
+        begin = end;
     }
 }
 

@@ -83,19 +83,41 @@ struct FaceFile;
 // a callback of the outline walk: a polygon start with its start point, a line to one point, a
 // quadratic spline piece (its control point and end) or a cubic one (two controls and the end).
 // Every point is two 16.16 fixed-point values in pixels, y upwards from the base line. Kept by
-// callers that read many outlines, so that the buffers are reused; a read grows them without
-// zero-filling what it is about to write.
+// callers that read many outlines, so that the buffers are reused.
 struct NativeOutlineRecords {
     enum Kind : uint8_t { kPolygon = 0, kLine = 1, kQSpline = 2, kCubic = 3 };
     // The points of a record of each kind.
     static constexpr int kPointsOf[4] = {1, 1, 2, 3};
 
-    std::vector<uint8_t, UninitializedAllocator<uint8_t>> kinds;
-    std::vector<int32_t, UninitializedAllocator<int32_t>> points; // x, y of each record's points
+    std::vector<uint8_t> kinds;
+    std::vector<int32_t> points; // x, y of every record's points in order
 
     void Clear() {
         kinds.clear();
         points.clear();
+    }
+};
+
+// The same outline as its points contour by contour, in the order of the records: each contour
+// its start point, then the points of its pieces (a line its end; a quadratic spline piece its
+// control point and end; a cubic one its two controls and end), the last piece ending on the
+// start. Kept by callers that read many outlines, so that the buffers are reused; a read grows
+// them without zero-filling what it is about to write.
+struct NativeContours {
+    enum Kind : uint8_t { kOn = 0, kQuadraticControl = 1, kCubicControl = 2, kCubicEnd = 3 };
+    struct Point {
+        int32_t x, y; // 16.16 fixed-point pixels, y upwards from the base line
+        uint8_t kind;
+    };
+
+    std::vector<Point, UninitializedAllocator<Point>> points;
+    std::vector<uint32_t> ends; // one past the last point of each contour
+    bool cubic = false;         // some piece is cubic
+
+    void Clear() {
+        points.clear();
+        ends.clear();
+        cubic = false;
     }
 };
 
@@ -129,6 +151,9 @@ public:
     // *cellIncX as above.
     void ReadNativeOutline(char32_t character, NativeOutlineRecords& records,
                            LONG* cellIncX = nullptr) const;
+    // The same outline as points contour by contour (cleared first); *cellIncX as above.
+    void ReadNativeContours(char32_t character, NativeContours& contours,
+                            LONG* cellIncX = nullptr) const;
     // Width of the text (advances, no kerning) and the cell height.
     SIZE Extent(std::u16string_view text) const;
 

@@ -24,15 +24,6 @@ bool SameName(const char* a, const char* b) {
     return platform::AsciiEqualNoCase(a ? a : "", b ? b : "");
 }
 
-TDMatConturPoint LinePoint(int32_t x, int32_t y, uint8_t type = kConturPointLine) {
-    TDMatConturPoint p;
-    p.X = double(x);
-    p.Y = double(y);
-    p.Type = type;
-    p.Joint = true;
-    return p;
-}
-
 // Glyph coordinates of a 16.16 point: the fraction dropped, x times the factor, y from the top
 // of the ascent downwards.
 struct Mapper {
@@ -41,7 +32,7 @@ struct Mapper {
     int32_t Y(int32_t fixed) const { return (ascent - (fixed >> 16)) * kFactor; }
 };
 
-// Rebuilds the records of a native outline as the character's contours: each polygon one closed
+// Rebuilds the points of a native outline as the character's contours: each polygon one closed
 // contour from its start point back to it; a quadratic spline piece becomes its control point as
 // a QSpline point and its end as a Line point; cubic pieces are left out. The buffers are kept
 // from one character to the next.
@@ -49,54 +40,51 @@ class ContourBuilder {
 public:
     explicit ContourBuilder(const Mapper& map) : map_(map) {}
 
-    platform::NativeOutlineRecords& Records() { return records_; }
-    // Adds the contours of the records read last to the character; false when they hold none.
+    platform::NativeContours& Contours() { return contours_; }
+    // Adds the contours of the points read last to the character; false when they hold none.
     // The base line runs across every point's x.
     bool Build(TDVecCharacter& character, double baseLine) {
-        using R = platform::NativeOutlineRecords;
-        const uint8_t* kinds = records_.kinds.data();
-        const size_t records = records_.kinds.size();
-        const int32_t* p = records_.points.data();
+        using C = platform::NativeContours;
+        const C::Point* points = contours_.points.data();
         int32_t left = INT32_MAX, right = INT32_MIN;
         bool any = false;
-        size_t r = 0;
-        while (r < records) {
-            if (kinds[r] != R::kPolygon) { // no record lies outside a polygon
-                p += 2 * R::kPointsOf[kinds[r++]];
-                continue;
+        size_t begin = 0;
+        for (const uint32_t end : contours_.ends) {
+            const C::Point* first = points + begin;
+            const C::Point* last = points + end;
+            begin = end;
+            // The points of the pieces kept, and the start point again.
+            int count = 1;
+            if (contours_.cubic) {
+                for (const C::Point* p = first; p < last; ++p)
+                    count += p->kind <= C::kQuadraticControl;
+            } else {
+                count += int(last - first);
             }
-            // The start point, a point a line, two a spline piece, none a cubic piece, and the
-            // start point again.
-            size_t end = r + 1;
-            int count = 2;
-            for (; end < records && kinds[end] != R::kPolygon; ++end)
-                count += kinds[end] == R::kLine ? 1 : kinds[end] == R::kQSpline ? 2 : 0;
             auto contour = std::make_unique<TDVecPolyCurve>();
             TDMatConturPoint* out = contour->AppendPointSlots(count);
-            if (!out) {
-                for (; r < end; ++r)
-                    p += 2 * R::kPointsOf[kinds[r]];
+            if (!out)
                 continue;
-            }
-            auto put = [&](int32_t x, int32_t y, uint8_t type) {
-                new (out++) TDMatConturPoint(LinePoint(x, y, type));
+            // The slots come zeroed: only the fields are written.
+            auto put = [&](const C::Point& p) {
+                const int32_t x = map_.X(p.x);
+                out->X = double(x);
+                out->Y = double(map_.Y(p.y));
+                out->Type = p.kind == C::kQuadraticControl ? kConturPointQSpline : kConturPointLine;
+                out->Joint = true;
+                ++out;
                 left = std::min(left, x);
                 right = std::max(right, x);
             };
-            const int32_t startX = map_.X(p[0]), startY = map_.Y(p[1]);
-            put(startX, startY, kConturPointLine);
-            p += 2;
-            for (++r; r < end; ++r) {
-                const uint8_t kind = kinds[r];
-                if (kind == R::kLine) {
-                    put(map_.X(p[0]), map_.Y(p[1]), kConturPointLine);
-                } else if (kind == R::kQSpline) {
-                    put(map_.X(p[0]), map_.Y(p[1]), kConturPointQSpline);
-                    put(map_.X(p[2]), map_.Y(p[3]), kConturPointLine);
-                }
-                p += 2 * R::kPointsOf[kind];
+            if (contours_.cubic) {
+                for (const C::Point* p = first; p < last; ++p)
+                    if (p->kind <= C::kQuadraticControl)
+                        put(*p);
+            } else {
+                for (const C::Point* p = first; p < last; ++p)
+                    put(*p);
             }
-            put(startX, startY, kConturPointLine);
+            put(*first);
             contour->SetResolution(5);
             character.AddContour(contour.release());
             any = true;
@@ -108,7 +96,7 @@ public:
 
 private:
     const Mapper& map_;
-    platform::NativeOutlineRecords records_;
+    platform::NativeContours contours_;
 };
 
 } // namespace
@@ -198,7 +186,7 @@ TDVecFont* TDFontManager::ImportTrueTypeFont(const char* faceName) {
         character->SetCode(code);
         if (textFace) {
             LONG cellIncX = 0;
-            textFace->ReadNativeOutline(code, builder.Records(), &cellIncX);
+            textFace->ReadNativeContours(code, builder.Contours(), &cellIncX);
             if (builder.Build(*character, double(ascent) * kFactor))
                 character->SetAdvance(double(cellIncX) * kFactor);
         }

@@ -309,7 +309,7 @@ TEST(PlatformTextDevice, NativeOutlinesAndTheirRecordsAgree) {
             std::memcpy(&v, bytes.data() + at, 2);
             return v;
         };
-        decltype(records.points) bytePoints;
+        std::vector<int32_t> bytePoints;
         int polygons = 0;
         bool splines = false;
         size_t at = 0;

@@ -140,77 +140,81 @@ TEST_F(FontManagerTest, LongFaceNamesKeepThirtyOneCharactersInTheFontName) {
 // buffer form: each polygon one closed contour of Line points and QSpline control points, 16.16
 // values cut to whole pixels, x times 10, y from the ascent down times 10; advance and base line
 // from the same outline.
+// A face of quadratic outlines and one of cubic ones, whose cubic pieces are left out.
 TEST_F(FontManagerTest, ConvertedGlyphsFollowTheirNativeOutlines) {
-    TDVecFont* font = manager->FindFont("TT:DejaVu Sans", 0);
-    LOGFONTA request{};
-    request.lfHeight = 1000;
-    request.lfWeight = 400;
-    request.lfCharSet = 1;
-    std::strcpy(request.lfFaceName, "DejaVu Sans");
-    auto face = platform::TextFace::Create(request);
-    ASSERT_NE(face, nullptr);
-    ASSERT_EQ(font->GetCharacterCount(), 224);
-    const int32_t ascent = int32_t(face->Metrics().tmAscent);
-    struct Point {
-        double x, y;
-        uint8_t type;
-        bool operator==(const Point&) const = default;
-    };
-    for (int i = 0; i < 224; ++i) {
-        const TDVecCharacter* character = font->GetCharacter(i);
-        const int code = platform::AnsiCharToWide(static_cast<unsigned char>(32 + i));
-        ASSERT_EQ(character->GetCode(), code) << i;
-        LONG advance = 0;
-        const std::string bytes = face->NativeOutline(char32_t(code), &advance);
-        auto read32 = [&](size_t at) {
-            int32_t v;
-            std::memcpy(&v, bytes.data() + at, 4);
-            return v;
+    for (const std::string faceName : {"DejaVu Sans", "Nimbus Roman"}) {
+        SCOPED_TRACE(faceName);
+        TDVecFont* font = manager->FindFont(("TT:" + faceName).c_str(), 0);
+        LOGFONTA request{};
+        request.lfHeight = 1000;
+        request.lfWeight = 400;
+        request.lfCharSet = 1;
+        std::strcpy(request.lfFaceName, faceName.c_str());
+        auto face = platform::TextFace::Create(request);
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(font->GetCharacterCount(), 224);
+        const int32_t ascent = int32_t(face->Metrics().tmAscent);
+        struct Point {
+            double x, y;
+            uint8_t type;
+            bool operator==(const Point&) const = default;
         };
-        auto point = [&](size_t at, uint8_t type) {
-            return Point{double((read32(at) >> 16) * 10),
-                         double((ascent - (read32(at + 4) >> 16)) * 10), type};
-        };
-        std::vector<std::vector<Point>> expected;
-        for (size_t at = 0; at < bytes.size();) {
-            const size_t end = at + size_t(read32(at));
-            std::vector<Point> contour{point(at + 8, kConturPointLine)};
-            for (size_t r = at + 16; r < end;) {
-                uint16_t kind, n;
-                std::memcpy(&kind, bytes.data() + r, 2);
-                std::memcpy(&n, bytes.data() + r + 2, 2);
-                for (size_t k = 0; k < n; ++k) {
-                    const uint8_t type = kind == 2 && k % 2 == 0 ? kConturPointQSpline
-                                                                 : kConturPointLine;
-                    if (kind != 3)
-                        contour.push_back(point(r + 4 + 8 * k, type));
+        for (int i = 0; i < 224; ++i) {
+            const TDVecCharacter* character = font->GetCharacter(i);
+            const int code = platform::AnsiCharToWide(static_cast<unsigned char>(32 + i));
+            ASSERT_EQ(character->GetCode(), code) << i;
+            LONG advance = 0;
+            const std::string bytes = face->NativeOutline(char32_t(code), &advance);
+            auto read32 = [&](size_t at) {
+                int32_t v;
+                std::memcpy(&v, bytes.data() + at, 4);
+                return v;
+            };
+            auto point = [&](size_t at, uint8_t type) {
+                return Point{double((read32(at) >> 16) * 10),
+                             double((ascent - (read32(at + 4) >> 16)) * 10), type};
+            };
+            std::vector<std::vector<Point>> expected;
+            for (size_t at = 0; at < bytes.size();) {
+                const size_t end = at + size_t(read32(at));
+                std::vector<Point> contour{point(at + 8, kConturPointLine)};
+                for (size_t r = at + 16; r < end;) {
+                    uint16_t kind, n;
+                    std::memcpy(&kind, bytes.data() + r, 2);
+                    std::memcpy(&n, bytes.data() + r + 2, 2);
+                    for (size_t k = 0; k < n; ++k) {
+                        const uint8_t type =
+                            kind == 2 && k % 2 == 0 ? kConturPointQSpline : kConturPointLine;
+                        if (kind != 3)
+                            contour.push_back(point(r + 4 + 8 * k, type));
+                    }
+                    r += 4 + 8 * size_t(n);
                 }
-                r += 4 + 8 * size_t(n);
+                contour.push_back(contour.front());
+                expected.push_back(contour);
+                at = end;
             }
-            contour.push_back(contour.front());
-            expected.push_back(contour);
-            at = end;
-        }
-        const TDVecGlyph* glyph = character->GetGlyph();
-        ASSERT_EQ(glyph->GetContourCount(), int(expected.size())) << code;
-        EXPECT_EQ(glyph->GetAdvance(), expected.empty() ? 0.0 : 10.0 * advance) << code;
-        double left = 1e300, right = -1e300;
-        for (size_t c = 0; c < expected.size(); ++c) {
-            const TDVecPolyCurve& contour = *glyph->GetContour(int(c));
-            std::vector<Point> got;
-            for (int k = 0; k < contour.GetPointCount(); ++k) {
-                const TDMatConturPoint& p = *contour.GetPoint(k);
-                EXPECT_TRUE(p.Joint);
-                got.push_back(Point{p.X, p.Y, p.Type});
-                left = std::min(left, p.X);
-                right = std::max(right, p.X);
+            const TDVecGlyph* glyph = character->GetGlyph();
+            ASSERT_EQ(glyph->GetContourCount(), int(expected.size())) << code;
+            EXPECT_EQ(glyph->GetAdvance(), expected.empty() ? 0.0 : 10.0 * advance) << code;
+            double left = 1e300, right = -1e300;
+            for (size_t c = 0; c < expected.size(); ++c) {
+                const TDVecPolyCurve& contour = *glyph->GetContour(int(c));
+                std::vector<Point> got;
+                for (int k = 0; k < contour.GetPointCount(); ++k) {
+                    const TDMatConturPoint& p = *contour.GetPoint(k);
+                    EXPECT_TRUE(p.Joint);
+                    got.push_back(Point{p.X, p.Y, p.Type});
+                    left = std::min(left, p.X);
+                    right = std::max(right, p.X);
+                }
+                EXPECT_TRUE(got == expected[c]) << code << " contour " << c;
             }
-            EXPECT_TRUE(got == expected[c]) << code << " contour " << c;
-        }
-        if (!expected.empty()) {
-            EXPECT_EQ(glyph->GetBaseLine().P1.X, left) << code;
-            EXPECT_EQ(glyph->GetBaseLine().P2.X, right) << code;
-            EXPECT_EQ(glyph->GetBaseLine().P1.Y, 10.0 * ascent) << code;
+            if (!expected.empty()) {
+                EXPECT_EQ(glyph->GetBaseLine().P1.X, left) << code;
+                EXPECT_EQ(glyph->GetBaseLine().P2.X, right) << code;
+                EXPECT_EQ(glyph->GetBaseLine().P1.Y, 10.0 * ascent) << code;
+            }
         }
     }
 }
