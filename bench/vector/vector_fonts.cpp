@@ -1,8 +1,8 @@
 // The vector fonts: installing the built-in font resource; laying out a 1,000-character text and
 // frame text, and finding and deep-copying their glyphs, against deep-copying the same glyphs
 // alone; converting a TrueType face against FreeType's own load and outline decomposition of the
-// same 224 glyphs (and against fetching their native outlines), and a second request for a
-// converted face.
+// same 224 glyphs (apart, and in turn within each iteration), and against reading their native
+// outlines alone; and a second request for a converted face.
 
 #include "platform/code_page.h"
 #include "platform/text_device.h"
@@ -221,16 +221,19 @@ void BM_ConvertAgainstFreeType(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertAgainstFreeType)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The outlines the conversion reads, contour by contour, without building the font.
 void BM_NativeOutlinesOnly(benchmark::State& state) {
     LOGFONTA request{};
     request.lfHeight = 1000;
     std::strcpy(request.lfFaceName, "DejaVu Sans");
     auto face = platform::TextFace::Create(request);
+    platform::NativeContours contours;
     for (auto _ : state)
         for (int c = 32; c <= 255; ++c) {
             LONG advance = 0;
-            benchmark::DoNotOptimize(face->NativeOutline(
-                platform::AnsiCharToWide(static_cast<unsigned char>(c)), &advance));
+            face->ReadNativeContours(platform::AnsiCharToWide(static_cast<unsigned char>(c)),
+                                     contours, &advance);
+            benchmark::DoNotOptimize(contours.points.data());
         }
 }
 BENCHMARK(BM_NativeOutlinesOnly)->Unit(benchmark::kMillisecond);
