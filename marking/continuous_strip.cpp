@@ -14,21 +14,6 @@ bool Holds(int64_t start, int64_t extent, int64_t centre2) {
     return 2 * start <= centre2 && centre2 <= 2 * (start + extent);
 }
 
-// The target when it names a cell; a cell index beyond the target row is taken back to the
-// row's last cell; the place itself when the row has no cell.
-TDStripIndices ExistingCell(const TDStrip& strip, TDStripIndices target,
-                            const TDStripIndices& place) {
-    const TDStripRow* row = strip.GetRow(target);
-    const int cells = row ? row->GetCellCount() : 0;
-    if (cells == 0)
-        return place;
-    if (target.CellIndex >= cells)
-        target.CellIndex = cells - 1;
-    if (target.CellIndex < 0)
-        target.CellIndex = 0;
-    return target;
-}
-
 } // namespace
 
 TDContinuousStrip::TDContinuousStrip(TDBinaryReader& reader) : TDStrip(reader) {
@@ -78,7 +63,7 @@ TDStripIndices TDContinuousStrip::MoveToRow(const TDStripIndices& place, int row
         }
         x += width;
     }
-    return target;
+    return ExistingCellOr(target, place);
 }
 
 TDStripIndices TDContinuousStrip::MoveToBlock(const TDStripIndices& place, int blockIndex,
@@ -101,7 +86,7 @@ TDStripIndices TDContinuousStrip::MoveToBlock(const TDStripIndices& place, int b
         }
         y += height;
     }
-    return ExistingCell(*this, target, place);
+    return ExistingCellOr(target, place);
 }
 
 TDStripIndices TDContinuousStrip::MoveUp(const TDStripIndices& place) const {
@@ -119,7 +104,7 @@ TDStripIndices TDContinuousStrip::MoveLeft(const TDStripIndices& place) const {
     if (place.CellIndex > 0) {
         TDStripIndices target = place;
         --target.CellIndex;
-        return ExistingCell(*this, target, place);
+        return ExistingCellOr(target, place);
     }
     if (place.CellIndex == 0 && place.BlockIndex > 0)
         return MoveToBlock(place, place.BlockIndex - 1, true, 0);

@@ -8,14 +8,15 @@
 
 namespace {
 
-// The place with the block index moved by step, when that block exists.
+// The place with the block index moved by step, when that block exists, at the same row and at
+// the same cell or that row's last.
 TDStripIndices StepBlock(const TDStrip& strip, const TDStripIndices& place, int step) {
     const int64_t block = int64_t(place.BlockIndex) + step;
     if (block < 0 || block >= strip.GetBlockCount())
         return place;
     TDStripIndices target = place;
     target.BlockIndex = int32_t(block);
-    return target;
+    return strip.ExistingCellOr(target, place);
 }
 
 // The place with the cell index moved by step, when that cell of the current row exists.

@@ -35,7 +35,8 @@ public:
         return PlaceBlock(place, true);
     }
     // Up and down step the block index, left and right the cell index within the current row;
-    // the row index stays. Left and right answer only a cell that exists.
+    // the row index stays. A move answers only a cell that exists: up and down keep the cell
+    // index, or take the last cell of a shorter row, and stay where the row has no cell.
     TDStripIndices MoveUp(const TDStripIndices& place) const override;
     TDStripIndices MoveDown(const TDStripIndices& place) const override;
     TDStripIndices MoveLeft(const TDStripIndices& place) const override;

@@ -145,6 +145,18 @@ int32_t TDStrip::SumOverBlocks(int count, bool stacked) const {
     return sum;
 }
 
+TDStripIndices TDStrip::ExistingCellOr(TDStripIndices target, const TDStripIndices& place) const {
+    const TDStripRow* row = GetRow(target);
+    const int cells = row ? row->GetCellCount() : 0;
+    if (cells == 0)
+        return place;
+    if (target.CellIndex >= cells)
+        target.CellIndex = cells - 1;
+    if (target.CellIndex < 0)
+        target.CellIndex = 0;
+    return target;
+}
+
 // Rows and cells.
 
 TDStripDescriptor TDStrip::ResolveDescriptor(const TDStripIndices& place) const {

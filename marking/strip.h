@@ -49,6 +49,10 @@ public:
     virtual TDStripIndices MoveDown(const TDStripIndices& place) const = 0;
     virtual TDStripIndices MoveLeft(const TDStripIndices& place) const = 0;
     virtual TDStripIndices MoveRight(const TDStripIndices& place) const = 0;
+    // What a move answers: the target with its cell index taken into the target row's cells
+    // (beyond the last: the last; below 0: the first); the place itself when the target row is
+    // missing or has no cell.
+    TDStripIndices ExistingCellOr(TDStripIndices target, const TDStripIndices& place) const;
 
     // Blocks.
     int GetBlockCount() const { return Blocks ? Blocks->GetCount() : 0; }

@@ -177,6 +177,7 @@ TEST_F(ContinuousMoves, EveryMoveLandsOnTheCellBesideTheCentre) {
         {"down with the centre past the shorter row: its last cell", Down, {0, 0, 2}, {0, 1, 0}},
         {"down from the last row stays", Down, {0, 1, 0}, {0, 1, 0}},
         {"down from a missing cell stays", Down, {0, 0, 3}, {0, 0, 3}},
+        {"down into a row without cells stays", Down, {2, 0, 0}, {2, 0, 0}},
         {"left within the row", Left, {0, 0, 2}, {0, 0, 1}},
         {"left from the first block stays", Left, {0, 0, 0}, {0, 0, 0}},
         {"left into the row beside the centre, at its last cell", Left, {1, 1, 0}, {0, 1, 0}},
@@ -236,7 +237,8 @@ TEST(Strip, LabelMovesStepBlocksAndCells) {
     TDLabelStrip strip;
     strip.InsertBlock(MakeBlock(strip, {{1000, {1, 1, 1}}, {1000, {1}}}), -1);
     strip.InsertBlock(MakeBlock(strip, {{1000, {1, 1}}}), -1);
-    EXPECT_EQ(Idx(strip.MoveDown(At(0, 0, 2))), std::make_tuple(1, 0, 2));
+    // Into a block whose row is shorter: that row's last cell.
+    EXPECT_EQ(Idx(strip.MoveDown(At(0, 0, 2))), std::make_tuple(1, 0, 1));
     EXPECT_EQ(Idx(strip.MoveDown(At(1, 0, 1))), std::make_tuple(1, 0, 1));
     EXPECT_EQ(Idx(strip.MoveUp(At(1, 0, 1))), std::make_tuple(0, 0, 1));
     EXPECT_EQ(Idx(strip.MoveUp(At(0, 1, 0))), std::make_tuple(0, 1, 0));
@@ -245,9 +247,34 @@ TEST(Strip, LabelMovesStepBlocksAndCells) {
     EXPECT_EQ(Idx(strip.MoveRight(At(0, 1, 0))), std::make_tuple(0, 1, 0));
     EXPECT_EQ(Idx(strip.MoveLeft(At(0, 0, 1))), std::make_tuple(0, 0, 0));
     EXPECT_EQ(Idx(strip.MoveLeft(At(0, 0, 0))), std::make_tuple(0, 0, 0));
+    // Into a block without the row: the move stays.
+    EXPECT_EQ(Idx(strip.MoveDown(At(0, 1, 0))), std::make_tuple(0, 1, 0));
     // Left and right never land on a cell that does not exist.
     EXPECT_EQ(Idx(strip.MoveLeft(At(1, 0, 4))), std::make_tuple(1, 0, 4));
     EXPECT_EQ(Idx(strip.MoveRight(At(1, 3, 0))), std::make_tuple(1, 3, 0));
+}
+
+// From every cell of blocks with rows of unequal lengths and rows without cells, each move
+// answers a cell that exists.
+TEST(Strip, EveryMoveFromACellAnswersACell) {
+    TDContinuousStrip continuous(5000);
+    TDLabelStrip label;
+    for (TDStrip* strip : {static_cast<TDStrip*>(&continuous), static_cast<TDStrip*>(&label)}) {
+        SCOPED_TRACE(strip == &label ? "label" : "continuous");
+        strip->InsertBlock(MakeBlock(*strip, {{1000, {}}, {1000, {1000, 1000, 1000}}}), -1);
+        strip->InsertBlock(MakeBlock(*strip, {{1000, {500}}, {1000, {}}, {1000, {700}}}), -1);
+        strip->InsertBlock(MakeBlock(*strip, {{1000, {3000}}}), -1);
+        for (int b = 0; b < strip->GetBlockCount(); ++b)
+            for (int r = 0; r < strip->GetBlock(b)->GetRowCount(); ++r)
+                for (int c = 0; c < strip->GetBlock(b)->GetRow(r)->GetCellCount(); ++c)
+                    for (const auto& move : {&TDStrip::MoveUp, &TDStrip::MoveDown,
+                                             &TDStrip::MoveLeft, &TDStrip::MoveRight}) {
+                        const TDStripIndices to = (strip->*move)(At(b, r, c));
+                        EXPECT_NE(strip->GetCell(to), nullptr)
+                            << b << r << c << " to " << to.BlockIndex << to.RowIndex
+                            << to.CellIndex;
+                    }
+    }
 }
 
 // A strip with a text content in the second of two fonts, a marked cell and a named device.
