@@ -11,6 +11,7 @@
 #include "marking/text_ref.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -20,6 +21,11 @@ std::u16string TakeWide(char16_t* text) {
     void* block = text;
     MemFree(&block);
     return result;
+}
+
+// The index when a text position's byte holds it, else entry 0.
+int32_t IndexByteOrFirst(int32_t index) {
+    return index >= 0 && index <= UINT8_MAX ? index : 0;
 }
 
 } // namespace
@@ -111,9 +117,18 @@ TDTextContent::TDTextContent(TDXmlReader& reader, TDBaseDocument* owner)
     reader.EnterElement(kElementName);
     const char* text = reader.GetElementText("String");
     Text = TakeWide(Utf8ToWideAlloc(text ? text : ""));
+    const bool fontReference = reader.HasReference("Font");
+    const bool colorReference = reader.HasReference("Color");
     int32_t font = -1, color = -1;
     ReadContentFontAndColor(reader, owner, GetLength() + 1, font, color);
     reader.LeaveElement();
+    // A reference no index byte can hold names no entry of a table: it becomes entry 0, as any
+    // index the table lacks does when the references are counted, instead of being cut to a byte
+    // that names another entry.
+    if (fontReference)
+        font = IndexByteOrFirst(font);
+    if (colorReference)
+        color = IndexByteOrFirst(color);
     Fill(font, color);
 }
 

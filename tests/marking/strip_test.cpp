@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -414,6 +415,43 @@ TEST(Strip, XmlFormsOfBothKinds) {
     ASSERT_NE(readNoMeta->GetMetaInformation(), nullptr);
     EXPECT_STREQ(readNoMeta->GetMetaInformation()->Name, "");
     EXPECT_NE(ReadTagged<TDLabelStrip>(BinaryOf(noMeta, true)), nullptr);
+}
+
+// A text's font or colour reference that its table lacks takes entry 0 once the references are
+// counted, however large: it is never cut to a byte that names another entry (300 would be 44).
+TEST(Strip, XmlTextReferencesOutsideTheTablesTakeEntryZero) {
+    std::string fonts, colors;
+    for (int i = 0; i < 45; ++i) {
+        const std::string id = std::to_string(i);
+        char rgb[16];
+        std::snprintf(rgb, sizeof rgb, "0x%06X", unsigned(i));
+        fonts +=
+            "<Font ID=\"" + id + "\"><Height>1000</Height><FaceName>F" + id + "</FaceName></Font>";
+        colors += "<Color Format=\"RGB\" ID=\"" + id + "\">" + rgb + "</Color>";
+    }
+    const struct {
+        const char* reference;
+        const char* face;
+        int32_t color;
+    } cases[] = {{"44", "F44", 44}, {"45", "F0", 0}, {"300", "F0", 0}, {"-212", "F0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        std::unique_ptr<TDContinuousStrip> read = ReadXml<TDContinuousStrip>(
+            std::string("<ContinuousStrip><StripBlocks><StripBlock><StripRows><StripRow>"
+                        "<StripCells><StripCell><Content><Type>Text</Type><TextContent>"
+                        "<String>Q</String><Font RefersToID=\"") +
+            c.reference + "\"/><Color RefersToID=\"" + c.reference +
+            "\"/></TextContent></Content></StripCell></StripCells></StripRow></StripRows>"
+            "</StripBlock></StripBlocks><TextAttributes><Fonts>" +
+            fonts + "</Fonts><Colors>" + colors + "</Colors></TextAttributes></ContinuousStrip>");
+        ASSERT_NE(read, nullptr);
+        read->AddTextRefReferences();
+        EXPECT_STREQ(FaceOf(*read, At(0, 0, 0)), c.face);
+        const TDTextContent* text = read->GetCell(At(0, 0, 0))->GetTextContent();
+        const TDTextColor* color = read->GetTextRef()->GetColor(text->GetCharAt(0).ColorIndex);
+        ASSERT_NE(color, nullptr);
+        EXPECT_EQ(color->Color, c.color);
+    }
 }
 
 TEST(Strip, CopiesHaveTheirOwnTablesAndParts) {
