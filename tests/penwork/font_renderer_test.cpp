@@ -4,6 +4,7 @@
 #include "font_image_builder.h"
 #include "hpgl_trace.h"
 #include "interpreter_rig.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -179,15 +180,19 @@ TEST(FontRenderer, Hp2DrawsLegibleText) {
     EXPECT_GE(minY, 0);
     EXPECT_GT(maxX, 1800);
     EXPECT_LT(maxX, 3200);
-    // The picture through an independent HP-GL renderer, kept beside the tests.
+    // The picture through an independent HP-GL renderer, drawn in the test's own folder.
     if (std::system("command -v hp2xx >/dev/null 2>&1") == 0) {
-        const std::string file = "penwork_hp2_text.hpgl";
+        const TempFolder folder;
+        ASSERT_FALSE(folder.path().empty());
+        const std::string file = folder.path() + "/hp2_text.hpgl";
+        const std::string picture = folder.path() + "/hp2_text.png";
         std::ofstream(file, std::ios::binary) << "IN;SP1;" << hpgl << "PU;SP0;";
-        EXPECT_EQ(std::system(("hp2xx -q -m png -f penwork_hp2_text.png " + file +
-                               " >/dev/null 2>&1").c_str()),
-                  0);
+        EXPECT_EQ(
+            std::system(
+                ("hp2xx -q -m png -f '" + picture + "' '" + file + "' >/dev/null 2>&1").c_str()),
+            0);
         struct stat st;
-        EXPECT_EQ(stat("penwork_hp2_text.png", &st), 0);
+        EXPECT_EQ(stat(picture.c_str(), &st), 0);
     }
 }
 
