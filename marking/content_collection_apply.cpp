@@ -14,6 +14,7 @@
 #include "marking/strip_block.h"
 #include "marking/strip_cell.h"
 #include "marking/strip_iterators.h"
+#include "platform/program_folder.h"
 
 #include <climits>
 #include <cstdlib>
@@ -66,6 +67,22 @@ std::string RelativeName(const char* name) {
         start = end + 1;
     }
     return relative;
+}
+
+// The folder targets resolve in, without trailing "/": the "SysTemplateDir" preference, or when
+// it is empty the system library below the program's folder (an unset preference never opens
+// the whole file system); empty when the program's folder is unknown.
+std::string TemplateFolder() {
+    std::string folder = ReadPrefSysTemplateDir();
+    if (folder.empty()) {
+        const std::string program = platform::ProgramFolder();
+        if (program.empty() || program[0] != '/')
+            return std::string();
+        folder = (program == "/" ? std::string() : program) + "/SysLib";
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 // The order of carrier places in a walk: page, space, stencil.
@@ -129,13 +146,13 @@ CollectionTargetResult ResolveCollectionTarget(const TDContentCollection* collec
     const std::string relative = RelativeName(collection->GetUsingDocument());
     if (relative.empty())
         return kCollectionTargetRefused;
-    std::string folder = ReadPrefSysTemplateDir();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
+    const std::string folder = TemplateFolder();
+    if (folder.empty())
+        return kCollectionTargetRefused;
     const std::string target = folder + "/" + relative;
     // A link on the way may lead elsewhere: the part of the path that exists must resolve
     // inside the folder.
-    const std::string realFolder = RealPath(folder.empty() ? "/" : folder);
+    const std::string realFolder = RealPath(folder);
     if (!realFolder.empty()) {
         std::string existing = target;
         std::string resolved = RealPath(existing);

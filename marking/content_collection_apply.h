@@ -41,8 +41,9 @@ enum CollectionTargetResult : int {
     // The name leads out of the template folder: "..", an absolute path, or a link.
     kCollectionTargetRefused = 2,
 };
-// The path of the named document: the "SysTemplateDir" preference, "/" and the file name,
-// resolved inside that folder only (a "\" in the name counts as a folder separator).
+// The path of the named document: the "SysTemplateDir" preference ("SysLib" below the program's
+// folder when it is empty), "/" and the file name, resolved inside that folder only (a "\" in
+// the name counts as a folder separator).
 CollectionTargetResult ResolveCollectionTarget(const TDContentCollection* collection,
                                                std::string* path);
 // The same as a new heap text (StrDupA) that the caller frees; null without target or when the

@@ -16,6 +16,7 @@
 #include "marking/text_attributes.h"
 #include "marking/text_ref.h"
 #include "marking/virtual_font.h"
+#include "platform/program_folder.h"
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,40 @@ TEST_F(ContentCollections, TargetsResolveInsideTheTemplateFolderOnly) {
     const DocumentKind kind = DetectCollectionTargetKind(collection.get());
     EXPECT_EQ(kind.tag, MakeClassTag("mark"));
     EXPECT_EQ(kind.format, kDocumentFormXml);
+}
+
+// Without the preference the targets resolve in the system library below the program's folder,
+// never against the root of the file system.
+TEST_F(ContentCollections, TargetsWithoutTemplateFolderStayInTheProgramsLibrary) {
+    ASSERT_EQ(ReadPrefSysTemplateDir(), "");
+    const std::string library = platform::ProgramFolder() + "/SysLib";
+    const struct {
+        const char* name;
+        const char* path; // below the library; null: refused
+    } cases[] = {
+        {"abc.lqcx", "/abc.lqcx"},
+        {"etc/passwd", "/etc/passwd"},
+        {"sub\\inner.lqcx", "/sub/inner.lqcx"},
+        {"/etc/passwd", nullptr},
+        {"../abc.lqcx", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto collection = Load(CollectionXml(c.name, {}));
+        ASSERT_NE(collection, nullptr);
+        std::string path;
+        const CollectionTargetResult result = ResolveCollectionTarget(collection.get(), &path);
+        char* heapPath = GetCollectionTargetPath(collection.get());
+        if (c.path) {
+            EXPECT_EQ(result, kCollectionTargetFound);
+            EXPECT_EQ(path, library + c.path);
+            EXPECT_STREQ(heapPath, (library + c.path).c_str());
+        } else {
+            EXPECT_EQ(result, kCollectionTargetRefused);
+            EXPECT_EQ(heapPath, nullptr);
+        }
+        StrFreeA(&heapPath);
+    }
 }
 
 TEST_F(ContentCollections, CarriersFillTheMarkingsCarriersInWalkOrder) {
