@@ -33,11 +33,11 @@ std::string WorkingFolder() {
 }
 
 // A message of a start that ends without a window of its own, in the user's language.
-void ShowStartMessage(const char* key) {
+template <typename... Args> void ShowStartMessage(const char* key, const Args&... args) {
     InitMessageBoxes(nullptr, nullptr, platform::AnsiToWide(kApplicationTitle));
     SetLanguageId(ReadStartupLanguage());
     LoadLanguageTable(LanguageFilePath(GetLanguageId()));
-    ShowUiMessage(key, MB_ICONWARNING);
+    ShowUiMessage(key, MB_ICONWARNING, args...);
     FreeLanguageTable();
 }
 
@@ -78,7 +78,13 @@ int WinMain(const ProgramHooks& hooks) {
         return environment->GetExitCode();
     }
 
-    own->OpenInstanceWindow(false, kSplashBitmap, kSplashPeriodMs);
+    if (!own->OpenInstanceWindow(false, kSplashBitmap, kSplashPeriodMs)) {
+        // Later starts could not find this one and would each run as another instance.
+        ShowStartMessage("IDS_MAIN_InstanceCannotListen",
+                         platform::Utf8ToWide(platform::InstanceSocketPath(kInterfaceClassName)));
+        environment->SetExitCode(-1);
+        return environment->GetExitCode();
+    }
     InitMessageBoxes(&applicationWindow, nullptr, platform::AnsiToWide(kApplicationTitle));
     try {
         TfrmMain form;

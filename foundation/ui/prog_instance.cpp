@@ -125,11 +125,12 @@ int TDProgInstance::SendData(int kind, const void* data, int size) {
     return -1;
 }
 
-void TDProgInstance::OpenInstanceWindow(bool splash, int bitmapId, int periodMs) {
+bool TDProgInstance::OpenInstanceWindow(bool splash, int bitmapId, int periodMs) {
     if (mainWindow_ && applicationWindow_)
         instanceWindow_ =
             platform::HandleOf(CreateInstanceWindow(ClassName(), splash, bitmapId, periodMs));
     ReleaseStartLock();
+    return instanceWindow_ != 0;
 }
 
 void TDProgInstance::DismissSplash() {

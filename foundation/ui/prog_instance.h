@@ -41,8 +41,9 @@ public:
     // negative size with data sends the text with its terminating zero.
     int SendData(int kind, const void* data, int size);
     // Stores the splash settings and creates the instance window; only with a main window.
-    // Releases the start lock of FindRunning.
-    void OpenInstanceWindow(bool splash, int bitmapId, int periodMs);
+    // Releases the start lock of FindRunning. False when there is no instance window: later
+    // starts could not find this process, so it must not run as the instance.
+    bool OpenInstanceWindow(bool splash, int bitmapId, int periodMs);
     // Asks the instance window to end the splash picture.
     void DismissSplash();
     // The window of this process to which the instance window relays WM_COPYDATA.

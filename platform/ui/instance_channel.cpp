@@ -176,6 +176,30 @@ bool ReadExactly(int fd, char* out, std::size_t size, const Clock::time_point* d
     return true;
 }
 
+// Makes room for a new socket at the path: nothing there, or what is there removed when it is
+// this user's own and no live socket. A socket that nobody listens on is left over from a
+// process that ended; anything else at the name (a file, a link, an empty folder) is not ours to
+// keep either, since it would leave every start without an instance. A listener that is busy,
+// stopped or full keeps its socket; what belongs to another user, and a folder with entries,
+// stay. False when the name is not free afterwards.
+bool ClearSocketName(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (st.st_uid != getuid())
+        return false;
+    if (S_ISSOCK(st.st_mode)) {
+        int fd = -1;
+        const Probe probe = ConnectTo(path, 0, fd);
+        if (fd >= 0)
+            close(fd);
+        if (probe != Probe::Nothing)
+            return false;
+    }
+    const int removed = S_ISDIR(st.st_mode) ? rmdir(path.c_str()) : unlink(path.c_str());
+    return removed == 0 || errno == ENOENT;
+}
+
 bool PeerIsSameUser(QLocalSocket& socket) {
     return PeerUserId(static_cast<int>(socket.socketDescriptor())) == static_cast<long>(getuid());
 }
@@ -367,21 +391,8 @@ InstanceChannelServer::Listen(std::string_view className, Handler handler, int r
     const std::string path = InstanceSocketPath(className);
     if (path.empty() || !handler)
         return nullptr;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode))
-            return nullptr;
-        // Only a socket that nobody listens on is left over; a listener that is busy, stopped
-        // or full keeps its socket.
-        int fd = -1;
-        const Probe probe = ConnectTo(path, 0, fd);
-        if (fd >= 0)
-            close(fd);
-        if (probe != Probe::Nothing)
-            return nullptr;
-        if (unlink(path.c_str()) != 0 && errno != ENOENT)
-            return nullptr;
-    }
+    if (!ClearSocketName(path))
+        return nullptr;
     std::unique_ptr<InstanceChannelServer> channel(
         new InstanceChannelServer(path, std::move(handler), readTimeoutMs));
     channel->server_ = new QLocalServer(channel.get());

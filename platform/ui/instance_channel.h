@@ -79,9 +79,11 @@ class InstanceChannelServer : public QObject {
 public:
     using Handler = std::function<std::int64_t(const ChannelMessage&)>;
 
-    // Listens on the socket of the class name. A socket that refuses connections (no process
-    // listens: a crashed instance left it) is removed first; null when a process listens there,
-    // even one too busy to take the connection, or when no socket can be made.
+    // Listens on the socket of the class name; the caller holds the InstanceLock. What this
+    // user has left at the name is removed first: a socket that refuses connections (no process
+    // listens: a crashed instance left it), a file, a link or an empty folder. Null when a
+    // process listens there, even one too busy to take the connection, when what is there
+    // belongs to another user or is a folder with entries, or when no socket can be made.
     static std::unique_ptr<InstanceChannelServer>
     Listen(std::string_view className, Handler handler, int readTimeoutMs = kChannelReadTimeoutMs);
     ~InstanceChannelServer() override;

@@ -78,6 +78,43 @@ TEST(SingleInstance, AfterTheInstanceIsKilledTheNextStartRunsAsTheInstance) {
     EXPECT_TRUE(sandbox.LogHas(std::string("caption ") + kCaption + " [INTERNAL]"));
 }
 
+// A file planted at the socket's name is replaced: the first start listens there, and a later
+// start hands its command line over instead of running as a second instance.
+TEST(SingleInstance, AFileAtTheSocketsNameIsReplacedByTheInstancesSocket) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::string path = sandbox.Folder() + kSocket;
+    std::ofstream(path) << "planted";
+    QProcess* first = sandbox.Start({});
+    struct stat st {};
+    EXPECT_TRUE(ProgramSandbox::WaitFor([&] {
+        return sandbox.LogHas(std::string("caption ") + kCaption) &&
+               lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    })) << "the first start does not listen at the socket's name";
+    EXPECT_EQ(RunToEnd(sandbox, {"-v"}), 0);
+    EXPECT_EQ(sandbox.LogStarting("instance ").size(), 1u);
+    EXPECT_TRUE(sandbox.LogHas(std::string("caption ") + kCaption + " [INTERNAL]"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// What cannot be replaced (a folder with entries) leaves the start without a socket: it says so
+// and ends instead of running as an instance that no later start could find.
+TEST(SingleInstance, AStartThatCannotListenSaysSoAndDoesNotRun) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::string path = sandbox.Folder() + kSocket;
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    std::ofstream(path + "/entry") << "x";
+
+    EXPECT_EQ(RunToEnd(sandbox, {}), 255);
+    EXPECT_TRUE(sandbox.LogStarting("instance ").empty()) << "the start ran as the instance";
+    const std::vector<std::string> boxes = sandbox.LogStarting("box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("cannot set up"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(sandbox.LogHas(path)) << "the message names the socket"; // its own line
+    EXPECT_TRUE(std::filesystem::exists(path + "/entry"));
+}
+
 namespace {
 
 // The documents "<folder>/doc <n>.lqc" for n below count, made in the sandbox.

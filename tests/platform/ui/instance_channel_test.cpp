@@ -18,6 +18,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -156,6 +158,75 @@ TEST_F(InstanceChannel, StaleSocketOfACrashedInstanceIsReplaced) {
     auto client = InstanceChannelClient::Connect(kClass);
     ASSERT_TRUE(client);
     EXPECT_EQ(SendBeside(*client, {1, 0, 0, {}}), std::optional<std::int64_t>(5));
+}
+
+// What this user has left at the socket's name is replaced, so that the instance listens and
+// later starts find it; a folder with entries and what another user owns stay, and no receiver
+// listens.
+TEST_F(InstanceChannel, WhatThisUserLeftAtTheSocketsNameIsReplaced) {
+    const std::string path = platform::InstanceSocketPath(kClass);
+    ASSERT_FALSE(path.empty());
+    TempFolder elsewhere;
+    const std::string kept = elsewhere.path() + "/kept";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        bool replaced;
+    } cases[] = {
+        {"a file", [&] { std::ofstream(path) << "x"; }, true},
+        {"a link to a file elsewhere",
+         [&] {
+             std::ofstream(kept) << "x";
+             ASSERT_EQ(symlink(kept.c_str(), path.c_str()), 0);
+         },
+         true},
+        {"a dangling link", [&] { ASSERT_EQ(symlink("/nonexistent", path.c_str()), 0); }, true},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, true},
+        {"an empty folder", [&] { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, true},
+        {"a folder with entries",
+         [&] {
+             ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+             std::ofstream(path + "/entry") << "x";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        auto server =
+            InstanceChannelServer::Listen(kClass, [](const ChannelMessage&) { return 7; });
+        struct stat st {};
+        if (c.replaced) {
+            ASSERT_TRUE(server);
+            ASSERT_EQ(lstat(path.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISSOCK(st.st_mode));
+            auto client = InstanceChannelClient::Connect(kClass);
+            ASSERT_TRUE(client);
+            EXPECT_EQ(SendBeside(*client, {1, 0, 0, {}}), std::optional<std::int64_t>(7));
+        } else {
+            EXPECT_FALSE(server);
+            EXPECT_TRUE(std::filesystem::exists(path + "/entry"));
+            EXPECT_FALSE(InstanceChannelClient::Find(kClass));
+        }
+        server.reset();
+        std::filesystem::remove_all(path);
+    }
+    // The target of a replaced link is left alone.
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+TEST_F(InstanceChannel, WhatAnotherUserOwnsAtTheSocketsNameStays) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    const std::string path = platform::InstanceSocketPath(kClass);
+    ASSERT_FALSE(path.empty());
+    std::ofstream(path) << "x";
+    ASSERT_EQ(chown(path.c_str(), 61000 + static_cast<uid_t>(getpid() % 4000), 0), 0);
+    EXPECT_FALSE(InstanceChannelServer::Listen(kClass, [](const ChannelMessage&) { return 7; }));
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    std::filesystem::remove(path);
 }
 
 TEST_F(InstanceChannel, MalformedOrStalledRequestsAreDroppedUnansweredAndServingGoesOn) {
