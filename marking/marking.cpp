@@ -259,13 +259,10 @@ bool TDMarking::InsertPage(int index) {
     if (index < 0 || index > count)
         return false;
     auto* page = new TDMarkingPage(this, Template);
-    if (!Pages->SetCount(count + 1)) {
+    if (!Pages->Insert(index, page)) {
         delete page;
         return false;
     }
-    for (int i = count; i > index; --i)
-        Pages->SetItem(i, Pages->GetItem(i - 1));
-    Pages->SetItem(index, page);
     return true;
 }
 
@@ -273,9 +270,7 @@ bool TDMarking::DeletePage(int index) {
     TDMarkingPage* page = GetPage(index);
     if (!page)
         return false;
-    Pages->Delete(index);
-    delete page;
-    return true;
+    return Pages->DeleteItem(index);
 }
 
 bool TDMarking::AddTextRefReferences() {

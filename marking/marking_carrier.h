@@ -60,5 +60,5 @@ struct TDMarkingCarrierArrayNames {
 
 class TDMarkingCarrierArray : public TDComponentArray<TDMarkingCarrier, TDMarkingCarrierArrayNames> {
 public:
-    using TDComponentArray::TDComponentArray;
+    using TDOwnedList::TDOwnedList;
 };

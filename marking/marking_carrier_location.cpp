@@ -46,7 +46,7 @@ void TDMarkingCarrierLocation::WriteXml(TDXmlWriter& writer) const {
 
 void TDMarkingCarrierLocation::RemoveCarrier(int index) {
     if (index >= 0 && index < Carriers.GetCount())
-        Carriers.Delete(index);
+        Carriers.Remove(index);
 }
 
 TDContent* TDMarkingCarrierLocation::GetContent(int stencil, int element) const {

@@ -43,7 +43,7 @@ public:
     // Null outside 0..count-1.
     TDMarkingCarrier* GetCarrier(int index) const { return Carriers.GetItem(index); }
     // Appends (taking the carrier); false for null.
-    bool AddCarrier(TDMarkingCarrier* carrier) { return Carriers.Append(carrier); }
+    bool AddCarrier(TDMarkingCarrier* carrier) { return Carriers.Append(carrier) >= 0; }
     // Removes the entry and moves the following ones down; the carrier is not deleted. Nothing
     // outside 0..count-1.
     void RemoveCarrier(int index);
@@ -64,5 +64,5 @@ struct TDMarkingCarrierLocationArrayNames {
 class TDMarkingCarrierLocationArray
     : public TDComponentArray<TDMarkingCarrierLocation, TDMarkingCarrierLocationArrayNames> {
 public:
-    using TDComponentArray::TDComponentArray;
+    using TDOwnedList::TDOwnedList;
 };

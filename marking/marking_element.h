@@ -98,5 +98,5 @@ struct TDMarkingElementArrayNames {
 
 class TDMarkingElementArray : public TDMarkingArray<TDMarkingElement, TDMarkingElementArrayNames> {
 public:
-    using TDMarkingArray::TDMarkingArray;
+    using TDOwnedList::TDOwnedList;
 };

@@ -77,7 +77,7 @@ void TDMarkingFrame::SetHeight(int32_t value) {
 bool TDMarkingFrame::AddSpace(TDMarkingSpace* space) {
     if (!space)
         return false;
-    if (Spaces.Add(space) < 0) {
+    if (Spaces.Append(space) < 0) {
         delete space;
         return false;
     }

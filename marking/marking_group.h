@@ -57,5 +57,5 @@ struct TDMarkingGroupArrayNames {
 
 class TDMarkingGroupArray : public TDMarkingArray<TDMarkingGroup, TDMarkingGroupArrayNames> {
 public:
-    using TDMarkingArray::TDMarkingArray;
+    using TDOwnedList::TDOwnedList;
 };

@@ -48,7 +48,7 @@ public:
     }
     // Appends (taking the location); false for null.
     bool AddCarrierLocation(TDMarkingCarrierLocation* location) {
-        return CarrierLocations.Append(location);
+        return CarrierLocations.Append(location) >= 0;
     }
     // Null when any step is missing.
     TDContent* GetContent(int space, int stencil, int element) const;
@@ -67,5 +67,5 @@ struct TDMarkingPageArrayNames {
 
 class TDMarkingPageArray : public TDComponentArray<TDMarkingPage, TDMarkingPageArrayNames> {
 public:
-    using TDComponentArray::TDComponentArray;
+    using TDOwnedList::TDOwnedList;
 };

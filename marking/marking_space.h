@@ -56,5 +56,5 @@ struct TDMarkingSpaceArrayNames {
 
 class TDMarkingSpaceArray : public TDMarkingArray<TDMarkingSpace, TDMarkingSpaceArrayNames> {
 public:
-    using TDMarkingArray::TDMarkingArray;
+    using TDOwnedList::TDOwnedList;
 };

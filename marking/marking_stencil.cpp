@@ -158,7 +158,7 @@ void TDMarkingStencil::SetElementOrder(int8_t order) {
 bool TDMarkingStencil::AddElement(TDMarkingElement* element) {
     if (!element)
         return false;
-    if (Elements.Add(element) < 0) {
+    if (Elements.Append(element) < 0) {
         delete element;
         return false;
     }
@@ -166,12 +166,10 @@ bool TDMarkingStencil::AddElement(TDMarkingElement* element) {
 }
 
 void TDMarkingStencil::ReplaceElement(int index, const TDMarkingElement* element) {
-    TDMarkingElement* replaced = Elements.GetItem(index);
-    if (!element || !replaced)
+    if (!element || !Elements.GetItem(index))
         return;
     // The copy is made first: the element given may be the one replaced.
-    Elements.SetItem(index, new TDMarkingElement(*element));
-    delete replaced;
+    Elements.ReplaceItem(index, new TDMarkingElement(*element));
     PurgeGroups();
 }
 
@@ -323,7 +321,7 @@ int TDMarkingStencil::FindNeighbourUp(int index) const {
 int16_t TDMarkingStencil::AddGroup(TDMarkingGroup* group) {
     if (!group)
         return 0;
-    const int index = Groups.Add(group);
+    const int index = Groups.Append(group);
     if (index < 0) {
         delete group;
         return -1;

@@ -143,5 +143,5 @@ struct TDMarkingStencilArrayNames {
 
 class TDMarkingStencilArray : public TDMarkingArray<TDMarkingStencil, TDMarkingStencilArrayNames> {
 public:
-    using TDMarkingArray::TDMarkingArray;
+    using TDOwnedList::TDOwnedList;
 };

@@ -29,7 +29,7 @@ bool TDMarkingStencilLocation::AddStencil(TDMarkingStencil* stencil, int32_t x, 
         return false;
     stencil->SetX(x);
     stencil->SetY(y);
-    if (Stencils.Add(stencil) < 0) {
+    if (Stencils.Append(stencil) < 0) {
         delete stencil;
         return false;
     }

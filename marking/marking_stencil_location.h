@@ -54,5 +54,5 @@ struct TDMarkingStencilLocationArrayNames {
 class TDMarkingStencilLocationArray
     : public TDMarkingArray<TDMarkingStencilLocation, TDMarkingStencilLocationArrayNames> {
 public:
-    using TDMarkingArray::TDMarkingArray;
+    using TDOwnedList::TDOwnedList;
 };

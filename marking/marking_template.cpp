@@ -62,7 +62,7 @@ void TDMarkingTemplate::WriteXml(TDXmlWriter& writer) const {
 }
 
 void TDMarkingTemplate::AddStencilLocation(TDMarkingStencilLocation* location) {
-    if (location && StencilLocations.Add(location) < 0)
+    if (location && StencilLocations.Append(location) < 0)
         delete location;
 }
 

@@ -90,7 +90,7 @@ struct TDStripBlockArrayNames {
 
 class TDStripBlockArray : public TDStripArray<TDStripBlock, TDStripBlockArrayNames> {
 public:
-    using TDStripArray::TDStripArray;
+    using TDOwnedList::TDOwnedList;
 
     // The cells in the state over all blocks.
     int CountCells(int state) const;

@@ -96,7 +96,7 @@ struct TDStripCellArrayNames {
 
 class TDStripCellArray : public TDStripArray<TDStripCell, TDStripCellArrayNames> {
 public:
-    using TDStripArray::TDStripArray;
+    using TDOwnedList::TDOwnedList;
 
     // The cells in the state (TDStripCellState).
     int CountCells(int state) const;

@@ -80,7 +80,7 @@ struct TDStripRowArrayNames {
 
 class TDStripRowArray : public TDStripArray<TDStripRow, TDStripRowArrayNames> {
 public:
-    using TDStripArray::TDStripArray;
+    using TDOwnedList::TDOwnedList;
 
     // The cells in the state over all rows.
     int CountCells(int state) const;

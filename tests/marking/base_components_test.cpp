@@ -164,9 +164,9 @@ TEST(MarkingArray, BinaryFormIsTheCountThenTheUntaggedItems) {
     {
         TestItemArray list;
         EXPECT_EQ(BinaryOf(list), Ints({0}));
-        list.Add(new TestItem(5));
-        list.Add(nullptr); // an empty entry is not counted nor written
-        list.Add(new TestItem(-6));
+        list.Append(new TestItem(5));
+        EXPECT_EQ(list.Append(nullptr), -1); // no empty entry: nothing is counted nor written
+        list.Append(new TestItem(-6));
         EXPECT_EQ(BinaryOf(list), Ints({2, 5, -6}));
         EXPECT_EQ(list.GetClassTag(), MakeClassTag("tsta"));
 
@@ -214,8 +214,8 @@ TEST(MarkingArray, XmlFormReadsOnlyChildrenOfTheItemName) {
     {
         TestItemArray list;
         EXPECT_EQ(XmlOf(list), "<Items/>\n");
-        list.Add(new TestItem(1));
-        list.Add(new TestItem(2));
+        list.Append(new TestItem(1));
+        list.Append(new TestItem(2));
         EXPECT_EQ(XmlOf(list), "<Items>\n    <Item>\n        <V>1</V>\n    </Item>\n"
                                "    <Item>\n        <V>2</V>\n    </Item>\n</Items>\n");
     }
