@@ -323,12 +323,15 @@ TDBitmapContent* TDContent::GetBitmapContent() const {
     return Type == kContentTypeBitmap ? dynamic_cast<TDBitmapContent*>(Payload) : nullptr;
 }
 
-TDTextAttributes* TDContent::GetTextAttributes() const {
+TDTextPayload* TDContent::GetTextPayload() const {
     if (TDEmptyContent* empty = GetEmptyContent())
-        return empty->GetTextAttributes();
-    if (TDTextContent* text = GetTextContent())
-        return text->GetTextAttributes();
-    return nullptr;
+        return empty;
+    return GetTextContent();
+}
+
+TDTextAttributes* TDContent::GetTextAttributes() const {
+    TDTextPayload* payload = GetTextPayload();
+    return payload ? payload->GetTextAttributes() : nullptr;
 }
 
 TDTextColor* TDContent::GetTextColor() const {
@@ -337,30 +340,18 @@ TDTextColor* TDContent::GetTextColor() const {
 }
 
 void TDContent::SetTextAttributes(const TDTextAttributes* attributes) {
-    if (!attributes)
-        return;
-    if (TDEmptyContent* empty = GetEmptyContent())
-        empty->SetTextAttributes(attributes);
-    else if (TDTextContent* text = GetTextContent())
-        text->SetTextAttributes(attributes);
+    if (TDTextPayload* payload = attributes ? GetTextPayload() : nullptr)
+        payload->SetTextAttributes(attributes);
 }
 
 void TDContent::SetFont(const TDVirtualFont* font) {
-    if (!font)
-        return;
-    if (TDEmptyContent* empty = GetEmptyContent())
-        empty->SetFont(font);
-    else if (TDTextContent* text = GetTextContent())
-        text->SetFont(font);
+    if (TDTextPayload* payload = font ? GetTextPayload() : nullptr)
+        payload->SetFont(font);
 }
 
 void TDContent::SetColor(const TDTextColor* color) {
-    if (!color)
-        return;
-    if (TDEmptyContent* empty = GetEmptyContent())
-        empty->SetColor(color);
-    else if (TDTextContent* text = GetTextContent())
-        text->SetColor(color);
+    if (TDTextPayload* payload = color ? GetTextPayload() : nullptr)
+        payload->SetColor(color);
 }
 
 void TDContent::AdjustFontWidth(int32_t delta) {
@@ -369,8 +360,6 @@ void TDContent::AdjustFontWidth(int32_t delta) {
 }
 
 void TDContent::AddTextRefReferences() {
-    if (TDEmptyContent* empty = GetEmptyContent())
-        empty->AddTextRefReferences();
-    else if (TDTextContent* text = GetTextContent())
-        text->AddTextRefReferences();
+    if (TDTextPayload* payload = GetTextPayload())
+        payload->AddTextRefReferences();
 }

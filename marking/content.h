@@ -26,6 +26,7 @@ class TDMetafileContent;
 class TDTextAttributes;
 class TDTextColor;
 class TDTextContent;
+class TDTextPayload;
 class TDVirtualFont;
 
 enum TDMarginSide : int { kMarginTop = 1, kMarginLeft = 2, kMarginBottom = 4, kMarginRight = 8 };
@@ -100,6 +101,8 @@ public:
     TDTextContent* GetTextContent() const;
     TDMetafileContent* GetMetafileContent() const;
     TDBitmapContent* GetBitmapContent() const;
+    // The Empty or Text payload; null for other types.
+    TDTextPayload* GetTextPayload() const;
 
     // Empty and Text only (null otherwise): the payload's attributes.
     TDTextAttributes* GetTextAttributes() const;

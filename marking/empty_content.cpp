@@ -20,7 +20,8 @@ TDEmptyContent::TDEmptyContent(TDBaseDocument* owner, const TDTextAttributes& at
 }
 
 TDEmptyContent::TDEmptyContent(const TDEmptyContent& source, TDBaseDocument* owner)
-    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData() {
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
+      TDTextPayload() {
     TDTextRef* from = TextRefOf(source.GetOwner());
     TDTextRef* to = TextRefOf(owner);
     if (source.FontIndex >= 0 && to)

@@ -7,6 +7,7 @@
 
 #include "foundation/persistence/persistent_data.h"
 #include "marking/base_component.h"
+#include "marking/text_payload.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ class TDTextAttributes;
 class TDTextColor;
 class TDVirtualFont;
 
-class TDEmptyContent : public TDBaseComponent, public TDPersistentData {
+class TDEmptyContent : public TDBaseComponent, public TDPersistentData, public TDTextPayload {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("empx");
     static constexpr const char* kElementName = "EmptyContent";
@@ -43,12 +44,12 @@ public:
     int32_t GetColorIndex() const { return ColorIndex; }
     // Made anew from the owner's entries on every call (an empty font or black for a missing
     // one); the content keeps it.
-    TDTextAttributes* GetTextAttributes();
+    TDTextAttributes* GetTextAttributes() override;
     // null: the owner's default attributes.
-    void SetTextAttributes(const TDTextAttributes* attributes);
-    void SetFont(const TDVirtualFont* font);
-    void SetColor(const TDTextColor* color);
-    void AddTextRefReferences();
+    void SetTextAttributes(const TDTextAttributes* attributes) override;
+    void SetFont(const TDVirtualFont* font) override;
+    void SetColor(const TDTextColor* color) override;
+    void AddTextRefReferences() override;
 
 private:
     void Register(const TDTextAttributes* attributes);

@@ -52,7 +52,7 @@ TDTextContent* TDTextContent::New(TDBaseDocument* owner, const char* text,
 
 TDTextContent::TDTextContent(const TDTextContent& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
-      Text(source.Text), FontIndices(source.FontIndices.size(), 255),
+      TDTextPayload(), Text(source.Text), FontIndices(source.FontIndices.size(), 255),
       ColorIndices(source.ColorIndices.size(), 255) {
     TDTextRef* from = TextRefOf(source.GetOwner());
     TDTextRef* to = TextRefOf(owner);

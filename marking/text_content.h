@@ -9,6 +9,7 @@
 
 #include "foundation/persistence/persistent_data.h"
 #include "marking/base_component.h"
+#include "marking/text_payload.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,7 @@ struct TDTextChar {
     uint8_t ColorIndex = 255;
 };
 
-class TDTextContent : public TDBaseComponent, public TDPersistentData {
+class TDTextContent : public TDBaseComponent, public TDPersistentData, public TDTextPayload {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("txtx");
     static constexpr const char* kElementName = "TextContent";
@@ -58,16 +59,16 @@ public:
     // The character and indices at 0..length (the terminator at length); else the empty record.
     TDTextChar GetCharAt(int position) const;
     // Made anew from the first character's entries on every call; the content keeps it.
-    TDTextAttributes* GetTextAttributes();
+    TDTextAttributes* GetTextAttributes() override;
     // Lays the attributes (null: the owner's defaults) over the first character's, values marked
     // mixed keeping the current ones, and gives the result to every position.
-    void SetTextAttributes(const TDTextAttributes* attributes);
-    void SetFont(const TDVirtualFont* font);
-    void SetColor(const TDTextColor* color);
+    void SetTextAttributes(const TDTextAttributes* attributes) override;
+    void SetFont(const TDVirtualFont* font) override;
+    void SetColor(const TDTextColor* color) override;
     // Changes the width factor by delta within 100..10000 (1000 stored as 0); uniform result.
     void AdjustFontWidth(int32_t delta);
     // Counts a reference for every position, turning indices the tables lack into 0.
-    void AddTextRefReferences();
+    void AddTextRefReferences() override;
 
 private:
     void ReleaseAll();
