@@ -74,4 +74,20 @@ TEST(CellGridModel, ShowsCellsWithSpreadsheetHeaders) {
         EXPECT_EQ(CellGridModel::ColumnName(column), QString::fromLatin1(name));
 }
 
+TEST(CellGridModel, ALongCellShowsItsFirstCharactersWhole) {
+    // 3 MB of two-byte characters in one cell: the view is handed 4096 characters, none cut.
+    std::string big;
+    for (int i = 0; i < (3 << 20) / 2; ++i)
+        big += i % 2 ? "\xC3\xA4" : "\xC3\xB6";
+    CellGrid grid = Sheet(big + ",short\n" + std::string(5000, 'x'));
+    CellGridModel model;
+    model.SetGrid(&grid);
+    QString shown = model.data(model.index(0, 0)).toString();
+    EXPECT_EQ(shown.size(), 4096);
+    EXPECT_EQ(shown, QString::fromUtf8(big.data(), 8192));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("short"));
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString(4096, u'x'));
+    EXPECT_EQ(grid.Cell(0, 0).size(), big.size()); // the sheet keeps the whole text
+}
+
 } // namespace
