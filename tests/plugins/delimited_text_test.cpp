@@ -1,3 +1,4 @@
+#include "failing_allocation.h"
 #include "plugins/common/cell_grid.h"
 #include "plugins/textfilter/delimited_text.h"
 
@@ -133,6 +134,34 @@ TEST(DelimitedText, CellsPastTheSheetAreLeftOutAndReported) {
         ReadDelimitedText(reinterpret_cast<const uint8_t*>(tall.data()), tall.size(), ',', grid),
         DelimitedResult::kTooManyCells);
     EXPECT_EQ(grid.RowCount(), CellGrid::kMaxRows);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DelimitedText, AFileOfSeparatorsCostsLittleMoreThanItsText) {
+    // 2 MB of separators: runs of empty cells take one entry each, so no block of twice the
+    // file's size is ever asked for.
+    std::string separators;
+    for (int line = 0; line < 2000; ++line)
+        separators += std::string(1000, ';') + "\n";
+    separators += "x;;y";
+    CellGrid grid;
+    {
+        FailingAllocations failing(2 * separators.size());
+        EXPECT_EQ(ReadDelimitedText(reinterpret_cast<const uint8_t*>(separators.data()),
+                                    separators.size(), ';', grid),
+                  DelimitedResult::kOk);
+        EXPECT_EQ(FailingAllocations::Failed(), 0u);
+    }
+    EXPECT_EQ(grid.RowCount(), 2001);
+    EXPECT_EQ(grid.ColumnCount(), 1001);
+    EXPECT_EQ(grid.Cell(1999, 1000), "");
+    EXPECT_EQ(grid.Cell(2000, 0), "x");
+    EXPECT_EQ(grid.Cell(2000, 1), "");
+    EXPECT_EQ(grid.Cell(2000, 2), "y");
+    EXPECT_EQ(grid.Cell(2000, 3), "");
 }
 
 } // namespace
