@@ -3,7 +3,7 @@
 // The filter's side of a result: the growable record list, the progress report to the host,
 // the answer to the module request, and the making of one record per chosen entry.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 #include <functional>
 #include <string>
