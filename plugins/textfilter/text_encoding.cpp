@@ -9,7 +9,15 @@ namespace textfilter {
 bool IsValidUtf8(const uint8_t* data, size_t size) {
     size_t i = 0;
     while (i < size) {
-        // Runs of ASCII eight bytes at a time.
+        // Runs of ASCII 32 bytes at a time, then eight.
+        if (i + 32 <= size) {
+            uint64_t words[4];
+            std::memcpy(words, data + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= size) {
             uint64_t word;
             std::memcpy(&word, data + i, 8);

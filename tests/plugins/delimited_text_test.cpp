@@ -76,6 +76,10 @@ TEST(DelimitedText, Utf8WithOrWithoutMarkElseWindows1252) {
     // Not valid UTF-8: every byte is a Windows-1252 character.
     EXPECT_EQ(Read("\xE4,\x80,\xEF\xBB\xBF", ','),
               (Rows{{"\xC3\xA4", "\xE2\x82\xAC", "\xC3\xAF\xC2\xBB\xC2\xBF"}}));
+    // Inside long runs of ASCII, which are checked many bytes at a time.
+    const std::string run(37, 'a');
+    EXPECT_EQ(Read(run + "\xC3\xA4" + run, ';'), (Rows{{run + "\xC3\xA4" + run}}));
+    EXPECT_EQ(Read(run + "\xE4" + run, ';'), (Rows{{run + "\xC3\xA4" + run}}));
     // Overlong forms and surrogates are not UTF-8.
     EXPECT_EQ(Read("\xC0\xAF", ','), (Rows{{"\xC3\x80\xC2\xAF"}}));
     EXPECT_EQ(Read("\xED\xA0\x80", ','), (Rows{{"\xC3\xAD\xC2\xA0\xE2\x82\xAC"}}));
