@@ -24,6 +24,8 @@ std::u16string Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);
 
 std::string AnsiToUtf8(std::string_view ansi);
+// Appends a code point (at most U+10FFFF, no surrogate) in UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
 std::string Utf8ToAnsi(std::string_view utf8);
 
 } // namespace platform

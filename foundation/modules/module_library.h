@@ -4,7 +4,7 @@
 // compiled into the program and registered in the built-in table. While open, the record holds
 // the library's entry table.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 #include <cstdint>
 

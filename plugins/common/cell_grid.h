@@ -2,7 +2,8 @@
 
 // The cells of one sheet as the filters show and walk them: one UTF-8 text buffer and, for each
 // cell, where its text lies in it. Rows may hold different numbers of cells; a cell beyond a
-// row's end is empty. No object a cell, so a sheet of millions of cells stays small.
+// row's end is empty. No object a cell, so a sheet of millions of cells stays small, and a run
+// of empty cells in a row is held as one entry, so a file of separators costs no more than it.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     static constexpr int32_t kMaxRows = 1048576;
     static constexpr int32_t kMaxColumns = 16384;
     // Cells address their text with 32-bit offsets.
-    static constexpr size_t kMaxText = UINT32_MAX;
+    static constexpr size_t kMaxText = UINT32_MAX - 1;
 
     void Clear();
 
@@ -39,20 +40,22 @@ public:
         if (rowStarts_.size() >= size_t(kMaxRows))
             return false;
         rowStarts_.push_back(cells_.size());
+        rowColumns_ = 0;
         return true;
     }
     // Appends a cell to the last row; false when that row holds kMaxColumns cells already or
     // the text lies outside the buffer.
     bool AddCell(size_t offset, size_t length) {
         if (rowStarts_.empty() || offset > text_.size() || length > text_.size() - offset ||
-            text_.size() > kMaxText)
+            text_.size() > kMaxText || rowColumns_ >= kMaxColumns)
             return false;
-        size_t inRow = cells_.size() - rowStarts_.back();
-        if (inRow >= size_t(kMaxColumns))
-            return false;
-        cells_.push_back({uint32_t(offset), uint32_t(length)});
-        if (int32_t(inRow) >= columns_)
-            columns_ = int32_t(inRow + 1);
+        if (length == 0)
+            AddEmptyCells(1);
+        else
+            cells_.push_back({uint32_t(offset), uint32_t(length)});
+        ++cellCount_;
+        if (++rowColumns_ > columns_)
+            columns_ = rowColumns_;
         return true;
     }
 
@@ -74,15 +77,33 @@ public:
                                           bool ignoreEmpty) const;
 
 private:
+    // A cell's text, or (offset kEmptyRun) a run of length empty cells.
     struct CellText {
         uint32_t offset;
         uint32_t length;
     };
+    static constexpr uint32_t kEmptyRun = UINT32_MAX;
+    // Marks a row start whose row holds runs: its columns are found by walking its entries.
+    static constexpr size_t kRowWithRuns = size_t(1) << (sizeof(size_t) * 8 - 1);
+    class RowCursor;
+
+    // Appends count empty cells to the last row, joining them to an empty cell or a run before.
+    void AddEmptyCells(size_t count);
+    size_t RowFirst(size_t row) const { return rowStarts_[row] & ~kRowWithRuns; }
+    size_t RowEnd(size_t row) const {
+        return row + 1 < rowStarts_.size() ? RowFirst(row + 1) : cells_.size();
+    }
+    std::string_view TextOf(const CellText& cell) const {
+        return cell.offset == kEmptyRun ? std::string_view()
+                                        : std::string_view(text_).substr(cell.offset, cell.length);
+    }
 
     std::string text_;
     std::vector<CellText> cells_;
-    std::vector<size_t> rowStarts_; // index of each row's first cell
+    std::vector<size_t> rowStarts_; // index of each row's first entry, kRowWithRuns added
     int32_t columns_ = 0;
+    int32_t rowColumns_ = 0; // cells of the last row
+    size_t cellCount_ = 0;   // cells of all rows, empty ones included
 };
 
 } // namespace plugin

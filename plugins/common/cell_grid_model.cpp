@@ -1,5 +1,7 @@
 #include "plugins/common/cell_grid_model.h"
 
+#include "plugins/common/shown_text.h"
+
 namespace plugin {
 
 void CellGridModel::SetGrid(const CellGrid* grid) {
@@ -19,8 +21,7 @@ int CellGridModel::columnCount(const QModelIndex& parent) const {
 QVariant CellGridModel::data(const QModelIndex& index, int role) const {
     if (!grid_ || !index.isValid() || role != Qt::DisplayRole)
         return {};
-    std::string_view text = grid_->Cell(index.row(), index.column());
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return ShownText(grid_->Cell(index.row(), index.column()));
 }
 
 QVariant CellGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

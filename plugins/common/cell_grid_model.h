@@ -1,7 +1,7 @@
 #pragma once
 
 // The table model that shows a CellGrid in a grid view: column letters and row numbers as
-// headers, each cell's text made on demand.
+// headers, each cell's text made on demand (its first characters, shown_text.h).
 
 #include "plugins/common/cell_grid.h"
 

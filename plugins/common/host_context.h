@@ -3,7 +3,7 @@
 // What a filter keeps of its host between GetInfo and Run: the host data of the last GetInfo
 // (its progress callback, settings key and services) and the language base of its texts.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 #include <cstdint>
 

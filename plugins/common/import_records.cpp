@@ -3,6 +3,7 @@
 #include "plugins/common/plugin_heap.h"
 #include "plugins/common/utf8_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -53,10 +54,18 @@ void SleepMilliseconds(int milliseconds) {
 
 namespace {
 
-// A record of the delivered filters: the text and three empty keys, each its own block.
+// A record of the delivered filters: the text and three empty keys, each its own block. The
+// record's text ends at its terminator, so a NUL inside the entry becomes a blank rather than
+// cutting it.
 bool MakeRecord(const std::u16string& text, ImportRecord& record) {
     record = {};
-    record.text = WideToUtf8Dup(text.data(), text.size());
+    if (text.find(u'\0') == std::u16string::npos) {
+        record.text = WideToUtf8Dup(text.data(), text.size());
+    } else {
+        std::u16string blanked = text;
+        std::replace(blanked.begin(), blanked.end(), u'\0', u' ');
+        record.text = WideToUtf8Dup(blanked.data(), blanked.size());
+    }
     record.key1 = HeapAllocText(0);
     record.key2 = HeapAllocText(0);
     record.key3 = HeapAllocText(0);

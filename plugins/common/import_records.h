@@ -3,7 +3,7 @@
 // The filter's side of a result: the growable record list, the progress report to the host,
 // the answer to the module request, and the making of one record per chosen entry.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 #include <functional>
 #include <string>
@@ -38,8 +38,9 @@ using Sleeper = std::function<void(int milliseconds)>;
 void SleepMilliseconds(int milliseconds);
 
 // Steps of Run after a confirmed dialog: the list zeroed with version 1, then one record per
-// entry (the text in UTF-8, empty keys, -1, -1, -1, 0), the progress reported after each and a
-// pause of 10 ms before the next. Answers kRunDone, kRunNoMemory or kRunStopped.
+// entry (the text in UTF-8, a NUL in it as a blank; empty keys, -1, -1, -1, 0), the progress
+// reported after each and a pause of 10 ms before the next. Answers kRunDone, kRunNoMemory or
+// kRunStopped.
 int32_t MakeImportRecords(const std::vector<std::u16string>& entries, const ImportHostData& host,
                           ImportRecordList* list, const Sleeper& sleep = SleepMilliseconds);
 

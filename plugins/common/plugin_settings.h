@@ -5,7 +5,7 @@
 // ("velk_ascii2\IgnoreEmpty"): that key is created or opened below the given key with full
 // access (also for reading), used and closed again. Null arguments give false or null.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "plugins/common/selection_grid.h"
 
+#include "plugins/common/shown_text.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -7,8 +9,17 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace plugin {
+
+namespace {
+
+// The whole text of a list entry.
+constexpr int kEntryRole = Qt::UserRole;
+
+} // namespace
 
 void SetUpGridView(QTableView* view) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -47,12 +58,23 @@ CellRange SelectionRange(const QTableView* view) {
     return range;
 }
 
-void CopySelectedCells(const QTableView* view, const CellGrid& grid, bool columnAfterRows,
+bool CopySelectedCells(const QTableView* view, const CellGrid& grid, bool columnAfterRows,
                        bool ignoreEmpty, QListWidget* list) {
-    QStringList texts;
-    for (std::string_view text : grid.CellsIn(SelectionRange(view), columnAfterRows, ignoreEmpty))
-        texts.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    list->addItems(texts);
+    // Each entry keeps its whole text as its data and shows its first characters.
+    std::vector<std::unique_ptr<QListWidgetItem>> items;
+    try {
+        for (std::string_view text :
+             grid.CellsIn(SelectionRange(view), columnAfterRows, ignoreEmpty)) {
+            items.push_back(std::make_unique<QListWidgetItem>(ShownText(text)));
+            items.back()->setData(kEntryRole,
+                                  QString::fromUtf8(text.data(), qsizetype(text.size())));
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::unique_ptr<QListWidgetItem>& item : items)
+        list->addItem(item.release());
+    return true;
 }
 
 void RemoveSelectedEntries(QListWidget* list) {
@@ -68,7 +90,7 @@ std::vector<std::u16string> ListEntries(const QListWidget* list) {
     std::vector<std::u16string> entries;
     entries.reserve(size_t(list->count()));
     for (int i = 0; i < list->count(); ++i) {
-        QString text = list->item(i)->text();
+        QString text = list->item(i)->data(kEntryRole).toString();
         entries.emplace_back(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
     }
     return entries;

@@ -25,8 +25,9 @@ void SetUpSelectionList(QListWidget* list);
 // when there is neither.
 CellRange SelectionRange(const QTableView* view);
 
-// Appends the cells of the view's selection that the sheet holds, in walk order.
-void CopySelectedCells(const QTableView* view, const CellGrid& grid, bool columnAfterRows,
+// Appends the cells of the view's selection that the sheet holds, in walk order; false (the list
+// as it was) when memory ran out.
+bool CopySelectedCells(const QTableView* view, const CellGrid& grid, bool columnAfterRows,
                        bool ignoreEmpty, QListWidget* list);
 void RemoveSelectedEntries(QListWidget* list);
 std::vector<std::u16string> ListEntries(const QListWidget* list);

@@ -3,7 +3,7 @@
 // The spreadsheet filter's dialog: one tab per sheet over the sheet's grid; the selected cells
 // are copied into an ordered list (from any number of sheets) whose entries become the records.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 #include "plugins/common/cell_grid_model.h"
 #include "plugins/gridfilter/workbook.h"
 

@@ -1,6 +1,6 @@
 // The spreadsheet filter: the module entry, its function table and Run.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 #include "plugins/common/host_context.h"
 #include "plugins/common/import_records.h"
 #include "plugins/common/plugin_settings.h"

@@ -1,79 +1,15 @@
 #include "plugins/textfilter/delimited_text.h"
 
 #include "platform/code_page.h"
+#include "plugins/textfilter/text_encoding.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace textfilter {
 
-bool IsValidUtf8(const uint8_t* data, size_t size) {
-    size_t i = 0;
-    while (i < size) {
-        // Runs of ASCII eight bytes at a time.
-        if (i + 8 <= size) {
-            uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        uint8_t c = data[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t extra;
-        uint32_t lowest;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            lowest = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            lowest = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            lowest = 0x10000;
-        } else {
-            return false;
-        }
-        if (size - i <= extra)
-            return false;
-        uint32_t code = c & (0x3F >> extra);
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((data[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (data[i + k] & 0x3F);
-        }
-        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 namespace {
-
-// Takes the bytes as UTF-8 text into the sheet's buffer; false when it would not fit.
-bool DecodeText(const uint8_t* data, size_t size, std::string& text) {
-    const auto* chars = reinterpret_cast<const char*>(data);
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 && IsValidUtf8(data + 3, size - 3)) {
-        if (size - 3 > plugin::CellGrid::kMaxText)
-            return false;
-        text.assign(chars + 3, size - 3);
-    } else if (IsValidUtf8(data, size)) {
-        if (size > plugin::CellGrid::kMaxText)
-            return false;
-        text.assign(chars, size);
-    } else {
-        // Every Windows-1252 byte takes at most three bytes of UTF-8.
-        if (size > plugin::CellGrid::kMaxText / 3)
-            return false;
-        text = platform::AnsiToUtf8(std::string_view(chars, size));
-    }
-    return true;
-}
 
 class Splitter {
 public:
@@ -133,7 +69,8 @@ private:
             if (!hit)
                 return end;
             size_t at = size_t(static_cast<const char*>(hit) - p_);
-            if (length == 1 || (end - at >= length && std::memcmp(p_ + at, separator_.data(), length) == 0))
+            if (length == 1 ||
+                (end - at >= length && std::memcmp(p_ + at, separator_.data(), length) == 0))
                 return at;
             from = at + 1;
         }
@@ -186,12 +123,16 @@ DelimitedResult ReadDelimitedText(const uint8_t* data, size_t size, uint8_t sepa
     grid.Clear();
     if (!data)
         size = 0;
-    if (!DecodeText(data, size, grid.Text())) {
-        grid.Clear();
-        return DelimitedResult::kTooLarge;
+    try {
+        if (DecodeText(data, size, plugin::CellGrid::kMaxText, grid.Text())) {
+            std::string utf8Separator = platform::AnsiToUtf8(std::string(1, char(separator)));
+            return Splitter(grid.Text(), utf8Separator).Run(grid);
+        }
+    } catch (const std::bad_alloc&) {
     }
-    std::string utf8Separator = platform::AnsiToUtf8(std::string(1, char(separator)));
-    return Splitter(grid.Text(), utf8Separator).Run(grid);
+    // Too large for the sheet or for the memory left: the sheet is empty, its memory given back.
+    grid = plugin::CellGrid();
+    return DelimitedResult::kTooLarge;
 }
 
 } // namespace textfilter

@@ -2,9 +2,9 @@
 
 // The reader of delimited text files into a sheet of cells.
 //
-// Encoding: the bytes are taken as UTF-8 when they are valid UTF-8 (a leading byte-order mark
-// is dropped), otherwise as Windows-1252. Lines end at CR, LF or CR LF. Fields are split at the
-// separator; a field that starts with a double quote runs to the next lone quote, holding
+// Encoding: as DecodeText (text_encoding.h) takes the bytes: UTF-8 or UTF-16 after a byte-order
+// mark, else UTF-8 when valid, else Windows-1252. Lines end at CR, LF or CR LF. Fields are split at
+// the separator; a field that starts with a double quote runs to the next lone quote, holding
 // separators and line ends, with "" standing for one quote, and anything between its closing
 // quote and the next separator or line end is kept after it; a quote inside an unquoted field
 // is an ordinary character, and an unclosed quote runs to the end of the text. An empty line is
@@ -20,13 +20,11 @@ namespace textfilter {
 enum class DelimitedResult {
     kOk,
     kTooManyCells, // rows or columns past the sheet's bounds were left out
-    kTooLarge,     // the text does not fit the sheet's buffer; the sheet is empty
+    kTooLarge,     // the text does not fit the sheet's buffer or the memory; the sheet is empty
 };
 
 // The separator is a Windows-1252 character code.
 DelimitedResult ReadDelimitedText(const uint8_t* data, size_t size, uint8_t separator,
                                   plugin::CellGrid& grid);
-
-bool IsValidUtf8(const uint8_t* data, size_t size);
 
 } // namespace textfilter

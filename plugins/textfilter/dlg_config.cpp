@@ -133,7 +133,8 @@ void TdlgConfig::Parse() {
                                         plugin::kTextTooManyCells, plugin::CellGrid::kMaxRows,
                                         plugin::CellGrid::kMaxColumns)));
     else if (result == DelimitedResult::kTooLarge)
-        plugin::ShowReadError(this, QString::fromUtf8(plugin::GetPluginText(plugin::kTextTooLarge)));
+        plugin::ShowReadError(this,
+                              QString::fromUtf8(plugin::GetPluginText(plugin::kTextTooLarge)));
 }
 
 void TdlgConfig::cmdApplayClick() {
@@ -145,8 +146,10 @@ void TdlgConfig::cmdApplayClick() {
 }
 
 void TdlgConfig::cmdCopyClick() {
-    plugin::CopySelectedCells(Data, grid_, chkColAfterRows->isChecked(),
-                              chkIgnoreEmpty->isChecked(), lstSelected);
+    if (!plugin::CopySelectedCells(Data, grid_, chkColAfterRows->isChecked(),
+                                   chkIgnoreEmpty->isChecked(), lstSelected))
+        plugin::ShowReadError(
+            this, QString::fromUtf8(plugin::GetPluginText(plugin::kTextNoMemoryForCells)));
 }
 
 void TdlgConfig::cmdRemoveClick() {

@@ -3,7 +3,7 @@
 // The text filter's dialog: the user picks a separator, sees the file as a grid, and copies the
 // selected cells into an ordered list whose entries become the records.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 #include "plugins/common/cell_grid.h"
 #include "plugins/common/cell_grid_model.h"
 

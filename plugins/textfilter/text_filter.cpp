@@ -1,6 +1,6 @@
 // The text-file filter: the module entry, its function table and Run.
 
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 #include "plugins/common/host_context.h"
 #include "plugins/common/import_records.h"
 #include "plugins/common/plugin_settings.h"
@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <cstring>
+#include <new>
 
 namespace textfilter {
 
@@ -26,9 +27,7 @@ bool GetInfo(const ImportHostData* host, ImportFilterInfo* info) {
 
 void Finish() {}
 
-int32_t Run(const ImportSource* source, ImportRecordList* list) {
-    if (!source || !list || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return plugin::kRunNoMemory;
+int32_t RunDialog(const ImportSource* source, ImportRecordList* list) {
     const ImportHostData& host = plugin::HostData();
     ImportSettingsKey key = host.settingsKey;
 
@@ -55,6 +54,18 @@ int32_t Run(const ImportSource* source, ImportRecordList* list) {
     if (!confirmed)
         return plugin::kRunCancelled;
     return plugin::MakeImportRecords(entries, host, list);
+}
+
+int32_t Run(const ImportSource* source, ImportRecordList* list) {
+    if (!source || !list || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return plugin::kRunNoMemory;
+    // Memory running out ends the run with the contract's failure result; the records made so
+    // far stay in the list for the host to free.
+    try {
+        return RunDialog(source, list);
+    } catch (const std::bad_alloc&) {
+        return plugin::kRunNoMemory;
+    }
 }
 
 int32_t GetRecordVersion() {

@@ -74,4 +74,48 @@ TEST(CellGridModel, ShowsCellsWithSpreadsheetHeaders) {
         EXPECT_EQ(CellGridModel::ColumnName(column), QString::fromLatin1(name));
 }
 
+TEST(CellGridModel, ALongCellShowsItsFirstCharactersWhole) {
+    // 3 MB of two-byte characters in one cell: the view is handed 4096 characters, none cut.
+    std::string big;
+    for (int i = 0; i < (3 << 20) / 2; ++i)
+        big += i % 2 ? "\xC3\xA4" : "\xC3\xB6";
+    CellGrid grid = Sheet(big + ",short\n" + std::string(5000, 'x'));
+    CellGridModel model;
+    model.SetGrid(&grid);
+    QString shown = model.data(model.index(0, 0)).toString();
+    EXPECT_EQ(shown.size(), 4096);
+    EXPECT_EQ(shown, QString::fromUtf8(big.data(), 8192));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("short"));
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QString(4096, u'x'));
+    EXPECT_EQ(grid.Cell(0, 0).size(), big.size()); // the sheet keeps the whole text
+}
+
+TEST(CellGrid, RunsOfEmptyCellsAreWalkedAsCells) {
+    CellGrid grid = Sheet("a,,,b,,\n,,,\n,c\nd,e,f");
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(grid.ColumnCount(), 6);
+    EXPECT_EQ(Walk(grid, {0, 0, 3, 5}, false, false),
+              (Texts{"a", "",  "", "b", "", "", "",  "",  "",  "", "", "",
+                     "",  "c", "", "",  "", "", "d", "e", "f", "", "", ""}));
+    EXPECT_EQ(Walk(grid, {0, 2, 3, 3}, true, false), (Texts{"", "", "", "f", "b", "", "", ""}));
+    EXPECT_EQ(Walk(grid, {0, 1, 3, 4}, true, true), (Texts{"c", "e", "f", "b"}));
+    EXPECT_EQ(grid.Cell(0, 3), "b");
+    EXPECT_EQ(grid.Cell(0, 4), "");
+    EXPECT_EQ(grid.Cell(2, 1), "c");
+    EXPECT_EQ(grid.Cell(3, 2), "f");
+
+    // Cells placed far apart fill the gap with empty cells, as the workbook reader places them.
+    CellGrid placed;
+    ASSERT_TRUE(placed.PlaceCell(0, 3, "p"));
+    ASSERT_TRUE(placed.PlaceCell(0, 9000, "q"));
+    ASSERT_TRUE(placed.PlaceCell(2, 1, ""));
+    ASSERT_TRUE(placed.PlaceCell(2, 2, "r"));
+    EXPECT_FALSE(placed.PlaceCell(2, 2, "again"));
+    EXPECT_EQ(placed.ColumnCount(), 9001);
+    EXPECT_EQ(placed.RowCount(), 3);
+    EXPECT_EQ(Walk(placed, {0, 2, 2, 3}, false, false), (Texts{"", "p", "", "", "r", ""}));
+    EXPECT_EQ(placed.Cell(0, 9000), "q");
+    EXPECT_EQ(placed.Cell(0, 8999), "");
+}
+
 } // namespace

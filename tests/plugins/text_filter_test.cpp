@@ -1,5 +1,6 @@
 // The text filter run by the host on files, its dialog driven as a user would.
 
+#include "failing_allocation.h"
 #include "filter_harness.h"
 
 #include <QCheckBox>
@@ -8,6 +9,8 @@
 #include <QListWidget>
 
 #include <dlfcn.h>
+
+#include <optional>
 
 namespace {
 
@@ -19,6 +22,22 @@ protected:
 void Apply(QDialog* dialog, const QString& separator) {
     Child<QComboBox>(dialog, "cboSeparator")->setEditText(separator);
     Child<QPushButton>(dialog, "cmdApplay")->click();
+}
+
+// The text of the message box that the action shows, closed by the user at once.
+QString TextOfBoxShownBy(const std::function<void()>& action) {
+    QString text;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+    action();
+    return text;
 }
 
 const std::string kSheet = "A1;B1;C1\r\nA2;B2;C2\r\nA3;;C3\r\n";
@@ -130,21 +149,28 @@ TEST_F(TextFilter, CancelKeepsTheListAndSavesWhatWasReadAndApplied) {
 }
 
 TEST_F(TextFilter, NoEntriesGiveAnEmptyListAndOtherLanguagesSpeakEnglish) {
-    ImportRun run = Import(kSheet, [](QDialog* dialog) {
-        EXPECT_EQ(Child<QPushButton>(dialog, "cmdCancel")->text(), "Cancel");
-        EXPECT_EQ(Child<QCheckBox>(dialog, "chkColAfterRows")->text(), "Line Serially");
-        EXPECT_EQ(Child<QPushButton>(dialog, "cmdApplay")->text(), "Applay");
-        Click(dialog, "cmdOK");
-    }, 4000);
+    ImportRun run = Import(
+        kSheet,
+        [](QDialog* dialog) {
+            EXPECT_EQ(Child<QPushButton>(dialog, "cmdCancel")->text(), "Cancel");
+            EXPECT_EQ(Child<QCheckBox>(dialog, "chkColAfterRows")->text(), "Line Serially");
+            EXPECT_EQ(Child<QPushButton>(dialog, "cmdApplay")->text(), "Applay");
+            Click(dialog, "cmdOK");
+        },
+        4000);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.listVersion, 1);
     EXPECT_TRUE(run.texts.empty());
 
-    run = Import(kSheet, [](QDialog* dialog) {
-        EXPECT_EQ(Child<QPushButton>(dialog, "cmdCancel")->text(), "Abbrechen");
-        EXPECT_EQ(Child<QLabel>(dialog, "lblSeparator")->text(), QString::fromUtf8("Trennzeichen:"));
-        Click(dialog, "cmdCancel");
-    }, 1000);
+    run = Import(
+        kSheet,
+        [](QDialog* dialog) {
+            EXPECT_EQ(Child<QPushButton>(dialog, "cmdCancel")->text(), "Abbrechen");
+            EXPECT_EQ(Child<QLabel>(dialog, "lblSeparator")->text(),
+                      QString::fromUtf8("Trennzeichen:"));
+            Click(dialog, "cmdCancel");
+        },
+        1000);
     EXPECT_EQ(run.code, 3);
 }
 
@@ -155,12 +181,15 @@ int32_t StopAtOnce(const ImportProgress*, void* context) {
 
 TEST_F(TextFilter, ProgressThatAsksToStopEndsTheRun) {
     int calls = 0;
-    ImportRun run = Import(kSheet, [](QDialog* dialog) {
-        Apply(dialog, ";");
-        Select(dialog, 0, 0, 2, 2);
-        Click(dialog, "cmdCopy");
-        Click(dialog, "cmdOK");
-    }, 2000, StopAtOnce, &calls);
+    ImportRun run = Import(
+        kSheet,
+        [](QDialog* dialog) {
+            Apply(dialog, ";");
+            Select(dialog, 0, 0, 2, 2);
+            Click(dialog, "cmdCopy");
+            Click(dialog, "cmdOK");
+        },
+        2000, StopAtOnce, &calls);
     EXPECT_EQ(run.code, 4);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(run.texts, (std::vector<std::string>{"A1"}));
@@ -172,11 +201,18 @@ TEST_F(TextFilter, TextInBothEncodingsArrivesAsUtf8) {
         Click(dialog, "cmdCopy");
         Click(dialog, "cmdOK");
     };
-    ImportRun run = Import("\xEF\xBB\xBF\"Stra\xC3\x9F" "e, 1\",\xE2\x82\xAC,\"\"\"x\"\"\"", takeAll);
-    EXPECT_EQ(run.texts, (std::vector<std::string>{"Stra\xC3\x9F" "e, 1", "\xE2\x82\xAC", "\"x\""}));
-    run = Import("Stra\xDF" "e,\x80,\xE4", takeAll);
-    EXPECT_EQ(run.texts,
-              (std::vector<std::string>{"Stra\xC3\x9F" "e", "\xE2\x82\xAC", "\xC3\xA4"}));
+    ImportRun run = Import("\xEF\xBB\xBF\"Stra\xC3\x9F"
+                           "e, 1\",\xE2\x82\xAC,\"\"\"x\"\"\"",
+                           takeAll);
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"Stra\xC3\x9F"
+                                                   "e, 1",
+                                                   "\xE2\x82\xAC", "\"x\""}));
+    run = Import("Stra\xDF"
+                 "e,\x80,\xE4",
+                 takeAll);
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"Stra\xC3\x9F"
+                                                   "e",
+                                                   "\xE2\x82\xAC", "\xC3\xA4"}));
 }
 
 TEST_F(TextFilter, ASheetTooLargeShowsTheErrorBoxAndTheDialogStaysUsable) {
@@ -193,6 +229,103 @@ TEST_F(TextFilter, ASheetTooLargeShowsTheErrorBoxAndTheDialogStaysUsable) {
     ASSERT_EQ(run.errorBoxes.size(), 1u);
     EXPECT_TRUE(run.errorBoxes[0].contains("16384 columns")) << run.errorBoxes[0].toStdString();
     EXPECT_EQ(run.texts, (std::vector<std::string>{"last"}));
+}
+
+TEST_F(TextFilter, Utf16TextWithItsMarkArrivesAsUtf8) {
+    // "Unicode text" as spreadsheet programs save it: UTF-16 after a byte-order mark, tabs.
+    const std::u16string text = u"Stra\u00DFe\t\u20AC 5\t\U0001F600\r\n";
+    for (bool bigEndian : {false, true}) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t unit : text) {
+            bytes += char(bigEndian ? unit >> 8 : unit & 0xFF);
+            bytes += char(bigEndian ? unit & 0xFF : unit >> 8);
+        }
+        ImportRun run = Import(bytes, [](QDialog* dialog) {
+            Apply(dialog, "TAB");
+            Select(dialog, 0, 0, 0, 2);
+            Click(dialog, "cmdCopy");
+            Click(dialog, "cmdOK");
+        });
+        EXPECT_EQ(run.texts, (std::vector<std::string>{"Stra\xC3\x9F"
+                                                       "e",
+                                                       "\xE2\x82\xAC 5", "\xF0\x9F\x98\x80"}))
+            << (bigEndian ? "big-endian" : "little-endian");
+    }
+}
+
+TEST_F(TextFilter, ANulInsideAFieldBecomesABlankAndCutsNothing) {
+    ImportRun run = Import(std::string("ab\0cd,\0x\0\nlast", 14), [](QDialog* dialog) {
+        Select(dialog, 0, 0, 1, 1);
+        Click(dialog, "cmdCopy");
+        Click(dialog, "cmdOK");
+    });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"ab cd", " x ", "last", ""}));
+}
+
+TEST_F(TextFilter, AHugeCellShowsItsStartAndBecomesOneWholeRecord) {
+    std::string big(4 << 20, 'z');
+    big[0] = 'a';
+    ImportRun run = Import(big + ",b", [](QDialog* dialog) {
+        QAbstractItemModel* model = Child<QTableView>(dialog, "Data")->model();
+        EXPECT_EQ(model->data(model->index(0, 0)).toString().size(), 4096);
+        Select(dialog, 0, 0, 0, 1);
+        Click(dialog, "cmdCopy");
+        QListWidget* list = Child<QListWidget>(dialog, "lstSelected");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text().size(), 4096);
+        EXPECT_TRUE(list->item(0)->text().startsWith("azz"));
+        EXPECT_EQ(list->item(1)->text(), "b");
+        Click(dialog, "cmdOK");
+    });
+    EXPECT_EQ(run.code, 1);
+    ASSERT_EQ(run.texts.size(), 2u);
+    EXPECT_EQ(run.texts[0], big);
+    EXPECT_EQ(run.texts[1], "b");
+}
+
+TEST_F(TextFilter, MemoryRunningOutAnswersTheFailureResult) {
+    // Reading: the sheet's buffer cannot be had; the error box, then an empty sheet.
+    std::string big(2 << 20, 'x');
+    {
+        FailingAllocations failing(1 << 20);
+        ImportRun run = Import(big, [](QDialog* dialog) {
+            EXPECT_EQ(Child<QTableView>(dialog, "Data")->model()->rowCount(), 0);
+            Click(dialog, "cmdOK");
+        });
+        EXPECT_EQ(run.code, 1);
+        ASSERT_EQ(run.errorBoxes.size(), 1u);
+        EXPECT_EQ(run.errorBoxes[0], "The file is too large to be read.");
+        EXPECT_GT(FailingAllocations::Failed(), 0u);
+    }
+    // Copying cells: the box, the list as it was.
+    std::string sheet;
+    for (int row = 0; row < 1000; ++row)
+        sheet += "a,b,c,d,e,f,g,h,i,j\n";
+    ImportRun run = Import(sheet, [](QDialog* dialog) {
+        Select(dialog, 0, 0, 0, 0);
+        Click(dialog, "cmdCopy");
+        Select(dialog, 0, 0, 999, 9);
+        QString box = TextOfBoxShownBy([dialog] {
+            FailingAllocations failing(64 << 10);
+            Click(dialog, "cmdCopy");
+        });
+        EXPECT_EQ(box, "There is not enough memory to take these cells.");
+        EXPECT_EQ(Child<QListWidget>(dialog, "lstSelected")->count(), 1);
+        Click(dialog, "cmdOK");
+    });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"a"}));
+    // Making the records: Run answers 2 instead of throwing into the host.
+    std::optional<FailingAllocations> failing;
+    run = Import(big + ",y", [&failing](QDialog* dialog) {
+        Select(dialog, 0, 0, 0, 1);
+        Click(dialog, "cmdCopy");
+        failing.emplace(1 << 20);
+        Click(dialog, "cmdOK");
+    });
+    failing.reset();
+    EXPECT_EQ(run.code, 2);
 }
 
 } // namespace

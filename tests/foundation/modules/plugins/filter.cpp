@@ -1,7 +1,7 @@
 // A valid import filter: one entry whose identity is spelled in upper case. Run hands back two
 // records whose strings it allocates on the host's heap, through the services of the last
 // GetInfo. Counters let the tests see the host's calls.
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 /* A library named like a plug-in that lacks the entry function. */
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 PTL_MODULE_EXPORT int32_t some_other_function(void) {
     return 1;

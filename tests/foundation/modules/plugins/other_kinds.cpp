@@ -1,6 +1,6 @@
 // A valid module library whose entries are no import filters: one of another identity, and one
 // with the filter identity whose GetInfo reports another interface kind.
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
  * reads the host's text "Greeting" and the count "settings_user\Runs", writes the count plus one
  * and the reply "settings_user\Reply", and hands the greeting back as its one record. Written in
  * C against the plug-in header alone, and linked with nothing of the host. */
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 #include <string.h>
 

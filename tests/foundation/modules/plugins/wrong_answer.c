@@ -1,5 +1,5 @@
 /* A plug-in whose entry function answers with the wrong code. */
-#include "foundation/modules/module_interface.h"
+#include "plugin_api/module_interface.h"
 
 static ModuleEntry entries[1] = {{IMPORT_FILTER_IDENTITY, "wrong", 1, 0}};
 static ModuleDescriptor descriptor = {1, entries};

@@ -1,5 +1,5 @@
-#ifndef PTL_FOUNDATION_MODULE_INTERFACE_H
-#define PTL_FOUNDATION_MODULE_INTERFACE_H
+#ifndef PTL_PLUGIN_API_MODULE_INTERFACE_H
+#define PTL_PLUGIN_API_MODULE_INTERFACE_H
 
 /* The binary contract between the program and its plug-in libraries. Valid C and C++: plug-ins
  * include this header alone. Fields keep their designed order and types; pointers and handles
@@ -182,4 +182,4 @@ PTL_STATIC_ASSERT(sizeof(ImportRecordList) == 24, "ImportRecordList size");
 }
 #endif
 
-#endif /* PTL_FOUNDATION_MODULE_INTERFACE_H */
+#endif /* PTL_PLUGIN_API_MODULE_INTERFACE_H */
