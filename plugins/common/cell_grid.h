@@ -39,6 +39,8 @@ public:
         if (rowStarts_.size() >= size_t(kMaxRows))
             return false;
         rowStarts_.push_back(cells_.size());
+        if (!firstColumns_.empty())
+            firstColumns_.push_back(0);
         return true;
     }
     // Appends a cell to the last row; false when that row holds kMaxColumns cells already or
@@ -47,7 +49,7 @@ public:
         if (rowStarts_.empty() || offset > text_.size() || length > text_.size() - offset ||
             text_.size() > kMaxText)
             return false;
-        size_t inRow = cells_.size() - rowStarts_.back();
+        size_t inRow = cells_.size() - rowStarts_.back() + size_t(FirstColumn(RowCount() - 1));
         if (inRow >= size_t(kMaxColumns))
             return false;
         cells_.push_back({uint32_t(offset), uint32_t(length)});
@@ -57,9 +59,9 @@ public:
     }
 
     // Places a cell of a sparse sheet: its text is appended to the buffer, and the rows and cells
-    // between the last cell and this one are filled in empty. Cells come in row order and, within
-    // a row, in column order; false for a cell out of that order, past the sheet's bounds, or one
-    // whose filling would pass kMaxFilledCells.
+    // between the last cell and this one are filled in empty; a row keeps no cells before its
+    // first. Cells come in row order and, within a row, in column order; false for a cell out of
+    // that order, past the sheet's bounds, or one whose filling would pass kMaxFilledCells.
     static constexpr size_t kMaxFilledCells = size_t(1) << 24;
     bool PlaceCell(int32_t row, int32_t column, std::string_view text);
 
@@ -82,6 +84,11 @@ private:
     std::string text_;
     std::vector<CellText> cells_;
     std::vector<size_t> rowStarts_; // index of each row's first cell
+    // The column of each row's first cell; empty while every row starts in the first column.
+    std::vector<int32_t> firstColumns_;
+    int32_t FirstColumn(int32_t row) const {
+        return firstColumns_.empty() ? 0 : firstColumns_[size_t(row)];
+    }
     int32_t columns_ = 0;
 };
 

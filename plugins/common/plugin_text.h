@@ -23,6 +23,7 @@ enum : int32_t {
     kTextTooLarge = 49,
     kTextNotAWorkbook = 50,
     kTextDamagedWorkbook = 51,
+    kTextDamagedInPart = 60,
 };
 
 // Flags of LoadPluginText: the low 15 bits choose a suffix, bit 15 keeps '&' characters.
