@@ -174,6 +174,20 @@ TEST(Workbook, DamagedFilesKeepWhatCouldBeRead) {
     EXPECT_EQ(Read(xls.substr(0, xls.size() / 2), sheets), WorkbookResult::kDamaged);
 }
 
+TEST(Workbook, AnXlsFileThatMakesFreeXlOverrunIsReadOutsideThisProcess) {
+    // damaged_overread.xls is two_sheets.xls changed by the fuzzer: FreeXL reads far past a
+    // stack buffer on it. The helper program reads it; this process goes on. Under the address
+    // sanitizer the helper ends at the overrun and the workbook is damaged.
+    std::vector<WorkbookSheet> sheets;
+    WorkbookResult result = Read(Fixture("damaged_overread.xls"), sheets);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(result, WorkbookResult::kDamaged);
+    EXPECT_TRUE(sheets.empty());
+#else
+    EXPECT_NE(result, WorkbookResult::kNotAWorkbook);
+#endif
+}
+
 TEST(Workbook, NumbersWithBlanksAroundThemAsTheXmlNumberTypeAllows) {
     // leading_blanks.xlsx is two_sheets.xlsx with every value written "<v> 42</v>" (see
     // make_fixtures.sh); it reads cell for cell as the original.
