@@ -15,9 +15,9 @@
 
 namespace gridfilter {
 
-// Bound of a frame: the cells of a whole workbook with their texts.
+// Bound of a frame: the cells of a whole workbook with their texts, and room for sheet names.
 inline constexpr size_t kMaxSheetFrame =
-    12 * kMaxWorkbookCells + kMaxWorkbookText + (size_t(1) << 20);
+    12 * kMaxWorkbookCells + kMaxWorkbookText + (size_t(16) << 20);
 
 std::string EncodeSheetFrame(WorkbookResult result, const std::vector<BiffSheet>& sheets);
 // The sheets of a frame and the result it carries; kDamaged for a frame that is damaged or

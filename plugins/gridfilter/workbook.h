@@ -31,7 +31,7 @@ enum class WorkbookResult {
 // The cells of a whole workbook: every sheet's cells and rows, empty cells between cells
 // included, and the bytes of their texts.
 inline constexpr size_t kMaxWorkbookCells = plugin::CellGrid::kMaxFilledCells;
-inline constexpr size_t kMaxWorkbookText = size_t(512) << 20;
+inline constexpr size_t kMaxWorkbookText = size_t(256) << 20;
 
 WorkbookResult ReadWorkbook(const uint8_t* data, size_t size, std::vector<WorkbookSheet>& sheets);
 

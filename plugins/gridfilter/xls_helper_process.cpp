@@ -121,13 +121,15 @@ WorkbookResult ReadXlsWorkbook(const uint8_t* data, size_t size,
     Fd output(ends[0]), helperOutput(ends[1]);
 
     // The helper starts with the signals' default actions and none blocked, whatever the host's
-    // threads have set; it gets the memory file as its input and the pipe as its output.
+    // threads have set; it gets the memory file as its input, the pipe as its output, and none
+    // of the host's other descriptors.
     SpawnSetup setup;
     sigset_t none, all;
     sigemptyset(&none);
     sigfillset(&all);
     posix_spawn_file_actions_adddup2(&setup.actions, input->fd(), STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&setup.actions, helperOutput.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
     posix_spawnattr_setsigmask(&setup.attributes, &none);
     posix_spawnattr_setsigdefault(&setup.attributes, &all);
     posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
