@@ -467,12 +467,21 @@ WorkbookResult ReadSheet(Archive& zip, const std::string& part, const Book& book
                : damaged ? WorkbookResult::kDamaged
                          : WorkbookResult::kOk;
 
+    // The cells kept for sorting are bounded as the workbook's are: a part of many cells that
+    // name one long shared string would otherwise copy it for each.
     std::vector<PlacedCell> cells;
+    size_t kept = 0;
     damaged = false;
-    WalkCells(data, book, damaged, [&](int32_t row, int32_t column, std::string_view text) {
-        cells.push_back({row, column, std::string(text)});
-        return true;
-    });
+    bool collected =
+        WalkCells(data, book, damaged, [&](int32_t row, int32_t column, std::string_view text) {
+            if (cells.size() >= kMaxWorkbookCells || text.size() > kMaxWorkbookText - kept)
+                return false;
+            kept += text.size();
+            cells.push_back({row, column, std::string(text)});
+            return true;
+        });
+    if (!collected)
+        return WorkbookResult::kTooLarge;
     auto precedes = [](const PlacedCell& a, const PlacedCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
