@@ -24,6 +24,7 @@ enum : int32_t {
     kTextNotAWorkbook = 50,
     kTextDamagedWorkbook = 51,
     kTextNoMemoryForCells = 60,
+    kTextDamagedInPart = 61,
 };
 
 // Flags of LoadPluginText: the low 15 bits choose a suffix, bit 15 keeps '&' characters.

@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include <new>
+
 namespace gridfilter {
 
 using plugin::FormCaption;
@@ -88,15 +90,19 @@ void TdlgConfig::SetData(ConfigRecord* record) {
     activeSheet_ = sheets_.empty() ? 0 : 1;
     TabControl->setCurrentIndex(activeSheet_ - 1);
     ShowActiveSheet();
+    // A damaged or too large workbook shows what could be read, and the error.
     if (result == WorkbookResult::kNotAWorkbook)
         plugin::ShowReadError(this, FormCaption(plugin::kTextNotAWorkbook));
     else if (result == WorkbookResult::kDamaged)
-        plugin::ShowReadError(this, FormCaption(plugin::kTextDamagedWorkbook));
+        plugin::ShowReadError(this, FormCaption(sheets_.empty() ? plugin::kTextDamagedWorkbook
+                                                                : plugin::kTextDamagedInPart));
+    else if (result == WorkbookResult::kTooLarge)
+        plugin::ShowReadError(this, FormCaption(plugin::kTextTooLarge));
 }
 
 const plugin::CellGrid* TdlgConfig::ActiveCells() const {
     return activeSheet_ >= 1 && size_t(activeSheet_) <= sheets_.size()
-               ? &sheets_[size_t(activeSheet_) - 1].cells
+               ? sheets_[size_t(activeSheet_) - 1].cells.get()
                : nullptr;
 }
 
@@ -112,9 +118,14 @@ void TdlgConfig::TabControlChange() {
 }
 
 void TdlgConfig::cmdCopyClick() {
-    if (const plugin::CellGrid* cells = ActiveCells())
-        plugin::CopySelectedCells(Data, *cells, chkColAfterRows->isChecked(),
-                                  chkIgnoreEmpty->isChecked(), lstSelected);
+    const plugin::CellGrid* cells = ActiveCells();
+    try { // no exception may leave a handler into Qt's event loop
+        if (cells)
+            plugin::CopySelectedCells(Data, *cells, chkColAfterRows->isChecked(),
+                                      chkIgnoreEmpty->isChecked(), lstSelected);
+    } catch (const std::bad_alloc&) {
+        plugin::ShowReadError(this, FormCaption(plugin::kTextTooLarge));
+    }
 }
 
 void TdlgConfig::cmdRemoveClick() {

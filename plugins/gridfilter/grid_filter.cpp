@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <cstring>
+#include <new>
 
 namespace gridfilter {
 
@@ -23,9 +24,7 @@ bool GetInfo(const ImportHostData* host, ImportFilterInfo* info) {
 
 void Finish() {}
 
-int32_t Run(const ImportSource* source, ImportRecordList* list) {
-    if (!source || !list || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return plugin::kRunNoMemory;
+int32_t RunDialog(const ImportSource* source, ImportRecordList* list) {
     const ImportHostData& host = plugin::HostData();
     plugin::ListSettings settings = plugin::ReadListSettings(host.settingsKey, kSettings);
     ConfigRecord record{};
@@ -43,10 +42,23 @@ int32_t Run(const ImportSource* source, ImportRecordList* list) {
         confirmed = dialog.exec() == QDialog::Accepted;
         entries = dialog.Entries();
     }
-    plugin::WriteListSettings(host.settingsKey, kSettings, {record.ignoreEmpty, record.columnAfterRows});
+    plugin::WriteListSettings(host.settingsKey, kSettings,
+                              {record.ignoreEmpty, record.columnAfterRows});
     if (!confirmed)
         return plugin::kRunCancelled;
     return plugin::MakeImportRecords(entries, host, list);
+}
+
+// Running out of memory anywhere in the run answers the contract's failure result; the host
+// frees what the list holds.
+int32_t Run(const ImportSource* source, ImportRecordList* list) {
+    if (!source || !list || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return plugin::kRunNoMemory;
+    try {
+        return RunDialog(source, list);
+    } catch (const std::bad_alloc&) {
+        return plugin::kRunNoMemory;
+    }
 }
 
 int32_t GetRecordVersion() {

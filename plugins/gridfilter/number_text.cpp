@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace gridfilter {
 
@@ -86,22 +87,110 @@ std::string Clock12(const DateTime& t, bool seconds) {
     return text + " " + half;
 }
 
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix)
+        if (LowerAscii(*text) != *prefix)
+            return false;
+    return true;
+}
+
 } // namespace
 
 int BuiltInDateFormat(const char* code) {
-    static const char* const kCodes[] = {"mm-dd-yy",   "d-mmm-yy", "d-mmm",   "mmm-yy",
-                                         "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss",
-                                         "m/d/yy h:mm"};
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    static const char* const kCodes[] = {"mm-dd-yy", "d-mmm-yy",   "d-mmm",
+                                         "mmm-yy",   "h:mm AM/PM", "h:mm:ss AM/PM",
+                                         "h:mm",     "h:mm:ss",    "m/d/yy h:mm"};
     for (int i = 0; code && i < 9; ++i) {
         const char* a = code;
         const char* b = kCodes[i];
-        while (*a && lower(*a) == lower(*b))
+        while (*a && LowerAscii(*a) == LowerAscii(*b))
             ++a, ++b;
         if (*a == '\0' && *b == '\0')
             return 14 + i;
     }
     return 0;
+}
+
+int BuiltInDateFormatOf(int formatId) {
+    if (formatId >= 14 && formatId <= 22)
+        return formatId;
+    if ((formatId >= 27 && formatId <= 36) || (formatId >= 50 && formatId <= 58))
+        return 14;
+    return formatId >= 45 && formatId <= 47 ? 21 : 0;
+}
+
+int DateFormatOfCode(const char* code) {
+    if (!code)
+        return 0;
+    if (int builtIn = BuiltInDateFormat(code))
+        return builtIn;
+    // Quoted texts, escaped and padding characters and bracketed parts (colours, locales) are
+    // left out; "[h]", "[mm]" and "[ss]" are elapsed times. "m" is a month unless the code shows
+    // a time, where it is taken for minutes.
+    bool date = false, time = false, month = false;
+    for (const char* p = code; *p && *p != ';'; ++p) {
+        char c = LowerAscii(*p);
+        if (c == '"') {
+            p = std::strchr(p + 1, '"');
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++p;
+        } else if (c == '[') {
+            char first = LowerAscii(p[1]);
+            time = time || first == 'h' || first == 'm' || first == 's';
+            p = std::strchr(p, ']');
+        } else if (StartsWithIgnoringCase(p, "am/pm") || StartsWithIgnoringCase(p, "a/p")) {
+            time = true;
+            p += c == 'a' && LowerAscii(p[1]) == 'm' ? 4 : 2;
+        } else {
+            date = date || c == 'y' || c == 'd';
+            time = time || c == 'h' || c == 's';
+            month = month || c == 'm';
+        }
+        if (!p || !*p)
+            break;
+    }
+    date = date || (month && !time);
+    return date && time ? 22 : time ? 21 : date ? 14 : 0;
+}
+
+std::string_view TrimmedXmlText(std::string_view text) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool ParseXmlDouble(std::string_view text, double& value) {
+    text = TrimmedXmlText(text);
+    if (text == "INF" || text == "+INF" || text == "-INF" || text == "NaN") {
+        value = text == "NaN" ? std::nan("") : text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        return true;
+    }
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    std::string_view mantissa = !text.empty() && text[0] == '-' ? text.substr(1) : text;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (mantissa.empty() ||
+        !(digit(mantissa[0]) || (mantissa[0] == '.' && mantissa.size() > 1 && digit(mantissa[1]))))
+        return false; // not "inf", "nan" or "+-1", which from_chars would take
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseXmlUnsigned(std::string_view text, uint64_t max, uint64_t& value) {
+    text = TrimmedXmlText(text);
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value <= max;
 }
 
 std::string NumberCellText(double value, int formatId, bool date1904) {

@@ -1,6 +1,7 @@
 #include "plugins/gridfilter/workbook.h"
 
 #include <cstring>
+#include <new>
 
 namespace gridfilter {
 
@@ -9,14 +10,16 @@ WorkbookResult ReadWorkbook(const uint8_t* data, size_t size, std::vector<Workbo
     if (!data)
         return WorkbookResult::kNotAWorkbook;
     static const uint8_t kCompoundFile[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    WorkbookResult result = WorkbookResult::kNotAWorkbook;
-    if (size >= 8 && std::memcmp(data, kCompoundFile, 8) == 0)
-        result = ReadXlsWorkbook(data, size, sheets);
-    else if (size >= 4 && std::memcmp(data, "PK\x03\x04", 4) == 0)
-        result = ReadXlsxWorkbook(data, size, sheets);
-    if (result != WorkbookResult::kOk)
-        sheets.clear();
-    return result;
+    try {
+        if (size >= 8 && std::memcmp(data, kCompoundFile, 8) == 0)
+            return ReadXlsWorkbook(data, size, sheets);
+        if (size >= 4 && std::memcmp(data, "PK\x03\x04", 4) == 0)
+            return ReadXlsxWorkbook(data, size, sheets);
+    } catch (const std::bad_alloc&) {
+        sheets.clear(); // what memory is left goes back to the host
+        return WorkbookResult::kTooLarge;
+    }
+    return WorkbookResult::kNotAWorkbook;
 }
 
 bool ParseCellReference(const char* text, int32_t& row, int32_t& column) {

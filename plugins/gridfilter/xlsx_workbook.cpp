@@ -4,14 +4,15 @@
 
 #include "plugins/gridfilter/number_text.h"
 #include "plugins/gridfilter/workbook.h"
+#include "plugins/gridfilter/workbook_budget.h"
 
 #include <tinyxml2.h>
 #include <zip.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -122,7 +123,10 @@ bool KeepBlankTexts(const std::string& xml, std::string& out) {
             continue;
         out.append(xml, copied, start - copied);
         for (size_t i = start; i < end; ++i)
-            out += xml[i] == ' ' ? "&#32;" : xml[i] == '\t' ? "&#9;" : xml[i] == '\n' ? "&#10;" : "&#13;";
+            out += xml[i] == ' '    ? "&#32;"
+                   : xml[i] == '\t' ? "&#9;"
+                   : xml[i] == '\n' ? "&#10;"
+                                    : "&#13;";
         copied = end;
     }
     if (copied == 0)
@@ -174,7 +178,8 @@ struct Relationship {
 };
 
 // The relationships of a part by id; an absent relationships part is none.
-bool ReadRelationships(Archive& zip, const std::string& part, std::map<std::string, Relationship>& rels) {
+bool ReadRelationships(Archive& zip, const std::string& part,
+                       std::map<std::string, Relationship>& rels) {
     std::string folder = Folder(part);
     std::string name = folder + "_rels/" + part.substr(folder.size()) + ".rels";
     if (!zip.Has(name))
@@ -284,21 +289,21 @@ bool ReadStyles(Archive& zip, const std::string& part, Book& book) {
     tinyxml2::XMLDocument document;
     if (!zip.Read(part, text) || !ParseXml(text, document))
         return false;
-    // A format of the workbook's own whose code is that of a built-in date or time format
-    // shows as that one.
+    // Each cell format as the built-in date or time format it shows like (0 for none): a
+    // format of the workbook's own by its code, any other by its built-in id.
     std::map<int, int> ownFormats;
     if (auto* formats = Child(document.RootElement(), "numFmts"))
         for (auto* e = formats->FirstChildElement(); e; e = e->NextSiblingElement())
             if (const char* code = e->Attribute("formatCode"); Is(e, "numFmt") && code)
-                if (int builtIn = BuiltInDateFormat(code))
-                    ownFormats[e->IntAttribute("numFmtId", 0)] = builtIn;
+                ownFormats[e->IntAttribute("numFmtId", 0)] = DateFormatOfCode(code);
     if (auto* xfs = Child(document.RootElement(), "cellXfs"))
         for (auto* e = xfs->FirstChildElement(); e; e = e->NextSiblingElement()) {
             if (!Is(e, "xf"))
                 continue;
             int id = e->IntAttribute("numFmtId", 0);
             auto own = ownFormats.find(id);
-            book.cellFormats.push_back(own != ownFormats.end() ? own->second : id);
+            book.cellFormats.push_back(own != ownFormats.end() ? own->second
+                                                               : BuiltInDateFormatOf(id));
         }
     return true;
 }
@@ -327,7 +332,7 @@ CellAttributes ReadCellAttributes(const tinyxml2::XMLElement* c) {
 }
 
 // The cell's text: a shared string by reference, anything else made in scratch. False for a
-// value that its type does not allow.
+// value that its type does not allow (the cell is lost).
 bool CellText(const tinyxml2::XMLElement* c, const CellAttributes& attributes, const Book& book,
               std::string& scratch, std::string_view& text) {
     scratch.clear();
@@ -344,21 +349,27 @@ bool CellText(const tinyxml2::XMLElement* c, const CellAttributes& attributes, c
         return true; // a styled empty cell
     const char* value = v->GetText() ? v->GetText() : "";
     if (kind == "s") {
-        unsigned long index = 0;
-        auto [end, error] = std::from_chars(value, value + std::strlen(value), index);
-        if (error != std::errc() || *end || index >= book.sharedStrings.size())
+        uint64_t index = 0;
+        if (book.sharedStrings.empty() ||
+            !ParseXmlUnsigned(value, book.sharedStrings.size() - 1, index))
             return false;
-        text = book.sharedStrings[index];
+        text = book.sharedStrings[size_t(index)];
         return true;
     }
     if (kind == "b") {
-        scratch = std::strcmp(value, "1") == 0 ? "TRUE" : "FALSE";
+        uint64_t flag = 0;
+        std::string_view word = TrimmedXmlText(value);
+        if (word == "true" || word == "false")
+            flag = word == "true";
+        else if (!ParseXmlUnsigned(value, 1, flag))
+            return false;
+        scratch = flag ? "TRUE" : "FALSE";
     } else if (kind == "n") {
         double number = 0;
-        auto [end, error] = std::from_chars(value, value + std::strlen(value), number);
-        if (error != std::errc() || *end)
+        if (!ParseXmlDouble(value, number))
             return false;
-        int format = attributes.style < book.cellFormats.size() ? book.cellFormats[attributes.style] : 0;
+        int format =
+            attributes.style < book.cellFormats.size() ? book.cellFormats[attributes.style] : 0;
         scratch = NumberCellText(number, format, book.date1904);
     } else { // "str", "e", "d": the value as written
         scratch = value;
@@ -368,20 +379,23 @@ bool CellText(const tinyxml2::XMLElement* c, const CellAttributes& attributes, c
 }
 
 // Walks the cells of a sheet in document order, handing each non-empty one to place (row,
-// column, text), which answers false to stop the walk.
+// column, text), which answers false to stop the walk. A row or cell that cannot be read is
+// left out and noted as damage.
 template <typename Place>
-bool WalkCells(const tinyxml2::XMLElement* data, const Book& book, Place&& place) {
+bool WalkCells(const tinyxml2::XMLElement* data, const Book& book, bool& damaged, Place&& place) {
     std::string scratch;
     int32_t nextRow = 0;
-    for (auto* row = data ? data->FirstChildElement() : nullptr; row; row = row->NextSiblingElement()) {
+    for (auto* row = data ? data->FirstChildElement() : nullptr; row;
+         row = row->NextSiblingElement()) {
         if (!Is(row, "row"))
             continue;
         int32_t rowIndex = nextRow;
         if (const char* r = row->Attribute("r")) {
-            int64_t n = 0;
-            auto [end, error] = std::from_chars(r, r + std::strlen(r), n);
-            if (error != std::errc() || *end || n < 1 || n > plugin::CellGrid::kMaxRows)
-                return false;
+            uint64_t n = 0;
+            if (!ParseXmlUnsigned(r, plugin::CellGrid::kMaxRows, n) || n < 1) {
+                damaged = true;
+                continue;
+            }
             rowIndex = int32_t(n - 1);
         }
         nextRow = rowIndex + 1;
@@ -391,14 +405,18 @@ bool WalkCells(const tinyxml2::XMLElement* data, const Book& book, Place&& place
                 continue;
             CellAttributes attributes = ReadCellAttributes(c);
             int32_t cellRow = rowIndex, column = nextColumn;
-            if (attributes.reference && !ParseCellReference(attributes.reference, cellRow, column))
-                return false;
-            if (column >= plugin::CellGrid::kMaxColumns)
-                return false;
+            if ((attributes.reference &&
+                 !ParseCellReference(attributes.reference, cellRow, column)) ||
+                column >= plugin::CellGrid::kMaxColumns) {
+                damaged = true;
+                continue;
+            }
             nextColumn = column + 1;
             std::string_view text;
-            if (!CellText(c, attributes, book, scratch, text))
-                return false;
+            if (!CellText(c, attributes, book, scratch, text)) {
+                damaged = true;
+                continue;
+            }
             if (!text.empty() && !place(cellRow, column, text))
                 return false;
         }
@@ -412,46 +430,72 @@ struct PlacedCell {
     std::string text;
 };
 
-bool ReadSheet(Archive& zip, const std::string& part, const Book& book, plugin::CellGrid& grid) {
+// The worse of two results: too large over damaged over done.
+void Note(WorkbookResult& result, WorkbookResult also) {
+    if (also == WorkbookResult::kTooLarge || result == WorkbookResult::kOk)
+        result = also;
+}
+
+// Reads a sheet part into the grid; what could be read stays when the part is damaged or the
+// workbook's cells reach their bound.
+WorkbookResult ReadSheet(Archive& zip, const std::string& part, const Book& book,
+                         WorkbookBudget& budget, plugin::CellGrid& grid) {
     std::string xml;
     tinyxml2::XMLDocument document;
     if (!zip.Read(part, xml) || !ParseXml(xml, document))
-        return false;
+        return WorkbookResult::kDamaged;
+    xml = std::string();
     const tinyxml2::XMLElement* data = Child(document.RootElement(), "sheetData");
     // Cells in order go straight into the sheet; a sheet whose cells are out of order is walked
     // again, its cells put in order first.
+    const WorkbookBudget before = budget;
+    budget.NextSheet();
     int32_t lastRow = -1, lastColumn = -1;
-    bool inOrder = true;
-    bool walked = WalkCells(data, book, [&](int32_t row, int32_t column, std::string_view text) {
-        if (row < lastRow || (row == lastRow && column <= lastColumn)) {
-            inOrder = false;
-            return false;
-        }
-        lastRow = row;
-        lastColumn = column;
-        return grid.PlaceCell(row, column, text);
-    });
+    bool inOrder = true, damaged = false;
+    bool walked =
+        WalkCells(data, book, damaged, [&](int32_t row, int32_t column, std::string_view text) {
+            if (row < lastRow || (row == lastRow && column <= lastColumn)) {
+                inOrder = false;
+                return false;
+            }
+            lastRow = row;
+            lastColumn = column;
+            return budget.Place(grid, row, column, text);
+        });
     if (inOrder)
-        return walked;
+        return !walked   ? WorkbookResult::kTooLarge
+               : damaged ? WorkbookResult::kDamaged
+                         : WorkbookResult::kOk;
 
+    // The cells kept for sorting are bounded as the workbook's are: a part of many cells that
+    // name one long shared string would otherwise copy it for each.
     std::vector<PlacedCell> cells;
-    if (!WalkCells(data, book, [&](int32_t row, int32_t column, std::string_view text) {
+    size_t kept = 0;
+    damaged = false;
+    bool collected =
+        WalkCells(data, book, damaged, [&](int32_t row, int32_t column, std::string_view text) {
+            if (cells.size() >= kMaxWorkbookCells || text.size() > kMaxWorkbookText - kept)
+                return false;
+            kept += text.size();
             cells.push_back({row, column, std::string(text)});
             return true;
-        }))
-        return false;
-    auto before = [](const PlacedCell& a, const PlacedCell& b) {
+        });
+    if (!collected)
+        return WorkbookResult::kTooLarge;
+    auto precedes = [](const PlacedCell& a, const PlacedCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
-    std::stable_sort(cells.begin(), cells.end(), before);
+    std::stable_sort(cells.begin(), cells.end(), precedes);
     grid.Clear();
+    budget = before;
+    budget.NextSheet();
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0 && !before(cells[i - 1], cells[i]))
+        if (i > 0 && !precedes(cells[i - 1], cells[i]))
             continue; // the first of two cells at one place
-        if (!grid.PlaceCell(cells[i].row, cells[i].column, cells[i].text))
-            return false;
+        if (!budget.Place(grid, cells[i].row, cells[i].column, cells[i].text))
+            return WorkbookResult::kTooLarge;
     }
-    return true;
+    return damaged ? WorkbookResult::kDamaged : WorkbookResult::kOk;
 }
 
 } // namespace
@@ -477,17 +521,22 @@ WorkbookResult ReadXlsxWorkbook(const uint8_t* data, size_t size,
     if (!ReadRelationships(zip, workbookPart, rels))
         return WorkbookResult::kDamaged;
 
+    WorkbookResult result = WorkbookResult::kOk;
     Book book;
     if (auto* properties = Child(workbook.RootElement(), "workbookPr")) {
         const char* date1904 = properties->Attribute("date1904");
-        book.date1904 = date1904 && (std::strcmp(date1904, "1") == 0 || std::strcmp(date1904, "true") == 0);
+        book.date1904 =
+            date1904 && (std::strcmp(date1904, "1") == 0 || std::strcmp(date1904, "true") == 0);
     }
     for (const auto& [id, rel] : rels) {
-        if (rel.type == "sharedStrings" && !ReadSharedStrings(zip, rel.target, book))
-            return WorkbookResult::kDamaged;
-        if (rel.type == "styles" && !ReadStyles(zip, rel.target, book))
-            return WorkbookResult::kDamaged;
+        if ((rel.type == "sharedStrings" && !ReadSharedStrings(zip, rel.target, book)) ||
+            (rel.type == "styles" && !ReadStyles(zip, rel.target, book)))
+            Note(result, WorkbookResult::kDamaged); // its cells are lost or show unformatted
     }
+
+    // A part that several sheets name is read once; its cells count once.
+    std::map<std::string, std::shared_ptr<const plugin::CellGrid>> parts;
+    WorkbookBudget budget;
 
     const tinyxml2::XMLElement* list = Child(workbook.RootElement(), "sheets");
     for (auto* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
@@ -499,10 +548,16 @@ WorkbookResult ReadXlsxWorkbook(const uint8_t* data, size_t size,
             continue; // chart sheets and dialog sheets hold no cells
         WorkbookSheet& sheet = sheets.emplace_back();
         sheet.name = e->Attribute("name") ? e->Attribute("name") : "";
-        if (!ReadSheet(zip, rel->second.target, book, sheet.cells))
-            return WorkbookResult::kDamaged;
+        std::shared_ptr<const plugin::CellGrid>& cells = parts[rel->second.target];
+        if (!cells) {
+            auto grid = std::make_shared<plugin::CellGrid>();
+            if (result != WorkbookResult::kTooLarge)
+                Note(result, ReadSheet(zip, rel->second.target, book, budget, *grid));
+            cells = std::move(grid);
+        }
+        sheet.cells = cells;
     }
-    return sheets.empty() ? WorkbookResult::kDamaged : WorkbookResult::kOk;
+    return sheets.empty() ? WorkbookResult::kDamaged : result;
 }
 
 } // namespace gridfilter

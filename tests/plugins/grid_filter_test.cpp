@@ -45,7 +45,8 @@ TEST_F(GridFilter, CellsFromTwoSheetsKeepTheirOrder) {
             EXPECT_EQ(tabs->tabText(0), "Terminals");
             EXPECT_EQ(tabs->tabText(1), "Wires");
             EXPECT_EQ(tabs->currentIndex(), 0);
-            Child<QCheckBox>(dialog, "chkColAfterRows")->setChecked(false); // kept from the last run
+            Child<QCheckBox>(dialog, "chkColAfterRows")
+                ->setChecked(false);    // kept from the last run
             Select(dialog, 1, 0, 2, 1); // A2:B3, row by row
             Click(dialog, "cmdCopy");
             tabs->setCurrentIndex(1);
@@ -75,7 +76,8 @@ TEST_F(GridFilter, AFileThatIsNoWorkbookShowsTheErrorBoxAndGivesNoRecords) {
     std::string xlsx = Fixture("two_sheets.xlsx");
     const Case cases[] = {
         {"text", "Terminal;Wire\r\n", "The file is not a workbook that can be read."},
-        {"truncated", xlsx.substr(0, xlsx.size() - 100), "The workbook is damaged and cannot be read."},
+        {"truncated", xlsx.substr(0, xlsx.size() - 100),
+         "The workbook is damaged and cannot be read."},
     };
     for (const Case& c : cases) {
         ImportRun run = Import(c.bytes, [](QDialog* dialog) {
@@ -92,23 +94,50 @@ TEST_F(GridFilter, AFileThatIsNoWorkbookShowsTheErrorBoxAndGivesNoRecords) {
     }
 }
 
+TEST_F(GridFilter, ADamagedWorkbookShowsWhatCouldBeReadAndTheError) {
+    // two_sheets.xlsx with its first sheet's part damaged: the second sheet's cells are taken.
+    ImportRun run = Import(DamagePart(Fixture("two_sheets.xlsx"), "xl/worksheets/sheet1.xml"),
+                           [](QDialog* dialog) {
+                               QTabBar* tabs = Child<QTabBar>(dialog, "TabControl");
+                               ASSERT_EQ(tabs->count(), 2);
+                               EXPECT_EQ(Child<QTableView>(dialog, "Data")->model()->rowCount(), 0);
+                               tabs->setCurrentIndex(1);
+                               EXPECT_EQ(Child<QTableView>(dialog, "Data")->model()->rowCount(), 4);
+                               Child<QCheckBox>(dialog, "chkColAfterRows")->setChecked(false);
+                               Select(dialog, 1, 0, 1, 1);
+                               Click(dialog, "cmdCopy");
+                               Click(dialog, "cmdOK");
+                           });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"K1", "0.25"}));
+    EXPECT_EQ(run.errorBoxes,
+              (std::vector<QString>{
+                  "The workbook is damaged. The sheets and cells that could be read are shown."}));
+}
+
 TEST_F(GridFilter, CancelSavesTheSettingsReadAndIgnoreEmptyLeavesOutEmptyCells) {
     WriteSetting("IgnoreEmpty", 1);
-    ImportRun run = Import(Fixture("two_sheets.xlsx"), [](QDialog* dialog) {
-        EXPECT_TRUE(Child<QCheckBox>(dialog, "chkIgnoreEmpty")->isChecked());
-        Child<QCheckBox>(dialog, "chkColAfterRows")->setChecked(true); // not kept on Cancel
-        Click(dialog, "cmdCancel");
-    }, 1000);
+    ImportRun run = Import(
+        Fixture("two_sheets.xlsx"),
+        [](QDialog* dialog) {
+            EXPECT_TRUE(Child<QCheckBox>(dialog, "chkIgnoreEmpty")->isChecked());
+            Child<QCheckBox>(dialog, "chkColAfterRows")->setChecked(true); // not kept on Cancel
+            Click(dialog, "cmdCancel");
+        },
+        1000);
     EXPECT_EQ(run.code, 3);
     EXPECT_EQ(Setting("IgnoreEmpty"), 1u);
     EXPECT_EQ(Setting("ColumnAfterRows"), 0u);
 
-    run = Import(Fixture("two_sheets.xlsx"), [](QDialog* dialog) {
-        EXPECT_EQ(Child<QPushButton>(dialog, "cmdCancel")->text(), "Abbrechen");
-        Select(dialog, 3, 0, 3, 3); // X1:3, empty, a date, a time
-        Click(dialog, "cmdCopy");
-        Click(dialog, "cmdOK");
-    }, 1000);
+    run = Import(
+        Fixture("two_sheets.xlsx"),
+        [](QDialog* dialog) {
+            EXPECT_EQ(Child<QPushButton>(dialog, "cmdCancel")->text(), "Abbrechen");
+            Select(dialog, 3, 0, 3, 3); // X1:3, empty, a date, a time
+            Click(dialog, "cmdCopy");
+            Click(dialog, "cmdOK");
+        },
+        1000);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.texts, (std::vector<std::string>{"X1:3", "03-15-24", "12:00:00"}));
 }

@@ -34,22 +34,37 @@ inline std::string MakeZip(const ZipParts& parts) {
 }
 
 // The parts of a workbook of one sheet "Data" with the given sheet and shared-string XML.
-inline ZipParts MinimalWorkbook(const std::string& sheetData, const std::string& sharedStrings = "") {
-    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+inline ZipParts MinimalWorkbook(const std::string& sheetData,
+                                const std::string& sharedStrings = "") {
+    const std::string ns =
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     ZipParts parts = {
         {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel +
                             "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"Data\" sheetId=\"1\" "
-                                                 "r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/workbook.xml", "<workbook " + ns +
+                                "><sheets><sheet name=\"Data\" sheetId=\"1\" "
+                                "r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel +
              "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
              rel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData>" + sheetData +
-                                         "</sheetData></worksheet>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>"},
         {"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedStrings + "</sst>"},
     };
     return parts;
+}
+
+// The archive with one byte of a part's deflated data changed, so that the part no longer
+// checks; the archive unchanged when it holds no such part.
+inline std::string DamagePart(std::string zip, const std::string& part) {
+    size_t name = zip.find(part);
+    if (name == std::string::npos || name < 30)
+        return zip;
+    size_t extra = uint8_t(zip[name - 2]) | uint8_t(zip[name - 1]) << 8;
+    if (name + part.size() + extra + 20 < zip.size())
+        zip[name + part.size() + extra + 20] ^= 0x5A;
+    return zip;
 }
