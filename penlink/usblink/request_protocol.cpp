@@ -1,6 +1,7 @@
 #include "penlink/usblink/request_protocol.h"
 
 #include "penlink/usblink/byte_order.h"
+#include "penlink/usblink/reply_drain.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,8 @@ namespace {
 constexpr std::size_t kMaxText = 255; // texts and names carry an 8-bit length
 
 void putLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 std::vector<std::uint8_t> textRecord(RequestKind kind, std::string_view text) {
@@ -31,8 +33,8 @@ std::vector<std::uint8_t> textRecord(RequestKind kind, std::string_view text) {
 bool matchesRule(const InterfaceDescriptor& interface, InterfaceRule rule) {
     switch (rule) {
     case InterfaceRule::PrinterOrStorageVendorSubclass:
-        return (interface.interfaceClass == 7 || interface.interfaceClass == 8) && interface.protocol == 0 &&
-               interface.endpoints.size() == 3;
+        return (interface.interfaceClass == 7 || interface.interfaceClass == 8) &&
+               interface.protocol == 0 && interface.endpoints.size() == 3;
     case InterfaceRule::VendorClass:
         return interface.interfaceClass == 0xFF;
     }
@@ -63,21 +65,26 @@ class MappedFile {
 public:
     explicit MappedFile(const std::string& path) {
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) return;
-        struct stat info{};
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+        if (fd_ < 0)
+            return;
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
+            return;
         size_ = static_cast<std::size_t>(info.st_size);
         if (size_ > 0) {
             void* view = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-            if (view == MAP_FAILED) return;
+            if (view == MAP_FAILED)
+                return;
             view_ = static_cast<const std::uint8_t*>(view);
             ::madvise(view, size_, MADV_SEQUENTIAL);
         }
         ok_ = true;
     }
     ~MappedFile() {
-        if (view_ != nullptr) ::munmap(const_cast<std::uint8_t*>(view_), size_);
-        if (fd_ >= 0) ::close(fd_);
+        if (view_ != nullptr)
+            ::munmap(const_cast<std::uint8_t*>(view_), size_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -95,8 +102,10 @@ private:
 } // namespace
 
 std::uint32_t transportErrorCode(UsbError error) {
-    if (error == UsbError::None) return 0;
-    if (error == UsbError::Pipe) return kResetWorthyError;
+    if (error == UsbError::None)
+        return 0;
+    if (error == UsbError::Pipe)
+        return kResetWorthyError;
     return 0xE01F0100u | static_cast<std::uint32_t>(-static_cast<int>(error) & 0xFF);
 }
 
@@ -126,29 +135,40 @@ private:
     std::list<const Request*>::iterator position_;
 };
 
-std::unique_ptr<RequestConnection> RequestConnection::open(UsbDevice& device, const RequestProtocolOptions& options) {
+std::unique_ptr<RequestConnection> RequestConnection::open(UsbDevice& device,
+                                                           const RequestProtocolOptions& options) {
     int configuration = 0;
-    if (device.getConfiguration(configuration) != UsbError::None) return nullptr;
-    if (configuration == 0 && device.setConfiguration(options.configurationWhenUnconfigured) != UsbError::None)
+    if (device.getConfiguration(configuration) != UsbError::None)
+        return nullptr;
+    if (configuration == 0 &&
+        device.setConfiguration(options.configurationWhenUnconfigured) != UsbError::None)
         return nullptr;
     ConfigDescriptor config;
-    if (device.configDescriptor(config) != UsbError::None) return nullptr;
+    if (device.configDescriptor(config) != UsbError::None)
+        return nullptr;
     for (const InterfaceDescriptor& interface : config.interfaces) {
-        if (interface.alternate != 0 || !matchesRule(interface, options.interfaceRule)) continue;
-        Pipes pipes;
-        if (!findPipes(interface, pipes)) continue;
-        if (options.interfaceRule == InterfaceRule::PrinterOrStorageVendorSubclass && interface.subClass != 0xFF)
+        if (interface.alternate != 0 || !matchesRule(interface, options.interfaceRule))
             continue;
-        if (device.claimInterface(interface.number) != UsbError::None) continue;
+        Pipes pipes;
+        if (!findPipes(interface, pipes))
+            continue;
+        if (options.interfaceRule == InterfaceRule::PrinterOrStorageVendorSubclass &&
+            interface.subClass != 0xFF)
+            continue;
+        if (device.claimInterface(interface.number) != UsbError::None)
+            continue;
         return std::unique_ptr<RequestConnection>(new RequestConnection(device, pipes, options));
     }
     return nullptr;
 }
 
-RequestConnection::RequestConnection(UsbDevice& device, const Pipes& pipes, const RequestProtocolOptions& options)
+RequestConnection::RequestConnection(UsbDevice& device, const Pipes& pipes,
+                                     const RequestProtocolOptions& options)
     : device_(device), pipes_(pipes), options_(options), chunkSize_(options.chunkSize) {}
 
-RequestConnection::~RequestConnection() { device_.releaseInterface(pipes_.interfaceNumber); }
+RequestConnection::~RequestConnection() {
+    device_.releaseInterface(pipes_.interfaceNumber);
+}
 
 std::size_t RequestConnection::requestsInFlight() const {
     std::lock_guard lock(listMutex_);
@@ -156,8 +176,10 @@ std::size_t RequestConnection::requestsInFlight() const {
 }
 
 bool RequestConnection::sendRecord(Request& request) {
-    const TransferResult sent = device_.control(options_.requestSetup, request.record, options_.timeoutMs);
-    if (sent.ok() && sent.transferred == request.record.size()) return true;
+    const TransferResult sent =
+        device_.control(options_.requestSetup, request.record, options_.timeoutMs);
+    if (sent.ok() && sent.transferred == request.record.size())
+        return true;
     lastError_ = sent.ok() ? transportErrorCode(UsbError::Io) : transportErrorCode(sent.error);
     return false;
 }
@@ -168,8 +190,10 @@ bool RequestConnection::runDataPhase(Request& request) {
     case RequestKind::SendFirmware: {
         std::span<const std::uint8_t> rest = request.fileData;
         while (!rest.empty()) {
-            const std::span<const std::uint8_t> piece = rest.first(std::min<std::size_t>(rest.size(), chunkSize_));
-            const TransferResult written = device_.bulkWrite(pipes_.bulkOut, piece, options_.timeoutMs);
+            const std::span<const std::uint8_t> piece =
+                rest.first(std::min<std::size_t>(rest.size(), chunkSize_));
+            const TransferResult written =
+                device_.bulkWrite(pipes_.bulkOut, piece, options_.timeoutMs);
             if (!written.ok() || written.transferred != piece.size()) {
                 lastError_ = transportErrorCode(written.ok() ? UsbError::Io : written.error);
                 return false;
@@ -187,8 +211,10 @@ bool RequestConnection::runDataPhase(Request& request) {
         }
         const std::uint32_t size = readLe32(header);
         request.reply->clear();
-        if (size == 0) return true;
+        if (size == 0)
+            return true;
         if (size > options_.maxReply) {
+            drainReply(device_, pipes_.bulkIn, size, options_.timeoutMs);
             lastError_ = transportErrorCode(UsbError::Overflow);
             return false;
         }
@@ -218,17 +244,20 @@ bool RequestConnection::execute(Request& request) {
         return false;
     }
     if (!sendRecord(request)) {
-        if (lastError_ != kResetWorthyError) return false;
+        if (lastError_ != kResetWorthyError)
+            return false;
         const UsbError reset = device_.reset();
         if (reset != UsbError::None) {
             lastError_ = transportErrorCode(reset);
             return false;
         }
         lastError_ = 0;
-        if (!sendRecord(request)) return false;
+        if (!sendRecord(request))
+            return false;
     }
     std::uint8_t status[2];
-    const TransferResult read = device_.interruptRead(pipes_.interruptIn, status, options_.timeoutMs);
+    const TransferResult read =
+        device_.interruptRead(pipes_.interruptIn, status, options_.timeoutMs);
     if (!read.ok() || read.transferred != sizeof status) {
         lastError_ = transportErrorCode(read.ok() ? UsbError::Io : read.error);
         return false;
@@ -242,10 +271,15 @@ bool RequestConnection::execute(Request& request) {
 }
 
 bool RequestConnection::setChunkSize(std::uint32_t size) {
-    if (size == 0) return false;
-    Request request{RequestKind::SetChunkSize, {static_cast<std::uint8_t>(RequestKind::SetChunkSize)}, {}, nullptr};
+    if (size == 0)
+        return false;
+    Request request{RequestKind::SetChunkSize,
+                    {static_cast<std::uint8_t>(RequestKind::SetChunkSize)},
+                    {},
+                    nullptr};
     putLe32(request.record, size);
-    if (!execute(request)) return false;
+    if (!execute(request))
+        return false;
     chunkSize_ = size;
     return true;
 }
@@ -263,12 +297,14 @@ bool RequestConnection::sendFile(const std::string& path, bool firmware) {
     }
     const RequestKind kind = firmware ? RequestKind::SendFirmware : RequestKind::SendFile;
     const std::size_t slash = path.find_last_of('/');
-    const std::string_view name =
-        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1).substr(0, kMaxText);
+    const std::string_view name = std::string_view(path)
+                                      .substr(slash == std::string::npos ? 0 : slash + 1)
+                                      .substr(0, kMaxText);
     Request request{kind, std::vector<std::uint8_t>(6 + name.size()), file.bytes(), nullptr};
     const std::uint32_t size = static_cast<std::uint32_t>(file.bytes().size());
     request.record[0] = static_cast<std::uint8_t>(kind);
-    for (int i = 0; i < 4; ++i) request.record[1 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        request.record[1 + i] = static_cast<std::uint8_t>(size >> (8 * i));
     request.record[5] = static_cast<std::uint8_t>(name.size());
     std::copy(name.begin(), name.end(), request.record.begin() + 6);
 
@@ -286,7 +322,8 @@ bool RequestConnection::query(std::string_view text, std::string& reply) {
 }
 
 bool RequestConnection::command(std::string_view text, RequestKind kind) {
-    if (kind != RequestKind::Command && kind != RequestKind::Control) return false;
+    if (kind != RequestKind::Command && kind != RequestKind::Control)
+        return false;
     Request request{kind, textRecord(kind, text), {}, nullptr};
     return execute(request);
 }

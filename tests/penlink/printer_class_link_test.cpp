@@ -100,8 +100,9 @@ TEST_F(PrinterClassQueryTest, AnswersAreJudgedByTheirAnnouncedLength) {
         {"longest", {Step::packet(le32(236)), Step::text(std::string(236, 'z'))}, true, std::string(236, 'z'), 2, 0},
         {"second packet short", {Step::packet(le32(10)), Step::text("123456")}, false, "", 2, 0},
         {"empty answer", {Step::packet(le32(0))}, false, "", 1, 0},
-        {"too long: refused before the second read", {Step::packet(le32(237)), Step::text(std::string(237, 'z'))},
-         false, "", 1, 0},
+        {"too long: refused, its text drained", {Step::packet(le32(237)), Step::text(std::string(237, 'z'))},
+         false, "", 2, 0},
+        {"too long, nothing behind: the drain waits once", {Step::packet(le32(5000))}, false, "", 2, 1000},
         {"first packet under 4 bytes", {Step::packet({5, 0, 0})}, false, "", 1, 0},
         {"silence", {}, false, "", 1, 1000},
         {"silence after the length", {Step::packet(le32(3))}, false, "", 2, 1000},
@@ -120,6 +121,7 @@ TEST_F(PrinterClassQueryTest, AnswersAreJudgedByTheirAnnouncedLength) {
         }
         EXPECT_EQ(bulkReads(), c.reads);
         EXPECT_EQ(clock.nowMs() - start, c.waited);
+        EXPECT_EQ(device->pendingIn(0x81), 0u);
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
         {0, 0, true, 1},     // empty reply: no second read
         {1, 1, true, 2},
         {300, 300, true, 2}, // the longest reply
-        {301, 301, false, 1}, // refused before the second read
+        {301, 301, false, 2}, // refused, and its bytes drained from the pipe
         {10, 6, false, 2},   // shorter than announced
     };
     for (const Case& c : cases) {
@@ -102,6 +102,7 @@ TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
             EXPECT_EQ(reply, std::string(c.sent, 'x'));
         }
         EXPECT_EQ(countTransfers(Transfer::Kind::BulkIn), c.bulkReads);
+        EXPECT_EQ(device->pendingIn(kSimBulkIn), 0u);
         EXPECT_EQ(device->lockDepth, 0);
     }
 }

@@ -222,6 +222,37 @@ TEST_F(PenlinkModuleTest, RequestDeviceQueriesAbortAndFirmwareEndToEnd) {
     EXPECT_EQ(device->lockDepth, 0);
 }
 
+// A reply longer than the host takes is refused, and its bytes leave the pipe with it: the next
+// query gets its own answer, not the rest of the refused one.
+TEST_F(PenlinkModuleTest, ARefusedOverlongReplyDoesNotShiftTheLaterAnswers) {
+    {
+        auto [device, peer] = addPrinter();
+        ASSERT_EQ(api().get_number_of_devices(), 1);
+        peer->answers["\x1b.5"] = std::string(237, 'z'); // one byte over what the host takes
+        char reply[256];
+        unsigned code = 5;
+        EXPECT_EQ(api().getinfo(&code, reply), -4);
+        EXPECT_EQ(device->pendingIn(kSimBulkIn), 0u);
+        code = 10;
+        EXPECT_EQ(api().getinfo(&code, reply), 1);
+        EXPECT_STREQ(reply, "T");
+    }
+    api().close();
+    stubBus().removeAll();
+    {
+        auto [device, peer] = addRequest("BOOTLOADER");
+        ASSERT_EQ(api().get_number_of_devices(), 1);
+        peer->answers["B"] = std::string(301, 'z');
+        char reply[256];
+        unsigned code = 11;
+        EXPECT_EQ(api().getinfo(&code, reply), -4);
+        EXPECT_EQ(device->pendingIn(kSimBulkIn), 0u);
+        code = 5;
+        EXPECT_EQ(api().getinfo(&code, reply), 10);
+        EXPECT_STREQ(reply, "BOOTLOADER");
+    }
+}
+
 TEST_F(PenlinkModuleTest, BadArgumentsAreRefused) {
     addPrinter();
     int index = 1;
