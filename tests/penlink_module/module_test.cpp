@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +21,17 @@ using namespace usblink::sim;
 namespace {
 
 const char* const kExports[] = {
-    "Penlink_get_number_of_devices", "Penlink_set_active_device", "Penlink_open",       "Penlink_close",
-    "Penlink_abort",                 "Penlink_DLLversion",        "Penlink_writebuffer", "Penlink_sendbuffer",
-    "Penlink_sendfile",              "Penlink_sendfirmware",      "Penlink_getinfo",
+    "Penlink_get_number_of_devices",
+    "Penlink_set_active_device",
+    "Penlink_open",
+    "Penlink_close",
+    "Penlink_abort",
+    "Penlink_DLLversion",
+    "Penlink_writebuffer",
+    "Penlink_sendbuffer",
+    "Penlink_sendfile",
+    "Penlink_sendfirmware",
+    "Penlink_getinfo",
 };
 
 struct Api {
@@ -40,12 +48,14 @@ struct Api {
     int (*getinfo)(unsigned*, char*);
 };
 
-// Loads the built library once for the suite; it stays loaded until the suite ends, as in the program.
+// Loads the built library once for the suite; it stays loaded until the suite ends, as in the
+// program.
 class PenlinkModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // one folder a process: the tests of this program run in parallel
-        folder() = std::filesystem::path(::testing::TempDir()) / ("penlink_module_" + std::to_string(::getpid()));
+        folder() = std::filesystem::path(::testing::TempDir()) /
+                   ("penlink_module_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder() / "jobs");
         ::setenv("TMP", (folder() / "jobs").c_str(), 1);
@@ -61,7 +71,8 @@ protected:
         std::memcpy(&api(), symbols, sizeof(Api));
     }
     static void TearDownTestSuite() {
-        if (handle() != nullptr) ::dlclose(handle());
+        if (handle() != nullptr)
+            ::dlclose(handle());
         handle() = nullptr;
         std::filesystem::remove_all(folder());
     }
@@ -85,13 +96,16 @@ protected:
     }
 
     static std::size_t jobFiles() {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder() / "jobs"), {}));
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(folder() / "jobs"), {}));
     }
 
-    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<PrinterClassPeer>> addPrinter() {
-        const penlink::ModelRow& row =
-            penlink::modelRows()[static_cast<std::size_t>(penlink::findModelRowByHardwareId("PENLINK_LP_A4"))];
-        auto device = makePrinterClassDevice(stubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
+    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<PrinterClassPeer>>
+    addPrinter() {
+        const penlink::ModelRow& row = penlink::modelRows()[static_cast<std::size_t>(
+            penlink::findModelRowByHardwareId("PENLINK_LP_A4"))];
+        auto device =
+            makePrinterClassDevice(stubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
         stubBus().add(device);
         auto peer = PrinterClassPeer::attach(*device);
         peer->answers["\x1b.A"] = "T";
@@ -100,7 +114,8 @@ protected:
         return {device, peer};
     }
 
-    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<RequestPeer>> addRequest(const char* type) {
+    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<RequestPeer>>
+    addRequest(const char* type) {
         auto device = makeRequestDevice(stubClock(), 1, {3});
         stubBus().add(device);
         auto peer = RequestPeer::attach(*device);
@@ -116,7 +131,8 @@ protected:
         std::string bytes(written.begin(), written.end());
         // leave out the escape commands of the queries
         for (const char* command : {"\x1b.A", "\x1b.5", "\x1b.4", "\x1b.K"})
-            for (std::size_t at; (at = bytes.find(command)) != std::string::npos;) bytes.erase(at, 3);
+            for (std::size_t at; (at = bytes.find(command)) != std::string::npos;)
+                bytes.erase(at, 3);
         return bytes;
     }
 };
@@ -225,31 +241,36 @@ TEST_F(PenlinkModuleTest, RequestDeviceQueriesAbortAndFirmwareEndToEnd) {
 // A reply longer than the host takes is refused, and its bytes leave the pipe with it: the next
 // query gets its own answer, not the rest of the refused one.
 TEST_F(PenlinkModuleTest, ARefusedOverlongReplyDoesNotShiftTheLaterAnswers) {
-    {
-        auto [device, peer] = addPrinter();
+    // Per transport: the query made to answer one byte over what the host takes, then a query
+    // with its own answer.
+    for (const bool printerClass : {true, false}) {
+        SCOPED_TRACE(printerClass ? "printer class" : "request protocol");
+        api().close();
+        stubBus().removeAll();
+        std::shared_ptr<SimulatedDevice> device;
+        unsigned refusedCode = 0, nextCode = 0;
+        std::string expected;
+        if (printerClass) {
+            auto added = addPrinter();
+            device = added.first;
+            added.second->answers["\x1b.5"] = std::string(237, 'z');
+            refusedCode = 5;
+            nextCode = 10;
+            expected = "T";
+        } else {
+            auto added = addRequest("BOOTLOADER");
+            device = added.first;
+            added.second->answers["B"] = std::string(301, 'z');
+            refusedCode = 11;
+            nextCode = 5;
+            expected = "BOOTLOADER";
+        }
         ASSERT_EQ(api().get_number_of_devices(), 1);
-        peer->answers["\x1b.5"] = std::string(237, 'z'); // one byte over what the host takes
         char reply[256];
-        unsigned code = 5;
-        EXPECT_EQ(api().getinfo(&code, reply), -4);
+        EXPECT_EQ(api().getinfo(&refusedCode, reply), -4);
         EXPECT_EQ(device->pendingIn(kSimBulkIn), 0u);
-        code = 10;
-        EXPECT_EQ(api().getinfo(&code, reply), 1);
-        EXPECT_STREQ(reply, "T");
-    }
-    api().close();
-    stubBus().removeAll();
-    {
-        auto [device, peer] = addRequest("BOOTLOADER");
-        ASSERT_EQ(api().get_number_of_devices(), 1);
-        peer->answers["B"] = std::string(301, 'z');
-        char reply[256];
-        unsigned code = 11;
-        EXPECT_EQ(api().getinfo(&code, reply), -4);
-        EXPECT_EQ(device->pendingIn(kSimBulkIn), 0u);
-        code = 5;
-        EXPECT_EQ(api().getinfo(&code, reply), 10);
-        EXPECT_STREQ(reply, "BOOTLOADER");
+        EXPECT_EQ(api().getinfo(&nextCode, reply), static_cast<int>(expected.size()));
+        EXPECT_EQ(reply, expected);
     }
 }
 
