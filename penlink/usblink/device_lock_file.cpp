@@ -1,9 +1,13 @@
 #include "penlink/usblink/device_lock_file.h"
 
+#include "penlink/usblink/private_folder.h"
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace usblink {
@@ -16,46 +20,82 @@ DeviceLockFile::DeviceLockFile(std::string path, Clock& clock, std::uint32_t tim
     : path_(std::move(path)), clock_(clock), timeoutMs_(timeoutMs) {}
 
 DeviceLockFile::~DeviceLockFile() {
-    if (fd_ >= 0) ::close(fd_); // closing drops the flock as well
+    if (fd_ >= 0)
+        ::close(fd_); // closing drops the flock as well
+}
+
+int DeviceLockFile::depth() const {
+    return owner_.load() == std::this_thread::get_id() ? depth_ : 0;
 }
 
 int DeviceLockFile::lock() {
-    if (depth_ > 0) {
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner_.load() == self) {
         ++depth_;
         return 0;
     }
+    if (!mutex_.try_lock_for(std::chrono::milliseconds(timeoutMs_)))
+        return ETIMEDOUT;
+    const int error = lockFile();
+    if (error != 0) {
+        mutex_.unlock();
+        return error;
+    }
+    owner_.store(self);
+    depth_ = 1;
+    return 0;
+}
+
+void DeviceLockFile::unlock() {
+    if (owner_.load() != std::this_thread::get_id() || --depth_ > 0)
+        return;
+    ::flock(fd_, LOCK_UN);
+    owner_.store(std::thread::id());
+    mutex_.unlock();
+}
+
+int DeviceLockFile::lockFile() {
+    if (path_.empty())
+        return EACCES;
     if (fd_ < 0) {
         // The file is never followed through a link, so a planted link cannot make us create or
         // truncate some other file.
         fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0) return errno;
+        if (fd_ < 0)
+            return errno;
     }
     const std::uint64_t start = clock_.nowMs();
     for (;;) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            depth_ = 1;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
             return 0;
-        }
         const int error = errno;
-        if (error == EINTR) continue;
-        if (error != EWOULDBLOCK) return error;
-        if (clock_.nowMs() - start >= timeoutMs_) return ETIMEDOUT;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK)
+            return error;
+        if (clock_.nowMs() - start >= timeoutMs_)
+            return ETIMEDOUT;
         clock_.sleepMs(kRetryMs);
     }
 }
 
-void DeviceLockFile::unlock() {
-    if (depth_ == 0) return;
-    if (--depth_ == 0) ::flock(fd_, LOCK_UN);
-}
-
 std::string DeviceLockFile::defaultFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') return runtime;
-    return "/tmp";
+    if (runtime != nullptr && runtime[0] == '/' && isPrivateFolder(runtime))
+        return runtime;
+    // Not a folder of this user's alone: a folder below the user's own cache folder. No shared
+    // folder such as /tmp is used, since another user could take a name there first.
+    const std::string cache = userCacheFolder();
+    if (cache.empty())
+        return {};
+    ::mkdir(cache.c_str(), 0700); // when missing
+    const std::string own = cache + "/usblink";
+    return makePrivateFolder(own) ? own : std::string();
 }
 
 std::string DeviceLockFile::pathFor(const std::string& folder, const std::string& location) {
+    if (folder.empty())
+        return {};
     return folder + "/usblink-" + location + ".lock";
 }
 

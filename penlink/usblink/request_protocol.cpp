@@ -175,12 +175,23 @@ std::size_t RequestConnection::requestsInFlight() const {
     return inFlight_.size();
 }
 
+std::uint32_t RequestConnection::lastError() const {
+    std::lock_guard lock(listMutex_);
+    const auto found = lastErrors_.find(std::this_thread::get_id());
+    return found == lastErrors_.end() ? 0 : found->second;
+}
+
+void RequestConnection::setLastError(std::uint32_t error) {
+    std::lock_guard lock(listMutex_);
+    lastErrors_[std::this_thread::get_id()] = error;
+}
+
 bool RequestConnection::sendRecord(Request& request) {
     const TransferResult sent =
         device_.control(options_.requestSetup, request.record, options_.timeoutMs);
     if (sent.ok() && sent.transferred == request.record.size())
         return true;
-    lastError_ = sent.ok() ? transportErrorCode(UsbError::Io) : transportErrorCode(sent.error);
+    setLastError(sent.ok() ? transportErrorCode(UsbError::Io) : transportErrorCode(sent.error));
     return false;
 }
 
@@ -195,7 +206,7 @@ bool RequestConnection::runDataPhase(Request& request) {
             const TransferResult written =
                 device_.bulkWrite(pipes_.bulkOut, piece, options_.timeoutMs);
             if (!written.ok() || written.transferred != piece.size()) {
-                lastError_ = transportErrorCode(written.ok() ? UsbError::Io : written.error);
+                setLastError(transportErrorCode(written.ok() ? UsbError::Io : written.error));
                 return false;
             }
             rest = rest.subspan(piece.size());
@@ -206,7 +217,7 @@ bool RequestConnection::runDataPhase(Request& request) {
         std::uint8_t header[4];
         const TransferResult length = device_.bulkRead(pipes_.bulkIn, header, options_.timeoutMs);
         if (!length.ok() || length.transferred != sizeof header) {
-            lastError_ = transportErrorCode(length.ok() ? UsbError::Io : length.error);
+            setLastError(transportErrorCode(length.ok() ? UsbError::Io : length.error));
             return false;
         }
         const std::uint32_t size = readLe32(header);
@@ -215,19 +226,23 @@ bool RequestConnection::runDataPhase(Request& request) {
             return true;
         if (size > options_.maxReply) {
             drainReply(device_, pipes_.bulkIn, size, options_.timeoutMs);
-            lastError_ = transportErrorCode(UsbError::Overflow);
+            setLastError(transportErrorCode(UsbError::Overflow));
             return false;
         }
         std::vector<std::uint8_t> text(size);
         const TransferResult body = device_.bulkRead(pipes_.bulkIn, text, options_.timeoutMs);
         if (!body.ok() || body.transferred != size) {
-            lastError_ = transportErrorCode(body.ok() ? UsbError::Io : body.error);
+            setLastError(transportErrorCode(body.ok() ? UsbError::Io : body.error));
             return false;
         }
         request.reply->assign(text.begin(), text.end());
         return true;
     }
     case RequestKind::SetChunkSize:
+        // Taken under the lock of the request that told the device, so that no file request of
+        // another thread comes between the two.
+        chunkSize_.store(readLe32(request.record.data() + 1));
+        return true;
     case RequestKind::Command:
     case RequestKind::Control:
         return true;
@@ -237,21 +252,21 @@ bool RequestConnection::runDataPhase(Request& request) {
 
 bool RequestConnection::execute(Request& request) {
     InFlight linked(*this, request);
-    lastError_ = 0;
+    setLastError(0);
     DeviceLockGuard lock(device_);
     if (!lock.locked()) {
-        lastError_ = transportErrorCode(lock.error());
+        setLastError(transportErrorCode(lock.error()));
         return false;
     }
     if (!sendRecord(request)) {
-        if (lastError_ != kResetWorthyError)
+        if (lastError() != kResetWorthyError)
             return false;
         const UsbError reset = device_.reset();
         if (reset != UsbError::None) {
-            lastError_ = transportErrorCode(reset);
+            setLastError(transportErrorCode(reset));
             return false;
         }
-        lastError_ = 0;
+        setLastError(0);
         if (!sendRecord(request))
             return false;
     }
@@ -259,12 +274,12 @@ bool RequestConnection::execute(Request& request) {
     const TransferResult read =
         device_.interruptRead(pipes_.interruptIn, status, options_.timeoutMs);
     if (!read.ok() || read.transferred != sizeof status) {
-        lastError_ = transportErrorCode(read.ok() ? UsbError::Io : read.error);
+        setLastError(transportErrorCode(read.ok() ? UsbError::Io : read.error));
         return false;
     }
     const std::uint16_t value = static_cast<std::uint16_t>(status[0] | status[1] << 8);
     if (value != 0) {
-        lastError_ = kDeviceStatusTag | value;
+        setLastError(kDeviceStatusTag | value);
         return false;
     }
     return runDataPhase(request);
@@ -278,21 +293,18 @@ bool RequestConnection::setChunkSize(std::uint32_t size) {
                     {},
                     nullptr};
     putLe32(request.record, size);
-    if (!execute(request))
-        return false;
-    chunkSize_ = size;
-    return true;
+    return execute(request);
 }
 
 bool RequestConnection::sendFile(const std::string& path, bool firmware) {
-    lastError_ = 0;
+    setLastError(0);
     MappedFile file(path);
     if (!file.ok()) {
-        lastError_ = transportErrorCode(UsbError::NotFound);
+        setLastError(transportErrorCode(UsbError::NotFound));
         return false;
     }
     if (file.bytes().size() > 0xFFFFFFFFu) {
-        lastError_ = transportErrorCode(UsbError::InvalidParam);
+        setLastError(transportErrorCode(UsbError::InvalidParam));
         return false;
     }
     const RequestKind kind = firmware ? RequestKind::SendFirmware : RequestKind::SendFile;
@@ -310,10 +322,10 @@ bool RequestConnection::sendFile(const std::string& path, bool firmware) {
 
     DeviceLockGuard lock(device_);
     if (!lock.locked()) {
-        lastError_ = transportErrorCode(lock.error());
+        setLastError(transportErrorCode(lock.error()));
         return false;
     }
-    return setChunkSize(chunkSize_) && execute(request);
+    return setChunkSize(chunkSize_.load()) && execute(request);
 }
 
 bool RequestConnection::query(std::string_view text, std::string& reply) {

@@ -97,9 +97,11 @@ public:
 
     virtual UsbError getConfiguration(int& value) = 0;
     virtual UsbError setConfiguration(int value) = 0;
-    // The descriptor of the active configuration (of the first one when the device is unconfigured).
+    // The descriptor of the active configuration (of the first one when the device is
+    // unconfigured).
     virtual UsbError configDescriptor(ConfigDescriptor& out) = 0;
-    // Claims an interface, detaching a kernel driver bound to it first (it is re-attached on release).
+    // Claims an interface, detaching a kernel driver bound to it first (it is re-attached on
+    // release).
     virtual UsbError claimInterface(int number) = 0;
     virtual UsbError releaseInterface(int number) = 0;
 
@@ -107,13 +109,15 @@ public:
                                    unsigned timeoutMs) = 0;
     virtual TransferResult bulkWrite(std::uint8_t endpoint, std::span<const std::uint8_t> data,
                                      unsigned timeoutMs) = 0;
-    virtual TransferResult bulkRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer, unsigned timeoutMs) = 0;
+    virtual TransferResult bulkRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
+                                    unsigned timeoutMs) = 0;
     virtual TransferResult interruptRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
                                          unsigned timeoutMs) = 0;
     virtual UsbError reset() = 0;
 
-    // The device lock shared by every process that talks to this device. Nested calls count: the
-    // device is released when the last lock is undone.
+    // The device lock: it serialises the threads of this process and the processes of this user
+    // that talk to this device. The thread that holds it may lock again (nested calls count); the
+    // device is released when that thread undoes its last lock.
     virtual UsbError lock() = 0;
     virtual void unlock() = 0;
 };
@@ -131,7 +135,8 @@ class DeviceLockGuard {
 public:
     explicit DeviceLockGuard(UsbDevice& device) : device_(device), error_(device.lock()) {}
     ~DeviceLockGuard() {
-        if (error_ == UsbError::None) device_.unlock();
+        if (error_ == UsbError::None)
+            device_.unlock();
     }
     DeviceLockGuard(const DeviceLockGuard&) = delete;
     DeviceLockGuard& operator=(const DeviceLockGuard&) = delete;

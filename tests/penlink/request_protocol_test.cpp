@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 using namespace usblink;
@@ -29,20 +31,22 @@ protected:
     // Test programs run in parallel: each test writes into a folder of its own.
     std::string writeFile(const std::string& name, std::size_t size) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path folder =
-            std::filesystem::path(::testing::TempDir()) /
-            ("request_protocol_" + std::to_string(::getpid())) / test->name();
+        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                             ("request_protocol_" + std::to_string(::getpid())) /
+                                             test->name();
         std::filesystem::create_directories(folder);
         const std::filesystem::path path = folder / name;
         std::ofstream out(path, std::ios::binary);
-        for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7 + 3));
+        for (std::size_t i = 0; i < size; ++i)
+            out.put(static_cast<char>(i * 7 + 3));
         return path.string();
     }
 
     std::size_t countTransfers(Transfer::Kind kind) const {
         std::size_t count = 0;
         for (const Transfer& transfer : device->log())
-            if (transfer.kind == kind) ++count;
+            if (transfer.kind == kind)
+                ++count;
         return count;
     }
 
@@ -79,11 +83,10 @@ TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
         bool ok;
         std::size_t bulkReads;
     } cases[] = {
-        {0, 0, true, 1},     // empty reply: no second read
-        {1, 1, true, 2},
-        {300, 300, true, 2}, // the longest reply
-        {301, 301, false, 2}, // refused, and its bytes drained from the pipe
-        {10, 6, false, 2},   // shorter than announced
+        {0, 0, true, 1},                           // empty reply: no second read
+        {1, 1, true, 2},      {300, 300, true, 2}, // the longest reply
+        {301, 301, false, 2},                      // refused, and its bytes drained from the pipe
+        {10, 6, false, 2},                         // shorter than announced
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.announced);
@@ -91,10 +94,12 @@ TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
         device->clearPending();
         peer->answers.clear();
         device->responder = [&](SimulatedDevice& self, const Transfer& transfer) {
-            if (transfer.kind != Transfer::Kind::Control) return;
+            if (transfer.kind != Transfer::Kind::Control)
+                return;
             self.queueIn(kSimInterruptIn, Step::packet(le16(0)));
             self.queueIn(kSimBulkIn, Step::packet(le32(c.announced)));
-            if (c.sent > 0) self.queueIn(kSimBulkIn, Step::packet(std::vector<std::uint8_t>(c.sent, 'x')));
+            if (c.sent > 0)
+                self.queueIn(kSimBulkIn, Step::packet(std::vector<std::uint8_t>(c.sent, 'x')));
         };
         std::string reply = "old";
         EXPECT_EQ(connection->query("6", reply), c.ok);
@@ -112,11 +117,7 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
         std::size_t size;
         std::vector<std::size_t> pieces;
     } cases[] = {
-        {0, {}},
-        {1, {1}},
-        {131072, {131072}},
-        {131073, {131072, 1}},
-        {262144, {131072, 131072}},
+        {0, {}}, {1, {1}}, {131072, {131072}}, {131073, {131072, 1}}, {262144, {131072, 131072}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -127,9 +128,11 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
         ASSERT_EQ(peer->records.size(), 2u);
         EXPECT_EQ(peer->records[0], (std::vector<std::uint8_t>{5, 0x00, 0x00, 0x02, 0x00}));
         std::vector<std::uint8_t> record{2};
-        for (int i = 0; i < 4; ++i) record.push_back(static_cast<std::uint8_t>(c.size >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            record.push_back(static_cast<std::uint8_t>(c.size >> (8 * i)));
         record.push_back(7);
-        for (char ch : std::string("job.plt")) record.push_back(static_cast<std::uint8_t>(ch));
+        for (char ch : std::string("job.plt"))
+            record.push_back(static_cast<std::uint8_t>(ch));
         EXPECT_EQ(peer->records[1], record);
         ASSERT_EQ(peer->files.size(), 1u);
         EXPECT_EQ(peer->files[0].pieces, c.pieces);
@@ -144,7 +147,8 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
 TEST_F(RequestProtocolTest, FirmwareFilesUseKindEightAndTheWholeSendHoldsOneLock) {
     const std::string path = writeFile("fw.bin", 10);
     int deepest = 0;
-    device->responder = [&, inner = device->responder](SimulatedDevice& self, const Transfer& transfer) {
+    device->responder = [&, inner = device->responder](SimulatedDevice& self,
+                                                       const Transfer& transfer) {
         deepest = std::max(deepest, self.lockDepth);
         inner(self, transfer);
     };
@@ -186,7 +190,8 @@ TEST_F(RequestProtocolTest, AStalledRequestIsRepeatedOnceAfterADeviceReset) {
         device->clearPending();
         device->resets = 0;
         device->resetError = c.resetError;
-        for (UsbError failure : c.controlFailures) device->queueOut(0, Step::fail(failure));
+        for (UsbError failure : c.controlFailures)
+            device->queueOut(0, Step::fail(failure));
         EXPECT_EQ(connection->command(" "), c.ok);
         EXPECT_EQ(device->resets, c.resets);
         EXPECT_EQ(connection->lastError(), c.lastError);
@@ -214,7 +219,8 @@ TEST_F(RequestProtocolTest, ALockThatCannotBeTakenFailsBeforeAnythingIsSent) {
 
 TEST_F(RequestProtocolTest, ARequestIsListedWhileItRuns) {
     std::size_t during = 0;
-    device->responder = [&, inner = device->responder](SimulatedDevice& self, const Transfer& transfer) {
+    device->responder = [&, inner = device->responder](SimulatedDevice& self,
+                                                       const Transfer& transfer) {
         during = connection->requestsInFlight();
         inner(self, transfer);
     };
@@ -222,6 +228,43 @@ TEST_F(RequestProtocolTest, ARequestIsListedWhileItRuns) {
     EXPECT_EQ(during, 1u);
     EXPECT_EQ(connection->requestsInFlight(), 0u);
     EXPECT_EQ(peer->records.back(), (std::vector<std::uint8_t>{7, 3, 'a', 'b', 'c'}));
+}
+
+TEST_F(RequestProtocolTest, EachThreadReadsTheErrorOfItsOwnRequests) {
+    peer->answers["5"] = "LP 770"; // "7" stays unanswered: that query times out
+    std::promise<void> failed, answered;
+    std::uint32_t seenByTheFailingThread = 1;
+    std::thread failing([&] {
+        std::string reply;
+        EXPECT_FALSE(connection->query("7", reply));
+        failed.set_value();
+        answered.get_future().wait();
+        seenByTheFailingThread = connection->lastError();
+    });
+    failed.get_future().wait();
+    std::string reply;
+    EXPECT_TRUE(connection->query("5", reply));
+    EXPECT_EQ(connection->lastError(), 0u);
+    answered.set_value();
+    failing.join();
+    EXPECT_EQ(seenByTheFailingThread, transportErrorCode(UsbError::Timeout));
+}
+
+TEST_F(RequestProtocolTest, RequestsOfTwoThreadsOnOneConnectionDoNotInterleave) {
+    peer->answers["5"] = "five";
+    peer->answers["6"] = "six";
+    const auto ask = [&](const char* text, const char* answer) {
+        for (int i = 0; i < 200; ++i) {
+            std::string reply;
+            ASSERT_TRUE(connection->query(text, reply));
+            ASSERT_EQ(reply, answer);
+        }
+    };
+    std::thread other(ask, "6", "six");
+    ask("5", "five");
+    other.join();
+    EXPECT_EQ(device->lockDepth, 0);
+    EXPECT_EQ(device->lockCalls, 400);
 }
 
 TEST(RequestProtocolOpen, PicksTheInterfaceByTheCallersRule) {
@@ -244,14 +287,16 @@ TEST(RequestProtocolOpen, PicksTheInterfaceByTheCallersRule) {
         SimulatedBus bus(clock);
         auto device = makeRequestDevice(clock, 1, {1}, c.interfaceClass, c.subClass);
         // a second bulk IN endpoint disqualifies the interface
-        if (c.extraEndpoint) device->config.interfaces[0].endpoints.push_back({0x84, 2, 64});
+        if (c.extraEndpoint)
+            device->config.interfaces[0].endpoints.push_back({0x84, 2, 64});
         bus.add(device);
         UsbError error = UsbError::None;
         auto handle = bus.open(device->info, error);
         RequestProtocolOptions options;
         options.interfaceRule = c.rule;
         auto connection = RequestConnection::open(*handle, options);
-        EXPECT_EQ(connection != nullptr, c.opens) << int(c.interfaceClass) << ' ' << int(c.subClass);
+        EXPECT_EQ(connection != nullptr, c.opens)
+            << int(c.interfaceClass) << ' ' << int(c.subClass);
         EXPECT_EQ(device->claimed.size(), c.opens ? 1u : 0u);
     }
 }

@@ -58,6 +58,8 @@ protected:
                    ("penlink_module_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder() / "jobs");
+        // the device locks go into the runtime folder only when it is private
+        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
         ::setenv("TMP", (folder() / "jobs").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
         stubBus(); // the bus outlives the library's own state

@@ -8,13 +8,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace usblink::sim {
 
 // One scripted outcome of a transfer. For an IN endpoint: a packet of bytes, silence or an error.
-// For an OUT endpoint or the control pipe: acceptance of at most `accept` bytes, silence or an error.
+// For an OUT endpoint or the control pipe: acceptance of at most `accept` bytes, silence or an
+// error.
 struct Step {
     enum class Kind { Data, Silence, Error };
     Kind kind = Kind::Data;
@@ -22,7 +24,9 @@ struct Step {
     UsbError error = UsbError::None;
     std::size_t accept = SIZE_MAX;
 
-    static Step packet(std::vector<std::uint8_t> bytes) { return {Kind::Data, std::move(bytes), UsbError::None}; }
+    static Step packet(std::vector<std::uint8_t> bytes) {
+        return {Kind::Data, std::move(bytes), UsbError::None};
+    }
     static Step text(const std::string& text) { return packet({text.begin(), text.end()}); }
     static Step silence() { return {Kind::Silence, {}, UsbError::None}; }
     static Step fail(UsbError error) { return {Kind::Error, {}, error}; }
@@ -47,8 +51,8 @@ struct Transfer {
     std::span<const std::uint8_t> payload;
 };
 
-// A device as a host sees it on the bus: descriptors, and endpoints that answer packet by packet from
-// a script. A responder models the device's side of a protocol: it sees every accepted OUT or
+// A device as a host sees it on the bus: descriptors, and endpoints that answer packet by packet
+// from a script. A responder models the device's side of a protocol: it sees every accepted OUT or
 // control transfer and may queue answers. A read from an endpoint with nothing queued is silence:
 // it waits out its time-out (on the simulated clock) and fails.
 class SimulatedDevice {
@@ -59,7 +63,7 @@ public:
     ConfigDescriptor config;
     std::string serial;
     int configuration = 1;
-    bool present = true;            // false: unplugged, no longer enumerated
+    bool present = true; // false: unplugged, no longer enumerated
     UsbError openError = UsbError::None;
     UsbError claimError = UsbError::None;
     UsbError lockError = UsbError::None;
@@ -79,6 +83,8 @@ public:
     // The bytes written to an OUT endpoint, joined in order.
     std::vector<std::uint8_t> writtenTo(std::uint8_t endpoint) const;
 
+    // The device lock of the handles: one thread at a time, nested locks count.
+    std::recursive_mutex lockMutex;
     int lockDepth = 0;
     int lockCalls = 0;
     int unlockCalls = 0;
@@ -87,10 +93,11 @@ public:
     std::vector<int> claimed;
 
     // Entry points of a handle on this device.
-    TransferResult transferOut(Transfer::Kind kind, std::uint8_t endpoint, const ControlSetup& setup,
-                               std::span<const std::uint8_t> data, unsigned timeoutMs);
-    TransferResult transferIn(Transfer::Kind kind, std::uint8_t endpoint, std::span<std::uint8_t> buffer,
-                              unsigned timeoutMs);
+    TransferResult transferOut(Transfer::Kind kind, std::uint8_t endpoint,
+                               const ControlSetup& setup, std::span<const std::uint8_t> data,
+                               unsigned timeoutMs);
+    TransferResult transferIn(Transfer::Kind kind, std::uint8_t endpoint,
+                              std::span<std::uint8_t> buffer, unsigned timeoutMs);
     UsbError doReset();
     void record(Transfer transfer);
 
