@@ -38,7 +38,7 @@ public:
 
 class DroppingSink final : public penlink::RawSink {
 public:
-    bool sendDocument(const penlink::PenlinkDevice&, std::string_view,
+    bool SendDocument(const penlink::PenlinkDevice&, std::string_view,
                       std::span<const std::uint8_t>) override {
         return true;
     }
@@ -74,29 +74,29 @@ void QueueSteps(const uint8_t* data, size_t size, SimulatedDevice* request,
                 length = data[at++];
                 length = std::min(length, size - at);
             }
-            step = Step::packet({data + at, data + at + length});
+            step = Step::Packet({data + at, data + at + length});
             at += length;
             break;
         }
         case 1: {
             const size_t length = std::min<size_t>(4, size - at);
-            step = Step::packet({data + at, data + at + length});
+            step = Step::Packet({data + at, data + at + length});
             at += length;
             break;
         }
         case 2:
-            step = Step::silence();
+            step = Step::Silence();
             break;
         default:
-            step = Step::fail(kErrors[(at < size ? data[at++] : 0) % std::size(kErrors)]);
+            step = Step::Fail(kErrors[(at < size ? data[at++] : 0) % std::size(kErrors)]);
             break;
         }
         if ((tag & 0x10) != 0) {
             if (step.kind == Step::Kind::Data)
-                step = Step::acceptOnly(step.bytes.size());
-            device->queueOut((tag & 4) != 0 ? 0 : kSimBulkOut, std::move(step));
+                step = Step::AcceptOnly(step.bytes.size());
+            device->QueueOut((tag & 4) != 0 ? 0 : kSimBulkOut, std::move(step));
         } else {
-            device->queueIn((tag & 4) != 0 && device == request ? kSimInterruptIn : kSimBulkIn,
+            device->QueueIn((tag & 4) != 0 && device == request ? kSimInterruptIn : kSimBulkIn,
                             std::move(step));
         }
     }
@@ -106,39 +106,39 @@ void RunLibrary(SimulatedBus& bus, ManualClock& clock) {
     DroppingSink sink;
     NoQueues queues;
     penlink::PenlinkLibrary library({bus, clock, sink, queues, JobFolder()});
-    const int count = library.getNumberOfDevices();
+    const int count = library.GetNumberOfDevices();
     for (int index = 0; index < count; ++index) {
-        library.setActiveDevice(&index);
-        library.open();
+        library.SetActiveDevice(&index);
+        library.Open();
         for (const unsigned code : {4u, 5u, 6u, 7u, 8u, 10u, 11u, 90u}) {
             char reply[penlink::kReplyBufferSize];
-            library.getInfo(&code, reply);
+            library.GetInfo(&code, reply);
         }
         const char* job = "IN;PU0,0;";
-        library.writeBuffer(&job);
-        library.sendBuffer();
-        library.abort();
-        library.close();
+        library.WriteBuffer(&job);
+        library.SendBuffer();
+        library.Abort();
+        library.Close();
     }
 }
 
 void RunTransports(SimulatedBus& bus, SimulatedDevice* request, SimulatedDevice* printer) {
     if (request != nullptr) {
         UsbError error = UsbError::None;
-        std::unique_ptr<UsbDevice> handle = bus.open(request->info, error);
+        std::unique_ptr<UsbDevice> handle = bus.Open(request->info, error);
         if (handle != nullptr) {
-            if (std::unique_ptr<RequestConnection> connection = RequestConnection::open(*handle)) {
+            if (std::unique_ptr<RequestConnection> connection = RequestConnection::Open(*handle)) {
                 std::string reply;
-                connection->query("5", reply);
-                connection->command(" ");
-                connection->setChunkSize(64);
+                connection->Query("5", reply);
+                connection->Command(" ");
+                connection->SetChunkSize(64);
             }
         }
     }
     if (printer != nullptr) {
         std::string reply;
         for (std::uint32_t key = 0; key < 12; ++key)
-            sendPrinterClassQuery(
+            SendPrinterClassQuery(
                 bus, {printer->info.descriptor.vendorId, printer->info.descriptor.productId, "SN1"},
                 key, "12345", reply);
     }
@@ -153,14 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SimulatedBus bus(clock);
     std::shared_ptr<SimulatedDevice> request, printer;
     if ((data[0] & 1) != 0) {
-        request = makeRequestDevice(clock, 1, {1});
-        bus.add(request);
+        request = MakeRequestDevice(clock, 1, {1});
+        bus.Add(request);
     }
     if ((data[0] & 2) != 0) {
-        const auto rows = penlink::modelRows();
+        const auto rows = penlink::ModelRows();
         const penlink::ModelRow& row = rows[((data[0] >> 2) & 0x0F) % rows.size()];
-        printer = makePrinterClassDevice(clock, row.vendorId, row.productId, 1, {2}, "SN1");
-        bus.add(printer);
+        printer = MakePrinterClassDevice(clock, row.vendorId, row.productId, 1, {2}, "SN1");
+        bus.Add(printer);
     }
     if (request == nullptr && printer == nullptr)
         return 0;

@@ -37,7 +37,7 @@ struct PenlinkDevice {
 
 // Copies a text into a fixed field, cut so that its terminator fits.
 template <std::size_t N>
-void setField(char (&field)[N], std::string_view text) {
+void SetField(char (&field)[N], std::string_view text) {
     const std::size_t length = text.size() < N ? text.size() : N - 1;
     for (std::size_t i = 0; i < length; ++i) field[i] = text[i];
     field[length] = '\0';

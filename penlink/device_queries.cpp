@@ -5,7 +5,7 @@
 
 namespace penlink {
 
-PrinterClassRoute printerClassRouteFor(std::string_view queryText) {
+PrinterClassRoute PrinterClassRouteFor(std::string_view queryText) {
     using Kind = PrinterClassRoute::Kind;
     if (queryText.empty()) return {};
     switch (queryText[0]) {
@@ -21,7 +21,7 @@ PrinterClassRoute printerClassRouteFor(std::string_view queryText) {
     }
 }
 
-std::string convertFixturesReply(std::string_view reply) {
+std::string ConvertFixturesReply(std::string_view reply) {
     std::string out;
     std::size_t at = 0;
     for (int count = 0; count < 10; ++count) {
@@ -40,7 +40,7 @@ std::string convertFixturesReply(std::string_view reply) {
     return out;
 }
 
-int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn) {
+int CopyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn) {
     if (buffer == nullptr || size == 0) return 0;
     if (cutAtCarriageReturn) reply = reply.substr(0, reply.find('\r'));
     // A zero byte inside the reply ends the text the caller sees.
@@ -51,26 +51,26 @@ int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAt
     return static_cast<int>(length);
 }
 
-int copyQueryReply(std::string_view queryText, std::string_view reply, char* buffer, bool cutAtCarriageReturn) {
-    const int received = copyReply(reply, buffer, kReplyBufferSize, cutAtCarriageReturn);
-    if (queryText == "4") copyReply(convertFixturesReply(reply), buffer, kReplyBufferSize, cutAtCarriageReturn);
+int CopyQueryReply(std::string_view queryText, std::string_view reply, char* buffer, bool cutAtCarriageReturn) {
+    const int received = CopyReply(reply, buffer, kReplyBufferSize, cutAtCarriageReturn);
+    if (queryText == "4") CopyReply(ConvertFixturesReply(reply), buffer, kReplyBufferSize, cutAtCarriageReturn);
     return received;
 }
 
-int queryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::PrinterClassAddress& address,
+int QueryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::PrinterClassAddress& address,
                             std::string_view queryText, char* buffer) {
-    const PrinterClassRoute route = printerClassRouteFor(queryText);
+    const PrinterClassRoute route = PrinterClassRouteFor(queryText);
     switch (route.kind) {
     case PrinterClassRoute::Kind::Unknown: return -1;
-    case PrinterClassRoute::Kind::AnswerZero: return copyReply("0", buffer, kReplyBufferSize, false);
+    case PrinterClassRoute::Kind::AnswerZero: return CopyReply("0", buffer, kReplyBufferSize, false);
     case PrinterClassRoute::Kind::Device: break;
     }
     std::string reply;
-    if (!usblink::sendPrinterClassQuery(transport, address, route.key, {}, reply)) {
+    if (!usblink::SendPrinterClassQuery(transport, address, route.key, {}, reply)) {
         buffer[0] = '\0'; // no answer: an empty reply
         return -4;
     }
-    return copyQueryReply(queryText, reply, buffer, false);
+    return CopyQueryReply(queryText, reply, buffer, false);
 }
 
 } // namespace penlink

@@ -9,7 +9,7 @@
 
 namespace penlink {
 
-std::string temporaryFolder() {
+std::string TemporaryFolder() {
     for (const char* name : {"TMP", "TEMP", "TMPDIR"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && value[0] != '\0') return value;
@@ -17,7 +17,7 @@ std::string temporaryFolder() {
     return "/tmp";
 }
 
-bool writeAll(int fd, const void* data, std::size_t size) {
+bool WriteAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t written = ::write(fd, p, size);
@@ -35,8 +35,8 @@ JobFile::~JobFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool JobFile::create(const std::string& folder) {
-    discard();
+bool JobFile::Create(const std::string& folder) {
+    Discard();
     std::string name = folder + "/~pnlkbXXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
@@ -45,26 +45,26 @@ bool JobFile::create(const std::string& folder) {
     return true;
 }
 
-bool JobFile::write(std::string_view bytes) { return fd_ >= 0 && writeAll(fd_, bytes.data(), bytes.size()); }
+bool JobFile::Write(std::string_view bytes) { return fd_ >= 0 && WriteAll(fd_, bytes.data(), bytes.size()); }
 
-bool JobFile::close() {
+bool JobFile::Close() {
     if (fd_ < 0) return true;
     const int result = ::close(fd_);
     fd_ = -1;
     return result == 0;
 }
 
-void JobFile::discard() {
-    close();
-    remove();
+void JobFile::Discard() {
+    Close();
+    Remove();
 }
 
-void JobFile::remove() {
+void JobFile::Remove() {
     if (!path_.empty()) ::unlink(path_.c_str());
     path_.clear();
 }
 
-int addUnlockPrefix(const std::string& source, int targetFd, std::uint16_t unlockValue) {
+int AddUnlockPrefix(const std::string& source, int targetFd, std::uint16_t unlockValue) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return -2;
     std::vector<char> buffer(64 * 1024);
@@ -91,19 +91,19 @@ int addUnlockPrefix(const std::string& source, int targetFd, std::uint16_t unloc
             if (have >= 2 && (buffer[0] == 'I' || buffer[0] == 'i') && (buffer[1] == 'N' || buffer[1] == 'n')) {
                 char prefix[24];
                 const int length = std::snprintf(prefix, sizeof prefix, ";IN;MU%u;", unsigned{unlockValue});
-                if (!writeAll(targetFd, prefix, static_cast<std::size_t>(length))) {
+                if (!WriteAll(targetFd, prefix, static_cast<std::size_t>(length))) {
                     result = -2;
                     break;
                 }
                 from = 2;
             }
-            if (!writeAll(targetFd, buffer.data() + from, have - from)) {
+            if (!WriteAll(targetFd, buffer.data() + from, have - from)) {
                 result = -2;
                 break;
             }
             continue;
         }
-        if (!writeAll(targetFd, buffer.data(), static_cast<std::size_t>(got))) {
+        if (!WriteAll(targetFd, buffer.data(), static_cast<std::size_t>(got))) {
             result = -2;
             break;
         }
@@ -112,11 +112,11 @@ int addUnlockPrefix(const std::string& source, int targetFd, std::uint16_t unloc
     return result;
 }
 
-int makeUnlockedCopy(const std::string& source, const std::string& folder, std::uint16_t unlockValue, JobFile& copy) {
-    if (!copy.create(folder)) return -2;
-    int result = addUnlockPrefix(source, copy.descriptor(), unlockValue);
-    if (!copy.close()) result = -2;
-    if (result != 0) copy.remove();
+int MakeUnlockedCopy(const std::string& source, const std::string& folder, std::uint16_t unlockValue, JobFile& copy) {
+    if (!copy.Create(folder)) return -2;
+    int result = AddUnlockPrefix(source, copy.Descriptor(), unlockValue);
+    if (!copy.Close()) result = -2;
+    if (result != 0) copy.Remove();
     return result;
 }
 

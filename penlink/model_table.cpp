@@ -64,21 +64,21 @@ bool contains(std::string_view text, std::string_view word) { return text.find(w
 
 } // namespace
 
-std::span<const ModelRow> modelRows() { return kModels; }
+std::span<const ModelRow> ModelRows() { return kModels; }
 
-int findModelRow(std::uint16_t vendorId, std::uint16_t productId) {
+int FindModelRow(std::uint16_t vendorId, std::uint16_t productId) {
     for (std::size_t i = 0; i < std::size(kModels); ++i)
         if (kModels[i].vendorId == vendorId && kModels[i].productId == productId) return static_cast<int>(i);
     return -1;
 }
 
-int findModelRowByHardwareId(std::string_view hardwareId) {
+int FindModelRowByHardwareId(std::string_view hardwareId) {
     for (std::size_t i = 0; i < std::size(kModels); ++i)
         if (usblink::equalsIgnoringAsciiCase(kModels[i].hardwareId, hardwareId)) return static_cast<int>(i);
     return -1;
 }
 
-TypeClass classifyTypeName(std::string_view type) {
+TypeClass ClassifyTypeName(std::string_view type) {
     if (type == kGenericType) return {true, false, 0, 0};
     for (const char* name : kUpdateTypes)
         if (type == name) return {true, true, 1, 99};
@@ -90,14 +90,14 @@ TypeClass classifyTypeName(std::string_view type) {
     return {};
 }
 
-std::string_view afterVersion(std::string_view answer) {
+std::string_view AfterVersion(std::string_view answer) {
     std::size_t at = 0;
     while (at < answer.size() && ((answer[at] >= '0' && answer[at] <= '9') || answer[at] == '.')) ++at;
     return answer.substr(at);
 }
 
-FirmwareMarkers readFirmwareMarkers(std::string_view answer, bool furtherModel) {
-    const std::string_view rest = afterVersion(answer);
+FirmwareMarkers ReadFirmwareMarkers(std::string_view answer, bool furtherModel) {
+    const std::string_view rest = AfterVersion(answer);
     FirmwareMarkers markers;
     if (contains(rest, kBasicMarker))
         markers.formatCode = 4;
@@ -114,7 +114,7 @@ FirmwareMarkers readFirmwareMarkers(std::string_view answer, bool furtherModel) 
     return markers;
 }
 
-std::string displayName(std::string_view type, std::int16_t familyCode, std::int16_t formatCode) {
+std::string DisplayName(std::string_view type, std::int16_t familyCode, std::int16_t formatCode) {
     std::string name(type);
     if (familyCode == 2) name = kFamily2Name;
     if (familyCode == 4) name = kFamily4Name;
@@ -125,9 +125,9 @@ std::string displayName(std::string_view type, std::int16_t familyCode, std::int
     return name;
 }
 
-const char* requestDeviceManufacturerPrefix() { return kRequestPrefix; }
+const char* RequestDeviceManufacturerPrefix() { return kRequestPrefix; }
 
-std::uint16_t unlockTransform(std::uint32_t code) {
+std::uint16_t UnlockTransform(std::uint32_t code) {
     std::uint16_t value = 0;
     for (int i = 0; i < 16; ++i)
         if (code & (1u << kUnlockBits[i])) value = static_cast<std::uint16_t>(value | (1u << i));

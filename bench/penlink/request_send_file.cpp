@@ -54,21 +54,21 @@ void RequestProtocolSend(benchmark::State& state) {
     const std::string& path = sourceFile();
     sim::ManualClock clock;
     sim::SimulatedBus bus(clock);
-    auto device = sim::makeRequestDevice(clock, 1, {1});
+    auto device = sim::MakeRequestDevice(clock, 1, {1});
     device->recordData = false; // the peer keeps the bytes; the log only their lengths
-    bus.add(device);
-    auto peer = sim::RequestPeer::attach(*device);
+    bus.Add(device);
+    auto peer = sim::RequestPeer::Attach(*device);
     UsbError error = UsbError::None;
-    auto handle = bus.open(device->info, error);
-    auto connection = RequestConnection::open(*handle);
+    auto handle = bus.Open(device->info, error);
+    auto connection = RequestConnection::Open(*handle);
     for (auto _ : state) {
-        if (!connection->sendFile(path, false) || peer->files.back().data.size() != kFileSize) {
+        if (!connection->SendFile(path, false) || peer->files.back().data.size() != kFileSize) {
             state.SkipWithError("send failed");
             break;
         }
         peer->files.clear();
         peer->records.clear();
-        device->clearLog();
+        device->ClearLog();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }

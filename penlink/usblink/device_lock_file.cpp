@@ -24,11 +24,11 @@ DeviceLockFile::~DeviceLockFile() {
         ::close(fd_); // closing drops the flock as well
 }
 
-int DeviceLockFile::depth() const {
+int DeviceLockFile::Depth() const {
     return owner_.load() == std::this_thread::get_id() ? depth_ : 0;
 }
 
-int DeviceLockFile::lock() {
+int DeviceLockFile::Lock() {
     const std::thread::id self = std::this_thread::get_id();
     if (owner_.load() == self) {
         ++depth_;
@@ -36,7 +36,7 @@ int DeviceLockFile::lock() {
     }
     if (!mutex_.try_lock_for(std::chrono::milliseconds(timeoutMs_)))
         return ETIMEDOUT;
-    const int error = lockFile();
+    const int error = LockFile();
     if (error != 0) {
         mutex_.unlock();
         return error;
@@ -46,7 +46,7 @@ int DeviceLockFile::lock() {
     return 0;
 }
 
-void DeviceLockFile::unlock() {
+void DeviceLockFile::Unlock() {
     if (owner_.load() != std::this_thread::get_id() || --depth_ > 0)
         return;
     ::flock(fd_, LOCK_UN);
@@ -54,7 +54,7 @@ void DeviceLockFile::unlock() {
     mutex_.unlock();
 }
 
-int DeviceLockFile::lockFile() {
+int DeviceLockFile::LockFile() {
     if (path_.empty())
         return EACCES;
     if (fd_ < 0) {
@@ -64,7 +64,7 @@ int DeviceLockFile::lockFile() {
         if (fd_ < 0)
             return errno;
     }
-    const std::uint64_t start = clock_.nowMs();
+    const std::uint64_t start = clock_.NowMs();
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
             return 0;
@@ -73,27 +73,27 @@ int DeviceLockFile::lockFile() {
             continue;
         if (error != EWOULDBLOCK)
             return error;
-        if (clock_.nowMs() - start >= timeoutMs_)
+        if (clock_.NowMs() - start >= timeoutMs_)
             return ETIMEDOUT;
-        clock_.sleepMs(kRetryMs);
+        clock_.SleepMs(kRetryMs);
     }
 }
 
-std::string DeviceLockFile::defaultFolder() {
+std::string DeviceLockFile::DefaultFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/' && isPrivateFolder(runtime))
+    if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime))
         return runtime;
     // Not a folder of this user's alone: a folder below the user's own cache folder. No shared
     // folder such as /tmp is used, since another user could take a name there first.
-    const std::string cache = userCacheFolder();
+    const std::string cache = UserCacheFolder();
     if (cache.empty())
         return {};
     ::mkdir(cache.c_str(), 0700); // when missing
     const std::string own = cache + "/usblink";
-    return makePrivateFolder(own) ? own : std::string();
+    return MakePrivateFolder(own) ? own : std::string();
 }
 
-std::string DeviceLockFile::pathFor(const std::string& folder, const std::string& location) {
+std::string DeviceLockFile::PathFor(const std::string& folder, const std::string& location) {
     if (folder.empty())
         return {};
     return folder + "/usblink-" + location + ".lock";

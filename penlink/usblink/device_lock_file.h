@@ -24,22 +24,22 @@ public:
     DeviceLockFile& operator=(const DeviceLockFile&) = delete;
 
     // 0 on success, else an errno value (ETIMEDOUT when another holder kept the lock too long).
-    int lock();
+    int Lock();
     // Undoes one lock of the calling thread; nothing for a thread that holds none.
-    void unlock();
+    void Unlock();
     // The calling thread's nesting depth.
-    int depth() const;
-    const std::string& path() const { return path_; }
+    int Depth() const;
+    const std::string& Path() const { return path_; }
 
     // The folder of the lock files, one that only this user can write to: $XDG_RUNTIME_DIR when it
-    // is the user's own private folder (owned by the user, mode 0700, not a link), else usblink in
-    // the user's cache folder (made private when missing); empty when neither is such a folder.
-    static std::string defaultFolder();
+    // is the user's own private Folder (owned by the user, mode 0700, not a link), else usblink in
+    // the user's cache Folder (made private when missing); empty when neither is such a folder.
+    static std::string DefaultFolder();
     // The lock file of the device at a bus location ("1-2.3") in a folder; empty without a folder.
-    static std::string pathFor(const std::string& folder, const std::string& location);
+    static std::string PathFor(const std::string& folder, const std::string& location);
 
 private:
-    int lockFile();
+    int LockFile();
 
     std::string path_;
     Clock& clock_;

@@ -5,7 +5,7 @@
 
 namespace usblink {
 
-FirmwareCheck readFirmwareImage(std::FILE* image, std::span<const FirmwareKind> kinds, const FirmwareKind& fallback,
+FirmwareCheck ReadFirmwareImage(std::FILE* image, std::span<const FirmwareKind> kinds, const FirmwareKind& fallback,
                                 std::size_t dataCapacity, FirmwareImage& out) {
     out = FirmwareImage{};
     out.kind = &fallback;
@@ -53,7 +53,7 @@ FirmwareCheck readFirmwareImage(std::FILE* image, std::span<const FirmwareKind> 
     return FirmwareCheck::Accepted;
 }
 
-std::string firmwareHeaderLine(const FirmwareImage& image) {
+std::string FirmwareHeaderLine(const FirmwareImage& image) {
     char line[64];
     const std::string name = image.headerText.substr(0, 24);
     int length = std::snprintf(line, sizeof line, "%s %lx %lx ", name.c_str(),
@@ -63,8 +63,8 @@ std::string firmwareHeaderLine(const FirmwareImage& image) {
     return text;
 }
 
-bool writeFirmwareUpload(const FirmwareImage& image, std::FILE* out) {
-    const std::string line = firmwareHeaderLine(image);
+bool WriteFirmwareUpload(const FirmwareImage& image, std::FILE* out) {
+    const std::string line = FirmwareHeaderLine(image);
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) return false;
     for (std::size_t at = 0; at < image.data.size(); at += 4096) {
         const std::size_t piece = std::min<std::size_t>(4096, image.data.size() - at);

@@ -31,14 +31,14 @@ enum class FirmwareCheck { Accepted, Uneven, OutOfLimits, ReadError };
 
 // Reads an image. kinds: the known tags; fallback: the kind of any other tag. At most
 // dataCapacity data bytes are kept; a longer image is out of limits.
-FirmwareCheck readFirmwareImage(std::FILE* image, std::span<const FirmwareKind> kinds, const FirmwareKind& fallback,
+FirmwareCheck ReadFirmwareImage(std::FILE* image, std::span<const FirmwareKind> kinds, const FirmwareKind& fallback,
                                 std::size_t dataCapacity, FirmwareImage& out);
 
 // The upload form's header line: "%s %lx %lx " of the first 24 characters of the header text, the
 // data length and the checksum, then "\r" or " \r" so that the line's length is even.
-std::string firmwareHeaderLine(const FirmwareImage& image);
+std::string FirmwareHeaderLine(const FirmwareImage& image);
 
 // Writes the header line and the data in pieces of 4096 bytes; false on a write error.
-bool writeFirmwareUpload(const FirmwareImage& image, std::FILE* out);
+bool WriteFirmwareUpload(const FirmwareImage& image, std::FILE* out);
 
 } // namespace usblink

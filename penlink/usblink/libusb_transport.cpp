@@ -11,7 +11,7 @@ namespace usblink {
 
 namespace {
 
-UsbError toError(int code) {
+UsbError ToError(int code) {
     if (code >= 0) return UsbError::None;
     switch (code) {
     case LIBUSB_ERROR_IO: return UsbError::Io;
@@ -30,7 +30,7 @@ UsbError toError(int code) {
     }
 }
 
-UsbDeviceInfo describe(libusb_device* device) {
+UsbDeviceInfo Describe(libusb_device* device) {
     UsbDeviceInfo info;
     libusb_device_descriptor descriptor{};
     if (libusb_get_device_descriptor(device, &descriptor) == 0) {
@@ -47,7 +47,7 @@ UsbDeviceInfo describe(libusb_device* device) {
     return info;
 }
 
-ConfigDescriptor convert(const libusb_config_descriptor& config) {
+ConfigDescriptor Convert(const libusb_config_descriptor& config) {
     ConfigDescriptor out;
     out.value = config.bConfigurationValue;
     for (int i = 0; i < config.bNumInterfaces; ++i) {
@@ -71,7 +71,7 @@ ConfigDescriptor convert(const libusb_config_descriptor& config) {
     return out;
 }
 
-int clampLength(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
+int ClampLength(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
 
 class LibusbDevice final : public UsbDevice {
 public:
@@ -84,9 +84,9 @@ public:
         libusb_close(handle_);
     }
 
-    const UsbDeviceInfo& info() const override { return info_; }
+    const UsbDeviceInfo& Info() const override { return info_; }
 
-    std::string serialNumber() override {
+    std::string SerialNumber() override {
         if (info_.descriptor.serialNumberIndex == 0) return {};
         unsigned char text[256];
         const int length =
@@ -95,67 +95,67 @@ public:
         return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
     }
 
-    UsbError getConfiguration(int& value) override { return toError(libusb_get_configuration(handle_, &value)); }
-    UsbError setConfiguration(int value) override { return toError(libusb_set_configuration(handle_, value)); }
+    UsbError GetConfiguration(int& value) override { return ToError(libusb_get_configuration(handle_, &value)); }
+    UsbError SetConfiguration(int value) override { return ToError(libusb_set_configuration(handle_, value)); }
 
-    UsbError configDescriptor(ConfigDescriptor& out) override {
+    UsbError GetConfigDescriptor(ConfigDescriptor& out) override {
         libusb_device* device = libusb_get_device(handle_);
         libusb_config_descriptor* config = nullptr;
         int result = libusb_get_active_config_descriptor(device, &config);
         if (result == LIBUSB_ERROR_NOT_FOUND) result = libusb_get_config_descriptor(device, 0, &config);
-        if (result != 0) return toError(result);
-        out = convert(*config);
+        if (result != 0) return ToError(result);
+        out = Convert(*config);
         libusb_free_config_descriptor(config);
         return UsbError::None;
     }
 
-    UsbError claimInterface(int number) override {
+    UsbError ClaimInterface(int number) override {
         const int result = libusb_claim_interface(handle_, number);
         if (result == 0) claimed_.push_back(number);
-        return toError(result);
+        return ToError(result);
     }
-    UsbError releaseInterface(int number) override {
+    UsbError ReleaseInterface(int number) override {
         std::erase(claimed_, number);
-        return toError(libusb_release_interface(handle_, number));
+        return ToError(libusb_release_interface(handle_, number));
     }
 
-    TransferResult control(const ControlSetup& setup, std::span<std::uint8_t> data, unsigned timeoutMs) override {
+    TransferResult Control(const ControlSetup& setup, std::span<std::uint8_t> data, unsigned timeoutMs) override {
         if (data.size() > 0xFFFF) return {UsbError::InvalidParam, 0};
         const int result = libusb_control_transfer(handle_, setup.requestType, setup.request, setup.value,
                                                    setup.index, data.data(),
                                                    static_cast<std::uint16_t>(data.size()), timeoutMs);
-        if (result < 0) return {toError(result), 0};
+        if (result < 0) return {ToError(result), 0};
         return {UsbError::None, static_cast<std::size_t>(result)};
     }
 
-    TransferResult bulkWrite(std::uint8_t endpoint, std::span<const std::uint8_t> data, unsigned timeoutMs) override {
-        return transfer(endpoint, const_cast<std::uint8_t*>(data.data()), data.size(), timeoutMs, false);
+    TransferResult BulkWrite(std::uint8_t endpoint, std::span<const std::uint8_t> data, unsigned timeoutMs) override {
+        return Transfer(endpoint, const_cast<std::uint8_t*>(data.data()), data.size(), timeoutMs, false);
     }
-    TransferResult bulkRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer, unsigned timeoutMs) override {
-        return transfer(endpoint, buffer.data(), buffer.size(), timeoutMs, false);
+    TransferResult BulkRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer, unsigned timeoutMs) override {
+        return Transfer(endpoint, buffer.data(), buffer.size(), timeoutMs, false);
     }
-    TransferResult interruptRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
+    TransferResult InterruptRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
                                  unsigned timeoutMs) override {
-        return transfer(endpoint, buffer.data(), buffer.size(), timeoutMs, true);
+        return Transfer(endpoint, buffer.data(), buffer.size(), timeoutMs, true);
     }
 
-    UsbError reset() override { return toError(libusb_reset_device(handle_)); }
+    UsbError Reset() override { return ToError(libusb_reset_device(handle_)); }
 
-    UsbError lock() override {
-        const int error = lock_.lock();
+    UsbError Lock() override {
+        const int error = lock_.Lock();
         return error == 0 ? UsbError::None : (error == ETIMEDOUT ? UsbError::Timeout : UsbError::Access);
     }
-    void unlock() override { lock_.unlock(); }
+    void Unlock() override { lock_.Unlock(); }
 
 private:
-    TransferResult transfer(std::uint8_t endpoint, std::uint8_t* data, std::size_t size, unsigned timeoutMs,
+    TransferResult Transfer(std::uint8_t endpoint, std::uint8_t* data, std::size_t size, unsigned timeoutMs,
                             bool interrupt) {
         int transferred = 0;
-        const int length = clampLength(size);
+        const int length = ClampLength(size);
         const int result = interrupt
                                ? libusb_interrupt_transfer(handle_, endpoint, data, length, &transferred, timeoutMs)
                                : libusb_bulk_transfer(handle_, endpoint, data, length, &transferred, timeoutMs);
-        return {toError(result), transferred > 0 ? static_cast<std::size_t>(transferred) : 0};
+        return {ToError(result), transferred > 0 ? static_cast<std::size_t>(transferred) : 0};
     }
 
     libusb_device_handle* handle_;
@@ -166,7 +166,7 @@ private:
 
 } // namespace
 
-std::string LibusbTransport::DeviceLockFileFolder() { return DeviceLockFile::defaultFolder(); }
+std::string LibusbTransport::DeviceLockFileFolder() { return DeviceLockFile::DefaultFolder(); }
 
 LibusbTransport::LibusbTransport(Clock& clock, std::string lockFolder)
     : clock_(clock), lockFolder_(std::move(lockFolder)) {}
@@ -175,7 +175,7 @@ LibusbTransport::~LibusbTransport() {
     if (context_ != nullptr) libusb_exit(context_);
 }
 
-bool LibusbTransport::available() {
+bool LibusbTransport::Available() {
     if (!initTried_) {
         initTried_ = true;
         if (libusb_init(&context_) != 0) context_ = nullptr;
@@ -183,35 +183,35 @@ bool LibusbTransport::available() {
     return context_ != nullptr;
 }
 
-std::vector<UsbDeviceInfo> LibusbTransport::enumerate() {
+std::vector<UsbDeviceInfo> LibusbTransport::Enumerate() {
     std::vector<UsbDeviceInfo> devices;
-    if (!available()) return devices;
+    if (!Available()) return devices;
     libusb_device** list = nullptr;
     const ssize_t count = libusb_get_device_list(context_, &list);
     if (count < 0) return devices;
-    for (ssize_t i = 0; i < count; ++i) devices.push_back(describe(list[i]));
+    for (ssize_t i = 0; i < count; ++i) devices.push_back(Describe(list[i]));
     libusb_free_device_list(list, 1);
     return devices;
 }
 
-std::unique_ptr<UsbDevice> LibusbTransport::open(const UsbDeviceInfo& wanted, UsbError& error) {
+std::unique_ptr<UsbDevice> LibusbTransport::Open(const UsbDeviceInfo& wanted, UsbError& error) {
     error = UsbError::NoDevice;
-    if (!available()) return nullptr;
+    if (!Available()) return nullptr;
     libusb_device** list = nullptr;
     const ssize_t count = libusb_get_device_list(context_, &list);
     if (count < 0) {
-        error = toError(static_cast<int>(count));
+        error = ToError(static_cast<int>(count));
         return nullptr;
     }
     std::unique_ptr<UsbDevice> opened;
     for (ssize_t i = 0; i < count; ++i) {
-        UsbDeviceInfo info = describe(list[i]);
+        UsbDeviceInfo info = Describe(list[i]);
         if (info.bus != wanted.bus || info.ports != wanted.ports) continue;
         libusb_device_handle* handle = nullptr;
         const int result = libusb_open(list[i], &handle);
-        error = toError(result);
+        error = ToError(result);
         if (result == 0) {
-            const std::string lockPath = DeviceLockFile::pathFor(lockFolder_, info.locationText());
+            const std::string lockPath = DeviceLockFile::PathFor(lockFolder_, info.LocationText());
             opened = std::make_unique<LibusbDevice>(handle, std::move(info), lockPath, clock_);
         }
         break;

@@ -13,16 +13,16 @@ namespace usblink {
 // USB bus (or without access to it) simply has no devices.
 class LibusbTransport final : public UsbTransport {
 public:
-    explicit LibusbTransport(Clock& clock = systemClock(), std::string lockFolder = DeviceLockFileFolder());
+    explicit LibusbTransport(Clock& clock = SystemClock(), std::string lockFolder = DeviceLockFileFolder());
     ~LibusbTransport() override;
     LibusbTransport(const LibusbTransport&) = delete;
     LibusbTransport& operator=(const LibusbTransport&) = delete;
 
-    std::vector<UsbDeviceInfo> enumerate() override;
-    std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) override;
+    std::vector<UsbDeviceInfo> Enumerate() override;
+    std::unique_ptr<UsbDevice> Open(const UsbDeviceInfo& device, UsbError& error) override;
 
     // Whether the libusb context could be made.
-    bool available();
+    bool Available();
 
 private:
     static std::string DeviceLockFileFolder();

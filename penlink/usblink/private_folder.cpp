@@ -9,19 +9,19 @@
 
 namespace usblink {
 
-bool isPrivateFolder(const std::string& path) {
+bool IsPrivateFolder(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
 }
 
-bool makePrivateFolder(const std::string& path) {
+bool MakePrivateFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    return isPrivateFolder(path);
+    return IsPrivateFolder(path);
 }
 
-std::string userCacheFolder() {
+std::string UserCacheFolder() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     if (cache != nullptr && cache[0] == '/')
         return cache;

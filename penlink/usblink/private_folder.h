@@ -4,12 +4,12 @@
 
 namespace usblink {
 
-// A folder that only this user can reach: a real folder (not a link) owned by the effective user,
+// A folder that only this user can reach: a real Folder (not a link) owned by the effective user,
 // of mode 0700.
-bool isPrivateFolder(const std::string& path);
-// Makes the folder (mode 0700) when missing; true when it then is a private folder.
-bool makePrivateFolder(const std::string& path);
+bool IsPrivateFolder(const std::string& path);
+// Makes the Folder (mode 0700) when missing; true when it then is a private folder.
+bool MakePrivateFolder(const std::string& path);
 // $XDG_CACHE_HOME when absolute, else the .cache folder in the user's home; empty without a home.
-std::string userCacheFolder();
+std::string UserCacheFolder();
 
 } // namespace usblink

@@ -10,15 +10,15 @@ namespace {
 constexpr std::size_t kDrainPiece = 4096;
 } // namespace
 
-void drainReply(UsbDevice& device, std::uint8_t endpoint, std::uint64_t length,
+void DrainReply(UsbDevice& device, std::uint8_t endpoint, std::uint64_t length,
                 unsigned timeoutMs) {
     std::array<std::uint8_t, kDrainPiece> scratch;
     while (length > 0) {
         const std::size_t piece =
             static_cast<std::size_t>(std::min<std::uint64_t>(length, scratch.size()));
         const TransferResult read =
-            device.bulkRead(endpoint, std::span(scratch).first(piece), timeoutMs);
-        if (!read.ok() || read.transferred == 0)
+            device.BulkRead(endpoint, std::span(scratch).first(piece), timeoutMs);
+        if (!read.Ok() || read.transferred == 0)
             return;
         length -= std::min<std::uint64_t>(length, read.transferred);
     }

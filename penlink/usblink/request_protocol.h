@@ -36,7 +36,7 @@ inline constexpr std::uint16_t kRequestDeviceProductId = 0x5650;
 // s | 0xEF000000.
 inline constexpr std::uint32_t kResetWorthyError = 0xE01F0007;
 inline constexpr std::uint32_t kDeviceStatusTag = 0xEF000000;
-std::uint32_t transportErrorCode(UsbError error);
+std::uint32_t TransportErrorCode(UsbError error);
 
 // Which interface carries the protocol.
 enum class InterfaceRule {
@@ -56,14 +56,14 @@ struct RequestProtocolOptions {
     ControlSetup requestSetup{0x40, 1, 0, 0};
 };
 
-// One request-protocol connection on an open device (the device stays the caller's). Requests of
+// One request-protocol connection on an open Device (the device stays the caller's). Requests of
 // several threads are serialised by the device lock; the list of requests in flight and the last
 // errors have their own mutex. Each thread reads the last error of its own requests.
 class RequestConnection {
 public:
     // Selects the configuration when the device has none, finds the protocol's interface and claims
     // it; null when the device offers none.
-    static std::unique_ptr<RequestConnection> open(UsbDevice& device,
+    static std::unique_ptr<RequestConnection> Open(UsbDevice& device,
                                                    const RequestProtocolOptions& options = {});
     ~RequestConnection();
     RequestConnection(const RequestConnection&) = delete;
@@ -71,18 +71,18 @@ public:
 
     // Sends a file (kind 2, or kind 8 for firmware) after a chunk-size request, under one device
     // lock.
-    bool sendFile(const std::string& path, bool firmware);
-    // A query (kind 3): the reply as the device sent it.
-    bool query(std::string_view text, std::string& reply);
+    bool SendFile(const std::string& path, bool firmware);
+    // A Query (kind 3): the reply as the device sent it.
+    bool Query(std::string_view text, std::string& reply);
     // A request that carries only a text (kind 6 command, kind 7 control).
-    bool command(std::string_view text, RequestKind kind = RequestKind::Command);
-    bool setChunkSize(std::uint32_t size);
+    bool Command(std::string_view text, RequestKind kind = RequestKind::Command);
+    bool SetChunkSize(std::uint32_t size);
 
     // The error of the calling thread's last request on this connection (0: it succeeded or none).
-    std::uint32_t lastError() const;
-    std::uint32_t chunkSize() const { return chunkSize_.load(); }
-    std::size_t requestsInFlight() const;
-    UsbDevice& device() { return device_; }
+    std::uint32_t LastError() const;
+    std::uint32_t ChunkSize() const { return chunkSize_.load(); }
+    std::size_t RequestsInFlight() const;
+    UsbDevice& Device() { return device_; }
 
     struct Pipes {
         int interfaceNumber = -1;
@@ -96,11 +96,11 @@ private:
     class InFlight;
 
     RequestConnection(UsbDevice& device, const Pipes& pipes, const RequestProtocolOptions& options);
-    bool execute(Request& request);
-    bool sendRecord(Request& request);
-    bool runDataPhase(Request& request);
+    bool Execute(Request& request);
+    bool SendRecord(Request& request);
+    bool RunDataPhase(Request& request);
 
-    void setLastError(std::uint32_t error);
+    void SetLastError(std::uint32_t error);
 
     UsbDevice& device_;
     Pipes pipes_;

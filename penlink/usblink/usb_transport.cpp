@@ -2,7 +2,7 @@
 
 namespace usblink {
 
-const char* usbErrorName(UsbError error) {
+const char* UsbErrorName(UsbError error) {
     switch (error) {
     case UsbError::None: return "success";
     case UsbError::Io: return "input/output error";
@@ -22,7 +22,7 @@ const char* usbErrorName(UsbError error) {
     return "other error";
 }
 
-std::string UsbDeviceInfo::locationText() const {
+std::string UsbDeviceInfo::LocationText() const {
     std::string text = std::to_string(bus);
     for (std::size_t i = 0; i < ports.size(); ++i) {
         text += i == 0 ? '-' : '.';

@@ -26,73 +26,73 @@ std::string freshFolder(const char* name) {
 }
 
 TEST(DeviceLockFile, ASecondHolderWaitsBoundedAndGetsTheLockOnceReleased) {
-    const std::string path = DeviceLockFile::pathFor(freshFolder("locks1"), "1-2.3");
+    const std::string path = DeviceLockFile::PathFor(freshFolder("locks1"), "1-2.3");
     EXPECT_EQ(std::filesystem::path(path).filename(), "usblink-1-2.3.lock");
     sim::ManualClock clock;
     DeviceLockFile first(path, clock), second(path, clock, 500);
-    ASSERT_EQ(first.lock(), 0);
-    ASSERT_EQ(first.lock(), 0); // nested
-    const std::uint64_t start = clock.nowMs();
-    EXPECT_EQ(second.lock(), ETIMEDOUT);
-    EXPECT_GE(clock.nowMs() - start, 500u);
-    EXPECT_LT(clock.nowMs() - start, 520u);
-    first.unlock();
-    EXPECT_EQ(second.lock(), ETIMEDOUT) << "still held by the outer lock";
-    first.unlock();
-    EXPECT_EQ(second.lock(), 0);
-    EXPECT_EQ(first.lock(), ETIMEDOUT);
-    second.unlock();
-    EXPECT_EQ(first.lock(), 0);
-    first.unlock();
+    ASSERT_EQ(first.Lock(), 0);
+    ASSERT_EQ(first.Lock(), 0); // nested
+    const std::uint64_t start = clock.NowMs();
+    EXPECT_EQ(second.Lock(), ETIMEDOUT);
+    EXPECT_GE(clock.NowMs() - start, 500u);
+    EXPECT_LT(clock.NowMs() - start, 520u);
+    first.Unlock();
+    EXPECT_EQ(second.Lock(), ETIMEDOUT) << "still held by the outer lock";
+    first.Unlock();
+    EXPECT_EQ(second.Lock(), 0);
+    EXPECT_EQ(first.Lock(), ETIMEDOUT);
+    second.Unlock();
+    EXPECT_EQ(first.Lock(), 0);
+    first.Unlock();
 }
 
 TEST(DeviceLockFile, APlantedLinkIsNotFollowed) {
     const std::string folder = freshFolder("locks2");
     const std::string target = folder + "/victim";
-    const std::string path = DeviceLockFile::pathFor(folder, "2-1");
+    const std::string path = DeviceLockFile::PathFor(folder, "2-1");
     ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
     sim::ManualClock clock;
     DeviceLockFile lock(path, clock);
-    EXPECT_EQ(lock.lock(), ELOOP);
+    EXPECT_EQ(lock.Lock(), ELOOP);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 // The holder's nesting is its own: another thread waits until the holder's last unlock, and an
 // unlock by a thread that holds nothing leaves the lock held.
 TEST(DeviceLockFile, AnotherThreadWaitsUntilTheHoldersLastUnlock) {
-    const std::string path = DeviceLockFile::pathFor(freshFolder("locks3"), "1-4");
+    const std::string path = DeviceLockFile::PathFor(freshFolder("locks3"), "1-4");
     sim::ManualClock clock;
     DeviceLockFile lock(path, clock);
-    ASSERT_EQ(lock.lock(), 0);
-    ASSERT_EQ(lock.lock(), 0);
+    ASSERT_EQ(lock.Lock(), 0);
+    ASSERT_EQ(lock.Lock(), 0);
     std::atomic<bool> entered = false;
     std::thread other([&] {
-        lock.unlock(); // holds nothing: no effect
-        EXPECT_EQ(lock.depth(), 0);
-        EXPECT_EQ(lock.lock(), 0);
+        lock.Unlock(); // holds nothing: no effect
+        EXPECT_EQ(lock.Depth(), 0);
+        EXPECT_EQ(lock.Lock(), 0);
         entered = true;
-        EXPECT_EQ(lock.depth(), 1);
-        lock.unlock();
+        EXPECT_EQ(lock.Depth(), 1);
+        lock.Unlock();
     });
     const auto stillOutside = [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return !entered.load();
     };
     EXPECT_TRUE(stillOutside());
-    EXPECT_EQ(lock.depth(), 2);
-    lock.unlock();
+    EXPECT_EQ(lock.Depth(), 2);
+    lock.Unlock();
     EXPECT_TRUE(stillOutside()) << "still held by the outer lock";
-    lock.unlock();
+    lock.Unlock();
     other.join();
     EXPECT_TRUE(entered.load());
-    EXPECT_EQ(lock.depth(), 0);
+    EXPECT_EQ(lock.Depth(), 0);
 }
 
 TEST(DeviceLockFile, WithoutAFolderOfItsOwnEveryLockFails) {
     sim::ManualClock clock;
-    DeviceLockFile lock(DeviceLockFile::pathFor("", "1-4"), clock);
-    EXPECT_EQ(lock.lock(), EACCES);
-    EXPECT_EQ(lock.depth(), 0);
+    DeviceLockFile lock(DeviceLockFile::PathFor("", "1-4"), clock);
+    EXPECT_EQ(lock.Lock(), EACCES);
+    EXPECT_EQ(lock.Depth(), 0);
 }
 
 // Sets an environment variable for a scope.
@@ -148,7 +148,7 @@ TEST(DeviceLockFolder, OnlyAPrivateFolderOfTheUserHoldsTheLocks) {
         if (std::string(c.what) == "another user's folder" && !canGiveAway)
             continue;
         const ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime);
-        EXPECT_EQ(DeviceLockFile::defaultFolder(), c.folder);
+        EXPECT_EQ(DeviceLockFile::DefaultFolder(), c.folder);
     }
     struct stat info {};
     ASSERT_EQ(::lstat((cache + "/usblink").c_str(), &info), 0);
@@ -160,7 +160,7 @@ TEST(DeviceLockFolder, OnlyAPrivateFolderOfTheUserHoldsTheLocks) {
     ASSERT_EQ(::symlink(own.c_str(), (taken + "/usblink").c_str()), 0);
     const ScopedVariable takenCache("XDG_CACHE_HOME", taken);
     const ScopedVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
-    EXPECT_EQ(DeviceLockFile::defaultFolder(), "");
+    EXPECT_EQ(DeviceLockFile::DefaultFolder(), "");
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
     int send(const std::string& bytes) {
         const std::string path = writeFile("image.bin", bytes);
         const char* given = path.c_str();
-        return library->sendFirmware(&given, messages, sizeof messages);
+        return library->SendFirmware(&given, messages, sizeof messages);
     }
     char messages[256] = {};
 };
@@ -63,7 +63,7 @@ TEST_F(FirmwareTest, ImagesAreCheckedAgainstTheLimitsOfTheirKind) {
             EXPECT_STREQ(messages, c.message);
         }
         EXPECT_EQ(added.peer->files.size(), c.result == 0 ? 1u : 0u);
-        EXPECT_EQ(library->activeDevice(), -1) << "no device is active afterwards";
+        EXPECT_EQ(library->ActiveDevice(), -1) << "no device is active afterwards";
         EXPECT_TRUE(folderFiles().size() == 1) << "only the image is left";
     }
 }
@@ -72,7 +72,7 @@ TEST_F(FirmwareTest, ARequestDeviceInUpdateModeGetsTheUploadFormAsAFirmwareFile)
     RequestDevice added = addRequestDevice("BOOTLOADER");
     const std::string bytes = image("PROG version 1.23 of the firmware", 65536, 65536);
     ASSERT_EQ(send(bytes), 0);
-    EXPECT_TRUE(clock.sleeps().empty()) << "a device in update mode is not reset first";
+    EXPECT_TRUE(clock.Sleeps().empty()) << "a device in update mode is not reset first";
     ASSERT_EQ(added.peer->files.size(), 1u);
     const auto& file = added.peer->files[0];
     EXPECT_EQ(file.kind, 8);
@@ -93,22 +93,22 @@ TEST_F(FirmwareTest, APrinterClassDeviceIsResetAndGetsTheFirmwareUpdateCommandFi
     EXPECT_EQ(printer.peer->commands.front(), "\x1b.A");             // the scan's tool query
     EXPECT_NE(std::find(printer.peer->commands.begin(), printer.peer->commands.end(), "\x1b.K"),
               printer.peer->commands.end());                         // the reset of the abort
-    EXPECT_EQ(clock.sleeps(), std::vector<std::uint32_t>{5000});
+    EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{5000});
     ASSERT_EQ(sink.documents.size(), 1u);
     const std::string& document = sink.documents[0].bytes;
     EXPECT_EQ(document.substr(0, 4), "\x1b.DL");
     EXPECT_EQ(document.substr(4, 5), "CONF ");
     EXPECT_EQ(document.substr(document.size() - 16384), bytes.substr(16384));
-    EXPECT_EQ(library->activeDevice(), -1);
+    EXPECT_EQ(library->ActiveDevice(), -1);
 }
 
 TEST_F(FirmwareTest, UnreadableImagesAndUndrivablePortsFail) {
     const char* missing = "/nonexistent/image.bin";
     addPrinterDevice("PENLINK_LP_A4", "S1");
-    EXPECT_EQ(library->sendFirmware(&missing, messages, sizeof messages), -2);
-    EXPECT_EQ(library->sendFirmware(nullptr, messages, sizeof messages), -2);
+    EXPECT_EQ(library->SendFirmware(&missing, messages, sizeof messages), -2);
+    EXPECT_EQ(library->SendFirmware(nullptr, messages, sizeof messages), -2);
 
-    bus.removeAll();
+    bus.RemoveAll();
     queues.list = {{"Old labels", "parallel:/dev/lp0", "PENLINK_LP_A4"}};
     EXPECT_EQ(send(image("CONF", 16384, 16384)), -4);
     EXPECT_EQ(folderFiles().size(), 1u);
@@ -130,7 +130,7 @@ TEST(FirmwareImage, TheHeaderLineCarriesNameLengthAndChecksumAndHasAnEvenLength)
         image.headerText = c.header;
         image.dataLength = c.length;
         image.checksum = c.checksum;
-        EXPECT_EQ(usblink::firmwareHeaderLine(image), c.line);
+        EXPECT_EQ(usblink::FirmwareHeaderLine(image), c.line);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(FirmwareImage, TheChecksumSumsBigEndianPairsAndAHeaderTextStopsAtItsField) 
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     usblink::FirmwareImage image;
-    EXPECT_EQ(usblink::readFirmwareImage(file, kinds, other, 16, image), usblink::FirmwareCheck::Accepted);
+    EXPECT_EQ(usblink::ReadFirmwareImage(file, kinds, other, 16, image), usblink::FirmwareCheck::Accepted);
     EXPECT_EQ(image.checksum, 0x0406u);
     EXPECT_EQ(image.headerText, std::string(128, 'H'));
     EXPECT_EQ(image.kind, &other);
@@ -157,7 +157,7 @@ TEST(FirmwareImage, ReadingStopsKeepingAtTheCapacityAndTheImageIsRefused) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     usblink::FirmwareImage image;
-    EXPECT_EQ(usblink::readFirmwareImage(file, {}, other, 10, image), usblink::FirmwareCheck::OutOfLimits);
+    EXPECT_EQ(usblink::ReadFirmwareImage(file, {}, other, 10, image), usblink::FirmwareCheck::OutOfLimits);
     EXPECT_EQ(image.data.size(), 10u);
     EXPECT_EQ(image.dataLength, 20u);
     std::fclose(file);
@@ -168,17 +168,17 @@ TEST(FirmwareMessages, LeadingLinesMakeRoomAndAnOverlongMessageIsCut) {
     const std::string first(99, 'a'), second(100, 'b');
     std::snprintf(buffer, sizeof buffer, "%s\n%s", first.c_str(), second.c_str()); // 200 bytes, two lines
     const std::string message = "Sending program data\n\n PROG 1.0 release\n\n Please wait...\n";
-    penlink::appendMessage(buffer, sizeof buffer, message);
+    penlink::AppendMessage(buffer, sizeof buffer, message);
     EXPECT_EQ(std::string(buffer), second + message);
 
     char small[12] = "one\ntwo\n";
-    penlink::appendMessage(small, sizeof small, "three\n");
+    penlink::AppendMessage(small, sizeof small, "three\n");
     EXPECT_STREQ(small, "two\nthree\n");
-    penlink::appendMessage(small, sizeof small, "a message far too long for the buffer\n");
+    penlink::AppendMessage(small, sizeof small, "a message far too long for the buffer\n");
     EXPECT_STREQ(small, "a message f");
 
     char unterminated[4] = {'x', 'y', 'z', 'w'};
-    penlink::appendMessage(unterminated, sizeof unterminated, "k");
+    penlink::AppendMessage(unterminated, sizeof unterminated, "k");
     EXPECT_STREQ(unterminated, "k") << "a buffer without a terminator is never read past its end";
 }
 

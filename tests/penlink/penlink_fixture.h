@@ -29,7 +29,7 @@ public:
     std::vector<Document> documents;
     int failAt = -1; // the index of a document to refuse
 
-    bool sendDocument(const penlink::PenlinkDevice& device, std::string_view name,
+    bool SendDocument(const penlink::PenlinkDevice& device, std::string_view name,
                       std::span<const std::uint8_t> bytes) override {
         if (static_cast<int>(documents.size()) == failAt) return false;
         documents.push_back({device.Name, std::string(name), std::string(bytes.begin(), bytes.end())});
@@ -49,7 +49,7 @@ inline std::string readWholeFile(const std::string& path) {
 }
 
 // The row of the placeholder model table with an identification.
-inline int rowNamed(const char* hardwareId) { return penlink::findModelRowByHardwareId(hardwareId); }
+inline int rowNamed(const char* hardwareId) { return penlink::FindModelRowByHardwareId(hardwareId); }
 
 class PenlinkTest : public ::testing::Test {
 protected:
@@ -72,10 +72,10 @@ protected:
     };
     RequestDevice addRequestDevice(const std::string& type, const std::string& firmware = "1.0 A4",
                                    const std::string& tool = "T", std::uint8_t port = 0) {
-        const std::uint8_t at = port != 0 ? port : static_cast<std::uint8_t>(bus.devices().size() + 1);
-        auto device = makeRequestDevice(clock, 1, {at});
-        bus.add(device);
-        auto peer = RequestPeer::attach(*device);
+        const std::uint8_t at = port != 0 ? port : static_cast<std::uint8_t>(bus.Devices().size() + 1);
+        auto device = MakeRequestDevice(clock, 1, {at});
+        bus.Add(device);
+        auto peer = RequestPeer::Attach(*device);
         peer->answers["5"] = type;
         if (!firmware.empty()) peer->answers["6"] = firmware;
         if (!tool.empty()) peer->answers["A"] = tool;
@@ -88,11 +88,11 @@ protected:
     };
     PrinterDevice addPrinterDevice(const char* hardwareId, const std::string& serial, const std::string& tool = "T",
                                    const std::string& firmware = {}) {
-        const penlink::ModelRow& row = penlink::modelRows()[static_cast<std::size_t>(rowNamed(hardwareId))];
-        auto device = makePrinterClassDevice(clock, row.vendorId, row.productId, 2,
-                                             {static_cast<std::uint8_t>(bus.devices().size() + 1)}, serial);
-        bus.add(device);
-        auto peer = PrinterClassPeer::attach(*device);
+        const penlink::ModelRow& row = penlink::ModelRows()[static_cast<std::size_t>(rowNamed(hardwareId))];
+        auto device = MakePrinterClassDevice(clock, row.vendorId, row.productId, 2,
+                                             {static_cast<std::uint8_t>(bus.Devices().size() + 1)}, serial);
+        bus.Add(device);
+        auto peer = PrinterClassPeer::Attach(*device);
         if (!tool.empty()) peer->answers["\x1b.A"] = tool;
         if (!firmware.empty()) peer->answers["\x1b.6"] = firmware;
         return {device, peer};
@@ -112,7 +112,7 @@ protected:
 
     static std::string readFile(const std::string& path) { return readWholeFile(path); }
 
-    int write(const char* text) { return library->writeBuffer(&text); }
+    int Write(const char* text) { return library->WriteBuffer(&text); }
 
     ManualClock clock;
     SimulatedBus bus{clock};

@@ -18,13 +18,13 @@ namespace {
 class RequestProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = makeRequestDevice(clock, 1, {3});
-        bus.add(device);
-        peer = RequestPeer::attach(*device);
+        device = MakeRequestDevice(clock, 1, {3});
+        bus.Add(device);
+        peer = RequestPeer::Attach(*device);
         UsbError error = UsbError::None;
-        handle = bus.open(device->info, error);
+        handle = bus.Open(device->info, error);
         ASSERT_NE(handle, nullptr);
-        connection = RequestConnection::open(*handle);
+        connection = RequestConnection::Open(*handle);
         ASSERT_NE(connection, nullptr);
     }
 
@@ -44,7 +44,7 @@ protected:
 
     std::size_t countTransfers(Transfer::Kind kind) const {
         std::size_t count = 0;
-        for (const Transfer& transfer : device->log())
+        for (const Transfer& transfer : device->Log())
             if (transfer.kind == kind)
                 ++count;
         return count;
@@ -61,9 +61,9 @@ protected:
 TEST_F(RequestProtocolTest, QuerySendsItsRecordAsVendorRequestAndReadsTheFramedReply) {
     peer->answers["5"] = "LP 770";
     std::string reply;
-    ASSERT_TRUE(connection->query("5", reply));
+    ASSERT_TRUE(connection->Query("5", reply));
     EXPECT_EQ(reply, "LP 770");
-    const Transfer& control = device->log().front();
+    const Transfer& control = device->Log().front();
     EXPECT_EQ(control.kind, Transfer::Kind::Control);
     EXPECT_EQ(control.setup.requestType, 0x40);
     EXPECT_EQ(control.setup.request, 1);
@@ -73,7 +73,7 @@ TEST_F(RequestProtocolTest, QuerySendsItsRecordAsVendorRequestAndReadsTheFramedR
     EXPECT_EQ(countTransfers(Transfer::Kind::BulkIn), 2u);
     EXPECT_EQ(device->lockCalls, 1);
     EXPECT_EQ(device->lockDepth, 0);
-    EXPECT_EQ(connection->lastError(), 0u);
+    EXPECT_EQ(connection->LastError(), 0u);
 }
 
 TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
@@ -90,24 +90,24 @@ TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.announced);
-        device->clearLog();
-        device->clearPending();
+        device->ClearLog();
+        device->ClearPending();
         peer->answers.clear();
         device->responder = [&](SimulatedDevice& self, const Transfer& transfer) {
             if (transfer.kind != Transfer::Kind::Control)
                 return;
-            self.queueIn(kSimInterruptIn, Step::packet(le16(0)));
-            self.queueIn(kSimBulkIn, Step::packet(le32(c.announced)));
+            self.QueueIn(kSimInterruptIn, Step::Packet(Le16(0)));
+            self.QueueIn(kSimBulkIn, Step::Packet(Le32(c.announced)));
             if (c.sent > 0)
-                self.queueIn(kSimBulkIn, Step::packet(std::vector<std::uint8_t>(c.sent, 'x')));
+                self.QueueIn(kSimBulkIn, Step::Packet(std::vector<std::uint8_t>(c.sent, 'x')));
         };
         std::string reply = "old";
-        EXPECT_EQ(connection->query("6", reply), c.ok);
+        EXPECT_EQ(connection->Query("6", reply), c.ok);
         if (c.ok) {
             EXPECT_EQ(reply, std::string(c.sent, 'x'));
         }
         EXPECT_EQ(countTransfers(Transfer::Kind::BulkIn), c.bulkReads);
-        EXPECT_EQ(device->pendingIn(kSimBulkIn), 0u);
+        EXPECT_EQ(device->PendingIn(kSimBulkIn), 0u);
         EXPECT_EQ(device->lockDepth, 0);
     }
 }
@@ -124,7 +124,7 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
         peer->records.clear();
         peer->files.clear();
         const std::string path = writeFile("job.plt", c.size);
-        ASSERT_TRUE(connection->sendFile(path, false));
+        ASSERT_TRUE(connection->SendFile(path, false));
         ASSERT_EQ(peer->records.size(), 2u);
         EXPECT_EQ(peer->records[0], (std::vector<std::uint8_t>{5, 0x00, 0x00, 0x02, 0x00}));
         std::vector<std::uint8_t> record{2};
@@ -152,7 +152,7 @@ TEST_F(RequestProtocolTest, FirmwareFilesUseKindEightAndTheWholeSendHoldsOneLock
         deepest = std::max(deepest, self.lockDepth);
         inner(self, transfer);
     };
-    ASSERT_TRUE(connection->sendFile(path, true));
+    ASSERT_TRUE(connection->SendFile(path, true));
     ASSERT_EQ(peer->kinds, (std::vector<std::uint8_t>{5, 8}));
     EXPECT_EQ(deepest, 2); // the send's own lock around each request's lock
     EXPECT_EQ(device->lockDepth, 0);
@@ -160,15 +160,15 @@ TEST_F(RequestProtocolTest, FirmwareFilesUseKindEightAndTheWholeSendHoldsOneLock
 }
 
 TEST_F(RequestProtocolTest, AMissingFileSendsNothing) {
-    EXPECT_FALSE(connection->sendFile(::testing::TempDir() + "/no-such-file", false));
-    EXPECT_TRUE(device->log().empty());
+    EXPECT_FALSE(connection->SendFile(::testing::TempDir() + "/no-such-file", false));
+    EXPECT_TRUE(device->Log().empty());
 }
 
 TEST_F(RequestProtocolTest, ANonZeroStatusFailsWithTheTaggedStatusAndSkipsTheDataPhase) {
     peer->status[2] = 0x1100;
     const std::string path = writeFile("job.plt", 100);
-    EXPECT_FALSE(connection->sendFile(path, false));
-    EXPECT_EQ(connection->lastError(), 0xEF001100u);
+    EXPECT_FALSE(connection->SendFile(path, false));
+    EXPECT_EQ(connection->LastError(), 0xEF001100u);
     EXPECT_EQ(countTransfers(Transfer::Kind::BulkOut), 0u);
     EXPECT_EQ(device->lockDepth, 0);
 }
@@ -183,18 +183,18 @@ TEST_F(RequestProtocolTest, AStalledRequestIsRepeatedOnceAfterADeviceReset) {
     } cases[] = {
         {{UsbError::Pipe}, UsbError::None, true, 1, 0},
         {{UsbError::Pipe, UsbError::Pipe}, UsbError::None, false, 1, kResetWorthyError},
-        {{UsbError::Pipe}, UsbError::Io, false, 1, transportErrorCode(UsbError::Io)},
-        {{UsbError::Io}, UsbError::None, false, 0, transportErrorCode(UsbError::Io)},
+        {{UsbError::Pipe}, UsbError::Io, false, 1, TransportErrorCode(UsbError::Io)},
+        {{UsbError::Io}, UsbError::None, false, 0, TransportErrorCode(UsbError::Io)},
     };
     for (const Case& c : cases) {
-        device->clearPending();
+        device->ClearPending();
         device->resets = 0;
         device->resetError = c.resetError;
         for (UsbError failure : c.controlFailures)
-            device->queueOut(0, Step::fail(failure));
-        EXPECT_EQ(connection->command(" "), c.ok);
+            device->QueueOut(0, Step::Fail(failure));
+        EXPECT_EQ(connection->Command(" "), c.ok);
         EXPECT_EQ(device->resets, c.resets);
-        EXPECT_EQ(connection->lastError(), c.lastError);
+        EXPECT_EQ(connection->LastError(), c.lastError);
         EXPECT_EQ(device->lockDepth, 0);
     }
     EXPECT_EQ(peer->texts, std::vector<std::string>{" "});
@@ -202,31 +202,31 @@ TEST_F(RequestProtocolTest, AStalledRequestIsRepeatedOnceAfterADeviceReset) {
 
 TEST_F(RequestProtocolTest, ASilentDeviceFailsAfterItsTimeOut) {
     device->responder = nullptr; // accepts the record, never answers the status
-    const std::uint64_t start = clock.nowMs();
+    const std::uint64_t start = clock.NowMs();
     std::string reply;
-    EXPECT_FALSE(connection->query("5", reply));
-    EXPECT_EQ(clock.nowMs() - start, 5000u);
-    EXPECT_EQ(connection->lastError(), transportErrorCode(UsbError::Timeout));
+    EXPECT_FALSE(connection->Query("5", reply));
+    EXPECT_EQ(clock.NowMs() - start, 5000u);
+    EXPECT_EQ(connection->LastError(), TransportErrorCode(UsbError::Timeout));
     EXPECT_TRUE(reply.empty());
 }
 
 TEST_F(RequestProtocolTest, ALockThatCannotBeTakenFailsBeforeAnythingIsSent) {
     device->lockError = UsbError::Timeout;
-    EXPECT_FALSE(connection->command("X", RequestKind::Control));
-    EXPECT_TRUE(device->log().empty());
-    EXPECT_EQ(connection->lastError(), transportErrorCode(UsbError::Timeout));
+    EXPECT_FALSE(connection->Command("X", RequestKind::Control));
+    EXPECT_TRUE(device->Log().empty());
+    EXPECT_EQ(connection->LastError(), TransportErrorCode(UsbError::Timeout));
 }
 
 TEST_F(RequestProtocolTest, ARequestIsListedWhileItRuns) {
     std::size_t during = 0;
     device->responder = [&, inner = device->responder](SimulatedDevice& self,
                                                        const Transfer& transfer) {
-        during = connection->requestsInFlight();
+        during = connection->RequestsInFlight();
         inner(self, transfer);
     };
-    EXPECT_TRUE(connection->command("abc", RequestKind::Control));
+    EXPECT_TRUE(connection->Command("abc", RequestKind::Control));
     EXPECT_EQ(during, 1u);
-    EXPECT_EQ(connection->requestsInFlight(), 0u);
+    EXPECT_EQ(connection->RequestsInFlight(), 0u);
     EXPECT_EQ(peer->records.back(), (std::vector<std::uint8_t>{7, 3, 'a', 'b', 'c'}));
 }
 
@@ -236,18 +236,18 @@ TEST_F(RequestProtocolTest, EachThreadReadsTheErrorOfItsOwnRequests) {
     std::uint32_t seenByTheFailingThread = 1;
     std::thread failing([&] {
         std::string reply;
-        EXPECT_FALSE(connection->query("7", reply));
+        EXPECT_FALSE(connection->Query("7", reply));
         failed.set_value();
         answered.get_future().wait();
-        seenByTheFailingThread = connection->lastError();
+        seenByTheFailingThread = connection->LastError();
     });
     failed.get_future().wait();
     std::string reply;
-    EXPECT_TRUE(connection->query("5", reply));
-    EXPECT_EQ(connection->lastError(), 0u);
+    EXPECT_TRUE(connection->Query("5", reply));
+    EXPECT_EQ(connection->LastError(), 0u);
     answered.set_value();
     failing.join();
-    EXPECT_EQ(seenByTheFailingThread, transportErrorCode(UsbError::Timeout));
+    EXPECT_EQ(seenByTheFailingThread, TransportErrorCode(UsbError::Timeout));
 }
 
 TEST_F(RequestProtocolTest, RequestsOfTwoThreadsOnOneConnectionDoNotInterleave) {
@@ -256,7 +256,7 @@ TEST_F(RequestProtocolTest, RequestsOfTwoThreadsOnOneConnectionDoNotInterleave) 
     const auto ask = [&](const char* text, const char* answer) {
         for (int i = 0; i < 200; ++i) {
             std::string reply;
-            ASSERT_TRUE(connection->query(text, reply));
+            ASSERT_TRUE(connection->Query(text, reply));
             ASSERT_EQ(reply, answer);
         }
     };
@@ -285,16 +285,16 @@ TEST(RequestProtocolOpen, PicksTheInterfaceByTheCallersRule) {
     for (const Case& c : cases) {
         ManualClock clock;
         SimulatedBus bus(clock);
-        auto device = makeRequestDevice(clock, 1, {1}, c.interfaceClass, c.subClass);
+        auto device = MakeRequestDevice(clock, 1, {1}, c.interfaceClass, c.subClass);
         // a second bulk IN endpoint disqualifies the interface
         if (c.extraEndpoint)
             device->config.interfaces[0].endpoints.push_back({0x84, 2, 64});
-        bus.add(device);
+        bus.Add(device);
         UsbError error = UsbError::None;
-        auto handle = bus.open(device->info, error);
+        auto handle = bus.Open(device->info, error);
         RequestProtocolOptions options;
         options.interfaceRule = c.rule;
-        auto connection = RequestConnection::open(*handle, options);
+        auto connection = RequestConnection::Open(*handle, options);
         EXPECT_EQ(connection != nullptr, c.opens)
             << int(c.interfaceClass) << ' ' << int(c.subClass);
         EXPECT_EQ(device->claimed.size(), c.opens ? 1u : 0u);
@@ -304,12 +304,12 @@ TEST(RequestProtocolOpen, PicksTheInterfaceByTheCallersRule) {
 TEST(RequestProtocolOpen, AnUnconfiguredDeviceIsConfiguredFirst) {
     ManualClock clock;
     SimulatedBus bus(clock);
-    auto device = makeRequestDevice(clock, 1, {1});
+    auto device = MakeRequestDevice(clock, 1, {1});
     device->configuration = 0;
-    bus.add(device);
+    bus.Add(device);
     UsbError error = UsbError::None;
-    auto handle = bus.open(device->info, error);
-    ASSERT_NE(RequestConnection::open(*handle), nullptr);
+    auto handle = bus.Open(device->info, error);
+    ASSERT_NE(RequestConnection::Open(*handle), nullptr);
     EXPECT_EQ(device->configuration, 1);
 }
 

@@ -41,7 +41,7 @@ void unref(libusb_device* device) {
 }
 
 std::shared_ptr<usblink::sim::SimulatedDevice> simulatedOf(const libusb_device* device) {
-    for (const auto& candidate : stubBus().devices())
+    for (const auto& candidate : stubBus().Devices())
         if (candidate->info.bus == device->info.bus && candidate->info.ports == device->info.ports) return candidate;
     return nullptr;
 }
@@ -98,7 +98,7 @@ int libusb_init(libusb_context** context) {
 void libusb_exit(libusb_context* context) { delete context; }
 
 ssize_t libusb_get_device_list(libusb_context*, libusb_device*** list) {
-    const std::vector<usblink::UsbDeviceInfo> infos = stubBus().enumerate();
+    const std::vector<usblink::UsbDeviceInfo> infos = stubBus().Enumerate();
     auto** out = new libusb_device*[infos.size() + 1];
     for (std::size_t i = 0; i < infos.size(); ++i) out[i] = new libusb_device{infos[i]};
     out[infos.size()] = nullptr;
@@ -137,7 +137,7 @@ int libusb_get_port_numbers(libusb_device* device, uint8_t* ports, int length) {
 
 int libusb_open(libusb_device* device, libusb_device_handle** handle) {
     UsbError error = UsbError::None;
-    std::unique_ptr<usblink::UsbDevice> opened = stubBus().open(device->info, error);
+    std::unique_ptr<usblink::UsbDevice> opened = stubBus().Open(device->info, error);
     if (opened == nullptr) return code(error == UsbError::None ? UsbError::NoDevice : error);
     ++device->references;
     *handle = new libusb_device_handle{device, std::move(opened)};
@@ -156,7 +156,7 @@ libusb_device* libusb_get_device(libusb_device_handle* handle) { return handle->
 int libusb_set_auto_detach_kernel_driver(libusb_device_handle*, int) { return 0; }
 
 int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, uint8_t, unsigned char* data, int length) {
-    const std::string serial = handle->handle->serialNumber();
+    const std::string serial = handle->handle->SerialNumber();
     if (serial.empty()) return LIBUSB_ERROR_PIPE;
     const int count = std::min(static_cast<int>(serial.size()), length - 1);
     std::memcpy(data, serial.data(), static_cast<std::size_t>(count));
@@ -165,11 +165,11 @@ int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, uint8_t, un
 }
 
 int libusb_get_configuration(libusb_device_handle* handle, int* configuration) {
-    return code(handle->handle->getConfiguration(*configuration));
+    return code(handle->handle->GetConfiguration(*configuration));
 }
 
 int libusb_set_configuration(libusb_device_handle* handle, int configuration) {
-    return code(handle->handle->setConfiguration(configuration));
+    return code(handle->handle->SetConfiguration(configuration));
 }
 
 int libusb_get_active_config_descriptor(libusb_device* device, libusb_config_descriptor** config) {
@@ -199,26 +199,26 @@ void libusb_free_config_descriptor(libusb_config_descriptor* config) {
 }
 
 int libusb_claim_interface(libusb_device_handle* handle, int number) {
-    return code(handle->handle->claimInterface(number));
+    return code(handle->handle->ClaimInterface(number));
 }
 
 int libusb_release_interface(libusb_device_handle* handle, int number) {
-    return code(handle->handle->releaseInterface(number));
+    return code(handle->handle->ReleaseInterface(number));
 }
 
 int libusb_control_transfer(libusb_device_handle* handle, uint8_t requestType, uint8_t request, uint16_t value,
                             uint16_t index, unsigned char* data, uint16_t length, unsigned int timeout) {
     const usblink::TransferResult result =
-        handle->handle->control({requestType, request, value, index}, std::span(data, length), timeout);
-    return result.ok() ? static_cast<int>(result.transferred) : code(result.error);
+        handle->handle->Control({requestType, request, value, index}, std::span(data, length), timeout);
+    return result.Ok() ? static_cast<int>(result.transferred) : code(result.error);
 }
 
 int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* data, int length,
                          int* transferred, unsigned int timeout) {
     const std::span<std::uint8_t> bytes(data, static_cast<std::size_t>(length));
     const usblink::TransferResult result = (endpoint & 0x80) != 0
-                                               ? handle->handle->bulkRead(endpoint, bytes, timeout)
-                                               : handle->handle->bulkWrite(endpoint, bytes, timeout);
+                                               ? handle->handle->BulkRead(endpoint, bytes, timeout)
+                                               : handle->handle->BulkWrite(endpoint, bytes, timeout);
     *transferred = static_cast<int>(result.transferred);
     return code(result.error);
 }
@@ -226,11 +226,11 @@ int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, u
 int libusb_interrupt_transfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* data, int length,
                               int* transferred, unsigned int timeout) {
     const usblink::TransferResult result =
-        handle->handle->interruptRead(endpoint, std::span(data, static_cast<std::size_t>(length)), timeout);
+        handle->handle->InterruptRead(endpoint, std::span(data, static_cast<std::size_t>(length)), timeout);
     *transferred = static_cast<int>(result.transferred);
     return code(result.error);
 }
 
-int libusb_reset_device(libusb_device_handle* handle) { return code(handle->handle->reset()); }
+int libusb_reset_device(libusb_device_handle* handle) { return code(handle->handle->Reset()); }
 
 } // extern "C"

@@ -54,14 +54,14 @@ class PenlinkModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // one folder a process: the tests of this program run in parallel
-        folder() = std::filesystem::path(::testing::TempDir()) /
+        Folder() = std::filesystem::path(::testing::TempDir()) /
                    ("penlink_module_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder());
-        std::filesystem::create_directories(folder() / "jobs");
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder() / "jobs");
         // the device locks go into the runtime folder only when it is private
-        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
-        ::setenv("TMP", (folder() / "jobs").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
+        std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
+        ::setenv("TMP", (Folder() / "jobs").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", Folder().c_str(), 1);
         stubBus(); // the bus outlives the library's own state
         handle() = ::dlopen(PENLINK_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle(), nullptr) << ::dlerror();
@@ -76,11 +76,11 @@ protected:
         if (handle() != nullptr)
             ::dlclose(handle());
         handle() = nullptr;
-        std::filesystem::remove_all(folder());
+        std::filesystem::remove_all(Folder());
     }
     void SetUp() override {
         ASSERT_NE(handle(), nullptr);
-        stubBus().removeAll();
+        stubBus().RemoveAll();
         api().close();
     }
 
@@ -92,24 +92,24 @@ protected:
         static Api functions{};
         return functions;
     }
-    static std::filesystem::path& folder() {
+    static std::filesystem::path& Folder() {
         static std::filesystem::path path;
         return path;
     }
 
     static std::size_t jobFiles() {
         return static_cast<std::size_t>(
-            std::distance(std::filesystem::directory_iterator(folder() / "jobs"), {}));
+            std::distance(std::filesystem::directory_iterator(Folder() / "jobs"), {}));
     }
 
     static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<PrinterClassPeer>>
     addPrinter() {
-        const penlink::ModelRow& row = penlink::modelRows()[static_cast<std::size_t>(
-            penlink::findModelRowByHardwareId("PENLINK_LP_A4"))];
+        const penlink::ModelRow& row = penlink::ModelRows()[static_cast<std::size_t>(
+            penlink::FindModelRowByHardwareId("PENLINK_LP_A4"))];
         auto device =
-            makePrinterClassDevice(stubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
-        stubBus().add(device);
-        auto peer = PrinterClassPeer::attach(*device);
+            MakePrinterClassDevice(stubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
+        stubBus().Add(device);
+        auto peer = PrinterClassPeer::Attach(*device);
         peer->answers["\x1b.A"] = "T";
         peer->answers["\x1b.5"] = "LP770";
         peer->answers["\x1b.4"] = "1 2 256";
@@ -118,9 +118,9 @@ protected:
 
     static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<RequestPeer>>
     addRequest(const char* type) {
-        auto device = makeRequestDevice(stubClock(), 1, {3});
-        stubBus().add(device);
-        auto peer = RequestPeer::attach(*device);
+        auto device = MakeRequestDevice(stubClock(), 1, {3});
+        stubBus().Add(device);
+        auto peer = RequestPeer::Attach(*device);
         peer->answers["5"] = type;
         peer->answers["6"] = "1.0 A4";
         peer->answers["A"] = "T";
@@ -129,7 +129,7 @@ protected:
     }
 
     static std::string jobBytes(const SimulatedDevice& device) {
-        const std::vector<std::uint8_t> written = device.writtenTo(kSimBulkOut);
+        const std::vector<std::uint8_t> written = device.WrittenTo(kSimBulkOut);
         std::string bytes(written.begin(), written.end());
         // leave out the escape commands of the queries
         for (const char* command : {"\x1b.A", "\x1b.5", "\x1b.4", "\x1b.K"})
@@ -196,11 +196,11 @@ TEST_F(PenlinkModuleTest, APrinterClassJobAndQueriesEndToEnd) {
     EXPECT_TRUE(device->claimed.empty());
     EXPECT_EQ(device->openHandles, 0);
 
-    const std::string path = (folder() / "plot.plt").string();
+    const std::string path = (Folder() / "plot.plt").string();
     std::ofstream(path, std::ios::binary) << "IN;SP1;";
     std::string pathText = path;
     char* given = pathText.data();
-    device->clearLog();
+    device->ClearLog();
     EXPECT_EQ(api().sendfile(&given), 0);
     EXPECT_EQ(given, pathText.data());
     EXPECT_EQ(jobBytes(*device), "IN;SP1;");
@@ -221,7 +221,7 @@ TEST_F(PenlinkModuleTest, RequestDeviceQueriesAbortAndFirmwareEndToEnd) {
     EXPECT_EQ(peer->texts.back(), " ");
 
     // A device in update mode takes the firmware at once.
-    const std::string image = (folder() / "image.bin").string();
+    const std::string image = (Folder() / "image.bin").string();
     {
         std::ofstream out(image, std::ios::binary);
         out << "CONF" << std::string(16384 - 4, '\0') << std::string(16384, '\x11');
@@ -248,7 +248,7 @@ TEST_F(PenlinkModuleTest, ARefusedOverlongReplyDoesNotShiftTheLaterAnswers) {
     for (const bool printerClass : {true, false}) {
         SCOPED_TRACE(printerClass ? "printer class" : "request protocol");
         api().close();
-        stubBus().removeAll();
+        stubBus().RemoveAll();
         std::shared_ptr<SimulatedDevice> device;
         unsigned refusedCode = 0, nextCode = 0;
         std::string expected;
@@ -270,7 +270,7 @@ TEST_F(PenlinkModuleTest, ARefusedOverlongReplyDoesNotShiftTheLaterAnswers) {
         ASSERT_EQ(api().get_number_of_devices(), 1);
         char reply[256];
         EXPECT_EQ(api().getinfo(&refusedCode, reply), -4);
-        EXPECT_EQ(device->pendingIn(kSimBulkIn), 0u);
+        EXPECT_EQ(device->PendingIn(kSimBulkIn), 0u);
         EXPECT_EQ(api().getinfo(&nextCode, reply), static_cast<int>(expected.size()));
         EXPECT_EQ(reply, expected);
     }

@@ -82,7 +82,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(module(), nullptr);
-        stubBus().removeAll();
+        stubBus().RemoveAll();
         Call<int (*)()>("Plot_abbrechen");
     }
 
@@ -198,9 +198,9 @@ TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWr
 }
 
 TEST_F(PenworkModuleTest, AFileTransferPlotterIsListedInitialisedFromTheListAndSentItsJob) {
-    auto device = makeRequestDevice(stubClock(), 1, {3}, 0xFF, 0);
-    stubBus().add(device);
-    auto peer = RequestPeer::attach(*device);
+    auto device = MakeRequestDevice(stubClock(), 1, {3}, 0xFF, 0);
+    stubBus().Add(device);
+    auto peer = RequestPeer::Attach(*device);
     peer->answers["5"] = "CUTTER";
     peer->answers["6"] = "2.07 A3";
     peer->answers["A"] = "G";

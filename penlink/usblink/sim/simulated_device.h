@@ -24,18 +24,18 @@ struct Step {
     UsbError error = UsbError::None;
     std::size_t accept = SIZE_MAX;
 
-    static Step packet(std::vector<std::uint8_t> bytes) {
+    static Step Packet(std::vector<std::uint8_t> bytes) {
         return {Kind::Data, std::move(bytes), UsbError::None};
     }
-    static Step text(const std::string& text) { return packet({text.begin(), text.end()}); }
-    static Step silence() { return {Kind::Silence, {}, UsbError::None}; }
-    static Step fail(UsbError error) { return {Kind::Error, {}, error}; }
-    static Step acceptOnly(std::size_t count) { return {Kind::Data, {}, UsbError::None, count}; }
+    static Step Text(const std::string& text) { return Packet({text.begin(), text.end()}); }
+    static Step Silence() { return {Kind::Silence, {}, UsbError::None}; }
+    static Step Fail(UsbError error) { return {Kind::Error, {}, error}; }
+    static Step AcceptOnly(std::size_t count) { return {Kind::Data, {}, UsbError::None, count}; }
 };
 
 // A 4-byte little-endian length as a packet.
-std::vector<std::uint8_t> le32(std::uint32_t value);
-std::vector<std::uint8_t> le16(std::uint16_t value);
+std::vector<std::uint8_t> Le32(std::uint32_t value);
+std::vector<std::uint8_t> Le16(std::uint16_t value);
 
 // What one transfer moved, as the device saw it.
 struct Transfer {
@@ -70,18 +70,18 @@ public:
     UsbError resetError = UsbError::None;
     bool recordData = true; // false: the log keeps only lengths (for large transfers)
 
-    void queueIn(std::uint8_t endpoint, Step step) { in_[endpoint].push_back(std::move(step)); }
+    void QueueIn(std::uint8_t endpoint, Step step) { in_[endpoint].push_back(std::move(step)); }
     // endpoint 0: the control pipe.
-    void queueOut(std::uint8_t endpoint, Step step) { out_[endpoint].push_back(std::move(step)); }
-    std::size_t pendingIn(std::uint8_t endpoint) const;
-    void clearPending();
+    void QueueOut(std::uint8_t endpoint, Step step) { out_[endpoint].push_back(std::move(step)); }
+    std::size_t PendingIn(std::uint8_t endpoint) const;
+    void ClearPending();
 
     std::function<void(SimulatedDevice&, const Transfer&)> responder;
 
-    const std::vector<Transfer>& log() const { return log_; }
-    void clearLog() { log_.clear(); }
+    const std::vector<Transfer>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
     // The bytes written to an OUT endpoint, joined in order.
-    std::vector<std::uint8_t> writtenTo(std::uint8_t endpoint) const;
+    std::vector<std::uint8_t> WrittenTo(std::uint8_t endpoint) const;
 
     // The device lock of the handles: one thread at a time, nested locks count.
     std::recursive_mutex lockMutex;
@@ -93,13 +93,13 @@ public:
     std::vector<int> claimed;
 
     // Entry points of a handle on this device.
-    TransferResult transferOut(Transfer::Kind kind, std::uint8_t endpoint,
+    TransferResult TransferOut(Transfer::Kind kind, std::uint8_t endpoint,
                                const ControlSetup& setup, std::span<const std::uint8_t> data,
                                unsigned timeoutMs);
-    TransferResult transferIn(Transfer::Kind kind, std::uint8_t endpoint,
+    TransferResult TransferIn(Transfer::Kind kind, std::uint8_t endpoint,
                               std::span<std::uint8_t> buffer, unsigned timeoutMs);
-    UsbError doReset();
-    void record(Transfer transfer);
+    UsbError DoReset();
+    void Record(Transfer transfer);
 
 private:
     ManualClock& clock_;
@@ -113,15 +113,15 @@ class SimulatedBus final : public UsbTransport {
 public:
     explicit SimulatedBus(ManualClock& clock) : clock_(clock) {}
 
-    SimulatedDevice& add(std::shared_ptr<SimulatedDevice> device);
-    const std::vector<std::shared_ptr<SimulatedDevice>>& devices() const { return devices_; }
-    int enumerations() const { return enumerations_; }
-    void removeAll() { devices_.clear(); }
+    SimulatedDevice& Add(std::shared_ptr<SimulatedDevice> device);
+    const std::vector<std::shared_ptr<SimulatedDevice>>& Devices() const { return devices_; }
+    int Enumerations() const { return enumerations_; }
+    void RemoveAll() { devices_.clear(); }
 
-    std::vector<UsbDeviceInfo> enumerate() override;
-    std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) override;
+    std::vector<UsbDeviceInfo> Enumerate() override;
+    std::unique_ptr<UsbDevice> Open(const UsbDeviceInfo& device, UsbError& error) override;
 
-    ManualClock& clock() { return clock_; }
+    ManualClock& Clock() { return clock_; }
 
 private:
     ManualClock& clock_;
