@@ -41,12 +41,13 @@ private:
 bool WriteAll(int fd, const void* data, std::size_t size);
 
 // Copies source to target (already open for writing); when the source begins with "IN" (either
-// case) those two bytes are replaced by the unlock prefix ";IN;MU<value>;". 0, or −2 when the source
-// cannot be read or the target written.
+// case) those two bytes are replaced by the unlock prefix ";IN;MU<value>;". 0, or −2 when the
+// source cannot be read or the target written.
 int AddUnlockPrefix(const std::string& source, int targetFd, std::uint16_t unlockValue);
 
 // Makes `copy` a fresh job file holding the source with the unlock prefix, closed. 0 or −2 (then
 // no copy is left on disk).
-int MakeUnlockedCopy(const std::string& source, const std::string& folder, std::uint16_t unlockValue, JobFile& copy);
+int MakeUnlockedCopy(const std::string& source, const std::string& folder,
+                     std::uint16_t unlockValue, JobFile& copy);
 
 } // namespace penlink

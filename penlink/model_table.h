@@ -14,7 +14,8 @@ namespace penlink {
 struct ModelRow {
     std::uint16_t vendorId;
     std::uint16_t productId;
-    const char* hardwareId;         // the model's identification; also matched against a queue's make and model
+    const char*
+        hardwareId; // the model's identification; also matched against a queue's make and model
     const char* manufacturerPrefix; // two letters expected by the unlock; empty: no unlock
     std::int16_t formatCode;
     std::int16_t typeCode;
@@ -48,7 +49,8 @@ FirmwareMarkers ReadFirmwareMarkers(std::string_view firmwareAnswer, bool furthe
 std::string_view AfterVersion(std::string_view firmwareAnswer);
 
 // The display name of a request-protocol device from its type answer and codes.
-std::string DisplayName(std::string_view typeAnswer, std::int16_t familyCode, std::int16_t formatCode);
+std::string DisplayName(std::string_view typeAnswer, std::int16_t familyCode,
+                        std::int16_t formatCode);
 
 // The manufacturer-code prefix expected from request-protocol devices.
 const char* RequestDeviceManufacturerPrefix();

@@ -93,7 +93,8 @@ private:
     int scans_ = 0;
 
     JobFile job_;
-    std::deque<std::string> handedNames_; // job-file names handed to callers stay valid until unload
+    std::deque<std::string>
+        handedNames_; // job-file names handed to callers stay valid until unload
 
     int selectedRequestDevice_ = 0;
     int openRequestIndex_ = -1;
@@ -101,8 +102,8 @@ private:
     std::unique_ptr<usblink::RequestConnection> connection_;
 };
 
-// Appends a line to a caller's message buffer of `size` bytes, first removing leading lines until the
-// text fits; a message longer than the whole buffer is cut.
+// Appends a line to a caller's message buffer of `size` bytes, first removing leading lines until
+// the text fits; a message longer than the whole buffer is cut.
 void AppendMessage(char* messages, std::size_t size, std::string_view message);
 
 } // namespace penlink

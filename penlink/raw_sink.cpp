@@ -22,15 +22,22 @@ usblink::PrinterClassAddress PrinterClassAddressOf(const PenlinkDevice& device) 
     return address;
 }
 
-bool UsbRawSink::SendDocument(const PenlinkDevice& device, std::string_view, std::span<const std::uint8_t> bytes) {
+bool UsbRawSink::SendDocument(const PenlinkDevice& device, std::string_view,
+                              std::span<const std::uint8_t> bytes) {
     const usblink::PrinterClassAddress address = PrinterClassAddressOf(device);
     for (const usblink::UsbDeviceInfo& info : transport_.Enumerate()) {
-        if (info.descriptor.vendorId != address.vendorId || info.descriptor.productId != address.productId) continue;
+        if (info.descriptor.vendorId != address.vendorId ||
+            info.descriptor.productId != address.productId)
+            continue;
         usblink::UsbError error = usblink::UsbError::None;
         std::unique_ptr<usblink::UsbDevice> handle = transport_.Open(info, error);
-        if (handle == nullptr) continue;
-        if (!usblink::equalsIgnoringAsciiCase(usblink::DeviceInstanceName(*handle), address.instance)) continue;
-        std::unique_ptr<usblink::PrinterClassLink> link = usblink::PrinterClassLink::Attach(*handle, {}, error);
+        if (handle == nullptr)
+            continue;
+        if (!usblink::equalsIgnoringAsciiCase(usblink::DeviceInstanceName(*handle),
+                                              address.instance))
+            continue;
+        std::unique_ptr<usblink::PrinterClassLink> link =
+            usblink::PrinterClassLink::Attach(*handle, {}, error);
         return link != nullptr && link->WriteRaw(bytes);
     }
     return false;
@@ -38,27 +45,32 @@ bool UsbRawSink::SendDocument(const PenlinkDevice& device, std::string_view, std
 
 int RawPrintFile(const std::string& path, const PenlinkDevice& device, RawSink& sink) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -2;
+    if (fd < 0)
+        return -2;
     std::vector<std::uint8_t> piece(kRawPieceSize);
     int result = 0;
     for (;;) {
         std::size_t have = 0;
         while (have < piece.size()) {
             const ssize_t got = ::read(fd, piece.data() + have, piece.size() - have);
-            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got < 0) {
                 result = -1;
                 break;
             }
-            if (got == 0) break;
+            if (got == 0)
+                break;
             have += static_cast<std::size_t>(got);
         }
-        if (result != 0) break;
+        if (result != 0)
+            break;
         if (!sink.SendDocument(device, path, std::span(piece).first(have))) {
             result = -3;
             break;
         }
-        if (have < piece.size()) break;
+        if (have < piece.size())
+            break;
     }
     ::close(fd);
     return result;

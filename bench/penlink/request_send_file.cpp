@@ -21,8 +21,10 @@ const std::string& sourceFile() {
         std::string name = "/tmp/bench_request_send_XXXXXX";
         const int fd = ::mkstemp(name.data());
         std::vector<char> bytes(kFileSize);
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 31 + 7);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
         ::close(fd);
         std::atexit([] { std::remove(sourceFile().c_str()); });
         return name;
@@ -39,7 +41,8 @@ void BufferedCopy(benchmark::State& state) {
         const int fd = ::open(path.c_str(), O_RDONLY);
         for (;;) {
             const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-            if (got <= 0) break;
+            if (got <= 0)
+                break;
             sink.insert(sink.end(), buffer.data(), buffer.data() + got);
         }
         ::close(fd);

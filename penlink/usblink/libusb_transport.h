@@ -13,7 +13,8 @@ namespace usblink {
 // USB bus (or without access to it) simply has no devices.
 class LibusbTransport final : public UsbTransport {
 public:
-    explicit LibusbTransport(Clock& clock = SystemClock(), std::string lockFolder = DeviceLockFileFolder());
+    explicit LibusbTransport(Clock& clock = SystemClock(),
+                             std::string lockFolder = DeviceLockFileFolder());
     ~LibusbTransport() override;
     LibusbTransport(const LibusbTransport&) = delete;
     LibusbTransport& operator=(const LibusbTransport&) = delete;

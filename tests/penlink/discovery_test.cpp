@@ -36,7 +36,8 @@ TEST_F(DiscoveryTest, RequestDevicesAreClassifiedByTheirTypeAndFirmwareAnswers) 
         bus.RemoveAll();
         const RequestDevice added = addRequestDevice(c.type, c.firmware, c.tool);
         ASSERT_EQ(library->ScanDevices(), c.listed ? 1 : 0);
-        if (!c.listed) continue;
+        if (!c.listed)
+            continue;
         const PenlinkDevice& entry = library->Devices()[0];
         EXPECT_EQ(entry.Transport, penlink::kTransportRequest);
         EXPECT_EQ(entry.FormatCode, c.format);
@@ -45,7 +46,8 @@ TEST_F(DiscoveryTest, RequestDevicesAreClassifiedByTheirTypeAndFirmwareAnswers) 
         EXPECT_STREQ(entry.Name, c.name);
         EXPECT_EQ(entry.UnlockValue, penlink::kNoUnlock);
         if (c.format == 99) {
-            for (const auto& record : added.peer->records) EXPECT_NE(record, (std::vector<std::uint8_t>{3, 1, '6'}));
+            for (const auto& record : added.peer->records)
+                EXPECT_NE(record, (std::vector<std::uint8_t>{3, 1, '6'}));
         }
         EXPECT_EQ(added.device->openHandles, 0) << "the scan closes the device";
     }
@@ -77,11 +79,13 @@ TEST_F(DiscoveryTest, ARequestDeviceThatAnswersItsManufacturerCodeIsUnlocked) {
         RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
         added.peer->answers["U"] = c.answer;
         ASSERT_EQ(library->ScanDevices(), 1);
-        const std::int32_t expected = c.unlocked ? penlink::UnlockTransform(0xABCD) : penlink::kNoUnlock;
+        const std::int32_t expected =
+            c.unlocked ? penlink::UnlockTransform(0xABCD) : penlink::kNoUnlock;
         EXPECT_EQ(library->Devices()[0].UnlockValue, expected);
         if (c.unlocked) {
             ASSERT_EQ(added.peer->files.size(), 1u);
-            const std::string job(added.peer->files[0].data.begin(), added.peer->files[0].data.end());
+            const std::string job(added.peer->files[0].data.begin(),
+                                  added.peer->files[0].data.end());
             EXPECT_EQ(job, ";MU" + std::to_string(expected) + ";");
         } else {
             EXPECT_TRUE(added.peer->files.empty());
@@ -128,19 +132,17 @@ TEST_F(DiscoveryTest, PrinterClassDevicesWithoutModelCodesAskTheDevice) {
         bool listed;
         std::int16_t typeCode, format;
     } cases[] = {
-        {"P1", "1.0 A3", true, 1, 1},
-        {"G2", "1.0 BASIC", true, 2, 4},
-        {"X", "2.1 A4", true, 0, 2},
+        {"P1", "1.0 A3", true, 1, 1},  {"G2", "1.0 BASIC", true, 2, 4}, {"X", "2.1 A4", true, 0, 2},
         {"P1", "1.0 M5", false, 0, 0}, // the further model counts only for request devices
-        {"P1", "", false, 0, 0},
-        {"", "1.0 A4", false, 0, 0},
+        {"P1", "", false, 0, 0},       {"", "1.0 A4", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " / " + c.firmware);
         bus.RemoveAll();
         addPrinterDevice("PENLINK_LP_AUTO", "S1", c.tool, c.firmware);
         ASSERT_EQ(library->ScanDevices(), c.listed ? 1 : 0);
-        if (!c.listed) continue;
+        if (!c.listed)
+            continue;
         EXPECT_EQ(library->Devices()[0].TypeCode, c.typeCode);
         EXPECT_EQ(library->Devices()[0].FormatCode, c.format);
     }
@@ -184,7 +186,8 @@ TEST_F(DiscoveryTest, AKnownModelOnAParallelQueueIsListedWithoutQueries) {
 }
 
 TEST_F(DiscoveryTest, RequestDevicesComeFirstAndTheListStopsAtFifty) {
-    for (int i = 0; i < 51; ++i) addPrinterDevice("PENLINK_LP_A4", "P" + std::to_string(i));
+    for (int i = 0; i < 51; ++i)
+        addPrinterDevice("PENLINK_LP_A4", "P" + std::to_string(i));
     addRequestDevice("LABELPRINTER", "1.0 A4", "T", 200);
     ASSERT_EQ(library->ScanDevices(), 50);
     EXPECT_EQ(library->Devices()[0].Transport, penlink::kTransportRequest);
@@ -194,7 +197,8 @@ TEST_F(DiscoveryTest, RequestDevicesComeFirstAndTheListStopsAtFifty) {
 TEST_F(DiscoveryTest, LongDeviceTextsAreCutAtTheirFields) {
     const std::string longName(300, 'q');
     // a string descriptor holds at most 126 characters
-    queues.list = {{longName, "usb://x?serial=" + std::string(126, 's') + "&" + std::string(100, 'u'), ""}};
+    queues.list = {
+        {longName, "usb://x?serial=" + std::string(126, 's') + "&" + std::string(100, 'u'), ""}};
     addPrinterDevice("PENLINK_LP_A4", std::string(126, 's'));
     ASSERT_EQ(library->ScanDevices(), 1);
     const PenlinkDevice& entry = library->Devices()[0];
@@ -204,10 +208,12 @@ TEST_F(DiscoveryTest, LongDeviceTextsAreCutAtTheirFields) {
 }
 
 TEST(PrintQueues, PrintersConfNamesQueuesWithTheirUrisAndModels) {
-    const auto list = penlink::parsePrintersConf(
-        "# comment\n<DefaultPrinter Labels>\nDeviceURI usb://Maker/LP%20770?serial=AB%2012&interface=0\n"
-        "MakeModel PENLINK_LP_A4\n</DefaultPrinter>\n<Printer Old>\r\nDeviceURI parallel:/dev/lp0\r\n</Printer>\n"
-        "DeviceURI stray\n");
+    const auto list =
+        penlink::parsePrintersConf("# comment\n<DefaultPrinter Labels>\nDeviceURI "
+                                   "usb://Maker/LP%20770?serial=AB%2012&interface=0\n"
+                                   "MakeModel PENLINK_LP_A4\n</DefaultPrinter>\n<Printer "
+                                   "Old>\r\nDeviceURI parallel:/dev/lp0\r\n</Printer>\n"
+                                   "DeviceURI stray\n");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].name, "Labels");
     EXPECT_EQ(list[0].makeModel, "PENLINK_LP_A4");

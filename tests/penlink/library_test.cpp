@@ -27,8 +27,8 @@ TEST_F(LibraryTest, QueryCodesSelectTheirQueries) {
         int result;
         const char* reply;
     } cases[] = {
-        {5, 5, "LP770"}, {6, 8, "1.12a A4"}, {90, 1, "0"}, {91, 1, "0"}, {9, -1, nullptr}, {12, -1, nullptr},
-        {7, -4, ""}, // no answer
+        {5, 5, "LP770"},  {6, 8, "1.12a A4"}, {90, 1, "0"}, {91, 1, "0"},
+        {9, -1, nullptr}, {12, -1, nullptr},  {7, -4, ""}, // no answer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -46,7 +46,8 @@ TEST_F(LibraryTest, RequestDeviceRepliesAreCutAtTheCarriageReturnAndFitTheCaller
     added.peer->answers["8"] = "HW 3\rrest";
     char buffer[300];
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(Info(4, buffer), 7) << "the length of the reply as received, before its carriage return";
+    EXPECT_EQ(Info(4, buffer), 7)
+        << "the length of the reply as received, before its carriage return";
     EXPECT_STREQ(buffer, "256 128 1");
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(Info(7, buffer), 255);
@@ -109,7 +110,8 @@ TEST_F(LibraryTest, ScansHappenOnlyWhenNoDeviceIsActive) {
     char buffer[256];
     library->Abort();
     penlink::PenlinkLibrary::DllVersion(buffer);
-    for (unsigned code : {4u, 5u, 6u, 7u, 8u}) Info(code, buffer);
+    for (unsigned code : {4u, 5u, 6u, 7u, 8u})
+        Info(code, buffer);
     library->Close();
     EXPECT_EQ(library->Scans(), 2);
     EXPECT_EQ(library->ActiveDevice(), -1);
@@ -140,7 +142,8 @@ TEST_F(LibraryTest, CloseSendsAPendingJobToARequestDevice) {
     ASSERT_EQ(Write("PU;"), 0);
     EXPECT_EQ(library->Close(), 0);
     ASSERT_EQ(added.peer->files.size(), 1u);
-    EXPECT_EQ(std::string(added.peer->files[0].data.begin(), added.peer->files[0].data.end()), "PU;");
+    EXPECT_EQ(std::string(added.peer->files[0].data.begin(), added.peer->files[0].data.end()),
+              "PU;");
     EXPECT_EQ(added.device->openHandles, 0);
     EXPECT_EQ(library->ActiveDevice(), -1);
 }

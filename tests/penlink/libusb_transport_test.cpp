@@ -7,7 +7,8 @@ using namespace usblink;
 TEST(LibusbTransport, EnumeratesTheMachinesDevicesWithoutError) {
     LibusbTransport transport;
     const std::vector<UsbDeviceInfo> devices = transport.Enumerate();
-    for (const UsbDeviceInfo& device : devices) EXPECT_FALSE(device.LocationText().empty());
+    for (const UsbDeviceInfo& device : devices)
+        EXPECT_FALSE(device.LocationText().empty());
     // A place on the bus where no device sits cannot be opened.
     UsbDeviceInfo nowhere;
     nowhere.bus = 250;

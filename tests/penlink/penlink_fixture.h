@@ -31,8 +31,10 @@ public:
 
     bool SendDocument(const penlink::PenlinkDevice& device, std::string_view name,
                       std::span<const std::uint8_t> bytes) override {
-        if (static_cast<int>(documents.size()) == failAt) return false;
-        documents.push_back({device.Name, std::string(name), std::string(bytes.begin(), bytes.end())});
+        if (static_cast<int>(documents.size()) == failAt)
+            return false;
+        documents.push_back(
+            {device.Name, std::string(name), std::string(bytes.begin(), bytes.end())});
         return true;
     }
 };
@@ -49,13 +51,16 @@ inline std::string readWholeFile(const std::string& path) {
 }
 
 // The row of the placeholder model table with an identification.
-inline int rowNamed(const char* hardwareId) { return penlink::FindModelRowByHardwareId(hardwareId); }
+inline int rowNamed(const char* hardwareId) {
+    return penlink::FindModelRowByHardwareId(hardwareId);
+}
 
 class PenlinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A folder of this run's own, so that runs at the same time never share job files.
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "penlink_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::path(::testing::TempDir()) / "penlink_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         library = std::make_unique<penlink::PenlinkLibrary>(
@@ -72,13 +77,16 @@ protected:
     };
     RequestDevice addRequestDevice(const std::string& type, const std::string& firmware = "1.0 A4",
                                    const std::string& tool = "T", std::uint8_t port = 0) {
-        const std::uint8_t at = port != 0 ? port : static_cast<std::uint8_t>(bus.Devices().size() + 1);
+        const std::uint8_t at =
+            port != 0 ? port : static_cast<std::uint8_t>(bus.Devices().size() + 1);
         auto device = MakeRequestDevice(clock, 1, {at});
         bus.Add(device);
         auto peer = RequestPeer::Attach(*device);
         peer->answers["5"] = type;
-        if (!firmware.empty()) peer->answers["6"] = firmware;
-        if (!tool.empty()) peer->answers["A"] = tool;
+        if (!firmware.empty())
+            peer->answers["6"] = firmware;
+        if (!tool.empty())
+            peer->answers["A"] = tool;
         return {device, peer};
     }
 
@@ -86,21 +94,27 @@ protected:
         std::shared_ptr<SimulatedDevice> device;
         std::shared_ptr<PrinterClassPeer> peer;
     };
-    PrinterDevice addPrinterDevice(const char* hardwareId, const std::string& serial, const std::string& tool = "T",
+    PrinterDevice addPrinterDevice(const char* hardwareId, const std::string& serial,
+                                   const std::string& tool = "T",
                                    const std::string& firmware = {}) {
-        const penlink::ModelRow& row = penlink::ModelRows()[static_cast<std::size_t>(rowNamed(hardwareId))];
-        auto device = MakePrinterClassDevice(clock, row.vendorId, row.productId, 2,
-                                             {static_cast<std::uint8_t>(bus.Devices().size() + 1)}, serial);
+        const penlink::ModelRow& row =
+            penlink::ModelRows()[static_cast<std::size_t>(rowNamed(hardwareId))];
+        auto device =
+            MakePrinterClassDevice(clock, row.vendorId, row.productId, 2,
+                                   {static_cast<std::uint8_t>(bus.Devices().size() + 1)}, serial);
         bus.Add(device);
         auto peer = PrinterClassPeer::Attach(*device);
-        if (!tool.empty()) peer->answers["\x1b.A"] = tool;
-        if (!firmware.empty()) peer->answers["\x1b.6"] = firmware;
+        if (!tool.empty())
+            peer->answers["\x1b.A"] = tool;
+        if (!firmware.empty())
+            peer->answers["\x1b.6"] = firmware;
         return {device, peer};
     }
 
     std::vector<std::string> folderFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename());
         return names;
     }
 

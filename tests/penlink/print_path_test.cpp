@@ -71,7 +71,8 @@ TEST_F(PrintPathTest, FilesAreSentInPiecesOfOneMebibyte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         std::string bytes(c.size, '\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i % 251);
         const std::string path = writeFile("plot.plt", bytes);
         const char* given = path.c_str();
         sink.documents.clear();
@@ -142,7 +143,8 @@ TEST_F(PrintPathTest, TheTemporaryFolderFollowsTmpTempAndTmpdir) {
     for (int i = 0; i < 3; ++i) {
         const char* value = std::getenv(names[i]);
         had[i] = value != nullptr;
-        if (had[i]) saved[i] = value;
+        if (had[i])
+            saved[i] = value;
     }
     for (const Case& c : cases) {
         const char* values[] = {c.tmp, c.temp, c.tmpdir};
@@ -238,7 +240,8 @@ TEST_F(PrintPathTest, AnUnlockedRequestDeviceGetsThePrefixedJob) {
 
 TEST(UnlockPrefix, ASourceShorterThanTwoBytesIsCopiedAsItIs) {
     const std::string folder = ::testing::TempDir();
-    for (const std::string& content : {std::string(), std::string("I"), std::string("IN"), std::string("iN;x")}) {
+    for (const std::string& content :
+         {std::string(), std::string("I"), std::string("IN"), std::string("iN;x")}) {
         SCOPED_TRACE(content);
         const std::string source = folder + "/unlock-source-" + std::to_string(::getpid());
         std::ofstream(source, std::ios::binary) << content;

@@ -24,12 +24,18 @@ TEST(PrinterClassCommands, TheTableHoldsTheTwelveCommandsInKeyOrder) {
         const char* bytes;
         bool reply, argument;
     } rows[] = {
-        {"PlotterType", "\x1b.5", true, false},        {"Firmware", "\x1b.6", true, false},
-        {"Boot version", "\x1b.7", true, false},       {"Plat  Type", "\x1b.8", true, false},
-        {"Reset", "\x1b.K", false, false},             {"Firmware Update", "\x1b.DL", false, false},
-        {"ToolInfo", "\x1b.A", true, false},           {"Status", "\x1b.B", true, false},
-        {"Fixtures", "\x1b.4", true, false},           {"Get Serial Number", "\x1b.S:", true, false},
-        {"Set Serial Number", "\x1b.S", false, true},  {"Manufacturer Code", "\x1b.U", true, false},
+        {"PlotterType", "\x1b.5", true, false},
+        {"Firmware", "\x1b.6", true, false},
+        {"Boot version", "\x1b.7", true, false},
+        {"Plat  Type", "\x1b.8", true, false},
+        {"Reset", "\x1b.K", false, false},
+        {"Firmware Update", "\x1b.DL", false, false},
+        {"ToolInfo", "\x1b.A", true, false},
+        {"Status", "\x1b.B", true, false},
+        {"Fixtures", "\x1b.4", true, false},
+        {"Get Serial Number", "\x1b.S:", true, false},
+        {"Set Serial Number", "\x1b.S", false, true},
+        {"Manufacturer Code", "\x1b.U", true, false},
     };
     const auto commands = PrinterClassCommands();
     ASSERT_EQ(commands.size(), 12u);
@@ -52,14 +58,16 @@ protected:
         peer = PrinterClassPeer::Attach(*device);
     }
 
-    bool Query(std::uint32_t key, std::string& reply, std::string instance = "ab12CD", std::string_view argument = {}) {
+    bool Query(std::uint32_t key, std::string& reply, std::string instance = "ab12CD",
+               std::string_view argument = {}) {
         return SendPrinterClassQuery(bus, {kVendor, kProduct, instance}, key, argument, reply);
     }
 
     std::size_t bulkReads() const {
         std::size_t count = 0;
         for (const Transfer& transfer : device->Log())
-            if (transfer.kind == Transfer::Kind::BulkIn) ++count;
+            if (transfer.kind == Transfer::Kind::BulkIn)
+                ++count;
         return count;
     }
 
@@ -97,12 +105,26 @@ TEST_F(PrinterClassQueryTest, AnswersAreJudgedByTheirAnnouncedLength) {
         std::uint64_t waited;
     } cases[] = {
         {"length then text", {Step::Packet(Le32(5)), Step::Text("1.12a")}, true, "1.12a", 2, 0},
-        {"longest", {Step::Packet(Le32(236)), Step::Text(std::string(236, 'z'))}, true, std::string(236, 'z'), 2, 0},
+        {"longest",
+         {Step::Packet(Le32(236)), Step::Text(std::string(236, 'z'))},
+         true,
+         std::string(236, 'z'),
+         2,
+         0},
         {"second packet short", {Step::Packet(Le32(10)), Step::Text("123456")}, false, "", 2, 0},
         {"empty answer", {Step::Packet(Le32(0))}, false, "", 1, 0},
-        {"too long: refused, its text drained", {Step::Packet(Le32(237)), Step::Text(std::string(237, 'z'))},
-         false, "", 2, 0},
-        {"too long, nothing behind: the drain waits once", {Step::Packet(Le32(5000))}, false, "", 2, 1000},
+        {"too long: refused, its text drained",
+         {Step::Packet(Le32(237)), Step::Text(std::string(237, 'z'))},
+         false,
+         "",
+         2,
+         0},
+        {"too long, nothing behind: the drain waits once",
+         {Step::Packet(Le32(5000))},
+         false,
+         "",
+         2,
+         1000},
         {"first packet under 4 bytes", {Step::Packet({5, 0, 0})}, false, "", 1, 0},
         {"silence", {}, false, "", 1, 1000},
         {"silence after the length", {Step::Packet(Le32(3))}, false, "", 2, 1000},
@@ -112,7 +134,8 @@ TEST_F(PrinterClassQueryTest, AnswersAreJudgedByTheirAnnouncedLength) {
         SCOPED_TRACE(c.what);
         device->ClearLog();
         device->ClearPending();
-        for (const Step& step : c.packets) device->QueueIn(0x81, step);
+        for (const Step& step : c.packets)
+            device->QueueIn(0x81, step);
         const std::uint64_t start = clock.NowMs();
         std::string reply;
         EXPECT_EQ(Query(0, reply), c.ok);
@@ -135,7 +158,8 @@ TEST_F(PrinterClassQueryTest, AnArgumentIsCutSoTheCommandStaysWithinItsLimit) {
 }
 
 TEST_F(PrinterClassQueryTest, TheInstanceNameSelectsTheDevice) {
-    auto other = MakePrinterClassDevice(clock, kVendor, kProduct, 1, {5}); // no serial: named by its place
+    auto other =
+        MakePrinterClassDevice(clock, kVendor, kProduct, 1, {5}); // no serial: named by its place
     bus.Add(other);
     auto otherPeer = PrinterClassPeer::Attach(*other);
     otherPeer->answers["\x1b.5"] = "second";
@@ -180,9 +204,12 @@ TEST_F(PrinterClassQueryTest, QueryTextsMapToKeysAndNineIsAnsweredLocally) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         peer->commands.clear();
-        if (c.command != nullptr) peer->answers[c.command] = "TYPE";
+        if (c.command != nullptr)
+            peer->answers[c.command] = "TYPE";
         char buffer[penlink::kReplyBufferSize] = "untouched";
-        EXPECT_EQ(penlink::QueryPrinterClassDevice(bus, {kVendor, kProduct, "ab12cd"}, c.text, buffer), c.result);
+        EXPECT_EQ(
+            penlink::QueryPrinterClassDevice(bus, {kVendor, kProduct, "ab12cd"}, c.text, buffer),
+            c.result);
         if (c.result >= 0) {
             EXPECT_STREQ(buffer, c.reply);
         }
@@ -196,10 +223,12 @@ TEST_F(PrinterClassQueryTest, QueryTextsMapToKeysAndNineIsAnsweredLocally) {
 TEST_F(PrinterClassQueryTest, TheFixturesReplyComesBackBitReversed) {
     peer->answers["\x1b.4"] = "1 2 256";
     char buffer[penlink::kReplyBufferSize];
-    EXPECT_EQ(penlink::QueryPrinterClassDevice(bus, {kVendor, kProduct, "AB12CD"}, "4", buffer), 7) << "the length of the reply as received";
+    EXPECT_EQ(penlink::QueryPrinterClassDevice(bus, {kVendor, kProduct, "AB12CD"}, "4", buffer), 7)
+        << "the length of the reply as received";
     EXPECT_STREQ(buffer, "256 128 1");
     peer->answers.clear();
-    EXPECT_EQ(penlink::QueryPrinterClassDevice(bus, {kVendor, kProduct, "AB12CD"}, "4", buffer), -4);
+    EXPECT_EQ(penlink::QueryPrinterClassDevice(bus, {kVendor, kProduct, "AB12CD"}, "4", buffer),
+              -4);
 }
 
 TEST(FixturesReply, EachNumberIsReversedOverNineBits) {
@@ -217,7 +246,8 @@ TEST(FixturesReply, EachNumberIsReversedOverNineBits) {
         {"", ""},
         {"100000000000000000000003 1", "384 256"}, // low bits of a huge number
     };
-    for (const Case& c : cases) EXPECT_EQ(penlink::ConvertFixturesReply(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(penlink::ConvertFixturesReply(c.in), c.out) << c.in;
 }
 
 TEST(ReplyCopy, NeverWritesPastTheBufferAndAnswersTheLengthWritten) {
