@@ -61,6 +61,8 @@ protected:
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder() / "temp");
         std::filesystem::create_directories(folder() / "config" / "ptl");
+        // the USB device locks go into the runtime folder only when it is private
+        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
         ::setenv("TEMP", (folder() / "temp").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder() / "config").c_str(), 1);
