@@ -202,11 +202,7 @@ private:
 
 } // namespace
 
-std::string LibusbTransport::DeviceLockFileFolder() {
-    return DeviceLockFile::DefaultFolder();
-}
-
-LibusbTransport::LibusbTransport(Clock& clock, std::string lockFolder)
+LibusbTransport::LibusbTransport(Clock& clock, std::optional<std::string> lockFolder)
     : clock_(clock), lockFolder_(std::move(lockFolder)) {}
 
 LibusbTransport::~LibusbTransport() {
@@ -256,7 +252,9 @@ std::unique_ptr<UsbDevice> LibusbTransport::Open(const UsbDeviceInfo& wanted, Us
         const int result = libusb_open(list[i], &handle);
         error = ToError(result);
         if (result == 0) {
-            const std::string lockPath = DeviceLockFile::PathFor(lockFolder_, info.LocationText());
+            if (!lockFolder_)
+                lockFolder_ = DeviceLockFile::DefaultFolder();
+            const std::string lockPath = DeviceLockFile::PathFor(*lockFolder_, info.LocationText());
             opened = std::make_unique<LibusbDevice>(handle, std::move(info), lockPath, clock_);
         }
         break;

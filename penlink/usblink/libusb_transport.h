@@ -3,6 +3,7 @@
 #include "penlink/usblink/clock.h"
 #include "penlink/usblink/usb_transport.h"
 
+#include <optional>
 #include <string>
 
 struct libusb_context;
@@ -13,8 +14,10 @@ namespace usblink {
 // USB bus (or without access to it) simply has no devices.
 class LibusbTransport final : public UsbTransport {
 public:
+    // Without a lock folder the devices' lock files go to DeviceLockFile::DefaultFolder(), found
+    // (and made) when a device is first opened.
     explicit LibusbTransport(Clock& clock = SystemClock(),
-                             std::string lockFolder = DeviceLockFileFolder());
+                             std::optional<std::string> lockFolder = std::nullopt);
     ~LibusbTransport() override;
     LibusbTransport(const LibusbTransport&) = delete;
     LibusbTransport& operator=(const LibusbTransport&) = delete;
@@ -26,10 +29,8 @@ public:
     bool Available();
 
 private:
-    static std::string DeviceLockFileFolder();
-
     Clock& clock_;
-    std::string lockFolder_;
+    std::optional<std::string> lockFolder_;
     libusb_context* context_ = nullptr;
     bool initTried_ = false;
 };
