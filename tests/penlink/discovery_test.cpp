@@ -34,7 +34,7 @@ TEST_F(DiscoveryTest, RequestDevicesAreClassifiedByTheirTypeAndFirmwareAnswers) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type + std::string(" / ") + c.firmware);
         bus.RemoveAll();
-        const RequestDevice added = addRequestDevice(c.type, c.firmware, c.tool);
+        const RequestDevice added = AddRequestDevice(c.type, c.firmware, c.tool);
         ASSERT_EQ(library->ScanDevices(), c.listed ? 1 : 0);
         if (!c.listed)
             continue;
@@ -54,9 +54,9 @@ TEST_F(DiscoveryTest, RequestDevicesAreClassifiedByTheirTypeAndFirmwareAnswers) 
 }
 
 TEST_F(DiscoveryTest, IdenticalRequestDevicesGiveOneEntry) {
-    addRequestDevice("LABELPRINTER", "1.0 A4");
-    addRequestDevice("LABELPRINTER", "1.0 A4");
-    addRequestDevice("LABELPRINTER", "1.0 A3");
+    AddRequestDevice("LABELPRINTER", "1.0 A4");
+    AddRequestDevice("LABELPRINTER", "1.0 A4");
+    AddRequestDevice("LABELPRINTER", "1.0 A3");
     ASSERT_EQ(library->ScanDevices(), 2);
     EXPECT_EQ(library->Devices()[0].ServolinkIndex, 0);
     EXPECT_EQ(library->Devices()[1].ServolinkIndex, 2);
@@ -76,7 +76,7 @@ TEST_F(DiscoveryTest, ARequestDeviceThatAnswersItsManufacturerCodeIsUnlocked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         bus.RemoveAll();
-        RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
+        RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
         added.peer->answers["U"] = c.answer;
         ASSERT_EQ(library->ScanDevices(), 1);
         const std::int32_t expected =
@@ -90,7 +90,7 @@ TEST_F(DiscoveryTest, ARequestDeviceThatAnswersItsManufacturerCodeIsUnlocked) {
         } else {
             EXPECT_TRUE(added.peer->files.empty());
         }
-        EXPECT_TRUE(folderFiles().empty()) << "the unlock job's file is gone";
+        EXPECT_TRUE(FolderFiles().empty()) << "the unlock job's file is gone";
     }
 }
 
@@ -103,8 +103,8 @@ TEST(UnlockTransform, RearrangesTheLowSixteenBits) {
 }
 
 TEST_F(DiscoveryTest, PrinterClassDevicesOfKnownModelsAreListedWithTheirQueueNames) {
-    addPrinterDevice("PENLINK_LP_A4", "SN77");
-    addPrinterDevice("PENLINK_LP_A3", "");
+    AddPrinterDevice("PENLINK_LP_A4", "SN77");
+    AddPrinterDevice("PENLINK_LP_A3", "");
     queues.list = {{"Labels", "usb://Maker/LP?serial=sn77", "x"}};
     // a device of another vendor is passed over without being opened
     bus.Add(MakePrinterClassDevice(clock, 0x1111, 0x2222, 3, {1}, "OTHER"));
@@ -116,7 +116,7 @@ TEST_F(DiscoveryTest, PrinterClassDevicesOfKnownModelsAreListedWithTheirQueueNam
     EXPECT_STREQ(first.InstancePrefix, "2-1");
     EXPECT_EQ(first.Transport, penlink::kTransportPrinterClass);
     EXPECT_EQ(first.FormatCode, 2);
-    EXPECT_EQ(first.ModelRow, rowNamed("PENLINK_LP_A4"));
+    EXPECT_EQ(first.ModelRow, RowNamed("PENLINK_LP_A4"));
     EXPECT_EQ(first.UnlockValue, penlink::kNoUnlock);
     const PenlinkDevice& second = library->Devices()[1];
     EXPECT_STREQ(second.Name, "PENLINK_LP_A3");
@@ -139,7 +139,7 @@ TEST_F(DiscoveryTest, PrinterClassDevicesWithoutModelCodesAskTheDevice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " / " + c.firmware);
         bus.RemoveAll();
-        addPrinterDevice("PENLINK_LP_AUTO", "S1", c.tool, c.firmware);
+        AddPrinterDevice("PENLINK_LP_AUTO", "S1", c.tool, c.firmware);
         ASSERT_EQ(library->ScanDevices(), c.listed ? 1 : 0);
         if (!c.listed)
             continue;
@@ -149,7 +149,7 @@ TEST_F(DiscoveryTest, PrinterClassDevicesWithoutModelCodesAskTheDevice) {
 }
 
 TEST_F(DiscoveryTest, AnUnpluggedPrinterIsNotListed) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_LP_A4", "S1");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_LP_A4", "S1");
     printer.device->present = false;
     EXPECT_EQ(library->ScanDevices(), 0);
     printer.device->present = true;
@@ -158,7 +158,7 @@ TEST_F(DiscoveryTest, AnUnpluggedPrinterIsNotListed) {
 }
 
 TEST_F(DiscoveryTest, APrinterClassModelWithAPrefixIsUnlockedByARawJob) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_PARTNER1_A4", "S9");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_PARTNER1_A4", "S9");
     printer.peer->answers["\x1b.U"] = "PA1234";
     ASSERT_EQ(library->ScanDevices(), 1);
     const std::int32_t value = penlink::UnlockTransform(0x1234);
@@ -187,8 +187,8 @@ TEST_F(DiscoveryTest, AKnownModelOnAParallelQueueIsListedWithoutQueries) {
 
 TEST_F(DiscoveryTest, RequestDevicesComeFirstAndTheListStopsAtFifty) {
     for (int i = 0; i < 51; ++i)
-        addPrinterDevice("PENLINK_LP_A4", "P" + std::to_string(i));
-    addRequestDevice("LABELPRINTER", "1.0 A4", "T", 200);
+        AddPrinterDevice("PENLINK_LP_A4", "P" + std::to_string(i));
+    AddRequestDevice("LABELPRINTER", "1.0 A4", "T", 200);
     ASSERT_EQ(library->ScanDevices(), 50);
     EXPECT_EQ(library->Devices()[0].Transport, penlink::kTransportRequest);
     EXPECT_STREQ(library->Devices()[49].Instance, "P48");
@@ -199,7 +199,7 @@ TEST_F(DiscoveryTest, LongDeviceTextsAreCutAtTheirFields) {
     // a string descriptor holds at most 126 characters
     queues.list = {
         {longName, "usb://x?serial=" + std::string(126, 's') + "&" + std::string(100, 'u'), ""}};
-    addPrinterDevice("PENLINK_LP_A4", std::string(126, 's'));
+    AddPrinterDevice("PENLINK_LP_A4", std::string(126, 's'));
     ASSERT_EQ(library->ScanDevices(), 1);
     const PenlinkDevice& entry = library->Devices()[0];
     EXPECT_EQ(std::string(entry.Name), std::string(127, 'q'));

@@ -28,7 +28,7 @@ std::uint32_t checksumOf(const std::string& data) {
 class FirmwareTest : public PenlinkTest {
 protected:
     int send(const std::string& bytes) {
-        const std::string path = writeFile("image.bin", bytes);
+        const std::string path = WriteFile("image.bin", bytes);
         const char* given = path.c_str();
         return library->SendFirmware(&given, messages, sizeof messages);
     }
@@ -56,7 +56,7 @@ TEST_F(FirmwareTest, ImagesAreCheckedAgainstTheLimitsOfTheirKind) {
         {"XYZW", 16384, 65536, -2, nullptr}, // ... and its 64 KiB header
         {"PR", 2, 0, -2, "Error: Data File too small or too large: 0 bytes.\n"},
     };
-    RequestDevice added = addRequestDevice("BOOTLOADER");
+    RequestDevice added = AddRequestDevice("BOOTLOADER");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.data));
         messages[0] = '\0';
@@ -67,12 +67,12 @@ TEST_F(FirmwareTest, ImagesAreCheckedAgainstTheLimitsOfTheirKind) {
         }
         EXPECT_EQ(added.peer->files.size(), c.result == 0 ? 1u : 0u);
         EXPECT_EQ(library->ActiveDevice(), -1) << "no device is active afterwards";
-        EXPECT_TRUE(folderFiles().size() == 1) << "only the image is left";
+        EXPECT_TRUE(FolderFiles().size() == 1) << "only the image is left";
     }
 }
 
 TEST_F(FirmwareTest, ARequestDeviceInUpdateModeGetsTheUploadFormAsAFirmwareFile) {
-    RequestDevice added = addRequestDevice("BOOTLOADER");
+    RequestDevice added = AddRequestDevice("BOOTLOADER");
     const std::string bytes = image("PROG version 1.23 of the firmware", 65536, 65536);
     ASSERT_EQ(send(bytes), 0);
     EXPECT_TRUE(clock.Sleeps().empty()) << "a device in update mode is not reset first";
@@ -91,7 +91,7 @@ TEST_F(FirmwareTest, ARequestDeviceInUpdateModeGetsTheUploadFormAsAFirmwareFile)
 }
 
 TEST_F(FirmwareTest, APrinterClassDeviceIsResetAndGetsTheFirmwareUpdateCommandFirst) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_LP_A4", "S1");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_LP_A4", "S1");
     const std::string bytes = image("CONF", 16384, 16384);
     ASSERT_EQ(send(bytes), 0);
     EXPECT_EQ(printer.peer->commands.front(), "\x1b.A"); // the scan's tool query
@@ -108,14 +108,14 @@ TEST_F(FirmwareTest, APrinterClassDeviceIsResetAndGetsTheFirmwareUpdateCommandFi
 
 TEST_F(FirmwareTest, UnreadableImagesAndUndrivablePortsFail) {
     const char* missing = "/nonexistent/image.bin";
-    addPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
     EXPECT_EQ(library->SendFirmware(&missing, messages, sizeof messages), -2);
     EXPECT_EQ(library->SendFirmware(nullptr, messages, sizeof messages), -2);
 
     bus.RemoveAll();
     queues.list = {{"Old labels", "parallel:/dev/lp0", "PENLINK_LP_A4"}};
     EXPECT_EQ(send(image("CONF", 16384, 16384)), -4);
-    EXPECT_EQ(folderFiles().size(), 1u);
+    EXPECT_EQ(FolderFiles().size(), 1u);
 }
 
 TEST(FirmwareImage, TheHeaderLineCarriesNameLengthAndChecksumAndHasAnEvenLength) {

@@ -19,7 +19,7 @@ TEST_F(LibraryTest, TheVersionTextIsFixed) {
 }
 
 TEST_F(LibraryTest, QueryCodesSelectTheirQueries) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_LP_A4", "S1");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_LP_A4", "S1");
     printer.peer->answers["\x1b.5"] = "LP770";
     printer.peer->answers["\x1b.6"] = "1.12a A4";
     struct Case {
@@ -40,7 +40,7 @@ TEST_F(LibraryTest, QueryCodesSelectTheirQueries) {
 }
 
 TEST_F(LibraryTest, RequestDeviceRepliesAreCutAtTheCarriageReturnAndFitTheCallersBuffer) {
-    RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
+    RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
     added.peer->answers["4"] = "1 2 256\r\n";
     added.peer->answers["7"] = std::string(300, 'v');
     added.peer->answers["8"] = "HW 3\rrest";
@@ -69,8 +69,8 @@ TEST_F(LibraryTest, WithoutADeviceQueriesAnswerNothingAndLeaveTheBufferAlone) {
 }
 
 TEST_F(LibraryTest, AnyOfTheDevicesCanBeMadeActive) {
-    addPrinterDevice("PENLINK_LP_A4", "S1");
-    addPrinterDevice("PENLINK_LP_A3", "S2");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A3", "S2");
     queues.list = {{"Old labels", "parallel:/dev/lp0", "PENLINK_LP_A4"}};
     EXPECT_EQ(library->GetNumberOfDevices(), 3);
     EXPECT_EQ(library->ActiveDevice(), 0);
@@ -98,7 +98,7 @@ TEST_F(LibraryTest, AnyOfTheDevicesCanBeMadeActive) {
 }
 
 TEST_F(LibraryTest, ScansHappenOnlyWhenNoDeviceIsActive) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_LP_A4", "S1");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_LP_A4", "S1");
     printer.peer->answers["\x1b.4"] = "1";
     // a job: writes, send, close
     ASSERT_EQ(Write("IN;"), 0);
@@ -121,7 +121,7 @@ TEST_F(LibraryTest, ScansHappenOnlyWhenNoDeviceIsActive) {
 }
 
 TEST_F(LibraryTest, OpenAndAbortOnARequestDevice) {
-    RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
+    RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
     EXPECT_EQ(library->Open(), 0);
     EXPECT_EQ(added.device->openHandles, 1);
     ASSERT_EQ(Write("IN;"), 0);
@@ -129,7 +129,7 @@ TEST_F(LibraryTest, OpenAndAbortOnARequestDevice) {
     EXPECT_EQ(added.peer->texts, std::vector<std::string>{" "});
     EXPECT_EQ(added.device->openHandles, 0);
     EXPECT_TRUE(added.peer->files.empty()) << "the aborted job is not sent";
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(FolderFiles().empty());
 
     added.device->openError = UsbError::Access;
     EXPECT_EQ(library->Abort(), -4);
@@ -137,7 +137,7 @@ TEST_F(LibraryTest, OpenAndAbortOnARequestDevice) {
 }
 
 TEST_F(LibraryTest, CloseSendsAPendingJobToARequestDevice) {
-    RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
+    RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
     ASSERT_EQ(library->Open(), 0);
     ASSERT_EQ(Write("PU;"), 0);
     EXPECT_EQ(library->Close(), 0);
@@ -149,7 +149,7 @@ TEST_F(LibraryTest, CloseSendsAPendingJobToARequestDevice) {
 }
 
 TEST_F(LibraryTest, AbortOnAPrinterClassDeviceSendsTheReset) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_LP_A4", "S1");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_LP_A4", "S1");
     EXPECT_EQ(library->Abort(), 0);
     EXPECT_EQ(printer.peer->commands.back(), "\x1b.K");
     printer.device->QueueOut(0x02, Step::Fail(UsbError::Io));

@@ -45,13 +45,13 @@ public:
     std::vector<penlink::PrintQueue> queues() override { return list; }
 };
 
-inline std::string readWholeFile(const std::string& path) {
+inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The row of the placeholder model table with an identification.
-inline int rowNamed(const char* hardwareId) {
+inline int RowNamed(const char* hardwareId) {
     return penlink::FindModelRowByHardwareId(hardwareId);
 }
 
@@ -75,7 +75,7 @@ protected:
         std::shared_ptr<SimulatedDevice> device;
         std::shared_ptr<RequestPeer> peer;
     };
-    RequestDevice addRequestDevice(const std::string& type, const std::string& firmware = "1.0 A4",
+    RequestDevice AddRequestDevice(const std::string& type, const std::string& firmware = "1.0 A4",
                                    const std::string& tool = "T", std::uint8_t port = 0) {
         const std::uint8_t at =
             port != 0 ? port : static_cast<std::uint8_t>(bus.Devices().size() + 1);
@@ -94,11 +94,11 @@ protected:
         std::shared_ptr<SimulatedDevice> device;
         std::shared_ptr<PrinterClassPeer> peer;
     };
-    PrinterDevice addPrinterDevice(const char* hardwareId, const std::string& serial,
+    PrinterDevice AddPrinterDevice(const char* hardwareId, const std::string& serial,
                                    const std::string& tool = "T",
                                    const std::string& firmware = {}) {
         const penlink::ModelRow& row =
-            penlink::ModelRows()[static_cast<std::size_t>(rowNamed(hardwareId))];
+            penlink::ModelRows()[static_cast<std::size_t>(RowNamed(hardwareId))];
         auto device =
             MakePrinterClassDevice(clock, row.vendorId, row.productId, 2,
                                    {static_cast<std::uint8_t>(bus.Devices().size() + 1)}, serial);
@@ -111,20 +111,20 @@ protected:
         return {device, peer};
     }
 
-    std::vector<std::string> folderFiles() const {
+    std::vector<std::string> FolderFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename());
         return names;
     }
 
-    std::string writeFile(const std::string& name, const std::string& bytes) const {
+    std::string WriteFile(const std::string& name, const std::string& bytes) const {
         const std::filesystem::path path = folder / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
 
-    static std::string readFile(const std::string& path) { return readWholeFile(path); }
+    static std::string ReadFile(const std::string& path) { return ReadWholeFile(path); }
 
     int Write(const char* text) { return library->WriteBuffer(&text); }
 

@@ -13,7 +13,7 @@ namespace {
 class PrintPathTest : public PenlinkTest {};
 
 TEST_F(PrintPathTest, WritesAreJoinedIntoOneRawDocument) {
-    addPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
     EXPECT_EQ(library->SendBuffer(), 0) << "nothing written yet";
     EXPECT_TRUE(sink.documents.empty());
     EXPECT_EQ(Write("IN;"), 0);
@@ -21,7 +21,7 @@ TEST_F(PrintPathTest, WritesAreJoinedIntoOneRawDocument) {
     EXPECT_EQ(library->SendBuffer(), 0);
     ASSERT_EQ(sink.documents.size(), 1u);
     EXPECT_EQ(sink.documents[0].bytes, "IN;PU0,0;");
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(FolderFiles().empty());
     EXPECT_FALSE(library->JobOpen());
 }
 
@@ -35,7 +35,7 @@ TEST_F(PrintPathTest, AnUnlockedDeviceGetsThePrefixInPlaceOfTheLeadingIn) {
         {"PU0,0;", "PU0,0;"},
         {"I", "I"},
     };
-    PrinterDevice printer = addPrinterDevice("PENLINK_PARTNER1_A4", "S9");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_PARTNER1_A4", "S9");
     printer.peer->answers["\x1b.U"] = "PA00000041";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.job);
@@ -51,7 +51,7 @@ TEST_F(PrintPathTest, AnUnlockedDeviceGetsThePrefixInPlaceOfTheLeadingIn) {
         ASSERT_EQ(sink.documents.size(), 2u); // the scan's unlock job, then the job
         EXPECT_EQ(sink.documents[0].name, "MU");
         EXPECT_EQ(sink.documents[1].bytes, expected);
-        EXPECT_TRUE(folderFiles().empty());
+        EXPECT_TRUE(FolderFiles().empty());
     }
 }
 
@@ -67,13 +67,13 @@ TEST_F(PrintPathTest, FilesAreSentInPiecesOfOneMebibyte) {
         {2 * MiB, {MiB, MiB, 0}},
         {5 * MiB / 2, {MiB, MiB, MiB / 2}},
     };
-    addPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         std::string bytes(c.size, '\0');
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(i % 251);
-        const std::string path = writeFile("plot.plt", bytes);
+        const std::string path = WriteFile("plot.plt", bytes);
         const char* given = path.c_str();
         sink.documents.clear();
         ASSERT_EQ(library->SendFile(&given), 0);
@@ -91,8 +91,8 @@ TEST_F(PrintPathTest, FilesAreSentInPiecesOfOneMebibyte) {
 }
 
 TEST_F(PrintPathTest, AFailingDocumentOrFileIsReported) {
-    addPrinterDevice("PENLINK_LP_A4", "S1");
-    const std::string path = writeFile("big.plt", std::string(1024 * 1024 + 5, 'x'));
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
+    const std::string path = WriteFile("big.plt", std::string(1024 * 1024 + 5, 'x'));
     const char* given = path.c_str();
     sink.failAt = 1;
     EXPECT_EQ(library->SendFile(&given), -3);
@@ -103,24 +103,24 @@ TEST_F(PrintPathTest, AFailingDocumentOrFileIsReported) {
 }
 
 TEST_F(PrintPathTest, JobFilesAreFreshPrivateAndGoneAfterSendOrAbort) {
-    addPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
     ASSERT_EQ(Write("IN;"), 0);
-    std::vector<std::string> files = folderFiles();
+    std::vector<std::string> files = FolderFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].starts_with("~pnlkb")) << files[0];
     struct stat info {};
     ASSERT_EQ(::stat((folder / files[0]).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(library->Abort(), 0);
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(FolderFiles().empty());
     EXPECT_EQ(library->SendBuffer(), 0);
     EXPECT_TRUE(sink.documents.empty()) << "an aborted job is never sent";
 
     ASSERT_EQ(Write("IN;"), 0);
-    const std::string first = folderFiles().at(0);
+    const std::string first = FolderFiles().at(0);
     ASSERT_EQ(library->SendBuffer(), 0);
     ASSERT_EQ(Write("PU;"), 0);
-    EXPECT_NE(folderFiles().at(0), first) << "each job has a file of its own";
+    EXPECT_NE(FolderFiles().at(0), first) << "each job has a file of its own";
     ASSERT_EQ(library->SendBuffer(), 0);
     EXPECT_EQ(sink.documents.back().bytes, "PU;");
 }
@@ -165,18 +165,18 @@ TEST_F(PrintPathTest, TheTemporaryFolderFollowsTmpTempAndTmpdir) {
 }
 
 TEST_F(PrintPathTest, TheCopyNameHandedToTheCallerStaysValidAfterLaterJobs) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_PARTNER1_A4", "S9");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_PARTNER1_A4", "S9");
     printer.peer->answers["\x1b.U"] = "PA00000041";
-    const std::string path = writeFile("user.plt", "IN;SP1;");
+    const std::string path = WriteFile("user.plt", "IN;SP1;");
     const char* given = path.c_str();
     ASSERT_EQ(library->SendFile(&given), 0);
     ASSERT_NE(given, path.c_str());
     const std::string handed = given;
     EXPECT_EQ(std::filesystem::path(handed).parent_path(), folder);
     const std::string value = std::to_string(library->Devices()[0].UnlockValue);
-    EXPECT_EQ(readFile(handed), ";IN;MU" + value + ";;SP1;");
+    EXPECT_EQ(ReadFile(handed), ";IN;MU" + value + ";;SP1;");
     EXPECT_EQ(sink.documents.back().bytes, ";IN;MU" + value + ";;SP1;");
-    EXPECT_EQ(readFile(path), "IN;SP1;") << "the caller's file is left alone";
+    EXPECT_EQ(ReadFile(path), "IN;SP1;") << "the caller's file is left alone";
 
     const char* again = path.c_str();
     ASSERT_EQ(library->SendFile(&again), 0);
@@ -191,13 +191,13 @@ TEST_F(PrintPathTest, AJobForAPortThatCannotBeDrivenFailsAndDoesNotGather) {
     ASSERT_EQ(Write("IN;"), 0);
     EXPECT_EQ(library->SendBuffer(), -4);
     EXPECT_FALSE(library->JobOpen());
-    EXPECT_TRUE(folderFiles().empty());
-    const std::string path = writeFile("x.plt", "IN;");
+    EXPECT_TRUE(FolderFiles().empty());
+    const std::string path = WriteFile("x.plt", "IN;");
     const char* given = path.c_str();
     EXPECT_EQ(library->SendFile(&given), -4);
 
     // The printer comes on USB: the next job holds only its own commands.
-    addPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
     queues.list.clear();
     library->Close();
     ASSERT_EQ(Write("PU;"), 0);
@@ -207,7 +207,7 @@ TEST_F(PrintPathTest, AJobForAPortThatCannotBeDrivenFailsAndDoesNotGather) {
 }
 
 TEST_F(PrintPathTest, ARequestDeviceGetsTheJobAsOneFileTransfer) {
-    RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
+    RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
     ASSERT_EQ(Write("IN;"), 0);
     ASSERT_EQ(Write("PU0,0;"), 0);
     clock.Sleeps();
@@ -218,16 +218,16 @@ TEST_F(PrintPathTest, ARequestDeviceGetsTheJobAsOneFileTransfer) {
     EXPECT_EQ(std::string(file.data.begin(), file.data.end()), "IN;PU0,0;");
     EXPECT_TRUE(file.name.starts_with("~pnlkb"));
     EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{100});
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(FolderFiles().empty());
 
     added.peer->status[2] = 0x4100; // too little free space
     ASSERT_EQ(Write("IN;"), 0);
     EXPECT_EQ(library->SendBuffer(), -4);
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(FolderFiles().empty());
 }
 
 TEST_F(PrintPathTest, AnUnlockedRequestDeviceGetsThePrefixedJob) {
-    RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
+    RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
     added.peer->answers["U"] = "LP0000ABCD";
     ASSERT_EQ(Write("IN;PU0,0;"), 0);
     ASSERT_EQ(library->SendBuffer(), 0);
@@ -235,7 +235,7 @@ TEST_F(PrintPathTest, AnUnlockedRequestDeviceGetsThePrefixedJob) {
     const auto& file = added.peer->files[1];
     const std::string value = std::to_string(penlink::UnlockTransform(0xABCD));
     EXPECT_EQ(std::string(file.data.begin(), file.data.end()), ";IN;MU" + value + ";;PU0,0;");
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(FolderFiles().empty());
 }
 
 TEST(UnlockPrefix, ASourceShorterThanTwoBytesIsCopiedAsItIs) {
@@ -248,7 +248,7 @@ TEST(UnlockPrefix, ASourceShorterThanTwoBytesIsCopiedAsItIs) {
         penlink::JobFile copy;
         ASSERT_EQ(penlink::MakeUnlockedCopy(source, folder, 7, copy), 0);
         const std::string expected = content.size() >= 2 ? ";IN;MU7;" + content.substr(2) : content;
-        EXPECT_EQ(readWholeFile(copy.Path()), expected);
+        EXPECT_EQ(ReadWholeFile(copy.Path()), expected);
         copy.Remove();
     }
     penlink::JobFile copy;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint16_t kVendor = 0x1234;
 constexpr std::uint16_t kProduct = 0x0770;
 
-std::string bytesOf(const PrinterClassCommand& command) {
+std::string BytesOf(const PrinterClassCommand& command) {
     return std::string(reinterpret_cast<const char*>(command.bytes), command.length);
 }
 
@@ -43,7 +43,7 @@ TEST(PrinterClassCommands, TheTableHoldsTheTwelveCommandsInKeyOrder) {
         SCOPED_TRACE(key);
         EXPECT_EQ(commands[key].key, key);
         EXPECT_STREQ(commands[key].name, rows[key].name);
-        EXPECT_EQ(bytesOf(commands[key]), rows[key].bytes);
+        EXPECT_EQ(BytesOf(commands[key]), rows[key].bytes);
         EXPECT_EQ(commands[key].expectsReply, rows[key].reply);
         EXPECT_EQ(commands[key].takesArgument, rows[key].argument);
     }
@@ -63,7 +63,7 @@ protected:
         return SendPrinterClassQuery(bus, {kVendor, kProduct, instance}, key, argument, reply);
     }
 
-    std::size_t bulkReads() const {
+    std::size_t BulkReads() const {
         std::size_t count = 0;
         for (const Transfer& transfer : device->Log())
             if (transfer.kind == Transfer::Kind::BulkIn)
@@ -91,7 +91,7 @@ TEST_F(PrinterClassQueryTest, ACommandIsWrittenAndItsLengthPrefixedAnswerRead) {
 TEST_F(PrinterClassQueryTest, ResetSucceedsOnceWrittenWithoutReading) {
     std::string reply = "x";
     ASSERT_TRUE(Query(kPrinterClassReset, reply));
-    EXPECT_EQ(bulkReads(), 0u);
+    EXPECT_EQ(BulkReads(), 0u);
     EXPECT_EQ(clock.NowMs(), 1'000'000u);
 }
 
@@ -142,7 +142,7 @@ TEST_F(PrinterClassQueryTest, AnswersAreJudgedByTheirAnnouncedLength) {
         if (c.ok) {
             EXPECT_EQ(reply, c.reply);
         }
-        EXPECT_EQ(bulkReads(), c.reads);
+        EXPECT_EQ(BulkReads(), c.reads);
         EXPECT_EQ(clock.NowMs() - start, c.waited);
         EXPECT_EQ(device->PendingIn(0x81), 0u);
     }

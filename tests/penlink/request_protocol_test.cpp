@@ -29,7 +29,7 @@ protected:
     }
 
     // Test programs run in parallel: each test writes into a folder of its own.
-    std::string writeFile(const std::string& name, std::size_t size) {
+    std::string WriteFile(const std::string& name, std::size_t size) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
                                              ("request_protocol_" + std::to_string(::getpid())) /
@@ -42,7 +42,7 @@ protected:
         return path.string();
     }
 
-    std::size_t countTransfers(Transfer::Kind kind) const {
+    std::size_t CountTransfers(Transfer::Kind kind) const {
         std::size_t count = 0;
         for (const Transfer& transfer : device->Log())
             if (transfer.kind == kind)
@@ -69,8 +69,8 @@ TEST_F(RequestProtocolTest, QuerySendsItsRecordAsVendorRequestAndReadsTheFramedR
     EXPECT_EQ(control.setup.request, 1);
     EXPECT_EQ(control.data, (std::vector<std::uint8_t>{3, 1, '5'}));
     // status on the interrupt pipe, then the length and the text on bulk IN
-    EXPECT_EQ(countTransfers(Transfer::Kind::InterruptIn), 1u);
-    EXPECT_EQ(countTransfers(Transfer::Kind::BulkIn), 2u);
+    EXPECT_EQ(CountTransfers(Transfer::Kind::InterruptIn), 1u);
+    EXPECT_EQ(CountTransfers(Transfer::Kind::BulkIn), 2u);
     EXPECT_EQ(device->lockCalls, 1);
     EXPECT_EQ(device->lockDepth, 0);
     EXPECT_EQ(connection->LastError(), 0u);
@@ -106,7 +106,7 @@ TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
         if (c.ok) {
             EXPECT_EQ(reply, std::string(c.sent, 'x'));
         }
-        EXPECT_EQ(countTransfers(Transfer::Kind::BulkIn), c.bulkReads);
+        EXPECT_EQ(CountTransfers(Transfer::Kind::BulkIn), c.bulkReads);
         EXPECT_EQ(device->PendingIn(kSimBulkIn), 0u);
         EXPECT_EQ(device->lockDepth, 0);
     }
@@ -123,7 +123,7 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
         SCOPED_TRACE(c.size);
         peer->records.clear();
         peer->files.clear();
-        const std::string path = writeFile("job.plt", c.size);
+        const std::string path = WriteFile("job.plt", c.size);
         ASSERT_TRUE(connection->SendFile(path, false));
         ASSERT_EQ(peer->records.size(), 2u);
         EXPECT_EQ(peer->records[0], (std::vector<std::uint8_t>{5, 0x00, 0x00, 0x02, 0x00}));
@@ -145,7 +145,7 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
 }
 
 TEST_F(RequestProtocolTest, FirmwareFilesUseKindEightAndTheWholeSendHoldsOneLock) {
-    const std::string path = writeFile("fw.bin", 10);
+    const std::string path = WriteFile("fw.bin", 10);
     int deepest = 0;
     device->responder = [&, inner = device->responder](SimulatedDevice& self,
                                                        const Transfer& transfer) {
@@ -166,10 +166,10 @@ TEST_F(RequestProtocolTest, AMissingFileSendsNothing) {
 
 TEST_F(RequestProtocolTest, ANonZeroStatusFailsWithTheTaggedStatusAndSkipsTheDataPhase) {
     peer->status[2] = 0x1100;
-    const std::string path = writeFile("job.plt", 100);
+    const std::string path = WriteFile("job.plt", 100);
     EXPECT_FALSE(connection->SendFile(path, false));
     EXPECT_EQ(connection->LastError(), 0xEF001100u);
-    EXPECT_EQ(countTransfers(Transfer::Kind::BulkOut), 0u);
+    EXPECT_EQ(CountTransfers(Transfer::Kind::BulkOut), 0u);
     EXPECT_EQ(device->lockDepth, 0);
 }
 

@@ -8,13 +8,13 @@
 
 using usblink::UsbError;
 
-usblink::sim::ManualClock& stubClock() {
+usblink::sim::ManualClock& StubClock() {
     static usblink::sim::ManualClock clock;
     return clock;
 }
 
-usblink::sim::SimulatedBus& stubBus() {
-    static usblink::sim::SimulatedBus bus(stubClock());
+usblink::sim::SimulatedBus& StubBus() {
+    static usblink::sim::SimulatedBus bus(StubClock());
     return bus;
 }
 
@@ -34,23 +34,23 @@ struct libusb_device_handle {
 
 namespace {
 
-int code(UsbError error) {
+int Code(UsbError error) {
     return static_cast<int>(error);
 } // the same numbering
 
-void unref(libusb_device* device) {
+void Unref(libusb_device* device) {
     if (--device->references == 0)
         delete device;
 }
 
-std::shared_ptr<usblink::sim::SimulatedDevice> simulatedOf(const libusb_device* device) {
-    for (const auto& candidate : stubBus().Devices())
+std::shared_ptr<usblink::sim::SimulatedDevice> SimulatedOf(const libusb_device* device) {
+    for (const auto& candidate : StubBus().Devices())
         if (candidate->info.bus == device->info.bus && candidate->info.ports == device->info.ports)
             return candidate;
     return nullptr;
 }
 
-libusb_config_descriptor* makeConfig(const usblink::ConfigDescriptor& config) {
+libusb_config_descriptor* MakeConfig(const usblink::ConfigDescriptor& config) {
     auto* out = new libusb_config_descriptor{};
     out->bLength = LIBUSB_DT_CONFIG_SIZE;
     out->bDescriptorType = LIBUSB_DT_CONFIG;
@@ -105,7 +105,7 @@ void libusb_exit(libusb_context* context) {
 }
 
 ssize_t libusb_get_device_list(libusb_context*, libusb_device*** list) {
-    const std::vector<usblink::UsbDeviceInfo> infos = stubBus().Enumerate();
+    const std::vector<usblink::UsbDeviceInfo> infos = StubBus().Enumerate();
     auto** out = new libusb_device*[infos.size() + 1];
     for (std::size_t i = 0; i < infos.size(); ++i)
         out[i] = new libusb_device{infos[i]};
@@ -119,7 +119,7 @@ void libusb_free_device_list(libusb_device** list, int unrefDevices) {
         return;
     for (libusb_device** device = list; *device != nullptr; ++device)
         if (unrefDevices)
-            unref(*device);
+            Unref(*device);
     delete[] list;
 }
 
@@ -150,9 +150,9 @@ int libusb_get_port_numbers(libusb_device* device, uint8_t* ports, int length) {
 
 int libusb_open(libusb_device* device, libusb_device_handle** handle) {
     UsbError error = UsbError::None;
-    std::unique_ptr<usblink::UsbDevice> opened = stubBus().Open(device->info, error);
+    std::unique_ptr<usblink::UsbDevice> opened = StubBus().Open(device->info, error);
     if (opened == nullptr)
-        return code(error == UsbError::None ? UsbError::NoDevice : error);
+        return Code(error == UsbError::None ? UsbError::NoDevice : error);
     ++device->references;
     *handle = new libusb_device_handle{device, std::move(opened)};
     return 0;
@@ -163,7 +163,7 @@ void libusb_close(libusb_device_handle* handle) {
         return;
     libusb_device* device = handle->device;
     delete handle;
-    unref(device);
+    Unref(device);
 }
 
 libusb_device* libusb_get_device(libusb_device_handle* handle) {
@@ -186,29 +186,29 @@ int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, uint8_t, un
 }
 
 int libusb_get_configuration(libusb_device_handle* handle, int* configuration) {
-    return code(handle->handle->GetConfiguration(*configuration));
+    return Code(handle->handle->GetConfiguration(*configuration));
 }
 
 int libusb_set_configuration(libusb_device_handle* handle, int configuration) {
-    return code(handle->handle->SetConfiguration(configuration));
+    return Code(handle->handle->SetConfiguration(configuration));
 }
 
 int libusb_get_active_config_descriptor(libusb_device* device, libusb_config_descriptor** config) {
-    const auto simulated = simulatedOf(device);
+    const auto simulated = SimulatedOf(device);
     if (simulated == nullptr)
         return LIBUSB_ERROR_NO_DEVICE;
     if (simulated->configuration == 0)
         return LIBUSB_ERROR_NOT_FOUND;
-    *config = makeConfig(simulated->config);
+    *config = MakeConfig(simulated->config);
     return 0;
 }
 
 int libusb_get_config_descriptor(libusb_device* device, uint8_t,
                                  libusb_config_descriptor** config) {
-    const auto simulated = simulatedOf(device);
+    const auto simulated = SimulatedOf(device);
     if (simulated == nullptr)
         return LIBUSB_ERROR_NO_DEVICE;
-    *config = makeConfig(simulated->config);
+    *config = MakeConfig(simulated->config);
     return 0;
 }
 
@@ -226,11 +226,11 @@ void libusb_free_config_descriptor(libusb_config_descriptor* config) {
 }
 
 int libusb_claim_interface(libusb_device_handle* handle, int number) {
-    return code(handle->handle->ClaimInterface(number));
+    return Code(handle->handle->ClaimInterface(number));
 }
 
 int libusb_release_interface(libusb_device_handle* handle, int number) {
-    return code(handle->handle->ReleaseInterface(number));
+    return Code(handle->handle->ReleaseInterface(number));
 }
 
 int libusb_control_transfer(libusb_device_handle* handle, uint8_t requestType, uint8_t request,
@@ -238,7 +238,7 @@ int libusb_control_transfer(libusb_device_handle* handle, uint8_t requestType, u
                             unsigned int timeout) {
     const usblink::TransferResult result = handle->handle->Control(
         {requestType, request, value, index}, std::span(data, length), timeout);
-    return result.Ok() ? static_cast<int>(result.transferred) : code(result.error);
+    return result.Ok() ? static_cast<int>(result.transferred) : Code(result.error);
 }
 
 int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* data,
@@ -248,7 +248,7 @@ int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, u
         (endpoint & 0x80) != 0 ? handle->handle->BulkRead(endpoint, bytes, timeout)
                                : handle->handle->BulkWrite(endpoint, bytes, timeout);
     *transferred = static_cast<int>(result.transferred);
-    return code(result.error);
+    return Code(result.error);
 }
 
 int libusb_interrupt_transfer(libusb_device_handle* handle, unsigned char endpoint,
@@ -257,11 +257,11 @@ int libusb_interrupt_transfer(libusb_device_handle* handle, unsigned char endpoi
     const usblink::TransferResult result = handle->handle->InterruptRead(
         endpoint, std::span(data, static_cast<std::size_t>(length)), timeout);
     *transferred = static_cast<int>(result.transferred);
-    return code(result.error);
+    return Code(result.error);
 }
 
 int libusb_reset_device(libusb_device_handle* handle) {
-    return code(handle->handle->Reset());
+    return Code(handle->handle->Reset());
 }
 
 } // extern "C"

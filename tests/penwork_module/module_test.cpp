@@ -71,7 +71,7 @@ protected:
         ASSERT_EQ(::grantpt(master()), 0);
         ASSERT_EQ(::unlockpt(master()), 0);
         std::ofstream(folder() / "config" / "ptl" / "plotter_ports.txt") << "COM1: " << ::ptsname(master()) << "\n";
-        stubBus();
+        StubBus();
         module() = ::dlopen(PENWORK_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(module(), nullptr) << ::dlerror();
     }
@@ -84,7 +84,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(module(), nullptr);
-        stubBus().RemoveAll();
+        StubBus().RemoveAll();
         Call<int (*)()>("Plot_abbrechen");
     }
 
@@ -200,8 +200,8 @@ TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWr
 }
 
 TEST_F(PenworkModuleTest, AFileTransferPlotterIsListedInitialisedFromTheListAndSentItsJob) {
-    auto device = MakeRequestDevice(stubClock(), 1, {3}, 0xFF, 0);
-    stubBus().Add(device);
+    auto device = MakeRequestDevice(StubClock(), 1, {3}, 0xFF, 0);
+    StubBus().Add(device);
     auto peer = RequestPeer::Attach(*device);
     peer->answers["5"] = "CUTTER";
     peer->answers["6"] = "2.07 A3";
