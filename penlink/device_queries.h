@@ -26,7 +26,7 @@ PrinterClassRoute PrinterClassRouteFor(std::string_view queryText);
 // written back separated by one blank.
 std::string ConvertFixturesReply(std::string_view reply);
 
-// Copies a reply with its terminator into a caller's buffer of `size` Bytes (at least 1), cut at
+// Copies a reply with its terminator into a caller's buffer of `size` bytes (at least 1), cut at
 // the first carriage return when asked and at the buffer's end. Returns the length written.
 int CopyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn);
 

@@ -32,8 +32,8 @@ public:
     const std::string& Path() const { return path_; }
 
     // The folder of the lock files, one that only this user can write to: $XDG_RUNTIME_DIR when it
-    // is the user's own private Folder (owned by the user, mode 0700, not a link), else usblink in
-    // the user's cache Folder (made private when missing); empty when neither is such a folder.
+    // is the user's own private folder (owned by the user, mode 0700, not a link), else usblink in
+    // the user's cache folder (made private when missing); empty when neither is such a folder.
     static std::string DefaultFolder();
     // The lock file of the device at a bus location ("1-2.3") in a folder; empty without a folder.
     static std::string PathFor(const std::string& folder, const std::string& location);

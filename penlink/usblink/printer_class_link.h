@@ -55,7 +55,7 @@ public:
     PrinterClassLink(const PrinterClassLink&) = delete;
     PrinterClassLink& operator=(const PrinterClassLink&) = delete;
 
-    // Writes the Command (with its argument, cut so that the whole stays within the limit) and,
+    // Writes the command (with its argument, cut so that the whole stays within the limit) and,
     // when the command expects one, reads the length-prefixed answer into reply.
     bool Query(const PrinterClassCommand& command, std::string_view argument, std::string& reply);
     // Writes raw job data on the bulk OUT pipe; true when every byte went out.

@@ -56,7 +56,7 @@ struct RequestProtocolOptions {
     ControlSetup requestSetup{0x40, 1, 0, 0};
 };
 
-// One request-protocol connection on an open Device (the device stays the caller's). Requests of
+// One request-protocol connection on an open device (the device stays the caller's). Requests of
 // several threads are serialised by the device lock; the list of requests in flight and the last
 // errors have their own mutex. Each thread reads the last error of its own requests.
 class RequestConnection {
@@ -72,7 +72,7 @@ public:
     // Sends a file (kind 2, or kind 8 for firmware) after a chunk-size request, under one device
     // lock.
     bool SendFile(const std::string& path, bool firmware);
-    // A Query (kind 3): the reply as the device sent it.
+    // A query (kind 3): the reply as the device sent it.
     bool Query(std::string_view text, std::string& reply);
     // A request that carries only a text (kind 6 command, kind 7 control).
     bool Command(std::string_view text, RequestKind kind = RequestKind::Command);

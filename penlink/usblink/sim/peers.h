@@ -15,7 +15,7 @@ namespace usblink::sim {
 // data.
 class PrinterClassPeer {
 public:
-    // command Bytes (for example "\x1b.5") → answer text
+    // command bytes (for example "\x1b.5") → answer text
     std::map<std::string, std::string> answers;
     std::vector<std::string> commands; // every escape command received, in order
 
@@ -55,12 +55,12 @@ inline constexpr std::uint8_t kSimBulkOut = 0x02;
 inline constexpr std::uint8_t kSimBulkIn = 0x81;
 inline constexpr std::uint8_t kSimInterruptIn = 0x83;
 
-// A printer-class Device (interface class 7 with bulk OUT 0x02 and bulk IN 0x81).
+// A printer-class device (interface class 7 with bulk OUT 0x02 and bulk IN 0x81).
 std::shared_ptr<SimulatedDevice> MakePrinterClassDevice(ManualClock& clock, std::uint16_t vendorId,
                                                         std::uint16_t productId, std::uint8_t bus,
                                                         std::vector<std::uint8_t> ports,
                                                         std::string serial = {});
-// A request-protocol Device (vendor 0x454B, product 0x5650) whose one interface has the given
+// A request-protocol device (vendor 0x454B, product 0x5650) whose one interface has the given
 // class and subclass and the three pipes bulk OUT 0x02, bulk IN 0x81 and interrupt IN 0x83.
 std::shared_ptr<SimulatedDevice> MakeRequestDevice(ManualClock& clock, std::uint8_t bus,
                                                    std::vector<std::uint8_t> ports,
