@@ -25,33 +25,43 @@ DeviceLockFile::~DeviceLockFile() {
 }
 
 int DeviceLockFile::Depth() const {
-    return owner_.load() == std::this_thread::get_id() ? depth_ : 0;
+    std::lock_guard guard(stateMutex_);
+    return owner_ == std::this_thread::get_id() ? depth_ : 0;
 }
 
 int DeviceLockFile::Lock() {
     const std::thread::id self = std::this_thread::get_id();
-    if (owner_.load() == self) {
+    std::unique_lock guard(stateMutex_);
+    if (owner_ == self) {
         ++depth_;
         return 0;
     }
-    if (!mutex_.try_lock_for(std::chrono::milliseconds(timeoutMs_)))
+    if (!released_.wait_for(guard, std::chrono::milliseconds(timeoutMs_),
+                            [this] { return owner_ == std::thread::id(); }))
         return ETIMEDOUT;
+    // The thread is the holder from here on, so the others wait while it takes the file lock.
+    owner_ = self;
+    guard.unlock();
     const int error = LockFile();
+    guard.lock();
     if (error != 0) {
-        mutex_.unlock();
+        owner_ = std::thread::id();
+        guard.unlock();
+        released_.notify_one();
         return error;
     }
-    owner_.store(self);
     depth_ = 1;
     return 0;
 }
 
 void DeviceLockFile::Unlock() {
-    if (owner_.load() != std::this_thread::get_id() || --depth_ > 0)
+    std::unique_lock guard(stateMutex_);
+    if (owner_ != std::this_thread::get_id() || --depth_ > 0)
         return;
     ::flock(fd_, LOCK_UN);
-    owner_.store(std::thread::id());
-    mutex_.unlock();
+    owner_ = std::thread::id();
+    guard.unlock();
+    released_.notify_one();
 }
 
 int DeviceLockFile::LockFile() {

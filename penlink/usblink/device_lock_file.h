@@ -2,7 +2,7 @@
 
 #include "penlink/usblink/clock.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -11,7 +11,7 @@
 namespace usblink {
 
 // The lock that keeps the requests on one device from interleaving. The threads of this process
-// take turns on a mutex; the thread that holds it may lock again (nested locks count). The first
+// take turns; the thread that holds it may lock again (nested locks count). The first
 // lock of a holder also takes an exclusive flock on a per-device file in a folder of this user's
 // own, which other processes of the user take too, and the last unlock drops both. Each wait is
 // bounded by the time-out.
@@ -44,10 +44,11 @@ private:
     std::string path_;
     Clock& clock_;
     std::uint32_t timeoutMs_;
-    std::timed_mutex mutex_;
-    std::atomic<std::thread::id> owner_{};
-    int depth_ = 0; // of the owner; changed only by it
-    int fd_ = -1;   // opened by the first holder, kept until destruction
+    mutable std::mutex stateMutex_;
+    std::condition_variable released_; // the lock has no holder
+    std::thread::id owner_;            // under stateMutex_, as is depth_
+    int depth_ = 0;
+    int fd_ = -1; // opened by the first holder, kept until destruction
 };
 
 } // namespace usblink
