@@ -5,44 +5,60 @@
 
 namespace penlink {
 
-PrinterClassRoute printerClassRouteFor(std::string_view queryText) {
+PrinterClassRoute PrinterClassRouteFor(std::string_view queryText) {
     using Kind = PrinterClassRoute::Kind;
-    if (queryText.empty()) return {};
+    if (queryText.empty())
+        return {};
     switch (queryText[0]) {
-    case '4': return {Kind::Device, 8};
-    case '5': return {Kind::Device, 0};
-    case '6': return {Kind::Device, 1};
-    case '7': return {Kind::Device, 2};
-    case '8': return {Kind::Device, 3};
-    case 'A': return {Kind::Device, 6};
-    case 'B': return {Kind::Device, 7};
-    case '9': return {Kind::AnswerZero, 0};
-    default: return {};
+    case '4':
+        return {Kind::Device, 8};
+    case '5':
+        return {Kind::Device, 0};
+    case '6':
+        return {Kind::Device, 1};
+    case '7':
+        return {Kind::Device, 2};
+    case '8':
+        return {Kind::Device, 3};
+    case 'A':
+        return {Kind::Device, 6};
+    case 'B':
+        return {Kind::Device, 7};
+    case '9':
+        return {Kind::AnswerZero, 0};
+    default:
+        return {};
     }
 }
 
-std::string convertFixturesReply(std::string_view reply) {
+std::string ConvertFixturesReply(std::string_view reply) {
     std::string out;
     std::size_t at = 0;
     for (int count = 0; count < 10; ++count) {
-        while (at < reply.size() && reply[at] == ' ') ++at;
-        if (at >= reply.size() || reply[at] < '0' || reply[at] > '9') break;
+        while (at < reply.size() && reply[at] == ' ')
+            ++at;
+        if (at >= reply.size() || reply[at] < '0' || reply[at] > '9')
+            break;
         // Only the low nine bits take part, so the number is read modulo 512 and cannot overflow.
         unsigned value = 0;
         for (; at < reply.size() && reply[at] >= '0' && reply[at] <= '9'; ++at)
             value = (value * 10 + static_cast<unsigned>(reply[at] - '0')) & 0x1FF;
         unsigned reversed = 0;
         for (int bit = 0; bit <= 8; ++bit)
-            if (value & (1u << bit)) reversed |= 1u << (8 - bit);
-        if (!out.empty()) out += ' ';
+            if (value & (1u << bit))
+                reversed |= 1u << (8 - bit);
+        if (!out.empty())
+            out += ' ';
         out += std::to_string(reversed);
     }
     return out;
 }
 
-int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn) {
-    if (buffer == nullptr || size == 0) return 0;
-    if (cutAtCarriageReturn) reply = reply.substr(0, reply.find('\r'));
+int CopyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn) {
+    if (buffer == nullptr || size == 0)
+        return 0;
+    if (cutAtCarriageReturn)
+        reply = reply.substr(0, reply.find('\r'));
     // A zero byte inside the reply ends the text the caller sees.
     reply = reply.substr(0, reply.find('\0'));
     const std::size_t length = std::min(reply.size(), size - 1);
@@ -51,26 +67,32 @@ int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAt
     return static_cast<int>(length);
 }
 
-int copyQueryReply(std::string_view queryText, std::string_view reply, char* buffer, bool cutAtCarriageReturn) {
-    const int received = copyReply(reply, buffer, kReplyBufferSize, cutAtCarriageReturn);
-    if (queryText == "4") copyReply(convertFixturesReply(reply), buffer, kReplyBufferSize, cutAtCarriageReturn);
+int CopyQueryReply(std::string_view queryText, std::string_view reply, char* buffer,
+                   bool cutAtCarriageReturn) {
+    const int received = CopyReply(reply, buffer, kReplyBufferSize, cutAtCarriageReturn);
+    if (queryText == "4")
+        CopyReply(ConvertFixturesReply(reply), buffer, kReplyBufferSize, cutAtCarriageReturn);
     return received;
 }
 
-int queryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::PrinterClassAddress& address,
-                            std::string_view queryText, char* buffer) {
-    const PrinterClassRoute route = printerClassRouteFor(queryText);
+int QueryPrinterClassDevice(usblink::UsbTransport& transport,
+                            const usblink::PrinterClassAddress& address, std::string_view queryText,
+                            char* buffer) {
+    const PrinterClassRoute route = PrinterClassRouteFor(queryText);
     switch (route.kind) {
-    case PrinterClassRoute::Kind::Unknown: return -1;
-    case PrinterClassRoute::Kind::AnswerZero: return copyReply("0", buffer, kReplyBufferSize, false);
-    case PrinterClassRoute::Kind::Device: break;
+    case PrinterClassRoute::Kind::Unknown:
+        return -1;
+    case PrinterClassRoute::Kind::AnswerZero:
+        return CopyReply("0", buffer, kReplyBufferSize, false);
+    case PrinterClassRoute::Kind::Device:
+        break;
     }
     std::string reply;
-    if (!usblink::sendPrinterClassQuery(transport, address, route.key, {}, reply)) {
+    if (!usblink::SendPrinterClassQuery(transport, address, route.key, {}, reply)) {
         buffer[0] = '\0'; // no answer: an empty reply
         return -4;
     }
-    return copyQueryReply(queryText, reply, buffer, false);
+    return CopyQueryReply(queryText, reply, buffer, false);
 }
 
 } // namespace penlink

@@ -20,24 +20,27 @@ struct PrinterClassRoute {
     Kind kind = Kind::Unknown;
     std::uint32_t key = 0;
 };
-PrinterClassRoute printerClassRouteFor(std::string_view queryText);
+PrinterClassRoute PrinterClassRouteFor(std::string_view queryText);
 
 // The fixtures reply: up to ten decimal numbers separated by blanks, each bit-reversed over 9 bits,
 // written back separated by one blank.
-std::string convertFixturesReply(std::string_view reply);
+std::string ConvertFixturesReply(std::string_view reply);
 
-// Copies a reply with its terminator into a caller's buffer of `size` bytes (at least 1), cut at the
-// first carriage return when asked and at the buffer's end. Returns the length written.
-int copyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn);
+// Copies a reply with its terminator into a caller's buffer of `size` bytes (at least 1), cut at
+// the first carriage return when asked and at the buffer's end. Returns the length written.
+int CopyReply(std::string_view reply, char* buffer, std::size_t size, bool cutAtCarriageReturn);
 
-// Copies the reply to a query text into a caller's buffer (kReplyBufferSize bytes) as copyReply does,
-// the fixtures reply ("4") converted. Returns the length of the reply as received, not as converted.
-int copyQueryReply(std::string_view queryText, std::string_view reply, char* buffer, bool cutAtCarriageReturn);
+// Copies the reply to a query text into a caller's buffer (kReplyBufferSize bytes) as CopyReply
+// does, the fixtures reply ("4") converted. Returns the length of the reply as received, not as
+// converted.
+int CopyQueryReply(std::string_view queryText, std::string_view reply, char* buffer,
+                   bool cutAtCarriageReturn);
 
 // The query of a text to a printer-class device at an address: the reply length written into the
 // buffer (kReplyBufferSize bytes), −1 for a text that selects no query, −4 with an empty reply when
 // the device did not answer.
-int queryPrinterClassDevice(usblink::UsbTransport& transport, const usblink::PrinterClassAddress& address,
-                            std::string_view queryText, char* buffer);
+int QueryPrinterClassDevice(usblink::UsbTransport& transport,
+                            const usblink::PrinterClassAddress& address, std::string_view queryText,
+                            char* buffer);
 
 } // namespace penlink

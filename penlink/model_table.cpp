@@ -18,7 +18,8 @@ constexpr ModelRow kModels[] = {
     {0x454B, 0x7704, "PENLINK_LP_M5", "", 5, 1, 1, 0},
     {0x454B, 0x7705, "PENLINK_LP_M6", "", 6, 1, 1, 0},
     {0x454B, 0x7706, "PENLINK_LP_VARIANT", "", 3, 1, 1, 0},
-    {0x454B, 0x7707, "PENLINK_LP_AUTO", "", 0, 0, 1, 0}, // type and format from the device's answers
+    {0x454B, 0x7707, "PENLINK_LP_AUTO", "", 0, 0, 1,
+     0}, // type and format from the device's answers
     {0x454B, 0x7708, "PENLINK_PARTNER1_A3", "PA", 1, 1, 2, 0},
     {0x454B, 0x7709, "PENLINK_PARTNER1_A4", "PA", 2, 1, 2, 0},
     {0x454B, 0x770A, "PENLINK_PARTNER1_AUTO", "PA", 0, 0, 2, 0},
@@ -36,11 +37,11 @@ constexpr ModelRow kModels[] = {
 static_assert(std::size(kModels) == 20);
 
 // Type answers of request-protocol devices.
-constexpr const char* kGenericType = "LABELPRINTER";                // served; codes from the firmware answer
+constexpr const char* kGenericType = "LABELPRINTER"; // served; codes from the firmware answer
 constexpr const char* kUpdateTypes[] = {"BOOTLOADER", "UPDATER", "LOADER"}; // update mode
-constexpr const char* kFamilyPrefix = "MARKER";                     // family 8
-constexpr const char* kFamilyA4 = "MARKER-A4";                      // family 8, format 2
-constexpr const char* kFamilyVariant = "MARKER-V";                  // family 8, format 3
+constexpr const char* kFamilyPrefix = "MARKER";                             // family 8
+constexpr const char* kFamilyA4 = "MARKER-A4";                              // family 8, format 2
+constexpr const char* kFamilyVariant = "MARKER-V";                          // family 8, format 3
 
 // Words of firmware answers.
 constexpr const char* kBasicMarker = "BASIC";
@@ -60,44 +61,55 @@ constexpr const char* kRequestPrefix = "LP";
 // kUnlockBits[i] of the code.
 constexpr int kUnlockBits[16] = {3, 12, 7, 0, 15, 9, 4, 11, 1, 14, 6, 10, 2, 13, 5, 8};
 
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
 
 } // namespace
 
-std::span<const ModelRow> modelRows() { return kModels; }
+std::span<const ModelRow> ModelRows() {
+    return kModels;
+}
 
-int findModelRow(std::uint16_t vendorId, std::uint16_t productId) {
+int FindModelRow(std::uint16_t vendorId, std::uint16_t productId) {
     for (std::size_t i = 0; i < std::size(kModels); ++i)
-        if (kModels[i].vendorId == vendorId && kModels[i].productId == productId) return static_cast<int>(i);
+        if (kModels[i].vendorId == vendorId && kModels[i].productId == productId)
+            return static_cast<int>(i);
     return -1;
 }
 
-int findModelRowByHardwareId(std::string_view hardwareId) {
+int FindModelRowByHardwareId(std::string_view hardwareId) {
     for (std::size_t i = 0; i < std::size(kModels); ++i)
-        if (usblink::equalsIgnoringAsciiCase(kModels[i].hardwareId, hardwareId)) return static_cast<int>(i);
+        if (usblink::equalsIgnoringAsciiCase(kModels[i].hardwareId, hardwareId))
+            return static_cast<int>(i);
     return -1;
 }
 
-TypeClass classifyTypeName(std::string_view type) {
-    if (type == kGenericType) return {true, false, 0, 0};
+TypeClass ClassifyTypeName(std::string_view type) {
+    if (type == kGenericType)
+        return {true, false, 0, 0};
     for (const char* name : kUpdateTypes)
-        if (type == name) return {true, true, 1, 99};
+        if (type == name)
+            return {true, true, 1, 99};
     if (type.starts_with(kFamilyPrefix)) {
-        if (type == kFamilyA4) return {true, false, 8, 2};
-        if (type == kFamilyVariant) return {true, false, 8, 3};
+        if (type == kFamilyA4)
+            return {true, false, 8, 2};
+        if (type == kFamilyVariant)
+            return {true, false, 8, 3};
         return {true, false, 8, 1};
     }
     return {};
 }
 
-std::string_view afterVersion(std::string_view answer) {
+std::string_view AfterVersion(std::string_view answer) {
     std::size_t at = 0;
-    while (at < answer.size() && ((answer[at] >= '0' && answer[at] <= '9') || answer[at] == '.')) ++at;
+    while (at < answer.size() && ((answer[at] >= '0' && answer[at] <= '9') || answer[at] == '.'))
+        ++at;
     return answer.substr(at);
 }
 
-FirmwareMarkers readFirmwareMarkers(std::string_view answer, bool furtherModel) {
-    const std::string_view rest = afterVersion(answer);
+FirmwareMarkers ReadFirmwareMarkers(std::string_view answer, bool furtherModel) {
+    const std::string_view rest = AfterVersion(answer);
     FirmwareMarkers markers;
     if (contains(rest, kBasicMarker))
         markers.formatCode = 4;
@@ -114,23 +126,32 @@ FirmwareMarkers readFirmwareMarkers(std::string_view answer, bool furtherModel) 
     return markers;
 }
 
-std::string displayName(std::string_view type, std::int16_t familyCode, std::int16_t formatCode) {
+std::string DisplayName(std::string_view type, std::int16_t familyCode, std::int16_t formatCode) {
     std::string name(type);
-    if (familyCode == 2) name = kFamily2Name;
-    if (familyCode == 4) name = kFamily4Name;
-    if (formatCode == 4) name = kFormat4Name;
-    if (formatCode == 5) name = kFormat5Name;
-    if (formatCode == 2) name += " A4";
-    if (formatCode == 1) name += " A3";
+    if (familyCode == 2)
+        name = kFamily2Name;
+    if (familyCode == 4)
+        name = kFamily4Name;
+    if (formatCode == 4)
+        name = kFormat4Name;
+    if (formatCode == 5)
+        name = kFormat5Name;
+    if (formatCode == 2)
+        name += " A4";
+    if (formatCode == 1)
+        name += " A3";
     return name;
 }
 
-const char* requestDeviceManufacturerPrefix() { return kRequestPrefix; }
+const char* RequestDeviceManufacturerPrefix() {
+    return kRequestPrefix;
+}
 
-std::uint16_t unlockTransform(std::uint32_t code) {
+std::uint16_t UnlockTransform(std::uint32_t code) {
     std::uint16_t value = 0;
     for (int i = 0; i < 16; ++i)
-        if (code & (1u << kUnlockBits[i])) value = static_cast<std::uint16_t>(value | (1u << i));
+        if (code & (1u << kUnlockBits[i]))
+            value = static_cast<std::uint16_t>(value | (1u << i));
     return value;
 }
 

@@ -14,7 +14,8 @@ namespace penlink {
 struct ModelRow {
     std::uint16_t vendorId;
     std::uint16_t productId;
-    const char* hardwareId;         // the model's identification; also matched against a queue's make and model
+    const char*
+        hardwareId; // the model's identification; also matched against a queue's make and model
     const char* manufacturerPrefix; // two letters expected by the unlock; empty: no unlock
     std::int16_t formatCode;
     std::int16_t typeCode;
@@ -22,11 +23,11 @@ struct ModelRow {
     std::int16_t reserved;
 };
 
-std::span<const ModelRow> modelRows();
+std::span<const ModelRow> ModelRows();
 // The row of a USB vendor and product id, or −1.
-int findModelRow(std::uint16_t vendorId, std::uint16_t productId);
+int FindModelRow(std::uint16_t vendorId, std::uint16_t productId);
 // The row whose identification equals a text ignoring ASCII case, or −1.
-int findModelRowByHardwareId(std::string_view hardwareId);
+int FindModelRowByHardwareId(std::string_view hardwareId);
 
 // What the type answer of a request-protocol device says.
 struct TypeClass {
@@ -35,7 +36,7 @@ struct TypeClass {
     std::int16_t familyCode = 0;
     std::int16_t formatCode = 0;
 };
-TypeClass classifyTypeName(std::string_view typeAnswer);
+TypeClass ClassifyTypeName(std::string_view typeAnswer);
 
 // Markers of a firmware answer, looked for after its version number.
 struct FirmwareMarkers {
@@ -43,16 +44,17 @@ struct FirmwareMarkers {
     std::int16_t familyCode = 0; // 2 or 4 for partner editions; 0 none
 };
 // furtherModel: whether the further-model marker counts (request devices only).
-FirmwareMarkers readFirmwareMarkers(std::string_view firmwareAnswer, bool furtherModel);
+FirmwareMarkers ReadFirmwareMarkers(std::string_view firmwareAnswer, bool furtherModel);
 // The answer after its leading digits and dots.
-std::string_view afterVersion(std::string_view firmwareAnswer);
+std::string_view AfterVersion(std::string_view firmwareAnswer);
 
 // The display name of a request-protocol device from its type answer and codes.
-std::string displayName(std::string_view typeAnswer, std::int16_t familyCode, std::int16_t formatCode);
+std::string DisplayName(std::string_view typeAnswer, std::int16_t familyCode,
+                        std::int16_t formatCode);
 
 // The manufacturer-code prefix expected from request-protocol devices.
-const char* requestDeviceManufacturerPrefix();
+const char* RequestDeviceManufacturerPrefix();
 // The 16-bit unlock value of a device code.
-std::uint16_t unlockTransform(std::uint32_t deviceCode);
+std::uint16_t UnlockTransform(std::uint32_t deviceCode);
 
 } // namespace penlink

@@ -4,11 +4,11 @@
 
 namespace {
 
-penlink::PenlinkLibrary& library() {
+penlink::PenlinkLibrary& Library() {
     static usblink::LibusbTransport transport;
     static penlink::UsbRawSink sink(transport);
     static penlink::CupsQueueDirectory queues;
-    static penlink::PenlinkLibrary instance({transport, usblink::systemClock(), sink, queues, {}});
+    static penlink::PenlinkLibrary instance({transport, usblink::SystemClock(), sink, queues, {}});
     return instance;
 }
 
@@ -16,19 +16,39 @@ penlink::PenlinkLibrary& library() {
 
 extern "C" {
 
-int Penlink_get_number_of_devices() { return library().getNumberOfDevices(); }
-int Penlink_set_active_device(int* index) { return library().setActiveDevice(index); }
-int Penlink_open() { return library().open(); }
-int Penlink_close() { return library().close(); }
-int Penlink_abort() { return library().abort(); }
-int Penlink_DLLversion(char* buffer) { return penlink::PenlinkLibrary::dllVersion(buffer); }
-int Penlink_writebuffer(char** text) { return library().writeBuffer(text); }
-int Penlink_sendbuffer() { return library().sendBuffer(); }
-// The path pointer may be replaced by the name of a copy that the library keeps.
-int Penlink_sendfile(char** path) { return library().sendFile(const_cast<const char**>(path)); }
-int Penlink_sendfirmware(char** imagePath, char* messages, int size) {
-    return library().sendFirmware(imagePath, messages, size);
+int Penlink_get_number_of_devices() {
+    return Library().GetNumberOfDevices();
 }
-int Penlink_getinfo(unsigned* code, char* buffer) { return library().getInfo(code, buffer); }
+int Penlink_set_active_device(int* index) {
+    return Library().SetActiveDevice(index);
+}
+int Penlink_open() {
+    return Library().Open();
+}
+int Penlink_close() {
+    return Library().Close();
+}
+int Penlink_abort() {
+    return Library().Abort();
+}
+int Penlink_DLLversion(char* buffer) {
+    return penlink::PenlinkLibrary::DllVersion(buffer);
+}
+int Penlink_writebuffer(char** text) {
+    return Library().WriteBuffer(text);
+}
+int Penlink_sendbuffer() {
+    return Library().SendBuffer();
+}
+// The path pointer may be replaced by the name of a copy that the library keeps.
+int Penlink_sendfile(char** path) {
+    return Library().SendFile(const_cast<const char**>(path));
+}
+int Penlink_sendfirmware(char** imagePath, char* messages, int size) {
+    return Library().SendFirmware(imagePath, messages, size);
+}
+int Penlink_getinfo(unsigned* code, char* buffer) {
+    return Library().GetInfo(code, buffer);
+}
 
 } // extern "C"

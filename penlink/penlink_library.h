@@ -36,55 +36,55 @@ public:
     PenlinkLibrary(const PenlinkLibrary&) = delete;
     PenlinkLibrary& operator=(const PenlinkLibrary&) = delete;
 
-    int getNumberOfDevices();
-    int setActiveDevice(const int* index);
-    int open();
-    int close();
-    int abort();
-    static int dllVersion(char* buffer);
-    int writeBuffer(const char* const* text);
-    int sendBuffer();
-    int sendFile(const char** path);
-    int sendFirmware(const char* const* imagePath, char* messages, int size);
-    int getInfo(const unsigned* code, char* buffer);
+    int GetNumberOfDevices();
+    int SetActiveDevice(const int* index);
+    int Open();
+    int Close();
+    int Abort();
+    static int DllVersion(char* buffer);
+    int WriteBuffer(const char* const* text);
+    int SendBuffer();
+    int SendFile(const char** path);
+    int SendFirmware(const char* const* imagePath, char* messages, int size);
+    int GetInfo(const unsigned* code, char* buffer);
 
     // Rebuilds the device list; the number of devices.
-    int scanDevices();
+    int ScanDevices();
 
-    const std::vector<PenlinkDevice>& devices() const { return devices_; }
-    int activeDevice() const { return active_; }
-    int activeTransport() const { return transport_; }
-    bool jobOpen() const { return job_.isOpen(); }
-    int scans() const { return scans_; }
+    const std::vector<PenlinkDevice>& Devices() const { return devices_; }
+    int ActiveDevice() const { return active_; }
+    int ActiveTransport() const { return transport_; }
+    bool JobOpen() const { return job_.IsOpen(); }
+    int Scans() const { return scans_; }
 
 private:
-    std::string folder() const;
+    std::string Folder() const;
     // Scans when no device is active; with devices found, device 0 becomes active.
-    void scanWhenNoneActive();
-    void activate(int index);
-    const PenlinkDevice* activeEntry() const;
+    void ScanWhenNoneActive();
+    void Activate(int index);
+    const PenlinkDevice* ActiveEntry() const;
 
     // The request-protocol devices.
-    int countRequestDevices();
-    void selectRequestDevice(int index);
-    int openRequestDevice();
-    void closeRequestDevice();
-    bool queryRequestDevice(std::string_view text, std::string& reply);
-    int queryRequestDeviceInto(std::string_view text, char* buffer);
-    bool sendRequestFile(const std::string& path, bool firmware);
-    std::int32_t requestDeviceUnlock();
+    int CountRequestDevices();
+    void SelectRequestDevice(int index);
+    int OpenRequestDevice();
+    void CloseRequestDevice();
+    bool QueryRequestDevice(std::string_view text, std::string& reply);
+    int QueryRequestDeviceInto(std::string_view text, char* buffer);
+    bool SendRequestFile(const std::string& path, bool firmware);
+    std::int32_t RequestDeviceUnlock();
 
     // The printer-class devices.
-    std::int32_t printerClassUnlock(const PenlinkDevice& device, const char* prefix);
-    bool queryPrinterClass(const PenlinkDevice& device, std::uint32_t key, std::string& reply);
+    std::int32_t PrinterClassUnlock(const PenlinkDevice& device, const char* prefix);
+    bool QueryPrinterClass(const PenlinkDevice& device, std::uint32_t key, std::string& reply);
 
-    void scanRequestDevices();
-    void scanPrinterClassDevices();
-    void scanOtherQueues();
+    void ScanRequestDevices();
+    void ScanPrinterClassDevices();
+    void ScanOtherQueues();
 
     // The print-data path.
-    int sendPendingJob(); // sends the open job file to the active device
-    int sendDocumentFile(const std::string& path, const PenlinkDevice& device);
+    int SendPendingJob(); // sends the open job file to the active device
+    int SendDocumentFile(const std::string& path, const PenlinkDevice& device);
 
     Environment env_;
     std::vector<PenlinkDevice> devices_;
@@ -93,7 +93,8 @@ private:
     int scans_ = 0;
 
     JobFile job_;
-    std::deque<std::string> handedNames_; // job-file names handed to callers stay valid until unload
+    std::deque<std::string>
+        handedNames_; // job-file names handed to callers stay valid until unload
 
     int selectedRequestDevice_ = 0;
     int openRequestIndex_ = -1;
@@ -101,8 +102,8 @@ private:
     std::unique_ptr<usblink::RequestConnection> connection_;
 };
 
-// Appends a line to a caller's message buffer of `size` bytes, first removing leading lines until the
-// text fits; a message longer than the whole buffer is cut.
-void appendMessage(char* messages, std::size_t size, std::string_view message);
+// Appends a line to a caller's message buffer of `size` bytes, first removing leading lines until
+// the text fits; a message longer than the whole buffer is cut.
+void AppendMessage(char* messages, std::size_t size, std::string_view message);
 
 } // namespace penlink

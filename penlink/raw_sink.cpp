@@ -11,9 +11,9 @@
 
 namespace penlink {
 
-usblink::PrinterClassAddress printerClassAddressOf(const PenlinkDevice& device) {
+usblink::PrinterClassAddress PrinterClassAddressOf(const PenlinkDevice& device) {
     usblink::PrinterClassAddress address;
-    const auto rows = modelRows();
+    const auto rows = ModelRows();
     if (device.ModelRow >= 0 && static_cast<std::size_t>(device.ModelRow) < rows.size()) {
         address.vendorId = rows[static_cast<std::size_t>(device.ModelRow)].vendorId;
         address.productId = rows[static_cast<std::size_t>(device.ModelRow)].productId;
@@ -22,43 +22,55 @@ usblink::PrinterClassAddress printerClassAddressOf(const PenlinkDevice& device) 
     return address;
 }
 
-bool UsbRawSink::sendDocument(const PenlinkDevice& device, std::string_view, std::span<const std::uint8_t> bytes) {
-    const usblink::PrinterClassAddress address = printerClassAddressOf(device);
-    for (const usblink::UsbDeviceInfo& info : transport_.enumerate()) {
-        if (info.descriptor.vendorId != address.vendorId || info.descriptor.productId != address.productId) continue;
+bool UsbRawSink::SendDocument(const PenlinkDevice& device, std::string_view,
+                              std::span<const std::uint8_t> bytes) {
+    const usblink::PrinterClassAddress address = PrinterClassAddressOf(device);
+    for (const usblink::UsbDeviceInfo& info : transport_.Enumerate()) {
+        if (info.descriptor.vendorId != address.vendorId ||
+            info.descriptor.productId != address.productId)
+            continue;
         usblink::UsbError error = usblink::UsbError::None;
-        std::unique_ptr<usblink::UsbDevice> handle = transport_.open(info, error);
-        if (handle == nullptr) continue;
-        if (!usblink::equalsIgnoringAsciiCase(usblink::deviceInstanceName(*handle), address.instance)) continue;
-        std::unique_ptr<usblink::PrinterClassLink> link = usblink::PrinterClassLink::attach(*handle, {}, error);
-        return link != nullptr && link->writeRaw(bytes);
+        std::unique_ptr<usblink::UsbDevice> handle = transport_.Open(info, error);
+        if (handle == nullptr)
+            continue;
+        if (!usblink::equalsIgnoringAsciiCase(usblink::DeviceInstanceName(*handle),
+                                              address.instance))
+            continue;
+        std::unique_ptr<usblink::PrinterClassLink> link =
+            usblink::PrinterClassLink::Attach(*handle, {}, error);
+        return link != nullptr && link->WriteRaw(bytes);
     }
     return false;
 }
 
-int rawPrintFile(const std::string& path, const PenlinkDevice& device, RawSink& sink) {
+int RawPrintFile(const std::string& path, const PenlinkDevice& device, RawSink& sink) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -2;
+    if (fd < 0)
+        return -2;
     std::vector<std::uint8_t> piece(kRawPieceSize);
     int result = 0;
     for (;;) {
         std::size_t have = 0;
         while (have < piece.size()) {
             const ssize_t got = ::read(fd, piece.data() + have, piece.size() - have);
-            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got < 0) {
                 result = -1;
                 break;
             }
-            if (got == 0) break;
+            if (got == 0)
+                break;
             have += static_cast<std::size_t>(got);
         }
-        if (result != 0) break;
-        if (!sink.sendDocument(device, path, std::span(piece).first(have))) {
+        if (result != 0)
+            break;
+        if (!sink.SendDocument(device, path, std::span(piece).first(have))) {
             result = -3;
             break;
         }
-        if (have < piece.size()) break;
+        if (have < piece.size())
+            break;
     }
     ::close(fd);
     return result;

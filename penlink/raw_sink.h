@@ -16,7 +16,7 @@ class RawSink {
 public:
     virtual ~RawSink() = default;
     // Sends one document; true when every byte was taken.
-    virtual bool sendDocument(const PenlinkDevice& device, std::string_view documentName,
+    virtual bool SendDocument(const PenlinkDevice& device, std::string_view documentName,
                               std::span<const std::uint8_t> bytes) = 0;
 };
 
@@ -24,7 +24,7 @@ public:
 class UsbRawSink final : public RawSink {
 public:
     explicit UsbRawSink(usblink::UsbTransport& transport) : transport_(transport) {}
-    bool sendDocument(const PenlinkDevice& device, std::string_view documentName,
+    bool SendDocument(const PenlinkDevice& device, std::string_view documentName,
                       std::span<const std::uint8_t> bytes) override;
 
 private:
@@ -32,13 +32,13 @@ private:
 };
 
 // The printer-class address of a device entry: its model row's ids and its instance name.
-usblink::PrinterClassAddress printerClassAddressOf(const PenlinkDevice& device);
+usblink::PrinterClassAddress PrinterClassAddressOf(const PenlinkDevice& device);
 
 inline constexpr std::size_t kRawPieceSize = 1024 * 1024;
 
 // Sends a file as raw documents of at most 1 MiB each; a file whose size is a multiple of the piece
 // size (an empty one too) ends with one empty document. 0; −2 the file cannot be opened; −1 a read
 // error; −3 a document failed.
-int rawPrintFile(const std::string& path, const PenlinkDevice& device, RawSink& sink);
+int RawPrintFile(const std::string& path, const PenlinkDevice& device, RawSink& sink);
 
 } // namespace penlink

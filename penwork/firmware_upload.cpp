@@ -56,7 +56,7 @@ int ConvertFirmwareImage(const std::string& imagePath, TempFile& upload) {
         return -2;
     usblink::FirmwareImage firmware;
     usblink::FirmwareCheck check =
-        usblink::readFirmwareImage(image, PlotterFirmwareKinds(), PlotterProgramKind(), 0xF0000, firmware);
+        usblink::ReadFirmwareImage(image, PlotterFirmwareKinds(), PlotterProgramKind(), 0xF0000, firmware);
     std::fclose(image);
     if (check != usblink::FirmwareCheck::Accepted)
         return -2;
@@ -70,7 +70,7 @@ int ConvertFirmwareImage(const std::string& imagePath, TempFile& upload) {
         upload.Remove();
         return -2;
     }
-    bool written = usblink::writeFirmwareUpload(firmware, out);
+    bool written = usblink::WriteFirmwareUpload(firmware, out);
     written = std::fclose(out) == 0 && written;
     written = upload.Close() && written;
     if (!written) {
@@ -128,7 +128,7 @@ int UploadFirmware(const std::string& imagePath, int channelKind, int port, Firm
             result = -4;
             break;
         }
-        t.clock.sleepMs(2000);
+        t.clock.SleepMs(2000);
         std::string name = upload.Path().substr(upload.Path().rfind('/') + 1);
         result = ForEachPiece(upload.Path(), kRawPiece, [&](const char* data, size_t size) {
             return SendRawPrinterJob(t.spool, c->queueName, data, size, name) ? 0 : -3;

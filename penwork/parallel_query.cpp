@@ -69,7 +69,7 @@ bool WaitAckLowPolled(ParallelLines& lines, usblink::Clock& clock) {
     for (int i = 0; i < 1000; ++i) {
         if ((lines.Status() & kAck) == 0)
             return true;
-        clock.sleepMs(10);
+        clock.SleepMs(10);
     }
     return false;
 }

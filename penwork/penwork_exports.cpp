@@ -12,7 +12,7 @@ penwork::PlotDriver& driver() {
     static penlink::CupsQueueDirectory queues;
     static penwork::DevicePortDirectory ports;
     static penwork::PpdevLines lines;
-    static penwork::PlotDriver instance({usblink::systemClock(), &transport, &queues, ports, lines});
+    static penwork::PlotDriver instance({usblink::SystemClock(), &transport, &queues, ports, lines});
     return instance;
 }
 

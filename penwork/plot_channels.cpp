@@ -200,7 +200,7 @@ int ChannelTable::FinishCommand() {
     --c->bigJobCountdown;
     int result = EndPlotJob();
     if (c->bigJobCountdown > 0 && c->kind == kChannelParallel)
-        clock_.get().sleepMs(kParallelPauseMs);
+        clock_.get().SleepMs(kParallelPauseMs);
     return result;
 }
 
@@ -316,10 +316,10 @@ int ChannelTable::ParallelQuery(PlotChannel& c, std::string_view query, char* an
             break;
         if (polls == 39)
             return -6;
-        clock_.get().sleepMs(50);
+        clock_.get().SleepMs(50);
     }
     c.open = false;
-    clock_.get().sleepMs(50);
+    clock_.get().SleepMs(50);
     int length = ReadNibbleAnswer(lines_, c.port, clock_.get(), answer, size);
     int reopened = OpenChannelQueue(c);
     return length < 0 ? length : reopened != 0 ? reopened : length;

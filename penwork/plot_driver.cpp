@@ -85,7 +85,7 @@ void PlotDriver::TakeKind() {
 void PlotDriver::PageChangeWait() {
     if (!pageChangePending_)
         return;
-    services_.clock.sleepMs(500);
+    services_.clock.SleepMs(500);
     pageChangePending_ = false;
 }
 
@@ -558,7 +558,7 @@ int PlotDriver::Fixtures(char* buffer) {
     int length = channels_.QueryPlotter("4;", answer, sizeof answer);
     if (length <= 0)
         return length;
-    std::string converted = penlink::convertFixturesReply(answer);
+    std::string converted = penlink::ConvertFixturesReply(answer);
     if (converted.empty())
         return length;
     size_t n = std::min(converted.size(), kQueryBuffer - 1);

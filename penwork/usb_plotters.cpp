@@ -48,15 +48,15 @@ usblink::RequestProtocolOptions PlotterRequestOptions() {
 }
 
 bool PrinterClassSink::Send(const char* data, size_t size) {
-    for (const usblink::UsbDeviceInfo& info : transport_.enumerate()) {
+    for (const usblink::UsbDeviceInfo& info : transport_.Enumerate()) {
         if (info.descriptor.vendorId != address_.vendorId || info.descriptor.productId != address_.productId)
             continue;
         usblink::UsbError error = usblink::UsbError::None;
-        std::unique_ptr<usblink::UsbDevice> device = transport_.open(info, error);
-        if (!device || !usblink::equalsIgnoringAsciiCase(usblink::deviceInstanceName(*device), address_.instance))
+        std::unique_ptr<usblink::UsbDevice> device = transport_.Open(info, error);
+        if (!device || !usblink::equalsIgnoringAsciiCase(usblink::DeviceInstanceName(*device), address_.instance))
             continue;
-        auto link = usblink::PrinterClassLink::attach(*device, PlotterPrinterClassOptions(), error);
-        return link && link->writeRaw({reinterpret_cast<const uint8_t*>(data), size});
+        auto link = usblink::PrinterClassLink::Attach(*device, PlotterPrinterClassOptions(), error);
+        return link && link->WriteRaw({reinterpret_cast<const uint8_t*>(data), size});
     }
     return false;
 }
@@ -65,7 +65,7 @@ std::vector<usblink::UsbDeviceInfo> UsbPlotters::RequestDevices() {
     std::vector<usblink::UsbDeviceInfo> found;
     if (!transport_)
         return found;
-    std::vector<usblink::UsbDeviceInfo> all = transport_->enumerate();
+    std::vector<usblink::UsbDeviceInfo> all = transport_->Enumerate();
     for (size_t i = 0; i < all.size() && i < kMaxDevicesExamined; ++i)
         if (all[i].descriptor.vendorId == usblink::kRequestDeviceVendorId &&
             all[i].descriptor.productId == usblink::kRequestDeviceProductId)
@@ -87,10 +87,10 @@ int UsbPlotters::OpenSession() {
     if (selected_ < 0 || static_cast<size_t>(selected_) >= devices.size())
         return -4;
     usblink::UsbError error = usblink::UsbError::None;
-    device_ = transport_->open(devices[static_cast<size_t>(selected_)], error);
+    device_ = transport_->Open(devices[static_cast<size_t>(selected_)], error);
     if (!device_)
         return -4;
-    connection_ = usblink::RequestConnection::open(*device_, PlotterRequestOptions());
+    connection_ = usblink::RequestConnection::Open(*device_, PlotterRequestOptions());
     if (!connection_) {
         device_.reset();
         return -4;
@@ -120,7 +120,7 @@ int UsbPlotters::FinishJob() {
     bool written = jobFile_.Close();
     if (OpenSession() != 0)
         return -4;
-    clock_.sleepMs(100);
+    clock_.SleepMs(100);
     if (!written || !SendFile(jobFile_.Path(), false))
         return -4;
     jobFile_.Remove();
@@ -131,7 +131,7 @@ int UsbPlotters::AbortJob() {
     jobFile_.Remove();
     if (OpenSession() != 0)
         return 0;
-    connection_->command(" ", usblink::RequestKind::Command);
+    connection_->Command(" ", usblink::RequestKind::Command);
     connection_.reset();
     device_.reset();
     return 0;
@@ -140,20 +140,20 @@ int UsbPlotters::AbortJob() {
 int UsbPlotters::SendControl(std::string_view text) {
     if (OpenSession() != 0)
         return -4;
-    return connection_->command(text, usblink::RequestKind::Control) ? 0 : -4;
+    return connection_->Command(text, usblink::RequestKind::Control) ? 0 : -4;
 }
 
 int UsbPlotters::Query(std::string_view text, char* buffer, size_t size) {
     if (buffer && size > 0)
         buffer[0] = 0;
     std::string reply;
-    if (OpenSession() != 0 || !connection_->query(text, reply))
+    if (OpenSession() != 0 || !connection_->Query(text, reply))
         return -4;
     return CopyAnswer(CutAtFirstReturn(reply), buffer, size);
 }
 
 bool UsbPlotters::SendFile(const std::string& path, bool firmware) {
-    return OpenSession() == 0 && connection_->sendFile(path, firmware);
+    return OpenSession() == 0 && connection_->SendFile(path, firmware);
 }
 
 usblink::PrinterClassAddress UsbPlotters::AddressOf(const PlotterListEntry& entry) const {
@@ -169,7 +169,7 @@ usblink::PrinterClassAddress UsbPlotters::AddressOf(const PlotterListEntry& entr
 bool UsbPlotters::QueryPrinterClass(const PlotterListEntry& entry, uint32_t key, std::string_view argument,
                                     std::string& answer) {
     return transport_ &&
-           usblink::sendPrinterClassQuery(*transport_, AddressOf(entry), key, argument, answer,
+           usblink::SendPrinterClassQuery(*transport_, AddressOf(entry), key, argument, answer,
                                           PlotterPrinterClassOptions());
 }
 

@@ -21,8 +21,10 @@ const std::string& sourceFile() {
         std::string name = "/tmp/bench_request_send_XXXXXX";
         const int fd = ::mkstemp(name.data());
         std::vector<char> bytes(kFileSize);
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 31 + 7);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
         ::close(fd);
         std::atexit([] { std::remove(sourceFile().c_str()); });
         return name;
@@ -39,7 +41,8 @@ void BufferedCopy(benchmark::State& state) {
         const int fd = ::open(path.c_str(), O_RDONLY);
         for (;;) {
             const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-            if (got <= 0) break;
+            if (got <= 0)
+                break;
             sink.insert(sink.end(), buffer.data(), buffer.data() + got);
         }
         ::close(fd);
@@ -54,21 +57,21 @@ void RequestProtocolSend(benchmark::State& state) {
     const std::string& path = sourceFile();
     sim::ManualClock clock;
     sim::SimulatedBus bus(clock);
-    auto device = sim::makeRequestDevice(clock, 1, {1});
+    auto device = sim::MakeRequestDevice(clock, 1, {1});
     device->recordData = false; // the peer keeps the bytes; the log only their lengths
-    bus.add(device);
-    auto peer = sim::RequestPeer::attach(*device);
+    bus.Add(device);
+    auto peer = sim::RequestPeer::Attach(*device);
     UsbError error = UsbError::None;
-    auto handle = bus.open(device->info, error);
-    auto connection = RequestConnection::open(*handle);
+    auto handle = bus.Open(device->info, error);
+    auto connection = RequestConnection::Open(*handle);
     for (auto _ : state) {
-        if (!connection->sendFile(path, false) || peer->files.back().data.size() != kFileSize) {
+        if (!connection->SendFile(path, false) || peer->files.back().data.size() != kFileSize) {
             state.SkipWithError("send failed");
             break;
         }
         peer->files.clear();
         peer->records.clear();
-        device->clearLog();
+        device->ClearLog();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }

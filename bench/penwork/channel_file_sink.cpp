@@ -80,7 +80,7 @@ void BM_PlotThroughChannelToFile(benchmark::State& state) {
     sink.fd = fd;
     FilePorts ports;
     ports.sink = &sink;
-    usblink::Clock& clock = usblink::systemClock();
+    usblink::Clock& clock = usblink::SystemClock();
     SpoolQueues spool(&ports);
     UsbPlotters usb(nullptr, clock, nullptr, {});
     PpdevLines lines;

@@ -7,19 +7,22 @@ namespace usblink {
 
 namespace {
 
-class SystemClock final : public Clock {
+class SteadyClock final : public Clock {
 public:
-    std::uint64_t nowMs() override {
+    std::uint64_t NowMs() override {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     }
-    void sleepMs(std::uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void SleepMs(std::uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
 };
 
 } // namespace
 
-Clock& systemClock() {
-    static SystemClock clock;
+Clock& SystemClock() {
+    static SteadyClock clock;
     return clock;
 }
 

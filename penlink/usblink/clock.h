@@ -10,11 +10,11 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // Milliseconds on a monotonic scale.
-    virtual std::uint64_t nowMs() = 0;
-    virtual void sleepMs(std::uint32_t ms) = 0;
+    virtual std::uint64_t NowMs() = 0;
+    virtual void SleepMs(std::uint32_t ms) = 0;
 };
 
 // The steady clock of the process; sleeps for real.
-Clock& systemClock();
+Clock& SystemClock();
 
 } // namespace usblink

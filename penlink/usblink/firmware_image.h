@@ -20,7 +20,7 @@ struct FirmwareKind {
 inline constexpr std::size_t kFirmwareHeaderTextField = 128;
 
 struct FirmwareImage {
-    std::string headerText;       // the header's first 128 bytes up to the first zero byte
+    std::string headerText; // the header's first 128 bytes up to the first zero byte
     std::vector<std::uint8_t> data;
     std::uint64_t dataLength = 0; // every data byte of the file, also those not kept
     std::uint32_t checksum = 0;   // sum of (first byte × 256 + second byte) over the pairs
@@ -31,14 +31,15 @@ enum class FirmwareCheck { Accepted, Uneven, OutOfLimits, ReadError };
 
 // Reads an image. kinds: the known tags; fallback: the kind of any other tag. At most
 // dataCapacity data bytes are kept; a longer image is out of limits.
-FirmwareCheck readFirmwareImage(std::FILE* image, std::span<const FirmwareKind> kinds, const FirmwareKind& fallback,
-                                std::size_t dataCapacity, FirmwareImage& out);
+FirmwareCheck ReadFirmwareImage(std::FILE* image, std::span<const FirmwareKind> kinds,
+                                const FirmwareKind& fallback, std::size_t dataCapacity,
+                                FirmwareImage& out);
 
 // The upload form's header line: "%s %lx %lx " of the first 24 characters of the header text, the
 // data length and the checksum, then "\r" or " \r" so that the line's length is even.
-std::string firmwareHeaderLine(const FirmwareImage& image);
+std::string FirmwareHeaderLine(const FirmwareImage& image);
 
 // Writes the header line and the data in pieces of 4096 bytes; false on a write error.
-bool writeFirmwareUpload(const FirmwareImage& image, std::FILE* out);
+bool WriteFirmwareUpload(const FirmwareImage& image, std::FILE* out);
 
 } // namespace usblink

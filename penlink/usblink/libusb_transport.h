@@ -3,6 +3,7 @@
 #include "penlink/usblink/clock.h"
 #include "penlink/usblink/usb_transport.h"
 
+#include <optional>
 #include <string>
 
 struct libusb_context;
@@ -13,22 +14,23 @@ namespace usblink {
 // USB bus (or without access to it) simply has no devices.
 class LibusbTransport final : public UsbTransport {
 public:
-    explicit LibusbTransport(Clock& clock = systemClock(), std::string lockFolder = DeviceLockFileFolder());
+    // Without a lock folder the devices' lock files go to DeviceLockFile::DefaultFolder(), found
+    // (and made) when a device is first opened.
+    explicit LibusbTransport(Clock& clock = SystemClock(),
+                             std::optional<std::string> lockFolder = std::nullopt);
     ~LibusbTransport() override;
     LibusbTransport(const LibusbTransport&) = delete;
     LibusbTransport& operator=(const LibusbTransport&) = delete;
 
-    std::vector<UsbDeviceInfo> enumerate() override;
-    std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) override;
+    std::vector<UsbDeviceInfo> Enumerate() override;
+    std::unique_ptr<UsbDevice> Open(const UsbDeviceInfo& device, UsbError& error) override;
 
     // Whether the libusb context could be made.
-    bool available();
+    bool Available();
 
 private:
-    static std::string DeviceLockFileFolder();
-
     Clock& clock_;
-    std::string lockFolder_;
+    std::optional<std::string> lockFolder_;
     libusb_context* context_ = nullptr;
     bool initTried_ = false;
 };

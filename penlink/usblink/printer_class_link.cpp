@@ -2,6 +2,7 @@
 
 #include "penlink/usblink/ascii_text.h"
 #include "penlink/usblink/byte_order.h"
+#include "penlink/usblink/reply_drain.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,91 +30,118 @@ constexpr PrinterClassCommand kCommands[] = {
 
 } // namespace
 
-std::span<const PrinterClassCommand> printerClassCommands() { return kCommands; }
+std::span<const PrinterClassCommand> PrinterClassCommands() {
+    return kCommands;
+}
 
-const PrinterClassCommand* findPrinterClassCommand(std::uint32_t key) {
+const PrinterClassCommand* FindPrinterClassCommand(std::uint32_t key) {
     for (const PrinterClassCommand& command : kCommands)
-        if (command.key == key) return &command;
+        if (command.key == key)
+            return &command;
     return nullptr;
 }
 
-std::unique_ptr<PrinterClassLink> PrinterClassLink::attach(UsbDevice& device, const PrinterClassOptions& options,
-                                                           UsbError& error) {
+std::unique_ptr<PrinterClassLink>
+PrinterClassLink::Attach(UsbDevice& device, const PrinterClassOptions& options, UsbError& error) {
     ConfigDescriptor config;
-    error = device.configDescriptor(config);
-    if (error != UsbError::None) return nullptr;
+    error = device.GetConfigDescriptor(config);
+    if (error != UsbError::None)
+        return nullptr;
     for (const InterfaceDescriptor& interface : config.interfaces) {
-        if (interface.interfaceClass != kPrinterInterfaceClass || interface.alternate != 0) continue;
-        error = device.claimInterface(interface.number);
-        if (error != UsbError::None) return nullptr;
-        return std::unique_ptr<PrinterClassLink>(new PrinterClassLink(device, interface.number, options));
+        if (interface.interfaceClass != kPrinterInterfaceClass || interface.alternate != 0)
+            continue;
+        error = device.ClaimInterface(interface.number);
+        if (error != UsbError::None)
+            return nullptr;
+        return std::unique_ptr<PrinterClassLink>(
+            new PrinterClassLink(device, interface.number, options));
     }
     error = UsbError::NotFound;
     return nullptr;
 }
 
-PrinterClassLink::~PrinterClassLink() { device_.releaseInterface(interface_); }
+PrinterClassLink::~PrinterClassLink() {
+    device_.ReleaseInterface(interface_);
+}
 
-bool PrinterClassLink::query(const PrinterClassCommand& command, std::string_view argument, std::string& reply) {
+bool PrinterClassLink::Query(const PrinterClassCommand& command, std::string_view argument,
+                             std::string& reply) {
     std::vector<std::uint8_t> out(command.bytes, command.bytes + command.length);
     if (command.takesArgument) {
-        const std::size_t room = options_.commandLimit > command.length ? options_.commandLimit - command.length : 0;
+        const std::size_t room =
+            options_.commandLimit > command.length ? options_.commandLimit - command.length : 0;
         const std::string_view cut = argument.substr(0, room);
         out.insert(out.end(), cut.begin(), cut.end());
     }
-    const TransferResult written = device_.bulkWrite(options_.outEndpoint, out, options_.timeoutMs);
-    if (!written.ok() || written.transferred != out.size()) return false;
+    const TransferResult written = device_.BulkWrite(options_.outEndpoint, out, options_.timeoutMs);
+    if (!written.Ok() || written.transferred != out.size())
+        return false;
     if (!command.expectsReply) {
         reply.clear();
         return true;
     }
 
     // The answer: a first read that brings the 4-byte length, then exactly that many bytes. The
-    // length is checked against the buffer before the second read.
+    // length is checked against the buffer before the second read; a refused answer is drained.
     std::vector<std::uint8_t> buffer(std::max(options_.firstReadSize, options_.maxReply));
-    const TransferResult first =
-        device_.bulkRead(options_.inEndpoint, std::span(buffer).first(options_.firstReadSize), options_.timeoutMs);
-    if (!first.ok() || first.transferred < 4) return false;
-    const std::uint32_t length = readLe32(buffer.data());
+    const TransferResult first = device_.BulkRead(
+        options_.inEndpoint, std::span(buffer).first(options_.firstReadSize), options_.timeoutMs);
+    if (!first.Ok() || first.transferred < 4)
+        return false;
+    const std::uint32_t length = ReadLe32(buffer.data());
     if (length == 0) {
-        if (options_.emptyReplyFails) return false;
+        if (options_.emptyReplyFails)
+            return false;
         reply.clear();
         return true;
     }
-    if (length > options_.maxReply) return false;
+    if (length > options_.maxReply) {
+        DrainReply(device_, options_.inEndpoint, length, options_.timeoutMs);
+        return false;
+    }
     const TransferResult second =
-        device_.bulkRead(options_.inEndpoint, std::span(buffer).first(length), options_.timeoutMs);
-    if (!second.ok() || second.transferred != length) return false;
+        device_.BulkRead(options_.inEndpoint, std::span(buffer).first(length), options_.timeoutMs);
+    if (!second.Ok() || second.transferred != length)
+        return false;
     reply.assign(reinterpret_cast<const char*>(buffer.data()), length);
     return true;
 }
 
-bool PrinterClassLink::writeRaw(std::span<const std::uint8_t> data) {
-    if (data.empty()) return true;
-    const TransferResult written = device_.bulkWrite(options_.outEndpoint, data, options_.rawTimeoutMs);
-    return written.ok() && written.transferred == data.size();
+bool PrinterClassLink::WriteRaw(std::span<const std::uint8_t> data) {
+    if (data.empty())
+        return true;
+    const TransferResult written =
+        device_.BulkWrite(options_.outEndpoint, data, options_.rawTimeoutMs);
+    return written.Ok() && written.transferred == data.size();
 }
 
-std::string deviceInstanceName(UsbDevice& device) {
-    std::string serial = device.serialNumber();
-    return serial.empty() ? device.info().locationText() : serial;
+std::string DeviceInstanceName(UsbDevice& device) {
+    std::string serial = device.SerialNumber();
+    return serial.empty() ? device.Info().LocationText() : serial;
 }
 
-bool sendPrinterClassQuery(UsbTransport& transport, const PrinterClassAddress& address, std::uint32_t key,
-                           std::string_view argument, std::string& reply, const PrinterClassOptions& options) {
-    const PrinterClassCommand* command = findPrinterClassCommand(key);
-    if (command == nullptr) return false;
+bool SendPrinterClassQuery(UsbTransport& transport, const PrinterClassAddress& address,
+                           std::uint32_t key, std::string_view argument, std::string& reply,
+                           const PrinterClassOptions& options) {
+    const PrinterClassCommand* command = FindPrinterClassCommand(key);
+    if (command == nullptr)
+        return false;
     bool answered = false;
-    for (const UsbDeviceInfo& info : transport.enumerate()) {
-        if (info.descriptor.vendorId != address.vendorId || info.descriptor.productId != address.productId) continue;
+    for (const UsbDeviceInfo& info : transport.Enumerate()) {
+        if (info.descriptor.vendorId != address.vendorId ||
+            info.descriptor.productId != address.productId)
+            continue;
         UsbError error = UsbError::None;
-        std::unique_ptr<UsbDevice> device = transport.open(info, error);
-        if (device == nullptr) continue;
-        if (!equalsIgnoringAsciiCase(deviceInstanceName(*device), address.instance)) continue;
-        std::unique_ptr<PrinterClassLink> link = PrinterClassLink::attach(*device, options, error);
-        if (link == nullptr) continue;
+        std::unique_ptr<UsbDevice> device = transport.Open(info, error);
+        if (device == nullptr)
+            continue;
+        if (!equalsIgnoringAsciiCase(DeviceInstanceName(*device), address.instance))
+            continue;
+        std::unique_ptr<PrinterClassLink> link = PrinterClassLink::Attach(*device, options, error);
+        if (link == nullptr)
+            continue;
         std::string answer;
-        if (link->query(*command, argument, answer)) {
+        if (link->Query(*command, argument, answer)) {
             reply = std::move(answer);
             answered = true;
         }

@@ -2,12 +2,15 @@
 
 #include "penlink/usblink/usb_transport.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace usblink {
@@ -33,7 +36,7 @@ inline constexpr std::uint16_t kRequestDeviceProductId = 0x5650;
 // s | 0xEF000000.
 inline constexpr std::uint32_t kResetWorthyError = 0xE01F0007;
 inline constexpr std::uint32_t kDeviceStatusTag = 0xEF000000;
-std::uint32_t transportErrorCode(UsbError error);
+std::uint32_t TransportErrorCode(UsbError error);
 
 // Which interface carries the protocol.
 enum class InterfaceRule {
@@ -54,29 +57,32 @@ struct RequestProtocolOptions {
 };
 
 // One request-protocol connection on an open device (the device stays the caller's). Requests of
-// several threads are serialised by the device lock; the list of requests in flight has its own
-// mutex.
+// several threads are serialised by the device lock; the list of requests in flight and the last
+// errors have their own mutex. Each thread reads the last error of its own requests.
 class RequestConnection {
 public:
     // Selects the configuration when the device has none, finds the protocol's interface and claims
     // it; null when the device offers none.
-    static std::unique_ptr<RequestConnection> open(UsbDevice& device, const RequestProtocolOptions& options = {});
+    static std::unique_ptr<RequestConnection> Open(UsbDevice& device,
+                                                   const RequestProtocolOptions& options = {});
     ~RequestConnection();
     RequestConnection(const RequestConnection&) = delete;
     RequestConnection& operator=(const RequestConnection&) = delete;
 
-    // Sends a file (kind 2, or kind 8 for firmware) after a chunk-size request, under one device lock.
-    bool sendFile(const std::string& path, bool firmware);
+    // Sends a file (kind 2, or kind 8 for firmware) after a chunk-size request, under one device
+    // lock.
+    bool SendFile(const std::string& path, bool firmware);
     // A query (kind 3): the reply as the device sent it.
-    bool query(std::string_view text, std::string& reply);
+    bool Query(std::string_view text, std::string& reply);
     // A request that carries only a text (kind 6 command, kind 7 control).
-    bool command(std::string_view text, RequestKind kind = RequestKind::Command);
-    bool setChunkSize(std::uint32_t size);
+    bool Command(std::string_view text, RequestKind kind = RequestKind::Command);
+    bool SetChunkSize(std::uint32_t size);
 
-    std::uint32_t lastError() const { return lastError_; }
-    std::uint32_t chunkSize() const { return chunkSize_; }
-    std::size_t requestsInFlight() const;
-    UsbDevice& device() { return device_; }
+    // The error of the calling thread's last request on this connection (0: it succeeded or none).
+    std::uint32_t LastError() const;
+    std::uint32_t ChunkSize() const { return chunkSize_.load(); }
+    std::size_t RequestsInFlight() const;
+    UsbDevice& Device() { return device_; }
 
     struct Pipes {
         int interfaceNumber = -1;
@@ -90,17 +96,19 @@ private:
     class InFlight;
 
     RequestConnection(UsbDevice& device, const Pipes& pipes, const RequestProtocolOptions& options);
-    bool execute(Request& request);
-    bool sendRecord(Request& request);
-    bool runDataPhase(Request& request);
+    bool Execute(Request& request);
+    bool SendRecord(Request& request);
+    bool RunDataPhase(Request& request);
+
+    void SetLastError(std::uint32_t error);
 
     UsbDevice& device_;
     Pipes pipes_;
     RequestProtocolOptions options_;
-    std::uint32_t chunkSize_;
-    std::uint32_t lastError_ = 0;
+    std::atomic<std::uint32_t> chunkSize_; // changed only under the device lock
     mutable std::mutex listMutex_;
     std::list<const Request*> inFlight_;
+    std::map<std::thread::id, std::uint32_t> lastErrors_; // under listMutex_
 };
 
 } // namespace usblink

@@ -28,12 +28,12 @@ enum class UsbError : int {
     Other = -99,
 };
 
-const char* usbErrorName(UsbError error);
+const char* UsbErrorName(UsbError error);
 
 struct TransferResult {
     UsbError error = UsbError::None;
     std::size_t transferred = 0;
-    bool ok() const { return error == UsbError::None; }
+    bool Ok() const { return error == UsbError::None; }
 };
 
 enum class TransferType : std::uint8_t { Control = 0, Isochronous = 1, Bulk = 2, Interrupt = 3 };
@@ -43,8 +43,8 @@ struct EndpointDescriptor {
     std::uint8_t attributes = 0; // bits 0-1: transfer type
     std::uint16_t maxPacketSize = 64;
 
-    TransferType type() const { return static_cast<TransferType>(attributes & 3); }
-    bool isIn() const { return (address & 0x80) != 0; }
+    TransferType Type() const { return static_cast<TransferType>(attributes & 3); }
+    bool IsIn() const { return (address & 0x80) != 0; }
 };
 
 struct InterfaceDescriptor {
@@ -76,7 +76,7 @@ struct UsbDeviceInfo {
     std::vector<std::uint8_t> ports; // port numbers from the root hub down
 
     // "bus-port.port...", the name of the device's place on the bus (as the kernel spells it).
-    std::string locationText() const;
+    std::string LocationText() const;
 };
 
 struct ControlSetup {
@@ -91,52 +91,57 @@ class UsbDevice {
 public:
     virtual ~UsbDevice() = default;
 
-    virtual const UsbDeviceInfo& info() const = 0;
+    virtual const UsbDeviceInfo& Info() const = 0;
     // The serial-number string descriptor, empty when the device has none or it cannot be read.
-    virtual std::string serialNumber() = 0;
+    virtual std::string SerialNumber() = 0;
 
-    virtual UsbError getConfiguration(int& value) = 0;
-    virtual UsbError setConfiguration(int value) = 0;
-    // The descriptor of the active configuration (of the first one when the device is unconfigured).
-    virtual UsbError configDescriptor(ConfigDescriptor& out) = 0;
-    // Claims an interface, detaching a kernel driver bound to it first (it is re-attached on release).
-    virtual UsbError claimInterface(int number) = 0;
-    virtual UsbError releaseInterface(int number) = 0;
+    virtual UsbError GetConfiguration(int& value) = 0;
+    virtual UsbError SetConfiguration(int value) = 0;
+    // The descriptor of the active configuration (of the first one when the device is
+    // unconfigured).
+    virtual UsbError GetConfigDescriptor(ConfigDescriptor& out) = 0;
+    // Claims an interface, detaching a kernel driver bound to it first (it is re-attached on
+    // release).
+    virtual UsbError ClaimInterface(int number) = 0;
+    virtual UsbError ReleaseInterface(int number) = 0;
 
-    virtual TransferResult control(const ControlSetup& setup, std::span<std::uint8_t> data,
+    virtual TransferResult Control(const ControlSetup& setup, std::span<std::uint8_t> data,
                                    unsigned timeoutMs) = 0;
-    virtual TransferResult bulkWrite(std::uint8_t endpoint, std::span<const std::uint8_t> data,
+    virtual TransferResult BulkWrite(std::uint8_t endpoint, std::span<const std::uint8_t> data,
                                      unsigned timeoutMs) = 0;
-    virtual TransferResult bulkRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer, unsigned timeoutMs) = 0;
-    virtual TransferResult interruptRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
+    virtual TransferResult BulkRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
+                                    unsigned timeoutMs) = 0;
+    virtual TransferResult InterruptRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer,
                                          unsigned timeoutMs) = 0;
-    virtual UsbError reset() = 0;
+    virtual UsbError Reset() = 0;
 
-    // The device lock shared by every process that talks to this device. Nested calls count: the
-    // device is released when the last lock is undone.
-    virtual UsbError lock() = 0;
-    virtual void unlock() = 0;
+    // The device lock: it serialises the threads of this process and the processes of this user
+    // that talk to this device. The thread that holds it may lock again (nested calls count); the
+    // device is released when that thread undoes its last lock.
+    virtual UsbError Lock() = 0;
+    virtual void Unlock() = 0;
 };
 
 class UsbTransport {
 public:
     virtual ~UsbTransport() = default;
     // The devices present now, in bus order; an empty list when the bus cannot be read.
-    virtual std::vector<UsbDeviceInfo> enumerate() = 0;
-    virtual std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) = 0;
+    virtual std::vector<UsbDeviceInfo> Enumerate() = 0;
+    virtual std::unique_ptr<UsbDevice> Open(const UsbDeviceInfo& device, UsbError& error) = 0;
 };
 
 // Holds a device lock for a scope.
 class DeviceLockGuard {
 public:
-    explicit DeviceLockGuard(UsbDevice& device) : device_(device), error_(device.lock()) {}
+    explicit DeviceLockGuard(UsbDevice& device) : device_(device), error_(device.Lock()) {}
     ~DeviceLockGuard() {
-        if (error_ == UsbError::None) device_.unlock();
+        if (error_ == UsbError::None)
+            device_.Unlock();
     }
     DeviceLockGuard(const DeviceLockGuard&) = delete;
     DeviceLockGuard& operator=(const DeviceLockGuard&) = delete;
-    UsbError error() const { return error_; }
-    bool locked() const { return error_ == UsbError::None; }
+    UsbError Error() const { return error_; }
+    bool Locked() const { return error_ == UsbError::None; }
 
 private:
     UsbDevice& device_;

@@ -8,10 +8,13 @@ using namespace penlink_test;
 
 namespace {
 
-std::string image(const std::string& headerStart, std::size_t headerLength, std::size_t dataLength) {
+std::string image(const std::string& headerStart, std::size_t headerLength,
+                  std::size_t dataLength) {
     std::string bytes(headerLength, '\0');
-    bytes.replace(0, std::min(headerStart.size(), headerLength), headerStart.substr(0, headerLength));
-    for (std::size_t i = 0; i < dataLength; ++i) bytes += static_cast<char>((i * 13 + 1) & 0xFF);
+    bytes.replace(0, std::min(headerStart.size(), headerLength),
+                  headerStart.substr(0, headerLength));
+    for (std::size_t i = 0; i < dataLength; ++i)
+        bytes += static_cast<char>((i * 13 + 1) & 0xFF);
     return bytes;
 }
 
@@ -25,9 +28,9 @@ std::uint32_t checksumOf(const std::string& data) {
 class FirmwareTest : public PenlinkTest {
 protected:
     int send(const std::string& bytes) {
-        const std::string path = writeFile("image.bin", bytes);
+        const std::string path = WriteFile("image.bin", bytes);
         const char* given = path.c_str();
-        return library->sendFirmware(&given, messages, sizeof messages);
+        return library->SendFirmware(&given, messages, sizeof messages);
     }
     char messages[256] = {};
 };
@@ -49,11 +52,11 @@ TEST_F(FirmwareTest, ImagesAreCheckedAgainstTheLimitsOfTheirKind) {
         {"BSAP", 16384, 81920, 0, nullptr},
         {"PALL", 16384, 1048576, 0, nullptr},
         {"PALL", 16384, 1048578, -2, "Error: Data File too small or too large: 1048578 bytes.\n"},
-        {"XYZW", 65536, 65536, 0, nullptr}, // any other tag has the limits of PROG
+        {"XYZW", 65536, 65536, 0, nullptr},  // any other tag has the limits of PROG
         {"XYZW", 16384, 65536, -2, nullptr}, // ... and its 64 KiB header
         {"PR", 2, 0, -2, "Error: Data File too small or too large: 0 bytes.\n"},
     };
-    RequestDevice added = addRequestDevice("BOOTLOADER");
+    RequestDevice added = AddRequestDevice("BOOTLOADER");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.data));
         messages[0] = '\0';
@@ -63,16 +66,16 @@ TEST_F(FirmwareTest, ImagesAreCheckedAgainstTheLimitsOfTheirKind) {
             EXPECT_STREQ(messages, c.message);
         }
         EXPECT_EQ(added.peer->files.size(), c.result == 0 ? 1u : 0u);
-        EXPECT_EQ(library->activeDevice(), -1) << "no device is active afterwards";
-        EXPECT_TRUE(folderFiles().size() == 1) << "only the image is left";
+        EXPECT_EQ(library->ActiveDevice(), -1) << "no device is active afterwards";
+        EXPECT_TRUE(FolderFiles().size() == 1) << "only the image is left";
     }
 }
 
 TEST_F(FirmwareTest, ARequestDeviceInUpdateModeGetsTheUploadFormAsAFirmwareFile) {
-    RequestDevice added = addRequestDevice("BOOTLOADER");
+    RequestDevice added = AddRequestDevice("BOOTLOADER");
     const std::string bytes = image("PROG version 1.23 of the firmware", 65536, 65536);
     ASSERT_EQ(send(bytes), 0);
-    EXPECT_TRUE(clock.sleeps().empty()) << "a device in update mode is not reset first";
+    EXPECT_TRUE(clock.Sleeps().empty()) << "a device in update mode is not reset first";
     ASSERT_EQ(added.peer->files.size(), 1u);
     const auto& file = added.peer->files[0];
     EXPECT_EQ(file.kind, 8);
@@ -83,35 +86,36 @@ TEST_F(FirmwareTest, ARequestDeviceInUpdateModeGetsTheUploadFormAsAFirmwareFile)
     header += header.size() % 2 ? "\r" : " \r";
     EXPECT_EQ(header.size() % 2, 0u);
     EXPECT_EQ(std::string(file.data.begin(), file.data.end()), header + data);
-    EXPECT_STREQ(messages, "Sending program data\n\n PROG version 1.23 of the firmware\n\n Please wait...\n");
+    EXPECT_STREQ(messages,
+                 "Sending program data\n\n PROG version 1.23 of the firmware\n\n Please wait...\n");
 }
 
 TEST_F(FirmwareTest, APrinterClassDeviceIsResetAndGetsTheFirmwareUpdateCommandFirst) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_LP_A4", "S1");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_LP_A4", "S1");
     const std::string bytes = image("CONF", 16384, 16384);
     ASSERT_EQ(send(bytes), 0);
-    EXPECT_EQ(printer.peer->commands.front(), "\x1b.A");             // the scan's tool query
+    EXPECT_EQ(printer.peer->commands.front(), "\x1b.A"); // the scan's tool query
     EXPECT_NE(std::find(printer.peer->commands.begin(), printer.peer->commands.end(), "\x1b.K"),
-              printer.peer->commands.end());                         // the reset of the abort
-    EXPECT_EQ(clock.sleeps(), std::vector<std::uint32_t>{5000});
+              printer.peer->commands.end()); // the reset of the abort
+    EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{5000});
     ASSERT_EQ(sink.documents.size(), 1u);
     const std::string& document = sink.documents[0].bytes;
     EXPECT_EQ(document.substr(0, 4), "\x1b.DL");
     EXPECT_EQ(document.substr(4, 5), "CONF ");
     EXPECT_EQ(document.substr(document.size() - 16384), bytes.substr(16384));
-    EXPECT_EQ(library->activeDevice(), -1);
+    EXPECT_EQ(library->ActiveDevice(), -1);
 }
 
 TEST_F(FirmwareTest, UnreadableImagesAndUndrivablePortsFail) {
     const char* missing = "/nonexistent/image.bin";
-    addPrinterDevice("PENLINK_LP_A4", "S1");
-    EXPECT_EQ(library->sendFirmware(&missing, messages, sizeof messages), -2);
-    EXPECT_EQ(library->sendFirmware(nullptr, messages, sizeof messages), -2);
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
+    EXPECT_EQ(library->SendFirmware(&missing, messages, sizeof messages), -2);
+    EXPECT_EQ(library->SendFirmware(nullptr, messages, sizeof messages), -2);
 
-    bus.removeAll();
+    bus.RemoveAll();
     queues.list = {{"Old labels", "parallel:/dev/lp0", "PENLINK_LP_A4"}};
     EXPECT_EQ(send(image("CONF", 16384, 16384)), -4);
-    EXPECT_EQ(folderFiles().size(), 1u);
+    EXPECT_EQ(FolderFiles().size(), 1u);
 }
 
 TEST(FirmwareImage, TheHeaderLineCarriesNameLengthAndChecksumAndHasAnEvenLength) {
@@ -121,16 +125,17 @@ TEST(FirmwareImage, TheHeaderLineCarriesNameLengthAndChecksumAndHasAnEvenLength)
         std::uint32_t checksum;
         const char* line;
     } cases[] = {
-        {"PROG", 4, 0x406, "PROG 4 406 \r"},   // odd so far: a carriage return
+        {"PROG", 4, 0x406, "PROG 4 406 \r"},    // odd so far: a carriage return
         {"PROG1", 4, 0x406, "PROG1 4 406  \r"}, // even so far: a blank and a carriage return
-        {"PROG123456789012345678901234567890", 0x10000, 0xABCDEF, "PROG12345678901234567890 10000 abcdef  \r"},
+        {"PROG123456789012345678901234567890", 0x10000, 0xABCDEF,
+         "PROG12345678901234567890 10000 abcdef  \r"},
     };
     for (const Case& c : cases) {
         usblink::FirmwareImage image;
         image.headerText = c.header;
         image.dataLength = c.length;
         image.checksum = c.checksum;
-        EXPECT_EQ(usblink::firmwareHeaderLine(image), c.line);
+        EXPECT_EQ(usblink::FirmwareHeaderLine(image), c.line);
     }
 }
 
@@ -143,7 +148,8 @@ TEST(FirmwareImage, TheChecksumSumsBigEndianPairsAndAHeaderTextStopsAtItsField) 
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     usblink::FirmwareImage image;
-    EXPECT_EQ(usblink::readFirmwareImage(file, kinds, other, 16, image), usblink::FirmwareCheck::Accepted);
+    EXPECT_EQ(usblink::ReadFirmwareImage(file, kinds, other, 16, image),
+              usblink::FirmwareCheck::Accepted);
     EXPECT_EQ(image.checksum, 0x0406u);
     EXPECT_EQ(image.headerText, std::string(128, 'H'));
     EXPECT_EQ(image.kind, &other);
@@ -157,7 +163,8 @@ TEST(FirmwareImage, ReadingStopsKeepingAtTheCapacityAndTheImageIsRefused) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     usblink::FirmwareImage image;
-    EXPECT_EQ(usblink::readFirmwareImage(file, {}, other, 10, image), usblink::FirmwareCheck::OutOfLimits);
+    EXPECT_EQ(usblink::ReadFirmwareImage(file, {}, other, 10, image),
+              usblink::FirmwareCheck::OutOfLimits);
     EXPECT_EQ(image.data.size(), 10u);
     EXPECT_EQ(image.dataLength, 20u);
     std::fclose(file);
@@ -166,19 +173,20 @@ TEST(FirmwareImage, ReadingStopsKeepingAtTheCapacityAndTheImageIsRefused) {
 TEST(FirmwareMessages, LeadingLinesMakeRoomAndAnOverlongMessageIsCut) {
     char buffer[256];
     const std::string first(99, 'a'), second(100, 'b');
-    std::snprintf(buffer, sizeof buffer, "%s\n%s", first.c_str(), second.c_str()); // 200 bytes, two lines
+    std::snprintf(buffer, sizeof buffer, "%s\n%s", first.c_str(),
+                  second.c_str()); // 200 bytes, two lines
     const std::string message = "Sending program data\n\n PROG 1.0 release\n\n Please wait...\n";
-    penlink::appendMessage(buffer, sizeof buffer, message);
+    penlink::AppendMessage(buffer, sizeof buffer, message);
     EXPECT_EQ(std::string(buffer), second + message);
 
     char small[12] = "one\ntwo\n";
-    penlink::appendMessage(small, sizeof small, "three\n");
+    penlink::AppendMessage(small, sizeof small, "three\n");
     EXPECT_STREQ(small, "two\nthree\n");
-    penlink::appendMessage(small, sizeof small, "a message far too long for the buffer\n");
+    penlink::AppendMessage(small, sizeof small, "a message far too long for the buffer\n");
     EXPECT_STREQ(small, "a message f");
 
     char unterminated[4] = {'x', 'y', 'z', 'w'};
-    penlink::appendMessage(unterminated, sizeof unterminated, "k");
+    penlink::AppendMessage(unterminated, sizeof unterminated, "k");
     EXPECT_STREQ(unterminated, "k") << "a buffer without a terminator is never read past its end";
 }
 

@@ -6,13 +6,14 @@ using namespace usblink;
 
 TEST(LibusbTransport, EnumeratesTheMachinesDevicesWithoutError) {
     LibusbTransport transport;
-    const std::vector<UsbDeviceInfo> devices = transport.enumerate();
-    for (const UsbDeviceInfo& device : devices) EXPECT_FALSE(device.locationText().empty());
+    const std::vector<UsbDeviceInfo> devices = transport.Enumerate();
+    for (const UsbDeviceInfo& device : devices)
+        EXPECT_FALSE(device.LocationText().empty());
     // A place on the bus where no device sits cannot be opened.
     UsbDeviceInfo nowhere;
     nowhere.bus = 250;
     nowhere.ports = {9, 9, 9};
     UsbError error = UsbError::None;
-    EXPECT_EQ(transport.open(nowhere, error), nullptr);
+    EXPECT_EQ(transport.Open(nowhere, error), nullptr);
     EXPECT_NE(error, UsbError::None);
 }

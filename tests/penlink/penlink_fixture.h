@@ -29,10 +29,12 @@ public:
     std::vector<Document> documents;
     int failAt = -1; // the index of a document to refuse
 
-    bool sendDocument(const penlink::PenlinkDevice& device, std::string_view name,
+    bool SendDocument(const penlink::PenlinkDevice& device, std::string_view name,
                       std::span<const std::uint8_t> bytes) override {
-        if (static_cast<int>(documents.size()) == failAt) return false;
-        documents.push_back({device.Name, std::string(name), std::string(bytes.begin(), bytes.end())});
+        if (static_cast<int>(documents.size()) == failAt)
+            return false;
+        documents.push_back(
+            {device.Name, std::string(name), std::string(bytes.begin(), bytes.end())});
         return true;
     }
 };
@@ -43,19 +45,22 @@ public:
     std::vector<penlink::PrintQueue> queues() override { return list; }
 };
 
-inline std::string readWholeFile(const std::string& path) {
+inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The row of the placeholder model table with an identification.
-inline int rowNamed(const char* hardwareId) { return penlink::findModelRowByHardwareId(hardwareId); }
+inline int RowNamed(const char* hardwareId) {
+    return penlink::FindModelRowByHardwareId(hardwareId);
+}
 
 class PenlinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A folder of this run's own, so that runs at the same time never share job files.
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "penlink_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::path(::testing::TempDir()) / "penlink_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         library = std::make_unique<penlink::PenlinkLibrary>(
@@ -70,15 +75,18 @@ protected:
         std::shared_ptr<SimulatedDevice> device;
         std::shared_ptr<RequestPeer> peer;
     };
-    RequestDevice addRequestDevice(const std::string& type, const std::string& firmware = "1.0 A4",
+    RequestDevice AddRequestDevice(const std::string& type, const std::string& firmware = "1.0 A4",
                                    const std::string& tool = "T", std::uint8_t port = 0) {
-        const std::uint8_t at = port != 0 ? port : static_cast<std::uint8_t>(bus.devices().size() + 1);
-        auto device = makeRequestDevice(clock, 1, {at});
-        bus.add(device);
-        auto peer = RequestPeer::attach(*device);
+        const std::uint8_t at =
+            port != 0 ? port : static_cast<std::uint8_t>(bus.Devices().size() + 1);
+        auto device = MakeRequestDevice(clock, 1, {at});
+        bus.Add(device);
+        auto peer = RequestPeer::Attach(*device);
         peer->answers["5"] = type;
-        if (!firmware.empty()) peer->answers["6"] = firmware;
-        if (!tool.empty()) peer->answers["A"] = tool;
+        if (!firmware.empty())
+            peer->answers["6"] = firmware;
+        if (!tool.empty())
+            peer->answers["A"] = tool;
         return {device, peer};
     }
 
@@ -86,33 +94,39 @@ protected:
         std::shared_ptr<SimulatedDevice> device;
         std::shared_ptr<PrinterClassPeer> peer;
     };
-    PrinterDevice addPrinterDevice(const char* hardwareId, const std::string& serial, const std::string& tool = "T",
+    PrinterDevice AddPrinterDevice(const char* hardwareId, const std::string& serial,
+                                   const std::string& tool = "T",
                                    const std::string& firmware = {}) {
-        const penlink::ModelRow& row = penlink::modelRows()[static_cast<std::size_t>(rowNamed(hardwareId))];
-        auto device = makePrinterClassDevice(clock, row.vendorId, row.productId, 2,
-                                             {static_cast<std::uint8_t>(bus.devices().size() + 1)}, serial);
-        bus.add(device);
-        auto peer = PrinterClassPeer::attach(*device);
-        if (!tool.empty()) peer->answers["\x1b.A"] = tool;
-        if (!firmware.empty()) peer->answers["\x1b.6"] = firmware;
+        const penlink::ModelRow& row =
+            penlink::ModelRows()[static_cast<std::size_t>(RowNamed(hardwareId))];
+        auto device =
+            MakePrinterClassDevice(clock, row.vendorId, row.productId, 2,
+                                   {static_cast<std::uint8_t>(bus.Devices().size() + 1)}, serial);
+        bus.Add(device);
+        auto peer = PrinterClassPeer::Attach(*device);
+        if (!tool.empty())
+            peer->answers["\x1b.A"] = tool;
+        if (!firmware.empty())
+            peer->answers["\x1b.6"] = firmware;
         return {device, peer};
     }
 
-    std::vector<std::string> folderFiles() const {
+    std::vector<std::string> FolderFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename());
         return names;
     }
 
-    std::string writeFile(const std::string& name, const std::string& bytes) const {
+    std::string WriteFile(const std::string& name, const std::string& bytes) const {
         const std::filesystem::path path = folder / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
 
-    static std::string readFile(const std::string& path) { return readWholeFile(path); }
+    static std::string ReadFile(const std::string& path) { return ReadWholeFile(path); }
 
-    int write(const char* text) { return library->writeBuffer(&text); }
+    int Write(const char* text) { return library->WriteBuffer(&text); }
 
     ManualClock clock;
     SimulatedBus bus{clock};

@@ -13,16 +13,16 @@ namespace {
 class PrintPathTest : public PenlinkTest {};
 
 TEST_F(PrintPathTest, WritesAreJoinedIntoOneRawDocument) {
-    addPrinterDevice("PENLINK_LP_A4", "S1");
-    EXPECT_EQ(library->sendBuffer(), 0) << "nothing written yet";
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
+    EXPECT_EQ(library->SendBuffer(), 0) << "nothing written yet";
     EXPECT_TRUE(sink.documents.empty());
-    EXPECT_EQ(write("IN;"), 0);
-    EXPECT_EQ(write("PU0,0;"), 0);
-    EXPECT_EQ(library->sendBuffer(), 0);
+    EXPECT_EQ(Write("IN;"), 0);
+    EXPECT_EQ(Write("PU0,0;"), 0);
+    EXPECT_EQ(library->SendBuffer(), 0);
     ASSERT_EQ(sink.documents.size(), 1u);
     EXPECT_EQ(sink.documents[0].bytes, "IN;PU0,0;");
-    EXPECT_TRUE(folderFiles().empty());
-    EXPECT_FALSE(library->jobOpen());
+    EXPECT_TRUE(FolderFiles().empty());
+    EXPECT_FALSE(library->JobOpen());
 }
 
 TEST_F(PrintPathTest, AnUnlockedDeviceGetsThePrefixInPlaceOfTheLeadingIn) {
@@ -35,15 +35,15 @@ TEST_F(PrintPathTest, AnUnlockedDeviceGetsThePrefixInPlaceOfTheLeadingIn) {
         {"PU0,0;", "PU0,0;"},
         {"I", "I"},
     };
-    PrinterDevice printer = addPrinterDevice("PENLINK_PARTNER1_A4", "S9");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_PARTNER1_A4", "S9");
     printer.peer->answers["\x1b.U"] = "PA00000041";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.job);
-        library->close();
-        ASSERT_EQ(write(c.job), 0);
+        library->Close();
+        ASSERT_EQ(Write(c.job), 0);
         sink.documents.clear();
-        ASSERT_EQ(library->sendBuffer(), 0);
-        const std::int32_t value = library->devices()[0].UnlockValue;
+        ASSERT_EQ(library->SendBuffer(), 0);
+        const std::int32_t value = library->Devices()[0].UnlockValue;
         ASSERT_GE(value, 0);
         std::string expected = c.delivered;
         if (const auto at = expected.find("{}"); at != std::string::npos)
@@ -51,7 +51,7 @@ TEST_F(PrintPathTest, AnUnlockedDeviceGetsThePrefixInPlaceOfTheLeadingIn) {
         ASSERT_EQ(sink.documents.size(), 2u); // the scan's unlock job, then the job
         EXPECT_EQ(sink.documents[0].name, "MU");
         EXPECT_EQ(sink.documents[1].bytes, expected);
-        EXPECT_TRUE(folderFiles().empty());
+        EXPECT_TRUE(FolderFiles().empty());
     }
 }
 
@@ -67,15 +67,16 @@ TEST_F(PrintPathTest, FilesAreSentInPiecesOfOneMebibyte) {
         {2 * MiB, {MiB, MiB, 0}},
         {5 * MiB / 2, {MiB, MiB, MiB / 2}},
     };
-    addPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         std::string bytes(c.size, '\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
-        const std::string path = writeFile("plot.plt", bytes);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i % 251);
+        const std::string path = WriteFile("plot.plt", bytes);
         const char* given = path.c_str();
         sink.documents.clear();
-        ASSERT_EQ(library->sendFile(&given), 0);
+        ASSERT_EQ(library->SendFile(&given), 0);
         EXPECT_EQ(given, path.c_str()) << "no unlock: the caller's name stays";
         std::vector<std::size_t> pieces;
         std::string joined;
@@ -90,37 +91,37 @@ TEST_F(PrintPathTest, FilesAreSentInPiecesOfOneMebibyte) {
 }
 
 TEST_F(PrintPathTest, AFailingDocumentOrFileIsReported) {
-    addPrinterDevice("PENLINK_LP_A4", "S1");
-    const std::string path = writeFile("big.plt", std::string(1024 * 1024 + 5, 'x'));
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
+    const std::string path = WriteFile("big.plt", std::string(1024 * 1024 + 5, 'x'));
     const char* given = path.c_str();
     sink.failAt = 1;
-    EXPECT_EQ(library->sendFile(&given), -3);
+    EXPECT_EQ(library->SendFile(&given), -3);
     EXPECT_EQ(sink.documents.size(), 1u);
     const char* missing = "/nonexistent/file.plt";
-    EXPECT_EQ(library->sendFile(&missing), -2);
-    EXPECT_EQ(library->sendFile(nullptr), -1);
+    EXPECT_EQ(library->SendFile(&missing), -2);
+    EXPECT_EQ(library->SendFile(nullptr), -1);
 }
 
 TEST_F(PrintPathTest, JobFilesAreFreshPrivateAndGoneAfterSendOrAbort) {
-    addPrinterDevice("PENLINK_LP_A4", "S1");
-    ASSERT_EQ(write("IN;"), 0);
-    std::vector<std::string> files = folderFiles();
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
+    ASSERT_EQ(Write("IN;"), 0);
+    std::vector<std::string> files = FolderFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].starts_with("~pnlkb")) << files[0];
     struct stat info {};
     ASSERT_EQ(::stat((folder / files[0]).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(library->abort(), 0);
-    EXPECT_TRUE(folderFiles().empty());
-    EXPECT_EQ(library->sendBuffer(), 0);
+    EXPECT_EQ(library->Abort(), 0);
+    EXPECT_TRUE(FolderFiles().empty());
+    EXPECT_EQ(library->SendBuffer(), 0);
     EXPECT_TRUE(sink.documents.empty()) << "an aborted job is never sent";
 
-    ASSERT_EQ(write("IN;"), 0);
-    const std::string first = folderFiles().at(0);
-    ASSERT_EQ(library->sendBuffer(), 0);
-    ASSERT_EQ(write("PU;"), 0);
-    EXPECT_NE(folderFiles().at(0), first) << "each job has a file of its own";
-    ASSERT_EQ(library->sendBuffer(), 0);
+    ASSERT_EQ(Write("IN;"), 0);
+    const std::string first = FolderFiles().at(0);
+    ASSERT_EQ(library->SendBuffer(), 0);
+    ASSERT_EQ(Write("PU;"), 0);
+    EXPECT_NE(FolderFiles().at(0), first) << "each job has a file of its own";
+    ASSERT_EQ(library->SendBuffer(), 0);
     EXPECT_EQ(sink.documents.back().bytes, "PU;");
 }
 
@@ -142,7 +143,8 @@ TEST_F(PrintPathTest, TheTemporaryFolderFollowsTmpTempAndTmpdir) {
     for (int i = 0; i < 3; ++i) {
         const char* value = std::getenv(names[i]);
         had[i] = value != nullptr;
-        if (had[i]) saved[i] = value;
+        if (had[i])
+            saved[i] = value;
     }
     for (const Case& c : cases) {
         const char* values[] = {c.tmp, c.temp, c.tmpdir};
@@ -152,7 +154,7 @@ TEST_F(PrintPathTest, TheTemporaryFolderFollowsTmpTempAndTmpdir) {
             else
                 ::unsetenv(names[i]);
         }
-        EXPECT_EQ(penlink::temporaryFolder(), c.folder);
+        EXPECT_EQ(penlink::TemporaryFolder(), c.folder);
     }
     for (int i = 0; i < 3; ++i) {
         if (had[i])
@@ -163,94 +165,95 @@ TEST_F(PrintPathTest, TheTemporaryFolderFollowsTmpTempAndTmpdir) {
 }
 
 TEST_F(PrintPathTest, TheCopyNameHandedToTheCallerStaysValidAfterLaterJobs) {
-    PrinterDevice printer = addPrinterDevice("PENLINK_PARTNER1_A4", "S9");
+    PrinterDevice printer = AddPrinterDevice("PENLINK_PARTNER1_A4", "S9");
     printer.peer->answers["\x1b.U"] = "PA00000041";
-    const std::string path = writeFile("user.plt", "IN;SP1;");
+    const std::string path = WriteFile("user.plt", "IN;SP1;");
     const char* given = path.c_str();
-    ASSERT_EQ(library->sendFile(&given), 0);
+    ASSERT_EQ(library->SendFile(&given), 0);
     ASSERT_NE(given, path.c_str());
     const std::string handed = given;
     EXPECT_EQ(std::filesystem::path(handed).parent_path(), folder);
-    const std::string value = std::to_string(library->devices()[0].UnlockValue);
-    EXPECT_EQ(readFile(handed), ";IN;MU" + value + ";;SP1;");
+    const std::string value = std::to_string(library->Devices()[0].UnlockValue);
+    EXPECT_EQ(ReadFile(handed), ";IN;MU" + value + ";;SP1;");
     EXPECT_EQ(sink.documents.back().bytes, ";IN;MU" + value + ";;SP1;");
-    EXPECT_EQ(readFile(path), "IN;SP1;") << "the caller's file is left alone";
+    EXPECT_EQ(ReadFile(path), "IN;SP1;") << "the caller's file is left alone";
 
     const char* again = path.c_str();
-    ASSERT_EQ(library->sendFile(&again), 0);
-    ASSERT_EQ(write("IN;PU;"), 0);
-    ASSERT_EQ(library->sendBuffer(), 0);
+    ASSERT_EQ(library->SendFile(&again), 0);
+    ASSERT_EQ(Write("IN;PU;"), 0);
+    ASSERT_EQ(library->SendBuffer(), 0);
     EXPECT_EQ(std::string(given), handed);
     EXPECT_NE(std::string(again), handed);
 }
 
 TEST_F(PrintPathTest, AJobForAPortThatCannotBeDrivenFailsAndDoesNotGather) {
     queues.list = {{"Old labels", "parallel:/dev/lp0", "PENLINK_LP_A4"}};
-    ASSERT_EQ(write("IN;"), 0);
-    EXPECT_EQ(library->sendBuffer(), -4);
-    EXPECT_FALSE(library->jobOpen());
-    EXPECT_TRUE(folderFiles().empty());
-    const std::string path = writeFile("x.plt", "IN;");
+    ASSERT_EQ(Write("IN;"), 0);
+    EXPECT_EQ(library->SendBuffer(), -4);
+    EXPECT_FALSE(library->JobOpen());
+    EXPECT_TRUE(FolderFiles().empty());
+    const std::string path = WriteFile("x.plt", "IN;");
     const char* given = path.c_str();
-    EXPECT_EQ(library->sendFile(&given), -4);
+    EXPECT_EQ(library->SendFile(&given), -4);
 
     // The printer comes on USB: the next job holds only its own commands.
-    addPrinterDevice("PENLINK_LP_A4", "S1");
+    AddPrinterDevice("PENLINK_LP_A4", "S1");
     queues.list.clear();
-    library->close();
-    ASSERT_EQ(write("PU;"), 0);
-    ASSERT_EQ(library->sendBuffer(), 0);
+    library->Close();
+    ASSERT_EQ(Write("PU;"), 0);
+    ASSERT_EQ(library->SendBuffer(), 0);
     ASSERT_EQ(sink.documents.size(), 1u);
     EXPECT_EQ(sink.documents[0].bytes, "PU;");
 }
 
 TEST_F(PrintPathTest, ARequestDeviceGetsTheJobAsOneFileTransfer) {
-    RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
-    ASSERT_EQ(write("IN;"), 0);
-    ASSERT_EQ(write("PU0,0;"), 0);
-    clock.sleeps();
-    ASSERT_EQ(library->sendBuffer(), 0);
+    RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
+    ASSERT_EQ(Write("IN;"), 0);
+    ASSERT_EQ(Write("PU0,0;"), 0);
+    clock.Sleeps();
+    ASSERT_EQ(library->SendBuffer(), 0);
     ASSERT_EQ(added.peer->files.size(), 1u);
     const auto& file = added.peer->files[0];
     EXPECT_EQ(file.kind, 2);
     EXPECT_EQ(std::string(file.data.begin(), file.data.end()), "IN;PU0,0;");
     EXPECT_TRUE(file.name.starts_with("~pnlkb"));
-    EXPECT_EQ(clock.sleeps(), std::vector<std::uint32_t>{100});
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{100});
+    EXPECT_TRUE(FolderFiles().empty());
 
     added.peer->status[2] = 0x4100; // too little free space
-    ASSERT_EQ(write("IN;"), 0);
-    EXPECT_EQ(library->sendBuffer(), -4);
-    EXPECT_TRUE(folderFiles().empty());
+    ASSERT_EQ(Write("IN;"), 0);
+    EXPECT_EQ(library->SendBuffer(), -4);
+    EXPECT_TRUE(FolderFiles().empty());
 }
 
 TEST_F(PrintPathTest, AnUnlockedRequestDeviceGetsThePrefixedJob) {
-    RequestDevice added = addRequestDevice("LABELPRINTER", "1.0 A4");
+    RequestDevice added = AddRequestDevice("LABELPRINTER", "1.0 A4");
     added.peer->answers["U"] = "LP0000ABCD";
-    ASSERT_EQ(write("IN;PU0,0;"), 0);
-    ASSERT_EQ(library->sendBuffer(), 0);
+    ASSERT_EQ(Write("IN;PU0,0;"), 0);
+    ASSERT_EQ(library->SendBuffer(), 0);
     ASSERT_EQ(added.peer->files.size(), 2u); // the unlock during the scan, then the job
     const auto& file = added.peer->files[1];
-    const std::string value = std::to_string(penlink::unlockTransform(0xABCD));
+    const std::string value = std::to_string(penlink::UnlockTransform(0xABCD));
     EXPECT_EQ(std::string(file.data.begin(), file.data.end()), ";IN;MU" + value + ";;PU0,0;");
-    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(FolderFiles().empty());
 }
 
 TEST(UnlockPrefix, ASourceShorterThanTwoBytesIsCopiedAsItIs) {
     const std::string folder = ::testing::TempDir();
-    for (const std::string& content : {std::string(), std::string("I"), std::string("IN"), std::string("iN;x")}) {
+    for (const std::string& content :
+         {std::string(), std::string("I"), std::string("IN"), std::string("iN;x")}) {
         SCOPED_TRACE(content);
         const std::string source = folder + "/unlock-source-" + std::to_string(::getpid());
         std::ofstream(source, std::ios::binary) << content;
         penlink::JobFile copy;
-        ASSERT_EQ(penlink::makeUnlockedCopy(source, folder, 7, copy), 0);
+        ASSERT_EQ(penlink::MakeUnlockedCopy(source, folder, 7, copy), 0);
         const std::string expected = content.size() >= 2 ? ";IN;MU7;" + content.substr(2) : content;
-        EXPECT_EQ(readWholeFile(copy.path()), expected);
-        copy.remove();
+        EXPECT_EQ(ReadWholeFile(copy.Path()), expected);
+        copy.Remove();
     }
     penlink::JobFile copy;
-    EXPECT_EQ(penlink::makeUnlockedCopy(folder + "/missing-source", folder, 7, copy), -2);
-    EXPECT_FALSE(copy.exists());
+    EXPECT_EQ(penlink::MakeUnlockedCopy(folder + "/missing-source", folder, 7, copy), -2);
+    EXPECT_FALSE(copy.Exists());
 }
 
 } // namespace

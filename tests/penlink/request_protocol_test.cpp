@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 using namespace usblink;
@@ -16,33 +18,35 @@ namespace {
 class RequestProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = makeRequestDevice(clock, 1, {3});
-        bus.add(device);
-        peer = RequestPeer::attach(*device);
+        device = MakeRequestDevice(clock, 1, {3});
+        bus.Add(device);
+        peer = RequestPeer::Attach(*device);
         UsbError error = UsbError::None;
-        handle = bus.open(device->info, error);
+        handle = bus.Open(device->info, error);
         ASSERT_NE(handle, nullptr);
-        connection = RequestConnection::open(*handle);
+        connection = RequestConnection::Open(*handle);
         ASSERT_NE(connection, nullptr);
     }
 
     // Test programs run in parallel: each test writes into a folder of its own.
-    std::string writeFile(const std::string& name, std::size_t size) {
+    std::string WriteFile(const std::string& name, std::size_t size) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path folder =
-            std::filesystem::path(::testing::TempDir()) /
-            ("request_protocol_" + std::to_string(::getpid())) / test->name();
+        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                             ("request_protocol_" + std::to_string(::getpid())) /
+                                             test->name();
         std::filesystem::create_directories(folder);
         const std::filesystem::path path = folder / name;
         std::ofstream out(path, std::ios::binary);
-        for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7 + 3));
+        for (std::size_t i = 0; i < size; ++i)
+            out.put(static_cast<char>(i * 7 + 3));
         return path.string();
     }
 
-    std::size_t countTransfers(Transfer::Kind kind) const {
+    std::size_t CountTransfers(Transfer::Kind kind) const {
         std::size_t count = 0;
-        for (const Transfer& transfer : device->log())
-            if (transfer.kind == kind) ++count;
+        for (const Transfer& transfer : device->Log())
+            if (transfer.kind == kind)
+                ++count;
         return count;
     }
 
@@ -57,19 +61,19 @@ protected:
 TEST_F(RequestProtocolTest, QuerySendsItsRecordAsVendorRequestAndReadsTheFramedReply) {
     peer->answers["5"] = "LP 770";
     std::string reply;
-    ASSERT_TRUE(connection->query("5", reply));
+    ASSERT_TRUE(connection->Query("5", reply));
     EXPECT_EQ(reply, "LP 770");
-    const Transfer& control = device->log().front();
+    const Transfer& control = device->Log().front();
     EXPECT_EQ(control.kind, Transfer::Kind::Control);
     EXPECT_EQ(control.setup.requestType, 0x40);
     EXPECT_EQ(control.setup.request, 1);
     EXPECT_EQ(control.data, (std::vector<std::uint8_t>{3, 1, '5'}));
     // status on the interrupt pipe, then the length and the text on bulk IN
-    EXPECT_EQ(countTransfers(Transfer::Kind::InterruptIn), 1u);
-    EXPECT_EQ(countTransfers(Transfer::Kind::BulkIn), 2u);
+    EXPECT_EQ(CountTransfers(Transfer::Kind::InterruptIn), 1u);
+    EXPECT_EQ(CountTransfers(Transfer::Kind::BulkIn), 2u);
     EXPECT_EQ(device->lockCalls, 1);
     EXPECT_EQ(device->lockDepth, 0);
-    EXPECT_EQ(connection->lastError(), 0u);
+    EXPECT_EQ(connection->LastError(), 0u);
 }
 
 TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
@@ -79,29 +83,31 @@ TEST_F(RequestProtocolTest, ReplyLengthsAreCheckedBeforeTheReplyIsRead) {
         bool ok;
         std::size_t bulkReads;
     } cases[] = {
-        {0, 0, true, 1},     // empty reply: no second read
-        {1, 1, true, 2},
-        {300, 300, true, 2}, // the longest reply
-        {301, 301, false, 1}, // refused before the second read
-        {10, 6, false, 2},   // shorter than announced
+        {0, 0, true, 1},                           // empty reply: no second read
+        {1, 1, true, 2},      {300, 300, true, 2}, // the longest reply
+        {301, 301, false, 2},                      // refused, and its bytes drained from the pipe
+        {10, 6, false, 2},                         // shorter than announced
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.announced);
-        device->clearLog();
-        device->clearPending();
+        device->ClearLog();
+        device->ClearPending();
         peer->answers.clear();
         device->responder = [&](SimulatedDevice& self, const Transfer& transfer) {
-            if (transfer.kind != Transfer::Kind::Control) return;
-            self.queueIn(kSimInterruptIn, Step::packet(le16(0)));
-            self.queueIn(kSimBulkIn, Step::packet(le32(c.announced)));
-            if (c.sent > 0) self.queueIn(kSimBulkIn, Step::packet(std::vector<std::uint8_t>(c.sent, 'x')));
+            if (transfer.kind != Transfer::Kind::Control)
+                return;
+            self.QueueIn(kSimInterruptIn, Step::Packet(Le16(0)));
+            self.QueueIn(kSimBulkIn, Step::Packet(Le32(c.announced)));
+            if (c.sent > 0)
+                self.QueueIn(kSimBulkIn, Step::Packet(std::vector<std::uint8_t>(c.sent, 'x')));
         };
         std::string reply = "old";
-        EXPECT_EQ(connection->query("6", reply), c.ok);
+        EXPECT_EQ(connection->Query("6", reply), c.ok);
         if (c.ok) {
             EXPECT_EQ(reply, std::string(c.sent, 'x'));
         }
-        EXPECT_EQ(countTransfers(Transfer::Kind::BulkIn), c.bulkReads);
+        EXPECT_EQ(CountTransfers(Transfer::Kind::BulkIn), c.bulkReads);
+        EXPECT_EQ(device->PendingIn(kSimBulkIn), 0u);
         EXPECT_EQ(device->lockDepth, 0);
     }
 }
@@ -111,24 +117,22 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
         std::size_t size;
         std::vector<std::size_t> pieces;
     } cases[] = {
-        {0, {}},
-        {1, {1}},
-        {131072, {131072}},
-        {131073, {131072, 1}},
-        {262144, {131072, 131072}},
+        {0, {}}, {1, {1}}, {131072, {131072}}, {131073, {131072, 1}}, {262144, {131072, 131072}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         peer->records.clear();
         peer->files.clear();
-        const std::string path = writeFile("job.plt", c.size);
-        ASSERT_TRUE(connection->sendFile(path, false));
+        const std::string path = WriteFile("job.plt", c.size);
+        ASSERT_TRUE(connection->SendFile(path, false));
         ASSERT_EQ(peer->records.size(), 2u);
         EXPECT_EQ(peer->records[0], (std::vector<std::uint8_t>{5, 0x00, 0x00, 0x02, 0x00}));
         std::vector<std::uint8_t> record{2};
-        for (int i = 0; i < 4; ++i) record.push_back(static_cast<std::uint8_t>(c.size >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            record.push_back(static_cast<std::uint8_t>(c.size >> (8 * i)));
         record.push_back(7);
-        for (char ch : std::string("job.plt")) record.push_back(static_cast<std::uint8_t>(ch));
+        for (char ch : std::string("job.plt"))
+            record.push_back(static_cast<std::uint8_t>(ch));
         EXPECT_EQ(peer->records[1], record);
         ASSERT_EQ(peer->files.size(), 1u);
         EXPECT_EQ(peer->files[0].pieces, c.pieces);
@@ -141,13 +145,14 @@ TEST_F(RequestProtocolTest, FilesGoOutInChunksAfterAChunkSizeRequest) {
 }
 
 TEST_F(RequestProtocolTest, FirmwareFilesUseKindEightAndTheWholeSendHoldsOneLock) {
-    const std::string path = writeFile("fw.bin", 10);
+    const std::string path = WriteFile("fw.bin", 10);
     int deepest = 0;
-    device->responder = [&, inner = device->responder](SimulatedDevice& self, const Transfer& transfer) {
+    device->responder = [&, inner = device->responder](SimulatedDevice& self,
+                                                       const Transfer& transfer) {
         deepest = std::max(deepest, self.lockDepth);
         inner(self, transfer);
     };
-    ASSERT_TRUE(connection->sendFile(path, true));
+    ASSERT_TRUE(connection->SendFile(path, true));
     ASSERT_EQ(peer->kinds, (std::vector<std::uint8_t>{5, 8}));
     EXPECT_EQ(deepest, 2); // the send's own lock around each request's lock
     EXPECT_EQ(device->lockDepth, 0);
@@ -155,16 +160,16 @@ TEST_F(RequestProtocolTest, FirmwareFilesUseKindEightAndTheWholeSendHoldsOneLock
 }
 
 TEST_F(RequestProtocolTest, AMissingFileSendsNothing) {
-    EXPECT_FALSE(connection->sendFile(::testing::TempDir() + "/no-such-file", false));
-    EXPECT_TRUE(device->log().empty());
+    EXPECT_FALSE(connection->SendFile(::testing::TempDir() + "/no-such-file", false));
+    EXPECT_TRUE(device->Log().empty());
 }
 
 TEST_F(RequestProtocolTest, ANonZeroStatusFailsWithTheTaggedStatusAndSkipsTheDataPhase) {
     peer->status[2] = 0x1100;
-    const std::string path = writeFile("job.plt", 100);
-    EXPECT_FALSE(connection->sendFile(path, false));
-    EXPECT_EQ(connection->lastError(), 0xEF001100u);
-    EXPECT_EQ(countTransfers(Transfer::Kind::BulkOut), 0u);
+    const std::string path = WriteFile("job.plt", 100);
+    EXPECT_FALSE(connection->SendFile(path, false));
+    EXPECT_EQ(connection->LastError(), 0xEF001100u);
+    EXPECT_EQ(CountTransfers(Transfer::Kind::BulkOut), 0u);
     EXPECT_EQ(device->lockDepth, 0);
 }
 
@@ -178,17 +183,18 @@ TEST_F(RequestProtocolTest, AStalledRequestIsRepeatedOnceAfterADeviceReset) {
     } cases[] = {
         {{UsbError::Pipe}, UsbError::None, true, 1, 0},
         {{UsbError::Pipe, UsbError::Pipe}, UsbError::None, false, 1, kResetWorthyError},
-        {{UsbError::Pipe}, UsbError::Io, false, 1, transportErrorCode(UsbError::Io)},
-        {{UsbError::Io}, UsbError::None, false, 0, transportErrorCode(UsbError::Io)},
+        {{UsbError::Pipe}, UsbError::Io, false, 1, TransportErrorCode(UsbError::Io)},
+        {{UsbError::Io}, UsbError::None, false, 0, TransportErrorCode(UsbError::Io)},
     };
     for (const Case& c : cases) {
-        device->clearPending();
+        device->ClearPending();
         device->resets = 0;
         device->resetError = c.resetError;
-        for (UsbError failure : c.controlFailures) device->queueOut(0, Step::fail(failure));
-        EXPECT_EQ(connection->command(" "), c.ok);
+        for (UsbError failure : c.controlFailures)
+            device->QueueOut(0, Step::Fail(failure));
+        EXPECT_EQ(connection->Command(" "), c.ok);
         EXPECT_EQ(device->resets, c.resets);
-        EXPECT_EQ(connection->lastError(), c.lastError);
+        EXPECT_EQ(connection->LastError(), c.lastError);
         EXPECT_EQ(device->lockDepth, 0);
     }
     EXPECT_EQ(peer->texts, std::vector<std::string>{" "});
@@ -196,31 +202,69 @@ TEST_F(RequestProtocolTest, AStalledRequestIsRepeatedOnceAfterADeviceReset) {
 
 TEST_F(RequestProtocolTest, ASilentDeviceFailsAfterItsTimeOut) {
     device->responder = nullptr; // accepts the record, never answers the status
-    const std::uint64_t start = clock.nowMs();
+    const std::uint64_t start = clock.NowMs();
     std::string reply;
-    EXPECT_FALSE(connection->query("5", reply));
-    EXPECT_EQ(clock.nowMs() - start, 5000u);
-    EXPECT_EQ(connection->lastError(), transportErrorCode(UsbError::Timeout));
+    EXPECT_FALSE(connection->Query("5", reply));
+    EXPECT_EQ(clock.NowMs() - start, 5000u);
+    EXPECT_EQ(connection->LastError(), TransportErrorCode(UsbError::Timeout));
     EXPECT_TRUE(reply.empty());
 }
 
 TEST_F(RequestProtocolTest, ALockThatCannotBeTakenFailsBeforeAnythingIsSent) {
     device->lockError = UsbError::Timeout;
-    EXPECT_FALSE(connection->command("X", RequestKind::Control));
-    EXPECT_TRUE(device->log().empty());
-    EXPECT_EQ(connection->lastError(), transportErrorCode(UsbError::Timeout));
+    EXPECT_FALSE(connection->Command("X", RequestKind::Control));
+    EXPECT_TRUE(device->Log().empty());
+    EXPECT_EQ(connection->LastError(), TransportErrorCode(UsbError::Timeout));
 }
 
 TEST_F(RequestProtocolTest, ARequestIsListedWhileItRuns) {
     std::size_t during = 0;
-    device->responder = [&, inner = device->responder](SimulatedDevice& self, const Transfer& transfer) {
-        during = connection->requestsInFlight();
+    device->responder = [&, inner = device->responder](SimulatedDevice& self,
+                                                       const Transfer& transfer) {
+        during = connection->RequestsInFlight();
         inner(self, transfer);
     };
-    EXPECT_TRUE(connection->command("abc", RequestKind::Control));
+    EXPECT_TRUE(connection->Command("abc", RequestKind::Control));
     EXPECT_EQ(during, 1u);
-    EXPECT_EQ(connection->requestsInFlight(), 0u);
+    EXPECT_EQ(connection->RequestsInFlight(), 0u);
     EXPECT_EQ(peer->records.back(), (std::vector<std::uint8_t>{7, 3, 'a', 'b', 'c'}));
+}
+
+TEST_F(RequestProtocolTest, EachThreadReadsTheErrorOfItsOwnRequests) {
+    peer->answers["5"] = "LP 770"; // "7" stays unanswered: that query times out
+    std::promise<void> failed, answered;
+    std::uint32_t seenByTheFailingThread = 1;
+    std::thread failing([&] {
+        std::string reply;
+        EXPECT_FALSE(connection->Query("7", reply));
+        failed.set_value();
+        answered.get_future().wait();
+        seenByTheFailingThread = connection->LastError();
+    });
+    failed.get_future().wait();
+    std::string reply;
+    EXPECT_TRUE(connection->Query("5", reply));
+    EXPECT_EQ(connection->LastError(), 0u);
+    answered.set_value();
+    failing.join();
+    EXPECT_EQ(seenByTheFailingThread, TransportErrorCode(UsbError::Timeout));
+}
+
+TEST_F(RequestProtocolTest, RequestsOfTwoThreadsOnOneConnectionDoNotInterleave) {
+    peer->answers["5"] = "five";
+    peer->answers["6"] = "six";
+    const auto ask = [&](const char* text, const char* answer) {
+        for (int i = 0; i < 200; ++i) {
+            std::string reply;
+            ASSERT_TRUE(connection->Query(text, reply));
+            ASSERT_EQ(reply, answer);
+        }
+    };
+    std::thread other(ask, "6", "six");
+    ask("5", "five");
+    other.join();
+    EXPECT_EQ(device->lockDepth, 0);
+    EXPECT_EQ(device->lockCalls, 400);
 }
 
 TEST(RequestProtocolOpen, PicksTheInterfaceByTheCallersRule) {
@@ -241,16 +285,18 @@ TEST(RequestProtocolOpen, PicksTheInterfaceByTheCallersRule) {
     for (const Case& c : cases) {
         ManualClock clock;
         SimulatedBus bus(clock);
-        auto device = makeRequestDevice(clock, 1, {1}, c.interfaceClass, c.subClass);
+        auto device = MakeRequestDevice(clock, 1, {1}, c.interfaceClass, c.subClass);
         // a second bulk IN endpoint disqualifies the interface
-        if (c.extraEndpoint) device->config.interfaces[0].endpoints.push_back({0x84, 2, 64});
-        bus.add(device);
+        if (c.extraEndpoint)
+            device->config.interfaces[0].endpoints.push_back({0x84, 2, 64});
+        bus.Add(device);
         UsbError error = UsbError::None;
-        auto handle = bus.open(device->info, error);
+        auto handle = bus.Open(device->info, error);
         RequestProtocolOptions options;
         options.interfaceRule = c.rule;
-        auto connection = RequestConnection::open(*handle, options);
-        EXPECT_EQ(connection != nullptr, c.opens) << int(c.interfaceClass) << ' ' << int(c.subClass);
+        auto connection = RequestConnection::Open(*handle, options);
+        EXPECT_EQ(connection != nullptr, c.opens)
+            << int(c.interfaceClass) << ' ' << int(c.subClass);
         EXPECT_EQ(device->claimed.size(), c.opens ? 1u : 0u);
     }
 }
@@ -258,12 +304,12 @@ TEST(RequestProtocolOpen, PicksTheInterfaceByTheCallersRule) {
 TEST(RequestProtocolOpen, AnUnconfiguredDeviceIsConfiguredFirst) {
     ManualClock clock;
     SimulatedBus bus(clock);
-    auto device = makeRequestDevice(clock, 1, {1});
+    auto device = MakeRequestDevice(clock, 1, {1});
     device->configuration = 0;
-    bus.add(device);
+    bus.Add(device);
     UsbError error = UsbError::None;
-    auto handle = bus.open(device->info, error);
-    ASSERT_NE(RequestConnection::open(*handle), nullptr);
+    auto handle = bus.Open(device->info, error);
+    ASSERT_NE(RequestConnection::Open(*handle), nullptr);
     EXPECT_EQ(device->configuration, 1);
 }
 

@@ -8,13 +8,13 @@
 
 using usblink::UsbError;
 
-usblink::sim::ManualClock& stubClock() {
+usblink::sim::ManualClock& StubClock() {
     static usblink::sim::ManualClock clock;
     return clock;
 }
 
-usblink::sim::SimulatedBus& stubBus() {
-    static usblink::sim::SimulatedBus bus(stubClock());
+usblink::sim::SimulatedBus& StubBus() {
+    static usblink::sim::SimulatedBus bus(StubClock());
     return bus;
 }
 
@@ -34,19 +34,23 @@ struct libusb_device_handle {
 
 namespace {
 
-int code(UsbError error) { return static_cast<int>(error); } // the same numbering
+int Code(UsbError error) {
+    return static_cast<int>(error);
+} // the same numbering
 
-void unref(libusb_device* device) {
-    if (--device->references == 0) delete device;
+void Unref(libusb_device* device) {
+    if (--device->references == 0)
+        delete device;
 }
 
-std::shared_ptr<usblink::sim::SimulatedDevice> simulatedOf(const libusb_device* device) {
-    for (const auto& candidate : stubBus().devices())
-        if (candidate->info.bus == device->info.bus && candidate->info.ports == device->info.ports) return candidate;
+std::shared_ptr<usblink::sim::SimulatedDevice> SimulatedOf(const libusb_device* device) {
+    for (const auto& candidate : StubBus().Devices())
+        if (candidate->info.bus == device->info.bus && candidate->info.ports == device->info.ports)
+            return candidate;
     return nullptr;
 }
 
-libusb_config_descriptor* makeConfig(const usblink::ConfigDescriptor& config) {
+libusb_config_descriptor* MakeConfig(const usblink::ConfigDescriptor& config) {
     auto* out = new libusb_config_descriptor{};
     out->bLength = LIBUSB_DT_CONFIG_SIZE;
     out->bDescriptorType = LIBUSB_DT_CONFIG;
@@ -60,7 +64,8 @@ libusb_config_descriptor* makeConfig(const usblink::ConfigDescriptor& config) {
     for (std::size_t n = 0; n < numbers.size(); ++n) {
         std::vector<const usblink::InterfaceDescriptor*> settings;
         for (const auto& interface : config.interfaces)
-            if (interface.number == numbers[n]) settings.push_back(&interface);
+            if (interface.number == numbers[n])
+                settings.push_back(&interface);
         auto* alternates = new libusb_interface_descriptor[settings.size()]{};
         for (std::size_t a = 0; a < settings.size(); ++a) {
             const usblink::InterfaceDescriptor& from = *settings[a];
@@ -95,21 +100,26 @@ int libusb_init(libusb_context** context) {
     return 0;
 }
 
-void libusb_exit(libusb_context* context) { delete context; }
+void libusb_exit(libusb_context* context) {
+    delete context;
+}
 
 ssize_t libusb_get_device_list(libusb_context*, libusb_device*** list) {
-    const std::vector<usblink::UsbDeviceInfo> infos = stubBus().enumerate();
+    const std::vector<usblink::UsbDeviceInfo> infos = StubBus().Enumerate();
     auto** out = new libusb_device*[infos.size() + 1];
-    for (std::size_t i = 0; i < infos.size(); ++i) out[i] = new libusb_device{infos[i]};
+    for (std::size_t i = 0; i < infos.size(); ++i)
+        out[i] = new libusb_device{infos[i]};
     out[infos.size()] = nullptr;
     *list = out;
     return static_cast<ssize_t>(infos.size());
 }
 
 void libusb_free_device_list(libusb_device** list, int unrefDevices) {
-    if (list == nullptr) return;
+    if (list == nullptr)
+        return;
     for (libusb_device** device = list; *device != nullptr; ++device)
-        if (unrefDevices) unref(*device);
+        if (unrefDevices)
+            Unref(*device);
     delete[] list;
 }
 
@@ -126,38 +136,49 @@ int libusb_get_device_descriptor(libusb_device* device, libusb_device_descriptor
     return 0;
 }
 
-uint8_t libusb_get_bus_number(libusb_device* device) { return device->info.bus; }
+uint8_t libusb_get_bus_number(libusb_device* device) {
+    return device->info.bus;
+}
 
 int libusb_get_port_numbers(libusb_device* device, uint8_t* ports, int length) {
     const int count = static_cast<int>(device->info.ports.size());
-    if (count > length) return LIBUSB_ERROR_OVERFLOW;
+    if (count > length)
+        return LIBUSB_ERROR_OVERFLOW;
     std::copy(device->info.ports.begin(), device->info.ports.end(), ports);
     return count;
 }
 
 int libusb_open(libusb_device* device, libusb_device_handle** handle) {
     UsbError error = UsbError::None;
-    std::unique_ptr<usblink::UsbDevice> opened = stubBus().open(device->info, error);
-    if (opened == nullptr) return code(error == UsbError::None ? UsbError::NoDevice : error);
+    std::unique_ptr<usblink::UsbDevice> opened = StubBus().Open(device->info, error);
+    if (opened == nullptr)
+        return Code(error == UsbError::None ? UsbError::NoDevice : error);
     ++device->references;
     *handle = new libusb_device_handle{device, std::move(opened)};
     return 0;
 }
 
 void libusb_close(libusb_device_handle* handle) {
-    if (handle == nullptr) return;
+    if (handle == nullptr)
+        return;
     libusb_device* device = handle->device;
     delete handle;
-    unref(device);
+    Unref(device);
 }
 
-libusb_device* libusb_get_device(libusb_device_handle* handle) { return handle->device; }
+libusb_device* libusb_get_device(libusb_device_handle* handle) {
+    return handle->device;
+}
 
-int libusb_set_auto_detach_kernel_driver(libusb_device_handle*, int) { return 0; }
+int libusb_set_auto_detach_kernel_driver(libusb_device_handle*, int) {
+    return 0;
+}
 
-int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, uint8_t, unsigned char* data, int length) {
-    const std::string serial = handle->handle->serialNumber();
-    if (serial.empty()) return LIBUSB_ERROR_PIPE;
+int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, uint8_t, unsigned char* data,
+                                       int length) {
+    const std::string serial = handle->handle->SerialNumber();
+    if (serial.empty())
+        return LIBUSB_ERROR_PIPE;
     const int count = std::min(static_cast<int>(serial.size()), length - 1);
     std::memcpy(data, serial.data(), static_cast<std::size_t>(count));
     data[count] = 0;
@@ -165,33 +186,39 @@ int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, uint8_t, un
 }
 
 int libusb_get_configuration(libusb_device_handle* handle, int* configuration) {
-    return code(handle->handle->getConfiguration(*configuration));
+    return Code(handle->handle->GetConfiguration(*configuration));
 }
 
 int libusb_set_configuration(libusb_device_handle* handle, int configuration) {
-    return code(handle->handle->setConfiguration(configuration));
+    return Code(handle->handle->SetConfiguration(configuration));
 }
 
 int libusb_get_active_config_descriptor(libusb_device* device, libusb_config_descriptor** config) {
-    const auto simulated = simulatedOf(device);
-    if (simulated == nullptr) return LIBUSB_ERROR_NO_DEVICE;
-    if (simulated->configuration == 0) return LIBUSB_ERROR_NOT_FOUND;
-    *config = makeConfig(simulated->config);
+    const auto simulated = SimulatedOf(device);
+    if (simulated == nullptr)
+        return LIBUSB_ERROR_NO_DEVICE;
+    if (simulated->configuration == 0)
+        return LIBUSB_ERROR_NOT_FOUND;
+    *config = MakeConfig(simulated->config);
     return 0;
 }
 
-int libusb_get_config_descriptor(libusb_device* device, uint8_t, libusb_config_descriptor** config) {
-    const auto simulated = simulatedOf(device);
-    if (simulated == nullptr) return LIBUSB_ERROR_NO_DEVICE;
-    *config = makeConfig(simulated->config);
+int libusb_get_config_descriptor(libusb_device* device, uint8_t,
+                                 libusb_config_descriptor** config) {
+    const auto simulated = SimulatedOf(device);
+    if (simulated == nullptr)
+        return LIBUSB_ERROR_NO_DEVICE;
+    *config = MakeConfig(simulated->config);
     return 0;
 }
 
 void libusb_free_config_descriptor(libusb_config_descriptor* config) {
-    if (config == nullptr) return;
+    if (config == nullptr)
+        return;
     for (int n = 0; n < config->bNumInterfaces; ++n) {
         const libusb_interface& interface = config->interface[n];
-        for (int a = 0; a < interface.num_altsetting; ++a) delete[] interface.altsetting[a].endpoint;
+        for (int a = 0; a < interface.num_altsetting; ++a)
+            delete[] interface.altsetting[a].endpoint;
         delete[] interface.altsetting;
     }
     delete[] config->interface;
@@ -199,38 +226,42 @@ void libusb_free_config_descriptor(libusb_config_descriptor* config) {
 }
 
 int libusb_claim_interface(libusb_device_handle* handle, int number) {
-    return code(handle->handle->claimInterface(number));
+    return Code(handle->handle->ClaimInterface(number));
 }
 
 int libusb_release_interface(libusb_device_handle* handle, int number) {
-    return code(handle->handle->releaseInterface(number));
+    return Code(handle->handle->ReleaseInterface(number));
 }
 
-int libusb_control_transfer(libusb_device_handle* handle, uint8_t requestType, uint8_t request, uint16_t value,
-                            uint16_t index, unsigned char* data, uint16_t length, unsigned int timeout) {
-    const usblink::TransferResult result =
-        handle->handle->control({requestType, request, value, index}, std::span(data, length), timeout);
-    return result.ok() ? static_cast<int>(result.transferred) : code(result.error);
+int libusb_control_transfer(libusb_device_handle* handle, uint8_t requestType, uint8_t request,
+                            uint16_t value, uint16_t index, unsigned char* data, uint16_t length,
+                            unsigned int timeout) {
+    const usblink::TransferResult result = handle->handle->Control(
+        {requestType, request, value, index}, std::span(data, length), timeout);
+    return result.Ok() ? static_cast<int>(result.transferred) : Code(result.error);
 }
 
-int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* data, int length,
-                         int* transferred, unsigned int timeout) {
+int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* data,
+                         int length, int* transferred, unsigned int timeout) {
     const std::span<std::uint8_t> bytes(data, static_cast<std::size_t>(length));
-    const usblink::TransferResult result = (endpoint & 0x80) != 0
-                                               ? handle->handle->bulkRead(endpoint, bytes, timeout)
-                                               : handle->handle->bulkWrite(endpoint, bytes, timeout);
-    *transferred = static_cast<int>(result.transferred);
-    return code(result.error);
-}
-
-int libusb_interrupt_transfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* data, int length,
-                              int* transferred, unsigned int timeout) {
     const usblink::TransferResult result =
-        handle->handle->interruptRead(endpoint, std::span(data, static_cast<std::size_t>(length)), timeout);
+        (endpoint & 0x80) != 0 ? handle->handle->BulkRead(endpoint, bytes, timeout)
+                               : handle->handle->BulkWrite(endpoint, bytes, timeout);
     *transferred = static_cast<int>(result.transferred);
-    return code(result.error);
+    return Code(result.error);
 }
 
-int libusb_reset_device(libusb_device_handle* handle) { return code(handle->handle->reset()); }
+int libusb_interrupt_transfer(libusb_device_handle* handle, unsigned char endpoint,
+                              unsigned char* data, int length, int* transferred,
+                              unsigned int timeout) {
+    const usblink::TransferResult result = handle->handle->InterruptRead(
+        endpoint, std::span(data, static_cast<std::size_t>(length)), timeout);
+    *transferred = static_cast<int>(result.transferred);
+    return Code(result.error);
+}
+
+int libusb_reset_device(libusb_device_handle* handle) {
+    return Code(handle->handle->Reset());
+}
 
 } // extern "C"

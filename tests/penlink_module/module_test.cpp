@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +21,17 @@ using namespace usblink::sim;
 namespace {
 
 const char* const kExports[] = {
-    "Penlink_get_number_of_devices", "Penlink_set_active_device", "Penlink_open",       "Penlink_close",
-    "Penlink_abort",                 "Penlink_DLLversion",        "Penlink_writebuffer", "Penlink_sendbuffer",
-    "Penlink_sendfile",              "Penlink_sendfirmware",      "Penlink_getinfo",
+    "Penlink_get_number_of_devices",
+    "Penlink_set_active_device",
+    "Penlink_open",
+    "Penlink_close",
+    "Penlink_abort",
+    "Penlink_DLLversion",
+    "Penlink_writebuffer",
+    "Penlink_sendbuffer",
+    "Penlink_sendfile",
+    "Penlink_sendfirmware",
+    "Penlink_getinfo",
 };
 
 struct Api {
@@ -40,70 +48,79 @@ struct Api {
     int (*getinfo)(unsigned*, char*);
 };
 
-// Loads the built library once for the suite; it stays loaded until the suite ends, as in the program.
+// Loads the built library once for the suite; it stays loaded until the suite ends, as in the
+// program.
 class PenlinkModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // one folder a process: the tests of this program run in parallel
-        folder() = std::filesystem::path(::testing::TempDir()) / ("penlink_module_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder());
-        std::filesystem::create_directories(folder() / "jobs");
-        ::setenv("TMP", (folder() / "jobs").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
-        stubBus(); // the bus outlives the library's own state
-        handle() = ::dlopen(PENLINK_MODULE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle(), nullptr) << ::dlerror();
+        Folder() = std::filesystem::path(::testing::TempDir()) /
+                   ("penlink_module_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder() / "jobs");
+        // the device locks go into the runtime folder only when it is private
+        std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
+        ::setenv("TMP", (Folder() / "jobs").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", Folder().c_str(), 1);
+        StubBus(); // the bus outlives the library's own state
+        Handle() = ::dlopen(PENLINK_MODULE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(Handle(), nullptr) << ::dlerror();
         void* symbols[std::size(kExports)];
         for (std::size_t i = 0; i < std::size(kExports); ++i) {
-            symbols[i] = ::dlsym(handle(), kExports[i]);
+            symbols[i] = ::dlsym(Handle(), kExports[i]);
             ASSERT_NE(symbols[i], nullptr) << kExports[i];
         }
-        std::memcpy(&api(), symbols, sizeof(Api));
+        std::memcpy(&Penlink(), symbols, sizeof(Api));
     }
     static void TearDownTestSuite() {
-        if (handle() != nullptr) ::dlclose(handle());
-        handle() = nullptr;
-        std::filesystem::remove_all(folder());
+        if (Handle() != nullptr)
+            ::dlclose(Handle());
+        Handle() = nullptr;
+        std::filesystem::remove_all(Folder());
     }
     void SetUp() override {
-        ASSERT_NE(handle(), nullptr);
-        stubBus().removeAll();
-        api().close();
+        ASSERT_NE(Handle(), nullptr);
+        StubBus().RemoveAll();
+        Penlink().close();
     }
 
-    static void*& handle() {
+    static void*& Handle() {
         static void* module = nullptr;
         return module;
     }
-    static Api& api() {
+    static Api& Penlink() {
         static Api functions{};
         return functions;
     }
-    static std::filesystem::path& folder() {
+    static std::filesystem::path& Folder() {
         static std::filesystem::path path;
         return path;
     }
 
-    static std::size_t jobFiles() {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder() / "jobs"), {}));
+    static std::size_t JobFiles() {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(Folder() / "jobs"), {}));
     }
 
-    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<PrinterClassPeer>> addPrinter() {
-        const penlink::ModelRow& row =
-            penlink::modelRows()[static_cast<std::size_t>(penlink::findModelRowByHardwareId("PENLINK_LP_A4"))];
-        auto device = makePrinterClassDevice(stubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
-        stubBus().add(device);
-        auto peer = PrinterClassPeer::attach(*device);
+    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<PrinterClassPeer>>
+    AddPrinter() {
+        const penlink::ModelRow& row = penlink::ModelRows()[static_cast<std::size_t>(
+            penlink::FindModelRowByHardwareId("PENLINK_LP_A4"))];
+        auto device =
+            MakePrinterClassDevice(StubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
+        StubBus().Add(device);
+        auto peer = PrinterClassPeer::Attach(*device);
         peer->answers["\x1b.A"] = "T";
         peer->answers["\x1b.5"] = "LP770";
         peer->answers["\x1b.4"] = "1 2 256";
         return {device, peer};
     }
 
-    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<RequestPeer>> addRequest(const char* type) {
-        auto device = makeRequestDevice(stubClock(), 1, {3});
-        stubBus().add(device);
-        auto peer = RequestPeer::attach(*device);
+    static std::pair<std::shared_ptr<SimulatedDevice>, std::shared_ptr<RequestPeer>>
+    AddRequest(const char* type) {
+        auto device = MakeRequestDevice(StubClock(), 1, {3});
+        StubBus().Add(device);
+        auto peer = RequestPeer::Attach(*device);
         peer->answers["5"] = type;
         peer->answers["6"] = "1.0 A4";
         peer->answers["A"] = "T";
@@ -111,12 +128,13 @@ protected:
         return {device, peer};
     }
 
-    static std::string jobBytes(const SimulatedDevice& device) {
-        const std::vector<std::uint8_t> written = device.writtenTo(kSimBulkOut);
+    static std::string JobBytes(const SimulatedDevice& device) {
+        const std::vector<std::uint8_t> written = device.WrittenTo(kSimBulkOut);
         std::string bytes(written.begin(), written.end());
         // leave out the escape commands of the queries
         for (const char* command : {"\x1b.A", "\x1b.5", "\x1b.4", "\x1b.K"})
-            for (std::size_t at; (at = bytes.find(command)) != std::string::npos;) bytes.erase(at, 3);
+            for (std::size_t at; (at = bytes.find(command)) != std::string::npos;)
+                bytes.erase(at, 3);
         return bytes;
     }
 };
@@ -138,72 +156,72 @@ TEST_F(PenlinkModuleTest, TheLibraryExportsExactlyItsElevenFunctions) {
 
 TEST_F(PenlinkModuleTest, VersionAndAnEmptyBus) {
     char buffer[256];
-    EXPECT_EQ(api().DLLversion(buffer), 22);
+    EXPECT_EQ(Penlink().DLLversion(buffer), 22);
     EXPECT_STREQ(buffer, "Penlink 1.9 16.07.2010");
-    EXPECT_EQ(api().get_number_of_devices(), 0);
+    EXPECT_EQ(Penlink().get_number_of_devices(), 0);
     unsigned code = 5;
     char reply[256] = "untouched";
-    EXPECT_EQ(api().getinfo(&code, reply), 0);
+    EXPECT_EQ(Penlink().getinfo(&code, reply), 0);
     EXPECT_STREQ(reply, "untouched");
 }
 
 TEST_F(PenlinkModuleTest, APrinterClassJobAndQueriesEndToEnd) {
-    auto [device, peer] = addPrinter();
-    EXPECT_EQ(api().get_number_of_devices(), 1);
+    auto [device, peer] = AddPrinter();
+    EXPECT_EQ(Penlink().get_number_of_devices(), 1);
     char reply[256];
     unsigned code = 5;
-    EXPECT_EQ(api().getinfo(&code, reply), 5);
+    EXPECT_EQ(Penlink().getinfo(&code, reply), 5);
     EXPECT_STREQ(reply, "LP770");
     code = 4;
-    EXPECT_EQ(api().getinfo(&code, reply), 7);
+    EXPECT_EQ(Penlink().getinfo(&code, reply), 7);
     EXPECT_STREQ(reply, "256 128 1");
     code = 90;
-    EXPECT_EQ(api().getinfo(&code, reply), 1);
+    EXPECT_EQ(Penlink().getinfo(&code, reply), 1);
     EXPECT_STREQ(reply, "0");
     code = 9;
-    EXPECT_EQ(api().getinfo(&code, reply), -1);
-    EXPECT_EQ(api().abort(), 0);
+    EXPECT_EQ(Penlink().getinfo(&code, reply), -1);
+    EXPECT_EQ(Penlink().abort(), 0);
     EXPECT_EQ(peer->commands.back(), "\x1b.K");
 
     char first[] = "IN;", second[] = "PU0,0;";
     char* text = first;
-    EXPECT_EQ(api().writebuffer(&text), 0);
+    EXPECT_EQ(Penlink().writebuffer(&text), 0);
     text = second;
-    EXPECT_EQ(api().writebuffer(&text), 0);
-    EXPECT_EQ(jobFiles(), 1u);
-    EXPECT_EQ(api().sendbuffer(), 0);
-    EXPECT_EQ(api().close(), 0);
-    EXPECT_EQ(jobBytes(*device), "IN;PU0,0;");
-    EXPECT_EQ(jobFiles(), 0u);
+    EXPECT_EQ(Penlink().writebuffer(&text), 0);
+    EXPECT_EQ(JobFiles(), 1u);
+    EXPECT_EQ(Penlink().sendbuffer(), 0);
+    EXPECT_EQ(Penlink().close(), 0);
+    EXPECT_EQ(JobBytes(*device), "IN;PU0,0;");
+    EXPECT_EQ(JobFiles(), 0u);
     EXPECT_TRUE(device->claimed.empty());
     EXPECT_EQ(device->openHandles, 0);
 
-    const std::string path = (folder() / "plot.plt").string();
+    const std::string path = (Folder() / "plot.plt").string();
     std::ofstream(path, std::ios::binary) << "IN;SP1;";
     std::string pathText = path;
     char* given = pathText.data();
-    device->clearLog();
-    EXPECT_EQ(api().sendfile(&given), 0);
+    device->ClearLog();
+    EXPECT_EQ(Penlink().sendfile(&given), 0);
     EXPECT_EQ(given, pathText.data());
-    EXPECT_EQ(jobBytes(*device), "IN;SP1;");
+    EXPECT_EQ(JobBytes(*device), "IN;SP1;");
 }
 
 TEST_F(PenlinkModuleTest, RequestDeviceQueriesAbortAndFirmwareEndToEnd) {
-    auto [device, peer] = addRequest("BOOTLOADER");
-    EXPECT_EQ(api().get_number_of_devices(), 1);
-    EXPECT_EQ(api().open(), 0);
+    auto [device, peer] = AddRequest("BOOTLOADER");
+    EXPECT_EQ(Penlink().get_number_of_devices(), 1);
+    EXPECT_EQ(Penlink().open(), 0);
     char reply[256];
     unsigned code = 5;
-    EXPECT_EQ(api().getinfo(&code, reply), 10);
+    EXPECT_EQ(Penlink().getinfo(&code, reply), 10);
     EXPECT_STREQ(reply, "BOOTLOADER");
     code = 4;
-    EXPECT_EQ(api().getinfo(&code, reply), 7);
+    EXPECT_EQ(Penlink().getinfo(&code, reply), 7);
     EXPECT_STREQ(reply, "256 128 1");
-    EXPECT_EQ(api().abort(), 0);
+    EXPECT_EQ(Penlink().abort(), 0);
     EXPECT_EQ(peer->texts.back(), " ");
 
     // A device in update mode takes the firmware at once.
-    const std::string image = (folder() / "image.bin").string();
+    const std::string image = (Folder() / "image.bin").string();
     {
         std::ofstream out(image, std::ios::binary);
         out << "CONF" << std::string(16384 - 4, '\0') << std::string(16384, '\x11');
@@ -211,28 +229,64 @@ TEST_F(PenlinkModuleTest, RequestDeviceQueriesAbortAndFirmwareEndToEnd) {
     std::string imageText = image;
     char* imagePath = imageText.data();
     char messages[256] = "";
-    EXPECT_EQ(api().sendfirmware(&imagePath, messages, sizeof messages), 0);
+    EXPECT_EQ(Penlink().sendfirmware(&imagePath, messages, sizeof messages), 0);
     EXPECT_STREQ(messages, "Sending program data\n\n CONF\n\n Please wait...\n");
     ASSERT_FALSE(peer->files.empty());
     EXPECT_EQ(peer->files.back().kind, 8);
     EXPECT_EQ(peer->files.back().size, std::string("CONF 4000 2222000  \r").size() + 16384);
-    EXPECT_EQ(jobFiles(), 0u);
-    EXPECT_EQ(api().close(), 0);
+    EXPECT_EQ(JobFiles(), 0u);
+    EXPECT_EQ(Penlink().close(), 0);
     EXPECT_EQ(device->openHandles, 0);
     EXPECT_EQ(device->lockDepth, 0);
 }
 
+// A reply longer than the host takes is refused, and its bytes leave the pipe with it: the next
+// query gets its own answer, not the rest of the refused one.
+TEST_F(PenlinkModuleTest, ARefusedOverlongReplyDoesNotShiftTheLaterAnswers) {
+    // Per transport: the query made to answer one byte over what the host takes, then a query
+    // with its own answer.
+    for (const bool printerClass : {true, false}) {
+        SCOPED_TRACE(printerClass ? "printer class" : "request protocol");
+        Penlink().close();
+        StubBus().RemoveAll();
+        std::shared_ptr<SimulatedDevice> device;
+        unsigned refusedCode = 0, nextCode = 0;
+        std::string expected;
+        if (printerClass) {
+            auto added = AddPrinter();
+            device = added.first;
+            added.second->answers["\x1b.5"] = std::string(237, 'z');
+            refusedCode = 5;
+            nextCode = 10;
+            expected = "T";
+        } else {
+            auto added = AddRequest("BOOTLOADER");
+            device = added.first;
+            added.second->answers["B"] = std::string(301, 'z');
+            refusedCode = 11;
+            nextCode = 5;
+            expected = "BOOTLOADER";
+        }
+        ASSERT_EQ(Penlink().get_number_of_devices(), 1);
+        char reply[256];
+        EXPECT_EQ(Penlink().getinfo(&refusedCode, reply), -4);
+        EXPECT_EQ(device->PendingIn(kSimBulkIn), 0u);
+        EXPECT_EQ(Penlink().getinfo(&nextCode, reply), static_cast<int>(expected.size()));
+        EXPECT_EQ(reply, expected);
+    }
+}
+
 TEST_F(PenlinkModuleTest, BadArgumentsAreRefused) {
-    addPrinter();
+    AddPrinter();
     int index = 1;
-    EXPECT_EQ(api().set_active_device(&index), -1);
+    EXPECT_EQ(Penlink().set_active_device(&index), -1);
     index = 0;
-    EXPECT_EQ(api().set_active_device(&index), 0);
-    EXPECT_EQ(api().set_active_device(nullptr), -1);
-    EXPECT_EQ(api().writebuffer(nullptr), -1);
-    EXPECT_EQ(api().sendfile(nullptr), -1);
-    EXPECT_EQ(api().getinfo(nullptr, nullptr), -1);
-    EXPECT_EQ(api().sendbuffer(), 0);
+    EXPECT_EQ(Penlink().set_active_device(&index), 0);
+    EXPECT_EQ(Penlink().set_active_device(nullptr), -1);
+    EXPECT_EQ(Penlink().writebuffer(nullptr), -1);
+    EXPECT_EQ(Penlink().sendfile(nullptr), -1);
+    EXPECT_EQ(Penlink().getinfo(nullptr, nullptr), -1);
+    EXPECT_EQ(Penlink().sendbuffer(), 0);
 }
 
 } // namespace

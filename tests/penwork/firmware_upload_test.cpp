@@ -113,9 +113,9 @@ TEST_F(FirmwareUploadTest, TheUploadFormIsAnEvenLineWithNameLengthAndChecksumThe
 }
 
 TEST_F(FirmwareUploadTest, APrinterClassPlotterGetsTheUpdateCommandThenTheUploadFileAsAJob) {
-    auto device = makePrinterClassDevice(clock, 0x1a2b, 1, 1, {2}, "AAA");
-    bus.add(device);
-    auto peer = PrinterClassPeer::attach(*device);
+    auto device = MakePrinterClassDevice(clock, 0x1a2b, 1, 1, {2}, "AAA");
+    bus.Add(device);
+    auto peer = PrinterClassPeer::Attach(*device);
     peer->answers["\x1b.A"] = "P";
     struct Queues final : penlink::PrintQueueDirectory {
         std::vector<penlink::PrintQueue> queues() override {
@@ -129,10 +129,10 @@ TEST_F(FirmwareUploadTest, APrinterClassPlotterGetsTheUpdateCommandThenTheUpload
     request.queueName = "Desk";
     request.deviceIndex = 0;
     ASSERT_EQ(table.SelectChannel(request), 0);
-    device->clearLog();
+    device->ClearLog();
     std::string image = Image("PROG", 0x10000, Data(0x20000));
     ASSERT_EQ(UploadFirmware(image, kChannelUsbPrinter, 1, Transports()), 0);
-    std::vector<uint8_t> raw = device->writtenTo(kSimBulkOut);
+    std::vector<uint8_t> raw = device->WrittenTo(kSimBulkOut);
     ASSERT_GT(raw.size(), 4u);
     EXPECT_EQ(std::string(raw.begin(), raw.begin() + 4), "\x1b.DL");
     std::string sent(raw.begin() + 4, raw.end());
@@ -141,18 +141,18 @@ TEST_F(FirmwareUploadTest, APrinterClassPlotterGetsTheUpdateCommandThenTheUpload
     EXPECT_EQ(sent.substr(0, 11), "PROG 20000 ");
     std::vector<uint8_t> data = Data(0x20000);
     EXPECT_EQ(sent.substr(lineEnd + 1), std::string(data.begin(), data.end()));
-    EXPECT_EQ(clock.sleeps(), std::vector<uint32_t>{2000});
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{2000});
     size_t bulkWrites = 0;
-    for (const auto& t : device->log())
+    for (const auto& t : device->Log())
         bulkWrites += t.kind == Transfer::Kind::BulkOut ? 1 : 0;
     EXPECT_EQ(bulkWrites, 2u); // the command, then the upload file in one job (images stay below 1 MB)
     EXPECT_EQ(TempFiles(), 0u);
 }
 
 TEST_F(FirmwareUploadTest, AFileTransferPlotterGetsTheAlternativeFileKind) {
-    auto device = makeRequestDevice(clock, 1, {2}, 0xFF, 0);
-    bus.add(device);
-    auto peer = RequestPeer::attach(*device);
+    auto device = MakeRequestDevice(clock, 1, {2}, 0xFF, 0);
+    bus.Add(device);
+    auto peer = RequestPeer::Attach(*device);
     ASSERT_EQ(table.SelectChannel(Request(kChannelFileTransfer, 0)), 0);
     std::string image = Image("CONF", 0x4000, Data(16384));
     ASSERT_EQ(UploadFirmware(image, kChannelFileTransfer, 0, Transports()), 0);

@@ -47,7 +47,7 @@ TEST_F(PlotChannelsTest, BigJobsOnAParallelPortAreSplitWithPausesAfterTheFirstFo
     ASSERT_EQ(Jobs("LPT1:").size(), 5u);
     for (const std::string& job : Jobs("LPT1:"))
         EXPECT_EQ(job.size(), 11000u);
-    EXPECT_EQ(clock.sleeps(), (std::vector<uint32_t>{5000, 5000, 5000, 5000}));
+    EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{5000, 5000, 5000, 5000}));
     EXPECT_EQ(spool.PendingJobs("Plotter A3"), 1); // the sixth, still open
 }
 
@@ -59,7 +59,7 @@ TEST_F(PlotChannelsTest, SerialChannelsSplitWithoutPausing) {
         ASSERT_EQ(table.FinishCommand(), 0);
     }
     EXPECT_EQ(Jobs("COM1:").size(), 1u);
-    EXPECT_TRUE(clock.sleeps().empty());
+    EXPECT_TRUE(clock.Sleeps().empty());
 }
 
 TEST_F(PlotChannelsTest, InOutputModeEveryCommandIsAJobOfItsOwn) {
@@ -192,7 +192,7 @@ TEST_F(PlotChannelsTest, NibbleAnswersStopAtTheBufferAndWaitsRunOut) {
     silent.lines.silent = true;
     char answer[100];
     EXPECT_EQ(silent.table.QueryPlotter("5", answer, sizeof answer), -7);
-    EXPECT_EQ(silent.clock.sleeps().size(), 1u + 1000u); // the 50 ms settle, then 1000 polls of 10 ms
+    EXPECT_EQ(silent.clock.Sleeps().size(), 1u + 1000u); // the 50 ms settle, then 1000 polls of 10 ms
 
     ChannelRig closed;
     ASSERT_EQ(closed.table.SelectChannel(Request(kChannelParallel, 1)), 0);

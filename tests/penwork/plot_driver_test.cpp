@@ -121,7 +121,7 @@ TEST_F(PlotDriverTest, ANewPageMakesTheNextOutputWaitOnce) {
     int x1 = 0, y1 = 0, x2 = 1000, y2 = 1000;
     ASSERT_EQ(driver.Line(&x1, &y1, &x2, &y2), 0);
     ASSERT_EQ(driver.Line(&x1, &y1, &x2, &y2), 0);
-    EXPECT_EQ(clock.sleeps(), std::vector<uint32_t>{500});
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{500});
 }
 
 TEST_F(PlotDriverTest, FramesRunClockwiseFromTheUpperLeftCorner) {
@@ -174,9 +174,9 @@ TEST_F(PlotDriverTest, ParallelPortQueriesAndTheirConversions) {
 }
 
 TEST_F(PlotDriverTest, AUsbPrinterIsChosenFromTheListQueriedAndGivenItsSerialNumber) {
-    auto device = makePrinterClassDevice(clock, 0x1a2b, 1, 1, {2}, "AAA");
-    bus.add(device);
-    auto peer = PrinterClassPeer::attach(*device);
+    auto device = MakePrinterClassDevice(clock, 0x1a2b, 1, 1, {2}, "AAA");
+    bus.Add(device);
+    auto peer = PrinterClassPeer::Attach(*device);
     peer->answers["\x1b.A"] = "P";
     peer->answers["\x1b.5"] = "MODEL 5\r";
     queues.list = {{"Desk", "usb://Maker/One?serial=AAA", "Edition One"}};
@@ -195,7 +195,7 @@ TEST_F(PlotDriverTest, AUsbPrinterIsChosenFromTheListQueriedAndGivenItsSerialNum
     int x1 = 0, y1 = 0, x2 = 1000, y2 = 0;
     ASSERT_EQ(driver.Line(&x1, &y1, &x2, &y2), 0);
     ASSERT_EQ(driver.EndJob(), 0);
-    auto raw = device->writtenTo(kSimBulkOut);
+    auto raw = device->WrittenTo(kSimBulkOut);
     std::string sent(raw.begin(), raw.end());
     EXPECT_NE(sent.find("IN;IP0,0,4000,4000;"), std::string::npos);
 

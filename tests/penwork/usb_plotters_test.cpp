@@ -48,14 +48,14 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::shared_ptr<RequestPeer> AddRequestPlotter(uint8_t port) {
-        auto device = makeRequestDevice(clock, 1, {port}, 0xFF, 0);
-        bus.add(device);
-        return RequestPeer::attach(*device);
+        auto device = MakeRequestDevice(clock, 1, {port}, 0xFF, 0);
+        bus.Add(device);
+        return RequestPeer::Attach(*device);
     }
     std::shared_ptr<PrinterClassPeer> AddPrinter(uint16_t product, const std::string& serial, uint8_t port) {
-        auto device = makePrinterClassDevice(clock, 0x1a2b, product, 1, {port}, serial);
-        bus.add(device);
-        return PrinterClassPeer::attach(*device);
+        auto device = MakePrinterClassDevice(clock, 0x1a2b, product, 1, {port}, serial);
+        bus.Add(device);
+        return PrinterClassPeer::Attach(*device);
     }
     size_t FilesLeft() const {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
@@ -247,7 +247,7 @@ TEST_F(UsbPlottersTest, PrinterClassQueriesReachTheNamedInstanceAndAreCut) {
     EXPECT_EQ(usb.QueryPrinterClassChannel(0, 'B', answer, sizeof answer), 64);
     second->answers["\x1b.B"] = std::string(65, 's');
     EXPECT_EQ(usb.QueryPrinterClassChannel(0, 'B', answer, sizeof answer), -4);
-    bus.devices()[1]->clearPending(); // the unread text of the refused answer
+    bus.Devices()[1]->ClearPending(); // the unread text of the refused answer
     second->answers["\x1b.B"] = "";
     EXPECT_EQ(usb.QueryPrinterClassChannel(0, 'B', answer, sizeof answer), 0);
 }
@@ -265,7 +265,7 @@ TEST_F(UsbPlottersTest, AJobFileIsSentAsOneFileTransferAndDeleted) {
     EXPECT_EQ(peer->files[0].name.substr(0, 4), "~kqj");
     EXPECT_EQ(peer->chunkSize, 0x20000u);
     EXPECT_EQ(FilesLeft(), 0u);
-    EXPECT_EQ(clock.sleeps(), std::vector<uint32_t>{100});
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{100});
 }
 
 TEST_F(UsbPlottersTest, AFailedTransferIsReportedAndItsFileKeptUntilTheNextJob) {
@@ -317,11 +317,11 @@ TEST_F(UsbPlottersTest, ChannelsOfVanishedPlottersAreDropped) {
     ASSERT_EQ(table.BeginPlotJob(true), 0);
     out.Write("PU;");
     ASSERT_EQ(table.EndPlotJob(), 0);
-    auto raw = bus.devices()[0]->writtenTo(kSimBulkOut);
+    auto raw = bus.Devices()[0]->WrittenTo(kSimBulkOut);
     EXPECT_EQ(std::string(raw.begin(), raw.end()).substr(raw.size() - 3), "PU;");
     table.DropVanishedChannels(usb.List());
     EXPECT_TRUE(table.Current()->open);
-    bus.removeAll();
+    bus.RemoveAll();
     ASSERT_EQ(usb.Refresh(), 0);
     table.DropVanishedChannels(usb.List());
     EXPECT_FALSE(table.Current()->open);

@@ -61,6 +61,8 @@ protected:
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder() / "temp");
         std::filesystem::create_directories(folder() / "config" / "ptl");
+        // the USB device locks go into the runtime folder only when it is private
+        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
         ::setenv("TEMP", (folder() / "temp").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder() / "config").c_str(), 1);
@@ -69,7 +71,7 @@ protected:
         ASSERT_EQ(::grantpt(master()), 0);
         ASSERT_EQ(::unlockpt(master()), 0);
         std::ofstream(folder() / "config" / "ptl" / "plotter_ports.txt") << "COM1: " << ::ptsname(master()) << "\n";
-        stubBus();
+        StubBus();
         module() = ::dlopen(PENWORK_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(module(), nullptr) << ::dlerror();
     }
@@ -82,7 +84,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(module(), nullptr);
-        stubBus().removeAll();
+        StubBus().RemoveAll();
         Call<int (*)()>("Plot_abbrechen");
     }
 
@@ -198,9 +200,9 @@ TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWr
 }
 
 TEST_F(PenworkModuleTest, AFileTransferPlotterIsListedInitialisedFromTheListAndSentItsJob) {
-    auto device = makeRequestDevice(stubClock(), 1, {3}, 0xFF, 0);
-    stubBus().add(device);
-    auto peer = RequestPeer::attach(*device);
+    auto device = MakeRequestDevice(StubClock(), 1, {3}, 0xFF, 0);
+    StubBus().Add(device);
+    auto peer = RequestPeer::Attach(*device);
     peer->answers["5"] = "CUTTER";
     peer->answers["6"] = "2.07 A3";
     peer->answers["A"] = "G";

@@ -8,13 +8,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace usblink::sim {
 
 // One scripted outcome of a transfer. For an IN endpoint: a packet of bytes, silence or an error.
-// For an OUT endpoint or the control pipe: acceptance of at most `accept` bytes, silence or an error.
+// For an OUT endpoint or the control pipe: acceptance of at most `accept` bytes, silence or an
+// error.
 struct Step {
     enum class Kind { Data, Silence, Error };
     Kind kind = Kind::Data;
@@ -22,16 +24,18 @@ struct Step {
     UsbError error = UsbError::None;
     std::size_t accept = SIZE_MAX;
 
-    static Step packet(std::vector<std::uint8_t> bytes) { return {Kind::Data, std::move(bytes), UsbError::None}; }
-    static Step text(const std::string& text) { return packet({text.begin(), text.end()}); }
-    static Step silence() { return {Kind::Silence, {}, UsbError::None}; }
-    static Step fail(UsbError error) { return {Kind::Error, {}, error}; }
-    static Step acceptOnly(std::size_t count) { return {Kind::Data, {}, UsbError::None, count}; }
+    static Step Packet(std::vector<std::uint8_t> bytes) {
+        return {Kind::Data, std::move(bytes), UsbError::None};
+    }
+    static Step Text(const std::string& text) { return Packet({text.begin(), text.end()}); }
+    static Step Silence() { return {Kind::Silence, {}, UsbError::None}; }
+    static Step Fail(UsbError error) { return {Kind::Error, {}, error}; }
+    static Step AcceptOnly(std::size_t count) { return {Kind::Data, {}, UsbError::None, count}; }
 };
 
 // A 4-byte little-endian length as a packet.
-std::vector<std::uint8_t> le32(std::uint32_t value);
-std::vector<std::uint8_t> le16(std::uint16_t value);
+std::vector<std::uint8_t> Le32(std::uint32_t value);
+std::vector<std::uint8_t> Le16(std::uint16_t value);
 
 // What one transfer moved, as the device saw it.
 struct Transfer {
@@ -47,8 +51,8 @@ struct Transfer {
     std::span<const std::uint8_t> payload;
 };
 
-// A device as a host sees it on the bus: descriptors, and endpoints that answer packet by packet from
-// a script. A responder models the device's side of a protocol: it sees every accepted OUT or
+// A device as a host sees it on the bus: descriptors, and endpoints that answer packet by packet
+// from a script. A responder models the device's side of a protocol: it sees every accepted OUT or
 // control transfer and may queue answers. A read from an endpoint with nothing queued is silence:
 // it waits out its time-out (on the simulated clock) and fails.
 class SimulatedDevice {
@@ -59,26 +63,28 @@ public:
     ConfigDescriptor config;
     std::string serial;
     int configuration = 1;
-    bool present = true;            // false: unplugged, no longer enumerated
+    bool present = true; // false: unplugged, no longer enumerated
     UsbError openError = UsbError::None;
     UsbError claimError = UsbError::None;
     UsbError lockError = UsbError::None;
     UsbError resetError = UsbError::None;
     bool recordData = true; // false: the log keeps only lengths (for large transfers)
 
-    void queueIn(std::uint8_t endpoint, Step step) { in_[endpoint].push_back(std::move(step)); }
+    void QueueIn(std::uint8_t endpoint, Step step) { in_[endpoint].push_back(std::move(step)); }
     // endpoint 0: the control pipe.
-    void queueOut(std::uint8_t endpoint, Step step) { out_[endpoint].push_back(std::move(step)); }
-    std::size_t pendingIn(std::uint8_t endpoint) const;
-    void clearPending();
+    void QueueOut(std::uint8_t endpoint, Step step) { out_[endpoint].push_back(std::move(step)); }
+    std::size_t PendingIn(std::uint8_t endpoint) const;
+    void ClearPending();
 
     std::function<void(SimulatedDevice&, const Transfer&)> responder;
 
-    const std::vector<Transfer>& log() const { return log_; }
-    void clearLog() { log_.clear(); }
+    const std::vector<Transfer>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
     // The bytes written to an OUT endpoint, joined in order.
-    std::vector<std::uint8_t> writtenTo(std::uint8_t endpoint) const;
+    std::vector<std::uint8_t> WrittenTo(std::uint8_t endpoint) const;
 
+    // The device lock of the handles: one thread at a time, nested locks count.
+    std::recursive_mutex lockMutex;
     int lockDepth = 0;
     int lockCalls = 0;
     int unlockCalls = 0;
@@ -87,12 +93,13 @@ public:
     std::vector<int> claimed;
 
     // Entry points of a handle on this device.
-    TransferResult transferOut(Transfer::Kind kind, std::uint8_t endpoint, const ControlSetup& setup,
-                               std::span<const std::uint8_t> data, unsigned timeoutMs);
-    TransferResult transferIn(Transfer::Kind kind, std::uint8_t endpoint, std::span<std::uint8_t> buffer,
-                              unsigned timeoutMs);
-    UsbError doReset();
-    void record(Transfer transfer);
+    TransferResult TransferOut(Transfer::Kind kind, std::uint8_t endpoint,
+                               const ControlSetup& setup, std::span<const std::uint8_t> data,
+                               unsigned timeoutMs);
+    TransferResult TransferIn(Transfer::Kind kind, std::uint8_t endpoint,
+                              std::span<std::uint8_t> buffer, unsigned timeoutMs);
+    UsbError DoReset();
+    void Record(Transfer transfer);
 
 private:
     ManualClock& clock_;
@@ -106,15 +113,15 @@ class SimulatedBus final : public UsbTransport {
 public:
     explicit SimulatedBus(ManualClock& clock) : clock_(clock) {}
 
-    SimulatedDevice& add(std::shared_ptr<SimulatedDevice> device);
-    const std::vector<std::shared_ptr<SimulatedDevice>>& devices() const { return devices_; }
-    int enumerations() const { return enumerations_; }
-    void removeAll() { devices_.clear(); }
+    SimulatedDevice& Add(std::shared_ptr<SimulatedDevice> device);
+    const std::vector<std::shared_ptr<SimulatedDevice>>& Devices() const { return devices_; }
+    int Enumerations() const { return enumerations_; }
+    void RemoveAll() { devices_.clear(); }
 
-    std::vector<UsbDeviceInfo> enumerate() override;
-    std::unique_ptr<UsbDevice> open(const UsbDeviceInfo& device, UsbError& error) override;
+    std::vector<UsbDeviceInfo> Enumerate() override;
+    std::unique_ptr<UsbDevice> Open(const UsbDeviceInfo& device, UsbError& error) override;
 
-    ManualClock& clock() { return clock_; }
+    ManualClock& Clock() { return clock_; }
 
 private:
     ManualClock& clock_;
