@@ -23,6 +23,17 @@ bool SameName(const char* a, const char* b) {
     return platform::AsciiEqualNoCase(a ? a : "", b ? b : "");
 }
 
+// A name whose first two characters are "TT" (any case) names a TrueType face.
+bool IsTrueTypeName(const std::string& name) {
+    return name.size() >= 2 && platform::AsciiEqualNoCase(name.substr(0, 2), "TT");
+}
+
+// The face of a TrueType name: from its fourth character on (the third is not examined), cut
+// to 31 characters.
+std::string FaceNameOf(const std::string& name) {
+    return name.size() > 3 ? name.substr(3, kFaceNameLength) : "";
+}
+
 // Glyph coordinates of a 16.16 point: the fraction dropped, x times the factor, y from the top
 // of the ascent downwards.
 struct Mapper {
@@ -113,28 +124,34 @@ void TDFontManager::DeleteInstance() {
 
 TDFontManager::~TDFontManager() {
     Fonts.DeleteAll();
-    delete DefaultFont;
 }
 
 bool TDFontManager::SetDefaultFont(TDVecFont* font) {
     if (!font)
         return false;
-    if (font != DefaultFont)
-        delete DefaultFont;
-    DefaultFont = font;
+    if (font != DefaultFont.get())
+        DefaultFont.reset(font);
     return true;
 }
 
+std::string TDFontManager::StoredFontName(const char* name) {
+    const std::string text = name ? name : "";
+    if (IsTrueTypeName(text))
+        return ("TT:" + FaceNameOf(text)).substr(0, TDVecFont::kNameSize - 1);
+    return text.substr(0, TDVecFont::kNameSize - 1);
+}
+
 int TDFontManager::FindFontIndex(const char* name, int32_t key) const {
+    const std::string stored = StoredFontName(name);
     const int n = Fonts.GetCount();
     for (int i = 0; i < n; ++i) {
         const TDVecDocFont* entry = Fonts.Get(i);
-        if (entry->GetKey() == key && SameName(entry->GetName(), name))
+        if (entry->GetKey() == key && SameName(entry->GetName(), stored.c_str()))
             return i;
     }
     for (int i = 0; i < n; ++i) {
         const TDVecDocFont* entry = Fonts.Get(i);
-        if (entry->GetKey() == 0 && SameName(entry->GetName(), name))
+        if (entry->GetKey() == 0 && SameName(entry->GetName(), stored.c_str()))
             return i;
     }
     return -1;
@@ -145,9 +162,8 @@ TDVecFont* TDFontManager::FindFont(const char* name, int32_t key) {
     if (index >= 0)
         return Fonts.Get(index)->GetFont();
     const std::string text = name ? name : "";
-    if (text.size() >= 2 && platform::AsciiEqualNoCase(text.substr(0, 2), "TT")) {
-        const std::string face = text.size() > 3 ? text.substr(3, kFaceNameLength) : "";
-        TDVecFont* font = ImportTrueTypeFont(face.c_str());
+    if (IsTrueTypeName(text)) {
+        TDVecFont* font = ImportTrueTypeFont(FaceNameOf(text).c_str());
         if (font) {
             Fonts.Add(new TDVecDocFont(font, key));
             return font;
@@ -155,8 +171,8 @@ TDVecFont* TDFontManager::FindFont(const char* name, int32_t key) {
     }
     // Start-up sets the default font; without it, an empty font keeps texts from holding none.
     if (!DefaultFont)
-        DefaultFont = new TDVecFont;
-    return DefaultFont;
+        DefaultFont = std::make_shared<TDVecFont>();
+    return DefaultFont.get();
 }
 
 TDVecFont* TDFontManager::ImportTrueTypeFont(const char* faceName) {
