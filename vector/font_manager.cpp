@@ -5,11 +5,13 @@
 #include "platform/text_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,8 +26,26 @@ bool SameName(const char* a, const char* b) {
 }
 
 // A name whose first two characters are "TT" (any case) names a TrueType face.
-bool IsTrueTypeName(const std::string& name) {
+bool IsTrueTypeName(std::string_view name) {
     return name.size() >= 2 && platform::AsciiEqualNoCase(name.substr(0, 2), "TT");
+}
+
+using StoredName = std::array<char, TDVecFont::kNameSize>;
+
+// The name as a font keeps it (see StoredFontName), without allocating: lookups run often.
+StoredName StoreName(const char* name) {
+    const std::string_view text = name ? name : "";
+    std::string_view rest = text;
+    StoredName out{};
+    size_t length = 0;
+    if (IsTrueTypeName(text)) {
+        std::memcpy(out.data(), "TT:", 3);
+        length = 3;
+        rest = text.size() > 3 ? text.substr(3, kFaceNameLength) : std::string_view();
+    }
+    const size_t take = std::min(rest.size(), out.size() - 1 - length);
+    std::copy_n(rest.begin(), take, out.begin() + length);
+    return out;
 }
 
 // The face of a TrueType name: from its fourth character on (the third is not examined), cut
@@ -135,23 +155,20 @@ bool TDFontManager::SetDefaultFont(TDVecFont* font) {
 }
 
 std::string TDFontManager::StoredFontName(const char* name) {
-    const std::string text = name ? name : "";
-    if (IsTrueTypeName(text))
-        return ("TT:" + FaceNameOf(text)).substr(0, TDVecFont::kNameSize - 1);
-    return text.substr(0, TDVecFont::kNameSize - 1);
+    return StoreName(name).data();
 }
 
 int TDFontManager::FindFontIndex(const char* name, int32_t key) const {
-    const std::string stored = StoredFontName(name);
+    const StoredName stored = StoreName(name);
     const int n = Fonts.GetCount();
     for (int i = 0; i < n; ++i) {
         const TDVecDocFont* entry = Fonts.Get(i);
-        if (entry->GetKey() == key && SameName(entry->GetName(), stored.c_str()))
+        if (entry->GetKey() == key && SameName(entry->GetName(), stored.data()))
             return i;
     }
     for (int i = 0; i < n; ++i) {
         const TDVecDocFont* entry = Fonts.Get(i);
-        if (entry->GetKey() == 0 && SameName(entry->GetName(), stored.c_str()))
+        if (entry->GetKey() == 0 && SameName(entry->GetName(), stored.data()))
             return i;
     }
     return -1;
