@@ -18,8 +18,10 @@
 #include "vector/font_manager.h"
 #include "view/clipboard_formats.h"
 
+#include <QList>
 #include <QMdiArea>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QShowEvent>
 
 namespace {
@@ -76,12 +78,27 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() {
+    DestroyChildWindows();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
     TDFontManager::DeleteInstance();
     ClearBuiltInModules();
     FreeLanguageTable();
+}
+
+void TfrmMain::DestroyChildWindows() {
+    if (mdiClient_) {
+        mdiClient_->viewport()->removeEventFilter(this);
+        mdiClient_ = nullptr;
+        delete takeCentralWidget(); // the MDI area with every document window in it
+    }
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            windows.append(child);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
 }
 
 void TfrmMain::GetStripTextDefaults(TDFontSelection& selection) {
@@ -144,7 +161,7 @@ void TfrmMain::paintEvent(QPaintEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && watched == mdiClient_->viewport())
+    if (event->type() == QEvent::Paint && mdiClient_ && watched == mdiClient_->viewport())
         FormPaint();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -77,6 +77,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first step of closing: the document and tool windows, whose documents use the fonts,
+    // the language table and the shared drawing resources, go before these services.
+    void DestroyChildWindows();
     // Steps of the start-up.
     void RestoreMainSettings();
     // Takes the editors' shared resources (released by the destructor); a failure is shown.

@@ -3,6 +3,20 @@
 #include "marking/marking.h"
 #include "marking/marking_template.h"
 
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The nominal coordinate of a group: the stencil's, the space's and the group's own position
+// from the file, added in 64 bits and held to the range of the record's field.
+int32_t NominalCoordinate(int32_t stencil, int32_t space, int32_t group) {
+    const int64_t sum = int64_t(stencil) + int64_t(space) + int64_t(group);
+    return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
 TDArray<TDMeasure>* TDMarking::GetMeasureData() const {
     auto* data = new TDArray<TDMeasure>();
     const TDMarkingFrame* frame = GetFrame();
@@ -23,8 +37,8 @@ TDArray<TDMeasure>* TDMarking::GetMeasureData() const {
                 record.GroupIndex = g;
                 int32_t x = 0, y = 0;
                 group->GetMeasurePoint(&x, &y);
-                record.NominalX = stencil->GetX() + space->GetX() + x;
-                record.NominalY = stencil->GetY() + space->GetY() + y;
+                record.NominalX = NominalCoordinate(stencil->GetX(), space->GetX(), x);
+                record.NominalY = NominalCoordinate(stencil->GetY(), space->GetY(), y);
                 record.OffsetX = group->GetOffsetX();
                 record.OffsetY = group->GetOffsetY();
                 record.Measured = group->IsMeasured();

@@ -5,11 +5,13 @@
 #include "platform/text_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -21,6 +23,35 @@ constexpr int32_t kFactor = 10;
 
 bool SameName(const char* a, const char* b) {
     return platform::AsciiEqualNoCase(a ? a : "", b ? b : "");
+}
+
+// A name whose first two characters are "TT" (any case) names a TrueType face.
+bool IsTrueTypeName(std::string_view name) {
+    return name.size() >= 2 && platform::AsciiEqualNoCase(name.substr(0, 2), "TT");
+}
+
+using StoredName = std::array<char, TDVecFont::kNameSize>;
+
+// The name as a font keeps it (see StoredFontName), without allocating: lookups run often.
+StoredName StoreName(const char* name) {
+    const std::string_view text = name ? name : "";
+    std::string_view rest = text;
+    StoredName out{};
+    size_t length = 0;
+    if (IsTrueTypeName(text)) {
+        std::memcpy(out.data(), "TT:", 3);
+        length = 3;
+        rest = text.size() > 3 ? text.substr(3, kFaceNameLength) : std::string_view();
+    }
+    const size_t take = std::min(rest.size(), out.size() - 1 - length);
+    std::copy_n(rest.begin(), take, out.begin() + length);
+    return out;
+}
+
+// The face of a TrueType name: from its fourth character on (the third is not examined), cut
+// to 31 characters.
+std::string FaceNameOf(const std::string& name) {
+    return name.size() > 3 ? name.substr(3, kFaceNameLength) : "";
 }
 
 // Glyph coordinates of a 16.16 point: the fraction dropped, x times the factor, y from the top
@@ -113,28 +144,31 @@ void TDFontManager::DeleteInstance() {
 
 TDFontManager::~TDFontManager() {
     Fonts.DeleteAll();
-    delete DefaultFont;
 }
 
 bool TDFontManager::SetDefaultFont(TDVecFont* font) {
     if (!font)
         return false;
-    if (font != DefaultFont)
-        delete DefaultFont;
-    DefaultFont = font;
+    if (font != DefaultFont.get())
+        DefaultFont.reset(font);
     return true;
 }
 
+std::string TDFontManager::StoredFontName(const char* name) {
+    return StoreName(name).data();
+}
+
 int TDFontManager::FindFontIndex(const char* name, int32_t key) const {
+    const StoredName stored = StoreName(name);
     const int n = Fonts.GetCount();
     for (int i = 0; i < n; ++i) {
         const TDVecDocFont* entry = Fonts.Get(i);
-        if (entry->GetKey() == key && SameName(entry->GetName(), name))
+        if (entry->GetKey() == key && SameName(entry->GetName(), stored.data()))
             return i;
     }
     for (int i = 0; i < n; ++i) {
         const TDVecDocFont* entry = Fonts.Get(i);
-        if (entry->GetKey() == 0 && SameName(entry->GetName(), name))
+        if (entry->GetKey() == 0 && SameName(entry->GetName(), stored.data()))
             return i;
     }
     return -1;
@@ -145,9 +179,8 @@ TDVecFont* TDFontManager::FindFont(const char* name, int32_t key) {
     if (index >= 0)
         return Fonts.Get(index)->GetFont();
     const std::string text = name ? name : "";
-    if (text.size() >= 2 && platform::AsciiEqualNoCase(text.substr(0, 2), "TT")) {
-        const std::string face = text.size() > 3 ? text.substr(3, kFaceNameLength) : "";
-        TDVecFont* font = ImportTrueTypeFont(face.c_str());
+    if (IsTrueTypeName(text)) {
+        TDVecFont* font = ImportTrueTypeFont(FaceNameOf(text).c_str());
         if (font) {
             Fonts.Add(new TDVecDocFont(font, key));
             return font;
@@ -155,8 +188,8 @@ TDVecFont* TDFontManager::FindFont(const char* name, int32_t key) {
     }
     // Start-up sets the default font; without it, an empty font keeps texts from holding none.
     if (!DefaultFont)
-        DefaultFont = new TDVecFont;
-    return DefaultFont;
+        DefaultFont = std::make_shared<TDVecFont>();
+    return DefaultFont.get();
 }
 
 TDVecFont* TDFontManager::ImportTrueTypeFont(const char* faceName) {

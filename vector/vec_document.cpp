@@ -1,13 +1,16 @@
 #include "vector/vec_document.h"
 
+#include "foundation/documents/document_file.h"
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/not_implemented.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
+#include "foundation/system/last_error_stack.h"
 #include "platform/local_time.h"
 #include "vector/name_tables.h"
 #include "vector/output_device.h"
+#include "vector/vec_bezier_curve.h"
 #include "vector/vec_group.h"
 #include "vector/vec_model.h"
 #include "vector/vec_obj_list.h"
@@ -64,7 +67,6 @@ TDVecDocument::~TDVecDocument() {
 }
 
 int TDVecDocument::WriteBinary(TDBinaryWriter& writer) const {
-    Meta->ModificationTime = platform::GetLocalTime();
     writer.WriteObject(Meta);
     writer.WriteObject(Device);
     writer.WriteBool(Measured);
@@ -89,6 +91,17 @@ void TDVecDocument::WriteXml(TDXmlWriter& writer) const {
     writer.EndElement();
 }
 
+bool TDVecDocument::SaveBinary(const char* path) {
+    const SYSTEMTIME previous = Meta->ModificationTime;
+    Meta->ModificationTime = platform::GetLocalTime();
+    if (SaveDocumentBinary(path, this))
+        return true;
+    PushLastError();
+    Meta->ModificationTime = previous;
+    PopLastError();
+    return false;
+}
+
 namespace {
 
 bool ListHasXmlForm(const TDVecObject* object);
@@ -103,7 +116,8 @@ bool AllHaveXmlForm(const TDVecGroup& group) {
 bool ListHasXmlForm(const TDVecObject* object) {
     if (!object)
         return true;
-    if (object->GetType() == kVecBezierCurve)
+    // The class decides, not the stored type byte: a damaged record may claim another type.
+    if (dynamic_cast<const TDVecBezierCurve*>(object))
         return false;
     if (const auto* group = dynamic_cast<const TDVecGroup*>(object))
         return AllHaveXmlForm(*group);

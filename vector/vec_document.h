@@ -29,15 +29,20 @@ public:
     explicit TDVecDocument(TDXmlReader& reader);
     ~TDVecDocument() override;
 
-    // Stamps the meta information's modification time first.
+    // Leaves the meta information's times as they are (undo snapshots and clipboard copies write
+    // the drawing too); SaveBinary stamps the modification time.
     int WriteBinary(TDBinaryWriter& writer) const override;
     uint32_t GetClassTag() const override { return kClassTag; }
     // Leaves the meta information's times as they are. Raises TDNotImplementedException for a
-    // drawing that holds an object without XML form (see CanWriteXml).
+    // drawing that holds an object without XML form (see CanWriteXml); SaveDocumentXml answers
+    // false for it.
     void WriteXml(TDXmlWriter& writer) const override;
     // False when the drawing holds an object that has no XML form (a Bezier curve, also inside
-    // a group): such a drawing can be saved in binary form only.
+    // a group, whatever type its record names): such a drawing can be saved in binary form only.
     bool CanWriteXml() const;
+    // Saves the drawing as a binary document file with the modification time of this save; a
+    // failed save keeps the previous time and answers false with the thread's last error set.
+    bool SaveBinary(const char* path);
 
     TDVecModel* GetModel() const { return Model; }
     const TDVecModel* GetModelConst() const { return Model; }

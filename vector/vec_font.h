@@ -101,7 +101,9 @@ private:
 
 using TDVecCharacterArray = TDObjPtrArray<TDVecCharacter>;
 
-class TDVecFont : public TDPersistentData {
+// A font may live in shared ownership (the font manager's fonts); a text that takes such a font
+// shares it through weak_from_this.
+class TDVecFont : public TDPersistentData, public std::enable_shared_from_this<TDVecFont> {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("vfnt");
     static constexpr int kNameSize = 32; // 31 characters and the terminating zero

@@ -73,6 +73,13 @@ bool TDVecModel::SetInterface(TDVecModelInterfaceBase* observer) {
     return true;
 }
 
+bool TDVecModel::RemoveInterface(const TDVecModelInterfaceBase* observer) {
+    if (!observer || observer != Interface)
+        return false;
+    Interface = nullptr;
+    return true;
+}
+
 void TDVecModel::NotifyModelChanged() {
     if (Interface)
         Interface->OnModelChanged();

@@ -48,6 +48,9 @@ public:
 
     // Stores the observer (not owned); a null observer is refused and the old one stays.
     bool SetInterface(TDVecModelInterfaceBase* observer);
+    // Detaches the observer when it is the one set (an editor window that closes before its
+    // model); true when it was. The model then reports to nobody until another is set.
+    bool RemoveInterface(const TDVecModelInterfaceBase* observer);
     // Each calls the observer's matching slot when an observer is set.
     void NotifyModelChanged();
     void NotifyObjectsAdded();

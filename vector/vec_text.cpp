@@ -41,7 +41,8 @@ TDVecText::TDVecText(const TDVecText& other)
       Incline(other.Incline), LineSpacing(other.LineSpacing), CharSpacing(other.CharSpacing),
       LineWidth(other.LineWidth), Vertical(other.Vertical), Underline(other.Underline),
       Justification(other.Justification), VerticalAlignment(other.VerticalAlignment),
-      Resolution(other.Resolution), Font(other.Font), Text(other.Text), Glyphs(other.Glyphs),
+      Resolution(other.Resolution), Font(other.Font), FontHold(other.FontHold), Text(other.Text),
+      Glyphs(other.Glyphs),
       GlyphLines(other.GlyphLines) {
     std::memcpy(FontName, other.FontName, sizeof(FontName));
 }
@@ -112,8 +113,13 @@ void TDVecText::ReadXmlTextKeys(TDXmlReader& reader) {
 }
 
 void TDVecText::AttachFont() {
-    Font = TDFontManager::GetInstance()->FindFont(FontName, 0);
+    HoldFont(TDFontManager::GetInstance()->FindFont(FontName, 0));
     Layout();
+}
+
+void TDVecText::HoldFont(TDVecFont* font) {
+    Font = font;
+    FontHold = font ? font->weak_from_this().lock() : nullptr;
 }
 
 int TDVecText::WriteBinary(TDBinaryWriter& writer) const {
@@ -186,7 +192,7 @@ void TDVecText::AssignAttributes(const TDVecTextAttributes& a) {
     CharSpacing = a.CharSpacing;
     Vertical = a.Vertical != 0;
     Underline = a.Underline != 0;
-    Font = a.Font;
+    HoldFont(a.Font);
     SetJustification(a.Justification);
     SetVerticalAlignment(a.VerticalAlignment);
     Resolution = a.Resolution > 8 || a.Resolution < 0 ? 4 : a.Resolution;

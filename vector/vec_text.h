@@ -8,6 +8,7 @@
 #include "vector/vec_object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ protected:
     void WriteXmlTextKeys(TDXmlWriter& writer) const;
 
     void SetFontName(const char* name);
+    // Takes the font, sharing it when it lives in shared ownership.
+    void HoldFont(TDVecFont* font);
     // Looks the font up by name and lays out; the readers' last step.
     void AttachFont();
     // Every attribute but LineWidth and the scale dependency, the alignments through their slots.
@@ -159,6 +162,9 @@ protected:
     int32_t Resolution = 4;
     char FontName[kNameSize] = {};
     TDVecFont* Font = nullptr;
+    // Shares Font when it lives in shared ownership (the font manager's fonts), so that it stays
+    // while the text can lay out with it; empty for a font its creator keeps.
+    std::shared_ptr<const TDVecFont> FontHold;
     std::u16string Text;
     TDVecGlyphArray Glyphs;
     // The line (from 1) of each glyph.

@@ -78,7 +78,8 @@ TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t siz
 
 // Write the file through a temporary file beside it, renamed over the target only when every
 // write succeeded: a failed save leaves the previous file as it was and answers false with the
-// thread's last error set.
+// thread's last error set. An exception of the document's writer fails the save the same way
+// (ENOTSUP for an object without a form in the file's kind); none leaves these functions.
 bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWritable* document);
 bool WriteXmlDocumentFile(const char* path, const TDXmlWritable* document);
 bool SaveDocumentBinary(const char* path, const TDBinaryWritable* document);

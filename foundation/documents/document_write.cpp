@@ -4,6 +4,7 @@
 #include "foundation/documents/document_file_support.h"
 #include "foundation/system/last_error_stack.h"
 #include "foundation/documents/meta_information.h"
+#include "foundation/persistence/not_implemented.h"
 #include "foundation/persistence/xml_writer.h"
 #include "platform/native_path.h"
 #include "platform/safe_file_writer.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -24,6 +26,22 @@ using StreamHolder = std::unique_ptr<ByteStream, StreamDeleter>;
 bool Refuse(int error) {
     SetLastErrorCode(error);
     return false;
+}
+
+// Runs one pass of a document's writer. An exception it raises fails the save with a code of its
+// own (no form for the object: ENOTSUP; no memory: ENOMEM; anything else: EIO) instead of ending
+// the program; the document stays as it is.
+template <typename Write> bool WriteGuarded(Write&& write) {
+    try {
+        write();
+        return true;
+    } catch (const TDNotImplementedException&) {
+        return Refuse(ENOTSUP);
+    } catch (const std::bad_alloc&) {
+        return Refuse(ENOMEM);
+    } catch (...) {
+        return Refuse(EIO);
+    }
 }
 
 } // namespace
@@ -41,7 +59,8 @@ bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWrita
             return Refuse(ENOMEM);
         ByteStreamSetContext(measuring.get(), context);
         TDBinaryWriter writer(measuring.get());
-        writer.WriteObject(document);
+        if (!WriteGuarded([&] { writer.WriteObject(document); }))
+            return false;
         bodySize = ByteStreamGetPos(measuring.get());
     }
     if (bodySize <= 0 || bodySize > INT_MAX - kDocumentHeaderSize)
@@ -66,7 +85,8 @@ bool WriteBinaryDocumentFile(uint32_t tag, const char* path, const TDBinaryWrita
         return false;
     TDBinaryChunkWriter writer(
         context, [&file](const void* data, size_t size) { return file.Write(data, size); });
-    writer.WriteObject(document);
+    if (!WriteGuarded([&] { writer.WriteObject(document); }))
+        return false;
     long long total = 0;
     const bool written = writer.Finish(total);
     if (!written) {
@@ -84,7 +104,8 @@ bool WriteXmlDocumentFile(const char* path, const TDXmlWritable* document) {
     if (!document || !path)
         return Refuse(EINVAL);
     TDXmlWriter writer;
-    document->WriteXml(writer);
+    if (!WriteGuarded([&] { document->WriteXml(writer); }))
+        return false;
     return writer.PrintTo([path](const char* text, size_t size) {
         return platform::SaveFileSafely(platform::NativePathFromAnsi(path), text, size);
     });

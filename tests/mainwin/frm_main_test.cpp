@@ -9,6 +9,7 @@
 #include "platform/cursor_resource.h"
 #include "platform/screen_cursors.h"
 #include "vector/font_manager.h"
+#include "vector/vec_text.h"
 #include "platform/registry.h"
 #include "platform/window_messages.h"
 #include "qt_app.h"
@@ -120,6 +121,57 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
     EXPECT_EQ(GetSharedGdiUsers(), 0);
     EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
     EXPECT_EQ(GetSharedScratchRegion(0), nullptr);
+}
+
+// What a window saw of the program's services when it was destroyed.
+struct ServicesSeen {
+    bool font = false;
+    int glyphs = 0;
+    bool language = false;
+    bool shared = false;
+};
+
+// A child window that, as a document window does when it closes, lays out a text in the
+// built-in font, reads the language table and uses the shared drawing resources.
+class ServiceUser : public QWidget {
+public:
+    ServiceUser(ServicesSeen& seen, QWidget* parent, Qt::WindowFlags flags = {})
+        : QWidget(parent, flags), seen_(seen) {
+        TDVecTextAttributes attributes;
+        text_.GetAttributes(attributes);
+        attributes.Font = TDFontManager::GetInstance()->GetDefaultFont();
+        text_.SetAttributes(attributes);
+    }
+    ~ServiceUser() override {
+        seen_.font = TDFontManager::GetInstance()->GetDefaultFont() != nullptr;
+        text_.SetText(u"AB");
+        seen_.glyphs = text_.GetGlyphCount();
+        seen_.language = IsLanguageTableLoaded() && GetUiText("IDS_MSGBOX_Yes") == u"Yes";
+        seen_.shared = GetSharedGdiUsers() > 0 && GetSharedScratchRegion(0) != nullptr;
+    }
+
+private:
+    ServicesSeen& seen_;
+    TDVecText text_;
+};
+
+TEST_F(MainWindow, ClosingDestroysTheChildWindowsBeforeTheServicesTheyUse) {
+    ServicesSeen document, tool;
+    {
+        auto window = MakeWindow();
+        ASSERT_NE(TDFontManager::GetInstance()->GetDefaultFont(), nullptr);
+        window->MdiClient()->addSubWindow(new ServiceUser(document, nullptr));
+        new ServiceUser(tool, window.get(), Qt::Tool);
+    }
+    for (const ServicesSeen* seen : {&document, &tool}) {
+        EXPECT_TRUE(seen->font);
+        EXPECT_EQ(seen->glyphs, 2);
+        EXPECT_TRUE(seen->language);
+        EXPECT_TRUE(seen->shared);
+    }
+    EXPECT_FALSE(IsLanguageTableLoaded());
+    EXPECT_EQ(GetSharedGdiUsers(), 0);
+    TDFontManager::DeleteInstance();
 }
 
 TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {

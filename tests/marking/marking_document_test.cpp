@@ -613,3 +613,25 @@ TEST(Marking, DocumentFilesInBothFormsGiveTheMarkingBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Positions from a file may add up beyond 32 bits: the nominal position holds to the range.
+TEST(Marking, MeasureDataHoldsNominalPositionsBeyondTheRangeToIt) {
+    auto marking = MarkingOf({{1}, {1}}, 1);
+    marking->GetStencil(0, 0)->SetX(INT32_MAX - 5);
+    marking->GetStencil(0, 0)->SetY(INT32_MIN + 5);
+    marking->GetStencil(0, 0)->AddGroup(new TDMarkingGroup(INT32_MAX, INT32_MIN));
+    marking->GetStencil(1, 0)->SetX(INT32_MAX);
+    marking->GetStencil(1, 0)->SetY(-7);
+    marking->GetStencil(1, 0)->AddGroup(new TDMarkingGroup(INT32_MIN, 4));
+    std::unique_ptr<TDArray<TDMeasure>> data(marking->GetMeasureData());
+    ASSERT_EQ(data->GetCount(), 2);
+    EXPECT_EQ(data->GetItem(0)->NominalX, INT32_MAX);
+    EXPECT_EQ(data->GetItem(0)->NominalY, INT32_MIN);
+    // Sums inside the range stay exact, whatever the order of the parts.
+    EXPECT_EQ(data->GetItem(1)->NominalX, 31000 - 1); // INT32_MAX + 31000 + INT32_MIN
+    EXPECT_EQ(data->GetItem(1)->NominalY, -7 + 5000 + 4);
+}
+
+} // namespace

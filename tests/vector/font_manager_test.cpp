@@ -220,3 +220,35 @@ TEST_F(FontManagerTest, ConvertedGlyphsFollowTheirNativeOutlines) {
 }
 
 } // namespace
+
+namespace {
+
+// A lookup compares with the name the font keeps: a face name longer than a font name holds,
+// and a "TT" name whose third character is not a colon, find the font their first lookup made.
+TEST_F(FontManagerTest, LookupsCompareWithTheNameAsTheFontStoresIt) {
+    const std::string face(40, 'q');
+    TDVecFont* longFace = manager->FindFont(("TT:" + face).c_str(), 0);
+    ASSERT_NE(longFace, manager->GetDefaultFont());
+    EXPECT_EQ(manager->FindFont(("TT:" + face).c_str(), 0), longFace);
+    EXPECT_EQ(manager->FindFont(("tt:" + face.substr(0, 28)).c_str(), 0), longFace);
+    EXPECT_EQ(manager->FindFontIndex(("TT:" + face + "more").c_str(), 0), 0);
+    EXPECT_EQ(manager->GetFontCount(), 1);
+
+    TDVecFont* dejaVu = manager->FindFont("TT-DejaVu Sans", 0);
+    EXPECT_STREQ(dejaVu->GetName(), "TT:DejaVu Sans");
+    EXPECT_EQ(manager->FindFont("TT-DejaVu Sans", 0), dejaVu);
+    EXPECT_EQ(manager->FindFont("tt:dejavu sans", 0), dejaVu);
+    EXPECT_EQ(manager->FindFontIndex("TTxDEJAVU SANS", 0), 1);
+    EXPECT_EQ(manager->GetFontCount(), 2);
+
+    struct Case {
+        const char* name;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"T", "T"}, Case{"TT", "TT:"}, Case{"tt?Arial", "TT:Arial"},
+                          Case{"Velk Script Standard Edition and more", "Velk Script Standard Edition an"}})
+        EXPECT_EQ(TDFontManager::StoredFontName(c.name), c.stored) << c.name;
+    EXPECT_EQ(TDFontManager::StoredFontName(nullptr), "");
+}
+
+} // namespace

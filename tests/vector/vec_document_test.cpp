@@ -11,6 +11,14 @@
 #include "vector/vec_model.h"
 #include "vector/vec_obj_list.h"
 
+#include "foundation/system/last_error_stack.h"
+#include "vector/name_tables.h"
+#include "vector/vec_line.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -116,13 +124,34 @@ TEST(VecDocument, ElementOrderByVersionAndName) {
     EXPECT_EQ(named->GetElementOrder(), 7);
 }
 
-TEST(VecDocument, BinaryWriteStampsTheModificationTimeXmlDoesNot) {
+TEST(VecDocument, OnlyTheBinarySaveStampsTheModificationTime) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/drawing.bin";
     auto drawing = Drawing();
     drawing->GetMetaInformation()->ModificationTime = SYSTEMTIME{};
+    // Undo snapshots, clipboard copies and the XML form write the drawing as it is.
     test_support::XmlOf(*drawing);
-    EXPECT_EQ(drawing->GetMetaInformation()->ModificationTime.wYear, 0);
     test_support::BinaryOf(*drawing);
-    EXPECT_NE(drawing->GetMetaInformation()->ModificationTime.wYear, 0);
+    EXPECT_EQ(drawing->GetMetaInformation()->ModificationTime.wYear, 0);
+
+    // A save that fails keeps the previous time.
+    const std::string noFolder = folder.path() + "/missing/drawing.bin";
+    EXPECT_FALSE(drawing->SaveBinary(noFolder.c_str()));
+    EXPECT_NE(GetLastErrorCode(), 0);
+    EXPECT_EQ(drawing->GetMetaInformation()->ModificationTime.wYear, 0);
+
+    ASSERT_TRUE(drawing->SaveBinary(path.c_str()));
+    const SYSTEMTIME saved = drawing->GetMetaInformation()->ModificationTime;
+    EXPECT_NE(saved.wYear, 0);
+    int code = -1;
+    std::unique_ptr<TDAbstractReadable> read(
+        ReadBinaryDocumentFile(TDVecDocument::kClassTag, path.c_str(), nullptr, &code));
+    auto* back = dynamic_cast<TDVecDocument*>(read.get());
+    ASSERT_NE(back, nullptr) << code;
+    EXPECT_EQ(std::memcmp(&back->GetMetaInformation()->ModificationTime, &saved, sizeof(saved)), 0);
+    TDMetaRecord record{};
+    ASSERT_TRUE(ReadDocumentMetaBlock(path.c_str(), &record, nullptr, &code));
+    EXPECT_EQ(std::memcmp(&record.ModificationTime, &saved, sizeof(saved)), 0);
 }
 
 TEST(VecDocument, ABezierCurveKeepsTheDrawingOutOfXml) {
@@ -142,7 +171,11 @@ TEST(VecDocument, ABezierCurveKeepsTheDrawingOutOfXml) {
     group->TakeMembers();
     drawing->GetModel()->AddObject(group);
     EXPECT_FALSE(drawing->CanWriteXml());
-    EXPECT_THROW(SaveDocumentXml(path.c_str(), drawing.get()), TDNotImplementedException);
+    // The save fails with its code; the drawing and the previous file stay.
+    ClearLastError();
+    EXPECT_FALSE(SaveDocumentXml(path.c_str(), drawing.get()));
+    EXPECT_EQ(GetLastErrorCode(), ENOTSUP);
+    EXPECT_EQ(drawing->GetModel()->GetObjectCount(), 2);
     std::ifstream again(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
 
@@ -155,6 +188,56 @@ TEST(VecDocument, ABezierCurveKeepsTheDrawingOutOfXml) {
         ReadXmlDocument(TDVecDocument::kClassTag, text.data(), uint32_t(text.size()), &code);
     EXPECT_EQ(read, nullptr);
     EXPECT_EQ(code, kDocumentDamaged);
+}
+
+// The bytes of a drawing (as a document body) whose one Bezier curve's stored type byte names
+// another type.
+std::vector<uint8_t> CurveDrawingTypedAs(uint8_t type) {
+    auto drawing = Drawing();
+    auto* curve = new TDVecBezierCurve;
+    curve->AddControlPoint(TDMatPoint(1, 1));
+    curve->AddControlPoint(TDMatPoint(5, 9));
+    drawing->GetModel()->AddObject(curve);
+    std::vector<uint8_t> bytes = test_support::BinaryOf(*drawing);
+    const uint32_t tag = TDVecBezierCurve::kClassTag;
+    const auto at = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(&tag),
+                                reinterpret_cast<const uint8_t*>(&tag) + 4);
+    // The tag, Selected (one byte), then the type as int32.
+    EXPECT_NE(at, bytes.end());
+    const size_t typeAt = size_t(at - bytes.begin()) + 5;
+    EXPECT_EQ(bytes.at(typeAt), kVecBezierCurve);
+    bytes.at(typeAt) = type;
+    return bytes;
+}
+
+TEST(VecDocument, TheClassNotTheStoredTypeDecidesTheXmlForm) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/drawing.xml";
+    for (const uint8_t type : {kVecLine, kVecGroup, kVecUndefined}) {
+        test_support::BinaryReaderOver over(CurveDrawingTypedAs(type), kCurrentFormatVersion);
+        TDVecDocument drawing(over.reader);
+        ASSERT_FALSE(over.reader.Failed()) << int(type);
+        ASSERT_EQ(drawing.GetModel()->GetObjectCount(), 2);
+        EXPECT_EQ(drawing.GetModel()->GetObject(1)->GetType(), type);
+        EXPECT_FALSE(drawing.CanWriteXml()) << int(type);
+        EXPECT_FALSE(SaveDocumentXml(path.c_str(), &drawing)) << int(type);
+        EXPECT_EQ(GetLastErrorCode(), ENOTSUP);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(drawing.GetModel()->GetObjectCount(), 2);
+    }
+    // A line that claims to be a Bezier curve has its XML form.
+    auto drawing = Drawing();
+    std::vector<uint8_t> bytes = test_support::BinaryOf(*drawing);
+    const uint32_t tag = TDVecLine::kClassTag;
+    const auto at = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(&tag),
+                                reinterpret_cast<const uint8_t*>(&tag) + 4);
+    ASSERT_NE(at, bytes.end());
+    bytes.at(size_t(at - bytes.begin()) + 5) = kVecBezierCurve;
+    test_support::BinaryReaderOver over(bytes, kCurrentFormatVersion);
+    TDVecDocument claimed(over.reader);
+    ASSERT_FALSE(over.reader.Failed());
+    EXPECT_TRUE(claimed.CanWriteXml());
+    EXPECT_TRUE(SaveDocumentXml(path.c_str(), &claimed));
 }
 
 TEST(VecDocument, ClipDataIsBinaryOnly) {

@@ -309,3 +309,26 @@ TEST(VecModel, NotificationSequences) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VecModel, AnObserverDetachesOnlyItselfAndHearsNothingAfterwards) {
+    TDVecModel model;
+    CountingObserver first, second;
+    EXPECT_FALSE(model.RemoveInterface(&first)); // none set
+    ASSERT_TRUE(model.SetInterface(&first));
+    EXPECT_FALSE(model.RemoveInterface(&second)); // not the one set: stays
+    EXPECT_FALSE(model.RemoveInterface(nullptr));
+    model.AddObject(NewLine(0, 0, 1, 1));
+    EXPECT_EQ(first.added, 1);
+    EXPECT_TRUE(model.RemoveInterface(&first));
+    model.AddObject(NewLine(0, 0, 2, 2));
+    model.GetObject(0)->NotifyChanged();
+    EXPECT_EQ(first.added, 1);
+    EXPECT_EQ(first.changed, 0);
+    ASSERT_TRUE(model.SetInterface(&second));
+    model.GetObject(1)->NotifyChanged();
+    EXPECT_EQ(second.changed, 1);
+}
+
+} // namespace

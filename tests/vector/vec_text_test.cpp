@@ -396,3 +396,59 @@ TEST(VecTextBuiltInFont, CarriageReturnsAddNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts share the fonts the manager hands out: a default font that is replaced, and the fonts of
+// a manager that is deleted, live on while a text still lays out with them.
+TEST(VecTextFontLifetime, ATextKeepsTheFontsItTookFromTheManager) {
+    TDFontManager::DeleteInstance();
+    ASSERT_TRUE(TDFontManager::GetInstance()->SetDefaultFont(SmallFont()));
+    TDVecText viaAttributes;
+    TDVecTextAttributes attributes;
+    viaAttributes.GetAttributes(attributes);
+    attributes.Font = TDFontManager::GetInstance()->GetDefaultFont();
+    viaAttributes.SetAttributes(attributes);
+    viaAttributes.SetText(u"AB");
+    std::unique_ptr<TDVecText> copy(static_cast<TDVecText*>(viaAttributes.Clone()));
+    // Read from a file: an unknown name takes the default font, a "TT" name a converted face.
+    auto byName = ReadXml<TDVecText>("<VectorText><FontName>Small</FontName></VectorText>");
+    auto converted =
+        ReadXml<TDVecText>("<VectorText><FontName>TT:DejaVu Sans</FontName></VectorText>");
+    ASSERT_NE(byName, nullptr);
+    ASSERT_NE(converted, nullptr);
+    ASSERT_STREQ(byName->GetFont()->GetName(), "Small");
+    const std::string laidOut = Corners(viaAttributes);
+
+    ASSERT_TRUE(TDFontManager::GetInstance()->SetDefaultFont(new TDVecFont));
+    viaAttributes.SetText(u"BA");
+    viaAttributes.SetText(u"AB");
+    EXPECT_EQ(Corners(viaAttributes), laidOut);
+    TDFontManager::DeleteInstance();
+    for (TDVecText* text : {&viaAttributes, copy.get()}) {
+        text->SetText(u"AB");
+        EXPECT_EQ(Corners(*text), laidOut);
+        EXPECT_STREQ(text->GetFont()->GetName(), "Small");
+    }
+    byName->SetText(u"AB");
+    EXPECT_EQ(byName->GetGlyphCount(), 2);
+    EXPECT_STREQ(byName->GetFont()->GetName(), "Small");
+    converted->SetText(u"AB");
+    EXPECT_EQ(converted->GetGlyphCount(), 2);
+    EXPECT_STREQ(converted->GetFont()->GetName(), "TT:DejaVu Sans");
+    // A text takes over a font another text holds, through the attributes as the tool windows
+    // pass them.
+    TDVecText later;
+    copy->GetAttributes(attributes);
+    copy.reset();
+    later.SetAttributes(attributes);
+    viaAttributes.SetAttributes(attributes);
+    byName->SetAttributes(attributes);
+    viaAttributes.SetText(u"A");
+    byName.reset();
+    later.SetText(u"AB");
+    EXPECT_EQ(Corners(later), laidOut);
+    TDFontManager::DeleteInstance();
+}
+
+} // namespace

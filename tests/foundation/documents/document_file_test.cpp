@@ -443,10 +443,16 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesThePreviousFileByteForByte) {
     EXPECT_EQ(ReadAll(xml), "previous xml");
     EXPECT_EQ(FilesInDir(), 2u); // no temporary file left behind
 
-    // A class whose XML write raises leaves the file as well.
+    // A class whose writer raises fails the save with a code; the exception goes no further and
+    // the file stays as well.
     fixtures::FailingXmlDocument failing;
-    EXPECT_THROW(SaveDocumentXml(xml.c_str(), &failing), std::runtime_error);
+    EXPECT_FALSE(SaveDocumentXml(xml.c_str(), &failing));
+    EXPECT_EQ(GetLastErrorCode(), EIO);
     EXPECT_EQ(ReadAll(xml), "previous xml");
+    fixtures::RaisingBinaryDocument raising;
+    EXPECT_FALSE(SaveDocumentBinary(binary.c_str(), &raising));
+    EXPECT_EQ(GetLastErrorCode(), ENOTSUP);
+    EXPECT_EQ(ReadAll(binary), "previous binary");
     // A class that writes other bytes than it measured saves nothing.
     fixtures::UnsteadyDocument unsteady;
     EXPECT_FALSE(SaveDocumentBinary(binary.c_str(), &unsteady));

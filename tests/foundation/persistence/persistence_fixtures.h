@@ -7,6 +7,7 @@
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/byte_stream.h"
+#include "foundation/persistence/not_implemented.h"
 #include "foundation/containers/memory.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/persistence/obj_ptr_array.h"
@@ -178,6 +179,17 @@ public:
         writer.WriteInt(1);
         if (measuring)
             writer.WriteInt(2);
+        return 1;
+    }
+};
+
+// A document whose binary writer raises once the file is open (its measuring pass goes through).
+class RaisingBinaryDocument : public TestDocument {
+public:
+    int WriteBinary(TDBinaryWriter& writer) const override {
+        writer.WriteInt(1);
+        if (!(writer.GetStream() && writer.GetStream()->capacity < 0))
+            ThrowNotImplemented();
         return 1;
     }
 };
