@@ -287,3 +287,41 @@ TEST(VecPolyCurveArea, Records) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts the conversions of drawing coordinates into device pixels.
+class CountingEngine : public RecordingEngine {
+public:
+    int conversions = 0;
+    int32_t WorldToDeviceX(double x) override {
+        ++conversions;
+        return RecordingEngine::WorldToDeviceX(x);
+    }
+    int32_t WorldToDeviceY(double y) override {
+        ++conversions;
+        return RecordingEngine::WorldToDeviceY(y);
+    }
+};
+
+// Far from its box, a contour of many rounded corners answers without computing any corner.
+TEST(VecPolyCurve, FarProbeStopsAtTheBoxTest) {
+    TDVecPolyCurve curve;
+    TDVecPolyCurveArea area;
+    for (int i = 0; i < 1000; ++i) {
+        const TDMatConturPoint p = Point(10.0 * i, i % 4 == 1 ? 10.0 : 0.0, i % 2 == 1 ? Q : L);
+        curve.AddPoint(p);
+        area.AddPoint(p);
+    }
+    area.AddPoint(Point(0, 0));
+    for (const TDVecObject* shape : {static_cast<const TDVecObject*>(&curve),
+                                     static_cast<const TDVecObject*>(&area)}) {
+        CountingEngine engine;
+        EXPECT_FALSE(shape->HitTest(&engine, 5000, 5000, 5));
+        EXPECT_LE(engine.conversions, 8);
+        // Near the first rounded corner it is still hit.
+        EXPECT_TRUE(shape->HitTest(&engine, 10, 5, 5));
+    }
+}
+
+} // namespace
