@@ -505,14 +505,13 @@ void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
 
 bool HitNodeSquare(int32_t cx, int32_t cy, int32_t half, int32_t px, int32_t py,
                    int32_t tolerance) {
-    const int64_t t2 = int64_t(tolerance) * tolerance;
     if (tolerance < 0)
         return false;
     for (int64_t i = -int64_t(half); i <= half; ++i) {
         const int64_t dx = int64_t(px) - (cx + i);
         const int64_t dy1 = int64_t(py) - (cy + i);
         const int64_t dy2 = int64_t(py) - (cy - i);
-        if (dx * dx + dy1 * dy1 <= t2 || dx * dx + dy2 * dy2 <= t2)
+        if (WithinDeviceDistance(dx, dy1, tolerance) || WithinDeviceDistance(dx, dy2, tolerance))
             return true;
     }
     return false;

@@ -145,6 +145,15 @@ void BernsteinPoint(double t, TDMatPoint* out, int count, const TDObjArray<TDMat
 void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
                   TDObjArray<TDMatPoint>* out);
 
+// True when a device offset (dx, dy) is at most tolerance long; false for a negative tolerance.
+// The components are checked first, so that offsets between saturated device coordinates (up to
+// 2^32 a component) cannot overflow the squares.
+inline bool WithinDeviceDistance(int64_t dx, int64_t dy, int32_t tolerance) {
+    const int64_t t = tolerance;
+    if (t < 0 || dx > t || dx < -t || dy > t || dy < -t)
+        return false;
+    return dx * dx + dy * dy <= t * t;
+}
 // True when (px, py) lies within tolerance of a point of either diagonal of the square of half
 // side half around (cx, cy).
 bool HitNodeSquare(int32_t cx, int32_t cy, int32_t half, int32_t px, int32_t py, int32_t tolerance);
