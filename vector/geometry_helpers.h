@@ -10,6 +10,7 @@
 #include "vector/geometry_types.h"
 
 #include <cstdint>
+#include <functional>
 
 struct TDMatCircle {
     double X = 0.0;
@@ -94,6 +95,13 @@ TDMatPoint FootOfPerpendicularOnLine(const TDMatLine& line, const TDMatPoint& po
 // Appends the closed integer outline of the ellipse (midpoint walk of one quadrant, written four
 // times); nothing for a null array. The array is never cleared.
 void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points);
+// The segments of that outline (each from its point to the next, in the outline's direction) that
+// may come within reach of the point (x, y), given to segment; every segment within reach is
+// among them. Only the part of the quadrant walk up to the point is made and nothing is held, so
+// the work follows the reach, not the outline. Ends when segment answers false, and then answers
+// true.
+bool EllipseSegmentsNear(const TDMatEllipse& ellipse, double x, double y, double reach,
+                         const std::function<bool(const POINT&, const POINT&)>& segment);
 // Appends an outline point, merging straight and diagonal runs into their last point.
 void AppendOutlinePoint(TDObjArray<POINT>* points, int32_t x, int32_t y);
 // The same on n points of a buffer with room for one more; answers the new count.

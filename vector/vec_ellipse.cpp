@@ -7,7 +7,6 @@
 #include "vector/geometry_helpers.h"
 #include "vector/graphic_engine.h"
 #include "vector/name_tables.h"
-#include "vector/vec_polygon.h"
 
 #include <cmath>
 #include <utility>
@@ -152,21 +151,19 @@ bool TDVecEllipse::HitTest(TDGraphicEngine* engine, double x, double y, int32_t 
     const int32_t k = RoundToInt(sum);
     if (k <= major - tolerance || k >= major + tolerance)
         return false;
-    // Near the ring: the flattened outline decides, as a polygon's hit test.
+    // Near the ring: the flattened outline decides, as a polygon's hit test on its device points.
+    // Only the segments that can come within the tolerance are made.
     TDMatEllipse device = Geometry;
     device.CenterX = center.x;
     device.CenterY = center.y;
     device.RadiusX = rx;
     device.RadiusY = ry;
-    TDObjArray<POINT> outline(1000);
-    EllipseToPolyline(device, &outline);
-    TDVecPolygon polygon;
-    const int n = outline.GetCount();
-    for (int i = 0; i < n; ++i) {
-        const POINT* q = outline.GetItem(i);
-        polygon.AddPoint(TDMatPoint(engine->DeviceToWorldX(q->x), engine->DeviceToWorldY(q->y)));
-    }
-    return polygon.HitTest(engine, x, y, tolerance);
+    bool hit = false;
+    EllipseSegmentsNear(device, p.x, p.y, tolerance, [&](const POINT& from, const POINT& to) {
+        hit = HitSegmentRule(p.x, p.y, tolerance, from.x, from.y, to.x, to.y);
+        return !hit;
+    });
+    return hit;
 }
 
 int TDVecEllipse::HitNode(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {

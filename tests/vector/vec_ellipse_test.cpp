@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
+using test_support::CountingEngine;
 using test_support::RecordingEngine;
 
 namespace {
@@ -210,6 +212,66 @@ TEST(VecEllipse, HitTestNearTheRingOnly) {
     for (const Case& c : cases)
         EXPECT_EQ(c.e->HitTest(&engine, c.x, c.y, 5), c.hit) << c.what;
     EXPECT_FALSE(e.HitTest(nullptr, 200, 0, 5));
+}
+
+// The segments of the outline near a point decide as the whole flattened outline does: random
+// ellipses, turned and not, probes around their rings, in device pixels.
+TEST(VecEllipse, OutlineNearAPointDecidesAsTheWholeOutline) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> radius(0.0, 400.0), angle(-180.0, 180.0),
+        offset(-12.0, 12.0), around(0.0, 6.2832);
+    for (int i = 0; i < 300; ++i) {
+        const TDMatEllipse e{37, -11, std::round(radius(random)), std::round(radius(random)),
+                             i % 4 == 0 ? 0 : angle(random)};
+        TDObjArray<POINT> outline;
+        EllipseToPolyline(e, &outline);
+        const int n = outline.GetCount();
+        for (int k = 0; k < 30; ++k) {
+            const double a = around(random);
+            const int32_t px = RoundToInt(e.CenterX + (e.RadiusX + offset(random)) * std::cos(a));
+            const int32_t py = RoundToInt(e.CenterY + (e.RadiusY + offset(random)) * std::sin(a));
+            const int32_t t = k % 3;
+            bool whole = false;
+            for (int j = 0; j + 1 < n && !whole; ++j) {
+                const POINT* q = outline.GetItem(j);
+                whole = HitSegmentRule(px, py, t, q[0].x, q[0].y, q[1].x, q[1].y);
+            }
+            bool near = false;
+            const bool stopped =
+                EllipseSegmentsNear(e, px, py, t, [&](const POINT& from, const POINT& to) {
+                    near = HitSegmentRule(px, py, t, from.x, from.y, to.x, to.y);
+                    return !near;
+                });
+            EXPECT_EQ(near, whole) << i << " " << k;
+            EXPECT_EQ(stopped, near);
+        }
+    }
+}
+
+// A click beside an ellipse of 100 m at 10 micrometres a pixel: answered near the click, without
+// flattening the whole outline of millions of pixels.
+TEST(VecEllipse, HitTestBesideAHugeEllipseWalksOnlyNearThePoint) {
+    CountingEngine engine(10.0);
+    const TDVecEllipse e = MakeEllipse(0, 0, 1e8, 5e7, 0);
+    const TDVecEllipse turned = MakeEllipse(0, 0, 1e8, 5e7, 30);
+    struct Case {
+        const TDVecEllipse* e;
+        double x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {&e, 0, 5e7, true},                     // top of the short axis
+        {&e, 0, 5e7 + 30, true},                // three pixels outside
+        {&e, 0, 5e7 + 100, false},              // ten pixels outside
+        {&e, 0, -5e7 + 20, true},               // the mirrored side, inside
+        {&e, -1e8 - 20, 10, true},              // two pixels beyond the end of the long axis
+        {&turned, 8.66025403784e7, -5e7, true}, // the turned end of the long axis
+    };
+    for (const Case& c : cases) {
+        engine.conversions = 0;
+        EXPECT_EQ(c.e->HitTest(&engine, c.x, c.y, 5), c.hit) << c.x << " " << c.y;
+        EXPECT_LE(engine.conversions, 10);
+    }
 }
 
 TEST(VecEllipse, LocksAndTranslation) {

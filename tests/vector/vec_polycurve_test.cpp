@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 using test_support::BeepCounter;
+using test_support::CountingEngine;
 using test_support::RecordingEngine;
 
 namespace {
@@ -289,20 +290,6 @@ TEST(VecPolyCurveArea, Records) {
 } // namespace
 
 namespace {
-
-// Counts the conversions of drawing coordinates into device pixels.
-class CountingEngine : public RecordingEngine {
-public:
-    int conversions = 0;
-    int32_t WorldToDeviceX(double x) override {
-        ++conversions;
-        return RecordingEngine::WorldToDeviceX(x);
-    }
-    int32_t WorldToDeviceY(double y) override {
-        ++conversions;
-        return RecordingEngine::WorldToDeviceY(y);
-    }
-};
 
 // Far from its box, a contour of many rounded corners answers without computing any corner.
 TEST(VecPolyCurve, FarProbeStopsAtTheBoxTest) {
