@@ -94,6 +94,7 @@ void TDVecModel::NotifySelectionChanged() {
 }
 
 void TDVecModel::ObjectChanged(TDVecObject*) {
+    Boxes.Invalidate();
     NotifyModelChanged();
 }
 
@@ -113,6 +114,10 @@ TDVecObject* TDVecModel::GetObject(int index) const {
 
 int TDVecModel::GetObjectCount() const {
     return ObjectList->GetCount();
+}
+
+int TDVecModel::HitObject(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
+    return Boxes.HitTop(*ObjectList, engine, x, y, tolerance);
 }
 
 namespace {
@@ -320,6 +325,7 @@ bool TDVecModel::GroupSelected() {
     group->SetSelected(true);
     group->SetOwner(this);
     ObjectList->Add(group.release());
+    Boxes.Invalidate();
     NotifyModelChanged();
     NotifySelectionChanged();
     return true;
@@ -370,6 +376,7 @@ bool TDVecModel::UngroupSelected() {
     for (int g = 0; g < groups.GetCount(); ++g)
         ObjectList->DeleteAt(groups[g]);
     ObjectList->Pack();
+    Boxes.Invalidate();
     NotifyModelChanged();
     NotifySelectionChanged();
     return true;
@@ -385,6 +392,7 @@ bool TDVecModel::DeleteSelected() {
     if (!any)
         return false;
     ObjectList->Pack();
+    Boxes.Invalidate();
     NotifyObjectsDeleted();
     NotifySelectionChanged();
     return true;
@@ -400,6 +408,8 @@ template <typename Edit> bool TDVecModel::EditSelected(Edit edit) {
         object->Update();
         any = true;
     }
+    if (any)
+        Boxes.Invalidate();
     return any;
 }
 
@@ -437,6 +447,7 @@ TDVecObject* TDVecModel::AddObject(TDVecObject* object) {
     const bool selected = object->IsSelected();
     if (!ObjectList->Add(object))
         return nullptr;
+    Boxes.Invalidate();
     if (selected)
         NotifySelectionChanged();
     NotifyObjectsAdded();
@@ -454,6 +465,7 @@ bool TDVecModel::AddObjects(TDVecObjList& list) {
         selected |= object->IsSelected();
         any |= ObjectList->Add(object);
     }
+    Boxes.Invalidate();
     if (selected)
         NotifySelectionChanged();
     if (any)
@@ -465,6 +477,7 @@ TDVecObject* TDVecModel::DetachObject(int index) {
     TDVecObject* object = ObjectList->Detach(index);
     if (object)
         object->SetOwner(nullptr);
+    Boxes.Invalidate();
     return object;
 }
 
@@ -473,6 +486,7 @@ bool TDVecModel::DeleteObject(int index) {
         return false;
     const bool selected = IsSelected(ObjectList->Get(index));
     ObjectList->DeleteAt(index);
+    Boxes.Invalidate();
     if (selected)
         NotifySelectionChanged();
     return true;
@@ -480,6 +494,7 @@ bool TDVecModel::DeleteObject(int index) {
 
 void TDVecModel::Pack() {
     ObjectList->Pack();
+    Boxes.Invalidate();
     NotifyObjectsDeleted();
 }
 
