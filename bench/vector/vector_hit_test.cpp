@@ -49,8 +49,10 @@ struct Drawing {
                 objects.push_back(std::move(polygon));
             }
             boxes.push_back(objects.back()->GetBoundingCorners());
-            model.AddObject(objects.back()->Clone());
         }
+        // Copied after all objects are made, so that the objects lie in memory as before.
+        for (const auto& object : objects)
+            model.AddObject(object->Clone());
         MappingEngine engine(kScale);
         for (int i = 0; i < 64; ++i) {
             probes.emplace_back(where(random), where(random));
