@@ -177,8 +177,9 @@ public:
         slackX_ = engine->DeviceLengthToWorldX(Pixels(tolerance)) + 1.0;
     }
     bool Rejects(double minX, double minY, double maxX, double maxY) const {
-        return (testY_ & Outside(y_, minY, maxY, slackY_)) ||
-               (testX_ & Outside(x_, minX, maxX, slackX_));
+        const bool outsideY = Outside(y_, minY, maxY, slackY_);
+        const bool outsideX = Outside(x_, minX, maxX, slackX_);
+        return (testY_ & outsideY) | (testX_ & outsideX);
     }
 
     // Device coordinates saturate at the ends of the int32 range, where only the device test can
@@ -205,11 +206,13 @@ inline bool FarOutsideBox(TDGraphicEngine* engine, double x, double y, double mi
     if (tolerance > P::kSafe)
         return false;
     // The x conversion only when the y band cannot tell.
+    const bool testY = P::Testable(engine->WorldToDeviceY(y));
     const double slackY = engine->DeviceLengthToWorldY(P::Pixels(tolerance)) + 1.0;
-    if (P::Testable(engine->WorldToDeviceY(y)) & P::Outside(y, minY, maxY, slackY))
+    if (testY & P::Outside(y, minY, maxY, slackY))
         return true;
+    const bool testX = P::Testable(engine->WorldToDeviceX(x));
     const double slackX = engine->DeviceLengthToWorldX(P::Pixels(tolerance)) + 1.0;
-    return P::Testable(engine->WorldToDeviceX(x)) & P::Outside(x, minX, maxX, slackX);
+    return testX & P::Outside(x, minX, maxX, slackX);
 }
 // Whether the device band [low, high] of an axis, widened by the tolerance, misses the device
 // coordinate p of the probe at world coordinate probe. Only the ends needed are converted, the
