@@ -146,7 +146,8 @@ bool StrictlyInsideEdge(const RECT& r, uint8_t edge, const POINT& p) {
     POINT name(const RECT* rect, const POINT* p, const POINT* q) {                                 \
         if (!rect || !p || !q)                                                                     \
             return kNoPoint;                                                                       \
-        return fromEnd ? rowOrColumn(rect->edgeField, *q, *p) : rowOrColumn(rect->edgeField, *p, *q); \
+        return fromEnd ? rowOrColumn(rect->edgeField, *q, *p)                                      \
+                       : rowOrColumn(rect->edgeField, *p, *q);                                     \
     }
 PTL_CROSS(CrossTop, top, CrossRow, false)
 PTL_CROSS(CrossRight, right, CrossColumn, false)
@@ -495,6 +496,55 @@ bool EllipseSegmentsNear(const TDMatEllipse& ellipse, double x, double y, double
     if (!stopped && started && near(first, first))
         stopped = !segment(place(1, first), place(2, first));
     return stopped;
+}
+
+double DistanceToEllipse(double ru, double rv, double u, double v) {
+    // The first quadrant, with the longer semi-axis e0 along the first coordinate.
+    double e0 = std::fabs(ru), e1 = std::fabs(rv);
+    double y0 = std::fabs(u), y1 = std::fabs(v);
+    if (e0 < e1) {
+        std::swap(e0, e1);
+        std::swap(y0, y1);
+    }
+    if (e1 == 0.0) // a segment along the first axis
+        return std::hypot(y0 > e0 ? y0 - e0 : 0.0, y1);
+    if (y1 > 0.0) {
+        if (y0 == 0.0)
+            return std::fabs(y1 - e1);
+        // The foot of the normal through the point: the root s of
+        // (r0 z0 / (s + r0))^2 + (z1 / (s + 1))^2 = 1 with r0 = (e0 / e1)^2, found by bisection.
+        const double z0 = y0 / e0, z1 = y1 / e1;
+        const double g = z0 * z0 + z1 * z1 - 1.0;
+        if (g == 0.0)
+            return 0.0;
+        const double r0 = (e0 / e1) * (e0 / e1);
+        const double n0 = r0 * z0;
+        double s0 = z1 - 1.0;
+        double s1 = g < 0.0 ? 0.0 : std::hypot(n0, z1) - 1.0;
+        double root = 0.0;
+        for (int i = 0; i < 1100; ++i) { // doubles halve the bracket at most ~1100 times
+            root = 0.5 * (s0 + s1);
+            if (root == s0 || root == s1)
+                break;
+            const double q0 = n0 / (root + r0), q1 = z1 / (root + 1.0);
+            const double h = q0 * q0 + q1 * q1 - 1.0;
+            if (h > 0.0)
+                s0 = root;
+            else if (h < 0.0)
+                s1 = root;
+            else
+                break;
+        }
+        const double x0 = r0 * y0 / (root + r0), x1 = y1 / (root + 1.0);
+        return std::hypot(x0 - y0, x1 - y1);
+    }
+    // On the long axis: the nearest point lies off the axis inside the evolute's cusp.
+    const double numer = e0 * y0, denom = e0 * e0 - e1 * e1;
+    if (numer < denom) {
+        const double t = numer / denom;
+        return std::hypot(e0 * t - y0, e1 * std::sqrt(1.0 - t * t));
+    }
+    return std::fabs(y0 - e0);
 }
 
 TDMatEllipse EllipseFromThreePoints(double x1, double y1, double x2, double y2, double x3,

@@ -134,6 +134,9 @@ inline int MergeOutlinePoint(POINT* points, int n, int32_t x, int32_t y) {
     points[n] = POINT{x, y};
     return n + 1;
 }
+// The distance of the point (u, v) from the ellipse of semi-axes |ru| along u and |rv| along v,
+// centred at the origin (the nearest point found by bisection on the normal).
+double DistanceToEllipse(double ru, double rv, double u, double v);
 // Centre p1, axis end p2, a third point p3 for the other radius.
 TDMatEllipse EllipseFromThreePoints(double x1, double y1, double x2, double y2, double x3,
                                     double y3);

@@ -1,6 +1,7 @@
 // Flattening a circle of radius 2000 pixels with the midpoint walk, against a plain loop of
-// std::sin and std::cos over the same number of points; and a click beside an ellipse of 100 m at
-// 10 micrometres a pixel, which walks only the outline up to the click.
+// std::sin and std::cos over the same number of points; and clicks beside ellipses of 10 m radius
+// (the outline walked up to the click) and 100 m (the distance from the ring) at 10 micrometres a
+// pixel.
 
 #include "mapping_engine.h"
 #include "vector/geometry_helpers.h"
@@ -58,22 +59,24 @@ void BM_SinCosLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SinCosLoop);
 
-// Clicks two pixels outside the ring of a turned 100 m by 50 m ellipse, at points round it.
+// Clicks two pixels outside the ring of a turned ellipse whose long radius is the metres given and
+// whose short one is half that, at points round it.
 void BM_HugeEllipseHitTest(benchmark::State& state) {
+    const double length = 1e6 * double(state.range(0));
     TDVecEllipse ellipse;
-    ellipse.SetGeometry(TDMatEllipse{0, 0, 1e8, 5e7, 30});
+    ellipse.SetGeometry(TDMatEllipse{0, 0, length, length / 2, 30});
     MappingEngine engine(10.0);
     constexpr int kProbes = 16;
     size_t probe = 0;
     for (auto _ : state) {
         const double a = 6.283185307179586 * double(probe++ % kProbes) / kProbes;
-        const double c = std::cos(a) * (1e8 + 20), s = std::sin(a) * (5e7 + 20);
+        const double c = std::cos(a) * (length + 20), s = std::sin(a) * (length / 2 + 20);
         const double turn = 30 * 0.017453292519943295;
         const double x = std::cos(turn) * c + std::sin(turn) * s;
         const double y = -std::sin(turn) * c + std::cos(turn) * s;
         benchmark::DoNotOptimize(ellipse.HitTest(&engine, x, y, 5));
     }
 }
-BENCHMARK(BM_HugeEllipseHitTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeEllipseHitTest)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
