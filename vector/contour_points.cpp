@@ -61,24 +61,28 @@ int HitPoint(TDGraphicEngine* engine, const TDMatConturPointArray& points, doubl
     for (int i = 0; i < points.GetCount(); ++i) {
         const POINT d = Device(engine, *points.GetItem(i));
         const int64_t dx = d.x - px, dy = d.y - py;
-        if (dx * dx + dy * dy <= int64_t(tolerance) * tolerance)
+        if (WithinDeviceDistance(dx, dy, tolerance))
             return i;
     }
     return -1;
 }
 
-int HitPair(TDGraphicEngine* engine, const TDMatConturPointArray& points, double x, double y,
-            int32_t tolerance) {
-    const int n = points.GetCount();
-    if (!engine || n <= 0)
-        return -1;
+namespace {
+// True when the device point lies outside the box of all points widened by the tolerance; the
+// rule of both contour hit tests before any segment is looked at.
+bool OutsideContourBox(TDGraphicEngine* engine, const TDMatConturPointArray& points, double x,
+                       double y, int32_t px, int32_t py, int32_t tolerance) {
     const TDMatQuad box = Box(points);
+    if (vec_detail::FarOutsideBox(engine, x, y, box.P1.X, box.P1.Y, box.P3.X, box.P3.Y, tolerance))
+        return true;
     const int64_t t = tolerance;
-    const int32_t px = engine->WorldToDeviceX(x);
-    const int32_t py = engine->WorldToDeviceY(y);
-    if (engine->WorldToDeviceY(box.P3.Y) < py - t || py + t < engine->WorldToDeviceY(box.P1.Y) ||
-        engine->WorldToDeviceX(box.P3.X) < px - t || px + t < engine->WorldToDeviceX(box.P1.X))
-        return -1;
+    return engine->WorldToDeviceY(box.P3.Y) < py - t || py + t < engine->WorldToDeviceY(box.P1.Y) ||
+           engine->WorldToDeviceX(box.P3.X) < px - t || px + t < engine->WorldToDeviceX(box.P1.X);
+}
+
+int FirstPairHit(TDGraphicEngine* engine, const TDMatConturPointArray& points, int32_t px,
+                 int32_t py, int32_t tolerance) {
+    const int n = points.GetCount();
     POINT a = Device(engine, *points.GetItem(0));
     for (int i = 0; i + 1 < n; ++i) {
         const POINT b = Device(engine, *points.GetItem(i + 1));
@@ -89,6 +93,8 @@ int HitPair(TDGraphicEngine* engine, const TDMatConturPointArray& points, double
     return -1;
 }
 
+// True when the Bezier curve through the three points of a spline segment at the resolution is
+// hit.
 bool HitSplineSegments(TDGraphicEngine* engine, const TDMatConturPointArray& points,
                        int32_t resolution, double x, double y, int32_t tolerance) {
     const int n = points.GetCount();
@@ -106,6 +112,32 @@ bool HitSplineSegments(TDGraphicEngine* engine, const TDMatConturPointArray& poi
             return true;
     }
     return false;
+}
+} // namespace
+
+int HitPair(TDGraphicEngine* engine, const TDMatConturPointArray& points, double x, double y,
+            int32_t tolerance) {
+    if (!engine || points.GetCount() <= 0)
+        return -1;
+    const int32_t px = engine->WorldToDeviceX(x);
+    const int32_t py = engine->WorldToDeviceY(y);
+    if (OutsideContourBox(engine, points, x, y, px, py, tolerance))
+        return -1;
+    return FirstPairHit(engine, points, px, py, tolerance);
+}
+
+bool HitContour(TDGraphicEngine* engine, const TDMatConturPointArray& points, int32_t resolution,
+                double x, double y, int32_t tolerance) {
+    if (!engine || points.GetCount() <= 0)
+        return false;
+    const int32_t px = engine->WorldToDeviceX(x);
+    const int32_t py = engine->WorldToDeviceY(y);
+    // Every segment and every spline lies inside the box of the points: outside it nothing is hit.
+    if (OutsideContourBox(engine, points, x, y, px, py, tolerance))
+        return false;
+    if (FirstPairHit(engine, points, px, py, tolerance) >= 0)
+        return true;
+    return HitSplineSegments(engine, points, resolution, x, y, tolerance);
 }
 
 bool InsertPoint(TDMatConturPointArray& points, int index, const TDMatConturPoint& point) {

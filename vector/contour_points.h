@@ -37,10 +37,11 @@ int HitPoint(TDGraphicEngine* engine, const TDMatConturPointArray& points, doubl
 // box of all points widened by the tolerance holds the point; -1 when none.
 int HitPair(TDGraphicEngine* engine, const TDMatConturPointArray& points, double x, double y,
             int32_t tolerance);
-// True when a Bezier curve through the three points of a spline segment at the resolution is
-// hit.
-bool HitSplineSegments(TDGraphicEngine* engine, const TDMatConturPointArray& points,
-                       int32_t resolution, double x, double y, int32_t tolerance);
+// The contour hit test: false when the box of all points widened by the tolerance misses the
+// point (no spline is computed then); else true when a pair of successive points is hit (HitPair)
+// or the Bezier curve of a spline segment at the resolution is.
+bool HitContour(TDGraphicEngine* engine, const TDMatConturPointArray& points, int32_t resolution,
+                double x, double y, int32_t tolerance);
 // A QSpline point only between two Line points, a Line point anywhere; false for a negative
 // index or one the array refuses.
 bool InsertPoint(TDMatConturPointArray& points, int index, const TDMatConturPoint& point);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 int8_t ReverseHorizontalAlign(int8_t value) {
@@ -145,7 +146,8 @@ bool StrictlyInsideEdge(const RECT& r, uint8_t edge, const POINT& p) {
     POINT name(const RECT* rect, const POINT* p, const POINT* q) {                                 \
         if (!rect || !p || !q)                                                                     \
             return kNoPoint;                                                                       \
-        return fromEnd ? rowOrColumn(rect->edgeField, *q, *p) : rowOrColumn(rect->edgeField, *p, *q); \
+        return fromEnd ? rowOrColumn(rect->edgeField, *q, *p)                                      \
+                       : rowOrColumn(rect->edgeField, *p, *q);                                     \
     }
 PTL_CROSS(CrossTop, top, CrossRow, false)
 PTL_CROSS(CrossRight, right, CrossColumn, false)
@@ -319,84 +321,230 @@ void AppendOutlinePoint(TDObjArray<POINT>* points, int32_t x, int32_t y) {
         points->SetCount(n);
 }
 
+namespace {
+
+// The semi-axes of the walk (a along x, b along y, a <= b) and the turn of its quadrant.
+struct TDEllipseWalk {
+    double a, b, c, s;
+    bool turned;
+    double centerX, centerY;
+
+    explicit TDEllipseWalk(const TDMatEllipse& ellipse)
+        : centerX(ellipse.CenterX), centerY(ellipse.CenterY) {
+        double angle;
+        if (ellipse.RadiusX > ellipse.RadiusY) {
+            a = ellipse.RadiusY;
+            b = ellipse.RadiusX;
+            angle = 90.0 - ellipse.Angle;
+        } else {
+            a = ellipse.RadiusX;
+            b = ellipse.RadiusY;
+            angle = -ellipse.Angle;
+        }
+        const double t = angle * kDegreesToRadians;
+        c = std::cos(t);
+        s = std::sin(t);
+        // Without a turn (cos 1, sin 0) the rounded turned point is the mirrored point itself.
+        turned = !(c == 1.0 && s == 0.0);
+    }
+
+    // A mirrored quadrant point, turned and moved to the centre.
+    POINT Place(double mx, double my) const {
+        const double rx = turned ? double(RoundToInt(c * mx - s * my)) : mx;
+        const double ry = turned ? double(RoundToInt(s * mx + c * my)) : my;
+        return POINT{TruncateToInt(rx + centerX), TruncateToInt(ry + centerY)};
+    }
+
+    // One quadrant from (0, b) to (a, 0) by the midpoint walk, its runs merged as it goes: each
+    // point goes to visit once no later point can merge into it, in order. The walk ends early
+    // when visit answers false.
+    template <typename Visit> void Quadrant(Visit visit) const {
+        POINT window[4]; // the last points of the walk; only the last can still change
+        int n = 0;
+        bool going = true;
+        double x = 0.0;
+        double y = b;
+        auto plot = [&] {
+            const int before = n;
+            n = MergeOutlinePoint(window, n, RoundToInt(x), RoundToInt(y));
+            if (n > before && before > 0)
+                going = visit(window[before - 1]);
+            if (n == 4) {
+                window[0] = window[1];
+                window[1] = window[2];
+                window[2] = window[3];
+                n = 3;
+            }
+        };
+        const double a2 = a * a;
+        const double b2 = b * b;
+        double px = 0.0;
+        double py = 2.0 * a2 * y;
+        plot();
+        double p = b2 - a2 * b + 0.25 * a2;
+        while (going && px < py) {
+            x += 1.0;
+            px += 2.0 * b2;
+            if (p < 0.0) {
+                p += b2 + px;
+            } else {
+                y -= 1.0;
+                py -= 2.0 * a2;
+                p += b2 + px - py;
+            }
+            plot();
+        }
+        p = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
+        while (going && y > 0.0) {
+            y -= 1.0;
+            py -= 2.0 * a2;
+            if (p > 0.0) {
+                p += a2 - py;
+            } else {
+                x += 1.0;
+                px += 2.0 * b2;
+                p += a2 - py + px;
+            }
+            plot();
+        }
+        if (going)
+            visit(window[n - 1]);
+    }
+};
+
+// The mirrors of the four passes of the outline; passes 1 and 3 run through the quadrant
+// backwards.
+constexpr int kMirrorX[4] = {1, 1, -1, -1};
+constexpr int kMirrorY[4] = {1, -1, -1, 1};
+
+} // namespace
+
 void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points) {
     if (!points)
         return;
-    double a, b, angle;
-    if (ellipse.RadiusX > ellipse.RadiusY) {
-        a = ellipse.RadiusY;
-        b = ellipse.RadiusX;
-        angle = 90.0 - ellipse.Angle;
-    } else {
-        a = ellipse.RadiusX;
-        b = ellipse.RadiusY;
-        angle = -ellipse.Angle;
-    }
-    // One quadrant from (0, b) to (a, 0) by the midpoint walk, its runs merged as it goes.
-    std::vector<POINT> quadrant(64);
-    int n = 0;
-    const double a2 = a * a;
-    const double b2 = b * b;
-    double x = 0.0;
-    double y = b;
-    double px = 0.0;
-    double py = 2.0 * a2 * y;
-    auto plot = [&] {
-        if (size_t(n) + 1 >= quadrant.size())
-            quadrant.resize(quadrant.size() * 2);
-        n = MergeOutlinePoint(quadrant.data(), n, RoundToInt(x), RoundToInt(y));
-    };
-    plot();
-    double p = b2 - a2 * b + 0.25 * a2;
-    while (px < py) {
-        x += 1.0;
-        px += 2.0 * b2;
-        if (p < 0.0) {
-            p += b2 + px;
-        } else {
-            y -= 1.0;
-            py -= 2.0 * a2;
-            p += b2 + px - py;
-        }
-        plot();
-    }
-    p = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
-    while (y > 0.0) {
-        y -= 1.0;
-        py -= 2.0 * a2;
-        if (p > 0.0) {
-            p += a2 - py;
-        } else {
-            x += 1.0;
-            px += 2.0 * b2;
-            p += a2 - py + px;
-        }
-        plot();
-    }
-
+    const TDEllipseWalk walk(ellipse);
+    std::vector<POINT> quadrant;
+    walk.Quadrant([&](const POINT& q) {
+        quadrant.push_back(q);
+        return true;
+    });
     // Four passes, mirrored, turned and moved to the centre.
-    const double t = angle * kDegreesToRadians;
-    const double c = std::cos(t);
-    const double s = std::sin(t);
+    const int n = int(quadrant.size());
     const POINT* q = quadrant.data();
     POINT* out = points->AppendSlots(4 * n);
     if (!out)
         return;
-    // Without a turn (cos 1, sin 0) the rounded turned point is the mirrored point itself.
-    const bool turned = !(c == 1.0 && s == 0.0);
-    auto put = [&](double mx, double my) {
-        const double rx = turned ? double(RoundToInt(c * mx - s * my)) : mx;
-        const double ry = turned ? double(RoundToInt(s * mx + c * my)) : my;
-        *out++ = POINT{TruncateToInt(rx + ellipse.CenterX), TruncateToInt(ry + ellipse.CenterY)};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int k = 0; k < n; ++k) {
+            const POINT& m = q[pass % 2 == 0 ? k : n - 1 - k];
+            *out++ = walk.Place(double(kMirrorX[pass]) * m.x, double(kMirrorY[pass]) * m.y);
+        }
+    }
+}
+
+bool EllipseSegmentsNear(const TDMatEllipse& ellipse, double x, double y, double reach,
+                         const std::function<bool(const POINT&, const POINT&)>& segment) {
+    const TDEllipseWalk walk(ellipse);
+    // The point in the quadrant's own frame, and how far from it a segment there may lie and
+    // still come within reach once turned, rounded and moved.
+    const double dx = x - ellipse.CenterX;
+    const double dy = y - ellipse.CenterY;
+    const double u = std::fabs(walk.c * dx + walk.s * dy);
+    const double v = std::fabs(-walk.s * dx + walk.c * dy);
+    const double r = (reach > 0.0 ? reach : 0.0) * 1.5 + 3.0;
+    // Whether the segment between two quadrant points can come near in some mirror: every
+    // mirror keeps the distances from (u, v) of one of the four mirrored points.
+    auto near = [&](const POINT& p, const POINT& q) {
+        const double lowX = std::min(p.x, q.x), highX = std::max(p.x, q.x);
+        const double lowY = std::min(p.y, q.y), highY = std::max(p.y, q.y);
+        return lowX - r <= u && u <= highX + r && lowY - r <= v && v <= highY + r;
     };
-    for (int i = 0; i < n; ++i)
-        put(q[i].x, q[i].y);
-    for (int i = n - 1; i >= 0; --i)
-        put(q[i].x, -double(q[i].y));
-    for (int i = 0; i < n; ++i)
-        put(-double(q[i].x), -double(q[i].y));
-    for (int i = n - 1; i >= 0; --i)
-        put(-double(q[i].x), q[i].y);
+    auto place = [&](int pass, const POINT& q) {
+        return walk.Place(double(kMirrorX[pass]) * q.x, double(kMirrorY[pass]) * q.y);
+    };
+    bool stopped = false;
+    // Every pass between the same two quadrant points, in the direction the outline takes.
+    auto pair = [&](const POINT& p, const POINT& q) {
+        if (!near(p, q))
+            return;
+        for (int pass = 0; pass < 4 && !stopped; ++pass) {
+            const POINT a = place(pass, pass % 2 == 0 ? p : q);
+            const POINT b = place(pass, pass % 2 == 0 ? q : p);
+            stopped = !segment(a, b);
+        }
+    };
+    POINT first{}, previous{};
+    bool started = false;
+    walk.Quadrant([&](const POINT& q) {
+        if (!started) {
+            first = q;
+            started = true;
+        } else {
+            pair(previous, q);
+        }
+        previous = q;
+        // x only grows along the walk: past the reach, nothing later comes near.
+        return !stopped && double(q.x) - r <= u;
+    });
+    // The joins of the passes: at the quadrant's last point (passes 0-1 and 2-3) and at its
+    // first point (passes 1-2). Where the walk ended early, its last point lies out of reach.
+    if (!stopped && near(previous, previous)) {
+        stopped = !segment(place(0, previous), place(1, previous));
+        if (!stopped)
+            stopped = !segment(place(2, previous), place(3, previous));
+    }
+    if (!stopped && started && near(first, first))
+        stopped = !segment(place(1, first), place(2, first));
+    return stopped;
+}
+
+double DistanceToEllipse(double ru, double rv, double u, double v) {
+    // The first quadrant, with the longer semi-axis e0 along the first coordinate.
+    double e0 = std::fabs(ru), e1 = std::fabs(rv);
+    double y0 = std::fabs(u), y1 = std::fabs(v);
+    if (e0 < e1) {
+        std::swap(e0, e1);
+        std::swap(y0, y1);
+    }
+    if (e1 == 0.0) // a segment along the first axis
+        return std::hypot(y0 > e0 ? y0 - e0 : 0.0, y1);
+    if (y1 > 0.0) {
+        if (y0 == 0.0)
+            return std::fabs(y1 - e1);
+        // The foot of the normal through the point: the root s of
+        // (r0 z0 / (s + r0))^2 + (z1 / (s + 1))^2 = 1 with r0 = (e0 / e1)^2, found by bisection.
+        const double z0 = y0 / e0, z1 = y1 / e1;
+        const double g = z0 * z0 + z1 * z1 - 1.0;
+        if (g == 0.0)
+            return 0.0;
+        const double r0 = (e0 / e1) * (e0 / e1);
+        const double n0 = r0 * z0;
+        double s0 = z1 - 1.0;
+        double s1 = g < 0.0 ? 0.0 : std::hypot(n0, z1) - 1.0;
+        double root = 0.0;
+        for (int i = 0; i < 1100; ++i) { // doubles halve the bracket at most ~1100 times
+            root = 0.5 * (s0 + s1);
+            if (root == s0 || root == s1)
+                break;
+            const double q0 = n0 / (root + r0), q1 = z1 / (root + 1.0);
+            const double h = q0 * q0 + q1 * q1 - 1.0;
+            if (h > 0.0)
+                s0 = root;
+            else if (h < 0.0)
+                s1 = root;
+            else
+                break;
+        }
+        const double x0 = r0 * y0 / (root + r0), x1 = y1 / (root + 1.0);
+        return std::hypot(x0 - y0, x1 - y1);
+    }
+    // On the long axis: the nearest point lies off the axis inside the evolute's cusp.
+    const double numer = e0 * y0, denom = e0 * e0 - e1 * e1;
+    if (numer < denom) {
+        const double t = numer / denom;
+        return std::hypot(e0 * t - y0, e1 * std::sqrt(1.0 - t * t));
+    }
+    return std::fabs(y0 - e0);
 }
 
 TDMatEllipse EllipseFromThreePoints(double x1, double y1, double x2, double y2, double x3,
@@ -505,14 +653,13 @@ void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
 
 bool HitNodeSquare(int32_t cx, int32_t cy, int32_t half, int32_t px, int32_t py,
                    int32_t tolerance) {
-    const int64_t t2 = int64_t(tolerance) * tolerance;
     if (tolerance < 0)
         return false;
     for (int64_t i = -int64_t(half); i <= half; ++i) {
         const int64_t dx = int64_t(px) - (cx + i);
         const int64_t dy1 = int64_t(py) - (cy + i);
         const int64_t dy2 = int64_t(py) - (cy - i);
-        if (dx * dx + dy1 * dy1 <= t2 || dx * dx + dy2 * dy2 <= t2)
+        if (WithinDeviceDistance(dx, dy1, tolerance) || WithinDeviceDistance(dx, dy2, tolerance))
             return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include "vector/geometry_types.h"
 
 #include <cstdint>
+#include <functional>
 
 struct TDMatCircle {
     double X = 0.0;
@@ -94,6 +95,13 @@ TDMatPoint FootOfPerpendicularOnLine(const TDMatLine& line, const TDMatPoint& po
 // Appends the closed integer outline of the ellipse (midpoint walk of one quadrant, written four
 // times); nothing for a null array. The array is never cleared.
 void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points);
+// The segments of that outline (each from its point to the next, in the outline's direction) that
+// may come within reach of the point (x, y), given to segment; every segment within reach is
+// among them. Only the part of the quadrant walk up to the point is made and nothing is held, so
+// the work follows the reach, not the outline. Ends when segment answers false, and then answers
+// true.
+bool EllipseSegmentsNear(const TDMatEllipse& ellipse, double x, double y, double reach,
+                         const std::function<bool(const POINT&, const POINT&)>& segment);
 // Appends an outline point, merging straight and diagonal runs into their last point.
 void AppendOutlinePoint(TDObjArray<POINT>* points, int32_t x, int32_t y);
 // The same on n points of a buffer with room for one more; answers the new count.
@@ -126,6 +134,9 @@ inline int MergeOutlinePoint(POINT* points, int n, int32_t x, int32_t y) {
     points[n] = POINT{x, y};
     return n + 1;
 }
+// The distance of the point (u, v) from the ellipse of semi-axes |ru| along u and |rv| along v,
+// centred at the origin (the nearest point found by bisection on the normal).
+double DistanceToEllipse(double ru, double rv, double u, double v);
 // Centre p1, axis end p2, a third point p3 for the other radius.
 TDMatEllipse EllipseFromThreePoints(double x1, double y1, double x2, double y2, double x3,
                                     double y3);
@@ -145,6 +156,15 @@ void BernsteinPoint(double t, TDMatPoint* out, int count, const TDObjArray<TDMat
 void SampleBezier(const TDObjArray<TDMatPoint>* points, int resolution,
                   TDObjArray<TDMatPoint>* out);
 
+// True when a device offset (dx, dy) is at most tolerance long; false for a negative tolerance.
+// The components are checked first, so that offsets between saturated device coordinates (up to
+// 2^32 a component) cannot overflow the squares.
+inline bool WithinDeviceDistance(int64_t dx, int64_t dy, int32_t tolerance) {
+    const int64_t t = tolerance;
+    if (t < 0 || dx > t || dx < -t || dy > t || dy < -t)
+        return false;
+    return dx * dx + dy * dy <= t * t;
+}
 // True when (px, py) lies within tolerance of a point of either diagonal of the square of half
 // side half around (cx, cy).
 bool HitNodeSquare(int32_t cx, int32_t cy, int32_t half, int32_t px, int32_t py, int32_t tolerance);

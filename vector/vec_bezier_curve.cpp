@@ -43,5 +43,9 @@ void TDVecBezierCurve::CalculateCurve() {
     int32_t resolution = Resolution < 1 ? kDefaultResolution : Resolution;
     if (resolution > kMaxResolution)
         resolution = kMaxResolution;
-    SampleBezier(&ControlPoints, resolution, &CurvePoints);
+    // Beyond kMaxControlPoints the binomial weights leave the range of doubles: no curve.
+    const int n = ControlPoints.GetCount();
+    if (n > kMaxControlPoints)
+        return;
+    SampleBezier(&ControlPoints, StepsWithinWork(resolution, n), &CurvePoints);
 }

@@ -12,6 +12,8 @@ public:
     static constexpr const char* kElementName = "VectorBezierCurve";
     static constexpr int32_t kDefaultResolution = 20;
     static constexpr int32_t kMaxResolution = 100000;
+    // The most control points a curve is computed for: the binomial weights of more overflow.
+    static constexpr int kMaxControlPoints = 1024;
 
     TDVecBezierCurve();
     TDVecBezierCurve(const TDVecBezierCurve& other);
@@ -25,7 +27,9 @@ public:
         Resolution = resolution == 0 ? kDefaultResolution : resolution;
     }
     // Resolution + 1 points of the Bernstein sum over all control points; a stored resolution
-    // below 1 is taken as the default, one above kMaxResolution as that.
+    // below 1 is taken as the default, one above kMaxResolution as that, and fewer steps are
+    // taken where the steps times the control points exceed the work bound of the control
+    // curves. No points beyond kMaxControlPoints control points.
     void CalculateCurve() override;
 
     int WriteBinary(TDBinaryWriter& writer) const override;

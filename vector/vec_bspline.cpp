@@ -5,6 +5,8 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 
+#include <algorithm>
+
 TDVecBSpline::TDVecBSpline() : TDVecControlCurve(kVecBSpline, kDefaultResolution) {}
 
 TDVecBSpline::TDVecBSpline(const TDVecBSpline& other)
@@ -99,9 +101,9 @@ TDMatPoint TDVecBSpline::Evaluate(double t) const {
     // Knots that do not fit the points (BuildKnotVector not called since an edit): no span.
     if (Knots.size() != size_t(n) + size_t(p) + 1)
         return cp[0];
-    int k = 0;
-    while (size_t(k) + 2 < Knots.size() && !(t <= Knots[size_t(k) + 1]))
-        ++k;
+    // The first span k with t <= Knots[k + 1], the last one when none, found by bisection.
+    const auto span = std::lower_bound(Knots.begin() + 1, Knots.end() - 1, t);
+    int k = int(span - Knots.begin()) - 1;
     if (k < p)
         k = p;
     if (k > n - 1)
@@ -135,7 +137,8 @@ void TDVecBSpline::CalculateCurve() {
         return;
     const TDMatPoint* cp = ControlPoints.GetItem(0);
     CurvePoints.Add(cp[0]);
-    const double step = LastKnot / CurveResolution();
+    const int64_t terms = int64_t(CurveDegree()) + 1;
+    const double step = LastKnot / StepsWithinWork(CurveResolution(), terms * terms);
     // Accumulated by repeated addition, as the sample at LastKnot may fall away by rounding.
     for (double t = 0.0; t <= LastKnot; t += step)
         CurvePoints.Add(Evaluate(t));

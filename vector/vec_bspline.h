@@ -2,9 +2,10 @@
 
 // An open, clamped, uniform B-spline of a chosen degree over its control points (object type
 // BSpline), drawn as the polyline of its computed curve points. Degree and Resolution are kept
-// as stored; the computation takes a degree below 1 as 2 and a resolution below 1 as 50, and
-// samples at most kMaxResolution steps, so that no stored value can make it divide by zero or
-// build billions of points.
+// as stored; the computation takes a degree below 1 as 2, one above kMaxCurveDegree as that, and
+// a resolution below 1 as 50, and samples at most kMaxResolution steps and no more than the work
+// bound of the control curves allows at the degree, so that no stored value can make it divide by
+// zero, build billions of points or stall a read.
 
 #include "vector/vec_control_curve.h"
 
@@ -17,6 +18,8 @@ public:
     static constexpr int32_t kDefaultResolution = 50;
     static constexpr int32_t kDefaultDegree = 2;
     static constexpr int32_t kMaxResolution = 100000;
+    // The highest degree the computation uses: a sample costs the square of the degree.
+    static constexpr int32_t kMaxCurveDegree = 255;
 
     TDVecBSpline();
     TDVecBSpline(const TDVecBSpline& other);
@@ -53,7 +56,9 @@ public:
 
 private:
     // The degree and resolution the computation uses.
-    int32_t CurveDegree() const { return Degree < 1 ? kDefaultDegree : Degree; }
+    int32_t CurveDegree() const {
+        return Degree < 1 ? kDefaultDegree : Degree > kMaxCurveDegree ? kMaxCurveDegree : Degree;
+    }
     int32_t CurveResolution() const;
     void MakeCurrent();
 

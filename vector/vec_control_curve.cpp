@@ -47,6 +47,12 @@ int TDVecControlCurve::HitControlPoint(TDGraphicEngine* engine, double x, double
     return vec_detail::HitPoint(engine, ControlPoints, x, y, tolerance);
 }
 
+int32_t TDVecControlCurve::StepsWithinWork(int32_t resolution, int64_t cost) {
+    const int64_t most = cost > 0 ? kMaxCurveWork / cost : kMaxCurveWork;
+    const int64_t steps = resolution < most ? resolution : most;
+    return steps < 1 ? 1 : int32_t(steps);
+}
+
 void TDVecControlCurve::CurrentCurve() const {
     // The curve is derived data: drawing may bring it up to date.
     const_cast<TDVecControlCurve*>(this)->CalculateCurve();

@@ -25,6 +25,14 @@ public:
     // Rebuilds the curve polyline from the control points.
     virtual void CalculateCurve() = 0;
 
+    // The work one curve computation may take (basis or Bernstein terms): a curve sampled
+    // finer than it takes fewer steps, so that no stored degree, resolution or point count can
+    // stall a read or a repaint.
+    static constexpr int64_t kMaxCurveWork = int64_t(1) << 20;
+    // The steps a computation of resolution steps at cost terms a sample takes: the resolution,
+    // at most kMaxCurveWork / cost, at least one.
+    static int32_t StepsWithinWork(int32_t resolution, int64_t cost);
+
     // The control polygon when shown, the curve polyline, the control marks when shown and not
     // in XOR mode.
     void Draw(TDGraphicEngine* engine, bool xorMode) const override;

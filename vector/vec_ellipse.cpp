@@ -7,9 +7,10 @@
 #include "vector/geometry_helpers.h"
 #include "vector/graphic_engine.h"
 #include "vector/name_tables.h"
-#include "vector/vec_polygon.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 TDVecEllipse::TDVecEllipse() : TDVecObject(kVecEllipse) {}
@@ -149,24 +150,29 @@ bool TDVecEllipse::HitTest(TDGraphicEngine* engine, double x, double y, int32_t 
         sum = Distance(u, v, 0.0, -f) + Distance(u, v, 0.0, f);
         major = 2.0 * ry;
     }
-    const int32_t k = RoundToInt(sum);
+    // Rounded as RoundToInt rounds, in doubles: the sum of a saturated ellipse exceeds int32.
+    const double whole = std::floor(sum);
+    const double k = (sum - whole) * 10.0 >= 5.0 ? whole + 1.0 : whole;
     if (k <= major - tolerance || k >= major + tolerance)
         return false;
-    // Near the ring: the flattened outline decides, as a polygon's hit test.
+    // Near the ring of an ellipse too large to walk in a moment (its outline has millions of
+    // pixels, and up to 2^33 at saturated radii): the distance from the ring decides, which the
+    // outline follows to within a pixel.
+    if (std::max(std::abs(int64_t(rx)), std::abs(int64_t(ry))) > kMaxWalkedRadius)
+        return DistanceToEllipse(rx, ry, u, v) <= tolerance + 0.5;
+    // Otherwise the flattened outline decides, as a polygon's hit test on its device points.
+    // Only the segments that can come within the tolerance are made.
     TDMatEllipse device = Geometry;
     device.CenterX = center.x;
     device.CenterY = center.y;
     device.RadiusX = rx;
     device.RadiusY = ry;
-    TDObjArray<POINT> outline(1000);
-    EllipseToPolyline(device, &outline);
-    TDVecPolygon polygon;
-    const int n = outline.GetCount();
-    for (int i = 0; i < n; ++i) {
-        const POINT* q = outline.GetItem(i);
-        polygon.AddPoint(TDMatPoint(engine->DeviceToWorldX(q->x), engine->DeviceToWorldY(q->y)));
-    }
-    return polygon.HitTest(engine, x, y, tolerance);
+    bool hit = false;
+    EllipseSegmentsNear(device, p.x, p.y, tolerance, [&](const POINT& from, const POINT& to) {
+        hit = HitSegmentRule(p.x, p.y, tolerance, from.x, from.y, to.x, to.y);
+        return !hit;
+    });
+    return hit;
 }
 
 int TDVecEllipse::HitNode(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {

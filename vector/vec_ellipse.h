@@ -11,6 +11,9 @@ class TDVecEllipse : public TDVecObject {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("elip");
     static constexpr const char* kElementName = "VectorEllipse";
+    // The largest device radius whose outline the hit test walks (a few milliseconds); beyond
+    // it the distance from the ring decides.
+    static constexpr int64_t kMaxWalkedRadius = int64_t(1) << 20;
 
     TDVecEllipse();
     TDVecEllipse(const TDVecEllipse& other);

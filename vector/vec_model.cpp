@@ -101,6 +101,7 @@ void TDVecModel::NotifySelectionChanged() {
 }
 
 void TDVecModel::ObjectChanged(TDVecObject*) {
+    Boxes.Invalidate();
     NotifyModelChanged();
 }
 
@@ -120,6 +121,10 @@ TDVecObject* TDVecModel::GetObject(int index) const {
 
 int TDVecModel::GetObjectCount() const {
     return ObjectList->GetCount();
+}
+
+int TDVecModel::HitObject(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
+    return Boxes.HitTop(*ObjectList, engine, x, y, tolerance);
 }
 
 namespace {
@@ -327,6 +332,7 @@ bool TDVecModel::GroupSelected() {
     group->SetSelected(true);
     group->SetOwner(this);
     ObjectList->Add(group.release());
+    Boxes.Invalidate();
     NotifyModelChanged();
     NotifySelectionChanged();
     return true;
@@ -377,6 +383,7 @@ bool TDVecModel::UngroupSelected() {
     for (int g = 0; g < groups.GetCount(); ++g)
         ObjectList->DeleteAt(groups[g]);
     ObjectList->Pack();
+    Boxes.Invalidate();
     NotifyModelChanged();
     NotifySelectionChanged();
     return true;
@@ -392,6 +399,7 @@ bool TDVecModel::DeleteSelected() {
     if (!any)
         return false;
     ObjectList->Pack();
+    Boxes.Invalidate();
     NotifyObjectsDeleted();
     NotifySelectionChanged();
     return true;
@@ -407,6 +415,8 @@ template <typename Edit> bool TDVecModel::EditSelected(Edit edit) {
         object->Update();
         any = true;
     }
+    if (any)
+        Boxes.Invalidate();
     return any;
 }
 
@@ -444,6 +454,7 @@ TDVecObject* TDVecModel::AddObject(TDVecObject* object) {
     const bool selected = object->IsSelected();
     if (!ObjectList->Add(object))
         return nullptr;
+    Boxes.Invalidate();
     if (selected)
         NotifySelectionChanged();
     NotifyObjectsAdded();
@@ -461,6 +472,7 @@ bool TDVecModel::AddObjects(TDVecObjList& list) {
         selected |= object->IsSelected();
         any |= ObjectList->Add(object);
     }
+    Boxes.Invalidate();
     if (selected)
         NotifySelectionChanged();
     if (any)
@@ -472,6 +484,7 @@ TDVecObject* TDVecModel::DetachObject(int index) {
     TDVecObject* object = ObjectList->Detach(index);
     if (object)
         object->SetOwner(nullptr);
+    Boxes.Invalidate();
     return object;
 }
 
@@ -480,6 +493,7 @@ bool TDVecModel::DeleteObject(int index) {
         return false;
     const bool selected = IsSelected(ObjectList->Get(index));
     ObjectList->DeleteAt(index);
+    Boxes.Invalidate();
     if (selected)
         NotifySelectionChanged();
     return true;
@@ -487,6 +501,7 @@ bool TDVecModel::DeleteObject(int index) {
 
 void TDVecModel::Pack() {
     ObjectList->Pack();
+    Boxes.Invalidate();
     NotifyObjectsDeleted();
 }
 

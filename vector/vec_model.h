@@ -9,9 +9,11 @@
 #include "foundation/containers/array.h"
 #include "foundation/persistence/persistent_data.h"
 #include "vector/geometry_types.h"
+#include "vector/vec_box_index.h"
 
 class TDBinaryReader;
 class TDBinaryWriter;
+class TDGraphicEngine;
 class TDVecGroup;
 class TDVecObjList;
 class TDVecObject;
@@ -69,6 +71,12 @@ public:
     TDVecObject* GetObject(int index) const;
     int GetObjectCount() const;
     const TDVecObjList& GetObjectList() const { return *ObjectList; }
+
+    // The highest index whose object the point (drawing coordinates) hits within the tolerance
+    // (device pixels), exactly as the objects' own HitTest answers; -1 when none. Far objects
+    // are rejected by a box index that every edit through the model or an object's Update
+    // brings up to date.
+    int HitObject(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const;
 
     // Selection queries; none notifies.
     int GetSelectedCount() const;
@@ -134,6 +142,9 @@ private:
     static bool SetSelectedFlag(TDVecObject* object, bool selected);
 
     TDVecObjList* ObjectList;
+    // The boxes of the objects for HitObject; invalidated by every change of the list or of an
+    // object.
+    TDVecBoxIndex Boxes;
     TDVecModelInterfaceBase* Interface = nullptr;
     int32_t DefaultColor = 0;
     TDMatPoint TopLeft;

@@ -131,7 +131,7 @@ POINT ToDevice(TDGraphicEngine* engine, const TDMatPoint& p) {
 bool WithinTolerance(const POINT& a, const POINT& b, int32_t tolerance) {
     const int64_t dx = int64_t(a.x) - b.x;
     const int64_t dy = int64_t(a.y) - b.y;
-    return tolerance >= 0 && dx * dx + dy * dy <= int64_t(tolerance) * tolerance;
+    return WithinDeviceDistance(dx, dy, tolerance);
 }
 
 TDMatVarPointArray OutlineOf(const TDMatPointArray& points, bool closed) {

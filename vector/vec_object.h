@@ -164,25 +164,55 @@ void ScalePoints(TDMatPointArray& points, double cx, double cy, double sx, doubl
 // through the engine with a margin for the rounding to device pixels, so that far objects cost no
 // conversion of their points. False where it cannot tell. Assumes, as every box test does, that
 // device coordinates grow with drawing coordinates.
-inline bool FarOutsideBox(TDGraphicEngine* engine, double x, double y, double minX, double minY,
-                          double maxX, double maxY, int32_t tolerance) {
+// TDFarProbe is that reject for one probe against any number of boxes, the conversions taken once.
+class TDFarProbe {
+public:
+    TDFarProbe(TDGraphicEngine* engine, double x, double y, int32_t tolerance)
+        : x_(x), y_(y), slackX_(0.0), slackY_(0.0), testX_(false), testY_(false) {
+        if (tolerance > kSafe)
+            return;
+        testY_ = Testable(engine->WorldToDeviceY(y));
+        slackY_ = engine->DeviceLengthToWorldY(Pixels(tolerance)) + 1.0;
+        testX_ = Testable(engine->WorldToDeviceX(x));
+        slackX_ = engine->DeviceLengthToWorldX(Pixels(tolerance)) + 1.0;
+    }
+    bool Rejects(double minX, double minY, double maxX, double maxY) const {
+        const bool outsideY = Outside(y_, minY, maxY, slackY_);
+        const bool outsideX = Outside(x_, minX, maxX, slackX_);
+        return (testY_ & outsideY) | (testX_ & outsideX);
+    }
+
     // Device coordinates saturate at the ends of the int32 range, where only the device test can
     // tell: the probe must lie within 2^30 pixels of the device origin, the tolerance be at most
     // 2^29 pixels.
-    constexpr int32_t kSafe = 1 << 29;
-    if (tolerance > kSafe)
-        return false;
+    static constexpr int32_t kSafe = 1 << 29;
+    static bool Testable(int32_t p) { return (p >= -2 * kSafe) & (p <= 2 * kSafe); }
     // Two pixels cover the rounding of probe and box to whole pixels with room for the floating
-    // error; one micrometre covers engines that round to whole micrometres first.
-    const int32_t pixels = (tolerance > 0 ? tolerance : 0) + 2;
-    // One branch an axis for both sides: far objects lie on either side of the probe alike.
-    const int32_t py = engine->WorldToDeviceY(y);
-    const double slackY = engine->DeviceLengthToWorldY(pixels) + 1.0;
-    if ((py >= -2 * kSafe) & (py <= 2 * kSafe) & ((y - maxY > slackY) | (minY - y > slackY)))
+    // error; one micrometre (added to the slack) covers engines that round to whole micrometres
+    // first.
+    static int32_t Pixels(int32_t tolerance) { return (tolerance > 0 ? tolerance : 0) + 2; }
+    // One branch for both sides: far objects lie on either side of the probe alike.
+    static bool Outside(double p, double low, double high, double slack) {
+        return (p - high > slack) | (low - p > slack);
+    }
+
+private:
+    double x_, y_, slackX_, slackY_;
+    bool testX_, testY_;
+};
+inline bool FarOutsideBox(TDGraphicEngine* engine, double x, double y, double minX, double minY,
+                          double maxX, double maxY, int32_t tolerance) {
+    using P = TDFarProbe;
+    if (tolerance > P::kSafe)
+        return false;
+    // The x conversion only when the y band cannot tell.
+    const bool testY = P::Testable(engine->WorldToDeviceY(y));
+    const double slackY = engine->DeviceLengthToWorldY(P::Pixels(tolerance)) + 1.0;
+    if (testY & P::Outside(y, minY, maxY, slackY))
         return true;
-    const int32_t px = engine->WorldToDeviceX(x);
-    const double slackX = engine->DeviceLengthToWorldX(pixels) + 1.0;
-    return (px >= -2 * kSafe) & (px <= 2 * kSafe) & ((x - maxX > slackX) | (minX - x > slackX));
+    const bool testX = P::Testable(engine->WorldToDeviceX(x));
+    const double slackX = engine->DeviceLengthToWorldX(P::Pixels(tolerance)) + 1.0;
+    return testX & P::Outside(x, minX, maxX, slackX);
 }
 // Whether the device band [low, high] of an axis, widened by the tolerance, misses the device
 // coordinate p of the probe at world coordinate probe. Only the ends needed are converted, the

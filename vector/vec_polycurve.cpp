@@ -206,15 +206,9 @@ bool TDVecPolyCurve::GetOutline(TDMatVarPointArrayList*& list) const {
     return true;
 }
 
-bool TDVecPolyCurve::HitTest(TDGraphicEngine* engine, double x, double y,
-                             int32_t tolerance) const {
-    if (ContourPoints.GetCount() <= 0 || !engine)
-        return false;
-    if (contour_detail::HitPair(engine, ContourPoints, x, y, tolerance) >= 0)
-        return true;
-    // Each spline lies inside the box of its points, so a point outside the box misses them.
-    return contour_detail::HitSplineSegments(engine, ContourPoints, int32_t(Steps(Resolution)), x,
-                                             y, tolerance);
+bool TDVecPolyCurve::HitTest(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
+    return contour_detail::HitContour(engine, ContourPoints, int32_t(Steps(Resolution)), x, y,
+                                      tolerance);
 }
 
 int TDVecPolyCurve::HitNode(TDGraphicEngine* engine, double x, double y,

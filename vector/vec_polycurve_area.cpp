@@ -153,15 +153,10 @@ bool TDVecPolyCurveArea::GetOutline(TDMatVarPointArrayList*& list) const {
 
 bool TDVecPolyCurveArea::HitTest(TDGraphicEngine* engine, double x, double y,
                                  int32_t tolerance) const {
-    if (ContourPoints.GetCount() <= 0 || !engine)
-        return false;
-    if (contour_detail::HitPair(engine, ContourPoints, x, y, tolerance) >= 0)
-        return true;
     int32_t steps = Resolution;
     if (steps > int32_t(contour_detail::kMaxResolution))
         steps = int32_t(contour_detail::kMaxResolution);
-    // Each corner lies inside the box of its points, so a point outside the box misses them.
-    return contour_detail::HitSplineSegments(engine, ContourPoints, steps, x, y, tolerance);
+    return contour_detail::HitContour(engine, ContourPoints, steps, x, y, tolerance);
 }
 
 int TDVecPolyCurveArea::HitNode(TDGraphicEngine* engine, double x, double y,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -373,6 +374,12 @@ bool TDVecText::GetOutline(TDMatVarPointArrayList*&) const {
 }
 
 bool TDVecText::HitTest(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
+    // The glyphs take the probe in whole micrometres: one beyond that range (or not a number)
+    // hits no glyph.
+    constexpr double kLow = double(std::numeric_limits<int32_t>::min());
+    constexpr double kHigh = double(std::numeric_limits<int32_t>::max());
+    if (!(x >= kLow && x <= kHigh && y >= kLow && y <= kHigh))
+        return false;
     const int32_t px = int32_t(std::trunc(x));
     const int32_t py = int32_t(std::trunc(y));
     const int n = Glyphs.GetCount();

@@ -1,7 +1,11 @@
 // Flattening a circle of radius 2000 pixels with the midpoint walk, against a plain loop of
-// std::sin and std::cos over the same number of points.
+// std::sin and std::cos over the same number of points; and clicks beside ellipses of 10 m radius
+// (the outline walked up to the click) and 100 m (the distance from the ring) at 10 micrometres a
+// pixel.
 
+#include "mapping_engine.h"
 #include "vector/geometry_helpers.h"
+#include "vector/vec_ellipse.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -54,5 +58,25 @@ void BM_SinCosLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 BENCHMARK(BM_SinCosLoop);
+
+// Clicks two pixels outside the ring of a turned ellipse whose long radius is the metres given and
+// whose short one is half that, at points round it.
+void BM_HugeEllipseHitTest(benchmark::State& state) {
+    const double length = 1e6 * double(state.range(0));
+    TDVecEllipse ellipse;
+    ellipse.SetGeometry(TDMatEllipse{0, 0, length, length / 2, 30});
+    MappingEngine engine(10.0);
+    constexpr int kProbes = 16;
+    size_t probe = 0;
+    for (auto _ : state) {
+        const double a = 6.283185307179586 * double(probe++ % kProbes) / kProbes;
+        const double c = std::cos(a) * (length + 20), s = std::sin(a) * (length / 2 + 20);
+        const double turn = 30 * 0.017453292519943295;
+        const double x = std::cos(turn) * c + std::sin(turn) * s;
+        const double y = -std::sin(turn) * c + std::cos(turn) * s;
+        benchmark::DoNotOptimize(ellipse.HitTest(&engine, x, y, 5));
+    }
+}
+BENCHMARK(BM_HugeEllipseHitTest)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,14 +2,17 @@
 // the top, against a bare loop over the same objects' bounding rectangles. The bare loops visit
 // exactly the objects the hit test visits for each probe (from the top down to its first hit, or
 // all of them), so the times compare like with like; a frame holding the point does not stop them,
-// as frames are hit far more often than shapes. Items are the objects visited.
+// as frames are hit far more often than shapes. Items are the objects visited. The same search
+// runs through the objects one by one and through the model that holds copies of them.
 
 #include "mapping_engine.h"
 #include "vector/vec_line.h"
+#include "vector/vec_model.h"
 #include "vector/vec_polygon.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -24,6 +27,7 @@ struct Drawing {
     std::vector<std::unique_ptr<TDVecObject>> objects;
     std::vector<TDMatQuad> boxes; // the same objects' frames, taken once
     std::vector<TDMatPoint> probes;
+    TDVecModel model; // copies of the objects, in the same order
 
     Drawing() {
         std::mt19937 random(42);
@@ -46,10 +50,17 @@ struct Drawing {
             }
             boxes.push_back(objects.back()->GetBoundingCorners());
         }
+        // Copied after all objects are made, so that the objects lie in memory as before.
+        for (const auto& object : objects)
+            model.AddObject(object->Clone());
         MappingEngine engine(kScale);
         for (int i = 0; i < 64; ++i) {
             probes.emplace_back(where(random), where(random));
-            stops.push_back(std::max(FirstHit(engine, probes.back()), 0));
+            const int hit = FirstHit(engine, probes.back());
+            // The model answers as the objects do.
+            if (model.HitObject(&engine, probes.back().X, probes.back().Y, kTolerance) != hit)
+                std::abort();
+            stops.push_back(std::max(hit, 0));
             visited += kObjects - stops.back();
         }
     }
@@ -91,6 +102,19 @@ void BM_HitTestFromTheTop(benchmark::State& state) {
     state.SetItemsProcessed(VisitedObjects(d, int64_t(state.iterations())));
 }
 BENCHMARK(BM_HitTestFromTheTop);
+
+// The same search as the editor asks it, through the model.
+void BM_ModelHitTestFromTheTop(benchmark::State& state) {
+    const Drawing& d = TheDrawing();
+    MappingEngine engine(kScale);
+    size_t probe = 0;
+    for (auto _ : state) {
+        const TDMatPoint& p = d.probes[probe++ % d.probes.size()];
+        benchmark::DoNotOptimize(d.model.HitObject(&engine, p.X, p.Y, kTolerance));
+    }
+    state.SetItemsProcessed(VisitedObjects(d, int64_t(state.iterations())));
+}
+BENCHMARK(BM_ModelHitTestFromTheTop);
 
 // How many frames from the top down to the probe's stop hold the point, widened by the tolerance.
 template <typename Frame> int FramesHit(const TDMatPoint& p, int stop, Frame frameOf) {

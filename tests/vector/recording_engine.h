@@ -106,4 +106,22 @@ private:
     int32_t nodeSize_ = 3;
 };
 
+// The recording engine that also counts the conversions between drawing and device coordinates,
+// to show how much of a shape a hit test looks at.
+class CountingEngine : public RecordingEngine {
+public:
+    using RecordingEngine::RecordingEngine;
+    int conversions = 0;
+    int32_t WorldToDeviceX(double x) override { return Count(RecordingEngine::WorldToDeviceX(x)); }
+    int32_t WorldToDeviceY(double y) override { return Count(RecordingEngine::WorldToDeviceY(y)); }
+    double DeviceToWorldX(int32_t x) override { return Count(RecordingEngine::DeviceToWorldX(x)); }
+    double DeviceToWorldY(int32_t y) override { return Count(RecordingEngine::DeviceToWorldY(y)); }
+
+private:
+    template <typename T> T Count(T value) {
+        ++conversions;
+        return value;
+    }
+};
+
 } // namespace test_support

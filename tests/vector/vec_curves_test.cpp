@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <type_traits>
 
 using test_support::BeepCounter;
 using test_support::Put;
@@ -112,6 +113,39 @@ TEST(VecBSpline, StoredDegreeAndResolutionAreKeptButBounded) {
         RecordingEngine engine;
         back->Draw(&engine, false);
         back->HitTest(&engine, 5, 5, 5);
+    }
+}
+
+// A record of count control points along a zigzag with the degree and resolution given.
+template <typename Curve>
+std::vector<uint8_t> CurveRecord(int count, int32_t resolution, int32_t degree = 0) {
+    Curve curve;
+    for (int i = 0; i < count; ++i)
+        curve.AddControlPoint(TDMatPoint(10.0 * i, i % 2 == 0 ? 0.0 : 10.0));
+    curve.SetResolution(resolution);
+    if constexpr (std::is_same_v<Curve, TDVecBSpline>)
+        curve.SetDegree(degree);
+    return test_support::BinaryOf(curve, true);
+}
+
+TEST(VecBSpline, HighDegreesFromAFileAreSampledWithinTheWorkBound) {
+    struct Case {
+        int points;
+        int32_t degree;
+        int32_t used; // the degree the computation takes
+    };
+    for (const Case c : {Case{40, 39, 39}, Case{300, 299, TDVecBSpline::kMaxCurveDegree}}) {
+        auto back = test_support::ReadTagged<TDVecBSpline>(
+            CurveRecord<TDVecBSpline>(c.points, TDVecBSpline::kMaxResolution, c.degree));
+        ASSERT_NE(back, nullptr) << c.points;
+        EXPECT_EQ(back->GetDegree(), c.degree);
+        const int64_t terms = int64_t(c.used + 1) * (c.used + 1);
+        const int count = back->GetCurvePoints().GetCount();
+        EXPECT_GT(count, 2) << c.points;
+        EXPECT_LE(count, TDVecControlCurve::kMaxCurveWork / terms + 3) << c.points;
+        // Still the clamped curve: it starts and ends at the end control points.
+        EXPECT_EQ(back->GetCurvePoints().GetItem(1)->X, 0.0);
+        EXPECT_NEAR(back->GetCurvePoints().GetItem(count - 2)->X, 10.0 * (c.points - 1), 1e-6);
     }
 }
 
@@ -261,6 +295,26 @@ TEST(VecBezierCurve, StoredResolutionIsKeptButBounded) {
         EXPECT_EQ(back->GetCurvePoints().GetCount(), expected) << stored;
         EXPECT_EQ(test_support::BinaryOf(*back, true), bytes);
     }
+}
+
+TEST(VecBezierCurve, ManyControlPointsFromAFileAreSampledWithinTheWorkBound) {
+    auto back = test_support::ReadTagged<TDVecBezierCurve>(
+        CurveRecord<TDVecBezierCurve>(200, TDVecBezierCurve::kMaxResolution));
+    ASSERT_NE(back, nullptr);
+    RecordingEngine engine;
+    back->Draw(&engine, false);
+    const int count = back->GetCurvePoints().GetCount();
+    EXPECT_GT(count, 1000);
+    EXPECT_LE(count, TDVecControlCurve::kMaxCurveWork / 200 + 1);
+    EXPECT_EQ(back->GetCurvePoints().GetItem(count - 1)->X, 1990.0);
+
+    // Beyond the points whose weights doubles hold, no curve is computed, and nothing fails.
+    auto huge = test_support::ReadTagged<TDVecBezierCurve>(CurveRecord<TDVecBezierCurve>(
+        TDVecBezierCurve::kMaxControlPoints + 1, TDVecBezierCurve::kMaxResolution));
+    ASSERT_NE(huge, nullptr);
+    huge->Draw(&engine, false);
+    EXPECT_EQ(huge->GetCurvePoints().GetCount(), 0);
+    EXPECT_FALSE(huge->HitTest(&engine, 10, 10, 5));
 }
 
 TEST(VecBezierCurve, DrawAndTransforms) {

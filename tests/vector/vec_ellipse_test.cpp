@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
+using test_support::CountingEngine;
 using test_support::RecordingEngine;
 
 namespace {
@@ -210,6 +212,106 @@ TEST(VecEllipse, HitTestNearTheRingOnly) {
     for (const Case& c : cases)
         EXPECT_EQ(c.e->HitTest(&engine, c.x, c.y, 5), c.hit) << c.what;
     EXPECT_FALSE(e.HitTest(nullptr, 200, 0, 5));
+}
+
+// The segments of the outline near a point decide as the whole flattened outline does: random
+// ellipses, turned and not, probes around their rings, in device pixels.
+TEST(VecEllipse, OutlineNearAPointDecidesAsTheWholeOutline) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> radius(0.0, 400.0), angle(-180.0, 180.0),
+        offset(-12.0, 12.0), around(0.0, 6.2832);
+    for (int i = 0; i < 300; ++i) {
+        const TDMatEllipse e{37, -11, std::round(radius(random)), std::round(radius(random)),
+                             i % 4 == 0 ? 0 : angle(random)};
+        TDObjArray<POINT> outline;
+        EllipseToPolyline(e, &outline);
+        const int n = outline.GetCount();
+        for (int k = 0; k < 30; ++k) {
+            const double a = around(random);
+            const int32_t px = RoundToInt(e.CenterX + (e.RadiusX + offset(random)) * std::cos(a));
+            const int32_t py = RoundToInt(e.CenterY + (e.RadiusY + offset(random)) * std::sin(a));
+            const int32_t t = k % 3;
+            bool whole = false;
+            for (int j = 0; j + 1 < n && !whole; ++j) {
+                const POINT* q = outline.GetItem(j);
+                whole = HitSegmentRule(px, py, t, q[0].x, q[0].y, q[1].x, q[1].y);
+            }
+            bool near = false;
+            const bool stopped =
+                EllipseSegmentsNear(e, px, py, t, [&](const POINT& from, const POINT& to) {
+                    near = HitSegmentRule(px, py, t, from.x, from.y, to.x, to.y);
+                    return !near;
+                });
+            EXPECT_EQ(near, whole) << i << " " << k;
+            EXPECT_EQ(stopped, near);
+        }
+    }
+}
+
+// Clicks beside ellipses of 10 m, 100 m and of the largest device radius at 10 micrometres a
+// pixel: answered near the click, without flattening the whole outline of millions of pixels (the
+// first one walks its outline up to the click, the others measure the distance from the ring).
+TEST(VecEllipse, HitTestBesideAHugeEllipseLooksOnlyNearThePoint) {
+    CountingEngine engine(10.0);
+    const TDVecEllipse walked = MakeEllipse(0, 0, 1e7, 5e6, 0);
+    const TDVecEllipse e = MakeEllipse(0, 0, 1e8, 5e7, 0);
+    const TDVecEllipse turned = MakeEllipse(0, 0, 1e8, 5e7, 30);
+    const TDVecEllipse saturated = MakeEllipse(0, 0, 1e15, 1e10, 0); // 2^31 - 1 and 10^9 pixels
+    struct Case {
+        const TDVecEllipse* e;
+        double x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {&walked, 0, 5e6 + 30, true},             // three pixels outside
+        {&walked, 0, 5e6 + 100, false},           // ten pixels outside
+        {&walked, 1e7 - 20, 10, true},            // two pixels inside the end of the long axis
+        {&e, 0, 5e7, true},                       // top of the short axis
+        {&e, 0, 5e7 + 30, true},                  // three pixels outside
+        {&e, 0, 5e7 + 100, false},                // ten pixels outside
+        {&e, 0, -5e7 + 20, true},                 // the mirrored side, inside
+        {&e, -1e8 - 20, 10, true},                // two pixels beyond the end of the long axis
+        {&e, 3e7, 4e7, false},                    // inside, far from the ring
+        {&turned, 8.66025403784e7, -5e7, true},   // the turned end of the long axis
+        {&saturated, 2147483647.0 * 10, 0, true}, // the end of the long axis, saturated
+        {&saturated, 0, 1e10 + 20, true},         // two pixels beyond the short axis
+        {&saturated, 0, 1e10 + 760, false},       // 76 pixels beyond it
+    };
+    for (const Case& c : cases) {
+        engine.conversions = 0;
+        EXPECT_EQ(c.e->HitTest(&engine, c.x, c.y, 5), c.hit) << c.x << " " << c.y;
+        EXPECT_LE(engine.conversions, 10);
+    }
+}
+
+TEST(VecEllipse, DistanceToEllipse) {
+    struct Case {
+        double ru, rv, u, v, distance;
+    };
+    const double t = 0.4; // the foot of the normal from (3, 0) on the 10 by 5 ellipse
+    const Case cases[] = {
+        {10, 10, 13, 0, 3},
+        {10, 10, 0, 0, 10},
+        {10, 5, 0, 8, 3},
+        {10, 5, 12, 0, 2},
+        {10, 5, 0, 0, 5},
+        {10, 5, -12, 0, 2},
+        {5, 10, 0, -12, 2},
+        {-10, 5, 0, -4, 1},
+        {10, 0, 12, 3, std::hypot(2, 3)},
+        {10, 0, 4, 3, 3},
+        {10, 5, 3, 0, std::hypot(10 * t - 3, 5 * std::sqrt(1 - t * t))},
+        {10, 5, 10 * std::cos(0.7), 5 * std::sin(0.7), 0},
+        {10, 5, -10 * std::cos(2.1), -5 * std::sin(2.1), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(DistanceToEllipse(c.ru, c.rv, c.u, c.v), c.distance, 1e-9)
+            << c.ru << " " << c.rv << " " << c.u << " " << c.v;
+    // Off the axes: the distance along the normal of the ellipse at the foot.
+    const double a = 0.9, x = 10 * std::cos(a), y = 5 * std::sin(a);
+    const double nx = 5 * std::cos(a), ny = 10 * std::sin(a), n = std::hypot(nx, ny);
+    EXPECT_NEAR(DistanceToEllipse(10, 5, x + 2 * nx / n, y + 2 * ny / n), 2, 1e-9);
+    EXPECT_NEAR(DistanceToEllipse(10, 5, x - 1 * nx / n, y - 1 * ny / n), 1, 1e-9);
 }
 
 TEST(VecEllipse, LocksAndTranslation) {

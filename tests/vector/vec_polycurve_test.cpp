@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 using test_support::BeepCounter;
+using test_support::CountingEngine;
 using test_support::RecordingEngine;
 
 namespace {
@@ -284,6 +285,30 @@ TEST(VecPolyCurveArea, Records) {
     RecordingEngine engine;
     sparse->Draw(&engine, false);
     EXPECT_FALSE(sparse->HitTest(&engine, 0, 0, 3));
+}
+
+} // namespace
+
+namespace {
+
+// Far from its box, a contour of many rounded corners answers without computing any corner.
+TEST(VecPolyCurve, FarProbeStopsAtTheBoxTest) {
+    TDVecPolyCurve curve;
+    TDVecPolyCurveArea area;
+    for (int i = 0; i < 1000; ++i) {
+        const TDMatConturPoint p = Point(10.0 * i, i % 4 == 1 ? 10.0 : 0.0, i % 2 == 1 ? Q : L);
+        curve.AddPoint(p);
+        area.AddPoint(p);
+    }
+    area.AddPoint(Point(0, 0));
+    for (const TDVecObject* shape : {static_cast<const TDVecObject*>(&curve),
+                                     static_cast<const TDVecObject*>(&area)}) {
+        CountingEngine engine;
+        EXPECT_FALSE(shape->HitTest(&engine, 5000, 5000, 5));
+        EXPECT_LE(engine.conversions, 8);
+        // Near the first rounded corner it is still hit.
+        EXPECT_TRUE(shape->HitTest(&engine, 10, 5, 5));
+    }
 }
 
 } // namespace

@@ -255,6 +255,18 @@ TEST_F(VecTextTest, CornerAndEdgeHandlesResizeAboutTheOppositePoint) {
     EXPECT_EQ(t->GetScaleY(), 1);
 }
 
+// A probe beyond the range of whole micrometres the glyphs take hits nothing, not a text at the
+// end of that range.
+TEST_F(VecTextTest, FarProbeHitsNoText) {
+    const double x0 = -2147483648.0 - 20.7; // the A stroke runs through the lowest int32
+    auto t = Make(u"A", x0, 0);
+    RecordingEngine engine;
+    ASSERT_TRUE(t->HitTest(&engine, x0 + 20.7, 50.9, 2));
+    for (double x : {1e12, -1e12, 2147483648.0})
+        EXPECT_FALSE(t->HitTest(&engine, x, 50.9, 2)) << x;
+    EXPECT_FALSE(t->HitTest(&engine, x0 + 20.7, 1e300, 2));
+}
+
 TEST_F(VecTextTest, DrawsHitsAndShowsItsHandles) {
     auto t = Make(u"AB", 0, 0);
     t->SetColor(0x00ff00);
