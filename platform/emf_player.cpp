@@ -1,22 +1,33 @@
 #include "platform/emf_player.h"
 
 #include "platform/code_page.h"
+#include "platform/emf_work_budget.h"
 #include "platform/packed_dib.h"
 #include "platform/text_device.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
 namespace {
 
-enum : DWORD { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS,
-               MM_ISOTROPIC, MM_ANISOTROPIC };
+enum : DWORD {
+    MM_TEXT = 1,
+    MM_LOMETRIC,
+    MM_HIMETRIC,
+    MM_LOENGLISH,
+    MM_HIENGLISH,
+    MM_TWIPS,
+    MM_ISOTROPIC,
+    MM_ANISOTROPIC
+};
 enum : DWORD { TRANSPARENT = 1, OPAQUE = 2 };
 enum : DWORD { ALTERNATE = 1, WINDING = 2 };
 enum : DWORD { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
@@ -24,16 +35,37 @@ enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MW
 enum : DWORD { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
 enum : DWORD { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_GLYPH_INDEX = 0x10 };
 enum : DWORD { RGN_AND = 1, RGN_COPY = 5 };
-enum : DWORD { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME,
-               PS_USERSTYLE, PS_ALTERNATE };
-enum : DWORD { PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_JOIN_BEVEL = 0x1000,
-               PS_JOIN_MITER = 0x2000, PS_GEOMETRIC = 0x10000 };
+enum : DWORD {
+    PS_SOLID = 0,
+    PS_DASH,
+    PS_DOT,
+    PS_DASHDOT,
+    PS_DASHDOTDOT,
+    PS_NULL,
+    PS_INSIDEFRAME,
+    PS_USERSTYLE,
+    PS_ALTERNATE
+};
+enum : DWORD {
+    PS_ENDCAP_SQUARE = 0x100,
+    PS_ENDCAP_FLAT = 0x200,
+    PS_JOIN_BEVEL = 0x1000,
+    PS_JOIN_MITER = 0x2000,
+    PS_GEOMETRIC = 0x10000
+};
 enum : DWORD { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 constexpr DWORD kStockObject = 0x80000000u;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD DIB_RGB_COLORS = 0;
 // Wider pens are drawn this wide (QPen takes no wider).
 constexpr double kMaxPenWidth = 32767;
+// Saved states beyond this depth are refused.
+constexpr size_t kMaxSavedStates = 1024;
+// A world transform is refused when a factor of its linear part is larger than this, when its
+// determinant is smaller than the inverse square (it would collapse the picture), or when it
+// moves farther than 32-bit coordinates at the largest factor reach.
+constexpr double kMaxWorldFactor = 65536;
+constexpr double kMaxWorldShift = 2147483648.0 * kMaxWorldFactor;
 
 QColor ColorOf(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -80,6 +112,37 @@ private:
     size_t size_;
 };
 
+// The metafile's own clip on top of the caller's, in device coordinates: whole pixels while every
+// clipping rectangle met an axis-aligned mapping, an outline after the first that did not.
+// Rectangles left out one after another are gathered and taken out of the pixels together.
+struct ClipArea {
+    enum Kind { None, Pixels, Outline } kind = None;
+    QRegion pixels;
+    std::vector<QRect> holes; // still to be taken out of `pixels`
+    QPainterPath outline;
+};
+
+// The union of many rectangles, merged in halves so that no step grows with all before it.
+QRegion UnionOf(std::span<const QRect> rects) {
+    if (rects.size() == 1)
+        return QRegion(rects[0]);
+    const size_t half = rects.size() / 2;
+    return UnionOf(rects.first(half)).united(UnionOf(rects.subspan(half)));
+}
+
+bool IsAxisAligned(const QTransform& t) {
+    return t.type() <= QTransform::TxScale;
+}
+
+bool IsUsableWorld(const QTransform& t) {
+    const double linear[] = {t.m11(), t.m12(), t.m21(), t.m22()};
+    for (double f : linear)
+        if (!(std::abs(f) <= kMaxWorldFactor))
+            return false;
+    return std::abs(t.determinant()) >= 1 / (kMaxWorldFactor * kMaxWorldFactor) &&
+           std::abs(t.dx()) <= kMaxWorldShift && std::abs(t.dy()) <= kMaxWorldShift;
+}
+
 struct GdiObject {
     enum Kind { None, Pen, Brush, Font } kind = None;
     QPen pen;
@@ -99,6 +162,7 @@ struct State {
     COLORREF textColor = 0, bkColor = RGB(255, 255, 255);
     DWORD bkMode = OPAQUE, textAlign = 0, fillMode = ALTERNATE, arcDirection = AD_COUNTERCLOCKWISE;
     QPointF current;
+    ClipArea clip;
 };
 
 class Player {
@@ -146,12 +210,12 @@ public:
             offset += size;
             if (r.Type() == EMR_EOF)
                 break;
-            if (!Dispatch(r))
+            if (!budget_.Spend(EmfWorkBudget::kRecord) || !Dispatch(r))
                 damaged_ = true;
-        }
-        while (!saved_.empty()) {
-            saved_.pop_back();
-            painter_.restore();
+            if (budget_.Exhausted()) { // the rest is left out
+                damaged_ = true;
+                break;
+            }
         }
         painter_.restore();
         return !damaged_;
@@ -167,7 +231,9 @@ private:
     QPointF pixelsPerMm_;
     State s_;
     std::vector<State> saved_;
+    EmfWorkBudget budget_;
     bool transformDirty_ = true;
+    bool clipDirty_ = false; // the caller's clip is in place at the start
     bool damaged_ = false;
     bool inPath_ = false;
     QPainterPath path_;
@@ -178,11 +244,21 @@ private:
     QTransform PageTransform() const {
         double sx = 1, sy = 1;
         switch (s_.mapMode) {
-        case MM_LOMETRIC: sx = pixelsPerMm_.x() / 10, sy = -pixelsPerMm_.y() / 10; break;
-        case MM_HIMETRIC: sx = pixelsPerMm_.x() / 100, sy = -pixelsPerMm_.y() / 100; break;
-        case MM_LOENGLISH: sx = pixelsPerMm_.x() * 0.254, sy = -pixelsPerMm_.y() * 0.254; break;
-        case MM_HIENGLISH: sx = pixelsPerMm_.x() * 0.0254, sy = -pixelsPerMm_.y() * 0.0254; break;
-        case MM_TWIPS: sx = pixelsPerMm_.x() * 25.4 / 1440, sy = -pixelsPerMm_.y() * 25.4 / 1440; break;
+        case MM_LOMETRIC:
+            sx = pixelsPerMm_.x() / 10, sy = -pixelsPerMm_.y() / 10;
+            break;
+        case MM_HIMETRIC:
+            sx = pixelsPerMm_.x() / 100, sy = -pixelsPerMm_.y() / 100;
+            break;
+        case MM_LOENGLISH:
+            sx = pixelsPerMm_.x() * 0.254, sy = -pixelsPerMm_.y() * 0.254;
+            break;
+        case MM_HIENGLISH:
+            sx = pixelsPerMm_.x() * 0.0254, sy = -pixelsPerMm_.y() * 0.0254;
+            break;
+        case MM_TWIPS:
+            sx = pixelsPerMm_.x() * 25.4 / 1440, sy = -pixelsPerMm_.y() * 25.4 / 1440;
+            break;
         case MM_ISOTROPIC:
         case MM_ANISOTROPIC:
             if (s_.windowExt.width() != 0 && s_.windowExt.height() != 0) {
@@ -194,7 +270,8 @@ private:
                 sx = std::copysign(m, sx), sy = std::copysign(m, sy);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return QTransform(sx, 0, 0, sy, s_.viewportOrg.x() - s_.windowOrg.x() * sx,
                           s_.viewportOrg.y() - s_.windowOrg.y() * sy);
@@ -202,7 +279,59 @@ private:
 
     QTransform LogicalTransform() const { return s_.world * PageTransform() * base_ * outer_; }
 
+    QRect DeviceRect() const {
+        return QRect(0, 0, painter_.device()->width(), painter_.device()->height());
+    }
+
+    // The device pixels whose centres lie in `box`, within one pixel around the device.
+    QRect PixelRect(const QRectF& box) const {
+        const QRect device = DeviceRect().adjusted(-1, -1, 1, 1);
+        auto edge = [](double v, int low, int high) {
+            return int(
+                std::floor(std::clamp(std::isnan(v) ? low : v, double(low), double(high)) + 0.5));
+        };
+        const int left = edge(box.left(), device.left(), device.right());
+        const int right = edge(box.right(), device.left(), device.right());
+        const int top = edge(box.top(), device.top(), device.bottom());
+        const int bottom = edge(box.bottom(), device.top(), device.bottom());
+        return right > left && bottom > top ? QRect(left, top, right - left, bottom - top)
+                                            : QRect();
+    }
+
+    // Takes the gathered holes out of the clip's pixels.
+    void TakeOutHoles() {
+        ClipArea& c = s_.clip;
+        if (c.holes.empty())
+            return;
+        if (budget_.Spend(uint64_t(c.holes.size() + c.pixels.rectCount()) * EmfWorkBudget::kItem))
+            c.pixels = c.pixels.subtracted(UnionOf(c.holes));
+        c.holes.clear();
+    }
+
+    // Sets the painter's clip to the caller's and the metafile's.
+    void ApplyClip() {
+        TakeOutHoles();
+        painter_.resetTransform();
+        if (outerClipped_)
+            painter_.setClipPath(outerClip_);
+        else
+            painter_.setClipping(false);
+        const ClipArea& c = s_.clip;
+        const Qt::ClipOperation op = outerClipped_ ? Qt::IntersectClip : Qt::ReplaceClip;
+        if (c.kind == ClipArea::Pixels) {
+            budget_.Spend(uint64_t(c.pixels.rectCount()) * EmfWorkBudget::kItem);
+            painter_.setClipRegion(c.pixels, op);
+        } else if (c.kind == ClipArea::Outline) {
+            budget_.Spend(uint64_t(c.outline.elementCount()) * EmfWorkBudget::kItem);
+            painter_.setClipPath(c.outline, op);
+        }
+        clipDirty_ = false;
+        transformDirty_ = true;
+    }
+
     void ApplyTransform() {
+        if (clipDirty_)
+            ApplyClip();
         if (transformDirty_) {
             painter_.setWorldTransform(LogicalTransform());
             transformDirty_ = false;
@@ -217,6 +346,17 @@ private:
         painter_.setBackgroundMode(s_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     }
 
+    // Counts the device pixels that drawing inside `bounds` (in the painter's present coordinates,
+    // the pen's width around it) can reach; false when the budget is spent and nothing is drawn.
+    bool Afford(QRectF bounds) {
+        const QPen& pen = painter_.pen();
+        if (pen.style() != Qt::NoPen && !pen.isCosmetic())
+            bounds.adjust(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
+        const QRectF device =
+            painter_.worldTransform().mapRect(bounds).adjusted(-1, -1, 1, 1) & QRectF(DeviceRect());
+        return budget_.SpendPixels(device.width() * device.height());
+    }
+
     Qt::FillRule FillRule() const {
         return s_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     }
@@ -225,10 +365,12 @@ private:
     bool ReadPoints(const Record& r, size_t offset, uint64_t count, bool small) {
         if (!r.HasItems(offset, count, small ? 4 : 8))
             return false;
+        budget_.Spend(count * EmfWorkBudget::kItem);
         points_.resize(qsizetype(count));
         for (size_t i = 0; i < count; ++i)
-            points_[qsizetype(i)] = small ? QPointF(r.I16(offset + 4 * i), r.I16(offset + 4 * i + 2))
-                                          : r.Point(offset + 8 * i);
+            points_[qsizetype(i)] = small
+                                        ? QPointF(r.I16(offset + 4 * i), r.I16(offset + 4 * i + 2))
+                                        : r.Point(offset + 8 * i);
         return true;
     }
 
@@ -239,7 +381,8 @@ private:
 
     void DrawOpenPath(const QPainterPath& path) {
         Prepare(false);
-        painter_.drawPath(path);
+        if (Afford(path.controlPointRect()))
+            painter_.drawPath(path);
     }
 
     void DrawClosed(const QPainterPath& shape) {
@@ -248,7 +391,8 @@ private:
             return;
         }
         Prepare(true);
-        painter_.drawPath(shape);
+        if (Afford(shape.controlPointRect()))
+            painter_.drawPath(shape);
     }
 
     bool Poly(const Record& r, bool small) {
@@ -270,7 +414,8 @@ private:
                 path_.closeSubpath();
             } else {
                 Prepare(true);
-                painter_.drawPolygon(points_, FillRule());
+                if (Afford(points_.boundingRect()))
+                    painter_.drawPolygon(points_, FillRule());
             }
             return true;
         }
@@ -295,7 +440,8 @@ private:
             if (to)
                 points_.prepend(s_.current);
             Prepare(false);
-            painter_.drawPolyline(points_);
+            if (Afford(points_.boundingRect()))
+                painter_.drawPolyline(points_);
         }
         if (to)
             s_.current = points_.back();
@@ -353,9 +499,11 @@ private:
         const double start = AngleOf(box, r.Point(24)), end = AngleOf(box, r.Point(32));
         double sweep = end - start;
         if (s_.arcDirection == AD_CLOCKWISE) {
-            while (sweep >= 0) sweep -= 360;
+            while (sweep >= 0)
+                sweep -= 360;
         } else {
-            while (sweep <= 0) sweep += 360;
+            while (sweep <= 0)
+                sweep += 360;
         }
         QPainterPath shape;
         const DWORD type = r.Type();
@@ -402,17 +550,27 @@ private:
         // Dashed styles apply to thin pens only; a wide one is solid.
         if (cosmetic || width <= 1) {
             switch (kind) {
-            case PS_DASH: pen.setStyle(Qt::DashLine); break;
-            case PS_DOT: case PS_ALTERNATE: pen.setStyle(Qt::DotLine); break;
-            case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
-            case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
-            default: break;
+            case PS_DASH:
+                pen.setStyle(Qt::DashLine);
+                break;
+            case PS_DOT:
+            case PS_ALTERNATE:
+                pen.setStyle(Qt::DotLine);
+                break;
+            case PS_DASHDOT:
+                pen.setStyle(Qt::DashDotLine);
+                break;
+            case PS_DASHDOTDOT:
+                pen.setStyle(Qt::DashDotDotLine);
+                break;
+            default:
+                break;
             }
         }
-        pen.setCapStyle((style & PS_ENDCAP_FLAT) ? Qt::FlatCap
+        pen.setCapStyle((style & PS_ENDCAP_FLAT)     ? Qt::FlatCap
                         : (style & PS_ENDCAP_SQUARE) ? Qt::SquareCap
                                                      : Qt::RoundCap);
-        pen.setJoinStyle((style & PS_JOIN_MITER) ? Qt::MiterJoin
+        pen.setJoinStyle((style & PS_JOIN_MITER)   ? Qt::MiterJoin
                          : (style & PS_JOIN_BEVEL) ? Qt::BevelJoin
                                                    : Qt::RoundJoin);
         return pen;
@@ -422,7 +580,7 @@ private:
         if (style == BS_NULL)
             return QBrush(Qt::NoBrush);
         if (style == BS_HATCHED) {
-            static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern,
+            static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
             return QBrush(ColorOf(color), hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
@@ -471,12 +629,15 @@ private:
         // Glyph numbers belong to the recording machine's face, not to the one found here.
         if (options & ETO_GLYPH_INDEX)
             return true;
+        if (!budget_.Spend(uint64_t(count) * EmfWorkBudget::kGlyph))
+            return true;
         std::u16string text;
         if (wide) {
             text.resize(count);
             std::memcpy(text.data(), r.Data(stringAt), 2 * size_t(count));
         } else {
-            text = AnsiToWide(std::string_view(reinterpret_cast<const char*>(r.Data(stringAt)), count));
+            text = AnsiToWide(
+                std::string_view(reinterpret_cast<const char*>(r.Data(stringAt)), count));
         }
         dx_.clear();
         if (dxAt != 0 && r.HasItems(dxAt, count, 4)) {
@@ -490,12 +651,13 @@ private:
         ApplyTransform();
         const QTransform logical = LogicalTransform();
         if ((options & (ETO_OPAQUE | ETO_CLIPPED)) && !box.isEmpty()) {
-            if (options & ETO_OPAQUE)
+            if ((options & ETO_OPAQUE) && Afford(box.normalized()))
                 painter_.fillRect(box.normalized(), ColorOf(s_.bkColor));
         }
         double width = 0;
         if (!dx_.empty())
-            for (int32_t d : dx_) width += d;
+            for (int32_t d : dx_)
+                width += d;
         else
             width = face->Extent(text).cx;
         const TEXTMETRIC& m = face->Metrics();
@@ -503,10 +665,14 @@ private:
         // Glyphs stay upright whichever way the mapping turns the y axis.
         const double flip = logical.determinant() < 0 ? -1 : 1;
         const DWORD horizontal = s_.textAlign & TA_CENTER, vertical = s_.textAlign & TA_BASELINE;
-        const double left = horizontal == TA_CENTER ? -width / 2 : horizontal == TA_RIGHT ? -width : 0;
-        const double down = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -m.tmDescent : m.tmAscent;
+        const double left = horizontal == TA_CENTER  ? -width / 2
+                            : horizontal == TA_RIGHT ? -width
+                                                     : 0;
+        const double down = vertical == TA_BASELINE ? 0
+                            : vertical == TA_BOTTOM ? -m.tmDescent
+                                                    : m.tmAscent;
         QTransform turn;
-        turn.rotate(-face->Escapement() / 10.0);
+        turn.rotate(-face->EscapementDegrees());
         const QPointF origin = turn.map(QPointF(left, down));
         painter_.save();
         painter_.setWorldTransform(QTransform(1, 0, 0, flip, at.x(), at.y()) * logical);
@@ -519,9 +685,13 @@ private:
             QPolygonF cell(QRectF(left, -m.tmAscent + down, width, m.tmHeight));
             painter_.setPen(Qt::NoPen);
             painter_.setBrush(ColorOf(s_.bkColor));
-            painter_.drawPolygon(turn.map(cell));
+            const QPolygonF turned = turn.map(cell);
+            if (Afford(turned.boundingRect()))
+                painter_.drawPolygon(turned);
         }
-        face->Draw(painter_, origin, text, ColorOf(s_.textColor), dx_);
+        const QPainterPath outline = face->Outline(origin, text, dx_);
+        if (Afford(outline.controlPointRect()))
+            painter_.fillPath(outline, ColorOf(s_.textColor));
         painter_.restore();
         if (s_.textAlign & TA_UPDATECP)
             s_.current = at + turn.map(QPointF(width, 0));
@@ -533,7 +703,8 @@ private:
             return false;
         const double xDest = r.I32(24), yDest = r.I32(28);
         const double xSrc = r.I32(32), ySrc = r.I32(36), cxSrc = r.I32(40), cySrc = r.I32(44);
-        const DWORD infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56), bitsSize = r.U32(60);
+        const DWORD infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56),
+                    bitsSize = r.U32(60);
         const DWORD rop = r.U32(68);
         const double cxDest = r.I32(72), cyDest = r.I32(76);
         if (!r.Has(infoAt, infoSize) || !r.Has(bitsAt, bitsSize))
@@ -541,17 +712,24 @@ private:
         // Raster operations other than a copy, and colour tables of palette indices, are not drawn.
         if (rop != SRCCOPY || r.U32(64) != DIB_RGB_COLORS || infoSize == 0)
             return true;
-        QImage image;
         const auto info = std::span<const uint8_t>(r.Data(infoAt), infoSize);
-        if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) != DibResult::Ok)
-            return false;
         DibLayout layout;
-        ReadDibLayout(info, layout);
+        if (ReadDibLayout(info, layout) != DibResult::Ok)
+            return false;
+        // Decoding and converting cost about a unit a pixel of the bitmap.
+        if (!budget_.Spend(uint64_t(layout.Width) * uint64_t(layout.Height)))
+            return true;
+        QImage image;
+        if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) !=
+            DibResult::Ok)
+            return false;
         // The source rectangle of a bottom-up bitmap counts from its lowest row.
         const double top = layout.TopDown ? ySrc : layout.Height - ySrc - cySrc;
         ApplyTransform();
-        painter_.drawImage(QRectF(xDest, yDest, cxDest, cyDest).normalized(),
-                           image.mirrored(cxDest < 0, cyDest < 0), QRectF(xSrc, top, cxSrc, cySrc));
+        const QRectF dest = QRectF(xDest, yDest, cxDest, cyDest).normalized();
+        if (Afford(dest))
+            painter_.drawImage(dest, image.mirrored(cxDest < 0, cyDest < 0),
+                               QRectF(xSrc, top, cxSrc, cySrc));
         return true;
     }
 
@@ -559,24 +737,69 @@ private:
 
     // Back to the caller's clip.
     void ResetClip() {
-        painter_.resetTransform();
-        if (outerClipped_)
-            painter_.setClipPath(outerClip_);
-        else
-            painter_.setClipping(false);
-        SetTransformDirty();
+        s_.clip = ClipArea();
+        clipDirty_ = true;
     }
 
-    // Narrows the clip to `area`, given in the coordinates of `transform`; RGN_COPY starts from
-    // the caller's clip. Other combinations are not followed.
-    void Clip(const QPainterPath& area, const QTransform& transform, DWORD mode) {
+    // Narrows the clip to the device pixels of `area`, or widens the area left out by them.
+    void ClipPixels(const QRegion& area, bool exclude) {
+        ClipArea& c = s_.clip;
+        if (exclude && area.rectCount() == 1 && c.kind == ClipArea::Pixels) {
+            c.holes.push_back(area.boundingRect());
+            clipDirty_ = true;
+            return;
+        }
+        TakeOutHoles();
+        const QRegion base = c.kind == ClipArea::Pixels ? c.pixels : QRegion(DeviceRect());
+        if (!budget_.Spend(uint64_t(base.rectCount() + area.rectCount()) * EmfWorkBudget::kItem))
+            return;
+        c.pixels = exclude ? base.subtracted(area) : base.intersected(area);
+        c.kind = ClipArea::Pixels;
+        clipDirty_ = true;
+    }
+
+    // The same for an outline in device coordinates; the clip is an outline from then on.
+    void ClipOutline(const QPainterPath& area, bool exclude) {
+        TakeOutHoles();
+        ClipArea& c = s_.clip;
+        QPainterPath base;
+        if (c.kind == ClipArea::Outline) {
+            base = c.outline;
+        } else if (c.kind == ClipArea::Pixels) {
+            base.addRegion(c.pixels);
+        } else if (!exclude) { // nothing to narrow: the area is the clip
+            c.outline = area;
+            c.kind = ClipArea::Outline;
+            clipDirty_ = true;
+            return;
+        } else {
+            base.addRect(DeviceRect());
+        }
+        if (!budget_.Spend(uint64_t(base.elementCount() + area.elementCount()) *
+                           EmfWorkBudget::kItem))
+            return;
+        c.outline = exclude ? base.subtracted(area) : base.intersected(area);
+        c.kind = ClipArea::Outline;
+        clipDirty_ = true;
+    }
+
+    // Clips by a rectangle given in the coordinates of `transform`.
+    void ClipRect(const QRectF& rect, const QTransform& transform, bool exclude) {
+        if (s_.clip.kind != ClipArea::Outline && IsAxisAligned(transform)) {
+            ClipPixels(QRegion(PixelRect(transform.mapRect(rect))), exclude);
+            return;
+        }
+        QPainterPath shape;
+        shape.addRect(rect);
+        ClipOutline(transform.map(shape), exclude);
+    }
+
+    // RGN_COPY starts from the caller's clip, RGN_AND narrows the clip; false for other modes,
+    // which are not followed.
+    bool StartClip(DWORD mode) {
         if (mode == RGN_COPY)
             ResetClip();
-        else if (mode != RGN_AND)
-            return;
-        painter_.setWorldTransform(transform);
-        painter_.setClipPath(area, Qt::IntersectClip);
-        SetTransformDirty();
+        return mode == RGN_COPY || mode == RGN_AND;
     }
 
     bool SelectClipRegion(const Record& r) {
@@ -596,10 +819,20 @@ private:
         const DWORD count = r.U32(24);
         if (!Record(r.Data(16), size).HasItems(32, count, 16))
             return false;
-        QPainterPath area;
-        for (size_t i = 0; i < count; ++i)
-            area.addRect(r.Box(48 + 16 * i).normalized());
-        Clip(area, base_ * outer_, mode);
+        if (!StartClip(mode))
+            return true;
+        const QTransform device = base_ * outer_;
+        if (s_.clip.kind != ClipArea::Outline && IsAxisAligned(device)) {
+            QRegion area;
+            for (size_t i = 0; i < count && budget_.Spend(uint64_t(area.rectCount()) + 1); ++i)
+                area += PixelRect(device.mapRect(r.Box(48 + 16 * i).normalized()));
+            ClipPixels(area, false);
+        } else {
+            QPainterPath area;
+            for (size_t i = 0; i < count; ++i)
+                area.addRect(r.Box(48 + 16 * i).normalized());
+            ClipOutline(device.map(area), false);
+        }
         return true;
     }
 
@@ -608,30 +841,49 @@ private:
         switch (type) {
         case EMR_HEADER:
             return true;
-        case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO:
+        case EMR_POLYBEZIER:
+        case EMR_POLYGON:
+        case EMR_POLYLINE:
+        case EMR_POLYBEZIERTO:
         case EMR_POLYLINETO:
             return Poly(r, false);
-        case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
+        case EMR_POLYBEZIER16:
+        case EMR_POLYGON16:
+        case EMR_POLYLINE16:
+        case EMR_POLYBEZIERTO16:
         case EMR_POLYLINETO16:
             return Poly(r, true);
-        case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON:
+        case EMR_POLYPOLYLINE:
+        case EMR_POLYPOLYGON:
             return PolyPoly(r, false);
-        case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
+        case EMR_POLYPOLYLINE16:
+        case EMR_POLYPOLYGON16:
             return PolyPoly(r, true);
-        case EMR_SETWINDOWEXTEX: case EMR_SETVIEWPORTEXTEX: case EMR_SETWINDOWORGEX:
+        case EMR_SETWINDOWEXTEX:
+        case EMR_SETVIEWPORTEXTEX:
+        case EMR_SETWINDOWORGEX:
         case EMR_SETVIEWPORTORGEX: {
             if (!r.Has(8, 8))
                 return false;
             const QPointF v = r.Point(8);
-            if (type == EMR_SETWINDOWEXTEX) s_.windowExt = QSizeF(v.x(), v.y());
-            else if (type == EMR_SETVIEWPORTEXTEX) s_.viewportExt = QSizeF(v.x(), v.y());
-            else if (type == EMR_SETWINDOWORGEX) s_.windowOrg = v;
-            else s_.viewportOrg = v;
+            if (type == EMR_SETWINDOWEXTEX)
+                s_.windowExt = QSizeF(v.x(), v.y());
+            else if (type == EMR_SETVIEWPORTEXTEX)
+                s_.viewportExt = QSizeF(v.x(), v.y());
+            else if (type == EMR_SETWINDOWORGEX)
+                s_.windowOrg = v;
+            else
+                s_.viewportOrg = v;
             SetTransformDirty();
             return true;
         }
-        case EMR_SETMAPMODE: case EMR_SETBKMODE: case EMR_SETPOLYFILLMODE: case EMR_SETTEXTALIGN:
-        case EMR_SETTEXTCOLOR: case EMR_SETBKCOLOR: case EMR_SETARCDIRECTION: {
+        case EMR_SETMAPMODE:
+        case EMR_SETBKMODE:
+        case EMR_SETPOLYFILLMODE:
+        case EMR_SETTEXTALIGN:
+        case EMR_SETTEXTCOLOR:
+        case EMR_SETBKCOLOR:
+        case EMR_SETARCDIRECTION: {
             if (!r.Has(8, 4))
                 return false;
             const DWORD v = r.U32(8);
@@ -642,12 +894,24 @@ private:
                     SetTransformDirty();
                 }
                 break;
-            case EMR_SETBKMODE: s_.bkMode = v; break;
-            case EMR_SETPOLYFILLMODE: s_.fillMode = v; break;
-            case EMR_SETTEXTALIGN: s_.textAlign = v; break;
-            case EMR_SETTEXTCOLOR: s_.textColor = v; break;
-            case EMR_SETBKCOLOR: s_.bkColor = v; break;
-            default: s_.arcDirection = v; break;
+            case EMR_SETBKMODE:
+                s_.bkMode = v;
+                break;
+            case EMR_SETPOLYFILLMODE:
+                s_.fillMode = v;
+                break;
+            case EMR_SETTEXTALIGN:
+                s_.textAlign = v;
+                break;
+            case EMR_SETTEXTCOLOR:
+                s_.textColor = v;
+                break;
+            case EMR_SETBKCOLOR:
+                s_.bkColor = v;
+                break;
+            default:
+                s_.arcDirection = v;
+                break;
             }
             return true;
         }
@@ -678,34 +942,18 @@ private:
                 }
             } else if (type == EMR_LINETO) {
                 Prepare(false);
-                painter_.drawLine(s_.current, p);
+                if (Afford(QRectF(s_.current, p).normalized()))
+                    painter_.drawLine(s_.current, p);
             }
             s_.current = p;
             return true;
         }
         case EMR_INTERSECTCLIPRECT:
+        case EMR_EXCLUDECLIPRECT:
             if (!r.Has(8, 16))
                 return false;
-            ApplyTransform();
-            painter_.setClipRect(r.Box(8).normalized(), Qt::IntersectClip);
+            ClipRect(r.Box(8).normalized(), LogicalTransform(), type == EMR_EXCLUDECLIPRECT);
             return true;
-        case EMR_EXCLUDECLIPRECT: {
-            if (!r.Has(8, 16))
-                return false;
-            ApplyTransform();
-            QPainterPath rest;
-            if (painter_.hasClipping()) {
-                rest = painter_.clipPath();
-            } else {
-                const QRectF all = painter_.worldTransform().inverted().mapRect(
-                    QRectF(0, 0, painter_.device()->width(), painter_.device()->height()));
-                rest.addRect(all);
-            }
-            QPainterPath hole;
-            hole.addRect(r.Box(8).normalized());
-            painter_.setClipPath(rest.subtracted(hole));
-            return true;
-        }
         case EMR_EXTSELECTCLIPRGN:
             return SelectClipRegion(r);
         case EMR_SELECTCLIPPATH:
@@ -713,13 +961,16 @@ private:
                 return false;
             if (!inPath_) {
                 path_.setFillRule(FillRule());
-                Clip(path_, LogicalTransform(), r.U32(8));
+                if (StartClip(r.U32(8)))
+                    ClipOutline(LogicalTransform().map(path_), false);
                 path_ = QPainterPath();
             }
             return true;
         case EMR_SAVEDC:
+            if (saved_.size() >= kMaxSavedStates)
+                return false;
+            TakeOutHoles();
             saved_.push_back(s_);
-            painter_.save();
             return true;
         case EMR_RESTOREDC: {
             if (!r.Has(8, 4))
@@ -729,13 +980,9 @@ private:
             const int64_t depth = which < 0 ? int64_t(saved_.size()) + which : int64_t(which) - 1;
             if (depth < 0 || depth >= int64_t(saved_.size()))
                 return true;
-            while (int64_t(saved_.size()) > depth + 1) {
-                saved_.pop_back();
-                painter_.restore();
-            }
-            s_ = saved_.back();
-            saved_.pop_back();
-            painter_.restore();
+            s_ = saved_[size_t(depth)];
+            saved_.resize(size_t(depth));
+            clipDirty_ = true;
             SetTransformDirty();
             return true;
         }
@@ -745,14 +992,23 @@ private:
                 return false;
             const QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
             const DWORD mode = type == EMR_SETWORLDTRANSFORM ? MWT_SET : r.U32(32);
-            if (mode == MWT_IDENTITY) s_.world.reset();
-            else if (mode == MWT_LEFTMULTIPLY) s_.world = x * s_.world;
-            else if (mode == MWT_RIGHTMULTIPLY) s_.world = s_.world * x;
-            else if (mode == MWT_SET) s_.world = x;
+            QTransform world = s_.world;
+            if (mode == MWT_IDENTITY)
+                world.reset();
+            else if (mode == MWT_LEFTMULTIPLY)
+                world = x * world;
+            else if (mode == MWT_RIGHTMULTIPLY)
+                world = world * x;
+            else if (mode == MWT_SET)
+                world = x;
+            if (!IsUsableWorld(world))
+                return false;
+            s_.world = world;
             SetTransformDirty();
             return true;
         }
-        case EMR_SELECTOBJECT: case EMR_DELETEOBJECT: {
+        case EMR_SELECTOBJECT:
+        case EMR_DELETEOBJECT: {
             if (!r.Has(8, 4))
                 return false;
             const DWORD index = r.U32(8);
@@ -808,7 +1064,7 @@ private:
         case EMR_EXTCREATEFONTINDIRECTW: {
             if (!r.Has(8, 4 + sizeof(LOGFONTW)))
                 return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
+            if (GdiObject* object = Slot(r.U32(8)); object && budget_.Spend(EmfWorkBudget::kFace)) {
                 LOGFONTW font;
                 std::memcpy(&font, r.Data(12), sizeof font);
                 object->kind = GdiObject::Font;
@@ -816,7 +1072,9 @@ private:
             }
             return true;
         }
-        case EMR_ELLIPSE: case EMR_RECTANGLE: case EMR_ROUNDRECT: {
+        case EMR_ELLIPSE:
+        case EMR_RECTANGLE:
+        case EMR_ROUNDRECT: {
             if (!r.Has(8, type == EMR_ROUNDRECT ? 24 : 16))
                 return false;
             const QRectF box = r.Box(8).normalized();
@@ -826,11 +1084,15 @@ private:
             else if (type == EMR_RECTANGLE)
                 shape.addRect(box);
             else
-                shape.addRoundedRect(box, std::abs(double(r.I32(24))) / 2, std::abs(double(r.I32(28))) / 2);
+                shape.addRoundedRect(box, std::abs(double(r.I32(24))) / 2,
+                                     std::abs(double(r.I32(28))) / 2);
             DrawClosed(shape);
             return true;
         }
-        case EMR_ARC: case EMR_CHORD: case EMR_PIE: case EMR_ARCTO:
+        case EMR_ARC:
+        case EMR_CHORD:
+        case EMR_PIE:
+        case EMR_ARCTO:
             return Arc(r);
         case EMR_BEGINPATH:
             inPath_ = true;
@@ -847,14 +1109,17 @@ private:
             if (inPath_)
                 path_.closeSubpath();
             return true;
-        case EMR_FILLPATH: case EMR_STROKEANDFILLPATH: case EMR_STROKEPATH: {
+        case EMR_FILLPATH:
+        case EMR_STROKEANDFILLPATH:
+        case EMR_STROKEPATH: {
             if (inPath_)
                 return true;
             path_.setFillRule(FillRule());
             Prepare(type != EMR_STROKEPATH);
             if (type == EMR_FILLPATH)
                 painter_.setPen(Qt::NoPen);
-            painter_.drawPath(path_);
+            if (Afford(path_.controlPointRect()))
+                painter_.drawPath(path_);
             path_ = QPainterPath();
             return true;
         }

@@ -83,8 +83,8 @@ const Scene& TheScene() {
     return scene;
 }
 
-void BM_PlayMetafile(benchmark::State& state) {
-    const EnhMetafile metafile(TheScene().metafile);
+// Plays the picture onto a white kSide x kSide image at every iteration.
+void PlayOnto(benchmark::State& state, const EnhMetafile& metafile) {
     QImage image(kSide, kSide, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -93,11 +93,30 @@ void BM_PlayMetafile(benchmark::State& state) {
     }
     state.counters["bytes"] = double(metafile.Bytes().size());
 }
+
+void BM_PlayMetafile(benchmark::State& state) {
+    PlayOnto(state, EnhMetafile(TheScene().metafile));
+}
 BENCHMARK(BM_PlayMetafile)->Unit(benchmark::kMillisecond);
 
+// A picture of about 768 KB that leaves out 32,000 small rectangles of the device one by one,
+// then fills it: the clip is kept as device pixels.
+void BM_PlayClipExclusions(benchmark::State& state) {
+    EmfBuilder emf(kSide, kSide, 8);
+    emf.Add(EMR_CREATEBRUSHINDIRECT, {1, 0, RGB(0, 200, 0), 0}).Add(EMR_SELECTOBJECT, {1});
+    uint32_t seed = 54321;
+    auto next = [&] { return uint32_t((seed = seed * 1103515245u + 12345u) >> 8) % kSide; };
+    for (int i = 0; i < 32000; ++i) {
+        const uint32_t x = next(), y = next();
+        emf.Add(EMR_EXCLUDECLIPRECT, {x, y, x + 3, y + 3});
+    }
+    emf.Add(EMR_RECTANGLE, {0, 0, kSide, kSide});
+    PlayOnto(state, EnhMetafile(emf.Finish()));
+}
+BENCHMARK(BM_PlayClipExclusions)->Unit(benchmark::kMillisecond);
+
 // The primitives drawn in the same order, pens, brushes and colours changing as in the metafile.
-template <typename DrawText>
-void DrawDirect(QImage& image, DrawText drawText) {
+template <typename DrawText> void DrawDirect(QImage& image, DrawText drawText) {
     const Scene& s = TheScene();
     const QPen pens[] = {QPen(QColor(0, 0, 160), 1), QPen(QColor(160, 0, 0), 3)};
     const QBrush brushes[] = {QBrush(QColor(0, 200, 0)), QBrush(QColor(200, 200, 0))};
@@ -118,7 +137,8 @@ void BM_DirectSameOutlines(benchmark::State& state) {
     const Scene& s = TheScene();
     LOGFONTA small{-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"};
     LOGFONTA large{-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"};
-    const std::shared_ptr<const TextFace> faces[] = {TextFace::Create(small), TextFace::Create(large)};
+    const std::shared_ptr<const TextFace> faces[] = {TextFace::Create(small),
+                                                     TextFace::Create(large)};
     std::vector<QPainterPath> outlines;
     for (int i = 0; i < kShapes; ++i) {
         const auto& face = faces[i % 2];
