@@ -183,7 +183,7 @@ public:
                              h.rclFrame.bottom * pixelsPerMm_.y() / 100));
         if (frame.width() <= 0 || frame.height() <= 0)
             frame = QRectF(QPointF(h.rclBounds.left, h.rclBounds.top),
-                           QPointF(h.rclBounds.right + 1, h.rclBounds.bottom + 1));
+                           QPointF(double(h.rclBounds.right) + 1, double(h.rclBounds.bottom) + 1));
         if (frame.width() > 0 && frame.height() > 0) {
             base_.translate(target.left(), target.top());
             base_.scale(target.width() / frame.width(), target.height() / frame.height());

@@ -610,3 +610,15 @@ TEST(PlatformEmfPlayer, StopsAPictureThatCostsMoreThanItsWorkBudget) {
     EXPECT_NE(play(4001, played), kWhite);
     EXPECT_FALSE(played);
 }
+
+TEST(PlatformEmfPlayer, FallsBackToBoundsAtTheLimitsOfTheirField) {
+    // A frame of no size: the bounds, up to the largest coordinate, fill the target instead.
+    std::vector<uint8_t> bytes = RedSquare();
+    const int32_t frame[4] = {0, 0, 0, 0}, bounds[4] = {0, 0, INT32_MAX, INT32_MAX};
+    std::memcpy(bytes.data() + offsetof(ENHMETAHEADER, rclFrame), frame, sizeof frame);
+    std::memcpy(bytes.data() + offsetof(ENHMETAHEADER, rclBounds), bounds, sizeof bounds);
+    bool played = false;
+    const QImage image = Play(bytes, QRectF(0, 0, 100, 100), &played);
+    EXPECT_TRUE(played);
+    EXPECT_EQ(image.pixel(50, 50), kWhite); // the square shrinks to nothing
+}
