@@ -629,7 +629,7 @@ private:
         // Glyph numbers belong to the recording machine's face, not to the one found here.
         if (options & ETO_GLYPH_INDEX)
             return true;
-        if (!budget_.Spend(uint64_t(count) * EmfWorkBudget::kGlyph))
+        if (!budget_.SpendText(count))
             return true;
         std::u16string text;
         if (wide) {

@@ -12,14 +12,17 @@ namespace platform {
 
 class EmfWorkBudget {
 public:
-    // Units a record, a face, an item and a character's outline cost; a device pixel costs 1 /
-    // kPixelsAUnit.
+    // Units a record, a face and an item cost; a device pixel costs 1 / kPixelsAUnit. A unit is
+    // about 15 ns of drawing.
     static constexpr uint64_t kRecord = 16;
     static constexpr uint64_t kFace = 4096;
     static constexpr uint64_t kItem = 1;
-    static constexpr uint64_t kGlyph = 64;
     static constexpr double kPixelsAUnit = 4;
-    // About a quarter of a thousand fills of a 1000 x 1000 device.
+    // A text's outline is built and filled as one: every character costs kGlyph and kGlyphInText
+    // more for each character of its text.
+    static constexpr uint64_t kGlyph = 512;
+    static constexpr uint64_t kGlyphInText = 16;
+    // About a second of drawing.
     static constexpr uint64_t kLimit = uint64_t(1) << 26;
 
     // Counts `units`; false once the total is beyond the limit.
@@ -32,6 +35,10 @@ public:
     bool SpendPixels(double pixels) {
         return Spend(pixels > 0 ? uint64_t(std::min(pixels / kPixelsAUnit, double(kLimit) + 1))
                                 : 0);
+    }
+    bool SpendText(uint64_t characters) {
+        const uint64_t n = std::min<uint64_t>(characters, uint64_t(1) << 20);
+        return Spend(n * (kGlyph + kGlyphInText * n));
     }
     bool Exhausted() const { return spent_ > kLimit; }
 

@@ -86,12 +86,15 @@ const Scene& TheScene() {
 // Plays the picture onto a white kSide x kSide image at every iteration.
 void PlayOnto(benchmark::State& state, const EnhMetafile& metafile) {
     QImage image(kSide, kSide, QImage::Format_RGB32);
+    bool played = false;
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        benchmark::DoNotOptimize(PlayEnhMetafile(painter, metafile, QRectF(0, 0, kSide, kSide)));
+        played = PlayEnhMetafile(painter, metafile, QRectF(0, 0, kSide, kSide));
+        benchmark::DoNotOptimize(played);
     }
     state.counters["bytes"] = double(metafile.Bytes().size());
+    state.counters["whole"] = played ? 1 : 0; // not cut short by the work budget
 }
 
 void BM_PlayMetafile(benchmark::State& state) {
@@ -114,6 +117,27 @@ void BM_PlayClipExclusions(benchmark::State& state) {
     PlayOnto(state, EnhMetafile(emf.Finish()));
 }
 BENCHMARK(BM_PlayClipExclusions)->Unit(benchmark::kMillisecond);
+
+// Pictures that spend the player's whole work budget: fills of the whole device, and a line of
+// 500 characters again and again.
+void BM_PlayUntilTheBudgetIsSpent(benchmark::State& state) {
+    EmfBuilder emf(kSide, kSide, 8);
+    emf.Add(EMR_CREATEBRUSHINDIRECT, {1, 0, RGB(0, 200, 0), 0}).Add(EMR_SELECTOBJECT, {1});
+    emf.AddFont(2, -12, u"DejaVu Sans").Add(EMR_SELECTOBJECT, {2});
+    const std::u16string line(size_t(state.range(1)), u'W');
+    for (int i = 0; i < 10000; ++i) {
+        if (state.range(0) == 0)
+            emf.Add(EMR_RECTANGLE, {0, 0, kSide, kSide});
+        else
+            emf.AddText(0, 10 * (i % 100), line);
+    }
+    PlayOnto(state, EnhMetafile(emf.Finish()));
+}
+BENCHMARK(BM_PlayUntilTheBudgetIsSpent)
+    ->Args({0, 0})
+    ->Args({1, 50})
+    ->Args({1, 500})
+    ->Unit(benchmark::kMillisecond);
 
 // The primitives drawn in the same order, pens, brushes and colours changing as in the metafile.
 template <typename DrawText> void DrawDirect(QImage& image, DrawText drawText) {
