@@ -9,8 +9,10 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRegion>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -396,8 +398,6 @@ private:
     }
 
     bool Poly(const Record& r, bool small) {
-        if (!r.Has(0, 28))
-            return false;
         const DWORD count = r.U32(24);
         if (!ReadPoints(r, 28, count, small))
             return false;
@@ -449,8 +449,6 @@ private:
     }
 
     bool PolyPoly(const Record& r, bool small) {
-        if (!r.Has(0, 32))
-            return false;
         const DWORD polys = r.U32(24), total = r.U32(28);
         if (!r.HasItems(32, polys, 4))
             return false;
@@ -493,8 +491,6 @@ private:
     }
 
     bool Arc(const Record& r) {
-        if (!r.Has(8, 32))
-            return false;
         const QRectF box = r.Box(8).normalized();
         const double start = AngleOf(box, r.Point(24)), end = AngleOf(box, r.Point(32));
         double sweep = end - start;
@@ -617,9 +613,6 @@ private:
     }
 
     bool Text(const Record& r, bool wide) {
-        // bounds, graphics mode, two scales, then the text record.
-        if (!r.Has(0, 76))
-            return false;
         const QPointF reference = r.Point(36);
         const DWORD count = r.U32(44), stringAt = r.U32(48), options = r.U32(52);
         const QRectF box = r.Box(56);
@@ -699,8 +692,6 @@ private:
     }
 
     bool StretchDib(const Record& r) {
-        if (!r.Has(0, 80))
-            return false;
         const double xDest = r.I32(24), yDest = r.I32(28);
         const double xSrc = r.I32(32), ySrc = r.I32(36), cxSrc = r.I32(40), cySrc = r.I32(44);
         const DWORD infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56),
@@ -803,8 +794,6 @@ private:
     }
 
     bool SelectClipRegion(const Record& r) {
-        if (!r.Has(8, 8))
-            return false;
         const DWORD size = r.U32(8), mode = r.U32(12);
         if (!r.Has(16, size))
             return false;
@@ -836,301 +825,345 @@ private:
         return true;
     }
 
-    bool Dispatch(const Record& r) {
-        const DWORD type = r.Type();
-        switch (type) {
-        case EMR_HEADER:
-            return true;
-        case EMR_POLYBEZIER:
-        case EMR_POLYGON:
-        case EMR_POLYLINE:
-        case EMR_POLYBEZIERTO:
-        case EMR_POLYLINETO:
-            return Poly(r, false);
-        case EMR_POLYBEZIER16:
-        case EMR_POLYGON16:
-        case EMR_POLYLINE16:
-        case EMR_POLYBEZIERTO16:
-        case EMR_POLYLINETO16:
-            return Poly(r, true);
-        case EMR_POLYPOLYLINE:
-        case EMR_POLYPOLYGON:
-            return PolyPoly(r, false);
-        case EMR_POLYPOLYLINE16:
-        case EMR_POLYPOLYGON16:
-            return PolyPoly(r, true);
+    // Handlers by record family, each reading only the fields that its entry's size in the
+    // table below covers (and checking what lies beyond).
+
+    bool Header(const Record&) { return true; }
+
+    bool Poly32(const Record& r) { return Poly(r, false); }
+    bool Poly16(const Record& r) { return Poly(r, true); }
+    bool PolyPoly32(const Record& r) { return PolyPoly(r, false); }
+    bool PolyPoly16(const Record& r) { return PolyPoly(r, true); }
+
+    // Window and viewport extents and origins: one point.
+    bool Mapping(const Record& r) {
+        const QPointF v = r.Point(8);
+        switch (r.Type()) {
         case EMR_SETWINDOWEXTEX:
+            s_.windowExt = QSizeF(v.x(), v.y());
+            break;
         case EMR_SETVIEWPORTEXTEX:
+            s_.viewportExt = QSizeF(v.x(), v.y());
+            break;
         case EMR_SETWINDOWORGEX:
-        case EMR_SETVIEWPORTORGEX: {
-            if (!r.Has(8, 8))
-                return false;
-            const QPointF v = r.Point(8);
-            if (type == EMR_SETWINDOWEXTEX)
-                s_.windowExt = QSizeF(v.x(), v.y());
-            else if (type == EMR_SETVIEWPORTEXTEX)
-                s_.viewportExt = QSizeF(v.x(), v.y());
-            else if (type == EMR_SETWINDOWORGEX)
-                s_.windowOrg = v;
-            else
-                s_.viewportOrg = v;
-            SetTransformDirty();
-            return true;
+            s_.windowOrg = v;
+            break;
+        default:
+            s_.viewportOrg = v;
+            break;
         }
+        SetTransformDirty();
+        return true;
+    }
+
+    // Modes and colours of the device context: one value.
+    bool Setting(const Record& r) {
+        const DWORD v = r.U32(8);
+        switch (r.Type()) {
         case EMR_SETMAPMODE:
+            if (v >= MM_TEXT && v <= MM_ANISOTROPIC) {
+                s_.mapMode = v;
+                SetTransformDirty();
+            }
+            break;
         case EMR_SETBKMODE:
+            s_.bkMode = v;
+            break;
         case EMR_SETPOLYFILLMODE:
+            s_.fillMode = v;
+            break;
         case EMR_SETTEXTALIGN:
+            s_.textAlign = v;
+            break;
         case EMR_SETTEXTCOLOR:
+            s_.textColor = v;
+            break;
         case EMR_SETBKCOLOR:
-        case EMR_SETARCDIRECTION: {
-            if (!r.Has(8, 4))
-                return false;
-            const DWORD v = r.U32(8);
-            switch (type) {
-            case EMR_SETMAPMODE:
-                if (v >= MM_TEXT && v <= MM_ANISOTROPIC) {
-                    s_.mapMode = v;
-                    SetTransformDirty();
-                }
-                break;
-            case EMR_SETBKMODE:
-                s_.bkMode = v;
-                break;
-            case EMR_SETPOLYFILLMODE:
-                s_.fillMode = v;
-                break;
-            case EMR_SETTEXTALIGN:
-                s_.textAlign = v;
-                break;
-            case EMR_SETTEXTCOLOR:
-                s_.textColor = v;
-                break;
-            case EMR_SETBKCOLOR:
-                s_.bkColor = v;
-                break;
-            default:
-                s_.arcDirection = v;
-                break;
+            s_.bkColor = v;
+            break;
+        default:
+            s_.arcDirection = v;
+            break;
+        }
+        return true;
+    }
+
+    bool SetPixel(const Record& r) {
+        ApplyTransform();
+        const QPointF device = painter_.worldTransform().map(r.Point(8));
+        painter_.save();
+        painter_.resetTransform();
+        painter_.fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1),
+                          ColorOf(r.U32(16)));
+        painter_.restore();
+        return true;
+    }
+
+    // A move or a line to a point.
+    bool MoveOrLine(const Record& r) {
+        const QPointF p = r.Point(8);
+        const bool line = r.Type() == EMR_LINETO;
+        if (inPath_) {
+            if (!line)
+                path_.moveTo(p);
+            else {
+                if (path_.elementCount() == 0)
+                    path_.moveTo(s_.current);
+                path_.lineTo(p);
             }
+        } else if (line) {
+            Prepare(false);
+            if (Afford(QRectF(s_.current, p).normalized()))
+                painter_.drawLine(s_.current, p);
+        }
+        s_.current = p;
+        return true;
+    }
+
+    bool ClipRectangle(const Record& r) {
+        ClipRect(r.Box(8).normalized(), LogicalTransform(), r.Type() == EMR_EXCLUDECLIPRECT);
+        return true;
+    }
+
+    bool SelectClipPath(const Record& r) {
+        if (!inPath_) {
+            path_.setFillRule(FillRule());
+            if (StartClip(r.U32(8)))
+                ClipOutline(LogicalTransform().map(path_), false);
+            path_ = QPainterPath();
+        }
+        return true;
+    }
+
+    bool SaveState(const Record&) {
+        if (saved_.size() >= kMaxSavedStates)
+            return false;
+        TakeOutHoles();
+        saved_.push_back(s_);
+        return true;
+    }
+
+    bool RestoreState(const Record& r) {
+        const int32_t which = r.I32(8);
+        // Negative: that many states back; positive: the state of that number.
+        const int64_t depth = which < 0 ? int64_t(saved_.size()) + which : int64_t(which) - 1;
+        if (depth < 0 || depth >= int64_t(saved_.size()))
+            return true;
+        s_ = saved_[size_t(depth)];
+        saved_.resize(size_t(depth));
+        clipDirty_ = true;
+        SetTransformDirty();
+        return true;
+    }
+
+    // The world transform set or modified: six factors, then the mode of a modification.
+    bool WorldTransform(const Record& r) {
+        const QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
+        const DWORD mode = r.Type() == EMR_SETWORLDTRANSFORM ? MWT_SET : r.U32(32);
+        QTransform world = s_.world;
+        if (mode == MWT_IDENTITY)
+            world.reset();
+        else if (mode == MWT_LEFTMULTIPLY)
+            world = x * world;
+        else if (mode == MWT_RIGHTMULTIPLY)
+            world = world * x;
+        else if (mode == MWT_SET)
+            world = x;
+        if (!IsUsableWorld(world))
+            return false;
+        s_.world = world;
+        SetTransformDirty();
+        return true;
+    }
+
+    // An object of the table (or a stock object) selected, or a slot of the table emptied.
+    bool SelectOrDelete(const Record& r) {
+        const DWORD index = r.U32(8);
+        const bool select = r.Type() == EMR_SELECTOBJECT;
+        if (select && (index & kStockObject)) {
+            SelectStock(index & ~kStockObject);
             return true;
         }
-        case EMR_SETPIXELV: {
-            if (!r.Has(8, 12))
-                return false;
-            ApplyTransform();
-            const QPointF device = painter_.worldTransform().map(r.Point(8));
-            painter_.save();
-            painter_.resetTransform();
-            painter_.fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1),
-                              ColorOf(r.U32(16)));
-            painter_.restore();
+        GdiObject* object = Slot(index);
+        if (!object)
             return true;
+        if (!select)
+            *object = GdiObject();
+        else if (object->kind == GdiObject::Pen)
+            s_.pen = object->pen;
+        else if (object->kind == GdiObject::Brush)
+            s_.brush = object->brush;
+        else if (object->kind == GdiObject::Font)
+            s_.font = object->font;
+        return true;
+    }
+
+    bool CreatePen(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8))) {
+            const int32_t width = r.I32(16);
+            object->kind = GdiObject::Pen;
+            object->pen = PenOf(r.U32(12), std::abs(double(width)), r.U32(24), width == 0);
         }
-        case EMR_MOVETOEX:
-        case EMR_LINETO: {
-            if (!r.Has(8, 8))
-                return false;
-            const QPointF p = r.Point(8);
-            if (inPath_) {
-                if (type == EMR_MOVETOEX)
-                    path_.moveTo(p);
-                else {
-                    if (path_.elementCount() == 0)
-                        path_.moveTo(s_.current);
-                    path_.lineTo(p);
-                }
-            } else if (type == EMR_LINETO) {
-                Prepare(false);
-                if (Afford(QRectF(s_.current, p).normalized()))
-                    painter_.drawLine(s_.current, p);
-            }
-            s_.current = p;
-            return true;
+        return true;
+    }
+
+    bool ExtCreatePen(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8))) {
+            const DWORD style = r.U32(28);
+            const double width = r.U32(32);
+            object->kind = GdiObject::Pen;
+            object->pen = r.U32(36) == BS_NULL
+                              ? QPen(Qt::NoPen)
+                              : PenOf(style, width, r.U32(40), !(style & PS_GEOMETRIC));
         }
-        case EMR_INTERSECTCLIPRECT:
-        case EMR_EXCLUDECLIPRECT:
-            if (!r.Has(8, 16))
-                return false;
-            ClipRect(r.Box(8).normalized(), LogicalTransform(), type == EMR_EXCLUDECLIPRECT);
-            return true;
-        case EMR_EXTSELECTCLIPRGN:
-            return SelectClipRegion(r);
-        case EMR_SELECTCLIPPATH:
-            if (!r.Has(8, 4))
-                return false;
-            if (!inPath_) {
-                path_.setFillRule(FillRule());
-                if (StartClip(r.U32(8)))
-                    ClipOutline(LogicalTransform().map(path_), false);
-                path_ = QPainterPath();
-            }
-            return true;
-        case EMR_SAVEDC:
-            if (saved_.size() >= kMaxSavedStates)
-                return false;
-            TakeOutHoles();
-            saved_.push_back(s_);
-            return true;
-        case EMR_RESTOREDC: {
-            if (!r.Has(8, 4))
-                return false;
-            const int32_t which = r.I32(8);
-            // Negative: that many states back; positive: the state of that number.
-            const int64_t depth = which < 0 ? int64_t(saved_.size()) + which : int64_t(which) - 1;
-            if (depth < 0 || depth >= int64_t(saved_.size()))
-                return true;
-            s_ = saved_[size_t(depth)];
-            saved_.resize(size_t(depth));
-            clipDirty_ = true;
-            SetTransformDirty();
-            return true;
+        return true;
+    }
+
+    bool CreateBrush(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8))) {
+            object->kind = GdiObject::Brush;
+            object->brush = BrushOf(r.U32(12), r.U32(16), r.U32(20));
         }
-        case EMR_SETWORLDTRANSFORM:
-        case EMR_MODIFYWORLDTRANSFORM: {
-            if (!r.Has(8, type == EMR_SETWORLDTRANSFORM ? 24 : 28))
-                return false;
-            const QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
-            const DWORD mode = type == EMR_SETWORLDTRANSFORM ? MWT_SET : r.U32(32);
-            QTransform world = s_.world;
-            if (mode == MWT_IDENTITY)
-                world.reset();
-            else if (mode == MWT_LEFTMULTIPLY)
-                world = x * world;
-            else if (mode == MWT_RIGHTMULTIPLY)
-                world = world * x;
-            else if (mode == MWT_SET)
-                world = x;
-            if (!IsUsableWorld(world))
-                return false;
-            s_.world = world;
-            SetTransformDirty();
-            return true;
+        return true;
+    }
+
+    bool CreateFont(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8)); object && budget_.Spend(EmfWorkBudget::kFace)) {
+            LOGFONTW font;
+            std::memcpy(&font, r.Data(12), sizeof font);
+            object->kind = GdiObject::Font;
+            object->font = TextFace::Create(font);
         }
-        case EMR_SELECTOBJECT:
-        case EMR_DELETEOBJECT: {
-            if (!r.Has(8, 4))
-                return false;
-            const DWORD index = r.U32(8);
-            if (type == EMR_SELECTOBJECT && (index & kStockObject)) {
-                SelectStock(index & ~kStockObject);
-                return true;
-            }
-            GdiObject* object = Slot(index);
-            if (!object)
-                return true;
-            if (type == EMR_DELETEOBJECT)
-                *object = GdiObject();
-            else if (object->kind == GdiObject::Pen)
-                s_.pen = object->pen;
-            else if (object->kind == GdiObject::Brush)
-                s_.brush = object->brush;
-            else if (object->kind == GdiObject::Font)
-                s_.font = object->font;
-            return true;
-        }
-        case EMR_CREATEPEN: {
-            if (!r.Has(8, 20))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
-                const int32_t width = r.I32(16);
-                object->kind = GdiObject::Pen;
-                object->pen = PenOf(r.U32(12), std::abs(double(width)), r.U32(24), width == 0);
-            }
-            return true;
-        }
-        case EMR_EXTCREATEPEN: {
-            if (!r.Has(8, 44))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
-                const DWORD style = r.U32(28);
-                const double width = r.U32(32);
-                object->kind = GdiObject::Pen;
-                object->pen = r.U32(36) == BS_NULL
-                                  ? QPen(Qt::NoPen)
-                                  : PenOf(style, width, r.U32(40), !(style & PS_GEOMETRIC));
-            }
-            return true;
-        }
-        case EMR_CREATEBRUSHINDIRECT: {
-            if (!r.Has(8, 16))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
-                object->kind = GdiObject::Brush;
-                object->brush = BrushOf(r.U32(12), r.U32(16), r.U32(20));
-            }
-            return true;
-        }
-        case EMR_EXTCREATEFONTINDIRECTW: {
-            if (!r.Has(8, 4 + sizeof(LOGFONTW)))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8)); object && budget_.Spend(EmfWorkBudget::kFace)) {
-                LOGFONTW font;
-                std::memcpy(&font, r.Data(12), sizeof font);
-                object->kind = GdiObject::Font;
-                object->font = TextFace::Create(font);
-            }
-            return true;
-        }
-        case EMR_ELLIPSE:
-        case EMR_RECTANGLE:
-        case EMR_ROUNDRECT: {
-            if (!r.Has(8, type == EMR_ROUNDRECT ? 24 : 16))
-                return false;
-            const QRectF box = r.Box(8).normalized();
-            QPainterPath shape;
-            if (type == EMR_ELLIPSE)
-                shape.addEllipse(box);
-            else if (type == EMR_RECTANGLE)
-                shape.addRect(box);
-            else
-                shape.addRoundedRect(box, std::abs(double(r.I32(24))) / 2,
-                                     std::abs(double(r.I32(28))) / 2);
-            DrawClosed(shape);
-            return true;
-        }
-        case EMR_ARC:
-        case EMR_CHORD:
-        case EMR_PIE:
-        case EMR_ARCTO:
-            return Arc(r);
+        return true;
+    }
+
+    // An ellipse, a rectangle or a rectangle with rounded corners in a box.
+    bool Shape(const Record& r) {
+        const QRectF box = r.Box(8).normalized();
+        QPainterPath shape;
+        if (r.Type() == EMR_ELLIPSE)
+            shape.addEllipse(box);
+        else if (r.Type() == EMR_RECTANGLE)
+            shape.addRect(box);
+        else
+            shape.addRoundedRect(box, std::abs(double(r.I32(24))) / 2,
+                                 std::abs(double(r.I32(28))) / 2);
+        DrawClosed(shape);
+        return true;
+    }
+
+    // The begin, end, abort and close-figure records of a path.
+    bool PathBracket(const Record& r) {
+        switch (r.Type()) {
         case EMR_BEGINPATH:
             inPath_ = true;
             path_ = QPainterPath();
-            return true;
+            break;
         case EMR_ENDPATH:
             inPath_ = false;
-            return true;
+            break;
         case EMR_ABORTPATH:
             inPath_ = false;
             path_ = QPainterPath();
-            return true;
-        case EMR_CLOSEFIGURE:
+            break;
+        default:
             if (inPath_)
                 path_.closeSubpath();
-            return true;
-        case EMR_FILLPATH:
-        case EMR_STROKEANDFILLPATH:
-        case EMR_STROKEPATH: {
-            if (inPath_)
-                return true;
-            path_.setFillRule(FillRule());
-            Prepare(type != EMR_STROKEPATH);
-            if (type == EMR_FILLPATH)
-                painter_.setPen(Qt::NoPen);
-            if (Afford(path_.controlPointRect()))
-                painter_.drawPath(path_);
-            path_ = QPainterPath();
-            return true;
+            break;
         }
-        case EMR_EXTTEXTOUTA:
-        case EMR_EXTTEXTOUTW:
-            return Text(r, type == EMR_EXTTEXTOUTW);
-        case EMR_STRETCHDIBITS:
-            return StretchDib(r);
-        default:
-            return true; // records of other kinds are left out
-        }
+        return true;
+    }
+
+    // The path filled, stroked or both.
+    bool DrawPath(const Record& r) {
+        if (inPath_)
+            return true;
+        const DWORD type = r.Type();
+        path_.setFillRule(FillRule());
+        Prepare(type != EMR_STROKEPATH);
+        if (type == EMR_FILLPATH)
+            painter_.setPen(Qt::NoPen);
+        if (Afford(path_.controlPointRect()))
+            painter_.drawPath(path_);
+        path_ = QPainterPath();
+        return true;
+    }
+
+    bool TextA(const Record& r) { return Text(r, false); }
+    bool TextW(const Record& r) { return Text(r, true); }
+
+    // How a record type is played: its handler and the bytes (type and size included) it holds
+    // at least; a shorter record is damage and is left out.
+    struct Handler {
+        bool (Player::*play)(const Record&) = nullptr;
+        uint32_t minSize = 0;
+    };
+
+    static constexpr DWORD kLastHandled = EMR_EXTCREATEPEN;
+
+    static constexpr std::array<Handler, kLastHandled + 1> Handlers() {
+        std::array<Handler, kLastHandled + 1> table{};
+        auto set = [&](std::initializer_list<DWORD> types, bool (Player::*play)(const Record&),
+                       uint32_t minSize) {
+            for (DWORD type : types)
+                table[type] = Handler{play, minSize};
+        };
+        set({EMR_HEADER}, &Player::Header, 8);
+        // Bounds, then a point count and the points.
+        set({EMR_POLYBEZIER, EMR_POLYGON, EMR_POLYLINE, EMR_POLYBEZIERTO, EMR_POLYLINETO},
+            &Player::Poly32, 28);
+        set({EMR_POLYBEZIER16, EMR_POLYGON16, EMR_POLYLINE16, EMR_POLYBEZIERTO16, EMR_POLYLINETO16},
+            &Player::Poly16, 28);
+        // Bounds, polygon and point counts, then the counts a polygon and the points.
+        set({EMR_POLYPOLYLINE, EMR_POLYPOLYGON}, &Player::PolyPoly32, 32);
+        set({EMR_POLYPOLYLINE16, EMR_POLYPOLYGON16}, &Player::PolyPoly16, 32);
+        set({EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SETWINDOWORGEX, EMR_SETVIEWPORTORGEX},
+            &Player::Mapping, 16);
+        set({EMR_SETMAPMODE, EMR_SETBKMODE, EMR_SETPOLYFILLMODE, EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR,
+             EMR_SETBKCOLOR, EMR_SETARCDIRECTION},
+            &Player::Setting, 12);
+        set({EMR_SETPIXELV}, &Player::SetPixel, 20);
+        set({EMR_MOVETOEX, EMR_LINETO}, &Player::MoveOrLine, 16);
+        set({EMR_INTERSECTCLIPRECT, EMR_EXCLUDECLIPRECT}, &Player::ClipRectangle, 24);
+        // Region size and mode, then the region.
+        set({EMR_EXTSELECTCLIPRGN}, &Player::SelectClipRegion, 16);
+        set({EMR_SELECTCLIPPATH}, &Player::SelectClipPath, 12);
+        set({EMR_SAVEDC}, &Player::SaveState, 8);
+        set({EMR_RESTOREDC}, &Player::RestoreState, 12);
+        set({EMR_SETWORLDTRANSFORM}, &Player::WorldTransform, 32);
+        set({EMR_MODIFYWORLDTRANSFORM}, &Player::WorldTransform, 36);
+        set({EMR_SELECTOBJECT, EMR_DELETEOBJECT}, &Player::SelectOrDelete, 12);
+        // Slot, style, width (a point), colour.
+        set({EMR_CREATEPEN}, &Player::CreatePen, 28);
+        // Slot, four bitmap fields, style, width, brush style, colour, hatch, style entries.
+        set({EMR_EXTCREATEPEN}, &Player::ExtCreatePen, 52);
+        set({EMR_CREATEBRUSHINDIRECT}, &Player::CreateBrush, 24);
+        set({EMR_EXTCREATEFONTINDIRECTW}, &Player::CreateFont, 12 + sizeof(LOGFONTW));
+        set({EMR_ELLIPSE, EMR_RECTANGLE}, &Player::Shape, 24);
+        set({EMR_ROUNDRECT}, &Player::Shape, 32);
+        // Box, start and end points.
+        set({EMR_ARC, EMR_CHORD, EMR_PIE, EMR_ARCTO}, &Player::Arc, 40);
+        set({EMR_BEGINPATH, EMR_ENDPATH, EMR_ABORTPATH, EMR_CLOSEFIGURE}, &Player::PathBracket, 8);
+        set({EMR_FILLPATH, EMR_STROKEANDFILLPATH, EMR_STROKEPATH}, &Player::DrawPath, 8);
+        // Bounds, graphics mode, two scales, then the text record.
+        set({EMR_EXTTEXTOUTA}, &Player::TextA, 76);
+        set({EMR_EXTTEXTOUTW}, &Player::TextW, 76);
+        // Bounds, destination, source, bitmap places, usage, operation, destination size.
+        set({EMR_STRETCHDIBITS}, &Player::StretchDib, 80);
+        return table;
+    }
+
+    // False when the record is too short for its kind or damaged; records of other kinds are
+    // left out.
+    bool Dispatch(const Record& r) {
+        static constexpr std::array<Handler, kLastHandled + 1> kHandlers = Handlers();
+        const DWORD type = r.Type();
+        if (type > kLastHandled || !kHandlers[type].play)
+            return true;
+        const Handler& handler = kHandlers[type];
+        if (r.Size() < handler.minSize)
+            return false;
+        return (this->*handler.play)(r);
     }
 };
 
