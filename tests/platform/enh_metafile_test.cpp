@@ -13,7 +13,7 @@ using namespace platform;
 namespace {
 
 enum : uint32_t { MM_ANISOTROPIC = 8, TRANSPARENT = 1, BS_SOLID = 0, BS_NULL = 1 };
-constexpr uint32_t kNullPen = 0x80000008u, kNullBrush = 0x80000005u;
+constexpr uint32_t kNullPen = 0x80000008u;
 const QRgb kWhite = qRgb(255, 255, 255), kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255),
            kGreen = qRgb(0, 255, 0);
 
