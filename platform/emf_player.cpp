@@ -1,22 +1,35 @@
 #include "platform/emf_player.h"
 
 #include "platform/code_page.h"
+#include "platform/emf_work_budget.h"
 #include "platform/packed_dib.h"
 #include "platform/text_device.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
 namespace {
 
-enum : DWORD { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS,
-               MM_ISOTROPIC, MM_ANISOTROPIC };
+enum : DWORD {
+    MM_TEXT = 1,
+    MM_LOMETRIC,
+    MM_HIMETRIC,
+    MM_LOENGLISH,
+    MM_HIENGLISH,
+    MM_TWIPS,
+    MM_ISOTROPIC,
+    MM_ANISOTROPIC
+};
 enum : DWORD { TRANSPARENT = 1, OPAQUE = 2 };
 enum : DWORD { ALTERNATE = 1, WINDING = 2 };
 enum : DWORD { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
@@ -24,16 +37,37 @@ enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MW
 enum : DWORD { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
 enum : DWORD { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_GLYPH_INDEX = 0x10 };
 enum : DWORD { RGN_AND = 1, RGN_COPY = 5 };
-enum : DWORD { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME,
-               PS_USERSTYLE, PS_ALTERNATE };
-enum : DWORD { PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_JOIN_BEVEL = 0x1000,
-               PS_JOIN_MITER = 0x2000, PS_GEOMETRIC = 0x10000 };
+enum : DWORD {
+    PS_SOLID = 0,
+    PS_DASH,
+    PS_DOT,
+    PS_DASHDOT,
+    PS_DASHDOTDOT,
+    PS_NULL,
+    PS_INSIDEFRAME,
+    PS_USERSTYLE,
+    PS_ALTERNATE
+};
+enum : DWORD {
+    PS_ENDCAP_SQUARE = 0x100,
+    PS_ENDCAP_FLAT = 0x200,
+    PS_JOIN_BEVEL = 0x1000,
+    PS_JOIN_MITER = 0x2000,
+    PS_GEOMETRIC = 0x10000
+};
 enum : DWORD { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 constexpr DWORD kStockObject = 0x80000000u;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD DIB_RGB_COLORS = 0;
 // Wider pens are drawn this wide (QPen takes no wider).
 constexpr double kMaxPenWidth = 32767;
+// Saved states beyond this depth are refused.
+constexpr size_t kMaxSavedStates = 1024;
+// A world transform is refused when a factor of its linear part is larger than this, when its
+// determinant is smaller than the inverse square (it would collapse the picture), or when it
+// moves farther than 32-bit coordinates at the largest factor reach.
+constexpr double kMaxWorldFactor = 65536;
+constexpr double kMaxWorldShift = 2147483648.0 * kMaxWorldFactor;
 
 QColor ColorOf(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -80,6 +114,37 @@ private:
     size_t size_;
 };
 
+// The metafile's own clip on top of the caller's, in device coordinates: whole pixels while every
+// clipping rectangle met an axis-aligned mapping, an outline after the first that did not.
+// Rectangles left out one after another are gathered and taken out of the pixels together.
+struct ClipArea {
+    enum Kind { None, Pixels, Outline } kind = None;
+    QRegion pixels;
+    std::vector<QRect> holes; // still to be taken out of `pixels`
+    QPainterPath outline;
+};
+
+// The union of many rectangles, merged in halves so that no step grows with all before it.
+QRegion UnionOf(std::span<const QRect> rects) {
+    if (rects.size() == 1)
+        return QRegion(rects[0]);
+    const size_t half = rects.size() / 2;
+    return UnionOf(rects.first(half)).united(UnionOf(rects.subspan(half)));
+}
+
+bool IsAxisAligned(const QTransform& t) {
+    return t.type() <= QTransform::TxScale;
+}
+
+bool IsUsableWorld(const QTransform& t) {
+    const double linear[] = {t.m11(), t.m12(), t.m21(), t.m22()};
+    for (double f : linear)
+        if (!(std::abs(f) <= kMaxWorldFactor))
+            return false;
+    return std::abs(t.determinant()) >= 1 / (kMaxWorldFactor * kMaxWorldFactor) &&
+           std::abs(t.dx()) <= kMaxWorldShift && std::abs(t.dy()) <= kMaxWorldShift;
+}
+
 struct GdiObject {
     enum Kind { None, Pen, Brush, Font } kind = None;
     QPen pen;
@@ -99,6 +164,7 @@ struct State {
     COLORREF textColor = 0, bkColor = RGB(255, 255, 255);
     DWORD bkMode = OPAQUE, textAlign = 0, fillMode = ALTERNATE, arcDirection = AD_COUNTERCLOCKWISE;
     QPointF current;
+    ClipArea clip;
 };
 
 class Player {
@@ -119,7 +185,7 @@ public:
                              h.rclFrame.bottom * pixelsPerMm_.y() / 100));
         if (frame.width() <= 0 || frame.height() <= 0)
             frame = QRectF(QPointF(h.rclBounds.left, h.rclBounds.top),
-                           QPointF(h.rclBounds.right + 1, h.rclBounds.bottom + 1));
+                           QPointF(double(h.rclBounds.right) + 1, double(h.rclBounds.bottom) + 1));
         if (frame.width() > 0 && frame.height() > 0) {
             base_.translate(target.left(), target.top());
             base_.scale(target.width() / frame.width(), target.height() / frame.height());
@@ -146,12 +212,12 @@ public:
             offset += size;
             if (r.Type() == EMR_EOF)
                 break;
-            if (!Dispatch(r))
+            if (!budget_.Spend(EmfWorkBudget::kRecord) || !Dispatch(r))
                 damaged_ = true;
-        }
-        while (!saved_.empty()) {
-            saved_.pop_back();
-            painter_.restore();
+            if (budget_.Exhausted()) { // the rest is left out
+                damaged_ = true;
+                break;
+            }
         }
         painter_.restore();
         return !damaged_;
@@ -167,7 +233,9 @@ private:
     QPointF pixelsPerMm_;
     State s_;
     std::vector<State> saved_;
+    EmfWorkBudget budget_;
     bool transformDirty_ = true;
+    bool clipDirty_ = false; // the caller's clip is in place at the start
     bool damaged_ = false;
     bool inPath_ = false;
     QPainterPath path_;
@@ -178,11 +246,21 @@ private:
     QTransform PageTransform() const {
         double sx = 1, sy = 1;
         switch (s_.mapMode) {
-        case MM_LOMETRIC: sx = pixelsPerMm_.x() / 10, sy = -pixelsPerMm_.y() / 10; break;
-        case MM_HIMETRIC: sx = pixelsPerMm_.x() / 100, sy = -pixelsPerMm_.y() / 100; break;
-        case MM_LOENGLISH: sx = pixelsPerMm_.x() * 0.254, sy = -pixelsPerMm_.y() * 0.254; break;
-        case MM_HIENGLISH: sx = pixelsPerMm_.x() * 0.0254, sy = -pixelsPerMm_.y() * 0.0254; break;
-        case MM_TWIPS: sx = pixelsPerMm_.x() * 25.4 / 1440, sy = -pixelsPerMm_.y() * 25.4 / 1440; break;
+        case MM_LOMETRIC:
+            sx = pixelsPerMm_.x() / 10, sy = -pixelsPerMm_.y() / 10;
+            break;
+        case MM_HIMETRIC:
+            sx = pixelsPerMm_.x() / 100, sy = -pixelsPerMm_.y() / 100;
+            break;
+        case MM_LOENGLISH:
+            sx = pixelsPerMm_.x() * 0.254, sy = -pixelsPerMm_.y() * 0.254;
+            break;
+        case MM_HIENGLISH:
+            sx = pixelsPerMm_.x() * 0.0254, sy = -pixelsPerMm_.y() * 0.0254;
+            break;
+        case MM_TWIPS:
+            sx = pixelsPerMm_.x() * 25.4 / 1440, sy = -pixelsPerMm_.y() * 25.4 / 1440;
+            break;
         case MM_ISOTROPIC:
         case MM_ANISOTROPIC:
             if (s_.windowExt.width() != 0 && s_.windowExt.height() != 0) {
@@ -194,7 +272,8 @@ private:
                 sx = std::copysign(m, sx), sy = std::copysign(m, sy);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return QTransform(sx, 0, 0, sy, s_.viewportOrg.x() - s_.windowOrg.x() * sx,
                           s_.viewportOrg.y() - s_.windowOrg.y() * sy);
@@ -202,7 +281,59 @@ private:
 
     QTransform LogicalTransform() const { return s_.world * PageTransform() * base_ * outer_; }
 
+    QRect DeviceRect() const {
+        return QRect(0, 0, painter_.device()->width(), painter_.device()->height());
+    }
+
+    // The device pixels whose centres lie in `box`, within one pixel around the device.
+    QRect PixelRect(const QRectF& box) const {
+        const QRect device = DeviceRect().adjusted(-1, -1, 1, 1);
+        auto edge = [](double v, int low, int high) {
+            return int(
+                std::floor(std::clamp(std::isnan(v) ? low : v, double(low), double(high)) + 0.5));
+        };
+        const int left = edge(box.left(), device.left(), device.right());
+        const int right = edge(box.right(), device.left(), device.right());
+        const int top = edge(box.top(), device.top(), device.bottom());
+        const int bottom = edge(box.bottom(), device.top(), device.bottom());
+        return right > left && bottom > top ? QRect(left, top, right - left, bottom - top)
+                                            : QRect();
+    }
+
+    // Takes the gathered holes out of the clip's pixels.
+    void TakeOutHoles() {
+        ClipArea& c = s_.clip;
+        if (c.holes.empty())
+            return;
+        if (budget_.Spend(uint64_t(c.holes.size() + c.pixels.rectCount()) * EmfWorkBudget::kItem))
+            c.pixels = c.pixels.subtracted(UnionOf(c.holes));
+        c.holes.clear();
+    }
+
+    // Sets the painter's clip to the caller's and the metafile's.
+    void ApplyClip() {
+        TakeOutHoles();
+        painter_.resetTransform();
+        if (outerClipped_)
+            painter_.setClipPath(outerClip_);
+        else
+            painter_.setClipping(false);
+        const ClipArea& c = s_.clip;
+        const Qt::ClipOperation op = outerClipped_ ? Qt::IntersectClip : Qt::ReplaceClip;
+        if (c.kind == ClipArea::Pixels) {
+            budget_.Spend(uint64_t(c.pixels.rectCount()) * EmfWorkBudget::kItem);
+            painter_.setClipRegion(c.pixels, op);
+        } else if (c.kind == ClipArea::Outline) {
+            budget_.Spend(uint64_t(c.outline.elementCount()) * EmfWorkBudget::kItem);
+            painter_.setClipPath(c.outline, op);
+        }
+        clipDirty_ = false;
+        transformDirty_ = true;
+    }
+
     void ApplyTransform() {
+        if (clipDirty_)
+            ApplyClip();
         if (transformDirty_) {
             painter_.setWorldTransform(LogicalTransform());
             transformDirty_ = false;
@@ -217,6 +348,17 @@ private:
         painter_.setBackgroundMode(s_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     }
 
+    // Counts the device pixels that drawing inside `bounds` (in the painter's present coordinates,
+    // the pen's width around it) can reach; false when the budget is spent and nothing is drawn.
+    bool Afford(QRectF bounds) {
+        const QPen& pen = painter_.pen();
+        if (pen.style() != Qt::NoPen && !pen.isCosmetic())
+            bounds.adjust(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
+        const QRectF device =
+            painter_.worldTransform().mapRect(bounds).adjusted(-1, -1, 1, 1) & QRectF(DeviceRect());
+        return budget_.SpendPixels(device.width() * device.height());
+    }
+
     Qt::FillRule FillRule() const {
         return s_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     }
@@ -225,10 +367,12 @@ private:
     bool ReadPoints(const Record& r, size_t offset, uint64_t count, bool small) {
         if (!r.HasItems(offset, count, small ? 4 : 8))
             return false;
+        budget_.Spend(count * EmfWorkBudget::kItem);
         points_.resize(qsizetype(count));
         for (size_t i = 0; i < count; ++i)
-            points_[qsizetype(i)] = small ? QPointF(r.I16(offset + 4 * i), r.I16(offset + 4 * i + 2))
-                                          : r.Point(offset + 8 * i);
+            points_[qsizetype(i)] = small
+                                        ? QPointF(r.I16(offset + 4 * i), r.I16(offset + 4 * i + 2))
+                                        : r.Point(offset + 8 * i);
         return true;
     }
 
@@ -239,7 +383,8 @@ private:
 
     void DrawOpenPath(const QPainterPath& path) {
         Prepare(false);
-        painter_.drawPath(path);
+        if (Afford(path.controlPointRect()))
+            painter_.drawPath(path);
     }
 
     void DrawClosed(const QPainterPath& shape) {
@@ -248,12 +393,11 @@ private:
             return;
         }
         Prepare(true);
-        painter_.drawPath(shape);
+        if (Afford(shape.controlPointRect()))
+            painter_.drawPath(shape);
     }
 
     bool Poly(const Record& r, bool small) {
-        if (!r.Has(0, 28))
-            return false;
         const DWORD count = r.U32(24);
         if (!ReadPoints(r, 28, count, small))
             return false;
@@ -270,7 +414,8 @@ private:
                 path_.closeSubpath();
             } else {
                 Prepare(true);
-                painter_.drawPolygon(points_, FillRule());
+                if (Afford(points_.boundingRect()))
+                    painter_.drawPolygon(points_, FillRule());
             }
             return true;
         }
@@ -295,7 +440,8 @@ private:
             if (to)
                 points_.prepend(s_.current);
             Prepare(false);
-            painter_.drawPolyline(points_);
+            if (Afford(points_.boundingRect()))
+                painter_.drawPolyline(points_);
         }
         if (to)
             s_.current = points_.back();
@@ -303,8 +449,6 @@ private:
     }
 
     bool PolyPoly(const Record& r, bool small) {
-        if (!r.Has(0, 32))
-            return false;
         const DWORD polys = r.U32(24), total = r.U32(28);
         if (!r.HasItems(32, polys, 4))
             return false;
@@ -347,15 +491,15 @@ private:
     }
 
     bool Arc(const Record& r) {
-        if (!r.Has(8, 32))
-            return false;
         const QRectF box = r.Box(8).normalized();
         const double start = AngleOf(box, r.Point(24)), end = AngleOf(box, r.Point(32));
         double sweep = end - start;
         if (s_.arcDirection == AD_CLOCKWISE) {
-            while (sweep >= 0) sweep -= 360;
+            while (sweep >= 0)
+                sweep -= 360;
         } else {
-            while (sweep <= 0) sweep += 360;
+            while (sweep <= 0)
+                sweep += 360;
         }
         QPainterPath shape;
         const DWORD type = r.Type();
@@ -402,17 +546,27 @@ private:
         // Dashed styles apply to thin pens only; a wide one is solid.
         if (cosmetic || width <= 1) {
             switch (kind) {
-            case PS_DASH: pen.setStyle(Qt::DashLine); break;
-            case PS_DOT: case PS_ALTERNATE: pen.setStyle(Qt::DotLine); break;
-            case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
-            case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
-            default: break;
+            case PS_DASH:
+                pen.setStyle(Qt::DashLine);
+                break;
+            case PS_DOT:
+            case PS_ALTERNATE:
+                pen.setStyle(Qt::DotLine);
+                break;
+            case PS_DASHDOT:
+                pen.setStyle(Qt::DashDotLine);
+                break;
+            case PS_DASHDOTDOT:
+                pen.setStyle(Qt::DashDotDotLine);
+                break;
+            default:
+                break;
             }
         }
-        pen.setCapStyle((style & PS_ENDCAP_FLAT) ? Qt::FlatCap
+        pen.setCapStyle((style & PS_ENDCAP_FLAT)     ? Qt::FlatCap
                         : (style & PS_ENDCAP_SQUARE) ? Qt::SquareCap
                                                      : Qt::RoundCap);
-        pen.setJoinStyle((style & PS_JOIN_MITER) ? Qt::MiterJoin
+        pen.setJoinStyle((style & PS_JOIN_MITER)   ? Qt::MiterJoin
                          : (style & PS_JOIN_BEVEL) ? Qt::BevelJoin
                                                    : Qt::RoundJoin);
         return pen;
@@ -422,7 +576,7 @@ private:
         if (style == BS_NULL)
             return QBrush(Qt::NoBrush);
         if (style == BS_HATCHED) {
-            static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern,
+            static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
             return QBrush(ColorOf(color), hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
@@ -459,9 +613,6 @@ private:
     }
 
     bool Text(const Record& r, bool wide) {
-        // bounds, graphics mode, two scales, then the text record.
-        if (!r.Has(0, 76))
-            return false;
         const QPointF reference = r.Point(36);
         const DWORD count = r.U32(44), stringAt = r.U32(48), options = r.U32(52);
         const QRectF box = r.Box(56);
@@ -471,12 +622,15 @@ private:
         // Glyph numbers belong to the recording machine's face, not to the one found here.
         if (options & ETO_GLYPH_INDEX)
             return true;
+        if (!budget_.SpendText(count))
+            return true;
         std::u16string text;
         if (wide) {
             text.resize(count);
             std::memcpy(text.data(), r.Data(stringAt), 2 * size_t(count));
         } else {
-            text = AnsiToWide(std::string_view(reinterpret_cast<const char*>(r.Data(stringAt)), count));
+            text = AnsiToWide(
+                std::string_view(reinterpret_cast<const char*>(r.Data(stringAt)), count));
         }
         dx_.clear();
         if (dxAt != 0 && r.HasItems(dxAt, count, 4)) {
@@ -490,12 +644,13 @@ private:
         ApplyTransform();
         const QTransform logical = LogicalTransform();
         if ((options & (ETO_OPAQUE | ETO_CLIPPED)) && !box.isEmpty()) {
-            if (options & ETO_OPAQUE)
+            if ((options & ETO_OPAQUE) && Afford(box.normalized()))
                 painter_.fillRect(box.normalized(), ColorOf(s_.bkColor));
         }
         double width = 0;
         if (!dx_.empty())
-            for (int32_t d : dx_) width += d;
+            for (int32_t d : dx_)
+                width += d;
         else
             width = face->Extent(text).cx;
         const TEXTMETRIC& m = face->Metrics();
@@ -503,10 +658,14 @@ private:
         // Glyphs stay upright whichever way the mapping turns the y axis.
         const double flip = logical.determinant() < 0 ? -1 : 1;
         const DWORD horizontal = s_.textAlign & TA_CENTER, vertical = s_.textAlign & TA_BASELINE;
-        const double left = horizontal == TA_CENTER ? -width / 2 : horizontal == TA_RIGHT ? -width : 0;
-        const double down = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -m.tmDescent : m.tmAscent;
+        const double left = horizontal == TA_CENTER  ? -width / 2
+                            : horizontal == TA_RIGHT ? -width
+                                                     : 0;
+        const double down = vertical == TA_BASELINE ? 0
+                            : vertical == TA_BOTTOM ? -m.tmDescent
+                                                    : m.tmAscent;
         QTransform turn;
-        turn.rotate(-face->Escapement() / 10.0);
+        turn.rotate(-face->EscapementDegrees());
         const QPointF origin = turn.map(QPointF(left, down));
         painter_.save();
         painter_.setWorldTransform(QTransform(1, 0, 0, flip, at.x(), at.y()) * logical);
@@ -519,9 +678,13 @@ private:
             QPolygonF cell(QRectF(left, -m.tmAscent + down, width, m.tmHeight));
             painter_.setPen(Qt::NoPen);
             painter_.setBrush(ColorOf(s_.bkColor));
-            painter_.drawPolygon(turn.map(cell));
+            const QPolygonF turned = turn.map(cell);
+            if (Afford(turned.boundingRect()))
+                painter_.drawPolygon(turned);
         }
-        face->Draw(painter_, origin, text, ColorOf(s_.textColor), dx_);
+        const QPainterPath outline = face->Outline(origin, text, dx_);
+        if (Afford(outline.controlPointRect()))
+            painter_.fillPath(outline, ColorOf(s_.textColor));
         painter_.restore();
         if (s_.textAlign & TA_UPDATECP)
             s_.current = at + turn.map(QPointF(width, 0));
@@ -529,11 +692,10 @@ private:
     }
 
     bool StretchDib(const Record& r) {
-        if (!r.Has(0, 80))
-            return false;
         const double xDest = r.I32(24), yDest = r.I32(28);
         const double xSrc = r.I32(32), ySrc = r.I32(36), cxSrc = r.I32(40), cySrc = r.I32(44);
-        const DWORD infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56), bitsSize = r.U32(60);
+        const DWORD infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56),
+                    bitsSize = r.U32(60);
         const DWORD rop = r.U32(68);
         const double cxDest = r.I32(72), cyDest = r.I32(76);
         if (!r.Has(infoAt, infoSize) || !r.Has(bitsAt, bitsSize))
@@ -541,17 +703,24 @@ private:
         // Raster operations other than a copy, and colour tables of palette indices, are not drawn.
         if (rop != SRCCOPY || r.U32(64) != DIB_RGB_COLORS || infoSize == 0)
             return true;
-        QImage image;
         const auto info = std::span<const uint8_t>(r.Data(infoAt), infoSize);
-        if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) != DibResult::Ok)
-            return false;
         DibLayout layout;
-        ReadDibLayout(info, layout);
+        if (ReadDibLayout(info, layout) != DibResult::Ok)
+            return false;
+        // Decoding and converting cost about a unit a pixel of the bitmap.
+        if (!budget_.Spend(uint64_t(layout.Width) * uint64_t(layout.Height)))
+            return true;
+        QImage image;
+        if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) !=
+            DibResult::Ok)
+            return false;
         // The source rectangle of a bottom-up bitmap counts from its lowest row.
         const double top = layout.TopDown ? ySrc : layout.Height - ySrc - cySrc;
         ApplyTransform();
-        painter_.drawImage(QRectF(xDest, yDest, cxDest, cyDest).normalized(),
-                           image.mirrored(cxDest < 0, cyDest < 0), QRectF(xSrc, top, cxSrc, cySrc));
+        const QRectF dest = QRectF(xDest, yDest, cxDest, cyDest).normalized();
+        if (Afford(dest))
+            painter_.drawImage(dest, image.mirrored(cxDest < 0, cyDest < 0),
+                               QRectF(xSrc, top, cxSrc, cySrc));
         return true;
     }
 
@@ -559,29 +728,72 @@ private:
 
     // Back to the caller's clip.
     void ResetClip() {
-        painter_.resetTransform();
-        if (outerClipped_)
-            painter_.setClipPath(outerClip_);
-        else
-            painter_.setClipping(false);
-        SetTransformDirty();
+        s_.clip = ClipArea();
+        clipDirty_ = true;
     }
 
-    // Narrows the clip to `area`, given in the coordinates of `transform`; RGN_COPY starts from
-    // the caller's clip. Other combinations are not followed.
-    void Clip(const QPainterPath& area, const QTransform& transform, DWORD mode) {
+    // Narrows the clip to the device pixels of `area`, or widens the area left out by them.
+    void ClipPixels(const QRegion& area, bool exclude) {
+        ClipArea& c = s_.clip;
+        if (exclude && area.rectCount() == 1 && c.kind == ClipArea::Pixels) {
+            c.holes.push_back(area.boundingRect());
+            clipDirty_ = true;
+            return;
+        }
+        TakeOutHoles();
+        const QRegion base = c.kind == ClipArea::Pixels ? c.pixels : QRegion(DeviceRect());
+        if (!budget_.Spend(uint64_t(base.rectCount() + area.rectCount()) * EmfWorkBudget::kItem))
+            return;
+        c.pixels = exclude ? base.subtracted(area) : base.intersected(area);
+        c.kind = ClipArea::Pixels;
+        clipDirty_ = true;
+    }
+
+    // The same for an outline in device coordinates; the clip is an outline from then on.
+    void ClipOutline(const QPainterPath& area, bool exclude) {
+        TakeOutHoles();
+        ClipArea& c = s_.clip;
+        QPainterPath base;
+        if (c.kind == ClipArea::Outline) {
+            base = c.outline;
+        } else if (c.kind == ClipArea::Pixels) {
+            base.addRegion(c.pixels);
+        } else if (!exclude) { // nothing to narrow: the area is the clip
+            c.outline = area;
+            c.kind = ClipArea::Outline;
+            clipDirty_ = true;
+            return;
+        } else {
+            base.addRect(DeviceRect());
+        }
+        if (!budget_.Spend(uint64_t(base.elementCount() + area.elementCount()) *
+                           EmfWorkBudget::kItem))
+            return;
+        c.outline = exclude ? base.subtracted(area) : base.intersected(area);
+        c.kind = ClipArea::Outline;
+        clipDirty_ = true;
+    }
+
+    // Clips by a rectangle given in the coordinates of `transform`.
+    void ClipRect(const QRectF& rect, const QTransform& transform, bool exclude) {
+        if (s_.clip.kind != ClipArea::Outline && IsAxisAligned(transform)) {
+            ClipPixels(QRegion(PixelRect(transform.mapRect(rect))), exclude);
+            return;
+        }
+        QPainterPath shape;
+        shape.addRect(rect);
+        ClipOutline(transform.map(shape), exclude);
+    }
+
+    // RGN_COPY starts from the caller's clip, RGN_AND narrows the clip; false for other modes,
+    // which are not followed.
+    bool StartClip(DWORD mode) {
         if (mode == RGN_COPY)
             ResetClip();
-        else if (mode != RGN_AND)
-            return;
-        painter_.setWorldTransform(transform);
-        painter_.setClipPath(area, Qt::IntersectClip);
-        SetTransformDirty();
+        return mode == RGN_COPY || mode == RGN_AND;
     }
 
     bool SelectClipRegion(const Record& r) {
-        if (!r.Has(8, 8))
-            return false;
         const DWORD size = r.U32(8), mode = r.U32(12);
         if (!r.Has(16, size))
             return false;
@@ -596,276 +808,362 @@ private:
         const DWORD count = r.U32(24);
         if (!Record(r.Data(16), size).HasItems(32, count, 16))
             return false;
-        QPainterPath area;
-        for (size_t i = 0; i < count; ++i)
-            area.addRect(r.Box(48 + 16 * i).normalized());
-        Clip(area, base_ * outer_, mode);
+        if (!StartClip(mode))
+            return true;
+        const QTransform device = base_ * outer_;
+        if (s_.clip.kind != ClipArea::Outline && IsAxisAligned(device)) {
+            QRegion area;
+            for (size_t i = 0; i < count && budget_.Spend(uint64_t(area.rectCount()) + 1); ++i)
+                area += PixelRect(device.mapRect(r.Box(48 + 16 * i).normalized()));
+            ClipPixels(area, false);
+        } else {
+            QPainterPath area;
+            for (size_t i = 0; i < count; ++i)
+                area.addRect(r.Box(48 + 16 * i).normalized());
+            ClipOutline(device.map(area), false);
+        }
         return true;
     }
 
-    bool Dispatch(const Record& r) {
-        const DWORD type = r.Type();
-        switch (type) {
-        case EMR_HEADER:
-            return true;
-        case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO:
-        case EMR_POLYLINETO:
-            return Poly(r, false);
-        case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
-        case EMR_POLYLINETO16:
-            return Poly(r, true);
-        case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON:
-            return PolyPoly(r, false);
-        case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
-            return PolyPoly(r, true);
-        case EMR_SETWINDOWEXTEX: case EMR_SETVIEWPORTEXTEX: case EMR_SETWINDOWORGEX:
-        case EMR_SETVIEWPORTORGEX: {
-            if (!r.Has(8, 8))
-                return false;
-            const QPointF v = r.Point(8);
-            if (type == EMR_SETWINDOWEXTEX) s_.windowExt = QSizeF(v.x(), v.y());
-            else if (type == EMR_SETVIEWPORTEXTEX) s_.viewportExt = QSizeF(v.x(), v.y());
-            else if (type == EMR_SETWINDOWORGEX) s_.windowOrg = v;
-            else s_.viewportOrg = v;
-            SetTransformDirty();
-            return true;
+    // Handlers by record family, each reading only the fields that its entry's size in the
+    // table below covers (and checking what lies beyond).
+
+    bool Header(const Record&) { return true; }
+
+    bool Poly32(const Record& r) { return Poly(r, false); }
+    bool Poly16(const Record& r) { return Poly(r, true); }
+    bool PolyPoly32(const Record& r) { return PolyPoly(r, false); }
+    bool PolyPoly16(const Record& r) { return PolyPoly(r, true); }
+
+    // Window and viewport extents and origins: one point.
+    bool Mapping(const Record& r) {
+        const QPointF v = r.Point(8);
+        switch (r.Type()) {
+        case EMR_SETWINDOWEXTEX:
+            s_.windowExt = QSizeF(v.x(), v.y());
+            break;
+        case EMR_SETVIEWPORTEXTEX:
+            s_.viewportExt = QSizeF(v.x(), v.y());
+            break;
+        case EMR_SETWINDOWORGEX:
+            s_.windowOrg = v;
+            break;
+        default:
+            s_.viewportOrg = v;
+            break;
         }
-        case EMR_SETMAPMODE: case EMR_SETBKMODE: case EMR_SETPOLYFILLMODE: case EMR_SETTEXTALIGN:
-        case EMR_SETTEXTCOLOR: case EMR_SETBKCOLOR: case EMR_SETARCDIRECTION: {
-            if (!r.Has(8, 4))
-                return false;
-            const DWORD v = r.U32(8);
-            switch (type) {
-            case EMR_SETMAPMODE:
-                if (v >= MM_TEXT && v <= MM_ANISOTROPIC) {
-                    s_.mapMode = v;
-                    SetTransformDirty();
-                }
-                break;
-            case EMR_SETBKMODE: s_.bkMode = v; break;
-            case EMR_SETPOLYFILLMODE: s_.fillMode = v; break;
-            case EMR_SETTEXTALIGN: s_.textAlign = v; break;
-            case EMR_SETTEXTCOLOR: s_.textColor = v; break;
-            case EMR_SETBKCOLOR: s_.bkColor = v; break;
-            default: s_.arcDirection = v; break;
+        SetTransformDirty();
+        return true;
+    }
+
+    // Modes and colours of the device context: one value.
+    bool Setting(const Record& r) {
+        const DWORD v = r.U32(8);
+        switch (r.Type()) {
+        case EMR_SETMAPMODE:
+            if (v >= MM_TEXT && v <= MM_ANISOTROPIC) {
+                s_.mapMode = v;
+                SetTransformDirty();
             }
-            return true;
+            break;
+        case EMR_SETBKMODE:
+            s_.bkMode = v;
+            break;
+        case EMR_SETPOLYFILLMODE:
+            s_.fillMode = v;
+            break;
+        case EMR_SETTEXTALIGN:
+            s_.textAlign = v;
+            break;
+        case EMR_SETTEXTCOLOR:
+            s_.textColor = v;
+            break;
+        case EMR_SETBKCOLOR:
+            s_.bkColor = v;
+            break;
+        default:
+            s_.arcDirection = v;
+            break;
         }
-        case EMR_SETPIXELV: {
-            if (!r.Has(8, 12))
-                return false;
-            ApplyTransform();
-            const QPointF device = painter_.worldTransform().map(r.Point(8));
-            painter_.save();
-            painter_.resetTransform();
-            painter_.fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1),
-                              ColorOf(r.U32(16)));
-            painter_.restore();
-            return true;
-        }
-        case EMR_MOVETOEX:
-        case EMR_LINETO: {
-            if (!r.Has(8, 8))
-                return false;
-            const QPointF p = r.Point(8);
-            if (inPath_) {
-                if (type == EMR_MOVETOEX)
-                    path_.moveTo(p);
-                else {
-                    if (path_.elementCount() == 0)
-                        path_.moveTo(s_.current);
-                    path_.lineTo(p);
-                }
-            } else if (type == EMR_LINETO) {
-                Prepare(false);
+        return true;
+    }
+
+    bool SetPixel(const Record& r) {
+        ApplyTransform();
+        const QPointF device = painter_.worldTransform().map(r.Point(8));
+        painter_.save();
+        painter_.resetTransform();
+        painter_.fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1),
+                          ColorOf(r.U32(16)));
+        painter_.restore();
+        return true;
+    }
+
+    // A move or a line to a point.
+    bool MoveOrLine(const Record& r) {
+        const QPointF p = r.Point(8);
+        const bool line = r.Type() == EMR_LINETO;
+        if (inPath_) {
+            if (!line)
+                path_.moveTo(p);
+            else {
+                if (path_.elementCount() == 0)
+                    path_.moveTo(s_.current);
+                path_.lineTo(p);
+            }
+        } else if (line) {
+            Prepare(false);
+            if (Afford(QRectF(s_.current, p).normalized()))
                 painter_.drawLine(s_.current, p);
-            }
-            s_.current = p;
+        }
+        s_.current = p;
+        return true;
+    }
+
+    bool ClipRectangle(const Record& r) {
+        ClipRect(r.Box(8).normalized(), LogicalTransform(), r.Type() == EMR_EXCLUDECLIPRECT);
+        return true;
+    }
+
+    bool SelectClipPath(const Record& r) {
+        if (!inPath_) {
+            path_.setFillRule(FillRule());
+            if (StartClip(r.U32(8)))
+                ClipOutline(LogicalTransform().map(path_), false);
+            path_ = QPainterPath();
+        }
+        return true;
+    }
+
+    bool SaveState(const Record&) {
+        if (saved_.size() >= kMaxSavedStates)
+            return false;
+        TakeOutHoles();
+        saved_.push_back(s_);
+        return true;
+    }
+
+    bool RestoreState(const Record& r) {
+        const int32_t which = r.I32(8);
+        // Negative: that many states back; positive: the state of that number.
+        const int64_t depth = which < 0 ? int64_t(saved_.size()) + which : int64_t(which) - 1;
+        if (depth < 0 || depth >= int64_t(saved_.size()))
+            return true;
+        s_ = saved_[size_t(depth)];
+        saved_.resize(size_t(depth));
+        clipDirty_ = true;
+        SetTransformDirty();
+        return true;
+    }
+
+    // The world transform set or modified: six factors, then the mode of a modification.
+    bool WorldTransform(const Record& r) {
+        const QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
+        const DWORD mode = r.Type() == EMR_SETWORLDTRANSFORM ? MWT_SET : r.U32(32);
+        QTransform world = s_.world;
+        if (mode == MWT_IDENTITY)
+            world.reset();
+        else if (mode == MWT_LEFTMULTIPLY)
+            world = x * world;
+        else if (mode == MWT_RIGHTMULTIPLY)
+            world = world * x;
+        else if (mode == MWT_SET)
+            world = x;
+        if (!IsUsableWorld(world))
+            return false;
+        s_.world = world;
+        SetTransformDirty();
+        return true;
+    }
+
+    // An object of the table (or a stock object) selected, or a slot of the table emptied.
+    bool SelectOrDelete(const Record& r) {
+        const DWORD index = r.U32(8);
+        const bool select = r.Type() == EMR_SELECTOBJECT;
+        if (select && (index & kStockObject)) {
+            SelectStock(index & ~kStockObject);
             return true;
         }
-        case EMR_INTERSECTCLIPRECT:
-            if (!r.Has(8, 16))
-                return false;
-            ApplyTransform();
-            painter_.setClipRect(r.Box(8).normalized(), Qt::IntersectClip);
+        GdiObject* object = Slot(index);
+        if (!object)
             return true;
-        case EMR_EXCLUDECLIPRECT: {
-            if (!r.Has(8, 16))
-                return false;
-            ApplyTransform();
-            QPainterPath rest;
-            if (painter_.hasClipping()) {
-                rest = painter_.clipPath();
-            } else {
-                const QRectF all = painter_.worldTransform().inverted().mapRect(
-                    QRectF(0, 0, painter_.device()->width(), painter_.device()->height()));
-                rest.addRect(all);
-            }
-            QPainterPath hole;
-            hole.addRect(r.Box(8).normalized());
-            painter_.setClipPath(rest.subtracted(hole));
-            return true;
+        if (!select)
+            *object = GdiObject();
+        else if (object->kind == GdiObject::Pen)
+            s_.pen = object->pen;
+        else if (object->kind == GdiObject::Brush)
+            s_.brush = object->brush;
+        else if (object->kind == GdiObject::Font)
+            s_.font = object->font;
+        return true;
+    }
+
+    bool CreatePen(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8))) {
+            const int32_t width = r.I32(16);
+            object->kind = GdiObject::Pen;
+            object->pen = PenOf(r.U32(12), std::abs(double(width)), r.U32(24), width == 0);
         }
-        case EMR_EXTSELECTCLIPRGN:
-            return SelectClipRegion(r);
-        case EMR_SELECTCLIPPATH:
-            if (!r.Has(8, 4))
-                return false;
-            if (!inPath_) {
-                path_.setFillRule(FillRule());
-                Clip(path_, LogicalTransform(), r.U32(8));
-                path_ = QPainterPath();
-            }
-            return true;
-        case EMR_SAVEDC:
-            saved_.push_back(s_);
-            painter_.save();
-            return true;
-        case EMR_RESTOREDC: {
-            if (!r.Has(8, 4))
-                return false;
-            const int32_t which = r.I32(8);
-            // Negative: that many states back; positive: the state of that number.
-            const int64_t depth = which < 0 ? int64_t(saved_.size()) + which : int64_t(which) - 1;
-            if (depth < 0 || depth >= int64_t(saved_.size()))
-                return true;
-            while (int64_t(saved_.size()) > depth + 1) {
-                saved_.pop_back();
-                painter_.restore();
-            }
-            s_ = saved_.back();
-            saved_.pop_back();
-            painter_.restore();
-            SetTransformDirty();
-            return true;
+        return true;
+    }
+
+    bool ExtCreatePen(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8))) {
+            const DWORD style = r.U32(28);
+            const double width = r.U32(32);
+            object->kind = GdiObject::Pen;
+            object->pen = r.U32(36) == BS_NULL
+                              ? QPen(Qt::NoPen)
+                              : PenOf(style, width, r.U32(40), !(style & PS_GEOMETRIC));
         }
-        case EMR_SETWORLDTRANSFORM:
-        case EMR_MODIFYWORLDTRANSFORM: {
-            if (!r.Has(8, type == EMR_SETWORLDTRANSFORM ? 24 : 28))
-                return false;
-            const QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
-            const DWORD mode = type == EMR_SETWORLDTRANSFORM ? MWT_SET : r.U32(32);
-            if (mode == MWT_IDENTITY) s_.world.reset();
-            else if (mode == MWT_LEFTMULTIPLY) s_.world = x * s_.world;
-            else if (mode == MWT_RIGHTMULTIPLY) s_.world = s_.world * x;
-            else if (mode == MWT_SET) s_.world = x;
-            SetTransformDirty();
-            return true;
+        return true;
+    }
+
+    bool CreateBrush(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8))) {
+            object->kind = GdiObject::Brush;
+            object->brush = BrushOf(r.U32(12), r.U32(16), r.U32(20));
         }
-        case EMR_SELECTOBJECT: case EMR_DELETEOBJECT: {
-            if (!r.Has(8, 4))
-                return false;
-            const DWORD index = r.U32(8);
-            if (type == EMR_SELECTOBJECT && (index & kStockObject)) {
-                SelectStock(index & ~kStockObject);
-                return true;
-            }
-            GdiObject* object = Slot(index);
-            if (!object)
-                return true;
-            if (type == EMR_DELETEOBJECT)
-                *object = GdiObject();
-            else if (object->kind == GdiObject::Pen)
-                s_.pen = object->pen;
-            else if (object->kind == GdiObject::Brush)
-                s_.brush = object->brush;
-            else if (object->kind == GdiObject::Font)
-                s_.font = object->font;
-            return true;
+        return true;
+    }
+
+    bool CreateFont(const Record& r) {
+        if (GdiObject* object = Slot(r.U32(8)); object && budget_.Spend(EmfWorkBudget::kFace)) {
+            LOGFONTW font;
+            std::memcpy(&font, r.Data(12), sizeof font);
+            object->kind = GdiObject::Font;
+            object->font = TextFace::Create(font);
         }
-        case EMR_CREATEPEN: {
-            if (!r.Has(8, 20))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
-                const int32_t width = r.I32(16);
-                object->kind = GdiObject::Pen;
-                object->pen = PenOf(r.U32(12), std::abs(double(width)), r.U32(24), width == 0);
-            }
-            return true;
-        }
-        case EMR_EXTCREATEPEN: {
-            if (!r.Has(8, 44))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
-                const DWORD style = r.U32(28);
-                const double width = r.U32(32);
-                object->kind = GdiObject::Pen;
-                object->pen = r.U32(36) == BS_NULL
-                                  ? QPen(Qt::NoPen)
-                                  : PenOf(style, width, r.U32(40), !(style & PS_GEOMETRIC));
-            }
-            return true;
-        }
-        case EMR_CREATEBRUSHINDIRECT: {
-            if (!r.Has(8, 16))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
-                object->kind = GdiObject::Brush;
-                object->brush = BrushOf(r.U32(12), r.U32(16), r.U32(20));
-            }
-            return true;
-        }
-        case EMR_EXTCREATEFONTINDIRECTW: {
-            if (!r.Has(8, 4 + sizeof(LOGFONTW)))
-                return false;
-            if (GdiObject* object = Slot(r.U32(8))) {
-                LOGFONTW font;
-                std::memcpy(&font, r.Data(12), sizeof font);
-                object->kind = GdiObject::Font;
-                object->font = TextFace::Create(font);
-            }
-            return true;
-        }
-        case EMR_ELLIPSE: case EMR_RECTANGLE: case EMR_ROUNDRECT: {
-            if (!r.Has(8, type == EMR_ROUNDRECT ? 24 : 16))
-                return false;
-            const QRectF box = r.Box(8).normalized();
-            QPainterPath shape;
-            if (type == EMR_ELLIPSE)
-                shape.addEllipse(box);
-            else if (type == EMR_RECTANGLE)
-                shape.addRect(box);
-            else
-                shape.addRoundedRect(box, std::abs(double(r.I32(24))) / 2, std::abs(double(r.I32(28))) / 2);
-            DrawClosed(shape);
-            return true;
-        }
-        case EMR_ARC: case EMR_CHORD: case EMR_PIE: case EMR_ARCTO:
-            return Arc(r);
+        return true;
+    }
+
+    // An ellipse, a rectangle or a rectangle with rounded corners in a box.
+    bool Shape(const Record& r) {
+        const QRectF box = r.Box(8).normalized();
+        QPainterPath shape;
+        if (r.Type() == EMR_ELLIPSE)
+            shape.addEllipse(box);
+        else if (r.Type() == EMR_RECTANGLE)
+            shape.addRect(box);
+        else
+            shape.addRoundedRect(box, std::abs(double(r.I32(24))) / 2,
+                                 std::abs(double(r.I32(28))) / 2);
+        DrawClosed(shape);
+        return true;
+    }
+
+    // The begin, end, abort and close-figure records of a path.
+    bool PathBracket(const Record& r) {
+        switch (r.Type()) {
         case EMR_BEGINPATH:
             inPath_ = true;
             path_ = QPainterPath();
-            return true;
+            break;
         case EMR_ENDPATH:
             inPath_ = false;
-            return true;
+            break;
         case EMR_ABORTPATH:
             inPath_ = false;
             path_ = QPainterPath();
-            return true;
-        case EMR_CLOSEFIGURE:
+            break;
+        default:
             if (inPath_)
                 path_.closeSubpath();
+            break;
+        }
+        return true;
+    }
+
+    // The path filled, stroked or both.
+    bool DrawPath(const Record& r) {
+        if (inPath_)
             return true;
-        case EMR_FILLPATH: case EMR_STROKEANDFILLPATH: case EMR_STROKEPATH: {
-            if (inPath_)
-                return true;
-            path_.setFillRule(FillRule());
-            Prepare(type != EMR_STROKEPATH);
-            if (type == EMR_FILLPATH)
-                painter_.setPen(Qt::NoPen);
+        const DWORD type = r.Type();
+        path_.setFillRule(FillRule());
+        Prepare(type != EMR_STROKEPATH);
+        if (type == EMR_FILLPATH)
+            painter_.setPen(Qt::NoPen);
+        if (Afford(path_.controlPointRect()))
             painter_.drawPath(path_);
-            path_ = QPainterPath();
+        path_ = QPainterPath();
+        return true;
+    }
+
+    bool TextA(const Record& r) { return Text(r, false); }
+    bool TextW(const Record& r) { return Text(r, true); }
+
+    // How a record type is played: its handler and the bytes (type and size included) it holds
+    // at least; a shorter record is damage and is left out.
+    struct Handler {
+        bool (Player::*play)(const Record&) = nullptr;
+        uint32_t minSize = 0;
+    };
+
+    static constexpr DWORD kLastHandled = EMR_EXTCREATEPEN;
+
+    static constexpr std::array<Handler, kLastHandled + 1> Handlers() {
+        std::array<Handler, kLastHandled + 1> table{};
+        auto set = [&](std::initializer_list<DWORD> types, bool (Player::*play)(const Record&),
+                       uint32_t minSize) {
+            for (DWORD type : types)
+                table[type] = Handler{play, minSize};
+        };
+        set({EMR_HEADER}, &Player::Header, 8);
+        // Bounds, then a point count and the points.
+        set({EMR_POLYBEZIER, EMR_POLYGON, EMR_POLYLINE, EMR_POLYBEZIERTO, EMR_POLYLINETO},
+            &Player::Poly32, 28);
+        set({EMR_POLYBEZIER16, EMR_POLYGON16, EMR_POLYLINE16, EMR_POLYBEZIERTO16, EMR_POLYLINETO16},
+            &Player::Poly16, 28);
+        // Bounds, polygon and point counts, then the counts a polygon and the points.
+        set({EMR_POLYPOLYLINE, EMR_POLYPOLYGON}, &Player::PolyPoly32, 32);
+        set({EMR_POLYPOLYLINE16, EMR_POLYPOLYGON16}, &Player::PolyPoly16, 32);
+        set({EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SETWINDOWORGEX, EMR_SETVIEWPORTORGEX},
+            &Player::Mapping, 16);
+        set({EMR_SETMAPMODE, EMR_SETBKMODE, EMR_SETPOLYFILLMODE, EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR,
+             EMR_SETBKCOLOR, EMR_SETARCDIRECTION},
+            &Player::Setting, 12);
+        set({EMR_SETPIXELV}, &Player::SetPixel, 20);
+        set({EMR_MOVETOEX, EMR_LINETO}, &Player::MoveOrLine, 16);
+        set({EMR_INTERSECTCLIPRECT, EMR_EXCLUDECLIPRECT}, &Player::ClipRectangle, 24);
+        // Region size and mode, then the region.
+        set({EMR_EXTSELECTCLIPRGN}, &Player::SelectClipRegion, 16);
+        set({EMR_SELECTCLIPPATH}, &Player::SelectClipPath, 12);
+        set({EMR_SAVEDC}, &Player::SaveState, 8);
+        set({EMR_RESTOREDC}, &Player::RestoreState, 12);
+        set({EMR_SETWORLDTRANSFORM}, &Player::WorldTransform, 32);
+        set({EMR_MODIFYWORLDTRANSFORM}, &Player::WorldTransform, 36);
+        set({EMR_SELECTOBJECT, EMR_DELETEOBJECT}, &Player::SelectOrDelete, 12);
+        // Slot, style, width (a point), colour.
+        set({EMR_CREATEPEN}, &Player::CreatePen, 28);
+        // Slot, four bitmap fields, style, width, brush style, colour, hatch, style entries.
+        set({EMR_EXTCREATEPEN}, &Player::ExtCreatePen, 52);
+        set({EMR_CREATEBRUSHINDIRECT}, &Player::CreateBrush, 24);
+        set({EMR_EXTCREATEFONTINDIRECTW}, &Player::CreateFont, 12 + sizeof(LOGFONTW));
+        set({EMR_ELLIPSE, EMR_RECTANGLE}, &Player::Shape, 24);
+        set({EMR_ROUNDRECT}, &Player::Shape, 32);
+        // Box, start and end points.
+        set({EMR_ARC, EMR_CHORD, EMR_PIE, EMR_ARCTO}, &Player::Arc, 40);
+        set({EMR_BEGINPATH, EMR_ENDPATH, EMR_ABORTPATH, EMR_CLOSEFIGURE}, &Player::PathBracket, 8);
+        set({EMR_FILLPATH, EMR_STROKEANDFILLPATH, EMR_STROKEPATH}, &Player::DrawPath, 8);
+        // Bounds, graphics mode, two scales, then the text record.
+        set({EMR_EXTTEXTOUTA}, &Player::TextA, 76);
+        set({EMR_EXTTEXTOUTW}, &Player::TextW, 76);
+        // Bounds, destination, source, bitmap places, usage, operation, destination size.
+        set({EMR_STRETCHDIBITS}, &Player::StretchDib, 80);
+        return table;
+    }
+
+    // False when the record is too short for its kind or damaged; records of other kinds are
+    // left out.
+    bool Dispatch(const Record& r) {
+        static constexpr std::array<Handler, kLastHandled + 1> kHandlers = Handlers();
+        const DWORD type = r.Type();
+        if (type > kLastHandled || !kHandlers[type].play)
             return true;
-        }
-        case EMR_EXTTEXTOUTA:
-        case EMR_EXTTEXTOUTW:
-            return Text(r, type == EMR_EXTTEXTOUTW);
-        case EMR_STRETCHDIBITS:
-            return StretchDib(r);
-        default:
-            return true; // records of other kinds are left out
-        }
+        const Handler& handler = kHandlers[type];
+        if (r.Size() < handler.minSize)
+            return false;
+        return (this->*handler.play)(r);
     }
 };
 

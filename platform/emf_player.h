@@ -79,7 +79,9 @@ enum : DWORD {
 
 // Plays the metafile so that its frame (rclFrame) fills `target`, in the painter's coordinates.
 // False without drawing for a metafile that is not valid; false after drawing when a record was
-// too short for what it says it holds (that record is left out, the others are drawn).
+// too short for what it says it holds or asked for what is refused (a save beyond the depth, a
+// degenerate or huge world transform): that record is left out, the others are drawn. False too
+// when the picture spent its work budget (EmfWorkBudget): it is drawn up to there.
 bool PlayEnhMetafile(QPainter& painter, const EnhMetafile& metafile, const QRectF& target);
 
 } // namespace platform

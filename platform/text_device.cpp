@@ -95,11 +95,16 @@ const char* GenericFamily(BYTE pitchAndFamily) {
     if ((pitchAndFamily & 0x03) == FIXED_PITCH)
         return "monospace";
     switch (pitchAndFamily & 0xf0) {
-    case FF_ROMAN: return "serif";
-    case FF_MODERN: return "monospace";
-    case FF_SCRIPT: return "cursive";
-    case FF_DECORATIVE: return "fantasy";
-    default: return "sans-serif";
+    case FF_ROMAN:
+        return "serif";
+    case FF_MODERN:
+        return "monospace";
+    case FF_SCRIPT:
+        return "cursive";
+    case FF_DECORATIVE:
+        return "fantasy";
+    default:
+        return "sans-serif";
     }
 }
 
@@ -161,8 +166,8 @@ std::shared_ptr<FaceFile> MatchFace(const std::string& family, int weight, bool 
     FontSystem& fonts = Fonts();
     std::lock_guard lock(fonts.mutex);
     const std::string requested = family.empty() ? GenericFamily(pitchAndFamily) : StandIn(family);
-    const std::string key = AsciiLower(requested) + '\n' + std::to_string(weight) + '\n' +
-                            (italic ? "i" : "r");
+    const std::string key =
+        AsciiLower(requested) + '\n' + std::to_string(weight) + '\n' + (italic ? "i" : "r");
     if (auto found = fonts.matches.find(key); found != fonts.matches.end())
         return found->second;
 
@@ -171,7 +176,8 @@ std::shared_ptr<FaceFile> MatchFace(const std::string& family, int weight, bool 
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(requested.c_str()));
         if (requested != family && !family.empty())
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -217,8 +223,7 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 }
 
 // The characters of UTF-16 text; a lone surrogate stands for itself.
-template <typename Visit>
-void ForEachCharacter(std::u16string_view text, Visit visit) {
+template <typename Visit> void ForEachCharacter(std::u16string_view text, Visit visit) {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         size_t units = 1;
@@ -266,19 +271,21 @@ TextFace::TextFace(std::shared_ptr<FaceFile> file, const LOGFONTA& font) : file_
 
     TEXTMETRIC& m = metrics_;
     m.tmAscent = RoundToLong(f.winAscent * scaleY_);
-    m.tmDescent = height > 0 ? Saturate(double(height) - m.tmAscent)
-                             : RoundToLong(f.winDescent * scaleY_);
+    m.tmDescent =
+        height > 0 ? Saturate(double(height) - m.tmAscent) : RoundToLong(f.winDescent * scaleY_);
     m.tmHeight = Saturate(double(m.tmAscent) + m.tmDescent);
     m.tmInternalLeading = Saturate(m.tmHeight - double(RoundToLong(f.unitsPerEm * scaleY_)));
-    m.tmExternalLeading = std::max<LONG>(0, RoundToLong((f.hheaHeight + f.lineGap - cellUnits) * scaleY_));
+    m.tmExternalLeading =
+        std::max<LONG>(0, RoundToLong((f.hheaHeight + f.lineGap - cellUnits) * scaleY_));
     m.tmAveCharWidth = width > 0 ? Saturate(double(width)) : RoundToLong(f.averageWidth * scaleX_);
     m.tmMaxCharWidth = RoundToLong(f.maxAdvance * scaleX_);
     m.tmWeight = font.lfWeight > 0 ? font.lfWeight : FW_NORMAL;
     m.tmItalic = font.lfItalic ? 1 : 0;
     m.tmUnderlined = font.lfUnderline ? 1 : 0;
     m.tmStruckOut = font.lfStrikeOut ? 1 : 0;
-    m.tmPitchAndFamily = BYTE((font.lfPitchAndFamily & 0xf0) | (f.fixedPitch ? 0 : TMPF_FIXED_PITCH) |
-                              TMPF_VECTOR | (f.sfnt ? TMPF_TRUETYPE : 0));
+    m.tmPitchAndFamily =
+        BYTE((font.lfPitchAndFamily & 0xf0) | (f.fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
+             (f.sfnt ? TMPF_TRUETYPE : 0));
     m.tmCharSet = font.lfCharSet;
 }
 
@@ -521,7 +528,8 @@ void TextFace::ReadNativeContours(char32_t character, NativeContours& contours,
     std::lock_guard lock(f.mutex);
     const FT_UInt index = FT_Get_Char_Index(f.face, character);
     if (index == 0 ||
-        FT_Load_Glyph(f.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+        FT_Load_Glyph(f.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
+            0) {
         if (cellIncX)
             *cellIncX = 0;
         return;
@@ -535,7 +543,8 @@ void TextFace::ReadNativeContours(char32_t character, NativeContours& contours,
     // Room for the plain walk (see there); a walk that still needs more is run again with twice
     // as much.
     size_t room = 2 * (size_t(std::max<int>(outline.n_points, 0)) +
-                       2 * size_t(std::max<int>(outline.n_contours, 0))) + 3;
+                       2 * size_t(std::max<int>(outline.n_contours, 0))) +
+                  3;
     for (;;) {
         contours.points.resize(room);
         NativeWalk walk{contours, contours.points.data(),
@@ -621,7 +630,7 @@ QPainterPath TextFace::Outline(QPointF origin, std::u16string_view text,
     QTransform placement;
     placement.translate(origin.x(), origin.y());
     if (escapement_ % 3600 != 0)
-        placement.rotate(-escapement_ / 10.0);
+        placement.rotate(-EscapementDegrees());
     return placement.map(path);
 }
 

@@ -131,6 +131,8 @@ public:
     const TEXTMETRIC& Metrics() const { return metrics_; }
     // Escapement in tenths of a degree, counter-clockwise.
     LONG Escapement() const { return escapement_; }
+    // The same turn in degrees, less than a full turn either way.
+    double EscapementDegrees() const { return double(escapement_ % 3600) / 10; }
     // The family name and file of the face found.
     const std::string& Family() const;
     const std::string& File() const;

@@ -83,21 +83,64 @@ const Scene& TheScene() {
     return scene;
 }
 
-void BM_PlayMetafile(benchmark::State& state) {
-    const EnhMetafile metafile(TheScene().metafile);
+// Plays the picture onto a white kSide x kSide image at every iteration.
+void PlayOnto(benchmark::State& state, const EnhMetafile& metafile) {
     QImage image(kSide, kSide, QImage::Format_RGB32);
+    bool played = false;
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        benchmark::DoNotOptimize(PlayEnhMetafile(painter, metafile, QRectF(0, 0, kSide, kSide)));
+        played = PlayEnhMetafile(painter, metafile, QRectF(0, 0, kSide, kSide));
+        benchmark::DoNotOptimize(played);
     }
     state.counters["bytes"] = double(metafile.Bytes().size());
+    state.counters["whole"] = played ? 1 : 0; // not cut short by the work budget
+}
+
+void BM_PlayMetafile(benchmark::State& state) {
+    PlayOnto(state, EnhMetafile(TheScene().metafile));
 }
 BENCHMARK(BM_PlayMetafile)->Unit(benchmark::kMillisecond);
 
+// A picture of about 768 KB that leaves out 32,000 small rectangles of the device one by one,
+// then fills it: the clip is kept as device pixels.
+void BM_PlayClipExclusions(benchmark::State& state) {
+    EmfBuilder emf(kSide, kSide, 8);
+    emf.Add(EMR_CREATEBRUSHINDIRECT, {1, 0, RGB(0, 200, 0), 0}).Add(EMR_SELECTOBJECT, {1});
+    uint32_t seed = 54321;
+    auto next = [&] { return uint32_t((seed = seed * 1103515245u + 12345u) >> 8) % kSide; };
+    for (int i = 0; i < 32000; ++i) {
+        const uint32_t x = next(), y = next();
+        emf.Add(EMR_EXCLUDECLIPRECT, {x, y, x + 3, y + 3});
+    }
+    emf.Add(EMR_RECTANGLE, {0, 0, kSide, kSide});
+    PlayOnto(state, EnhMetafile(emf.Finish()));
+}
+BENCHMARK(BM_PlayClipExclusions)->Unit(benchmark::kMillisecond);
+
+// Pictures that spend the player's whole work budget: fills of the whole device, and a line of
+// 500 characters again and again.
+void BM_PlayUntilTheBudgetIsSpent(benchmark::State& state) {
+    EmfBuilder emf(kSide, kSide, 8);
+    emf.Add(EMR_CREATEBRUSHINDIRECT, {1, 0, RGB(0, 200, 0), 0}).Add(EMR_SELECTOBJECT, {1});
+    emf.AddFont(2, -12, u"DejaVu Sans").Add(EMR_SELECTOBJECT, {2});
+    const std::u16string line(size_t(state.range(1)), u'W');
+    for (int i = 0; i < 10000; ++i) {
+        if (state.range(0) == 0)
+            emf.Add(EMR_RECTANGLE, {0, 0, kSide, kSide});
+        else
+            emf.AddText(0, 10 * (i % 100), line);
+    }
+    PlayOnto(state, EnhMetafile(emf.Finish()));
+}
+BENCHMARK(BM_PlayUntilTheBudgetIsSpent)
+    ->Args({0, 0})
+    ->Args({1, 50})
+    ->Args({1, 500})
+    ->Unit(benchmark::kMillisecond);
+
 // The primitives drawn in the same order, pens, brushes and colours changing as in the metafile.
-template <typename DrawText>
-void DrawDirect(QImage& image, DrawText drawText) {
+template <typename DrawText> void DrawDirect(QImage& image, DrawText drawText) {
     const Scene& s = TheScene();
     const QPen pens[] = {QPen(QColor(0, 0, 160), 1), QPen(QColor(160, 0, 0), 3)};
     const QBrush brushes[] = {QBrush(QColor(0, 200, 0)), QBrush(QColor(200, 200, 0))};
@@ -118,7 +161,8 @@ void BM_DirectSameOutlines(benchmark::State& state) {
     const Scene& s = TheScene();
     LOGFONTA small{-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"};
     LOGFONTA large{-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"};
-    const std::shared_ptr<const TextFace> faces[] = {TextFace::Create(small), TextFace::Create(large)};
+    const std::shared_ptr<const TextFace> faces[] = {TextFace::Create(small),
+                                                     TextFace::Create(large)};
     std::vector<QPainterPath> outlines;
     for (int i = 0; i < kShapes; ++i) {
         const auto& face = faces[i % 2];

@@ -5,15 +5,15 @@
 
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace platform;
 
 namespace {
 
 enum : uint32_t { MM_ANISOTROPIC = 8, TRANSPARENT = 1, BS_SOLID = 0, BS_NULL = 1 };
-constexpr uint32_t kNullPen = 0x80000008u, kNullBrush = 0x80000005u;
+constexpr uint32_t kNullPen = 0x80000008u;
 const QRgb kWhite = qRgb(255, 255, 255), kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255),
            kGreen = qRgb(0, 255, 0);
 
@@ -79,8 +79,10 @@ TEST(PlatformEnhMetafile, DamagedBlocksAreInvalidButKeepTheirBytes) {
         {"not a header first", patched(0, EMR_EOF)},
         {"wrong signature", patched(offsetof(ENHMETAHEADER, dSignature), 0x12345678)},
         {"header too short", patched(4, 80)},
-        {"counted bytes beyond the block", patched(offsetof(ENHMETAHEADER, nBytes), uint32_t(good.size() + 4))},
-        {"counted bytes end inside a record", patched(offsetof(ENHMETAHEADER, nBytes), uint32_t(good.size() - 4))},
+        {"counted bytes beyond the block",
+         patched(offsetof(ENHMETAHEADER, nBytes), uint32_t(good.size() + 4))},
+        {"counted bytes end inside a record",
+         patched(offsetof(ENHMETAHEADER, nBytes), uint32_t(good.size() - 4))},
         {"record size 0", patched(firstRecord + 4, 0)},
         {"record size not a multiple of 4", patched(firstRecord + 4, 18)},
         {"record size past the end", patched(firstRecord + 4, 0x7ffffff0)},
@@ -111,7 +113,8 @@ TEST(PlatformEmfPlayer, DrawsShapesToTheirPixels) {
     emf.Add(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, RGB(0, 255, 0), 0}).Add(EMR_SELECTOBJECT, {2});
     emf.Add(EMR_ELLIPSE, {60, 10, 90, 40});
     // A triangle in 16-bit points: bounds, count, then x, y pairs of int16.
-    emf.AddWords(EMR_POLYGON16, {0, 0, 0, 0, 3, 10 | (60u << 16), 40 | (60u << 16), 10 | (95u << 16)});
+    emf.AddWords(EMR_POLYGON16,
+                 {0, 0, 0, 0, 3, 10 | (60u << 16), 40 | (60u << 16), 10 | (95u << 16)});
     // A blue pen five units wide along y = 80, then a line with the current position.
     emf.Add(EMR_CREATEPEN, {3, 0, 5, 0, RGB(0, 0, 255)}).Add(EMR_SELECTOBJECT, {3});
     emf.AddPoly(EMR_POLYLINE, {{50, 80}, {95, 80}});
@@ -121,11 +124,11 @@ TEST(PlatformEmfPlayer, DrawsShapesToTheirPixels) {
         int x, y;
         QRgb color;
     } probes[] = {
-        {20, 20, kRed},  {5, 20, kWhite},  {35, 20, kWhite},  // rectangle
-        {75, 25, kGreen}, {62, 12, kWhite},                    // ellipse and outside its corner
-        {15, 70, kGreen}, {38, 90, kWhite},                    // triangle and outside its hypotenuse
-        {70, 80, kBlue}, {70, 78, kBlue}, {70, 74, kWhite}, {45, 80, kWhite}, // wide polyline
-        {80, 50, kBlue}, {65, 50, kWhite},                     // line from the current position
+        {20, 20, kRed},   {5, 20, kWhite},  {35, 20, kWhite}, // rectangle
+        {75, 25, kGreen}, {62, 12, kWhite},                   // ellipse and outside its corner
+        {15, 70, kGreen}, {38, 90, kWhite},                   // triangle and outside its hypotenuse
+        {70, 80, kBlue},  {70, 78, kBlue},  {70, 74, kWhite}, {45, 80, kWhite}, // wide polyline
+        {80, 50, kBlue},  {65, 50, kWhite}, // line from the current position
     };
     for (const Probe& p : probes)
         EXPECT_EQ(image.pixel(p.x, p.y), p.color) << p.x << "," << p.y;
@@ -187,8 +190,13 @@ TEST(PlatformEmfPlayer, ArcsPathsMappingModesAndStockObjects) {
          {{EMR_CHORD, 0, 0, 100, 100, 100, 50, 50, 0}},
          {{{80, 20}, kRed}, {{95, 5}, kWhite}, {{60, 40}, kWhite}}},
         {"filled path",
-         {{EMR_BEGINPATH}, {EMR_MOVETOEX, 0, 0}, {EMR_LINETO, 100, 0}, {EMR_LINETO, 0, 100},
-          {EMR_CLOSEFIGURE}, {EMR_ENDPATH}, {EMR_FILLPATH, 0, 0, 0, 0}},
+         {{EMR_BEGINPATH},
+          {EMR_MOVETOEX, 0, 0},
+          {EMR_LINETO, 100, 0},
+          {EMR_LINETO, 0, 100},
+          {EMR_CLOSEFIGURE},
+          {EMR_ENDPATH},
+          {EMR_FILLPATH, 0, 0, 0, 0}},
          {{{20, 20}, kRed}, {{80, 80}, kWhite}}},
         {"a path is not drawn before it is filled",
          {{EMR_BEGINPATH}, {EMR_RECTANGLE, 0, 0, 100, 100}, {EMR_ENDPATH}},
@@ -197,8 +205,10 @@ TEST(PlatformEmfPlayer, ArcsPathsMappingModesAndStockObjects) {
          {{EMR_SETMAPMODE, MM_HIMETRIC}, {EMR_RECTANGLE, 0, 0, 1250, uint32_t(-1250)}},
          {{{25, 25}, kRed}, {{75, 75}, kWhite}, {{25, 75}, kWhite}}},
         {"isotropic mapping keeps the smaller scale",
-         {{EMR_SETMAPMODE, MM_ISOTROPIC}, {EMR_SETWINDOWEXTEX, 100, 200},
-          {EMR_SETVIEWPORTEXTEX, 100, 100}, {EMR_RECTANGLE, 0, 0, 100, 100}},
+         {{EMR_SETMAPMODE, MM_ISOTROPIC},
+          {EMR_SETWINDOWEXTEX, 100, 200},
+          {EMR_SETVIEWPORTEXTEX, 100, 100},
+          {EMR_RECTANGLE, 0, 0, 100, 100}},
          {{{25, 25}, kRed}, {{75, 25}, kWhite}, {{25, 75}, kWhite}}},
         {"scale multiplied before a translation",
          {{EMR_SETWORLDTRANSFORM, one, zero, zero, one, F(50), zero},
@@ -214,11 +224,15 @@ TEST(PlatformEmfPlayer, ArcsPathsMappingModesAndStockObjects) {
          {{EMR_SELECTOBJECT, 0x80000000u | GRAY_BRUSH}, {EMR_RECTANGLE, 0, 0, 50, 50}},
          {{{25, 25}, qRgb(128, 128, 128)}}},
         {"a deleted brush selects nothing",
-         {{EMR_DELETEOBJECT, 1}, {EMR_CREATEBRUSHINDIRECT, 2, BS_NULL, 0, 0}, {EMR_SELECTOBJECT, 1},
+         {{EMR_DELETEOBJECT, 1},
+          {EMR_CREATEBRUSHINDIRECT, 2, BS_NULL, 0, 0},
+          {EMR_SELECTOBJECT, 1},
           {EMR_RECTANGLE, 0, 0, 50, 50}},
          {{{25, 25}, kRed}}},
         {"hollow brush",
-         {{EMR_CREATEBRUSHINDIRECT, 2, BS_NULL, 0, 0}, {EMR_SELECTOBJECT, 2}, {EMR_RECTANGLE, 0, 0, 50, 50}},
+         {{EMR_CREATEBRUSHINDIRECT, 2, BS_NULL, 0, 0},
+          {EMR_SELECTOBJECT, 2},
+          {EMR_RECTANGLE, 0, 0, 50, 50}},
          {{{25, 25}, kWhite}}},
     };
     for (const Case& c : cases) {
@@ -243,7 +257,8 @@ TEST(PlatformEmfPlayer, ArcsPathsMappingModesAndStockObjects) {
 
 TEST(PlatformEmfPlayer, PlacesTextByItsAlignment) {
     enum : uint32_t { TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
-    auto face = TextFace::Create(LOGFONTA{-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
+    auto face =
+        TextFace::Create(LOGFONTA{-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
     ASSERT_TRUE(face);
     const LONG width = face->Extent(u"H").cx, ascent = face->Metrics().tmAscent,
                descent = face->Metrics().tmDescent;
@@ -253,7 +268,8 @@ TEST(PlatformEmfPlayer, PlacesTextByItsAlignment) {
         QRect cell; // where the text's cell lies for a reference point at (50, 50)
     } cases[] = {
         {"left top", 0, QRect(50, 50, width, ascent + descent)},
-        {"right baseline", TA_RIGHT | TA_BASELINE, QRect(50 - width, 50 - ascent, width, ascent + descent)},
+        {"right baseline", TA_RIGHT | TA_BASELINE,
+         QRect(50 - width, 50 - ascent, width, ascent + descent)},
         {"centre bottom", TA_CENTER | TA_BOTTOM,
          QRect(50 - width / 2, 50 - ascent - descent, width, ascent + descent)},
     };
@@ -291,9 +307,14 @@ TEST(PlatformEmfPlayer, PlacesTextByItsAlignment) {
         return right - left;
     };
     EmfBuilder plain(100, 100), spaced(100, 100);
-    plain.AddFont(1, -20, u"DejaVu Sans").Add(EMR_SELECTOBJECT, {1}).Add(EMR_SETBKMODE, {TRANSPARENT});
-    spaced.AddFont(1, -20, u"DejaVu Sans").Add(EMR_SELECTOBJECT, {1}).Add(EMR_SETBKMODE, {TRANSPARENT});
-    auto small = TextFace::Create(LOGFONTA{-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
+    plain.AddFont(1, -20, u"DejaVu Sans")
+        .Add(EMR_SELECTOBJECT, {1})
+        .Add(EMR_SETBKMODE, {TRANSPARENT});
+    spaced.AddFont(1, -20, u"DejaVu Sans")
+        .Add(EMR_SELECTOBJECT, {1})
+        .Add(EMR_SETBKMODE, {TRANSPARENT});
+    auto small =
+        TextFace::Create(LOGFONTA{-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
     plain.AddText(5, 5, u"HH");
     spaced.AddText(5, 5, u"HH", 0, {small->Advance(U'H') + 30, small->Advance(U'H')});
     EXPECT_NEAR(inkWidth(spaced.Finish()) - inkWidth(plain.Finish()), 30, 1);
@@ -302,8 +323,8 @@ TEST(PlatformEmfPlayer, PlacesTextByItsAlignment) {
 TEST(PlatformEmfPlayer, FollowsClipping) {
     // RGN_COPY with a region of one rectangle: header of 32 bytes, then the rectangle.
     auto region = [](std::vector<uint32_t> rect, uint32_t mode, uint32_t count = 1) {
-        std::vector<uint32_t> fields = {32 + 16 * uint32_t(rect.size() / 4), mode, 32, 1, count, 16,
-                                        0, 0, 0, 0};
+        std::vector<uint32_t> fields = {
+            32 + 16 * uint32_t(rect.size() / 4), mode, 32, 1, count, 16, 0, 0, 0, 0};
         fields.insert(fields.end(), rect.begin(), rect.end());
         return fields;
     };
@@ -315,15 +336,31 @@ TEST(PlatformEmfPlayer, FollowsClipping) {
     } cases[] = {
         {"intersected", {{EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}}, kRed, kWhite},
         {"intersected, then removed by a copy without region",
-         {{EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}, {EMR_EXTSELECTCLIPRGN, 0, 5}}, kRed, kRed},
+         {{EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}, {EMR_EXTSELECTCLIPRGN, 0, 5}},
+         kRed,
+         kRed},
         {"restored with the saved state",
-         {{EMR_SAVEDC}, {EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}, {EMR_RESTOREDC, uint32_t(-1)}}, kRed, kRed},
+         {{EMR_SAVEDC}, {EMR_INTERSECTCLIPRECT, 0, 0, 50, 50}, {EMR_RESTOREDC, uint32_t(-1)}},
+         kRed,
+         kRed},
         {"excluded", {{EMR_EXCLUDECLIPRECT, 50, 50, 100, 100}}, kRed, kWhite},
-        {"region copied", {[&] { auto r = region({0, 0, 40, 40}, 5); r.insert(r.begin(), EMR_EXTSELECTCLIPRGN); return r; }()},
-         kRed, kWhite},
+        {"region copied",
+         {[&] {
+             auto r = region({0, 0, 40, 40}, 5);
+             r.insert(r.begin(), EMR_EXTSELECTCLIPRGN);
+             return r;
+         }()},
+         kRed,
+         kWhite},
         {"region counting more rectangles than it holds",
-         {[&] { auto r = region({60, 60, 100, 100}, 5, 100); r.insert(r.begin(), EMR_EXTSELECTCLIPRGN); return r; }()},
-         kRed, kRed, false},
+         {[&] {
+             auto r = region({60, 60, 100, 100}, 5, 100);
+             r.insert(r.begin(), EMR_EXTSELECTCLIPRGN);
+             return r;
+         }()},
+         kRed,
+         kRed,
+         false},
     };
     for (const Case& c : cases) {
         EmfBuilder emf(100, 100);
@@ -348,7 +385,8 @@ TEST(PlatformEmfPlayer, DrawsTextInTheSelectedFont) {
         .AddText(10, 20, u"HH");
     const QImage image = Play(emf.Finish());
     // The glyphs lie in the text's cell below and right of the reference point (top alignment).
-    auto face = TextFace::Create(LOGFONTA{-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
+    auto face =
+        TextFace::Create(LOGFONTA{-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"});
     ASSERT_TRUE(face);
     const SIZE extent = face->Extent(u"HH");
     QRect ink;
@@ -368,7 +406,8 @@ TEST(PlatformEmfPlayer, DrawsTextInTheSelectedFont) {
 
 TEST(PlatformEmfPlayer, DrawsEmbeddedBitmaps) {
     // A 2 x 2 24-bit DIB (bottom row red, blue; top row green, white) stretched over 0..100.
-    std::vector<uint32_t> fields = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 100, 100};
+    std::vector<uint32_t> fields = {0, 0,  0,  0,   0,  0, 0,          0,   2,
+                                    2, 80, 40, 120, 16, 0, 0x00CC0020, 100, 100};
     const uint32_t header[10] = {40, 2, 2, 1 | (24u << 16), 0, 0, 0, 0, 0, 0};
     fields.insert(fields.end(), header, header + 10);
     const uint8_t rows[16] = {0, 0, 255, 255, 0, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0};
@@ -394,10 +433,19 @@ TEST(PlatformEmfPlayer, SkipsUnknownRecordsAndLeavesOutDamagedOnes) {
     } cases[] = {
         {"unknown kind", {200, 1, 2, 3}, true},
         {"object slot outside the table", {EMR_CREATEPEN, 9999, 0, 5, 0, RGB(0, 0, 255)}, true},
-        {"polyline counting more points than it holds", {EMR_POLYLINE, 0, 0, 0, 0, 1000, 1, 1, 2, 2}, false},
-        {"poly-polygon counts beyond the points", {EMR_POLYPOLYGON, 0, 0, 0, 0, 2, 3, 3, 0xffffffffu, 0, 0, 1, 1, 2, 2}, false},
-        {"text string beyond the record", {EMR_EXTTEXTOUTW, 0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0}, false},
-        {"bitmap beyond the record", {EMR_STRETCHDIBITS, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 4000, 120, 16, 0, 0x00CC0020, 100, 100}, false},
+        {"polyline counting more points than it holds",
+         {EMR_POLYLINE, 0, 0, 0, 0, 1000, 1, 1, 2, 2},
+         false},
+        {"poly-polygon counts beyond the points",
+         {EMR_POLYPOLYGON, 0, 0, 0, 0, 2, 3, 3, 0xffffffffu, 0, 0, 1, 1, 2, 2},
+         false},
+        {"text string beyond the record",
+         {EMR_EXTTEXTOUTW, 0, 0, 0, 0, 1, 0, 0, 0, 0, 50, 76, 0, 0, 0, 0, 0, 0},
+         false},
+        {"bitmap beyond the record",
+         {EMR_STRETCHDIBITS, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 4000, 120, 16, 0, 0x00CC0020, 100,
+          100},
+         false},
         {"rectangle without its corners", {EMR_RECTANGLE, 1, 2}, false},
         {"restore of a state never saved", {EMR_RESTOREDC, 5}, true},
     };
@@ -411,4 +459,166 @@ TEST(PlatformEmfPlayer, SkipsUnknownRecordsAndLeavesOutDamagedOnes) {
         EXPECT_EQ(played, c.played) << c.name;
         EXPECT_EQ(image.pixel(40, 40), kRed) << c.name; // the records after it are drawn
     }
+}
+
+TEST(PlatformEmfPlayer, ClipExclusionsLeaveOutWholeDevicePixels) {
+    // A window ten times the viewport: a checkerboard of 10 x 10 pixel cells left out by
+    // rectangles meeting at their corners, under a scaling mapping and under a quarter turn.
+    enum : uint32_t { MM_ANISOTROPIC_MODE = 8 };
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> world; // a world transform first, when not empty
+        bool turned;
+    } cases[] = {
+        {"scaled", {}, false},
+        {"turned a quarter", {F(0), F(1), F(-1), F(0), F(1000), F(0)}, true},
+    };
+    for (const Case& c : cases) {
+        EmfBuilder emf(100, 100);
+        SelectSolidBrush(emf, 1, RGB(255, 0, 0));
+        emf.Add(EMR_SETMAPMODE, {MM_ANISOTROPIC_MODE})
+            .Add(EMR_SETWINDOWEXTEX, {1000, 1000})
+            .Add(EMR_SETVIEWPORTEXTEX, {100, 100});
+        if (!c.world.empty())
+            emf.AddWords(EMR_SETWORLDTRANSFORM, c.world);
+        for (uint32_t row = 0; row < 10; ++row)
+            for (uint32_t column = row % 2; column < 10; column += 2)
+                emf.Add(EMR_EXCLUDECLIPRECT,
+                        {100 * column, 100 * row, 100 * column + 100, 100 * row + 100});
+        emf.Add(EMR_RECTANGLE, {0, 0, 1000, 1000});
+        bool played = false;
+        const QImage image = Play(emf.Finish(), QRectF(0, 0, 100, 100), &played);
+        EXPECT_TRUE(played) << c.name;
+        int wrong = 0;
+        for (int y = 1; y < 99; ++y)
+            for (int x = 1; x < 99; ++x) {
+                if (c.turned && (x % 10 == 0 || x % 10 == 9 || y % 10 == 0 || y % 10 == 9))
+                    continue; // an outline clip: the cell edges are the rasteriser's
+                // A quarter turn, moved back by the width, takes each cell to one of the other
+                // colour.
+                const bool out = (x / 10 + y / 10) % 2 == (c.turned ? 1 : 0);
+                wrong += image.pixel(x, y) != (out ? kWhite : kRed);
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
+TEST(PlatformEmfPlayer, RefusesSavedStatesBeyondItsDepth) {
+    // The state with the red brush saved, then the blue one 3,000 times over: the saves beyond
+    // the depth are damage, and restoring the first state still brings back the red brush.
+    EmfBuilder emf(100, 100);
+    SelectSolidBrush(emf, 1, RGB(255, 0, 0));
+    emf.Add(EMR_SAVEDC, {})
+        .Add(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, RGB(0, 0, 255), 0})
+        .Add(EMR_SELECTOBJECT, {2});
+    for (int i = 0; i < 3000; ++i)
+        emf.Add(EMR_SAVEDC, {});
+    emf.Add(EMR_RECTANGLE, {0, 0, 20, 20})
+        .Add(EMR_RESTOREDC, {1})
+        .Add(EMR_RECTANGLE, {20, 20, 60, 60});
+    bool played = true;
+    const QImage image = Play(emf.Finish(), QRectF(0, 0, 100, 100), &played);
+    EXPECT_FALSE(played);
+    EXPECT_EQ(image.pixel(10, 10), kBlue);
+    EXPECT_EQ(image.pixel(40, 40), kRed);
+}
+
+TEST(PlatformEmfPlayer, RefusesDegenerateAndHugeWorldTransforms) {
+    // A translation by (50, 0) is in place; each refused transform leaves it, so the square drawn
+    // after it covers 50..70.
+    enum : uint32_t { MWT_LEFTMULTIPLY = 2 };
+    const uint32_t zero = F(0), one = F(1);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint32_t>> records;
+        bool played;
+    } cases[] = {
+        {"a shear beyond any device",
+         {{EMR_SETWORLDTRANSFORM, one, zero, F(3e9f), one, zero, zero}},
+         false},
+        {"nothing left of the area",
+         {{EMR_SETWORLDTRANSFORM, zero, zero, zero, zero, zero, zero}},
+         false},
+        {"collapsed to a line", {{EMR_SETWORLDTRANSFORM, one, one, F(2), F(2), zero, zero}}, false},
+        {"shrunk to nothing",
+         {{EMR_SETWORLDTRANSFORM, F(1e-6f), zero, zero, F(1e-6f), zero, zero}},
+         false},
+        {"moved beyond any coordinate",
+         {{EMR_SETWORLDTRANSFORM, one, zero, zero, one, F(1e30f), zero}},
+         false},
+        {"multiplied beyond any device",
+         {{EMR_MODIFYWORLDTRANSFORM, F(256), zero, zero, F(256), zero, zero, MWT_LEFTMULTIPLY},
+          {EMR_MODIFYWORLDTRANSFORM, F(65536), zero, zero, F(65536), zero, zero, MWT_LEFTMULTIPLY},
+          {EMR_MODIFYWORLDTRANSFORM, F(1.0f / 256), zero, zero, F(1.0f / 256), zero, zero,
+           MWT_LEFTMULTIPLY}},
+         false},
+        {"a large but usable scale, and back",
+         {{EMR_MODIFYWORLDTRANSFORM, F(65536), zero, zero, F(65536), zero, zero, MWT_LEFTMULTIPLY},
+          {EMR_MODIFYWORLDTRANSFORM, F(1.0f / 65536), zero, zero, F(1.0f / 65536), zero, zero,
+           MWT_LEFTMULTIPLY}},
+         true},
+    };
+    for (const Case& c : cases) {
+        EmfBuilder emf(100, 100);
+        SelectSolidBrush(emf, 1, RGB(255, 0, 0));
+        emf.Add(EMR_SETWORLDTRANSFORM, {one, zero, zero, one, F(50), zero});
+        for (const auto& record : c.records)
+            emf.AddWords(record[0], std::vector<uint32_t>(record.begin() + 1, record.end()));
+        emf.Add(EMR_EXCLUDECLIPRECT, {0, 80, 20, 100}).Add(EMR_RECTANGLE, {0, 0, 20, 20});
+        bool played = !c.played;
+        const QImage image = Play(emf.Finish(), QRectF(0, 0, 100, 100), &played);
+        EXPECT_EQ(played, c.played) << c.name;
+        EXPECT_EQ(image.pixel(60, 10), kRed) << c.name;
+        EXPECT_EQ(image.pixel(10, 10), kWhite) << c.name;
+        EXPECT_EQ(image.pixel(80, 10), kWhite) << c.name;
+    }
+}
+
+TEST(PlatformEmfPlayer, TurnsTextByTheRemainderOfTheMostNegativeEscapement) {
+    auto turned = [](LONG escapement) {
+        EmfBuilder emf(100, 100);
+        emf.AddFont(1, -30, u"DejaVu Sans", escapement)
+            .Add(EMR_SELECTOBJECT, {1})
+            .Add(EMR_SETTEXTCOLOR, {RGB(0, 0, 255)})
+            .AddText(40, 40, u"Hx");
+        return Play(emf.Finish());
+    };
+    const QImage image = turned(INT32_MIN);
+    EXPECT_EQ(image, turned(-848)); // INT32_MIN % 3600
+    EXPECT_NE(image, turned(0));
+}
+
+TEST(PlatformEmfPlayer, StopsAPictureThatCostsMoreThanItsWorkBudget) {
+    // Every record fills an 800 x 800 device: a few hundred are drawn, then the rest is left out.
+    constexpr int kSide = 800;
+    auto play = [](int fills, bool& played) {
+        EmfBuilder emf(kSide, kSide);
+        SelectSolidBrush(emf, 1, RGB(255, 0, 0));
+        emf.Add(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, RGB(0, 0, 255), 0});
+        for (int i = 0; i < fills; ++i)
+            emf.Add(EMR_SELECTOBJECT, {uint32_t(1 + i % 2)})
+                .Add(EMR_RECTANGLE, {0, 0, kSide, kSide});
+        QImage image(kSide, kSide, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        played = PlayEnhMetafile(painter, EnhMetafile(emf.Finish()), QRectF(0, 0, kSide, kSide));
+        return image.pixel(400, 400);
+    };
+    bool played = false;
+    EXPECT_EQ(play(101, played), kRed); // a picture of a hundred layers is drawn whole
+    EXPECT_TRUE(played);
+    EXPECT_NE(play(4001, played), kWhite);
+    EXPECT_FALSE(played);
+}
+
+TEST(PlatformEmfPlayer, FallsBackToBoundsAtTheLimitsOfTheirField) {
+    // A frame of no size: the bounds, up to the largest coordinate, fill the target instead.
+    std::vector<uint8_t> bytes = RedSquare();
+    const int32_t frame[4] = {0, 0, 0, 0}, bounds[4] = {0, 0, INT32_MAX, INT32_MAX};
+    std::memcpy(bytes.data() + offsetof(ENHMETAHEADER, rclFrame), frame, sizeof frame);
+    std::memcpy(bytes.data() + offsetof(ENHMETAHEADER, rclBounds), bounds, sizeof bounds);
+    bool played = false;
+    const QImage image = Play(bytes, QRectF(0, 0, 100, 100), &played);
+    EXPECT_TRUE(played);
+    EXPECT_EQ(image.pixel(50, 50), kWhite); // the square shrinks to nothing
 }

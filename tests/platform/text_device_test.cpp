@@ -8,10 +8,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -79,10 +79,8 @@ TEST(PlatformTextDevice, StandInFacesAndFallbacks) {
         BYTE italic;
         const char* file;
     } styles[] = {
-        {FW_NORMAL, 0, "LiberationSans-Regular"},
-        {FW_BOLD, 0, "LiberationSans-Bold."},
-        {FW_NORMAL, 1, "LiberationSans-Italic"},
-        {FW_BOLD, 1, "LiberationSans-BoldItalic"},
+        {FW_NORMAL, 0, "LiberationSans-Regular"}, {FW_BOLD, 0, "LiberationSans-Bold."},
+        {FW_NORMAL, 1, "LiberationSans-Italic"},  {FW_BOLD, 1, "LiberationSans-BoldItalic"},
         {0, 0, "LiberationSans-Regular"}, // 0 is the normal weight
     };
     for (const Style& style : styles) {
@@ -203,13 +201,32 @@ TEST(PlatformTextDevice, DrawsItsOutlinesInsideTheCell) {
 }
 
 TEST(PlatformTextDevice, FixedPointRoundsHalvesAwayFromZero) {
-    const double cases[] = {0.0,          -0.0,         0.4999999999999999, 0.49999999999999994,
-                            -0.49999999999999994,       0.5,                1.5,
-                            2.5,          -0.5,         -1.5,               -2.5,
-                            2.49999,      -2.50001,     65536.0 * 7,        -65536.0 * 3.25,
-                            123456.75,    0x1p31,       -0x1p31 - 0.5,      0x1p40 + 0.5,
-                            0x1p51 + 0.5, -0x1p51 - 1.5, 0x1p52 - 0.5,      0x1p52 + 1,
-                            -0x1p52 - 1,  0x1p62,       -0x1p63};
+    const double cases[] = {0.0,
+                            -0.0,
+                            0.4999999999999999,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            0.5,
+                            1.5,
+                            2.5,
+                            -0.5,
+                            -1.5,
+                            -2.5,
+                            2.49999,
+                            -2.50001,
+                            65536.0 * 7,
+                            -65536.0 * 3.25,
+                            123456.75,
+                            0x1p31,
+                            -0x1p31 - 0.5,
+                            0x1p40 + 0.5,
+                            0x1p51 + 0.5,
+                            -0x1p51 - 1.5,
+                            0x1p52 - 0.5,
+                            0x1p52 + 1,
+                            -0x1p52 - 1,
+                            0x1p62,
+                            -0x1p63};
     for (double x : cases)
         EXPECT_EQ(RoundToFixed(x), int32_t(uint32_t(std::lround(x)))) << x;
     // Every double next to a half and to a whole number over the range of 16.16 outline values,
@@ -267,8 +284,8 @@ TEST(PlatformTextDevice, NativeOutlineRecordsFollowFreeTypesOutlineWalk) {
             Walk expected{{}, face->ScaleX() * 65536.0, face->ScaleY() * 65536.0};
             const FT_UInt index = FT_Get_Char_Index(ft, c);
             if (index != 0 &&
-                FT_Load_Glyph(ft, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ==
-                    0 &&
+                FT_Load_Glyph(ft, index,
+                              FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
                 ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
                 FT_Outline_Decompose(&ft->glyph->outline, &funcs, &expected);
             EXPECT_EQ(records.kinds, expected.records.kinds) << name << " " << unsigned(c);
@@ -363,4 +380,25 @@ TEST(PlatformTextDevice, NativeOutlinesAndTheirRecordsAgree) {
     face->ReadNativeOutline(U'\U0010FFFD', records, &advance);
     EXPECT_TRUE(records.kinds.empty());
     EXPECT_EQ(advance, 0);
+}
+
+TEST(PlatformTextDevice, EscapementTurnsByItsRemainderOfAFullTurn) {
+    // The most negative escapement turns as its remainder of 3600 does, without overflowing.
+    struct Case {
+        LONG escapement, same;
+    } cases[] = {{INT32_MIN, -848}, {INT32_MAX, 847}, {3600 + 900, 900}, {-900, 2700}};
+    for (const Case& c : cases) {
+        LOGFONTA font = Font("DejaVu Sans", -40);
+        font.lfEscapement = c.escapement;
+        auto turned = TextFace::Create(font);
+        font.lfEscapement = c.same;
+        auto same = TextFace::Create(font);
+        ASSERT_TRUE(turned && same);
+        const QRectF a = turned->Outline(QPointF(50, 50), u"Hx").boundingRect();
+        const QRectF b = same->Outline(QPointF(50, 50), u"Hx").boundingRect();
+        EXPECT_NEAR(a.left(), b.left(), 0.01) << c.escapement;
+        EXPECT_NEAR(a.top(), b.top(), 0.01) << c.escapement;
+        EXPECT_NEAR(a.right(), b.right(), 0.01) << c.escapement;
+        EXPECT_NEAR(a.bottom(), b.bottom(), 0.01) << c.escapement;
+    }
 }

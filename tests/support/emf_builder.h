@@ -91,7 +91,8 @@ public:
         const uint32_t dxAt = dx.empty() ? 0 : uint32_t(stringAt + (text.size() * 2 + 3) / 4 * 4);
         fields.insert(fields.end(), {uint32_t(x), uint32_t(y), uint32_t(text.size()), stringAt,
                                      options, 0, 0, 0, 0, dxAt});
-        std::vector<uint8_t> payload(fields.size() * 4 + (text.size() * 2 + 3) / 4 * 4 + dx.size() * 4);
+        std::vector<uint8_t> payload(fields.size() * 4 + (text.size() * 2 + 3) / 4 * 4 +
+                                     dx.size() * 4);
         std::memcpy(payload.data(), fields.data(), fields.size() * 4);
         if (!text.empty())
             std::memcpy(payload.data() + fields.size() * 4, text.data(), text.size() * 2);
@@ -102,12 +103,13 @@ public:
 
     // The block with its end record; the header counts its bytes and records.
     std::vector<uint8_t> Finish() {
+        const size_t open = bytes_.size();
         Add(platform::EMR_EOF, {0, 16, 20});
         std::vector<uint8_t> bytes = bytes_;
         const DWORD size = DWORD(bytes.size());
         std::memcpy(bytes.data() + offsetof(platform::ENHMETAHEADER, nBytes), &size, 4);
         std::memcpy(bytes.data() + offsetof(platform::ENHMETAHEADER, nRecords), &records_, 4);
-        bytes_.resize(bytes_.size() - 20);
+        bytes_.erase(bytes_.begin() + std::ptrdiff_t(open), bytes_.end());
         --records_;
         return bytes;
     }
