@@ -7,7 +7,6 @@
 #include "vector/geometry_helpers.h"
 #include "vector/graphic_engine.h"
 #include "vector/name_tables.h"
-#include "vector/vec_model.h"
 
 #include <algorithm>
 
