@@ -2,7 +2,7 @@
 // the carrier with its contents and the font and colour tables as the data say.
 
 #include "foundation/documents/document_file.h"
-#include "marking/marking_marked_stencil.h"
+#include "marking/pages/marking_marked_stencil.h"
 
 #include <cstddef>
 #include <cstdint>

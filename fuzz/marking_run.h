@@ -6,8 +6,8 @@
 
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_writer.h"
-#include "marking/marking.h"
-#include "marking/marking_cursor.h"
+#include "marking/pages/marking.h"
+#include "marking/walks/marking_cursor.h"
 
 #include <memory>
 

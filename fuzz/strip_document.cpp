@@ -9,9 +9,9 @@
 #include "foundation/persistence/reader_context.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "marking/continuous_strip.h"
-#include "marking/label_strip.h"
-#include "marking/strip_iterators.h"
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/label_strip.h"
+#include "marking/strips/strip_iterators.h"
 
 #include <tinyxml2.h>
 

@@ -10,12 +10,12 @@
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/not_implemented.h"
 #include "foundation/persistence/xml_writer.h"
-#include "vector/builtin_font_loader.h"
-#include "vector/font_manager.h"
-#include "vector/vec_clip_data.h"
-#include "vector/vec_document.h"
-#include "vector/vec_model.h"
-#include "vector/vec_obj_list.h"
+#include "vector/fonts/builtin_font_loader.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/model/vec_clip_data.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/model/vec_obj_list.h"
 
 #include <cstddef>
 #include <cstdint>

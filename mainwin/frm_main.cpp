@@ -14,8 +14,8 @@
 #include "platform/ui/application_window.h"
 #include "platform/program_folder.h"
 #include "platform/window_messages.h"
-#include "vector/builtin_font_loader.h"
-#include "vector/font_manager.h"
+#include "vector/fonts/builtin_font_loader.h"
+#include "vector/fonts/font_manager.h"
 #include "view/clipboard_formats.h"
 
 #include <QList>

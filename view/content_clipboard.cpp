@@ -1,8 +1,8 @@
 #include "view/content_clipboard.h"
 
 #include "foundation/persistence/object_factory.h"
-#include "marking/clipped_content.h"
-#include "marking/content.h"
+#include "marking/contents/clipped_content.h"
+#include "marking/contents/content.h"
 #include "platform/clipboard.h"
 #include "view/clipboard_formats.h"
 #include "view/object_clipboard.h"

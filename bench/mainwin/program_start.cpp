@@ -7,7 +7,7 @@
 
 #include "foundation/ui/message_box.h"
 #include "mainwin/program_start.h"
-#include "vector/builtin_font_loader.h"
+#include "vector/fonts/builtin_font_loader.h"
 
 #include <QApplication>
 #include <QEvent>

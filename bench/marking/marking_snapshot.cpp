@@ -7,12 +7,12 @@
 #include "foundation/documents/undo_redo_buffer.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_writer.h"
-#include "marking/content.h"
-#include "marking/marking.h"
-#include "marking/marking_page.h"
-#include "marking/marking_template.h"
-#include "marking/text_attributes.h"
-#include "marking/text_ref.h"
+#include "marking/contents/content.h"
+#include "marking/pages/marking.h"
+#include "marking/pages/marking_page.h"
+#include "marking/template/marking_template.h"
+#include "marking/text/text_attributes.h"
+#include "marking/text/text_ref.h"
 
 #include <benchmark/benchmark.h>
 

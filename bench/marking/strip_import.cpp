@@ -3,8 +3,8 @@
 // appended and the walk refreshed, so that it continues into the copy. The refresh extends the
 // walk by the new block alone, which keeps the whole import linear in the cells.
 
-#include "marking/continuous_strip.h"
-#include "marking/strip_iterators.h"
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/strip_iterators.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,15 +2,15 @@
 // lines of 20 characters, on the screen's text device through a warm font tab; the 40 lines again
 // with the caret and selection of an editing editor.
 
-#include "marking/text_layout.h"
-#include "marking/base_document.h"
-#include "marking/color_tab.h"
-#include "marking/content.h"
-#include "marking/font_tab.h"
-#include "marking/text_attributes.h"
-#include "marking/text_content.h"
-#include "marking/text_measuring_device.h"
-#include "marking/text_ref.h"
+#include "marking/layout/text_layout.h"
+#include "marking/text/base_document.h"
+#include "marking/text/color_tab.h"
+#include "marking/contents/content.h"
+#include "marking/text/font_tab.h"
+#include "marking/text/text_attributes.h"
+#include "marking/contents/text_content.h"
+#include "marking/text/text_measuring_device.h"
+#include "marking/text/text_ref.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
 #include "mapping_engine.h"
-#include "vector/vec_bezier_curve.h"
-#include "vector/vec_bspline.h"
+#include "vector/shapes/vec_bezier_curve.h"
+#include "vector/shapes/vec_bspline.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -4,8 +4,8 @@
 // pixel.
 
 #include "mapping_engine.h"
-#include "vector/geometry_helpers.h"
-#include "vector/vec_ellipse.h"
+#include "vector/geometry/geometry_helpers.h"
+#include "vector/shapes/vec_ellipse.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

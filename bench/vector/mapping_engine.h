@@ -3,8 +3,8 @@
 // A graphic engine that draws nothing and maps drawing coordinates to pixels as the screen engine
 // does, RoundToInt((x - origin) / scale): what hit tests and flattening cost without a device.
 
-#include "vector/geometry_helpers.h"
-#include "vector/graphic_engine.h"
+#include "vector/geometry/geometry_helpers.h"
+#include "vector/geometry/graphic_engine.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // one beside its last line, as the pointer passes over a drawing.
 
 #include "mapping_engine.h"
-#include "vector/font_manager.h"
-#include "vector/vec_text.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/texts/vec_text.h"
 
 #include <benchmark/benchmark.h>
 

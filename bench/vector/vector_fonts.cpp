@@ -6,10 +6,10 @@
 
 #include "platform/code_page.h"
 #include "platform/text_device.h"
-#include "vector/builtin_font_loader.h"
-#include "vector/font_manager.h"
-#include "vector/vec_frame_text.h"
-#include "vector/vec_text.h"
+#include "vector/fonts/builtin_font_loader.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/texts/vec_frame_text.h"
+#include "vector/texts/vec_text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -2,8 +2,8 @@
 // lines ungrouped.
 
 #include "mapping_engine.h"
-#include "vector/vec_group.h"
-#include "vector/vec_line.h"
+#include "vector/model/vec_group.h"
+#include "vector/shapes/vec_line.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

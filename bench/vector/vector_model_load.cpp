@@ -8,10 +8,10 @@
 #include "foundation/persistence/reader_context.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "vector/vec_ellipse.h"
-#include "vector/vec_line.h"
-#include "vector/vec_model.h"
-#include "vector/vec_polygon.h"
+#include "vector/shapes/vec_ellipse.h"
+#include "vector/shapes/vec_line.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_polygon.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>

@@ -3,10 +3,10 @@
 // Markings built for the tests: a frame of spaces side by side, stencils of elements in a row,
 // pages made from the template; and the text of the contents at a position.
 
-#include "marking/content.h"
-#include "marking/marking.h"
-#include "marking/marking_page.h"
-#include "marking/marking_template.h"
+#include "marking/contents/content.h"
+#include "marking/pages/marking.h"
+#include "marking/pages/marking_page.h"
+#include "marking/template/marking_template.h"
 
 #include "foundation/persistence/font_selection.h"
 

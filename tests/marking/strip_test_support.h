@@ -2,9 +2,9 @@
 
 // Building strips for the tests: blocks from a table of rows, each row a list of cell widths.
 
-#include "marking/continuous_strip.h"
-#include "marking/label_strip.h"
-#include "marking/strip_block.h"
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/label_strip.h"
+#include "marking/strips/strip_block.h"
 
 #include <cstdint>
 #include <initializer_list>

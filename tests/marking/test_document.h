@@ -5,8 +5,8 @@
 
 #include "marking_test_support.h"
 
-#include "marking/base_document.h"
-#include "marking/text_ref.h"
+#include "marking/text/base_document.h"
+#include "marking/text/text_ref.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -6,15 +6,15 @@
 
 #include "marking_test_support.h"
 
-#include "marking/base_document.h"
-#include "marking/content.h"
-#include "marking/physical_font.h"
-#include "marking/physical_font_source.h"
-#include "marking/text_attributes.h"
-#include "marking/text_color.h"
-#include "marking/text_measuring_device.h"
-#include "marking/text_ref.h"
-#include "marking/virtual_font.h"
+#include "marking/text/base_document.h"
+#include "marking/contents/content.h"
+#include "marking/text/physical_font.h"
+#include "marking/text/physical_font_source.h"
+#include "marking/text/text_attributes.h"
+#include "marking/text/text_color.h"
+#include "marking/text/text_measuring_device.h"
+#include "marking/text/text_ref.h"
+#include "marking/text/virtual_font.h"
 
 #include <cstring>
 #include <map>

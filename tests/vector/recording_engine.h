@@ -3,9 +3,9 @@
 // A graphic engine for the tests: it logs every drawing call as one line of text and maps drawing
 // coordinates to device pixels as the screen engine does, RoundToInt((x - origin) / scale).
 
-#include "vector/geometry_helpers.h"
-#include "vector/graphic_engine.h"
-#include "vector/point_arrays.h"
+#include "vector/geometry/geometry_helpers.h"
+#include "vector/geometry/graphic_engine.h"
+#include "vector/geometry/point_arrays.h"
 
 #include <cmath>
 #include <cstdio>

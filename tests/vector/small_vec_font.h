@@ -4,9 +4,9 @@
 // 30; "A" a stroke (0, 10)-(40, 90) advancing 50, "B" a stroke (0, 0)-(20, 100) advancing 20, a
 // blank space (advancing 999 of its own, so that its use of the space width shows); nothing else.
 
-#include "vector/font_manager.h"
-#include "vector/vec_font.h"
-#include "vector/vec_polycurve.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/fonts/vec_font.h"
+#include "vector/shapes/vec_polycurve.h"
 
 #include <gtest/gtest.h>
 

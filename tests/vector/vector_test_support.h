@@ -11,9 +11,9 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "platform/system_beep.h"
-#include "vector/vec_line.h"
-#include "vector/vec_model.h"
-#include "vector/vec_object.h"
+#include "vector/shapes/vec_line.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_object.h"
 
 #include <tinyxml2.h>
 

@@ -12,7 +12,7 @@
 
 #include "foundation/persistence/binary_writer.h"
 #include "stroke_table.h"
-#include "vector/vec_font.h"
+#include "vector/fonts/vec_font.h"
 
 #include <algorithm>
 #include <cctype>

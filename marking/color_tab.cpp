@@ -1,9 +1,0 @@
-#include "marking/color_tab.h"
-
-#include "marking/text_ref.h"
-
-TDColorTab::TDColorTab(const TDTextRef* ref) : Table(ref ? ref->GetColorTable() : nullptr) {}
-
-TDTextColor* TDColorTab::GetColor(int index) const {
-    return Table ? Table->GetItem(index) : nullptr;
-}

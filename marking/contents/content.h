@@ -1,0 +1,133 @@
+#pragma once
+
+// What fills one element of a carrier or one strip cell: how it is placed in its field
+// (alignments, margins, orientation, proportional scaling) and one payload of the kind its type
+// names (empty, text, metafile, bitmap; none for undefined).
+//   binary: int32 each of Type, VerticalAlign, HorizontalAlign, Left-, Right-, Top-,
+//           BottomMargin, Proportional (0 or 1), Orientation; then the payload's record for the
+//           types 0 to 3.
+//   XML:    "Content" with Type, the alignments, the margins, Proportional, Orientation and the
+//           payload's element.
+// Setters ignore the values by which editors report a mixed selection: 0 for the alignments,
+// 255 for the orientation, 0x80000000 for margins.
+
+#include "foundation/persistence/persistent_data.h"
+#include "marking/core/base_component.h"
+#include "marking/core/marking_enums.h"
+
+#include <cstdint>
+#include <string>
+
+class TDBinaryReader;
+class TDXmlReader;
+class TDBitmapContent;
+class TDEmptyContent;
+class TDMetafileContent;
+class TDTextAttributes;
+class TDTextColor;
+class TDTextContent;
+class TDTextPayload;
+class TDVirtualFont;
+
+enum TDMarginSide : int { kMarginTop = 1, kMarginLeft = 2, kMarginBottom = 4, kMarginRight = 8 };
+
+class TDContent : public TDBaseComponent, public TDPersistentData {
+public:
+    static constexpr uint32_t kClassTag = MakeClassTag("cntx");
+    static constexpr const char* kElementName = "Content";
+    // Before this version an empty content has no payload record.
+    static constexpr uint32_t kVersionWithEmptyRecord = 0x02010000;
+    static constexpr int kMinBinarySize = 9 * 4;
+
+    // Empty with the owner's default attributes, middle and centre, upright, margins 0.
+    explicit TDContent(TDBaseDocument* owner);
+    // Every field and a payload copy made for the owner.
+    TDContent(const TDContent& source, TDBaseDocument* owner);
+    explicit TDContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
+    explicit TDContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
+    ~TDContent() override;
+
+    static TDContent* New(TDBaseDocument* owner) { return new TDContent(owner); }
+    static TDContent* CloneForOwner(const TDContent* source, TDBaseDocument* owner);
+    static TDContent* Clone(const TDContent* source);
+    static void Delete(TDContent* content) { delete content; }
+    // Takes every field and a payload copy from the other; nothing for null.
+    void Assign(const TDContent* other);
+
+    uint32_t GetClassTag() const override { return kClassTag; }
+    int WriteBinary(TDBinaryWriter& writer) const override;
+    void WriteXml(TDXmlWriter& writer) const override;
+
+    int8_t GetType() const { return Type; }
+    int8_t GetOrientation() const { return Orientation; }
+    void SetOrientation(uint8_t orientation);
+    void RotateOrientation();
+    uint8_t GetVerticalAlign() const { return VerticalAlign; }
+    void SetVerticalAlign(uint8_t align);
+    uint8_t GetHorizontalAlign() const { return HorizontalAlign; }
+    void SetHorizontalAlign(uint8_t align);
+    int32_t GetLeftMargin() const { return LeftMargin; }
+    int32_t GetRightMargin() const { return RightMargin; }
+    int32_t GetTopMargin() const { return TopMargin; }
+    int32_t GetBottomMargin() const { return BottomMargin; }
+    void SetLeftMargin(int32_t margin);
+    void SetRightMargin(int32_t margin);
+    void SetTopMargin(int32_t margin);
+    void SetBottomMargin(int32_t margin);
+    // The margin of one side code (TDMarginSide); 0x80000000 for any other code.
+    int32_t GetMargin(int side) const;
+    void SetMargin(int side, int32_t margin);
+    bool IsProportional() const { return Proportional; }
+    // 0 or 1; 2 (mixed) is ignored.
+    void SetProportional(uint8_t proportional);
+
+    // "" for Empty, the text for Text, null otherwise.
+    const char16_t* GetText() const;
+    // The payload becomes a text with the attributes given, else the current payload's, else
+    // the owner's defaults.
+    void SetText(const char16_t* text, const TDTextAttributes* attributes = nullptr);
+    // Narrow text in the document code page.
+    void SetText(const char* text, const TDTextAttributes* attributes = nullptr);
+    // The current text (Empty counts as "") followed by the text, all with one set of
+    // attributes; nothing for a null or empty text.
+    void AppendText(const char16_t* text, const TDTextAttributes* attributes = nullptr);
+    // The payload becomes empty with the attributes given, else the current payload's, else
+    // default-constructed ones.
+    void SetEmpty(const TDTextAttributes* attributes = nullptr);
+    void SetTextContent(const TDTextContent* content);
+    void SetMetafileContent(const TDMetafileContent* content);
+    void SetBitmapContent(const TDBitmapContent* content);
+    TDEmptyContent* GetEmptyContent() const;
+    TDTextContent* GetTextContent() const;
+    TDMetafileContent* GetMetafileContent() const;
+    TDBitmapContent* GetBitmapContent() const;
+    // The Empty or Text payload; null for other types.
+    TDTextPayload* GetTextPayload() const;
+
+    // Empty and Text only (null otherwise): the payload's attributes.
+    TDTextAttributes* GetTextAttributes() const;
+    TDTextColor* GetTextColor() const;
+    void SetTextAttributes(const TDTextAttributes* attributes);
+    void SetFont(const TDVirtualFont* font);
+    void SetColor(const TDTextColor* color);
+    void AdjustFontWidth(int32_t delta);
+    void AddTextRefReferences();
+
+private:
+    void CopyPlacement(const TDContent& other);
+    // Deletes the payload and takes the new one of the type.
+    void ReplacePayload(TDPersistentData* payload, int8_t type);
+    // A copy of the current Empty or Text payload's attributes; null for other types.
+    TDTextAttributes* CopyOfAttributes() const;
+
+    int8_t Type = kContentTypeEmpty;
+    uint8_t VerticalAlign = 2;
+    uint8_t HorizontalAlign = 2;
+    int8_t Orientation = 0;
+    bool Proportional = false;
+    int32_t LeftMargin = 0;
+    int32_t RightMargin = 0;
+    int32_t TopMargin = 0;
+    int32_t BottomMargin = 0;
+    TDPersistentData* Payload = nullptr;
+};

@@ -1,7 +1,0 @@
-#include "marking/descriptors.h"
-
-const TDStripDescriptor EmptyStripDescriptor{};
-const TDStripIndices EmptyStripIndices{};
-const TDMarkingDescriptor EmptyMarkingDescriptor{};
-const TDMarkingPath EmptyMarkingPath{};
-const TDMarkingDescriptor2 EmptyMarkingDescriptor2{};

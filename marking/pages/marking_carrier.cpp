@@ -1,0 +1,67 @@
+#include "marking/pages/marking_carrier.h"
+
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/xml_reader.h"
+#include "foundation/persistence/xml_writer.h"
+#include "foundation/text/text_copy.h"
+#include "marking/template/marking_stencil.h"
+
+#include <cstring>
+
+TDMarkingCarrier::TDMarkingCarrier(TDBaseDocument* owner, const TDMarkingStencil* stencil)
+    : TDBaseComponent(owner), Contents(owner, stencil ? stencil->GetElementCount() : 0) {
+    const int n = Contents.GetCount();
+    for (int k = 0; k < n; ++k) {
+        auto* content = new TDContent(owner);
+        if (const TDMarkingElement* element = stencil->GetElement(k))
+            content->SetOrientation(uint8_t(element->GetOrientation()));
+        content->SetProportional(1);
+        Contents.SetItem(k, content);
+    }
+}
+
+TDMarkingCarrier::TDMarkingCarrier(const TDMarkingCarrier& source, TDBaseDocument* owner)
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
+      Contents(source.Contents, owner) {
+    std::memcpy(Color, source.Color, sizeof Color);
+}
+
+TDMarkingCarrier::TDMarkingCarrier(TDBinaryReader& reader, TDBaseDocument* owner)
+    : TDBaseComponent(owner), Contents(reader, owner) {
+    if (!reader.Failed() && reader.GetVersion() >= kVersionWithColor)
+        reader.ReadString(Color, kColorSize);
+}
+
+TDMarkingCarrier::TDMarkingCarrier(TDXmlReader& reader, TDBaseDocument* owner)
+    : TDBaseComponent(owner), Contents(owner) {
+    if (reader.EnterElement(kElementName)) {
+        reader.ReadString("Color", Color, kColorSize);
+        // The contents move over from the list read; that list then holds none to delete.
+        TDContentArray read(reader, owner);
+        const int n = read.GetCount();
+        Contents.SetCount(n);
+        for (int k = 0; k < n; ++k)
+            Contents.SetItem(k, read.GetItem(k));
+        read.SetCount(0);
+    }
+    reader.LeaveElement();
+}
+
+int TDMarkingCarrier::WriteBinary(TDBinaryWriter& writer) const {
+    Contents.WriteBinary(writer);
+    writer.WriteString(Color);
+    return 0;
+}
+
+void TDMarkingCarrier::WriteXml(TDXmlWriter& writer) const {
+    writer.BeginElement(kElementName);
+    if (Color[0])
+        writer.WriteString("Color", Color);
+    Contents.WriteXml(writer);
+    writer.EndElement();
+}
+
+void TDMarkingCarrier::SetColor(const char* text) {
+    StrCopyA(Color, text, kColorSize);
+}
