@@ -14,37 +14,25 @@ if(PTL_FUZZ)
   target_compile_options(ptl_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# ptl_glob_sources(<variable> <folder>): the .c and .cpp files under <folder>, sub-folders included,
-# except sub-folders with a CMakeLists.txt of their own (they build something else).
-function(ptl_glob_sources variable folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
-  file(GLOB_RECURSE own_builds CONFIGURE_DEPENDS ${folder}/*/CMakeLists.txt)
-  foreach(build ${own_builds})
-    get_filename_component(skip ${build} DIRECTORY)
-    list(FILTER sources EXCLUDE REGEX "^${skip}/")
-  endforeach()
-  set(${variable} ${sources} PARENT_SCOPE)
-endfunction()
-
-# ptl_add_library(<name> [SHARED|MODULE] [MODEL_LEVEL] [EXCLUDE <files...>]): the library <name>
-# (static unless SHARED or MODULE is given) from the sources of the current folder (see
-# ptl_glob_sources) but the files excluded. The caller states its include folders and
-# dependencies. A model-level library links Qt Core and Gui only: a Qt Widgets header in it fails
-# to compile, and linking Qt Widgets fails the configuration.
+# ptl_add_library(<name> [SHARED|MODULE] [MODEL_LEVEL] SOURCES <files...> [PUBLIC <links...>]
+#                 [PRIVATE <links...>]): the library <name> (static unless SHARED or MODULE is given)
+# from the sources listed (relative to the calling folder), with the project's folder as its public
+# include folder and the links given. A model-level library links Qt Core and Gui only: a Qt
+# Widgets header in it fails to compile, and linking Qt Widgets fails the configuration.
 function(ptl_add_library name)
-  cmake_parse_arguments(arg "SHARED;MODULE;MODEL_LEVEL" "" "EXCLUDE" ${ARGN})
-  ptl_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(file ${arg_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  endforeach()
+  cmake_parse_arguments(arg "SHARED;MODULE;MODEL_LEVEL" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT arg_SOURCES)
+    message(FATAL_ERROR "ptl_add_library(${name}): no SOURCES")
+  endif()
   set(type STATIC)
   if(arg_SHARED)
     set(type SHARED)
   elseif(arg_MODULE)
     set(type MODULE)
   endif()
-  add_library(${name} ${type} ${sources})
-  target_link_libraries(${name} PRIVATE ptl_build_options)
+  add_library(${name} ${type} ${arg_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE} ptl_build_options)
   if(arg_MODEL_LEVEL)
     target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no_widgets)
     # Checked once every library is declared, so that later links count too.
