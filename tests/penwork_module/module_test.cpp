@@ -171,6 +171,29 @@ TEST_F(PenworkModuleTest, AJobGoesToASerialPlotterAndCallsNeedInitialisation) {
     EXPECT_EQ(Call<int (*)(int*)>("Ausgabemodus", &mode), 0);
 }
 
+// The kind given to the initialisation scales what a drawing call plots.
+TEST_F(PenworkModuleTest, ThePlotterKindChosenAtInitialisationScalesTheDrawing) {
+    struct Case {
+        int kind;
+        const char* from;
+        const char* to;
+    } const cases[] = {
+        {0, "PA10000,20000;", "PDPA30000,20000;"}, {1, "PA10010,20020;", "PDPA30029,20020;"},
+        {2, "PA10010,20000;", "PDPA30029,20000;"}, {4, "PA4000,8000;", "PDPA12000,8000;"},
+        {0, "PA10000,20000;", "PDPA30000,20000;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(Init(c.kind, 0, 1), 0);
+        int x1 = 100000, y1 = 200000, x2 = 300000, y2 = 200000;
+        ASSERT_EQ(Call<int (*)(int*, int*, int*, int*)>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+        ASSERT_EQ(Call<int (*)()>("Plot_Job_beenden"), 0);
+        std::string sent = FromTerminal();
+        EXPECT_NE(sent.find(c.from), std::string::npos) << sent;
+        EXPECT_NE(sent.find(c.to), std::string::npos) << sent;
+    }
+}
+
 TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWrittenBack) {
     ASSERT_EQ(Init(3, 0, 1), 0);
     char* text = const_cast<char*>("ABC");
