@@ -2,6 +2,8 @@
 
 #include "penwork/hpgl_reader.h"
 
+#include "penwork/regular_file.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -415,7 +417,7 @@ void HpglReader::Begin(double scale, double xOffset, double yOffset, double angl
 
 int HpglReader::PlotHpglFile(const std::string& path, double scale, double xOffset,
                              double yOffset, double angle) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenRegularStream(path, kMaxHpglFile);
     if (!f)
         return -3;
     Source source;

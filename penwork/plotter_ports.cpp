@@ -1,14 +1,16 @@
 #include "penwork/plotter_ports.h"
 
+#include "penwork/regular_file.h"
+
 #include "penlink/usblink/ascii_text.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <linux/ppdev.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 namespace penwork {
 
 namespace {
+
+constexpr uint64_t kMaxPortMap = 65536;
 
 std::string PortMapFile() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -30,7 +34,9 @@ std::string PortMapFile() {
 std::string PortDevicePath(std::string_view portName) {
     std::string file = PortMapFile();
     if (!file.empty()) {
-        std::ifstream in(file);
+        std::string map;
+        ReadRegularFile(file, kMaxPortMap, map);
+        std::istringstream in(map);
         std::string line;
         while (std::getline(in, line)) {
             size_t space = line.find_first_of(" \t");

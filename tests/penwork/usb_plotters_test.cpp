@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace penwork;
@@ -81,6 +82,28 @@ TEST(DeviceTablesTest, RowsAreReadAndMalformedLinesSkipped) {
 TEST(DeviceTablesTest, TheShippedTableIsReadable) {
     DeviceTables t = LoadDeviceTables(PENWORK_DEVICE_TABLE);
     EXPECT_FALSE(t.devices.empty());
+}
+
+// Only a regular file of a bounded size is read, and neither a FIFO nor a device holds it up.
+TEST(DeviceTablesTest, OnlyABoundedRegularFileIsRead) {
+    // Other tests here point TEMP at folders of their own, so the folder is named from TempDir.
+    const std::filesystem::path temp = std::filesystem::path(::testing::TempDir()) /
+                                       ("device_tables_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(temp);
+    std::filesystem::create_directories(temp);
+    const std::string fifo = temp / "fifo.txt", large = temp / "large.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(large) << kTables << std::string(2 << 20, '#') << "\n";
+    for (const std::string& path : {fifo, large, temp.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        DeviceTables t = LoadDeviceTables(path);
+        EXPECT_TRUE(t.devices.empty());
+        EXPECT_TRUE(t.models.empty());
+    }
+    const std::string good = temp / "good.txt";
+    std::ofstream(good) << kTables;
+    EXPECT_EQ(LoadDeviceTables(good).devices.size(), 2u);
+    std::filesystem::remove_all(temp);
 }
 
 TEST(PlotterListTest, KindsAndTypesMapBothWays) {

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace usblink;
@@ -218,6 +219,52 @@ TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWr
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 5000); // the box's corners written back in order
     EXPECT_EQ(Call<int (*)()>("Plot_abbrechen"), 0);
+}
+
+// A file to replay is read only when it is a regular file: a folder, a FIFO without a writer and
+// an endless device are refused at once.
+TEST_F(PenworkModuleTest, AnHpglFileToReplayMustBeARegularFile) {
+    ASSERT_EQ(Init(3, 0, 1), 0);
+    const std::filesystem::path plot = folder() / "plot.plt", fifo = folder() / "fifo.plt";
+    std::ofstream(plot) << "IN;PU0,0;PD400,0;";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int result;
+    } const cases[] = {
+        {plot.string(), 0}, {folder().string(), -2}, {fifo.string(), -2}, {"/dev/zero", -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        char* path = const_cast<char*>(c.path.c_str());
+        int scale = 1000, x = 0, y = 0, angle = 0;
+        using FileCall = int (*)(char**, int*, int*, int*, int*);
+        EXPECT_EQ(Call<FileCall>("Plotter_HPGL_Datei_ausgeben", &path, &scale, &x, &y, &angle),
+                  c.result);
+    }
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(Call<int (*)()>("Plot_abbrechen"), 0);
+}
+
+// A port map that is a FIFO or an endless device is not read: the initialisation answers.
+TEST_F(PenworkModuleTest, APortMapThatIsNoRegularFileIsNotRead) {
+    const std::filesystem::path map = folder() / "config" / "ptl" / "plotter_ports.txt";
+    const std::filesystem::path kept = folder() / "plotter_ports.kept";
+    std::filesystem::rename(map, kept);
+    ASSERT_EQ(::mkfifo(map.c_str(), 0600), 0);
+    int x1 = 0, y1 = 0, x2 = 1000, y2 = 0;
+    using LineCall = int (*)(int*, int*, int*, int*);
+    // Without a map COM9 is /dev/ttyS8, which the job cannot open.
+    EXPECT_EQ(Init(3, 0, 9), 0);
+    EXPECT_EQ(Call<LineCall>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+    EXPECT_EQ(Call<int (*)()>("Plot_Job_beenden"), -4);
+    std::filesystem::remove(map);
+    std::filesystem::create_symlink("/dev/zero", map);
+    EXPECT_EQ(Init(3, 0, 9), 0);
+    EXPECT_EQ(Call<LineCall>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+    EXPECT_EQ(Call<int (*)()>("Plot_Job_beenden"), -4);
+    std::filesystem::remove(map);
+    std::filesystem::rename(kept, map);
+    EXPECT_EQ(Init(3, 0, 1), 0);
 }
 
 TEST_F(PenworkModuleTest, AFileTransferPlotterIsListedInitialisedFromTheListAndSentItsJob) {
