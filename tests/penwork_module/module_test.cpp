@@ -267,6 +267,75 @@ TEST_F(PenworkModuleTest, APortMapThatIsNoRegularFileIsNotRead) {
     EXPECT_EQ(Init(3, 0, 1), 0);
 }
 
+// Loaded by a relative name, a copy of the library still finds its font beside itself after the
+// working folder has changed.
+TEST_F(PenworkModuleTest, LoadedByARelativeNameTheLibraryKeepsItsOwnFolder) {
+    namespace fs = std::filesystem;
+    const fs::path lib = folder() / "lib", elsewhere = folder() / "elsewhere",
+                   before = fs::current_path();
+    fs::create_directories(lib);
+    fs::create_directories(elsewhere);
+    fs::copy_file(PENWORK_MODULE, lib / "Penwork.so");
+    fs::copy_file(fs::path(PENWORK_MODULE).parent_path() / "hp2.bin", lib / "hp2.bin");
+    fs::current_path(folder());
+    void* copy = ::dlopen("lib/Penwork.so", RTLD_NOW | RTLD_LOCAL);
+    fs::current_path(elsewhere);
+    ASSERT_NE(copy, nullptr) << ::dlerror();
+    int plotter = 3, kind = 0, port = 1;
+    EXPECT_EQ(
+        Entry<int (*)(int*, int*, int*)>(copy, "Plotter_initialisieren")(&plotter, &kind, &port),
+        0);
+    char* text = const_cast<char*>("ABC");
+    char* font = const_cast<char*>("HP_2");
+    int height = 35, width = 100, x = 0, y = 0, angle = 0;
+    using TextCall = int (*)(char**, char**, int*, int*, int*, int*, int*);
+    EXPECT_EQ(Entry<TextCall>(copy, "Plotter_Text_ausgeben")(&text, &font, &height, &width, &x, &y,
+                                                             &angle),
+              0);
+    Entry<int (*)()>(copy, "Plot_abbrechen")();
+    ::dlclose(copy);
+    fs::current_path(before);
+}
+
+// Neither a relative configuration folder nor a relative device path in the port map is taken
+// from the working folder: the port they would name stays closed.
+TEST_F(PenworkModuleTest, RelativePortMapPlacesAreNotTakenFromTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const std::string terminal = ::ptsname(master());
+    fs::create_directories(folder() / "relative" / "ptl");
+    std::ofstream(folder() / "relative" / "ptl" / "plotter_ports.txt")
+        << "COM9: " << terminal << "\n";
+    const fs::path map = folder() / "config" / "ptl" / "plotter_ports.txt";
+    const std::string kept = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string keptHome = home ? home : "";
+    struct Case {
+        fs::path workingFolder;
+        const char* configHome;
+        std::string mapLine;
+    } const cases[] = {
+        {folder(), "relative", ""},
+        {"/", kept.c_str(), "COM9: " + terminal.substr(1) + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configHome);
+        std::ofstream(map, std::ios::app) << c.mapLine;
+        fs::current_path(c.workingFolder);
+        ::setenv("XDG_CONFIG_HOME", c.configHome, 1);
+        ::setenv("HOME", folder().c_str(), 1);
+        EXPECT_EQ(Init(3, 0, 9), 0);
+        int x1 = 0, y1 = 0, x2 = 1000, y2 = 0;
+        EXPECT_EQ(Call<int (*)(int*, int*, int*, int*)>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+        EXPECT_EQ(Call<int (*)()>("Plot_Job_beenden"), -4);
+        fs::current_path(before);
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    }
+    ::setenv("HOME", keptHome.c_str(), 1);
+    std::ofstream(map) << "COM1: " << terminal << "\n";
+    FromTerminal();
+}
+
 TEST_F(PenworkModuleTest, AFileTransferPlotterIsListedInitialisedFromTheListAndSentItsJob) {
     auto device = makeRequestDevice(stubClock(), 1, {3}, 0xFF, 0);
     stubBus().add(device);
