@@ -518,10 +518,9 @@ int HpglReader::Execute(int row) {
         int n = CollectNumbers(1);
         if (n > 1)
             return kHpglWrongCount;
-        int mode = n ? static_cast<int>(numbers_[0]) : 0;
         if (n && numbers_[0] != 0 && numbers_[0] != 1)
             return kHpglOutOfRange;
-        s.chordMode = mode;
+        s.chordMode = n && numbers_[0] == 1 ? 1 : 0;
         return 0;
     }
     case kTerminator: {
@@ -543,8 +542,12 @@ int HpglReader::Execute(int row) {
         int n = CollectNumbers(1);
         if (n > 1)
             return kHpglWrongCount;
-        int set = n ? static_cast<int>(numbers_[0] + 0.01) : 0;
-        if (!(set >= 0 && set <= 39) || !((set <= 4) || set == 6 || set == 7 || set == 9 || set >= 30))
+        // Range first: only a value that truncates to 0..39 becomes an integer.
+        const double value = n ? numbers_[0] + 0.01 : 0.0;
+        if (!(value > -1.0 && value < 40.0))
+            return kHpglUnprintable;
+        const int set = static_cast<int>(value);
+        if (!((set <= 4) || set == 6 || set == 7 || set == 9 || set >= 30))
             return kHpglUnprintable;
         (ins.code == 11 ? s.alternateSet : s.standardSet) = set;
         return 0;

@@ -143,6 +143,31 @@ TEST(HpglReader, CharacterSets) {
     EXPECT_EQ(rig.reader.LastError(), kHpglUnprintable);
 }
 
+// Values far outside an instruction's range are refused before they become integers.
+TEST(HpglReader, HugeSetAndChordValuesAreRefused) {
+    struct Case {
+        const char* hpgl;
+        int error;
+    } const cases[] = {
+        {"IN;CS99999999999;", kHpglUnprintable},  {"IN;CA-99999999999;", kHpglUnprintable},
+        {"IN;CS4294967296.5;", kHpglUnprintable}, {"IN;CT99999999999;", kHpglOutOfRange},
+        {"IN;CT-4294967296;", kHpglOutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hpgl);
+        ReaderRig rig;
+        rig.Replay(c.hpgl);
+        EXPECT_EQ(rig.reader.LastError(), c.error);
+        EXPECT_EQ(rig.reader.State().standardSet, 0);
+        EXPECT_EQ(rig.reader.State().alternateSet, 0);
+        EXPECT_EQ(rig.reader.State().chordMode, 0);
+    }
+    ReaderRig rig;
+    rig.Replay("IN;CS-0.5;CT1;");
+    EXPECT_EQ(rig.reader.LastError(), 0);
+    EXPECT_EQ(rig.reader.State().chordMode, 1);
+}
+
 TEST(HpglReader, ParameterErrors) {
     struct Case {
         const char* hpgl;
