@@ -308,8 +308,10 @@ int HpglReader::ApplyHpglContext() {
     if (!s.scaling) {
         c.factorX = c.factorY = kMmPerUnit;
         if (s.rotation) {
-            c.angle = 270;
-            offsetMmY = s.xmin * kMmPerUnit;
+            // A quarter turn counterclockwise, the origin moved to the right so that the plot
+            // stays on the sheet: the rotated y axis runs from right to left over P2x..P1x.
+            c.angle = 90;
+            offsetMmX = (s.p1x + s.p2x) * kMmPerUnit;
         }
     } else {
         const double gx = (s.p2x - s.p1x) * kMmPerUnit / (s.xmax - s.xmin);

@@ -54,6 +54,10 @@ TEST(HpglReader, PlotInstructions) {
         int error;
     } cases[] = {
         {"IN;SP1;PU0,0;PD400,0;", {{0, 0, 1000, 0}}, 0},
+        // A rotated x axis points up; the origin moves right by P1x + P2x (388.5 mm).
+        {"IN;RO90;PU0,0;PD1000,0;", {{38850, 0, 38850, 2500}}, 0},
+        {"IN;RO90;PU0,0;PD0,1000;", {{38850, 0, 36350, 0}}, 0},
+        {"IN;RO90;RO0;PU0,0;PD400,0;", {{0, 0, 1000, 0}}, 0},
         {"IN;pu0,0;pd400,0;", {{0, 0, 1000, 0}}, 0},
         {"IN;PD;PA100,100,200;", {{0, 0, 250, 250}}, kHpglWrongCount},
         {"IN;PU40,40;PD;PR40,0,0,40;PU;", {{100, 100, 200, 100}, {200, 100, 200, 200}}, 0},
@@ -290,6 +294,7 @@ TEST(HpglReader, SamePathsAsAnIndependentRenderer) {
         "IN;SP1;PA1000,1000;PD;AR0,-120,-135;PU;",
         "IN;SP1;PA2000,2000;CI100;PU;",
         "IN;SP1;PA400,400;PD;PA800,400;AA800,480,180;PR-200,0;PU;PA1200,1200;CI60;",
+        "IN;RO90;SP1;PU400,400;PD1200,400,1200,600;PU;PA2000,400;PD;AA2000,500,90;PU;",
     };
     for (const char* file : files) {
         ReaderRig rig;
