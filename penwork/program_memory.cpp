@@ -8,7 +8,8 @@ namespace penwork {
 
 void ProgramMemory::Load(const std::vector<char>& bytes) {
     std::fill(image_.begin(), image_.end(), 0);
-    std::memcpy(image_.data(), bytes.data(), std::min(bytes.size(), kImageSize));
+    if (!bytes.empty())
+        std::memcpy(image_.data(), bytes.data(), std::min(bytes.size(), kImageSize));
     entries.clear();
     set = {};
     loaded_ = true;
