@@ -27,10 +27,10 @@ const char kTables[] =
     "word\tWIDE\t4\n"
     "bad line\n";
 
-class ConfiguredQueues final : public penlink::PrintQueueDirectory {
+class ConfiguredQueues final : public printqueue::PrintQueueDirectory {
 public:
-    std::vector<penlink::PrintQueue> list;
-    std::vector<penlink::PrintQueue> queues() override { return list; }
+    std::vector<printqueue::PrintQueue> list;
+    std::vector<printqueue::PrintQueue> queues() override { return list; }
 };
 
 // Each test's job files go to a folder of its own.
