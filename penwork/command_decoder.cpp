@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace penwork {
 
@@ -794,11 +795,22 @@ constexpr MnemonicRow kMnemonics[] = {
     {'X', 'C', kCodeXC, IgnoredAddress},
 };
 
+// The rows by their two characters (7-bit), one more than the row's place; 0 for none.
+struct MnemonicIndex {
+    uint8_t rowOf[128][128] = {};
+    constexpr MnemonicIndex() {
+        for (size_t i = 0; i < std::size(kMnemonics); ++i)
+            rowOf[uint8_t(kMnemonics[i].first)][uint8_t(kMnemonics[i].second)] = uint8_t(i + 1);
+    }
+};
+constexpr MnemonicIndex kMnemonicIndex;
+static_assert(std::size(kMnemonics) < 255);
+
 const MnemonicRow* FindMnemonic(char c0, char c1) {
-    for (const MnemonicRow& row : kMnemonics)
-        if (row.first == c0 && row.second == c1)
-            return &row;
-    return nullptr;
+    const uint8_t x = uint8_t(c0), y = uint8_t(c1);
+    if (x >= 128 || y >= 128 || kMnemonicIndex.rowOf[x][y] == 0)
+        return nullptr;
+    return &kMnemonics[kMnemonicIndex.rowOf[x][y] - 1];
 }
 
 } // namespace
