@@ -1,39 +1,16 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+// The print-queue directory lives in its own library (printqueue/), shared with the plotter driver
+// library; this library keeps using it under its own names.
+
+#include "printqueue/print_queues.h"
 
 namespace penlink {
 
-// A queue of the print system.
-struct PrintQueue {
-    std::string name;
-    std::string deviceUri; // "usb://Maker/Model?serial=123", "parallel:/dev/lp0", ...
-    std::string makeModel;
-};
-
-class PrintQueueDirectory {
-public:
-    virtual ~PrintQueueDirectory() = default;
-    // The configured queues in their configured order; none when the print system has none or its
-    // configuration cannot be read.
-    virtual std::vector<PrintQueue> queues() = 0;
-};
-
-// The queues of a CUPS printers.conf file.
-class CupsQueueDirectory final : public PrintQueueDirectory {
-public:
-    explicit CupsQueueDirectory(std::string path = "/etc/cups/printers.conf") : path_(std::move(path)) {}
-    std::vector<PrintQueue> queues() override;
-
-private:
-    std::string path_;
-};
-
-std::vector<PrintQueue> parsePrintersConf(std::string_view text);
-
-// The serial number a USB device URI names, percent-decoded; empty when it names none.
-std::string usbUriSerial(std::string_view uri);
+using printqueue::CupsQueueDirectory;
+using printqueue::parsePrintersConf;
+using printqueue::PrintQueue;
+using printqueue::PrintQueueDirectory;
+using printqueue::usbUriSerial;
 
 } // namespace penlink

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace penwork {
 
@@ -47,6 +48,7 @@ struct Reader {
     const char* p;
     const char* end;
     CommandArgs& a;
+    uint32_t flags; // of the running context
 
     char At(size_t k = 0) const { return p + k < end ? p[k] : '\0'; }
     bool LineEnd() const { return p >= end || *p == '\r' || *p == '\0'; }
@@ -156,6 +158,661 @@ bool Word(const char* line, const char* end, std::string_view word) {
     return size_t(end - line) >= word.size() && std::memcmp(line, word.data(), word.size()) == 0;
 }
 
+// The arguments of a two-letter mnemonic, read from after it: a parse status. The command's code
+// is the row's; commands that share a form tell themselves apart by it.
+using ArgumentDecoder = int (*)(Reader& r, uint16_t code);
+
+// Forms several commands share.
+
+int BooleanArgument(Reader& r, uint16_t) {
+    int s = r.Boolean(r.a.value);
+    return s ? s : r.End();
+}
+
+int UnsignedArgument(Reader& r, uint16_t) {
+    int s = r.Unsigned(r.a.value);
+    return s ? s : r.End();
+}
+
+int RealArgument(Reader& r, uint16_t) {
+    int s = r.Real(r.a.x);
+    return s ? s : r.End();
+}
+
+int XyArguments(Reader& r, uint16_t) {
+    return r.XY();
+}
+
+int LineArgument(Reader& r, uint16_t) {
+    r.RestOfLine();
+    return 0;
+}
+
+int NoArgument(Reader& r, uint16_t) {
+    return r.End();
+}
+
+// Moves and arcs.
+
+int NewPosition(Reader& r, uint16_t) {
+    if (r.At() == '0' || r.At() == '1')
+        ++r.p;
+    return r.XY();
+}
+
+int ArcArguments(Reader& r, uint16_t) {
+    r.SkipBlanks();
+    if (r.At() == 'A') {
+        ++r.p;
+        r.a.letter = 'A';
+        int s = r.Real(r.a.x, r.a.hasX);
+        return s ? s : r.End();
+    }
+    return r.XY();
+}
+
+int PenSpeed(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    a.value = 0;
+    int s = r.Unsigned(a.value);
+    if (a.value == 0)
+        a.value = 2;
+    if (a.value > 8)
+        a.value = 8;
+    return s ? s : r.End();
+}
+
+// A real argument, fallback when none is given.
+int RealOr(Reader& r, double fallback) {
+    bool present = false;
+    int s = r.Real(r.a.x, present);
+    if (!present)
+        r.a.x = fallback;
+    return s ? s : r.End();
+}
+
+// An unsigned argument from lo to hi; the value already in a.value stands when none is given.
+int UnsignedWithin(Reader& r, uint16_t lo, uint16_t hi) {
+    int s = r.Unsigned(r.a.value);
+    if (s == 0)
+        s = r.End();
+    if (s == 0 && (r.a.value < lo || r.a.value > hi))
+        s = kParseBadValue;
+    return s;
+}
+
+// A factor from 0.01 to 9.99; 0 stands for 1 where zeroIsOne.
+int Factor(Reader& r, bool zeroIsOne) {
+    CommandArgs& a = r.a;
+    int s = r.Real(a.x);
+    if (s == 0 && zeroIsOne && a.x == 0)
+        a.x = 1;
+    if (s == 0 && (a.x < 0.01 || a.x > 9.99))
+        s = kParseBadValue;
+    return s ? s : r.End();
+}
+
+int Velocity(Reader& r, uint16_t) {
+    return RealOr(r, 4.0);
+}
+
+// The coordinate and line-type records.
+
+int ScaleArgument(Reader& r, uint16_t) {
+    return Factor(r, true);
+}
+
+int FactorArguments(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    int s = r.XY();
+    if (!a.hasX)
+        a.x = 1.0;
+    if (!a.hasY)
+        a.y = 1.0;
+    return s;
+}
+
+int LineTypeArgument(Reader& r, uint16_t) {
+    r.a.value = 1;
+    int s = r.Unsigned(r.a.value);
+    return s ? s : r.End();
+}
+
+int LineFactorArgument(Reader& r, uint16_t) {
+    return Factor(r, false);
+}
+
+// The text record.
+
+int TextHeightArgument(Reader& r, uint16_t) {
+    int s = r.Real(r.a.x);
+    if (s == 0)
+        s = r.End();
+    if (s == 0) {
+        double angle = r.in.Coordinate().angle;
+        double limit = (std::fabs(angle - 90) < 1e-9 || std::fabs(angle - 180) < 1e-9) ? 99.9 : 30;
+        if (r.a.x < 0.2 || r.a.x > limit)
+            s = kBadHeight;
+    }
+    return s;
+}
+
+int TextWidthArgument(Reader& r, uint16_t) {
+    return RealOr(r, 1.0);
+}
+
+int SlantArgument(Reader& r, uint16_t) {
+    r.a.value = 90;
+    return UnsignedWithin(r, 45, 135);
+}
+
+int DistanceArgument(Reader& r, uint16_t) {
+    int s = r.Signed(r.a.signed1);
+    if (s == 0)
+        s = r.End();
+    if (s == 0 && (r.a.signed1 < -99 || r.a.signed1 > 99))
+        s = kParseBadValue;
+    return s;
+}
+
+int DigitsArgument(Reader& r, uint16_t) {
+    if (!r.LineEnd() && !r.Digits(r.a.signed1))
+        return kParseSyntax;
+    return r.End();
+}
+
+int TabArguments(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    a.value = 3;
+    if (r.At() == '-' && r.At(1) == '-')
+        a.value = 4, r.p += 2;
+    else if (r.At() == '-')
+        a.value = 2, ++r.p;
+    else if (r.At() == '+')
+        a.value = 1, ++r.p;
+    bool present = false;
+    int s = r.Real(a.x, present);
+    if (!present)
+        a.x = -1.0;
+    if (s == 0 && a.x < 0 && present)
+        s = kParseBadValue;
+    return s ? s : r.End();
+}
+
+int ParagraphArguments(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    int s = 0;
+    char l = r.At();
+    if (l == 'A' || l == 'B' || l == 'C' || l == 'S') {
+        ++r.p;
+        a.letter = l;
+        s = r.Real(a.x);
+        if (s == 0 && (l == 'A' || l == 'C') && std::fabs(a.x) < 2)
+            s = kParseBadValue;
+        if (s == 0 && (l == 'B' || l == 'S') && (a.x < 1 || a.x > 200))
+            s = kParseBadValue;
+    } else if (l == 'L' || l == 'M' || l == 'R') {
+        ++r.p;
+        a.letter = l;
+    } else if (l == '0') {
+        ++r.p;
+    }
+    return s ? s : r.End();
+}
+
+int TextTypeArguments(Reader& r, uint16_t) {
+    if (r.LineEnd())
+        return kParseSyntax;
+    r.a.letter = r.At();
+    ++r.p;
+    if (r.a.letter == '1') {
+        for (int part = 0; part < 2; ++part) {
+            if (r.At() == '-')
+                ++r.p;
+            for (int k = 0; k < 2 && IsDigit(r.At()); ++k)
+                ++r.p;
+        }
+    }
+    return r.End();
+}
+
+int BlockNumberArguments(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    a.value = 1;
+    int s = r.Unsigned(a.value);
+    if (s == 0 && r.At() == ':') {
+        ++r.p;
+        if (r.At() == 'X') {
+            ++r.p;
+            s = r.Signed(a.signed1);
+        }
+        if (s == 0 && r.At() == 'Y') {
+            ++r.p;
+            s = r.Signed(a.signed2);
+        }
+    }
+    if (s == 0)
+        s = r.End();
+    if (s == 0 &&
+        (a.value > 99 || a.signed1 < -99 || a.signed1 > 99 || a.signed2 < -99 || a.signed2 > 99))
+        s = kParseBadValue;
+    return s;
+}
+
+int CharacterPlotArgument(Reader& r, uint16_t) {
+    int s = r.Boolean(r.a.value);
+    if (s == 0)
+        s = r.End();
+    if (s != 0) { // a malformed argument makes the line a no-op
+        r.RestOfLine();
+        return kParseIgnore;
+    }
+    return 0;
+}
+
+int LineDistanceArguments(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    char l = r.At();
+    if (l != 'A' && l != 'R')
+        return kParseSyntax;
+    ++r.p;
+    a.letter = l;
+    int s = r.Real(a.x, a.hasX);
+    if (s == 0 && a.hasX && l == 'A' && (a.x < -96 || a.x > 96))
+        s = kParseBadValue;
+    if (s == 0 && a.hasX && l == 'R' && (a.x < 0.01 || a.x > 9.99))
+        s = kParseBadValue;
+    return s ? s : r.End();
+}
+
+int FrameArgument(Reader& r, uint16_t) {
+    char l = r.At();
+    if (l == 'B' || l == 'C' || l == 'M' || l == 'R')
+        r.a.letter = l, ++r.p;
+    else if (l == '0')
+        ++r.p;
+    return r.End();
+}
+
+int FontArgument(Reader& r, uint16_t) {
+    r.a.value = 1000;
+    return UnsignedWithin(r, 1, UINT16_MAX);
+}
+
+// The font image's block headers and tables.
+
+int BlockHeaderArguments(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    uint32_t digit = 0;
+    if (r.Hex(digit, 1) != 1 || r.At() != '\r')
+        return kParseSyntax;
+    ++r.p;
+    if (!IsDigit(r.At()) || !IsDigit(r.At(1)))
+        return kParseSyntax;
+    a.value = static_cast<uint16_t>(digit);
+    a.value2 = static_cast<uint16_t>((r.At() - '0') * 10 + (r.At(1) - '0'));
+    r.p += 2;
+    if (r.LineEnd() || (++r.p, r.LineEnd()))
+        return kParseBadValue;
+    ++r.p;
+    r.RestOfLine();
+    if (a.textLength != 11 || (a.value2 != 0 && a.value2 != 10))
+        return kParseBadValue;
+    return 0;
+}
+
+int InitialisationArgument(Reader& r, uint16_t) {
+    return UnsignedWithin(r, 0, 999);
+}
+
+int TableAddresses(Reader& r, uint16_t) {
+    uint32_t first = 0, second = 0;
+    if (r.Hex(first, 4) != 4)
+        return kParseSyntax;
+    if (r.At() == ':') {
+        ++r.p;
+        if (r.Hex(second, 4) != 4)
+            return kParseSyntax;
+    }
+    r.a.address = first;
+    r.a.value = static_cast<uint16_t>(second);
+    return r.End();
+}
+
+int OptionalTableAddress(Reader& r, uint16_t) {
+    int n = r.Hex(r.a.address, 4);
+    if (n != 0 && n != 4)
+        return kParseSyntax;
+    r.a.value = n == 4;
+    return r.End();
+}
+
+int LongTableAddress(Reader& r, uint16_t code) {
+    CommandArgs& a = r.a;
+    int n = r.Hex(a.address, 5);
+    if (n == 0)
+        return kParseSyntax;
+    a.value = n == 5;
+    a.value2 = 100;
+    int s = 0;
+    if (code == kCodeIW && r.At() == ',') {
+        ++r.p;
+        s = r.Unsigned(a.value2);
+    }
+    return s ? s : r.End();
+}
+
+int SignedDigits(Reader& r, uint16_t) {
+    if (!r.Digits(r.a.signed1))
+        return kParseSyntax;
+    return r.End();
+}
+
+int AccessArgument(Reader& r, uint16_t) {
+    if (!r.Digits(r.a.signed1))
+        return kParseSyntax;
+    int16_t x = r.a.signed1;
+    int s = r.End();
+    if (s == 0 && x != 0 && x != 1 && x != 10 && x != 20 && x != 21 && x != 22)
+        s = kParseBadValue;
+    return s;
+}
+
+int DirectoryArguments(Reader& r, uint16_t) {
+    char l = r.At();
+    if (l == 'I' || l == 'T') {
+        r.a.letter = l;
+        ++r.p;
+        return r.End();
+    }
+    uint32_t first = 0;
+    if (r.Hex(first, 1) != 1 || r.Hex(r.a.address, 4) != 4)
+        return kParseSyntax;
+    r.a.value = static_cast<uint16_t>(first);
+    return r.End();
+}
+
+int DirectoryEntries(Reader& r, uint16_t) {
+    uint32_t n = 0;
+    if (r.Hex(n, 4) != 4)
+        return kParseSyntax;
+    size_t skip = size_t(n) * 12 + 13;
+    r.p = size_t(r.end - r.p) < skip ? r.end : r.p + skip;
+    return 0;
+}
+
+int DisplayLineArguments(Reader& r, uint16_t) {
+    int16_t first = 0, second = 1;
+    if (!r.Digits(first))
+        return kParseSyntax;
+    if (r.At() == '.') {
+        ++r.p;
+        if (!r.Digits(second))
+            return kParseSyntax;
+    }
+    int s = r.End();
+    if (s == 0 && (first >= 9 || second < 1 || second > 99))
+        s = kParseBadValue;
+    return s;
+}
+
+int MachineCommandArguments(Reader& r, uint16_t) {
+    char l = r.At();
+    if (l != 'P' && l != 'R' && l != 'U' && l != 'V' && l != 'W')
+        return kParseSyntax;
+    ++r.p;
+    if (r.At() != ':' && r.At() != '.' && r.At() != ' ')
+        return kParseSyntax;
+    ++r.p;
+    return UnsignedWithin(r, 1, UINT16_MAX);
+}
+
+int IgnoredAddress(Reader& r, uint16_t) {
+    uint32_t ignored;
+    r.Hex(ignored, 5);
+    return r.End();
+}
+
+// One-letter forms, tried before the words and mnemonics when what follows the letter fits.
+
+bool FitsMove(char next, bool lineEnds) {
+    return next == 'X' || next == 'Y' || next == '\r' || lineEnds;
+}
+bool FitsNoCapital(char next, bool) {
+    return !IsCapital(next);
+}
+bool FitsLineEnd(char next, bool) {
+    return next == '\r';
+}
+bool FitsAnything(char, bool) {
+    return true;
+}
+bool FitsAddress(char next, bool) {
+    return IsDigit(next) || (next >= 'A' && next <= 'F') || next == '\r';
+}
+
+int NoArgumentRead(Reader&, uint16_t) {
+    return 0;
+}
+
+int SubprogramArguments(Reader& r, uint16_t) {
+    CommandArgs& a = r.a;
+    if (r.in.memory.format == 2 && (r.flags & kRunFontMemory)) {
+        r.RestOfLine();
+        if (a.textLength == 0 || a.textLength > 12)
+            return kParseSyntax;
+        return 0;
+    }
+    int n = r.Hex(a.address, 5);
+    if (n == 0)
+        return kParseSyntax;
+    a.value = n == 5;
+    return r.End();
+}
+
+int JumpArguments(Reader& r, uint16_t) {
+    int n = r.Hex(r.a.address, 5);
+    r.a.value = n == 5;
+    r.a.value2 = n > 0;
+    return r.End();
+}
+
+struct LetterRow {
+    char letter;
+    uint16_t code;
+    bool (*fits)(char next, bool lineEnds);
+    ArgumentDecoder decode;
+};
+constexpr LetterRow kLetters[] = {
+    {'B', kCodeB, FitsMove, XyArguments},
+    {'S', kCodeS, FitsMove, XyArguments},
+    {'P', kCodeP, FitsNoCapital, UnsignedArgument},
+    {'E', kCodeE, FitsLineEnd, NoArgumentRead},
+    {'W', kCodeW, FitsLineEnd, NoArgumentRead},
+    {'%', kCodeLabel, FitsAnything, LineArgument},
+    {'J', kCodeJ, FitsAnything, SubprogramArguments},
+    {'G', kCodeG, FitsAddress, JumpArguments},
+};
+
+const LetterRow* FindLetterForm(char c0, char c1, bool lineEnds) {
+    for (const LetterRow& row : kLetters)
+        if (row.letter == c0)
+            return row.fits(c1, lineEnds) ? &row : nullptr;
+    return nullptr;
+}
+
+// Words of the program's structure, device dialogues and sets, each with the form it reads.
+struct WordForm {
+    std::string_view word;
+    uint16_t code;
+    enum Form : uint8_t { Bool, Line, Cr, Label, Unsigned, Keep } form;
+};
+constexpr WordForm kWords[] = {
+    {"WHILE", kCodeWHILE, WordForm::Bool},   {"WEND", kCodeWEND, WordForm::Cr},
+    {"WRITE", kCodeWRITE, WordForm::Line},   {"ELSE", kCodeELSE, WordForm::Cr},
+    {"GOTO", kCodeGOTO, WordForm::Label},    {"LOCAL ", kCodeLOCAL, WordForm::Line},
+    {"PERM ", kCodePERM, WordForm::Line},    {"DEL", kCodeDEL, WordForm::Line},
+    {"RND", kCodeRND, WordForm::Unsigned},   {"CAPS", kCodeCAPS, WordForm::Bool},
+    {"ESC ", kCodeESC, WordForm::Line},      {"ENC ", kCodeENC, WordForm::Line},
+    {"PBLK", kCodePBLK, WordForm::Line},     {"DBLK", kCodeDBLK, WordForm::Line},
+    {"VDIAG", kCodeVDIAG, WordForm::Cr},     {"CHOICE ", kCodeCHOICE, WordForm::Line},
+    {"FKEY ", kCodeFKEY, WordForm::Keep},    {"ANCH ", kCodeANCH, WordForm::Keep},
+    {"TABLE", kCodeTABLE, WordForm::Keep},   {"LVER", kCodeLVER, WordForm::Unsigned},
+    {"MESSG", kCodeMESSG, WordForm::Line},   {"PAUSE", kCodePAUSE, WordForm::Line},
+    {"POSIT", kCodePOSIT, WordForm::Line},   {"READ ", kCodeREAD, WordForm::Line},
+    {"REMOTE", kCodeREMOTE, WordForm::Line}, {"SDIAG", kCodeSDIAG, WordForm::Line},
+    {"SPARA", kCodeSPARA, WordForm::Line},   {"rr", kCodeRR, WordForm::Cr},
+    {"ww", kCodeWW, WordForm::Cr},
+};
+
+const WordForm* FindWord(char first, const char* line, const char* end) {
+    for (const WordForm& w : kWords)
+        if (w.word[0] == first && Word(line, end, w.word))
+            return &w;
+    return nullptr;
+}
+
+// The arguments of a word, read from after it.
+int WordArguments(Reader& r, const WordForm& w) {
+    CommandArgs& a = r.a;
+    switch (w.form) {
+    case WordForm::Bool: {
+        int s = r.Boolean(a.value);
+        return s ? s : r.End();
+    }
+    case WordForm::Line:
+        r.RestOfLine();
+        return 0;
+    case WordForm::Cr:
+        return r.End();
+    case WordForm::Label:
+        r.SkipBlanks();
+        if (r.At() != '%')
+            return kParseSyntax;
+        ++r.p;
+        r.RestOfLine();
+        if (a.textLength > 10)
+            a.textLength = 10;
+        return 0;
+    case WordForm::Unsigned: {
+        a.value = w.code == kCodeLVER ? 1 : 0;
+        int s = r.Unsigned(a.value);
+        if (s == 0)
+            s = r.End();
+        if (s == 0 && w.code == kCodeLVER && (a.value < 1 || a.value > 8))
+            s = kParseBadValue;
+        return s;
+    }
+    case WordForm::Keep:
+        return 0;
+    }
+    return 0;
+}
+
+struct MnemonicRow {
+    char first, second;
+    uint16_t code;
+    ArgumentDecoder decode;
+};
+
+// The two-letter mnemonics by family.
+constexpr MnemonicRow kMnemonics[] = {
+    // blocks and flags of the program
+    {'I', 'F', kCodeIF, BooleanArgument},
+    {'F', 'I', kCodeFI, NoArgument},
+    // moves, arcs and speed
+    {'R', 'P', kCodeRP, XyArguments},
+    {'C', 'C', kCodeCC, XyArguments},
+    {'N', 'P', kCodeNP, NewPosition},
+    {'C', 'L', kCodeCL, ArcArguments},
+    {'C', 'R', kCodeCR, ArcArguments},
+    {'P', 'S', kCodePS, PenSpeed},
+    {'V', 'S', kCodeVS, Velocity},
+    // coordinate and line-type records
+    {'R', 'T', kCodeRT, RealArgument},
+    {'S', 'C', kCodeSC, ScaleArgument},
+    {'T', 'R', kCodeTR, FactorArguments},
+    {'M', 'I', kCodeMI, BooleanArgument},
+    {'L', 'A', kCodeLA, LineTypeArgument},
+    {'L', 'S', kCodeLS, LineFactorArgument},
+    {'L', 'W', kCodeLW, LineFactorArgument},
+    // texts
+    {'T', '/', kCodeText, LineArgument},
+    {'D', '/', kCodeDSlash, LineArgument},
+    {'D', '%', kCodeDPercent, LineArgument},
+    {'W', '%', kCodeWPercent, LineArgument},
+    // the text record
+    {'T', 'H', kCodeTH, TextHeightArgument},
+    {'T', 'W', kCodeTW, TextWidthArgument},
+    {'T', 'A', kCodeTA, SlantArgument},
+    {'T', 'D', kCodeTD, DistanceArgument},
+    {'T', 'C', kCodeTC, DigitsArgument},
+    {'T', 'B', kCodeTB, TabArguments},
+    {'T', 'P', kCodeTP, ParagraphArguments},
+    {'T', 'T', kCodeTT, TextTypeArguments},
+    {'U', 'L', kCodeUL, BooleanArgument},
+    {'U', 'D', kCodeUD, RealArgument},
+    {'B', 'T', kCodeBT, BooleanArgument},
+    {'B', 'N', kCodeBN, BlockNumberArguments},
+    {'C', 'P', kCodeCP, CharacterPlotArgument},
+    {'S', 'P', kCodeSP, BooleanArgument},
+    {'P', 'R', kCodePR, BooleanArgument},
+    {'L', 'D', kCodeLD, LineDistanceArguments},
+    {'F', 'R', kCodeFR, FrameArgument},
+    {'C', 'T', kCodeCT, FontArgument},
+    // block headers and tables of the font image
+    {'N', 'C', kCodeNC, BlockHeaderArguments},
+    {'I', 'N', kCodeIN, InitialisationArgument},
+    {'I', 'T', kCodeIT, TableAddresses},
+    {'I', 'R', kCodeIR, TableAddresses},
+    {'I', 'K', kCodeIK, OptionalTableAddress},
+    {'I', 'U', kCodeIU, OptionalTableAddress},
+    {'I', 'S', kCodeIS, OptionalTableAddress},
+    {'I', 'W', kCodeIW, LongTableAddress},
+    {'K', 'P', kCodeKP, LongTableAddress},
+    {'I', 'C', kCodeIC, SignedDigits},
+    {'I', 'A', kCodeIA, AccessArgument},
+    {'D', 'I', kCodeDI, DirectoryArguments},
+    {'D', 'C', kCodeDC, DirectoryEntries},
+    // device settings and the rest, most of them read and passed over
+    {'A', 'S', kCodeAS, LineArgument},
+    {'D', 'L', kCodeDL, DisplayLineArguments},
+    {'D', 'M', kCodeDM, BooleanArgument},
+    {'I', 'H', kCodeIH, BooleanArgument},
+    {'K', 'M', kCodeKM, BooleanArgument},
+    {'M', 'O', kCodeMO, BooleanArgument},
+    {'S', 'M', kCodeSM, BooleanArgument},
+    {'S', 'N', kCodeSN, BooleanArgument},
+    {'I', 'V', kCodeIV, LineArgument},
+    {'P', 'N', kCodePN, LineArgument},
+    {'S', 'I', kCodeSI, LineArgument},
+    {'P', 'F', kCodePF, UnsignedArgument},
+    {'P', 'P', kCodePP, LineArgument},
+    {'M', 'S', kCodeMS, LineArgument},
+    {'R', 'M', kCodeRM, LineArgument},
+    {'R', 'S', kCodeRS, LineArgument},
+    {'M', 'C', kCodeMC, MachineCommandArguments},
+    {'X', 'C', kCodeXC, IgnoredAddress},
+};
+
+// The rows by their two characters (7-bit), one more than the row's place; 0 for none.
+struct MnemonicIndex {
+    uint8_t rowOf[128][128] = {};
+    constexpr MnemonicIndex() {
+        for (size_t i = 0; i < std::size(kMnemonics); ++i)
+            rowOf[uint8_t(kMnemonics[i].first)][uint8_t(kMnemonics[i].second)] = uint8_t(i + 1);
+    }
+};
+constexpr MnemonicIndex kMnemonicIndex;
+static_assert(std::size(kMnemonics) < 255);
+
+const MnemonicRow* FindMnemonic(char c0, char c1) {
+    const uint8_t x = uint8_t(c0), y = uint8_t(c1);
+    if (x >= 128 || y >= 128 || kMnemonicIndex.rowOf[x][y] == 0)
+        return nullptr;
+    return &kMnemonics[kMnemonicIndex.rowOf[x][y] - 1];
+}
+
 } // namespace
 
 int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, const char*& next) {
@@ -163,7 +820,7 @@ int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, c
     CommandArgs& a = *c.args;
     a = CommandArgs{};
     a.text = line;
-    Reader r{*this, line, end, a};
+    Reader r{*this, line, end, a, c.flags};
     code = 0;
     auto done = [&](uint16_t commandCode, int status) {
         code = commandCode;
@@ -175,87 +832,12 @@ int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, c
     const char c0 = r.At(0), c1 = r.At(1);
 
     // One-letter forms first.
-    switch (c0) {
-    case 'B':
-    case 'S':
-        if (c1 == 'X' || c1 == 'Y' || c1 == '\r' || line + 1 >= end) {
-            r.p = line + 1;
-            return done(c0 == 'B' ? kCodeB : kCodeS, r.XY());
-        }
-        break;
-    case 'P':
-        if (!IsCapital(c1)) {
-            r.p = line + 1;
-            int s = r.Unsigned(a.value);
-            return done(kCodeP, s ? s : r.End());
-        }
-        break;
-    case 'E':
-        if (c1 == '\r') {
-            r.p = line + 1;
-            return done(kCodeE, 0);
-        }
-        break;
-    case 'W':
-        if (c1 == '\r') {
-            r.p = line + 1;
-            return done(kCodeW, 0);
-        }
-        break;
-    case '%':
+    if (const LetterRow* row = FindLetterForm(c0, c1, line + 1 >= end)) {
         r.p = line + 1;
-        r.RestOfLine();
-        return done(kCodeLabel, 0);
-    case 'J': {
-        r.p = line + 1;
-        if (memory.format == 2 && (c.flags & kRunFontMemory)) {
-            r.RestOfLine();
-            if (a.textLength == 0 || a.textLength > 12)
-                return done(kCodeJ, kParseSyntax);
-            return done(kCodeJ, 0);
-        }
-        int n = r.Hex(a.address, 5);
-        if (n == 0)
-            return done(kCodeJ, kParseSyntax);
-        a.value = n == 5;
-        return done(kCodeJ, r.End());
-    }
-    case 'G':
-        if (IsDigit(c1) || (c1 >= 'A' && c1 <= 'F') || c1 == '\r') {
-            r.p = line + 1;
-            int n = r.Hex(a.address, 5);
-            a.value = n == 5;
-            a.value2 = n > 0;
-            return done(kCodeG, r.End());
-        }
-        break;
-    default:
-        break;
+        return done(row->code, row->decode(r, row->code));
     }
 
     // Words.
-    struct WordForm {
-        std::string_view word;
-        uint16_t code;
-        enum Form : uint8_t { Bool, Line, Cr, Label, Unsigned, Keep } form;
-    };
-    static const WordForm kWords[] = {
-        {"WHILE", kCodeWHILE, WordForm::Bool},   {"WEND", kCodeWEND, WordForm::Cr},
-        {"WRITE", kCodeWRITE, WordForm::Line},   {"ELSE", kCodeELSE, WordForm::Cr},
-        {"GOTO", kCodeGOTO, WordForm::Label},    {"LOCAL ", kCodeLOCAL, WordForm::Line},
-        {"PERM ", kCodePERM, WordForm::Line},    {"DEL", kCodeDEL, WordForm::Line},
-        {"RND", kCodeRND, WordForm::Unsigned},   {"CAPS", kCodeCAPS, WordForm::Bool},
-        {"ESC ", kCodeESC, WordForm::Line},      {"ENC ", kCodeENC, WordForm::Line},
-        {"PBLK", kCodePBLK, WordForm::Line},     {"DBLK", kCodeDBLK, WordForm::Line},
-        {"VDIAG", kCodeVDIAG, WordForm::Cr},     {"CHOICE ", kCodeCHOICE, WordForm::Line},
-        {"FKEY ", kCodeFKEY, WordForm::Keep},    {"ANCH ", kCodeANCH, WordForm::Keep},
-        {"TABLE", kCodeTABLE, WordForm::Keep},   {"LVER", kCodeLVER, WordForm::Unsigned},
-        {"MESSG", kCodeMESSG, WordForm::Line},   {"PAUSE", kCodePAUSE, WordForm::Line},
-        {"POSIT", kCodePOSIT, WordForm::Line},   {"READ ", kCodeREAD, WordForm::Line},
-        {"REMOTE", kCodeREMOTE, WordForm::Line}, {"SDIAG", kCodeSDIAG, WordForm::Line},
-        {"SPARA", kCodeSPARA, WordForm::Line},   {"rr", kCodeRR, WordForm::Cr},
-        {"ww", kCodeWW, WordForm::Cr},
-    };
     if (c0 == 'E' && Word(line, end, "ERR")) {
         lastError = 0;
         r.p = line + 3;
@@ -270,411 +852,15 @@ int Interpreter::Decode(ExecutionContext& c, const char* line, uint16_t& code, c
         }
         return done(kCodeNone, kParseIgnore);
     }
-    for (const WordForm& w : kWords) {
-        if (w.word[0] != c0 || !Word(line, end, w.word))
-            continue;
-        r.p = line + w.word.size();
-        switch (w.form) {
-        case WordForm::Bool: {
-            int s = r.Boolean(a.value);
-            return done(w.code, s ? s : r.End());
-        }
-        case WordForm::Line:
-            r.RestOfLine();
-            return done(w.code, 0);
-        case WordForm::Cr:
-            return done(w.code, r.End());
-        case WordForm::Label:
-            r.SkipBlanks();
-            if (r.At() != '%')
-                return done(w.code, kParseSyntax);
-            ++r.p;
-            r.RestOfLine();
-            if (a.textLength > 10)
-                a.textLength = 10;
-            return done(w.code, 0);
-        case WordForm::Unsigned: {
-            a.value = w.code == kCodeLVER ? 1 : 0;
-            int s = r.Unsigned(a.value);
-            if (s == 0)
-                s = r.End();
-            if (s == 0 && w.code == kCodeLVER && (a.value < 1 || a.value > 8))
-                s = kParseBadValue;
-            return done(w.code, s);
-        }
-        case WordForm::Keep:
-            return done(w.code, 0);
-        }
+    if (const WordForm* w = FindWord(c0, line, end)) {
+        r.p = line + w->word.size();
+        return done(w->code, WordArguments(r, *w));
     }
 
     // Two-letter mnemonics.
     r.p = line + 2;
-    const uint16_t m = static_cast<uint16_t>((uint8_t(c0) << 8) | uint8_t(c1));
-    auto two = [](char x, char y) { return static_cast<uint16_t>((uint8_t(x) << 8) | uint8_t(y)); };
-    bool present = false;
-    int s = 0;
-    switch (m) {
-    case two('I', 'F'): s = r.Boolean(a.value); return done(kCodeIF, s ? s : r.End());
-    case two('F', 'I'): return done(kCodeFI, r.End());
-    case two('R', 'P'): return done(kCodeRP, r.XY());
-    case two('C', 'C'): return done(kCodeCC, r.XY());
-    case two('N', 'P'):
-        if (r.At() == '0' || r.At() == '1')
-            ++r.p;
-        return done(kCodeNP, r.XY());
-    case two('C', 'L'):
-    case two('C', 'R'): {
-        const uint16_t cc = c1 == 'L' ? kCodeCL : kCodeCR;
-        r.SkipBlanks();
-        if (r.At() == 'A') {
-            ++r.p;
-            a.letter = 'A';
-            s = r.Real(a.x, a.hasX);
-            return done(cc, s ? s : r.End());
-        }
-        return done(cc, r.XY());
-    }
-    case two('P', 'S'):
-        a.value = 0;
-        s = r.Unsigned(a.value);
-        if (a.value == 0)
-            a.value = 2;
-        if (a.value > 8)
-            a.value = 8;
-        return done(kCodePS, s ? s : r.End());
-    case two('V', 'S'):
-        s = r.Real(a.x, present);
-        if (!present)
-            a.x = 4.0;
-        return done(kCodeVS, s ? s : r.End());
-    case two('R', 'T'):
-        s = r.Real(a.x);
-        return done(kCodeRT, s ? s : r.End());
-    case two('S', 'C'):
-        s = r.Real(a.x);
-        if (s == 0 && a.x == 0)
-            a.x = 1;
-        if (s == 0 && (a.x < 0.01 || a.x > 9.99))
-            s = kParseBadValue;
-        return done(kCodeSC, s ? s : r.End());
-    case two('T', 'R'):
-        s = r.XY();
-        if (!a.hasX)
-            a.x = 1.0;
-        if (!a.hasY)
-            a.y = 1.0;
-        return done(kCodeTR, s);
-    case two('M', 'I'): s = r.Boolean(a.value); return done(kCodeMI, s ? s : r.End());
-    case two('L', 'A'):
-        a.value = 1;
-        s = r.Unsigned(a.value);
-        return done(kCodeLA, s ? s : r.End());
-    case two('L', 'S'):
-    case two('L', 'W'):
-        s = r.Real(a.x);
-        if (s == 0 && (a.x < 0.01 || a.x > 9.99))
-            s = kParseBadValue;
-        return done(c1 == 'S' ? kCodeLS : kCodeLW, s ? s : r.End());
-    case two('T', '/'): r.RestOfLine(); return done(kCodeText, 0);
-    case two('D', '/'): r.RestOfLine(); return done(kCodeDSlash, 0);
-    case two('D', '%'): r.RestOfLine(); return done(kCodeDPercent, 0);
-    case two('W', '%'): r.RestOfLine(); return done(kCodeWPercent, 0);
-    case two('T', 'H'): {
-        s = r.Real(a.x);
-        if (s == 0)
-            s = r.End();
-        if (s == 0) {
-            double angle = Coordinate().angle;
-            double limit = (std::fabs(angle - 90) < 1e-9 || std::fabs(angle - 180) < 1e-9) ? 99.9 : 30;
-            if (a.x < 0.2 || a.x > limit)
-                s = kBadHeight;
-        }
-        return done(kCodeTH, s);
-    }
-    case two('T', 'W'):
-        s = r.Real(a.x, present);
-        if (!present)
-            a.x = 1.0;
-        return done(kCodeTW, s ? s : r.End());
-    case two('T', 'A'):
-        a.value = 90;
-        s = r.Unsigned(a.value);
-        if (s == 0)
-            s = r.End();
-        if (s == 0 && (a.value < 45 || a.value > 135))
-            s = kParseBadValue;
-        return done(kCodeTA, s);
-    case two('T', 'D'):
-        s = r.Signed(a.signed1);
-        if (s == 0)
-            s = r.End();
-        if (s == 0 && (a.signed1 < -99 || a.signed1 > 99))
-            s = kParseBadValue;
-        return done(kCodeTD, s);
-    case two('T', 'C'):
-        if (!r.LineEnd() && !r.Digits(a.signed1))
-            return done(kCodeTC, kParseSyntax);
-        return done(kCodeTC, r.End());
-    case two('T', 'B'):
-        a.value = 3;
-        if (r.At() == '-' && r.At(1) == '-')
-            a.value = 4, r.p += 2;
-        else if (r.At() == '-')
-            a.value = 2, ++r.p;
-        else if (r.At() == '+')
-            a.value = 1, ++r.p;
-        s = r.Real(a.x, present);
-        if (!present)
-            a.x = -1.0;
-        if (s == 0 && a.x < 0 && present)
-            s = kParseBadValue;
-        return done(kCodeTB, s ? s : r.End());
-    case two('T', 'P'): {
-        char l = r.At();
-        if (l == 'A' || l == 'B' || l == 'C' || l == 'S') {
-            ++r.p;
-            a.letter = l;
-            s = r.Real(a.x);
-            if (s == 0 && (l == 'A' || l == 'C') && std::fabs(a.x) < 2)
-                s = kParseBadValue;
-            if (s == 0 && (l == 'B' || l == 'S') && (a.x < 1 || a.x > 200))
-                s = kParseBadValue;
-        } else if (l == 'L' || l == 'M' || l == 'R') {
-            ++r.p;
-            a.letter = l;
-        } else if (l == '0') {
-            ++r.p;
-        }
-        return done(kCodeTP, s ? s : r.End());
-    }
-    case two('T', 'T'): {
-        if (r.LineEnd())
-            return done(kCodeTT, kParseSyntax);
-        a.letter = r.At();
-        ++r.p;
-        if (a.letter == '1') {
-            for (int part = 0; part < 2; ++part) {
-                if (r.At() == '-')
-                    ++r.p;
-                for (int k = 0; k < 2 && IsDigit(r.At()); ++k)
-                    ++r.p;
-            }
-        }
-        return done(kCodeTT, r.End());
-    }
-    case two('U', 'L'): s = r.Boolean(a.value); return done(kCodeUL, s ? s : r.End());
-    case two('U', 'D'): s = r.Real(a.x); return done(kCodeUD, s ? s : r.End());
-    case two('B', 'T'): s = r.Boolean(a.value); return done(kCodeBT, s ? s : r.End());
-    case two('B', 'N'): {
-        a.value = 1;
-        s = r.Unsigned(a.value);
-        if (s == 0 && r.At() == ':') {
-            ++r.p;
-            if (r.At() == 'X') {
-                ++r.p;
-                s = r.Signed(a.signed1);
-            }
-            if (s == 0 && r.At() == 'Y') {
-                ++r.p;
-                s = r.Signed(a.signed2);
-            }
-        }
-        if (s == 0)
-            s = r.End();
-        if (s == 0 && (a.value > 99 || a.signed1 < -99 || a.signed1 > 99 || a.signed2 < -99 ||
-                       a.signed2 > 99))
-            s = kParseBadValue;
-        return done(kCodeBN, s);
-    }
-    case two('C', 'P'):
-        s = r.Boolean(a.value);
-        if (s == 0)
-            s = r.End();
-        if (s != 0) { // a malformed argument makes the line a no-op
-            r.RestOfLine();
-            return done(kCodeCP, kParseIgnore);
-        }
-        return done(kCodeCP, 0);
-    case two('S', 'P'): s = r.Boolean(a.value); return done(kCodeSP, s ? s : r.End());
-    case two('P', 'R'): s = r.Boolean(a.value); return done(kCodePR, s ? s : r.End());
-    case two('L', 'D'): {
-        char l = r.At();
-        if (l != 'A' && l != 'R')
-            return done(kCodeLD, kParseSyntax);
-        ++r.p;
-        a.letter = l;
-        s = r.Real(a.x, a.hasX);
-        if (s == 0 && a.hasX && l == 'A' && (a.x < -96 || a.x > 96))
-            s = kParseBadValue;
-        if (s == 0 && a.hasX && l == 'R' && (a.x < 0.01 || a.x > 9.99))
-            s = kParseBadValue;
-        return done(kCodeLD, s ? s : r.End());
-    }
-    case two('F', 'R'): {
-        char l = r.At();
-        if (l == 'B' || l == 'C' || l == 'M' || l == 'R')
-            a.letter = l, ++r.p;
-        else if (l == '0')
-            ++r.p;
-        return done(kCodeFR, r.End());
-    }
-    case two('C', 'T'):
-        a.value = 1000;
-        s = r.Unsigned(a.value);
-        if (s == 0)
-            s = r.End();
-        if (s == 0 && a.value == 0)
-            s = kParseBadValue;
-        return done(kCodeCT, s);
-    case two('N', 'C'): {
-        uint32_t digit = 0;
-        if (r.Hex(digit, 1) != 1 || r.At() != '\r')
-            return done(kCodeNC, kParseSyntax);
-        ++r.p;
-        if (!IsDigit(r.At()) || !IsDigit(r.At(1)))
-            return done(kCodeNC, kParseSyntax);
-        a.value = static_cast<uint16_t>(digit);
-        a.value2 = static_cast<uint16_t>((r.At() - '0') * 10 + (r.At(1) - '0'));
-        r.p += 2;
-        if (r.LineEnd() || (++r.p, r.LineEnd()))
-            return done(kCodeNC, kParseBadValue);
-        ++r.p;
-        r.RestOfLine();
-        if (a.textLength != 11 || (a.value2 != 0 && a.value2 != 10))
-            return done(kCodeNC, kParseBadValue);
-        return done(kCodeNC, 0);
-    }
-    case two('I', 'N'):
-        s = r.Unsigned(a.value);
-        if (s == 0)
-            s = r.End();
-        if (s == 0 && a.value > 999)
-            s = kParseBadValue;
-        return done(kCodeIN, s);
-    case two('I', 'T'):
-    case two('I', 'R'): {
-        uint32_t first = 0, second = 0;
-        if (r.Hex(first, 4) != 4)
-            return done(c1 == 'T' ? kCodeIT : kCodeIR, kParseSyntax);
-        if (r.At() == ':') {
-            ++r.p;
-            if (r.Hex(second, 4) != 4)
-                return done(c1 == 'T' ? kCodeIT : kCodeIR, kParseSyntax);
-        }
-        a.address = first;
-        a.value = static_cast<uint16_t>(second);
-        return done(c1 == 'T' ? kCodeIT : kCodeIR, r.End());
-    }
-    case two('I', 'K'):
-    case two('I', 'U'):
-    case two('I', 'S'): {
-        const uint16_t cc = c1 == 'K' ? kCodeIK : (c1 == 'U' ? kCodeIU : kCodeIS);
-        int n = r.Hex(a.address, 4);
-        if (n != 0 && n != 4)
-            return done(cc, kParseSyntax);
-        a.value = n == 4;
-        return done(cc, r.End());
-    }
-    case two('I', 'W'):
-    case two('K', 'P'): {
-        const uint16_t cc = c0 == 'I' ? kCodeIW : kCodeKP;
-        int n = r.Hex(a.address, 5);
-        if (n == 0)
-            return done(cc, kParseSyntax);
-        a.value = n == 5;
-        a.value2 = 100;
-        if (cc == kCodeIW && r.At() == ',') {
-            ++r.p;
-            s = r.Unsigned(a.value2);
-        }
-        return done(cc, s ? s : r.End());
-    }
-    case two('I', 'C'):
-        if (!r.Digits(a.signed1))
-            return done(kCodeIC, kParseSyntax);
-        return done(kCodeIC, r.End());
-    case two('I', 'A'): {
-        if (!r.Digits(a.signed1))
-            return done(kCodeIA, kParseSyntax);
-        int16_t x = a.signed1;
-        s = r.End();
-        if (s == 0 && x != 0 && x != 1 && x != 10 && x != 20 && x != 21 && x != 22)
-            s = kParseBadValue;
-        return done(kCodeIA, s);
-    }
-    case two('D', 'I'): {
-        char l = r.At();
-        if (l == 'I' || l == 'T') {
-            a.letter = l;
-            ++r.p;
-            return done(kCodeDI, r.End());
-        }
-        uint32_t first = 0;
-        if (r.Hex(first, 1) != 1 || r.Hex(a.address, 4) != 4)
-            return done(kCodeDI, kParseSyntax);
-        a.value = static_cast<uint16_t>(first);
-        return done(kCodeDI, r.End());
-    }
-    case two('D', 'C'): {
-        uint32_t n = 0;
-        if (r.Hex(n, 4) != 4)
-            return done(kCodeDC, kParseSyntax);
-        size_t skip = size_t(n) * 12 + 13;
-        r.p = size_t(end - r.p) < skip ? end : r.p + skip;
-        return done(kCodeDC, 0);
-    }
-    case two('A', 'S'): r.RestOfLine(); return done(kCodeAS, 0);
-    case two('D', 'L'): {
-        int16_t first = 0, second = 1;
-        if (!r.Digits(first))
-            return done(kCodeDL, kParseSyntax);
-        if (r.At() == '.') {
-            ++r.p;
-            if (!r.Digits(second))
-                return done(kCodeDL, kParseSyntax);
-        }
-        s = r.End();
-        if (s == 0 && (first >= 9 || second < 1 || second > 99))
-            s = kParseBadValue;
-        return done(kCodeDL, s);
-    }
-    case two('D', 'M'): s = r.Boolean(a.value); return done(kCodeDM, s ? s : r.End());
-    case two('I', 'H'): s = r.Boolean(a.value); return done(kCodeIH, s ? s : r.End());
-    case two('K', 'M'): s = r.Boolean(a.value); return done(kCodeKM, s ? s : r.End());
-    case two('M', 'O'): s = r.Boolean(a.value); return done(kCodeMO, s ? s : r.End());
-    case two('S', 'M'): s = r.Boolean(a.value); return done(kCodeSM, s ? s : r.End());
-    case two('S', 'N'): s = r.Boolean(a.value); return done(kCodeSN, s ? s : r.End());
-    case two('I', 'V'): r.RestOfLine(); return done(kCodeIV, 0);
-    case two('P', 'N'): r.RestOfLine(); return done(kCodePN, 0);
-    case two('S', 'I'): r.RestOfLine(); return done(kCodeSI, 0);
-    case two('P', 'F'): s = r.Unsigned(a.value); return done(kCodePF, s ? s : r.End());
-    case two('P', 'P'): r.RestOfLine(); return done(kCodePP, 0);
-    case two('M', 'S'): r.RestOfLine(); return done(kCodeMS, 0);
-    case two('R', 'M'):
-    case two('R', 'S'): r.RestOfLine(); return done(c1 == 'M' ? kCodeRM : kCodeRS, 0);
-    case two('M', 'C'): {
-        char l = r.At();
-        if (l != 'P' && l != 'R' && l != 'U' && l != 'V' && l != 'W')
-            return done(kCodeMC, kParseSyntax);
-        ++r.p;
-        if (r.At() != ':' && r.At() != '.' && r.At() != ' ')
-            return done(kCodeMC, kParseSyntax);
-        ++r.p;
-        s = r.Unsigned(a.value);
-        if (s == 0)
-            s = r.End();
-        if (s == 0 && a.value == 0)
-            s = kParseBadValue;
-        return done(kCodeMC, s);
-    }
-    case two('X', 'C'): {
-        uint32_t ignored;
-        r.Hex(ignored, 5);
-        return done(kCodeXC, r.End());
-    }
-    default:
-        break;
-    }
+    if (const MnemonicRow* row = FindMnemonic(c0, c1))
+        return done(row->code, row->decode(r, row->code));
 
     // Unknown: skip the line.
     const void* cr = std::memchr(line, '\r', std::min<size_t>(end - line, kMaxLineSearch + 1));

@@ -135,296 +135,485 @@ uint16_t Interpreter::Assign(const char* line, const char* end) {
     return kResultOk;
 }
 
-uint16_t Interpreter::Execute(ExecutionContext& c) {
-    const CommandArgs& a = *c.args;
-    const bool fontContext = (c.flags & kRunFontMemory) != 0;
-    const TransformRecord* moveRecord = fontContext ? &records.character : &records.size;
-    const CoordinateRecord* below = CoordinateBelow();
-    CoordinateRecord& coord = Coordinate();
-    auto underline = [this] {
-        if (text.flags & kTextUL)
-            renderer->CompleteUnderline();
-    };
-    switch (c.code) {
-    case kCodeP:
-        if (a.value != 0) {
-            engine.SetPenMode(3);
-        } else {
-            engine.SetPenMode(0);
-            engine.FlushPlot();
-        }
-        return 0;
-    case kCodeB: {
-        const PlotterKind& kind = PlotterKindRow(plotterKind);
-        PlotPoint target;
-        if (!TruncateFine(a.x * kind.x * kFinePerMm, target.x) ||
-            !TruncateFine(a.y * kind.y * kFinePerMm, target.y))
-            return kResultBadParameter;
-        return engine.MoveAbsolute(target) == 0 ? 0 : kResultBadParameter;
+namespace {
+
+// What a command's handler works on: the interpreter, the running context and its decoded
+// arguments, and the records the command's moves and settings refer to.
+struct CommandStep {
+    Interpreter& in;
+    ExecutionContext& c;
+    const CommandArgs& a;
+    bool fontContext;
+    const TransformRecord* moveRecord;
+    const CoordinateRecord* below;
+    CoordinateRecord& coord;
+
+    // An underlined run ends where the pen leaves the baseline.
+    void EndUnderline() const {
+        if (in.text.flags & kTextUL)
+            in.renderer->CompleteUnderline();
     }
-    case kCodeS:
-        underline();
-        return engine.MoveUser({a.x, a.y}, moveRecord) == 0 ? 0 : kResultBadParameter;
-    case kCodeCC:
-        engine.SetArcCenter({a.x, a.y});
+};
+
+using CommandHandler = uint16_t (*)(CommandStep&);
+
+// Moves and arcs through the geometry engine.
+
+uint16_t Pen(CommandStep& s) {
+    if (s.a.value != 0) {
+        s.in.engine.SetPenMode(3);
+    } else {
+        s.in.engine.SetPenMode(0);
+        s.in.engine.FlushPlot();
+    }
+    return 0;
+}
+
+uint16_t MoveAbsolute(CommandStep& s) {
+    const PlotterKind& kind = PlotterKindRow(s.in.plotterKind);
+    PlotPoint target;
+    if (!TruncateFine(s.a.x * kind.x * kFinePerMm, target.x) ||
+        !TruncateFine(s.a.y * kind.y * kFinePerMm, target.y))
+        return kResultBadParameter;
+    return s.in.engine.MoveAbsolute(target) == 0 ? 0 : kResultBadParameter;
+}
+
+uint16_t MoveRelative(CommandStep& s) {
+    s.EndUnderline();
+    return s.in.engine.MoveUser({s.a.x, s.a.y}, s.moveRecord) == 0 ? 0 : kResultBadParameter;
+}
+
+uint16_t ArcCenter(CommandStep& s) {
+    s.in.engine.SetArcCenter({s.a.x, s.a.y});
+    return 0;
+}
+
+uint16_t Arc(CommandStep& s) {
+    s.EndUnderline();
+    if (s.a.letter == 'A')
+        s.in.engine.SetArcSweep(s.a.x);
+    else
+        s.in.engine.SetArcEnd({s.a.x, s.a.y});
+    return s.in.engine.DrawArc(s.c.code == kCodeCL ? 1 : -1, s.moveRecord) == 0
+               ? 0
+               : kResultBadParameter;
+}
+
+uint16_t PenSpeed(CommandStep& s) {
+    s.in.writer.SetSpeed(s.a.value);
+    return 0;
+}
+
+uint16_t Velocity(CommandStep& s) {
+    s.in.writer.SetSpeedFromVelocity(s.a.x);
+    return 0;
+}
+
+// The coordinate record: rotation, scale, factors and mirroring, relative to the record below.
+
+uint16_t Rotate(CommandStep& s) {
+    s.EndUnderline();
+    double angle = s.a.x + (s.below ? s.below->angle : 0.0);
+    if (!std::isfinite(angle))
+        return kResultBadParameter;
+    angle = std::fmod(angle, 360.0);
+    while (angle < 0)
+        angle += 360;
+    while (angle >= 360)
+        angle -= 360;
+    if (Near(angle, s.coord.angle))
         return 0;
-    case kCodeCL:
-    case kCodeCR:
-        underline();
-        if (a.letter == 'A')
-            engine.SetArcSweep(a.x);
-        else
-            engine.SetArcEnd({a.x, a.y});
-        return engine.DrawArc(c.code == kCodeCL ? 1 : -1, moveRecord) == 0 ? 0
-                                                                            : kResultBadParameter;
-    case kCodePS:
-        writer.SetSpeed(a.value);
+    s.coord.angle = angle;
+    s.in.ApplyContext();
+    return 0;
+}
+
+// In a font's programs SC and TR set the glyph unit from the character set's units.
+void SetGlyphUnits(Interpreter& in, double x, double y) {
+    in.text.glyphUnitX = x * in.memory.set.unitX;
+    in.text.glyphUnitY = y * in.memory.set.unitY;
+}
+
+uint16_t Scale(CommandStep& s) {
+    Interpreter& in = s.in;
+    if (s.fontContext) {
+        SetGlyphUnits(in, s.a.x, s.a.x);
+        in.ApplyContext();
         return 0;
-    case kCodeVS:
-        writer.SetSpeedFromVelocity(a.x);
+    }
+    double scale = s.a.x * (s.below ? s.below->scale : 1.0);
+    if (Near(scale, s.coord.scale))
         return 0;
-    case kCodeRT: {
-        underline();
-        double angle = a.x + (below ? below->angle : 0.0);
-        if (!std::isfinite(angle))
-            return kResultBadParameter;
-        angle = std::fmod(angle, 360.0);
-        while (angle < 0)
-            angle += 360;
-        while (angle >= 360)
-            angle -= 360;
-        if (Near(angle, coord.angle))
+    s.coord.scale = scale;
+    in.ApplyContext();
+    return 0;
+}
+
+uint16_t Factors(CommandStep& s) {
+    Interpreter& in = s.in;
+    if (s.fontContext) {
+        SetGlyphUnits(in, s.a.x, s.a.y);
+    } else {
+        double fx = s.a.x * (s.below ? s.below->factorX : 1.0);
+        double fy = s.a.y * (s.below ? s.below->factorY : 1.0);
+        if (Near(fx, s.coord.factorX) && Near(fy, s.coord.factorY))
             return 0;
-        coord.angle = angle;
-        ApplyContext();
-        return 0;
+        s.coord.factorX = fx;
+        s.coord.factorY = fy;
     }
-    case kCodeSC: {
-        if (fontContext) {
-            text.glyphUnitX = a.x * memory.set.unitX;
-            text.glyphUnitY = a.x * memory.set.unitY;
-            ApplyContext();
-            return 0;
-        }
-        double scale = a.x * (below ? below->scale : 1.0);
-        if (Near(scale, coord.scale))
-            return 0;
-        coord.scale = scale;
-        ApplyContext();
+    in.ApplyContext();
+    return 0;
+}
+
+uint16_t Mirror(CommandStep& s) {
+    uint8_t mirror = static_cast<uint8_t>((s.a.value != 0) != (s.below && s.below->mirror));
+    if (mirror == s.coord.mirror)
         return 0;
-    }
-    case kCodeTR:
-        if (fontContext) {
-            text.glyphUnitX = a.x * memory.set.unitX;
-            text.glyphUnitY = a.y * memory.set.unitY;
-        } else {
-            double fx = a.x * (below ? below->factorX : 1.0);
-            double fy = a.y * (below ? below->factorY : 1.0);
-            if (Near(fx, coord.factorX) && Near(fy, coord.factorY))
-                return 0;
-            coord.factorX = fx;
-            coord.factorY = fy;
-        }
-        ApplyContext();
+    s.coord.mirror = mirror;
+    s.in.ApplyContext();
+    return 0;
+}
+
+// The line-type record.
+
+uint16_t LineType(CommandStep& s) {
+    LineTypeRecord& lineType = s.in.lineType;
+    if (s.a.value == uint16_t(lineType.type))
         return 0;
-    case kCodeMI: {
-        uint8_t mirror = static_cast<uint8_t>((a.value != 0) != (below && below->mirror));
-        if (mirror == coord.mirror)
-            return 0;
-        coord.mirror = mirror;
-        ApplyContext();
+    lineType.type = static_cast<int16_t>(s.a.value);
+    s.in.ApplyContext();
+    return 0;
+}
+
+uint16_t LineFactor(CommandStep& s) {
+    LineTypeRecord& lineType = s.in.lineType;
+    double& field = s.c.code == kCodeLS ? lineType.elementFactor : lineType.patternFactor;
+    if (Near(field, s.a.x))
         return 0;
-    }
-    case kCodeLA:
-        if (a.value == uint16_t(lineType.type))
-            return 0;
-        lineType.type = static_cast<int16_t>(a.value);
-        ApplyContext();
-        return 0;
-    case kCodeLS:
-    case kCodeLW: {
-        double& field = c.code == kCodeLS ? lineType.elementFactor : lineType.patternFactor;
-        if (Near(field, a.x))
-            return 0;
-        field = a.x;
-        ApplyContext();
-        return 0;
-    }
-    case kCodeText:
-        for (size_t i = 0; i < a.textLength; ++i)
-            if (int r = renderer->DrawChar(c, static_cast<uint8_t>(a.text[i])))
-                return static_cast<uint16_t>(r);
-        return 0;
-    case kCodeWRITE: {
-        const char* p = a.text;
-        const char* end = a.text + a.textLength;
-        while (p < end && *p == ' ')
-            ++p;
-        std::string out;
-        if (p < end && (*p == '&' || *p == '"')) {
-            uint16_t r = static_cast<uint16_t>(EvaluateString(p, c.memoryEnd, out));
-            if (r)
-                return r;
-        } else {
-            double v = 0;
-            int r = EvaluateNumber(p, c.memoryEnd, v);
-            if (r == kParseUnknownVar)
-                return kResultUnknownVariable;
-            if (r != kParseOk)
-                return kResultSyntax;
-            std::string_view format;
-            if (p < end && *p == '%') {
-                const char* f = ++p;
-                while (p < end && *p != ' ')
-                    ++p;
-                format = std::string_view(f, p - f);
-            }
-            if (!FormatNumber(v, format, out))
-                return kResultSyntax;
-        }
-        for (char ch : out)
-            if (int r = renderer->DrawChar(c, static_cast<uint8_t>(ch)))
-                return static_cast<uint16_t>(r);
-        return 0;
-    }
-    case kCodeTH:
-        if (Near(a.x, text.height))
-            return 0;
-        text.height = a.x;
-        ApplyContext();
-        renderer->HeightChanged();
-        return 0;
-    case kCodeTW:
-        if (Near(a.x, text.widthFactor))
-            return 0;
-        text.widthFactor = a.x;
-        ApplyContext();
-        return 0;
-    case kCodeTA: {
-        uint16_t old = text.slant;
-        uint16_t slant = static_cast<uint16_t>(a.value * 100);
-        text.slant = slant;
-        ApplyContext();
-        if (slant > old) {
-            constexpr double toRad = kPi / 180.0;
-            double dx = (std::tan((90.0 - old / 100.0) * toRad) -
-                         std::tan((90.0 - slant / 100.0) * toRad)) *
-                        text.height * coord.scale;
-            engine.MoveUser({dx, 0}, &records.plot);
-        }
-        return 0;
-    }
-    case kCodeTD:
-        text.charDistance = a.signed1;
-        return 0;
-    case kCodeTB:
-        return static_cast<uint16_t>(renderer->TabStop(a.value, a.x));
-    case kCodeTP:
-        hooks::ParagraphCommand(a.letter);
-        return 0;
-    case kCodeUL:
-        if (!a.value)
-            underline(); // the run ends here
-        text.flags = a.value ? (text.flags | kTextUL) : (text.flags & ~kTextUL);
-        return 0;
-    case kCodeUD:
-        renderer->SetUnderlineOffset(a.x);
-        return 0;
-    case kCodeBT:
-        if (a.value) {
-            text.flags |= kTextBT;
-            text.blockStart = engine.GetPosition();
-        } else {
-            text.flags &= ~kTextBT;
-        }
-        renderer->BlockChanged(a.value != 0);
-        return 0;
-    case kCodeBN:
-        text.blockNumber = a.value > 0 ? a.value - 1 : 0;
-        text.blockX = a.signed1;
-        text.blockY = a.signed2;
-        return 0;
-    case kCodeCP:
-    case kCodeSP:
-    case kCodePR: {
-        uint16_t bit = c.code == kCodeCP ? kTextCP : (c.code == kCodeSP ? kTextSP : kTextPR);
-        text.flags = a.value ? (text.flags | bit) : (text.flags & ~bit);
-        return 0;
-    }
-    case kCodeLD:
-        if (a.letter == 'A') {
-            text.flags |= kTextLineDistanceAbsolute;
-            if (a.hasX)
-                text.lineDistanceAbsolute = a.x;
-        } else {
-            text.flags &= ~kTextLineDistanceAbsolute;
-            if (a.hasX)
-                text.lineDistanceRelative = a.x;
-        }
-        return 0;
-    case kCodeFR: {
-        int kind = a.letter == 'B' ? 2 : a.letter == 'C' ? 3 : a.letter == 'R' ? 1 : a.letter == 'M' ? 5 : 0;
-        return static_cast<uint16_t>(renderer->Frame(kind));
-    }
-    case kCodeCT: {
-        int r = renderer->LoadFont(a.value & 0xFF);
-        if (r == 0)
-            r = SelectCharacterSet(1);
-        if (r != 0) {
-            renderer->LoadFont(-1); // the previous font again
-            SelectCharacterSet(1);
+    field = s.a.x;
+    s.in.ApplyContext();
+    return 0;
+}
+
+// Text through the renderer.
+
+uint16_t DrawText(CommandStep& s, std::string_view text) {
+    for (char ch : text)
+        if (int r = s.in.renderer->DrawChar(s.c, static_cast<uint8_t>(ch)))
             return static_cast<uint16_t>(r);
+    return 0;
+}
+
+uint16_t Text(CommandStep& s) {
+    return DrawText(s, std::string_view(s.a.text, s.a.textLength));
+}
+
+uint16_t Write(CommandStep& s) {
+    Interpreter& in = s.in;
+    const char* p = s.a.text;
+    const char* end = s.a.text + s.a.textLength;
+    while (p < end && *p == ' ')
+        ++p;
+    std::string out;
+    if (p < end && (*p == '&' || *p == '"')) {
+        uint16_t r = static_cast<uint16_t>(in.EvaluateString(p, s.c.memoryEnd, out));
+        if (r)
+            return r;
+    } else {
+        double v = 0;
+        int r = in.EvaluateNumber(p, s.c.memoryEnd, v);
+        if (r == kParseUnknownVar)
+            return kResultUnknownVariable;
+        if (r != kParseOk)
+            return kResultSyntax;
+        std::string_view format;
+        if (p < end && *p == '%') {
+            const char* f = ++p;
+            while (p < end && *p != ' ')
+                ++p;
+            format = std::string_view(f, p - f);
         }
-        text.fontChanged = 1;
-        return 0;
+        if (!FormatNumber(v, format, out))
+            return kResultSyntax;
     }
-    case kCodeRND:
-        random.Seed(a.value);
+    return DrawText(s, out);
+}
+
+// The text record.
+
+uint16_t TextHeight(CommandStep& s) {
+    Interpreter& in = s.in;
+    if (Near(s.a.x, in.text.height))
         return 0;
-    case kCodeESC:
-        return ApplySetList(a.Text(), escapeSets, 3, true);
-    case kCodeENC:
-        return ApplySetList(a.Text(), encodeSets, 3, true);
-    case kCodePBLK:
-        return ApplySetList(a.Text(), &printBlocks, 1, false);
-    case kCodeDBLK:
-        return ApplySetList(a.Text(), &dataBlocks, 1, false);
-    case kCodeAS:
-        return kResultIncompatible;
-    case kCodeJ:
-        return CallSubprogram(c);
-    case kCodeG:
-        return JumpInMemory(c);
-    case kCodeVDIAG: {
-        for (int i = 0; i < VariableStore::kSlots; ++i) {
-            if (hooks::EscapePressed())
-                break;
-            const VariableStore::Slot& s = variables.At(i);
-            bool used = i < variables.LocalCount() || i > variables.NextFree();
-            if (!used || s.type == 0)
-                continue;
-            std::string name(s.name, strnlen(s.name, VariableStore::kNameLength));
-            const char* scope = i < variables.LocalCount()
-                                    ? "LOCAL"
-                                    : (i > variables.PermBoundary() ? "PERM" : "GLOBAL");
-            RunProgram("READ " + name + " " + scope + "\rE\r");
-        }
+    in.text.height = s.a.x;
+    in.ApplyContext();
+    in.renderer->HeightChanged();
+    return 0;
+}
+
+uint16_t TextWidth(CommandStep& s) {
+    Interpreter& in = s.in;
+    if (Near(s.a.x, in.text.widthFactor))
         return 0;
+    in.text.widthFactor = s.a.x;
+    in.ApplyContext();
+    return 0;
+}
+
+uint16_t TextSlant(CommandStep& s) {
+    Interpreter& in = s.in;
+    uint16_t old = in.text.slant;
+    uint16_t slant = static_cast<uint16_t>(s.a.value * 100);
+    in.text.slant = slant;
+    in.ApplyContext();
+    if (slant > old) {
+        constexpr double toRad = kPi / 180.0;
+        double dx =
+            (std::tan((90.0 - old / 100.0) * toRad) - std::tan((90.0 - slant / 100.0) * toRad)) *
+            in.text.height * s.coord.scale;
+        in.engine.MoveUser({dx, 0}, &in.records.plot);
     }
-    case kCodeNC:
-    case kCodeIN:
-    case kCodeIT:
-    case kCodeIR:
-    case kCodeIK:
-    case kCodeIU:
-    case kCodeIW:
-    case kCodeKP:
-    case kCodeIC:
-    case kCodeDI:
-        return ExecuteHeader(c);
-    default:
+    return 0;
+}
+
+uint16_t CharacterDistance(CommandStep& s) {
+    s.in.text.charDistance = s.a.signed1;
+    return 0;
+}
+
+uint16_t Tabulator(CommandStep& s) {
+    return static_cast<uint16_t>(s.in.renderer->TabStop(s.a.value, s.a.x));
+}
+
+uint16_t Paragraph(CommandStep& s) {
+    hooks::ParagraphCommand(s.a.letter);
+    return 0;
+}
+
+uint16_t Underline(CommandStep& s) {
+    TextRecord& text = s.in.text;
+    if (!s.a.value)
+        s.EndUnderline(); // the run ends here
+    text.flags = s.a.value ? (text.flags | kTextUL) : (text.flags & ~kTextUL);
+    return 0;
+}
+
+uint16_t UnderlineOffset(CommandStep& s) {
+    s.in.renderer->SetUnderlineOffset(s.a.x);
+    return 0;
+}
+
+uint16_t Block(CommandStep& s) {
+    TextRecord& text = s.in.text;
+    if (s.a.value) {
+        text.flags |= kTextBT;
+        text.blockStart = s.in.engine.GetPosition();
+    } else {
+        text.flags &= ~kTextBT;
+    }
+    s.in.renderer->BlockChanged(s.a.value != 0);
+    return 0;
+}
+
+uint16_t BlockNumber(CommandStep& s) {
+    TextRecord& text = s.in.text;
+    text.blockNumber = s.a.value > 0 ? s.a.value - 1 : 0;
+    text.blockX = s.a.signed1;
+    text.blockY = s.a.signed2;
+    return 0;
+}
+
+uint16_t TextFlag(CommandStep& s) {
+    TextRecord& text = s.in.text;
+    uint16_t bit = s.c.code == kCodeCP ? kTextCP : (s.c.code == kCodeSP ? kTextSP : kTextPR);
+    text.flags = s.a.value ? (text.flags | bit) : (text.flags & ~bit);
+    return 0;
+}
+
+uint16_t LineDistance(CommandStep& s) {
+    TextRecord& text = s.in.text;
+    if (s.a.letter == 'A') {
+        text.flags |= kTextLineDistanceAbsolute;
+        if (s.a.hasX)
+            text.lineDistanceAbsolute = s.a.x;
+    } else {
+        text.flags &= ~kTextLineDistanceAbsolute;
+        if (s.a.hasX)
+            text.lineDistanceRelative = s.a.x;
+    }
+    return 0;
+}
+
+uint16_t TextFrame(CommandStep& s) {
+    const char l = s.a.letter;
+    int kind = l == 'B' ? 2 : l == 'C' ? 3 : l == 'R' ? 1 : l == 'M' ? 5 : 0;
+    return static_cast<uint16_t>(s.in.renderer->Frame(kind));
+}
+
+uint16_t ChangeFont(CommandStep& s) {
+    Interpreter& in = s.in;
+    int r = in.renderer->LoadFont(s.a.value & 0xFF);
+    if (r == 0)
+        r = in.SelectCharacterSet(1);
+    if (r != 0) {
+        in.renderer->LoadFont(-1); // the previous font again
+        in.SelectCharacterSet(1);
+        return static_cast<uint16_t>(r);
+    }
+    in.text.fontChanged = 1;
+    return 0;
+}
+
+// Key and block sets.
+
+uint16_t EscapeSets(CommandStep& s) {
+    return ApplySetList(s.a.Text(), s.in.escapeSets, 3, true);
+}
+uint16_t EncodeSets(CommandStep& s) {
+    return ApplySetList(s.a.Text(), s.in.encodeSets, 3, true);
+}
+uint16_t PrintBlocks(CommandStep& s) {
+    return ApplySetList(s.a.Text(), &s.in.printBlocks, 1, false);
+}
+uint16_t DataBlocks(CommandStep& s) {
+    return ApplySetList(s.a.Text(), &s.in.dataBlocks, 1, false);
+}
+
+// Program flow, seeds and diagnostics.
+
+uint16_t RandomSeed(CommandStep& s) {
+    s.in.random.Seed(s.a.value);
+    return 0;
+}
+
+uint16_t Incompatible(CommandStep&) {
+    return kResultIncompatible;
+}
+
+uint16_t Subprogram(CommandStep& s) {
+    return s.in.CallSubprogram(s.c);
+}
+
+uint16_t Jump(CommandStep& s) {
+    return s.in.JumpInMemory(s.c);
+}
+
+uint16_t VariableDiagnosis(CommandStep& s) {
+    VariableStore& variables = s.in.variables;
+    for (int i = 0; i < VariableStore::kSlots; ++i) {
+        if (hooks::EscapePressed())
+            break;
+        const VariableStore::Slot& slot = variables.At(i);
+        bool used = i < variables.LocalCount() || i > variables.NextFree();
+        if (!used || slot.type == 0)
+            continue;
+        std::string name(slot.name, strnlen(slot.name, VariableStore::kNameLength));
+        const char* scope = i < variables.LocalCount()
+                                ? "LOCAL"
+                                : (i > variables.PermBoundary() ? "PERM" : "GLOBAL");
+        s.in.RunProgram("READ " + name + " " + scope + "\rE\r");
+    }
+    return 0;
+}
+
+// The font image's block headers.
+
+uint16_t Header(CommandStep& s) {
+    return s.in.ExecuteHeader(s.c);
+}
+
+// The handlers by family; a command not listed is accepted without effect.
+struct HandlerRow {
+    uint16_t code;
+    CommandHandler handler;
+};
+constexpr HandlerRow kHandlers[] = {
+    // moves, arcs and speed
+    {kCodeP, Pen},
+    {kCodeB, MoveAbsolute},
+    {kCodeS, MoveRelative},
+    {kCodeCC, ArcCenter},
+    {kCodeCL, Arc},
+    {kCodeCR, Arc},
+    {kCodePS, PenSpeed},
+    {kCodeVS, Velocity},
+    // coordinate record
+    {kCodeRT, Rotate},
+    {kCodeSC, Scale},
+    {kCodeTR, Factors},
+    {kCodeMI, Mirror},
+    // line type
+    {kCodeLA, LineType},
+    {kCodeLS, LineFactor},
+    {kCodeLW, LineFactor},
+    // text output
+    {kCodeText, Text},
+    {kCodeWRITE, Write},
+    // text record
+    {kCodeTH, TextHeight},
+    {kCodeTW, TextWidth},
+    {kCodeTA, TextSlant},
+    {kCodeTD, CharacterDistance},
+    {kCodeTB, Tabulator},
+    {kCodeTP, Paragraph},
+    {kCodeUL, Underline},
+    {kCodeUD, UnderlineOffset},
+    {kCodeBT, Block},
+    {kCodeBN, BlockNumber},
+    {kCodeCP, TextFlag},
+    {kCodeSP, TextFlag},
+    {kCodePR, TextFlag},
+    {kCodeLD, LineDistance},
+    {kCodeFR, TextFrame},
+    {kCodeCT, ChangeFont},
+    // key and block sets
+    {kCodeESC, EscapeSets},
+    {kCodeENC, EncodeSets},
+    {kCodePBLK, PrintBlocks},
+    {kCodeDBLK, DataBlocks},
+    // program flow and diagnostics
+    {kCodeRND, RandomSeed},
+    {kCodeAS, Incompatible},
+    {kCodeJ, Subprogram},
+    {kCodeG, Jump},
+    {kCodeVDIAG, VariableDiagnosis},
+    // block headers
+    {kCodeNC, Header},
+    {kCodeIN, Header},
+    {kCodeIT, Header},
+    {kCodeIR, Header},
+    {kCodeIK, Header},
+    {kCodeIU, Header},
+    {kCodeIW, Header},
+    {kCodeKP, Header},
+    {kCodeIC, Header},
+    {kCodeDI, Header},
+};
+
+// The rows indexed by command code.
+struct HandlerTable {
+    CommandHandler byCode[kCommandCodes] = {};
+    constexpr HandlerTable() {
+        for (const HandlerRow& row : kHandlers)
+            byCode[row.code] = row.handler;
+    }
+};
+constexpr HandlerTable kHandlerTable;
+
+} // namespace
+
+uint16_t Interpreter::Execute(ExecutionContext& c) {
+    if (c.code >= kCommandCodes || !kHandlerTable.byCode[c.code])
         return 0; // accepted without effect
-    }
+    const bool fontContext = (c.flags & kRunFontMemory) != 0;
+    CommandStep step{*this,
+                     c,
+                     *c.args,
+                     fontContext,
+                     fontContext ? &records.character : &records.size,
+                     CoordinateBelow(),
+                     Coordinate()};
+    return kHandlerTable.byCode[c.code](step);
 }
 
 } // namespace penwork

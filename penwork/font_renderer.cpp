@@ -3,6 +3,7 @@
 #include "penwork/font_renderer.h"
 
 #include "penwork/library_folder.h"
+#include "penwork/regular_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -197,7 +198,8 @@ int FontRenderer::LoadFontFile(int code) {
     const std::string folder = path.substr(0, path.rfind('/'));
     if (!IsFolder(folder))
         return -2;
-    FILE* f = std::fopen(path.c_str(), "rb");
+    // Any regular file; a longer one is cut at the image's size.
+    FILE* f = OpenRegularStream(path, UINT64_MAX);
     if (!f)
         return -2;
     std::vector<char> bytes(kMaxFontFile);

@@ -2,6 +2,8 @@
 
 #include "penwork/hpgl_reader.h"
 
+#include "penwork/regular_file.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -306,8 +308,10 @@ int HpglReader::ApplyHpglContext() {
     if (!s.scaling) {
         c.factorX = c.factorY = kMmPerUnit;
         if (s.rotation) {
-            c.angle = 270;
-            offsetMmY = s.xmin * kMmPerUnit;
+            // A quarter turn counterclockwise, the origin moved to the right so that the plot
+            // stays on the sheet: the rotated y axis runs from right to left over P2x..P1x.
+            c.angle = 90;
+            offsetMmX = (s.p1x + s.p2x) * kMmPerUnit;
         }
     } else {
         const double gx = (s.p2x - s.p1x) * kMmPerUnit / (s.xmax - s.xmin);
@@ -415,7 +419,7 @@ void HpglReader::Begin(double scale, double xOffset, double yOffset, double angl
 
 int HpglReader::PlotHpglFile(const std::string& path, double scale, double xOffset,
                              double yOffset, double angle) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenRegularStream(path, kMaxHpglFile);
     if (!f)
         return -3;
     Source source;
@@ -516,10 +520,9 @@ int HpglReader::Execute(int row) {
         int n = CollectNumbers(1);
         if (n > 1)
             return kHpglWrongCount;
-        int mode = n ? static_cast<int>(numbers_[0]) : 0;
         if (n && numbers_[0] != 0 && numbers_[0] != 1)
             return kHpglOutOfRange;
-        s.chordMode = mode;
+        s.chordMode = n && numbers_[0] == 1 ? 1 : 0;
         return 0;
     }
     case kTerminator: {
@@ -541,8 +544,12 @@ int HpglReader::Execute(int row) {
         int n = CollectNumbers(1);
         if (n > 1)
             return kHpglWrongCount;
-        int set = n ? static_cast<int>(numbers_[0] + 0.01) : 0;
-        if (!(set >= 0 && set <= 39) || !((set <= 4) || set == 6 || set == 7 || set == 9 || set >= 30))
+        // Range first: only a value that truncates to 0..39 becomes an integer.
+        const double value = n ? numbers_[0] + 0.01 : 0.0;
+        if (!(value > -1.0 && value < 40.0))
+            return kHpglUnprintable;
+        const int set = static_cast<int>(value);
+        if (!((set <= 4) || set == 6 || set == 7 || set == 9 || set >= 30))
             return kHpglUnprintable;
         (ins.code == 11 ? s.alternateSet : s.standardSet) = set;
         return 0;

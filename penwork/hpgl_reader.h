@@ -49,6 +49,8 @@ struct HpglState {
 
 class HpglReader {
 public:
+    // The longest HP-GL file replayed.
+    static constexpr uint64_t kMaxHpglFile = uint64_t(1) << 26;
     HpglReader(Interpreter& interpreter, FontRenderer& renderer);
     ~HpglReader();
 

@@ -276,6 +276,7 @@ uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
     const bool outermost = handlers.empty();
     if (outermost) {
         jumpsLeft = kMaxJumps;
+        engine.SetStepBudget(kMaxRunSteps);
         decoded_.clear();
     }
     // Lines of the outermost program and of the font image stay in place for the whole run.
@@ -290,6 +291,10 @@ uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
     uint16_t result = 0;
     const int startDepth = depth;
     do {
+        if (!engine.TakeStep()) {
+            result = kResultUnknownCommand;
+            break;
+        }
         while (p < end && (*p == '\r' || (skipLineFeeds && *p == '\n')))
             ++p;
         if (p >= end || *p == '\0') {
@@ -386,6 +391,8 @@ uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
     if (result == kResultEnd)
         result = 0;
     handlers.pop_back();
+    if (outermost)
+        engine.SetStepBudget(PlotEngine::kUnboundedSteps);
     return result;
 }
 

@@ -199,6 +199,9 @@ public:
     // Jumps back (WEND, GOTO, G, error handlers) one outermost run may take; a damaged program
     // that loops for ever ends with result 256 instead of holding up its caller.
     static constexpr long kMaxJumps = 100000;
+    // The steps one outermost run may take: commands run, strokes written and dash steps
+    // together. A program whose passes each draw much ends with result 256 as well.
+    static constexpr uint64_t kMaxRunSteps = 1000000;
     long jumpsLeft = kMaxJumps;
     bool TakeJump() { return --jumpsLeft >= 0; }
     // Set by the evaluator when an expression read anything but constants.

@@ -6,7 +6,8 @@
 
 namespace penwork {
 
-// The folder of the binary that holds this library ("." when it cannot be told).
+// The folder of the binary that holds this library, made absolute when the binary was loaded
+// ("." when it cannot be told).
 std::string LibraryFolder();
 
 } // namespace penwork

@@ -2,14 +2,14 @@
 // driver state of the process. Every argument comes by reference.
 #include "penwork/plot_driver.h"
 
-#include "penlink/print_queues.h"
 #include "penlink/usblink/libusb_transport.h"
+#include "printqueue/print_queues.h"
 
 namespace {
 
 penwork::PlotDriver& driver() {
     static usblink::LibusbTransport transport;
-    static penlink::CupsQueueDirectory queues;
+    static printqueue::CupsQueueDirectory queues;
     static penwork::DevicePortDirectory ports;
     static penwork::PpdevLines lines;
     static penwork::PlotDriver instance({usblink::SystemClock(), &transport, &queues, ports, lines});

@@ -77,6 +77,11 @@ void PlotDriver::ClearError() {
 void PlotDriver::TakeKind() {
     if (PlotChannel* c = channels_.Current())
         plotterKind_ = c->plotterType;
+    // The interpreter's B factors and the transforms follow the kind.
+    if (interpreter_.plotterKind != plotterKind_) {
+        interpreter_.plotterKind = plotterKind_;
+        interpreter_.ApplyContext();
+    }
     const PlotterKind& row = PlotterKindRow(plotterKind_);
     engine_.SetOriginOffset({static_cast<int32_t>(row.originX * kFinePerMm),
                              static_cast<int32_t>(row.originY * kFinePerMm)});

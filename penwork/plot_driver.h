@@ -23,7 +23,7 @@ namespace penwork {
 struct DriverServices {
     usblink::Clock& clock;
     usblink::UsbTransport* transport;
-    penlink::PrintQueueDirectory* queues;
+    printqueue::PrintQueueDirectory* queues;
     PortDirectory& ports;
     ParallelLines& lines;
 };

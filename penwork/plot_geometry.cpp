@@ -185,6 +185,12 @@ void PlotEngine::ResetDash() {
 
 void PlotEngine::StepDash(PlotSegment& s) {
     LineTypeState& lt = lineType_;
+    if (!TakeStep()) {
+        // The run's budget is spent: the rest of the segment is passed over.
+        s.x0 = s.x1;
+        s.y0 = s.y1;
+        return;
+    }
     if (lt.type == kVertexDotLineType) {
         if (lt.vertexDot == VertexDotState::AfterDot) {
             s.x0 = s.x1;

@@ -139,6 +139,17 @@ public:
     LineTypeState& LineType() { return lineType_; }
     void ResetDash();
 
+    // The steps (strokes written, dash steps and what a caller counts) left to the current run;
+    // once they are spent nothing more is drawn. Unbounded unless a caller sets a budget.
+    static constexpr uint64_t kUnboundedSteps = UINT64_MAX;
+    void SetStepBudget(uint64_t steps) { stepsLeft_ = steps; }
+    bool TakeStep() {
+        if (stepsLeft_ == 0)
+            return false;
+        --stepsLeft_;
+        return true;
+    }
+
     void SetOriginOffset(PlotPoint offset) { originOffset_ = offset; }
     PlotPoint OriginOffset() const { return originOffset_; }
     uint16_t Flags() const { return flags_; }
@@ -155,7 +166,7 @@ private:
     void EmitTo(int32_t x, int32_t y) {
         const int64_t dx = RoundToOutput(int64_t(x) - emitted_.x);
         const int64_t dy = RoundToOutput(int64_t(y) - emitted_.y);
-        if (dx == 0 && dy == 0)
+        if ((dx == 0 && dy == 0) || !TakeStep())
             return;
         writer_.StrokeAppend(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
         emitted_.x = static_cast<int32_t>(emitted_.x + dx * kFinePerOutput);
@@ -185,6 +196,7 @@ private:
     uint16_t flags_ = 0;
     PlotRect window_;
     PlotPoint originOffset_;
+    uint64_t stepsLeft_ = kUnboundedSteps;
     ArcRecord arc_;
     LineTypeState lineType_;
     BoxState box_;

@@ -1,14 +1,17 @@
 #include "penwork/plotter_list.h"
 
+#include "penwork/regular_file.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace penwork {
 
 namespace {
+
+constexpr uint64_t kMaxDeviceTable = 1 << 20;
 
 constexpr int kTypeOfKind[] = {3, 3, 6, 5, 7, 8, 9, 0};
 constexpr int kKindOfType[] = {0, 0, 0, 1, 0, 0, 2, 4, 5, 6, 0, 0};
@@ -66,12 +69,10 @@ DeviceTables ParseDeviceTables(std::string_view text) {
 }
 
 DeviceTables LoadDeviceTables(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadRegularFile(path, kMaxDeviceTable, text))
         return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseDeviceTables(text.str());
+    return ParseDeviceTables(text);
 }
 
 int KindOfFirmwareAnswer(std::string_view answer, const std::vector<ModelWord>& words) {

@@ -1,14 +1,16 @@
 #include "penwork/plotter_ports.h"
 
+#include "penwork/regular_file.h"
+
 #include "penlink/usblink/ascii_text.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <linux/ppdev.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,12 +19,19 @@ namespace penwork {
 
 namespace {
 
+constexpr uint64_t kMaxPortMap = 65536;
+
+// A variable's value when it is an absolute path; a relative one would follow the working folder.
+std::string AbsoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
 std::string PortMapFile() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config)
-        return std::string(config) + "/ptl/plotter_ports.txt";
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) + "/.config/ptl/plotter_ports.txt" : std::string();
+    if (std::string config = AbsoluteVariable("XDG_CONFIG_HOME"); !config.empty())
+        return config + "/ptl/plotter_ports.txt";
+    std::string home = AbsoluteVariable("HOME");
+    return home.empty() ? std::string() : home + "/.config/ptl/plotter_ports.txt";
 }
 
 } // namespace
@@ -30,7 +39,9 @@ std::string PortMapFile() {
 std::string PortDevicePath(std::string_view portName) {
     std::string file = PortMapFile();
     if (!file.empty()) {
-        std::ifstream in(file);
+        std::string map;
+        ReadRegularFile(file, kMaxPortMap, map);
+        std::istringstream in(map);
         std::string line;
         while (std::getline(in, line)) {
             size_t space = line.find_first_of(" \t");
@@ -44,7 +55,8 @@ std::string PortDevicePath(std::string_view portName) {
                 std::string path = line.substr(start);
                 while (!path.empty() && (path.back() == ' ' || path.back() == '\r'))
                     path.pop_back();
-                return path;
+                // A relative device path would follow the working folder: the port stays closed.
+                return !path.empty() && path[0] == '/' ? path : std::string();
             }
         }
     }

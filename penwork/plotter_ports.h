@@ -31,8 +31,8 @@ public:
 };
 
 // The device file of a port name: the user's port map ($XDG_CONFIG_HOME/ptl/plotter_ports.txt,
-// lines "COM1: /dev/ttyUSB0"), else /dev/ttyS<n-1> for "COMn:" and /dev/parport<n-1> for
-// "LPTn:"; empty for any other name.
+// lines "COM1: /dev/ttyUSB0"; a relative path or $XDG_CONFIG_HOME is not used), else /dev/ttyS<n-1>
+// for "COMn:" and /dev/parport<n-1> for "LPTn:"; empty for any other name.
 std::string PortDevicePath(std::string_view portName);
 
 // Writes the whole buffer to a descriptor, waiting up to timeoutMs for each stretch of progress;

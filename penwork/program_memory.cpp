@@ -1,14 +1,15 @@
 #include "penwork/program_memory.h"
 
+#include "penwork/regular_file.h"
+
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace penwork {
 
 void ProgramMemory::Load(const std::vector<char>& bytes) {
     std::fill(image_.begin(), image_.end(), 0);
-    std::memcpy(image_.data(), bytes.data(), std::min(bytes.size(), kImageSize));
+    if (!bytes.empty())
+        std::memcpy(image_.data(), bytes.data(), std::min(bytes.size(), kImageSize));
     entries.clear();
     set = {};
     loaded_ = true;
@@ -30,11 +31,7 @@ bool ProgramMemory::Read8(uint64_t offset, uint8_t& out) const {
 }
 
 bool ProgramMemory::ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
+    if (!ReadRegularFile(path, kMaxGlyphFile, out))
         return false;
     out.push_back('\0');
     out.push_back('\0');

@@ -79,7 +79,9 @@ public:
     std::array<std::string, kSubprogramSlots> subprograms;
     std::string glyphFile;
 
-    // Reads a whole file with two zero bytes after it; false when it cannot be read.
+    // Reads a whole regular file of at most kMaxGlyphFile bytes with two zero bytes after it;
+    // false when it cannot be read.
+    static constexpr uint64_t kMaxGlyphFile = 1 << 24;
     static bool ReadFile(const std::string& path, std::string& out);
     // A name that stays a plain file name inside the font's folder.
     static bool SafeFileName(const std::string& name);

@@ -128,8 +128,7 @@ bool SpoolQueues::Cancel(const std::string& queue, int id) {
     SpoolQueue* q = Find(queue);
     if (!q)
         return false;
-    std::erase_if(q->jobs, [id](const SpoolJob& j) { return j.id == id; });
-    return true;
+    return std::erase_if(q->jobs, [id](const SpoolJob& j) { return j.id == id; }) != 0;
 }
 
 bool SpoolQueues::Purge(const std::string& queue) {

@@ -58,7 +58,7 @@ public:
     bool Resume(const std::string& queue, int id);
     // Ends the job and sends it unless it is paused; false when the transfer failed.
     bool EndJob(const std::string& queue, int id);
-    // Drops the job without sending it.
+    // Drops the job without sending it; false when the queue holds no such job.
     bool Cancel(const std::string& queue, int id);
     // Drops every job of the queue (all of them are this library's).
     bool Purge(const std::string& queue);

@@ -255,7 +255,7 @@ void UsbPlotters::AddConfiguredPrinters() {
     if (!queues_)
         return;
     int usbPorts = 0;
-    for (const penlink::PrintQueue& q : queues_->queues()) {
+    for (const printqueue::PrintQueue& q : queues_->queues()) {
         if (list_.size() >= kMaxPlotterListEntries)
             break;
         std::string_view model = q.makeModel;
@@ -293,7 +293,7 @@ void UsbPlotters::AddConfiguredPrinters() {
             list_.push_back(std::move(e));
             continue;
         }
-        e.instanceName = penlink::usbUriSerial(q.deviceUri).substr(0, 127);
+        e.instanceName = printqueue::usbUriSerial(q.deviceUri).substr(0, 127);
         e.instancePrefix = e.instanceName;
         if (e.instanceName.empty())
             continue;

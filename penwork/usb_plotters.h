@@ -8,11 +8,11 @@
 #include "penwork/plotter_ports.h"
 #include "penwork/temp_file.h"
 
-#include "penlink/print_queues.h"
 #include "penlink/usblink/clock.h"
 #include "penlink/usblink/printer_class_link.h"
 #include "penlink/usblink/request_protocol.h"
 #include "penlink/usblink/usb_transport.h"
+#include "printqueue/print_queues.h"
 
 #include <memory>
 #include <string>
@@ -40,14 +40,14 @@ private:
 
 class UsbPlotters {
 public:
-    UsbPlotters(usblink::UsbTransport* transport, usblink::Clock& clock, penlink::PrintQueueDirectory* queues,
-                DeviceTables tables)
+    UsbPlotters(usblink::UsbTransport* transport, usblink::Clock& clock,
+                printqueue::PrintQueueDirectory* queues, DeviceTables tables)
         : transport_(transport), clock_(clock), queues_(queues), tables_(std::move(tables)) {}
     ~UsbPlotters() { CloseDevice(); }
 
     void SetTransport(usblink::UsbTransport* transport) { transport_ = transport; }
     usblink::UsbTransport* Transport() const { return transport_; }
-    void SetQueueDirectory(penlink::PrintQueueDirectory* queues) { queues_ = queues; }
+    void SetQueueDirectory(printqueue::PrintQueueDirectory* queues) { queues_ = queues; }
     void SetTables(DeviceTables tables) { tables_ = std::move(tables); }
     const DeviceTables& Tables() const { return tables_; }
 
@@ -87,7 +87,7 @@ private:
 
     usblink::UsbTransport* transport_;
     usblink::Clock& clock_;
-    penlink::PrintQueueDirectory* queues_;
+    printqueue::PrintQueueDirectory* queues_;
     DeviceTables tables_;
     int selected_ = 0;
     std::unique_ptr<usblink::UsbDevice> device_;

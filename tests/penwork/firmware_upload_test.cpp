@@ -117,8 +117,8 @@ TEST_F(FirmwareUploadTest, APrinterClassPlotterGetsTheUpdateCommandThenTheUpload
     bus.Add(device);
     auto peer = PrinterClassPeer::Attach(*device);
     peer->answers["\x1b.A"] = "P";
-    struct Queues final : penlink::PrintQueueDirectory {
-        std::vector<penlink::PrintQueue> queues() override {
+    struct Queues final : printqueue::PrintQueueDirectory {
+        std::vector<printqueue::PrintQueue> queues() override {
             return {{"Desk", "usb://Maker/One?serial=AAA", "Edition One"}};
         }
     } queues;

@@ -138,6 +138,10 @@ TEST(FontMemory, DamagedImagesAreRefused) {
         rig.interpreter.memory.Load(c.image.Image());
         EXPECT_EQ(rig.interpreter.InitInterpreter(), kResultDefectiveImage) << c.name;
     }
+    // A file of no bytes at all loads as an empty image and is refused the same way.
+    InterpreterRig rig;
+    rig.interpreter.memory.Load({});
+    EXPECT_EQ(rig.interpreter.InitInterpreter(), kResultDefectiveImage);
 }
 
 TEST(FontMemory, AddressesStayInsideTheImage) {

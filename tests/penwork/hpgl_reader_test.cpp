@@ -54,6 +54,10 @@ TEST(HpglReader, PlotInstructions) {
         int error;
     } cases[] = {
         {"IN;SP1;PU0,0;PD400,0;", {{0, 0, 1000, 0}}, 0},
+        // A rotated x axis points up; the origin moves right by P1x + P2x (388.5 mm).
+        {"IN;RO90;PU0,0;PD1000,0;", {{38850, 0, 38850, 2500}}, 0},
+        {"IN;RO90;PU0,0;PD0,1000;", {{38850, 0, 36350, 0}}, 0},
+        {"IN;RO90;RO0;PU0,0;PD400,0;", {{0, 0, 1000, 0}}, 0},
         {"IN;pu0,0;pd400,0;", {{0, 0, 1000, 0}}, 0},
         {"IN;PD;PA100,100,200;", {{0, 0, 250, 250}}, kHpglWrongCount},
         {"IN;PU40,40;PD;PR40,0,0,40;PU;", {{100, 100, 200, 100}, {200, 100, 200, 200}}, 0},
@@ -141,6 +145,31 @@ TEST(HpglReader, CharacterSets) {
     // Glyph 142 is not in HP_2: the character draws a blank and records error 5.
     rig.Replay("IN;CS30;LB[\x03");
     EXPECT_EQ(rig.reader.LastError(), kHpglUnprintable);
+}
+
+// Values far outside an instruction's range are refused before they become integers.
+TEST(HpglReader, HugeSetAndChordValuesAreRefused) {
+    struct Case {
+        const char* hpgl;
+        int error;
+    } const cases[] = {
+        {"IN;CS99999999999;", kHpglUnprintable},  {"IN;CA-99999999999;", kHpglUnprintable},
+        {"IN;CS4294967296.5;", kHpglUnprintable}, {"IN;CT99999999999;", kHpglOutOfRange},
+        {"IN;CT-4294967296;", kHpglOutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hpgl);
+        ReaderRig rig;
+        rig.Replay(c.hpgl);
+        EXPECT_EQ(rig.reader.LastError(), c.error);
+        EXPECT_EQ(rig.reader.State().standardSet, 0);
+        EXPECT_EQ(rig.reader.State().alternateSet, 0);
+        EXPECT_EQ(rig.reader.State().chordMode, 0);
+    }
+    ReaderRig rig;
+    rig.Replay("IN;CS-0.5;CT1;");
+    EXPECT_EQ(rig.reader.LastError(), 0);
+    EXPECT_EQ(rig.reader.State().chordMode, 1);
 }
 
 TEST(HpglReader, ParameterErrors) {
@@ -265,6 +294,7 @@ TEST(HpglReader, SamePathsAsAnIndependentRenderer) {
         "IN;SP1;PA1000,1000;PD;AR0,-120,-135;PU;",
         "IN;SP1;PA2000,2000;CI100;PU;",
         "IN;SP1;PA400,400;PD;PA800,400;AA800,480,180;PR-200,0;PU;PA1200,1200;CI60;",
+        "IN;RO90;SP1;PU400,400;PD1200,400,1200,600;PU;PA2000,400;PD;AA2000,500,90;PU;",
     };
     for (const char* file : files) {
         ReaderRig rig;

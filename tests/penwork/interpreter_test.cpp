@@ -174,3 +174,23 @@ TEST(Interpreter, LinesRunAgainKeepTheirMeaning) {
         EXPECT_EQ(rig.Eval(c.check), 1) << c.program << " / " << c.check;
     }
 }
+
+// An error handler that jumps back over drawing commands: the run's work is bounded, not only its
+// jumps, and ends with result 256.
+TEST(Interpreter, ARunThatJumpsBackOverDrawingEndsWithinItsStepBudget) {
+    const char* const programs[] = {
+        "ERR %X\n%X\nLA2\nLS0.01\nBX100Y100\nP3\nCCX50\nCR\nP\nGOTO %NOWHERE\nE\n",
+        "ERR %X\n%X\nSC2\nBX100Y100\nP3\nCCX50\nCR\nP\nGOTO %NOWHERE\nE\n",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        InterpreterRig rig;
+        EXPECT_EQ(rig.Run(program), kResultUnknownCommand);
+        // A stroke is written as at most two numbers of the output range.
+        EXPECT_LT(rig.Take().size(), Interpreter::kMaxRunSteps * 24);
+        // The next run has its budget again.
+        EXPECT_EQ(rig.Run("BX10Y10\nP3\nBX20Y10\nP\nE\n"), 0);
+        std::string next = rig.Take();
+        EXPECT_NE(next.find("PA2000,1000;"), std::string::npos) << next;
+    }
+}

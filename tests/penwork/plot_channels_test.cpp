@@ -114,6 +114,18 @@ TEST_F(PlotChannelsTest, AnAbortWhoseQueueIsGoneIsNoSuccess) {
     EXPECT_EQ(table.AbortPlotJob(), -4);
 }
 
+TEST_F(PlotChannelsTest, CancellingAJobThatIsNotThereFails) {
+    ASSERT_NE(spool.Add("Queue", "LPT1:", "RAW"), nullptr);
+    const int job = spool.StartJob("Queue", "a job");
+    ASSERT_NE(job, 0);
+    EXPECT_FALSE(spool.Cancel("Queue", job + 1));
+    EXPECT_FALSE(spool.Cancel("No queue", job));
+    EXPECT_EQ(spool.PendingJobs("Queue"), 1);
+    EXPECT_TRUE(spool.Cancel("Queue", job));
+    EXPECT_EQ(spool.PendingJobs("Queue"), 0);
+    EXPECT_FALSE(spool.Cancel("Queue", job));
+}
+
 TEST_F(PlotChannelsTest, AFailedTransferIsReportedAndKeptUntilTheNextJob) {
     ASSERT_EQ(table.SelectChannel(Request(kChannelSerial, 1)), 0);
     ports.failing = true;

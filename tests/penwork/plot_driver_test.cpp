@@ -16,10 +16,10 @@ using namespace usblink::sim;
 
 namespace {
 
-class ConfiguredQueues final : public penlink::PrintQueueDirectory {
+class ConfiguredQueues final : public printqueue::PrintQueueDirectory {
 public:
-    std::vector<penlink::PrintQueue> list;
-    std::vector<penlink::PrintQueue> queues() override { return list; }
+    std::vector<printqueue::PrintQueue> list;
+    std::vector<printqueue::PrintQueue> queues() override { return list; }
 };
 
 class PlotDriverTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace penwork;
@@ -26,10 +27,10 @@ const char kTables[] =
     "word\tWIDE\t4\n"
     "bad line\n";
 
-class ConfiguredQueues final : public penlink::PrintQueueDirectory {
+class ConfiguredQueues final : public printqueue::PrintQueueDirectory {
 public:
-    std::vector<penlink::PrintQueue> list;
-    std::vector<penlink::PrintQueue> queues() override { return list; }
+    std::vector<printqueue::PrintQueue> list;
+    std::vector<printqueue::PrintQueue> queues() override { return list; }
 };
 
 // Each test's job files go to a folder of its own.
@@ -81,6 +82,28 @@ TEST(DeviceTablesTest, RowsAreReadAndMalformedLinesSkipped) {
 TEST(DeviceTablesTest, TheShippedTableIsReadable) {
     DeviceTables t = LoadDeviceTables(PENWORK_DEVICE_TABLE);
     EXPECT_FALSE(t.devices.empty());
+}
+
+// Only a regular file of a bounded size is read, and neither a FIFO nor a device holds it up.
+TEST(DeviceTablesTest, OnlyABoundedRegularFileIsRead) {
+    // Other tests here point TEMP at folders of their own, so the folder is named from TempDir.
+    const std::filesystem::path temp = std::filesystem::path(::testing::TempDir()) /
+                                       ("device_tables_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(temp);
+    std::filesystem::create_directories(temp);
+    const std::string fifo = temp / "fifo.txt", large = temp / "large.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(large) << kTables << std::string(2 << 20, '#') << "\n";
+    for (const std::string& path : {fifo, large, temp.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        DeviceTables t = LoadDeviceTables(path);
+        EXPECT_TRUE(t.devices.empty());
+        EXPECT_TRUE(t.models.empty());
+    }
+    const std::string good = temp / "good.txt";
+    std::ofstream(good) << kTables;
+    EXPECT_EQ(LoadDeviceTables(good).devices.size(), 2u);
+    std::filesystem::remove_all(temp);
 }
 
 TEST(PlotterListTest, KindsAndTypesMapBothWays) {

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace usblink;
@@ -173,6 +174,29 @@ TEST_F(PenworkModuleTest, AJobGoesToASerialPlotterAndCallsNeedInitialisation) {
     EXPECT_EQ(Call<int (*)(int*)>("Ausgabemodus", &mode), 0);
 }
 
+// The kind given to the initialisation scales what a drawing call plots.
+TEST_F(PenworkModuleTest, ThePlotterKindChosenAtInitialisationScalesTheDrawing) {
+    struct Case {
+        int kind;
+        const char* from;
+        const char* to;
+    } const cases[] = {
+        {0, "PA10000,20000;", "PDPA30000,20000;"}, {1, "PA10010,20020;", "PDPA30029,20020;"},
+        {2, "PA10010,20000;", "PDPA30029,20000;"}, {4, "PA4000,8000;", "PDPA12000,8000;"},
+        {0, "PA10000,20000;", "PDPA30000,20000;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(Init(c.kind, 0, 1), 0);
+        int x1 = 100000, y1 = 200000, x2 = 300000, y2 = 200000;
+        ASSERT_EQ(Call<int (*)(int*, int*, int*, int*)>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+        ASSERT_EQ(Call<int (*)()>("Plot_Job_beenden"), 0);
+        std::string sent = FromTerminal();
+        EXPECT_NE(sent.find(c.from), std::string::npos) << sent;
+        EXPECT_NE(sent.find(c.to), std::string::npos) << sent;
+    }
+}
+
 TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWrittenBack) {
     ASSERT_EQ(Init(3, 0, 1), 0);
     char* text = const_cast<char*>("ABC");
@@ -197,6 +221,121 @@ TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWr
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 5000); // the box's corners written back in order
     EXPECT_EQ(Call<int (*)()>("Plot_abbrechen"), 0);
+}
+
+// A file to replay is read only when it is a regular file: a folder, a FIFO without a writer and
+// an endless device are refused at once.
+TEST_F(PenworkModuleTest, AnHpglFileToReplayMustBeARegularFile) {
+    ASSERT_EQ(Init(3, 0, 1), 0);
+    const std::filesystem::path plot = folder() / "plot.plt", fifo = folder() / "fifo.plt";
+    std::ofstream(plot) << "IN;PU0,0;PD400,0;";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int result;
+    } const cases[] = {
+        {plot.string(), 0}, {folder().string(), -2}, {fifo.string(), -2}, {"/dev/zero", -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        char* path = const_cast<char*>(c.path.c_str());
+        int scale = 1000, x = 0, y = 0, angle = 0;
+        using FileCall = int (*)(char**, int*, int*, int*, int*);
+        EXPECT_EQ(Call<FileCall>("Plotter_HPGL_Datei_ausgeben", &path, &scale, &x, &y, &angle),
+                  c.result);
+    }
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(Call<int (*)()>("Plot_abbrechen"), 0);
+}
+
+// A port map that is a FIFO or an endless device is not read: the initialisation answers.
+TEST_F(PenworkModuleTest, APortMapThatIsNoRegularFileIsNotRead) {
+    const std::filesystem::path map = folder() / "config" / "ptl" / "plotter_ports.txt";
+    const std::filesystem::path kept = folder() / "plotter_ports.kept";
+    std::filesystem::rename(map, kept);
+    ASSERT_EQ(::mkfifo(map.c_str(), 0600), 0);
+    int x1 = 0, y1 = 0, x2 = 1000, y2 = 0;
+    using LineCall = int (*)(int*, int*, int*, int*);
+    // Without a map COM9 is /dev/ttyS8, which the job cannot open.
+    EXPECT_EQ(Init(3, 0, 9), 0);
+    EXPECT_EQ(Call<LineCall>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+    EXPECT_EQ(Call<int (*)()>("Plot_Job_beenden"), -4);
+    std::filesystem::remove(map);
+    std::filesystem::create_symlink("/dev/zero", map);
+    EXPECT_EQ(Init(3, 0, 9), 0);
+    EXPECT_EQ(Call<LineCall>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+    EXPECT_EQ(Call<int (*)()>("Plot_Job_beenden"), -4);
+    std::filesystem::remove(map);
+    std::filesystem::rename(kept, map);
+    EXPECT_EQ(Init(3, 0, 1), 0);
+}
+
+// Loaded by a relative name, a copy of the library still finds its font beside itself after the
+// working folder has changed.
+TEST_F(PenworkModuleTest, LoadedByARelativeNameTheLibraryKeepsItsOwnFolder) {
+    namespace fs = std::filesystem;
+    const fs::path lib = folder() / "lib", elsewhere = folder() / "elsewhere",
+                   before = fs::current_path();
+    fs::create_directories(lib);
+    fs::create_directories(elsewhere);
+    fs::copy_file(PENWORK_MODULE, lib / "Penwork.so");
+    fs::copy_file(fs::path(PENWORK_MODULE).parent_path() / "hp2.bin", lib / "hp2.bin");
+    fs::current_path(folder());
+    void* copy = ::dlopen("lib/Penwork.so", RTLD_NOW | RTLD_LOCAL);
+    fs::current_path(elsewhere);
+    ASSERT_NE(copy, nullptr) << ::dlerror();
+    int plotter = 3, kind = 0, port = 1;
+    EXPECT_EQ(
+        Entry<int (*)(int*, int*, int*)>(copy, "Plotter_initialisieren")(&plotter, &kind, &port),
+        0);
+    char* text = const_cast<char*>("ABC");
+    char* font = const_cast<char*>("HP_2");
+    int height = 35, width = 100, x = 0, y = 0, angle = 0;
+    using TextCall = int (*)(char**, char**, int*, int*, int*, int*, int*);
+    EXPECT_EQ(Entry<TextCall>(copy, "Plotter_Text_ausgeben")(&text, &font, &height, &width, &x, &y,
+                                                             &angle),
+              0);
+    Entry<int (*)()>(copy, "Plot_abbrechen")();
+    ::dlclose(copy);
+    fs::current_path(before);
+}
+
+// Neither a relative configuration folder nor a relative device path in the port map is taken
+// from the working folder: the port they would name stays closed.
+TEST_F(PenworkModuleTest, RelativePortMapPlacesAreNotTakenFromTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const std::string terminal = ::ptsname(master());
+    fs::create_directories(folder() / "relative" / "ptl");
+    std::ofstream(folder() / "relative" / "ptl" / "plotter_ports.txt")
+        << "COM9: " << terminal << "\n";
+    const fs::path map = folder() / "config" / "ptl" / "plotter_ports.txt";
+    const std::string kept = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string keptHome = home ? home : "";
+    struct Case {
+        fs::path workingFolder;
+        const char* configHome;
+        std::string mapLine;
+    } const cases[] = {
+        {folder(), "relative", ""},
+        {"/", kept.c_str(), "COM9: " + terminal.substr(1) + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configHome);
+        std::ofstream(map, std::ios::app) << c.mapLine;
+        fs::current_path(c.workingFolder);
+        ::setenv("XDG_CONFIG_HOME", c.configHome, 1);
+        ::setenv("HOME", folder().c_str(), 1);
+        EXPECT_EQ(Init(3, 0, 9), 0);
+        int x1 = 0, y1 = 0, x2 = 1000, y2 = 0;
+        EXPECT_EQ(Call<int (*)(int*, int*, int*, int*)>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
+        EXPECT_EQ(Call<int (*)()>("Plot_Job_beenden"), -4);
+        fs::current_path(before);
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    }
+    ::setenv("HOME", keptHome.c_str(), 1);
+    std::ofstream(map) << "COM1: " << terminal << "\n";
+    FromTerminal();
 }
 
 TEST_F(PenworkModuleTest, AFileTransferPlotterIsListedInitialisedFromTheListAndSentItsJob) {

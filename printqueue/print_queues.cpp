@@ -1,24 +1,40 @@
-#include "penlink/print_queues.h"
-
-#include "penlink/usblink/ascii_text.h"
+#include "printqueue/print_queues.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace penlink {
+namespace printqueue {
 
 namespace {
 
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     return text;
 }
 
+bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (lower(text[i]) != lower(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -34,8 +50,10 @@ std::vector<PrintQueue> parsePrintersConf(std::string_view text) {
         if (line.starts_with("<Printer ") || line.starts_with("<DefaultPrinter ")) {
             const std::size_t space = line.find(' ');
             const std::size_t close = line.rfind('>');
-            if (close == std::string_view::npos || close <= space) continue;
-            queues.push_back({std::string(trim(line.substr(space + 1, close - space - 1))), {}, {}});
+            if (close == std::string_view::npos || close <= space)
+                continue;
+            queues.push_back(
+                {std::string(trim(line.substr(space + 1, close - space - 1))), {}, {}});
             inQueue = true;
         } else if (line.starts_with("</Printer>") || line.starts_with("</DefaultPrinter>")) {
             inQueue = false;
@@ -50,26 +68,31 @@ std::vector<PrintQueue> parsePrintersConf(std::string_view text) {
 
 std::vector<PrintQueue> CupsQueueDirectory::queues() {
     std::ifstream in(path_, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::ostringstream text;
     text << in.rdbuf();
     return parsePrintersConf(text.str());
 }
 
 std::string usbUriSerial(std::string_view uri) {
-    if (!usblink::startsWithIgnoringAsciiCase(uri, "usb:")) return {};
+    if (!startsWithIgnoringAsciiCase(uri, "usb:"))
+        return {};
     const std::size_t query = uri.find('?');
-    if (query == std::string_view::npos) return {};
+    if (query == std::string_view::npos)
+        return {};
     std::string_view rest = uri.substr(query + 1);
     while (!rest.empty()) {
         const std::size_t amp = rest.find('&');
         const std::string_view pair = rest.substr(0, amp);
         rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
-        if (!pair.starts_with("serial=")) continue;
+        if (!pair.starts_with("serial="))
+            continue;
         std::string serial;
         const std::string_view value = pair.substr(7);
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 && hexDigit(value[i + 2]) >= 0) {
+            if (value[i] == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
+                hexDigit(value[i + 2]) >= 0) {
                 serial += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
                 i += 2;
             } else {
@@ -81,4 +104,4 @@ std::string usbUriSerial(std::string_view uri) {
     return {};
 }
 
-} // namespace penlink
+} // namespace printqueue
