@@ -1,5 +1,6 @@
 #pragma once
 
+#include "penlink/usblink/fixtures_reply.h"
 #include "penlink/usblink/printer_class_link.h"
 #include "penlink/usblink/usb_transport.h"
 
@@ -21,10 +22,6 @@ struct PrinterClassRoute {
     std::uint32_t key = 0;
 };
 PrinterClassRoute PrinterClassRouteFor(std::string_view queryText);
-
-// The fixtures reply: up to ten decimal numbers separated by blanks, each bit-reversed over 9 bits,
-// written back separated by one blank.
-std::string ConvertFixturesReply(std::string_view reply);
 
 // Copies a reply with its terminator into a caller's buffer of `size` bytes (at least 1), cut at
 // the first carriage return when asked and at the buffer's end. Returns the length written.

@@ -2,7 +2,7 @@
 
 #include "penwork/firmware_upload.h"
 
-#include "penlink/device_queries.h"
+#include "penlink/usblink/fixtures_reply.h"
 
 #include <charconv>
 #include <cstdio>
@@ -563,7 +563,7 @@ int PlotDriver::Fixtures(char* buffer) {
     int length = channels_.QueryPlotter("4;", answer, sizeof answer);
     if (length <= 0)
         return length;
-    std::string converted = penlink::ConvertFixturesReply(answer);
+    std::string converted = usblink::ConvertFixturesReply(answer);
     if (converted.empty())
         return length;
     size_t n = std::min(converted.size(), kQueryBuffer - 1);

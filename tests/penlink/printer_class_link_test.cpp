@@ -247,7 +247,7 @@ TEST(FixturesReply, EachNumberIsReversedOverNineBits) {
         {"100000000000000000000003 1", "384 256"}, // low bits of a huge number
     };
     for (const Case& c : cases)
-        EXPECT_EQ(penlink::ConvertFixturesReply(c.in), c.out) << c.in;
+        EXPECT_EQ(usblink::ConvertFixturesReply(c.in), c.out) << c.in;
 }
 
 TEST(ReplyCopy, NeverWritesPastTheBufferAndAnswersTheLengthWritten) {
