@@ -5,10 +5,10 @@
 // byte names), then all bytes as a program of an export. Shared by the fuzz target and the unit
 // tests.
 
-#include "penwork/hpgl_writer.h"
-#include "penwork/interpreter.h"
-#include "penwork/output_channel.h"
-#include "penwork/plot_geometry.h"
+#include "penwork/geometry/hpgl_writer.h"
+#include "penwork/interpreter/interpreter.h"
+#include "penwork/ports/output_channel.h"
+#include "penwork/geometry/plot_geometry.h"
 
 #include <cstddef>
 #include <cstdint>

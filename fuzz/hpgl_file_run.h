@@ -4,12 +4,12 @@
 // HP_2 selected as the exports do before HP-GL files. Shared by the fuzz target and the unit tests.
 
 #include "fuzz/font_program_run.h"
-#include "penwork/font_renderer.h"
-#include "penwork/hpgl_reader.h"
-#include "penwork/hpgl_writer.h"
-#include "penwork/interpreter.h"
-#include "penwork/output_channel.h"
-#include "penwork/plot_geometry.h"
+#include "penwork/text/font_renderer.h"
+#include "penwork/driver/hpgl_reader.h"
+#include "penwork/geometry/hpgl_writer.h"
+#include "penwork/interpreter/interpreter.h"
+#include "penwork/ports/output_channel.h"
+#include "penwork/geometry/plot_geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,11 +7,11 @@
 // drawn, and an HP-GL label is drawn with it.
 
 #include "fuzz/font_program_run.h"
-#include "penwork/driver_text.h"
-#include "penwork/hpgl_writer.h"
-#include "penwork/interpreter.h"
-#include "penwork/output_channel.h"
-#include "penwork/plot_geometry.h"
+#include "penwork/driver/driver_text.h"
+#include "penwork/geometry/hpgl_writer.h"
+#include "penwork/interpreter/interpreter.h"
+#include "penwork/ports/output_channel.h"
+#include "penwork/geometry/plot_geometry.h"
 
 #include <algorithm>
 #include <cstddef>

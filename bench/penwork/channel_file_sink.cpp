@@ -2,8 +2,8 @@
 // blocks, collected as the channel's job and sent whole at the job end, against a copy of the same
 // pieces to the file through a 64 KB buffer. The counters give the write calls of each.
 
-#include "penwork/hpgl_writer.h"
-#include "penwork/plot_channels.h"
+#include "penwork/geometry/hpgl_writer.h"
+#include "penwork/driver/plot_channels.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // same decoded only (a check-only run: the cost of parsing its lines), and a loop whose four
 // lines run 2,500 times each (every pass parses its lines again).
 
-#include "penwork/hpgl_writer.h"
-#include "penwork/interpreter.h"
-#include "penwork/output_channel.h"
-#include "penwork/plot_geometry.h"
+#include "penwork/geometry/hpgl_writer.h"
+#include "penwork/interpreter/interpreter.h"
+#include "penwork/ports/output_channel.h"
+#include "penwork/geometry/plot_geometry.h"
 
 #include <benchmark/benchmark.h>
 

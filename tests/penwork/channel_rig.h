@@ -3,7 +3,7 @@
 // The output channels over ports in memory, a simulated USB bus, a simulated parallel-port
 // peripheral and a clock that only pretends to sleep.
 
-#include "penwork/plot_channels.h"
+#include "penwork/driver/plot_channels.h"
 
 #include "penlink/usblink/sim/manual_clock.h"
 #include "penlink/usblink/sim/simulated_device.h"

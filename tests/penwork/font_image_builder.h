@@ -5,7 +5,7 @@
 // and width tables, and glyph programs anywhere in the image; and font folders whose programs are
 // separate files.
 
-#include "penwork/program_memory.h"
+#include "penwork/interpreter/program_memory.h"
 
 #include <cstdint>
 #include <cstdio>

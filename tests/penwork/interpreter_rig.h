@@ -3,7 +3,7 @@
 // An interpreter over a plot job in memory, and helpers to write programs with line feeds for
 // the carriage returns the command language ends its lines with.
 
-#include "penwork/interpreter.h"
+#include "penwork/interpreter/interpreter.h"
 
 #include "plot_rig.h"
 

@@ -3,10 +3,10 @@
 // A plot job in memory for the engine tests: writer, engine and transforms over a memory sink,
 // the HP-GL start string already written and the identity transforms set up.
 
-#include "penwork/coordinate_transforms.h"
-#include "penwork/hpgl_writer.h"
-#include "penwork/output_channel.h"
-#include "penwork/plot_geometry.h"
+#include "penwork/geometry/coordinate_transforms.h"
+#include "penwork/geometry/hpgl_writer.h"
+#include "penwork/ports/output_channel.h"
+#include "penwork/geometry/plot_geometry.h"
 
 #include "hpgl_trace.h"
 
