@@ -1,6 +1,6 @@
 #include "penlink/model_table.h"
 
-#include "penlink/usblink/ascii_text.h"
+#include "platform/ascii_case.h"
 
 #include <cstring>
 
@@ -80,7 +80,7 @@ int FindModelRow(std::uint16_t vendorId, std::uint16_t productId) {
 
 int FindModelRowByHardwareId(std::string_view hardwareId) {
     for (std::size_t i = 0; i < std::size(kModels); ++i)
-        if (usblink::equalsIgnoringAsciiCase(kModels[i].hardwareId, hardwareId))
+        if (platform::AsciiEqualNoCase(kModels[i].hardwareId, hardwareId))
             return static_cast<int>(i);
     return -1;
 }

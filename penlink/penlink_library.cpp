@@ -2,7 +2,7 @@
 
 #include "penlink/device_queries.h"
 #include "penlink/model_table.h"
-#include "penlink/usblink/ascii_text.h"
+#include "platform/ascii_case.h"
 #include "penlink/usblink/firmware_image.h"
 #include "penlink/usblink/printer_class_link.h"
 
@@ -364,7 +364,7 @@ void PenlinkLibrary::ScanPrinterClassDevices() {
         SetField(entry.PortName, "USB" + info.LocationText());
         for (const PrintQueue& queue : queues) {
             const std::string serial = usbUriSerial(queue.deviceUri);
-            if (serial.empty() || !usblink::equalsIgnoringAsciiCase(serial, instance))
+            if (serial.empty() || !platform::AsciiEqualNoCase(serial, instance))
                 continue;
             SetField(entry.Name, queue.name);
             SetField(entry.PortName, queue.deviceUri);
@@ -398,7 +398,7 @@ void PenlinkLibrary::ScanOtherQueues() {
     for (const PrintQueue& queue : env_.queues.queues()) {
         if (devices_.size() >= kMaxDevices)
             break;
-        if (usblink::startsWithIgnoringAsciiCase(queue.deviceUri, "usb:"))
+        if (platform::AsciiStartsWithNoCase(queue.deviceUri, "usb:"))
             continue; // found on the bus
         const int row = FindModelRowByHardwareId(queue.makeModel);
         if (row < 0)
@@ -411,7 +411,7 @@ void PenlinkLibrary::ScanOtherQueues() {
         entry.TypeCode = model.typeCode;
         entry.FamilyCode = model.familyCode;
         entry.ModelRow = static_cast<std::int16_t>(row);
-        entry.Transport = usblink::startsWithIgnoringAsciiCase(queue.deviceUri, "parallel:")
+        entry.Transport = platform::AsciiStartsWithNoCase(queue.deviceUri, "parallel:")
                               ? kTransportParallel
                               : kTransportOther;
         devices_.push_back(entry);

@@ -1,7 +1,7 @@
 #include "penlink/raw_sink.h"
 
 #include "penlink/model_table.h"
-#include "penlink/usblink/ascii_text.h"
+#include "platform/ascii_case.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,7 +33,7 @@ bool UsbRawSink::SendDocument(const PenlinkDevice& device, std::string_view,
         std::unique_ptr<usblink::UsbDevice> handle = transport_.Open(info, error);
         if (handle == nullptr)
             continue;
-        if (!usblink::equalsIgnoringAsciiCase(usblink::DeviceInstanceName(*handle),
+        if (!platform::AsciiEqualNoCase(usblink::DeviceInstanceName(*handle),
                                               address.instance))
             continue;
         std::unique_ptr<usblink::PrinterClassLink> link =

@@ -27,4 +27,8 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && AsciiEqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
 } // namespace platform

@@ -15,7 +15,15 @@ std::string AsciiUpper(std::string_view text);
 constexpr char AsciiLowerChar(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
+constexpr char AsciiUpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+constexpr bool IsAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 // Equal texts when the case of ASCII letters is ignored; every other byte compares exactly.
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
+// Whether `text` begins with `prefix`, ignoring the case of ASCII letters.
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "printqueue/print_queues.h"
 
+#include "platform/ascii_case.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -13,19 +15,6 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
-}
-
-bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(text[i]) != lower(prefix[i]))
-            return false;
-    }
-    return true;
 }
 
 int hexDigit(char c) {
@@ -76,7 +65,7 @@ std::vector<PrintQueue> CupsQueueDirectory::queues() {
 }
 
 std::string usbUriSerial(std::string_view uri) {
-    if (!startsWithIgnoringAsciiCase(uri, "usb:"))
+    if (!platform::AsciiStartsWithNoCase(uri, "usb:"))
         return {};
     const std::size_t query = uri.find('?');
     if (query == std::string_view::npos)

@@ -1,6 +1,6 @@
 #include "penlink/usblink/printer_class_link.h"
 
-#include "penlink/usblink/ascii_text.h"
+#include "platform/ascii_case.h"
 #include "penlink/usblink/byte_order.h"
 #include "penlink/usblink/reply_drain.h"
 
@@ -135,7 +135,7 @@ bool SendPrinterClassQuery(UsbTransport& transport, const PrinterClassAddress& a
         std::unique_ptr<UsbDevice> device = transport.Open(info, error);
         if (device == nullptr)
             continue;
-        if (!equalsIgnoringAsciiCase(DeviceInstanceName(*device), address.instance))
+        if (!platform::AsciiEqualNoCase(DeviceInstanceName(*device), address.instance))
             continue;
         std::unique_ptr<PrinterClassLink> link = PrinterClassLink::Attach(*device, options, error);
         if (link == nullptr)

@@ -1,6 +1,7 @@
 #include "penwork/interpreter/variable_store.h"
 
 #include "penwork/support/device_hooks.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,21 +13,15 @@ namespace {
 
 constexpr std::string_view kHeapFault = "Stringvar \201ber/unterlauf";
 
-inline bool IsUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
 inline bool IsAlnum(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-inline char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 // The name as stored: capitals, at most five characters, zero-padded.
 void StoreName(char (&out)[VariableStore::kNameLength], std::string_view name) {
     std::memset(out, 0, sizeof out);
     for (size_t i = 0; i < name.size() && i < VariableStore::kNameLength; ++i)
-        out[i] = Upper(name[i]);
+        out[i] = platform::AsciiUpperChar(name[i]);
 }
 
 bool SameName(const char (&stored)[VariableStore::kNameLength], std::string_view name) {
@@ -66,7 +61,7 @@ std::string_view VariableStore::NameAt(std::string_view text) {
     size_t i = 0;
     if (i < text.size() && text[i] == '&')
         ++i;
-    else if (i >= text.size() || !IsUpper(text[i]))
+    else if (i >= text.size() || !platform::IsAsciiUpper(text[i]))
         return {};
     size_t first = i;
     while (i < text.size() && IsAlnum(text[i]))

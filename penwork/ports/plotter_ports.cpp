@@ -2,7 +2,7 @@
 
 #include "penwork/support/regular_file.h"
 
-#include "penlink/usblink/ascii_text.h"
+#include "platform/ascii_case.h"
 
 #include <cerrno>
 #include <charconv>
@@ -51,7 +51,7 @@ std::string PortDevicePath(std::string_view portName) {
             if (start == std::string::npos)
                 continue;
             std::string name = line.substr(0, space);
-            if (usblink::equalsIgnoringAsciiCase(portName, name)) {
+            if (platform::AsciiEqualNoCase(portName, name)) {
                 std::string path = line.substr(start);
                 while (!path.empty() && (path.back() == ' ' || path.back() == '\r'))
                     path.pop_back();
@@ -60,8 +60,8 @@ std::string PortDevicePath(std::string_view portName) {
             }
         }
     }
-    bool serial = usblink::startsWithIgnoringAsciiCase(portName, "COM");
-    bool parallel = usblink::startsWithIgnoringAsciiCase(portName, "LPT");
+    bool serial = platform::AsciiStartsWithNoCase(portName, "COM");
+    bool parallel = platform::AsciiStartsWithNoCase(portName, "LPT");
     if (!serial && !parallel)
         return {};
     int number = 0;
@@ -190,7 +190,7 @@ bool ReadSerialSettings(int fd, SerialSettings& out) {
 }
 
 std::unique_ptr<PortSink> DevicePortDirectory::Open(const std::string& portName, int& error) {
-    bool parallel = usblink::startsWithIgnoringAsciiCase(portName, "LPT");
+    bool parallel = platform::AsciiStartsWithNoCase(portName, "LPT");
     std::string path = PortDevicePath(portName);
     auto port = std::make_unique<PlotterPort>();
     if (path.empty() || !port->OpenDevice(path, parallel)) {

@@ -1,6 +1,6 @@
 #include "penwork/ports/usb_plotters.h"
 
-#include "penlink/usblink/ascii_text.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +53,7 @@ bool PrinterClassSink::Send(const char* data, size_t size) {
             continue;
         usblink::UsbError error = usblink::UsbError::None;
         std::unique_ptr<usblink::UsbDevice> device = transport_.Open(info, error);
-        if (!device || !usblink::equalsIgnoringAsciiCase(usblink::DeviceInstanceName(*device), address_.instance))
+        if (!device || !platform::AsciiEqualNoCase(usblink::DeviceInstanceName(*device), address_.instance))
             continue;
         auto link = usblink::PrinterClassLink::Attach(*device, PlotterPrinterClassOptions(), error);
         return link && link->WriteRaw({reinterpret_cast<const uint8_t*>(data), size});
@@ -215,7 +215,7 @@ void UsbPlotters::AddFileTransferPlotters() {
         e.name = answer;
         bool updateMode = false;
         for (const ModelRow& model : tables_.models) {
-            if (!usblink::equalsIgnoringAsciiCase(model.name, e.name))
+            if (!platform::AsciiEqualNoCase(model.name, e.name))
                 continue;
             e.makerBits = model.makerBits;
             e.kind = model.kind;
@@ -264,7 +264,7 @@ void UsbPlotters::AddConfiguredPrinters() {
             model = model.substr(slash + 1);
         int row = -1;
         for (size_t i = 0; i < tables_.devices.size() && row < 0; ++i)
-            if (!model.empty() && usblink::equalsIgnoringAsciiCase(tables_.devices[i].hardwareId, model))
+            if (!model.empty() && platform::AsciiEqualNoCase(tables_.devices[i].hardwareId, model))
                 row = static_cast<int>(i);
         if (row < 0)
             continue;
@@ -275,12 +275,12 @@ void UsbPlotters::AddConfiguredPrinters() {
         e.toolKey = r.toolKey;
         e.makerBits = r.makerBit;
         e.deviceTableIndex = static_cast<int16_t>(row);
-        if (usblink::startsWithIgnoringAsciiCase(q.deviceUri, "usb:")) {
+        if (platform::AsciiStartsWithNoCase(q.deviceUri, "usb:")) {
             e.portKind = 3;
             char port[16];
             std::snprintf(port, sizeof port, "USB%03d", ++usbPorts);
             e.port = port;
-        } else if (usblink::startsWithIgnoringAsciiCase(q.deviceUri, "parallel:")) {
+        } else if (platform::AsciiStartsWithNoCase(q.deviceUri, "parallel:")) {
             e.portKind = 1;
             std::string_view uri = q.deviceUri;
             size_t digit = uri.find_last_not_of("0123456789");

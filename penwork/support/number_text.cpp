@@ -1,5 +1,7 @@
 #include "penwork/support/number_text.h"
 
+#include "platform/ascii_case.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,10 +10,6 @@
 namespace penwork {
 
 namespace {
-
-inline char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
 
 std::string Fixed(double value, int decimals) {
     char buffer[400];
@@ -140,7 +138,7 @@ bool FormatConversion(std::string_view format, double value, std::string& out, c
         ++i;
     if (i + 1 != format.size())
         return false;
-    conversion = Lower(format[i]);
+    conversion = platform::AsciiLowerChar(format[i]);
     const char letter = format[i];
     std::string digits;
     bool negative = false;
@@ -232,7 +230,7 @@ bool FormatConversion(std::string_view format, double value, std::string& out, c
 std::optional<double> ScanConversion(std::string_view text, std::string_view format) {
     if (format.empty())
         return std::nullopt;
-    const char conversion = Lower(format.back());
+    const char conversion = platform::AsciiLowerChar(format.back());
     size_t width = 0;
     size_t percent = format.find('%');
     if (percent != std::string_view::npos)
