@@ -1,5 +1,6 @@
 #include "plugins/textfilter/dlg_config.h"
 
+#include "platform/ascii_case.h"
 #include "platform/code_page.h"
 #include "plugins/common/form_controls.h"
 #include "plugins/common/plugin_text.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <string_view>
 
 namespace textfilter {
 
@@ -35,10 +38,11 @@ uint8_t SeparatorFromText(const QString& text) {
     if (text.isEmpty())
         return ',';
     // Compared byte-wise ignoring ASCII case, whatever the user's locale.
-    QByteArray latin = text.toLatin1();
-    if (latin.compare("TAB", Qt::CaseInsensitive) == 0 && text.size() == 3)
+    const QByteArray latin = text.toLatin1();
+    const std::string_view name(latin.constData(), size_t(latin.size()));
+    if (platform::AsciiEqualNoCase(name, "TAB"))
         return '\t';
-    if (latin.compare("SPACE", Qt::CaseInsensitive) == 0 && text.size() == 5)
+    if (platform::AsciiEqualNoCase(name, "SPACE"))
         return ' ';
     unsigned char code = platform::WideCharToAnsi(char16_t(text.at(0).unicode()));
     return code ? code : uint8_t(text.at(0).unicode() & 0xFF);
