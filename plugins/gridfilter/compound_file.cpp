@@ -1,5 +1,7 @@
 #include "plugins/gridfilter/compound_file.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -137,10 +139,12 @@ private:
         size_t bytes = U16(entry + 64);
         if (bytes != 2 * (name.size() + 1))
             return false;
-        auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-        for (size_t i = 0; i < name.size(); ++i)
-            if (lower(U16(entry + 2 * i)) != lower(uint8_t(name[i])))
+        for (size_t i = 0; i < name.size(); ++i) {
+            unsigned unit = U16(entry + 2 * i); // a unit past 0xFF is no byte of the name
+            if (unit > 0xFF ||
+                platform::AsciiLowerChar(char(unit)) != platform::AsciiLowerChar(name[i]))
                 return false;
+        }
         return true;
     }
 

@@ -1,15 +1,12 @@
 // The spreadsheet filter: the module entry, its function table and Run.
 
 #include "plugin_api/module_interface.h"
+#include "plugins/common/filter_run.h"
 #include "plugins/common/host_context.h"
 #include "plugins/common/import_records.h"
-#include "plugins/common/plugin_settings.h"
 #include "plugins/gridfilter/dlg_config.h"
 
-#include <QApplication>
-
-#include <cstring>
-#include <new>
+#include <memory>
 
 namespace gridfilter {
 
@@ -24,41 +21,19 @@ bool GetInfo(const ImportHostData* host, ImportFilterInfo* info) {
 
 void Finish() {}
 
-int32_t RunDialog(const ImportSource* source, ImportRecordList* list) {
-    const ImportHostData& host = plugin::HostData();
-    plugin::ListSettings settings = plugin::ReadListSettings(host.settingsKey, kSettings);
-    ConfigRecord record{};
-    std::strcpy(record.displayName, kDisplayName);
-    record.ignoreEmpty = settings.ignoreEmpty;
-    record.columnAfterRows = settings.columnAfterRows;
-    record.source = source;
+// The filter keeps the list settings only.
+class GridFilterRun : public plugin::FilterRun {
+public:
+    GridFilterRun() : FilterRun(kDisplayName, kSettings) {}
 
-    bool confirmed = false;
-    std::vector<std::u16string> entries;
-    {
-        // The host's application window (a QWidget) owns the dialog.
-        TdlgConfig dialog(static_cast<QWidget*>(host.ownerWindow));
-        dialog.SetData(&record);
-        confirmed = dialog.exec() == QDialog::Accepted;
-        entries = dialog.Entries();
+    std::unique_ptr<plugin::ColumnSelectionForm> MakeForm(QWidget* owner) override {
+        return std::make_unique<TdlgConfig>(owner);
     }
-    plugin::WriteListSettings(host.settingsKey, kSettings,
-                              {record.ignoreEmpty, record.columnAfterRows});
-    if (!confirmed)
-        return plugin::kRunCancelled;
-    return plugin::MakeImportRecords(entries, host, list);
-}
+};
 
-// Running out of memory anywhere in the run answers the contract's failure result; the host
-// frees what the list holds.
 int32_t Run(const ImportSource* source, ImportRecordList* list) {
-    if (!source || !list || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return plugin::kRunNoMemory;
-    try {
-        return RunDialog(source, list);
-    } catch (const std::bad_alloc&) {
-        return plugin::kRunNoMemory;
-    }
+    GridFilterRun run;
+    return plugin::RunColumnSelection(run, source, list);
 }
 
 int32_t GetRecordVersion() {

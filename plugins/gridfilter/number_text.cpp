@@ -1,5 +1,8 @@
 #include "plugins/gridfilter/number_text.h"
 
+#include "platform/ascii_case.h"
+#include "platform/c_locale_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,19 +16,10 @@ std::string GeneralNumberText(double value) {
         return "#NUM!";
     if (std::isinf(value))
         return value > 0 ? "#NUM!" : "-#NUM!";
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        char digits[24];
-        auto end = std::to_chars(digits, digits + sizeof digits, int64_t(value)).ptr;
-        return std::string(digits, end);
-    }
-    char text[40];
-    auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
-    std::string result(text, end);
-    // "1.5e+20" -> "1.5E+20"; to_chars writes at least two exponent digits.
-    for (char& c : result)
-        if (c == 'e')
-            c = 'E';
-    return result;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return platform::FormatInt(int64_t(value));
+    // "1.5E+20": the exponent in upper case, at least two of its digits.
+    return platform::FormatGeneral(value, 15, true);
 }
 
 namespace {
@@ -87,13 +81,9 @@ std::string Clock12(const DateTime& t, bool seconds) {
     return text + " " + half;
 }
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 bool StartsWithIgnoringCase(const char* text, const char* prefix) {
     for (; *prefix; ++text, ++prefix)
-        if (LowerAscii(*text) != *prefix)
+        if (platform::AsciiLowerChar(*text) != *prefix)
             return false;
     return true;
 }
@@ -104,14 +94,9 @@ int BuiltInDateFormat(const char* code) {
     static const char* const kCodes[] = {"mm-dd-yy", "d-mmm-yy",   "d-mmm",
                                          "mmm-yy",   "h:mm AM/PM", "h:mm:ss AM/PM",
                                          "h:mm",     "h:mm:ss",    "m/d/yy h:mm"};
-    for (int i = 0; code && i < 9; ++i) {
-        const char* a = code;
-        const char* b = kCodes[i];
-        while (*a && LowerAscii(*a) == LowerAscii(*b))
-            ++a, ++b;
-        if (*a == '\0' && *b == '\0')
+    for (int i = 0; code && i < 9; ++i)
+        if (platform::AsciiEqualNoCase(code, kCodes[i]))
             return 14 + i;
-    }
     return 0;
 }
 
@@ -133,18 +118,18 @@ int DateFormatOfCode(const char* code) {
     // a time, where it is taken for minutes.
     bool date = false, time = false, month = false;
     for (const char* p = code; *p && *p != ';'; ++p) {
-        char c = LowerAscii(*p);
+        char c = platform::AsciiLowerChar(*p);
         if (c == '"') {
             p = std::strchr(p + 1, '"');
         } else if (c == '\\' || c == '_' || c == '*') {
             ++p;
         } else if (c == '[') {
-            char first = LowerAscii(p[1]);
+            char first = platform::AsciiLowerChar(p[1]);
             time = time || first == 'h' || first == 'm' || first == 's';
             p = std::strchr(p, ']');
         } else if (StartsWithIgnoringCase(p, "am/pm") || StartsWithIgnoringCase(p, "a/p")) {
             time = true;
-            p += c == 'a' && LowerAscii(p[1]) == 'm' ? 4 : 2;
+            p += c == 'a' && platform::AsciiLowerChar(p[1]) == 'm' ? 4 : 2;
         } else {
             date = date || c == 'y' || c == 'd';
             time = time || c == 'h' || c == 's';
@@ -178,9 +163,8 @@ bool ParseXmlDouble(std::string_view text, double& value) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (mantissa.empty() ||
         !(digit(mantissa[0]) || (mantissa[0] == '.' && mantissa.size() > 1 && digit(mantissa[1]))))
-        return false; // not "inf", "nan" or "+-1", which from_chars would take
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+        return false; // not "inf" or "nan", which ParseDouble would take, nor "+-1"
+    return platform::ParseDouble(text, value);
 }
 
 bool ParseXmlUnsigned(std::string_view text, uint64_t max, uint64_t& value) {

@@ -2,6 +2,8 @@
 // with tinyxml2. Parts are found through the package's and the workbook's relationships; element
 // names are compared without their namespace prefix.
 
+#include "platform/code_page.h"
+#include "platform/hex_digit.h"
 #include "plugins/gridfilter/number_text.h"
 #include "plugins/gridfilter/workbook.h"
 #include "plugins/gridfilter/workbook_budget.h"
@@ -203,29 +205,6 @@ bool ReadRelationships(Archive& zip, const std::string& part,
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-void AppendUtf8(char32_t c, std::string& text) {
-    if (c < 0x80) {
-        text += char(c);
-    } else if (c < 0x800) {
-        text += char(0xC0 | (c >> 6));
-        text += char(0x80 | (c & 0x3F));
-    } else {
-        text += char(0xE0 | (c >> 12));
-        text += char(0x80 | ((c >> 6) & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    }
-}
-
 // Appends a string of the workbook: "_xHHHH_" stands for the character HHHH (how the format
 // writes control characters; "_x005F_" escapes an underscore).
 void AppendEscapedText(const char* t, std::string& text) {
@@ -238,11 +217,12 @@ void AppendEscapedText(const char* t, std::string& text) {
         text.append(p, size_t(mark - p));
         p = mark;
         if (p[1] == 'x' && p[2] && p[3] && p[4] && p[5] && p[6] == '_') {
-            int a = HexDigit(p[2]), b = HexDigit(p[3]), c = HexDigit(p[4]), d = HexDigit(p[5]);
+            int a = platform::HexDigitValue(p[2]), b = platform::HexDigitValue(p[3]),
+                c = platform::HexDigitValue(p[4]), d = platform::HexDigitValue(p[5]);
             if (a >= 0 && b >= 0 && c >= 0 && d >= 0) {
                 char32_t code = char32_t((a << 12) | (b << 8) | (c << 4) | d);
                 if (code < 0xD800 || code > 0xDFFF) {
-                    AppendUtf8(code, text);
+                    platform::AppendUtf8(text, code);
                     p += 7;
                     continue;
                 }

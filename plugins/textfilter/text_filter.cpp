@@ -1,15 +1,13 @@
 // The text-file filter: the module entry, its function table and Run.
 
 #include "plugin_api/module_interface.h"
+#include "plugins/common/filter_run.h"
 #include "plugins/common/host_context.h"
 #include "plugins/common/import_records.h"
 #include "plugins/common/plugin_settings.h"
 #include "plugins/textfilter/dlg_config.h"
 
-#include <QApplication>
-
-#include <cstring>
-#include <new>
+#include <memory>
 
 namespace textfilter {
 
@@ -27,45 +25,28 @@ bool GetInfo(const ImportHostData* host, ImportFilterInfo* info) {
 
 void Finish() {}
 
-int32_t RunDialog(const ImportSource* source, ImportRecordList* list) {
-    const ImportHostData& host = plugin::HostData();
-    ImportSettingsKey key = host.settingsKey;
+// Besides the list settings the filter keeps its separator (default ',').
+class TextFilterRun : public plugin::FilterRun {
+public:
+    TextFilterRun() : FilterRun(kDisplayName, kSettings) {}
 
-    ConfigRecord record{};
-    std::strcpy(record.displayName, kDisplayName);
-    plugin::ListSettings saved = plugin::ReadListSettings(key, kSettings);
-    record.ignoreEmpty = saved.ignoreEmpty;
-    record.columnAfterRows = saved.columnAfterRows;
-    record.separator = ',';
-    plugin::ReadRegByte(key, kSeparator, &record.separator);
-    record.source = source;
-
-    bool confirmed = false;
-    std::vector<std::u16string> entries;
-    {
-        // The host's application window (a QWidget) owns the dialog.
-        TdlgConfig dialog(static_cast<QWidget*>(host.ownerWindow));
-        dialog.SetData(&record);
-        confirmed = dialog.exec() == QDialog::Accepted;
-        entries = dialog.Entries();
+    void ReadOwnSettings(ImportSettingsKey key) override {
+        plugin::ReadRegByte(key, kSeparator, &separator_);
     }
-    plugin::WriteListSettings(key, kSettings, {record.ignoreEmpty, record.columnAfterRows});
-    plugin::WriteRegDword(key, kSeparator, record.separator);
-    if (!confirmed)
-        return plugin::kRunCancelled;
-    return plugin::MakeImportRecords(entries, host, list);
-}
+    void WriteOwnSettings(ImportSettingsKey key) const override {
+        plugin::WriteRegDword(key, kSeparator, separator_);
+    }
+    std::unique_ptr<plugin::ColumnSelectionForm> MakeForm(QWidget* owner) override {
+        return std::make_unique<TdlgConfig>(owner, separator_);
+    }
+
+private:
+    uint8_t separator_ = ',';
+};
 
 int32_t Run(const ImportSource* source, ImportRecordList* list) {
-    if (!source || !list || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return plugin::kRunNoMemory;
-    // Memory running out ends the run with the contract's failure result; the records made so
-    // far stay in the list for the host to free.
-    try {
-        return RunDialog(source, list);
-    } catch (const std::bad_alloc&) {
-        return plugin::kRunNoMemory;
-    }
+    TextFilterRun run;
+    return plugin::RunColumnSelection(run, source, list);
 }
 
 int32_t GetRecordVersion() {

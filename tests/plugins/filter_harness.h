@@ -4,9 +4,10 @@
 // on a file with its modal dialog driven by a timer, its records read and freed by the host.
 // Error boxes shown on the way are noted and closed.
 
+#include "failing_allocation.h"
+#include "foundation/containers/memory.h"
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
-#include "foundation/containers/memory.h"
 #include "foundation/program/preferences.h"
 #include "platform/registry.h"
 #include "qt_app.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -85,8 +87,8 @@ protected:
         }
         ModuleInterface* functions = ModuleEntryRef::GetInterface(found.entry);
         HKEY key = OpenPrefImportKey();
-        ImportHostData host{language, nullptr, progress, progressContext, key,
-                            GetImportHostServices()};
+        ImportHostData host{language,        nullptr, progress,
+                            progressContext, key,     GetImportHostServices()};
         ImportFilterInfo info{};
         EXPECT_TRUE(functions->GetInfo(&host, &info));
         ImportSource source{};
@@ -170,4 +172,35 @@ inline void Select(QDialog* dialog, int top, int left, int bottom, int right) {
 
 inline void Click(QDialog* dialog, const char* button) {
     Child<QPushButton>(dialog, button)->click();
+}
+
+// The text of the message box that the action shows, closed by the user at once.
+inline QString TextOfBoxShownBy(const std::function<void()>& action) {
+    QString text;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+    action();
+    return text;
+}
+
+// On a sheet of at least 1000 rows and 10 columns: ">>" takes the first cell, then the whole
+// 1000 x 10 block while allocations of 64 KB and more fail, which shows the no-memory box and
+// leaves the list as it was.
+inline void CopyCellsWhileMemoryRunsOut(QDialog* dialog) {
+    Select(dialog, 0, 0, 0, 0);
+    Click(dialog, "cmdCopy");
+    Select(dialog, 0, 0, 999, 9);
+    QString box = TextOfBoxShownBy([dialog] {
+        FailingAllocations failing(64 << 10);
+        Click(dialog, "cmdCopy");
+    });
+    EXPECT_EQ(box, "There is not enough memory to take these cells.");
+    EXPECT_EQ(Child<QListWidget>(dialog, "lstSelected")->count(), 1);
 }

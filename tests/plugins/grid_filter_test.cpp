@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -153,6 +154,22 @@ TEST_F(GridFilter, ASheetNameShowsAsWritten) {
         Click(dialog, "cmdCancel");
     });
     EXPECT_EQ(run.code, 3);
+}
+
+TEST_F(GridFilter, CopyingWhenMemoryRunsOutShowsTheBoxAndKeepsTheList) {
+    std::string rows;
+    for (int row = 1; row <= 1000; ++row) {
+        rows += "<row>";
+        for (int column = 0; column < 10; ++column)
+            rows += "<c><v>" + std::to_string(row) + "</v></c>";
+        rows += "</row>";
+    }
+    ImportRun run = Import(MakeZip(MinimalWorkbook(rows)), [](QDialog* dialog) {
+        CopyCellsWhileMemoryRunsOut(dialog);
+        Click(dialog, "cmdOK");
+    });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.texts, (std::vector<std::string>{"1"}));
 }
 
 } // namespace

@@ -24,22 +24,6 @@ void Apply(QDialog* dialog, const QString& separator) {
     Child<QPushButton>(dialog, "cmdApplay")->click();
 }
 
-// The text of the message box that the action shows, closed by the user at once.
-QString TextOfBoxShownBy(const std::function<void()>& action) {
-    QString text;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->accept();
-        }
-    });
-    answer.start();
-    action();
-    return text;
-}
-
 const std::string kSheet = "A1;B1;C1\r\nA2;B2;C2\r\nA3;;C3\r\n";
 
 TEST_F(TextFilter, DiscoveryFindsItBesideTheProgram) {
@@ -303,15 +287,7 @@ TEST_F(TextFilter, MemoryRunningOutAnswersTheFailureResult) {
     for (int row = 0; row < 1000; ++row)
         sheet += "a,b,c,d,e,f,g,h,i,j\n";
     ImportRun run = Import(sheet, [](QDialog* dialog) {
-        Select(dialog, 0, 0, 0, 0);
-        Click(dialog, "cmdCopy");
-        Select(dialog, 0, 0, 999, 9);
-        QString box = TextOfBoxShownBy([dialog] {
-            FailingAllocations failing(64 << 10);
-            Click(dialog, "cmdCopy");
-        });
-        EXPECT_EQ(box, "There is not enough memory to take these cells.");
-        EXPECT_EQ(Child<QListWidget>(dialog, "lstSelected")->count(), 1);
+        CopyCellsWhileMemoryRunsOut(dialog);
         Click(dialog, "cmdOK");
     });
     EXPECT_EQ(run.code, 1);
