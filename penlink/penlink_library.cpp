@@ -5,6 +5,7 @@
 #include "platform/ascii_case.h"
 #include "penlink/usblink/firmware_image.h"
 #include "penlink/usblink/printer_class_link.h"
+#include "platform/hex_digit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,13 +68,7 @@ bool ParseDeviceCode(std::string_view text, std::uint32_t& code) {
     int digits = 0;
     for (; at < text.size() && digits < 8; ++at, ++digits) {
         const char c = text[at];
-        int value = -1;
-        if (c >= '0' && c <= '9')
-            value = c - '0';
-        if (c >= 'a' && c <= 'f')
-            value = c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            value = c - 'A' + 10;
+        const int value = platform::HexDigitValue(c);
         if (value < 0)
             break;
         code = code * 16 + static_cast<std::uint32_t>(value);

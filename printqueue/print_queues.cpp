@@ -1,6 +1,7 @@
 #include "printqueue/print_queues.h"
 
 #include "platform/ascii_case.h"
+#include "platform/hex_digit.h"
 
 #include <fstream>
 #include <sstream>
@@ -15,16 +16,6 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -80,9 +71,9 @@ std::string usbUriSerial(std::string_view uri) {
         std::string serial;
         const std::string_view value = pair.substr(7);
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
-                hexDigit(value[i + 2]) >= 0) {
-                serial += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+            if (value[i] == '%' && i + 2 < value.size() && platform::HexDigitValue(value[i + 1]) >= 0 &&
+                platform::HexDigitValue(value[i + 2]) >= 0) {
+                serial += static_cast<char>(platform::HexDigitValue(value[i + 1]) * 16 + platform::HexDigitValue(value[i + 2]));
                 i += 2;
             } else {
                 serial += value[i];

@@ -5,6 +5,7 @@
 #include "foundation/text/text_copy.h"
 #include "platform/c_locale_number.h"
 #include "platform/code_page.h"
+#include "platform/hex_digit.h"
 
 #include <QChar>
 
@@ -28,13 +29,7 @@ int DigitValue(char16_t c) {
 }
 
 int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return platform::HexDigitValue(c);
 }
 
 char HexDigitChar(int value) {

@@ -2,6 +2,8 @@
 // arguments in the forms each command reads.
 
 #include "penwork/interpreter/interpreter.h"
+#include "platform/ascii_case.h"
+#include "platform/hex_digit.h"
 
 #include <cmath>
 #include <cstring>
@@ -15,20 +17,8 @@ constexpr int kBadHeight = -5; // TH out of range: 261
 constexpr int kMaxUnknownInRow = 100;
 constexpr size_t kMaxLineSearch = 400;
 
-inline bool IsCapital(char c) {
-    return c >= 'A' && c <= 'Z';
-}
 inline bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-inline int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // Rounds halves down: ceil(v - 0.5).
@@ -61,7 +51,7 @@ struct Reader {
         present = false;
         if (LineEnd())
             return 0;
-        if (IsCapital(At()))
+        if (platform::IsAsciiUpper(At()))
             return kParseSyntax;
         int r = in.EvaluateNumber(p, end, v);
         if (r == kParseEmpty) {
@@ -128,8 +118,8 @@ struct Reader {
     int Hex(uint32_t& v, int maxDigits) {
         v = 0;
         int n = 0;
-        while (n < maxDigits && HexValue(At()) >= 0)
-            v = v * 16 + HexValue(At()), ++p, ++n;
+        while (n < maxDigits && platform::HexDigitValue(At()) >= 0)
+            v = v * 16 + platform::HexDigitValue(At()), ++p, ++n;
         return n;
     }
     void RestOfLine() {
@@ -579,7 +569,7 @@ bool FitsMove(char next, bool lineEnds) {
     return next == 'X' || next == 'Y' || next == '\r' || lineEnds;
 }
 bool FitsNoCapital(char next, bool) {
-    return !IsCapital(next);
+    return !platform::IsAsciiUpper(next);
 }
 bool FitsLineEnd(char next, bool) {
     return next == '\r';
