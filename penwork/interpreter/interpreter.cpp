@@ -273,6 +273,20 @@ int Interpreter::DecodeCached(ExecutionContext& c, const char* line, uint16_t& c
 }
 
 uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
+    if (c.args)
+        return ExecuteWithArgs(c);
+    // A caller that brings no argument record gets one for this run only; the context it sees
+    // afterwards points at none again.
+    CommandArgs localArgs;
+    ExecutionContext run = c;
+    run.args = &localArgs;
+    const uint16_t result = ExecuteWithArgs(run);
+    run.args = nullptr;
+    c = run;
+    return result;
+}
+
+uint16_t Interpreter::ExecuteWithArgs(ExecutionContext& c) {
     const bool outermost = handlers.empty();
     if (outermost) {
         jumpsLeft = kMaxJumps;
@@ -282,9 +296,6 @@ uint16_t Interpreter::ExecuteCommands(ExecutionContext& c) {
     // Lines of the outermost program and of the font image stay in place for the whole run.
     const bool cacheable = outermost || c.memoryBase == memory.Base();
     handlers.emplace_back();
-    CommandArgs localArgs;
-    if (!c.args)
-        c.args = &localArgs;
     const bool skipLineFeeds = memory.format == 2 && (c.flags & (kRunFontMemory | kRunUserMemory));
     const char* end = c.memoryEnd;
     const char* p = c.nextCommand ? c.nextCommand : c.programStart;

@@ -230,6 +230,8 @@ public:
     uint16_t ExecuteHeader(ExecutionContext& c);
 
 private:
+    // ExecuteCommands for a context that holds an argument record.
+    uint16_t ExecuteWithArgs(ExecutionContext& c);
     // Lines decoded once in the current outermost run, when their arguments are constants.
     struct DecodedLine {
         uint16_t code;

@@ -1,5 +1,7 @@
 #include "penwork/support/library_folder.h"
 
+#include <string_view>
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -24,8 +26,12 @@ std::string FolderAtLoad() {
     if (!::getcwd(cwd, sizeof cwd))
         return folder;
     std::string absolute = cwd;
-    if (folder != ".")
-        absolute += "/" + (folder.rfind("./", 0) == 0 ? folder.substr(2) : folder);
+    if (folder != ".") {
+        const std::string_view rest =
+            folder.rfind("./", 0) == 0 ? std::string_view(folder).substr(2) : folder;
+        absolute.push_back('/');
+        absolute.append(rest);
+    }
     return absolute;
 }
 
