@@ -92,11 +92,25 @@ run_fuzz() {
   return $failed
 }
 
+# The tree's own rules, checked before the tests: every C and C++ file in the repository's format
+# (.clang-format), no include circle between folders and no source compiled into two targets.
+check_tree() {
+  local -a files
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
+  else
+    mapfile -t files < <(find . -path './build*' -prune -o -type f \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print)
+  fi
+  clang-format --dry-run --Werror "${files[@]}"
+  python3 tools/layout_check/check_layout.py . build-check
+}
+
 install_packages
 case "$mode" in
   test)
     build_release
     build_checked
+    check_tree
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
