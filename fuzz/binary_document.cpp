@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int code = -1;
-    TDAbstractReadable* document =
-        ReadBinaryDocument(FuzzNode::kTag, data, uint32_t(size), &code);
+    TDAbstractReadable* document = ReadBinaryDocument(FuzzNode::kTag, data, uint32_t(size), &code);
     if ((document != nullptr) != (code == kDocumentOk) && document)
         __builtin_trap(); // a document is handed out only with code 0
     delete document;

@@ -2,8 +2,8 @@
 // back as a clipped document through the program's factory.
 
 #include "foundation/persistence/object_factory.h"
-#include "marking/contents/clipped_content.h"
 #include "marking/classes/marking_classes.h"
+#include "marking/contents/clipped_content.h"
 #include "view/object_clipboard.h"
 
 #include <cstddef>

@@ -6,9 +6,9 @@
 // tests.
 
 #include "penwork/geometry/hpgl_writer.h"
+#include "penwork/geometry/plot_geometry.h"
 #include "penwork/interpreter/interpreter.h"
 #include "penwork/ports/output_channel.h"
-#include "penwork/geometry/plot_geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 // meta information, a list of tagged nodes of its own kind and a tagged part of any class, so
 // that the data decide how objects nest. They register with the program's factory.
 
-#include "foundation/persistence/binary_reader.h"
-#include "foundation/persistence/binary_writer.h"
 #include "foundation/containers/memory.h"
 #include "foundation/documents/meta_information.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/obj_ptr_array.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/xml_reader.h"

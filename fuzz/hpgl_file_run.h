@@ -4,12 +4,12 @@
 // HP_2 selected as the exports do before HP-GL files. Shared by the fuzz target and the unit tests.
 
 #include "fuzz/font_program_run.h"
-#include "penwork/text/font_renderer.h"
 #include "penwork/driver/hpgl_reader.h"
 #include "penwork/geometry/hpgl_writer.h"
+#include "penwork/geometry/plot_geometry.h"
 #include "penwork/interpreter/interpreter.h"
 #include "penwork/ports/output_channel.h"
-#include "penwork/geometry/plot_geometry.h"
+#include "penwork/text/font_renderer.h"
 
 #include <cstddef>
 #include <cstdint>

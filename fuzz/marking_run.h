@@ -22,12 +22,12 @@ inline void UseMarking(TDAbstractReadable* document) {
     cursor.Flags = TDMarkingCursor::kFromFirst;
     for (int i = 0; i < 10000 && TDMarkingCursor::Step(&cursor); ++i)
         marking->GetElementFrameRect(TDMarkingDescriptor{cursor.PageIndex, cursor.SpaceIndex,
-                                                         cursor.StencilIndex,
-                                                         cursor.ElementIndex});
+                                                         cursor.StencilIndex, cursor.ElementIndex});
     TDMarkingDescriptor at;
     at.Set(-2, -2, -2, -2);
     TDMarking::ResolveDescriptor(marking, &at);
-    for (int i = 0; i < 1000 && TDMarking::StepDescriptor(marking, &at, TDMarking::kPrevious); ++i) {
+    for (int i = 0; i < 1000 && TDMarking::StepDescriptor(marking, &at, TDMarking::kPrevious);
+         ++i) {
     }
     delete marking->GetMeasureData();
     TDBinaryBufferWriter binary(kCurrentFormatVersion);

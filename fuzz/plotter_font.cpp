@@ -9,9 +9,9 @@
 #include "fuzz/font_program_run.h"
 #include "penwork/driver/driver_text.h"
 #include "penwork/geometry/hpgl_writer.h"
+#include "penwork/geometry/plot_geometry.h"
 #include "penwork/interpreter/interpreter.h"
 #include "penwork/ports/output_channel.h"
-#include "penwork/geometry/plot_geometry.h"
 
 #include <algorithm>
 #include <cstddef>

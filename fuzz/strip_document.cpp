@@ -37,7 +37,8 @@ std::unique_ptr<TDStrip> ReadStrip(uint8_t mode, const uint8_t* data, size_t siz
         return std::make_unique<TDContinuousStrip>(reader);
     }
     std::vector<uint8_t> bytes(data, data + size);
-    ByteStream* stream = ByteStreamCreate(bytes.empty() ? nullptr : bytes.data(), int(bytes.size()));
+    ByteStream* stream =
+        ByteStreamCreate(bytes.empty() ? nullptr : bytes.data(), int(bytes.size()));
     TDDataReaderContext context((mode & 4) ? 0x02000000 : kCurrentFormatVersion);
     std::unique_ptr<TDStrip> strip;
     {

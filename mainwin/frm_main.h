@@ -58,7 +58,9 @@ public:
         std::function<TDBaseDocument*()> active;
         std::function<void(TDBaseDocument* document)> changed;
     };
-    void SetCollectionTargets(CollectionTargets targets) { collectionTargets_ = std::move(targets); }
+    void SetCollectionTargets(CollectionTargets targets) {
+        collectionTargets_ = std::move(targets);
+    }
     // Loads the content collection file and pours it into the document it names (or that of
     // the active editor window); a failure beeps and is shown. True when it was poured in.
     bool ApplyContentCollectionFile(const std::string& path);

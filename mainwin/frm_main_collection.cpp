@@ -2,9 +2,9 @@
 
 #include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
-#include "marking/text/base_document.h"
 #include "marking/collections/content_collection.h"
 #include "marking/collections/content_collection_apply.h"
+#include "marking/text/base_document.h"
 #include "platform/code_page.h"
 #include "platform/system_beep.h"
 

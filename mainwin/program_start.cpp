@@ -1,17 +1,17 @@
 #include "mainwin/program_start.h"
 
-#include "foundation/ui/instance_window.h"
 #include "foundation/program/language_table.h"
-#include "foundation/ui/message_box.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/prog_environment.h"
+#include "foundation/ui/instance_window.h"
+#include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
 #include "mainwin/frm_main.h"
-#include "platform/ui/application_window.h"
 #include "platform/code_page.h"
-#include "platform/ui/instance_channel.h"
 #include "platform/process_command_line.h"
 #include "platform/registry.h"
+#include "platform/ui/application_window.h"
+#include "platform/ui/instance_channel.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -48,7 +48,8 @@ int CopyQueryReply(std::string_view queryText, std::string_view reply, char* buf
                    bool cutAtCarriageReturn) {
     const int received = CopyReply(reply, buffer, kReplyBufferSize, cutAtCarriageReturn);
     if (queryText == "4")
-        CopyReply(usblink::ConvertFixturesReply(reply), buffer, kReplyBufferSize, cutAtCarriageReturn);
+        CopyReply(usblink::ConvertFixturesReply(reply), buffer, kReplyBufferSize,
+                  cutAtCarriageReturn);
     return received;
 }
 

@@ -2,9 +2,9 @@
 
 #include "penlink/device_queries.h"
 #include "penlink/model_table.h"
-#include "platform/ascii_case.h"
 #include "penlink/usblink/firmware_image.h"
 #include "penlink/usblink/printer_class_link.h"
+#include "platform/ascii_case.h"
 #include "platform/hex_digit.h"
 
 #include <cstdio>

@@ -33,8 +33,7 @@ bool UsbRawSink::SendDocument(const PenlinkDevice& device, std::string_view,
         std::unique_ptr<usblink::UsbDevice> handle = transport_.Open(info, error);
         if (handle == nullptr)
             continue;
-        if (!platform::AsciiEqualNoCase(usblink::DeviceInstanceName(*handle),
-                                              address.instance))
+        if (!platform::AsciiEqualNoCase(usblink::DeviceInstanceName(*handle), address.instance))
             continue;
         std::unique_ptr<usblink::PrinterClassLink> link =
             usblink::PrinterClassLink::Attach(*handle, {}, error);

@@ -35,8 +35,9 @@ OpenState& State() {
 }
 
 QClipboard* SystemClipboard() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
-                                                                       : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::clipboard()
+               : nullptr;
 }
 
 // The data the clipboard holds for a reader: the pending data while the caller changed them.

@@ -2,9 +2,9 @@
 
 // Our own player of enhanced metafiles: it draws the records that pictures of markings hold
 // (lines, polylines, polygons, Bézier curves, rectangles, ellipses, arcs, paths, text, bitmaps,
-// pens, brushes, fonts, mapping modes, world transforms, clipping, saved states) through a QPainter.
-// Every record is checked against its own size before it is read; records of other kinds are
-// skipped. Only a metafile whose block checked out (EnhMetafile::IsValid) is played.
+// pens, brushes, fonts, mapping modes, world transforms, clipping, saved states) through a
+// QPainter. Every record is checked against its own size before it is read; records of other kinds
+// are skipped. Only a metafile whose block checked out (EnhMetafile::IsValid) is played.
 
 #include "platform/enh_metafile.h"
 

@@ -77,7 +77,12 @@ DibResult ReadDibLayout(std::span<const uint8_t> info, DibLayout& layout) {
     if (h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
         return DibResult::BadHeader;
     switch (h.biBitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
         break;
     default:
         return DibResult::UnsupportedForm;
@@ -118,7 +123,7 @@ DibResult ReadDibLayout(std::span<const uint8_t> info, DibLayout& layout) {
 
     layout.ColorsOffset = offset;
     // Up to 8 bits a used-colour count of 0 means the full table of 2^bits entries.
-    layout.ColorCount = h.biClrUsed != 0 ? h.biClrUsed
+    layout.ColorCount = h.biClrUsed != 0    ? h.biClrUsed
                         : h.biBitCount <= 8 ? size_t(1) << h.biBitCount
                                             : 0;
     if ((info.size() - offset) / 4 < layout.ColorCount)

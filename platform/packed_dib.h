@@ -44,11 +44,11 @@ constexpr DWORD kDibV5HeaderSize = 124;
 
 enum class DibResult {
     Ok,
-    TooShort,         // the block ends before the header, the masks, the colours or the rows
-    BadHeader,        // unknown header size, planes not 1, width or height 0 or out of range
-    UnsupportedForm,  // bit count or compression we do not read (RLE, JPEG, PNG in a DIB)
-    BadMasks,         // bit fields that are empty or not one run of bits
-    TooLarge,         // more pixels than an image may hold here
+    TooShort,        // the block ends before the header, the masks, the colours or the rows
+    BadHeader,       // unknown header size, planes not 1, width or height 0 or out of range
+    UnsupportedForm, // bit count or compression we do not read (RLE, JPEG, PNG in a DIB)
+    BadMasks,        // bit fields that are empty or not one run of bits
+    TooLarge,        // more pixels than an image may hold here
 };
 
 // What the header says, checked: where the colours and the rows lie and how they are read.
@@ -58,7 +58,7 @@ struct DibLayout {
     bool TopDown = false;
     int BitCount = 0;
     DWORD Compression = BI_RGB;
-    DWORD Masks[4] = {}; // red, green, blue, alpha (16 and 32 bits)
+    DWORD Masks[4] = {};     // red, green, blue, alpha (16 and 32 bits)
     size_t ColorsOffset = 0; // first RGBQUAD of the colour table
     size_t ColorCount = 0;   // entries stored in the block
     size_t BitsOffset = 0;   // first byte of the rows in a packed DIB

@@ -76,8 +76,7 @@ typedef struct ImportHostServices {
                                  uint32_t* size);
     int32_t (*RegReadDword)(ImportSettingsKey key, const char* name, uint32_t* value);
     int32_t (*RegReadBinary)(ImportSettingsKey key, const char* name, void* data, uint32_t* size);
-    int32_t (*RegReadTextA)(ImportSettingsKey key, const char* name, char* buffer,
-                            uint32_t* size);
+    int32_t (*RegReadTextA)(ImportSettingsKey key, const char* name, char* buffer, uint32_t* size);
     int32_t (*RegReadTextW)(ImportSettingsKey key, const char* name, char16_t* buffer,
                             uint32_t* size);
     int32_t (*RegWriteDword)(ImportSettingsKey key, const char* name, uint32_t value);
@@ -110,7 +109,7 @@ typedef struct ImportHostData {
     void* ownerWindow; /* the host's application window (its QWidget), owner of the filter's */
     ImportProgressCallback progressCallback; /* may be null */
     void* progressContext;
-    ImportSettingsKey settingsKey; /* the host's open key "Import"; null during discovery */
+    ImportSettingsKey settingsKey;      /* the host's open key "Import"; null during discovery */
     const ImportHostServices* services; /* the host's services; null during discovery */
 } ImportHostData;
 

@@ -71,9 +71,11 @@ std::string usbUriSerial(std::string_view uri) {
         std::string serial;
         const std::string_view value = pair.substr(7);
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '%' && i + 2 < value.size() && platform::HexDigitValue(value[i + 1]) >= 0 &&
+            if (value[i] == '%' && i + 2 < value.size() &&
+                platform::HexDigitValue(value[i + 1]) >= 0 &&
                 platform::HexDigitValue(value[i + 2]) >= 0) {
-                serial += static_cast<char>(platform::HexDigitValue(value[i + 1]) * 16 + platform::HexDigitValue(value[i + 2]));
+                serial += static_cast<char>(platform::HexDigitValue(value[i + 1]) * 16 +
+                                            platform::HexDigitValue(value[i + 2]));
                 i += 2;
             } else {
                 serial += value[i];

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 // Kind bits: what the clipboard holds, by the formats present.
-constexpr uint32_t kClipboardKindText = 0x1;            // CF_TEXT
-constexpr uint32_t kClipboardKindBitmap = 0x2;          // CF_DIB or CF_BITMAP
-constexpr uint32_t kClipboardKindMetafile = 0x4;        // CF_ENHMETAFILE or CF_METAFILEPICT
-constexpr uint32_t kClipboardKindOther = 0x8000;        // any other format
-constexpr uint32_t kClipboardKindContent = 0x10000;     // the content format
+constexpr uint32_t kClipboardKindText = 0x1;              // CF_TEXT
+constexpr uint32_t kClipboardKindBitmap = 0x2;            // CF_DIB or CF_BITMAP
+constexpr uint32_t kClipboardKindMetafile = 0x4;          // CF_ENHMETAFILE or CF_METAFILEPICT
+constexpr uint32_t kClipboardKindOther = 0x8000;          // any other format
+constexpr uint32_t kClipboardKindContent = 0x10000;       // the content format
 constexpr uint32_t kClipboardKindVectorObjects = 0x40000; // the vector-object format
 
 constexpr const char* kContentClipboardFormatName = "VELK MARQWELL Content";

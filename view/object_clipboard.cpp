@@ -61,8 +61,8 @@ bool CopyObjectToClipboard(const TDBinaryWritable* object, uint32_t kind) {
     return !bytes.empty() && platform::SetClipboardData(format, bytes.data(), bytes.size());
 }
 
-TDAbstractReadable* ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t tag,
-                                            uint32_t kind, int* result) {
+TDAbstractReadable* ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t tag, uint32_t kind,
+                                            int* result) {
     const uint32_t format = ClipboardKindToFormat(kind);
     QByteArray block = format ? platform::GetClipboardData(format) : QByteArray();
     if (block.isNull()) {

@@ -31,8 +31,8 @@ const char* ClipboardReadResultKey(int result);
 bool CopyObjectToClipboard(const TDBinaryWritable* object, uint32_t kind);
 // The object of the class tag made from the block under the format of the kind bit; null when
 // there is none or it is damaged, with the reason in *result (when given).
-TDAbstractReadable* ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t tag,
-                                            uint32_t kind, int* result = nullptr);
+TDAbstractReadable* ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t tag, uint32_t kind,
+                                            int* result = nullptr);
 // The same over a block of bytes as it came from the clipboard.
 TDAbstractReadable* ReadObjectFromClipboardBlock(TDAbstractFactory* factory, uint32_t tag,
                                                  const void* data, size_t size,

@@ -4,15 +4,15 @@
 // load), tinyxml2's print of the same tree (XML save), one binary serialisation (undo push).
 // Argument 1 is the document, 2 the document doubled.
 
+#include "foundation/containers/memory.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/documents/meta_information.h"
+#include "foundation/documents/undo_redo_buffer.h"
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/byte_stream.h"
-#include "foundation/documents/document_file.h"
-#include "foundation/containers/memory.h"
-#include "foundation/documents/meta_information.h"
 #include "foundation/persistence/obj_ptr_array.h"
 #include "foundation/persistence/object_factory.h"
-#include "foundation/documents/undo_redo_buffer.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 

@@ -5,8 +5,8 @@
 // empty): the same start-up as ptl, in folders of its own for settings, desktop files and the
 // instance socket. The child reports its times on its standard output.
 
-#include "foundation/ui/message_box.h"
 #include "mainwin/program_start.h"
+#include "foundation/ui/message_box.h"
 #include "vector/fonts/builtin_font_loader.h"
 
 #include <QApplication>
@@ -88,11 +88,13 @@ ChildTimes StartChild(const std::string& self, const std::filesystem::path& fold
         return times;
     // Started from here: the few microseconds of making the environment count as start time.
     const int64_t started = Now();
-    std::vector<std::string> environment = {
-        "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (folder / "run").string(),
-        "XDG_CONFIG_HOME=" + (folder / "config").string(),
-        "XDG_DATA_HOME=" + (folder / "data").string(), "HOME=" + folder.string(),
-        std::string(kStartedAt) + "=" + std::to_string(started)};
+    std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen",
+                                            "XDG_RUNTIME_DIR=" + (folder / "run").string(),
+                                            "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                            "XDG_DATA_HOME=" + (folder / "data").string(),
+                                            "HOME=" + folder.string(),
+                                            std::string(kStartedAt) + "=" +
+                                                std::to_string(started)};
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "XDG_", 4) && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) &&
             std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "PTL_BENCH_", 10))

@@ -60,8 +60,8 @@ std::unique_ptr<TDMarking> MakeMarking() {
                 for (char c : std::to_string(100000 + n))
                     text += char16_t(c);
                 text.resize(20, u'x');
-                marking->GetContent(p, 0, s, e)->SetText(text.c_str(),
-                                                         fonts[size_t(n % kFonts)].get());
+                marking->GetContent(p, 0, s, e)
+                    ->SetText(text.c_str(), fonts[size_t(n % kFonts)].get());
             }
     }
     return marking;

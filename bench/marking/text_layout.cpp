@@ -3,12 +3,12 @@
 // with the caret and selection of an editing editor.
 
 #include "marking/layout/text_layout.h"
+#include "marking/contents/content.h"
+#include "marking/contents/text_content.h"
 #include "marking/text/base_document.h"
 #include "marking/text/color_tab.h"
-#include "marking/contents/content.h"
 #include "marking/text/font_tab.h"
 #include "marking/text/text_attributes.h"
-#include "marking/contents/text_content.h"
 #include "marking/text/text_measuring_device.h"
 #include "marking/text/text_ref.h"
 

@@ -2,8 +2,8 @@
 // blocks, collected as the channel's job and sent whole at the job end, against a copy of the same
 // pieces to the file through a 64 KB buffer. The counters give the write calls of each.
 
-#include "penwork/geometry/hpgl_writer.h"
 #include "penwork/driver/plot_channels.h"
+#include "penwork/geometry/hpgl_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,8 @@ const std::vector<std::string>& Pieces() {
         std::vector<std::string> out;
         size_t total = 0;
         for (int i = 0; total < kPlotBytes; ++i) {
-            std::string piece = "PR" + std::to_string((i * 37) % 2001 - 1000) + "," + std::to_string((i * 53) % 199 - 99);
+            std::string piece = "PR" + std::to_string((i * 37) % 2001 - 1000) + "," +
+                                std::to_string((i * 53) % 199 - 99);
             piece += i % 16 == 15 ? ";\nPU" : ",";
             total += piece.size();
             out.push_back(std::move(piece));
@@ -101,8 +102,8 @@ void BM_PlotThroughChannelToFile(benchmark::State& state) {
         if (table.EndPlotJob() != 0)
             state.SkipWithError("the job was not sent");
     }
-    state.counters["writes_per_plot"] =
-        benchmark::Counter(static_cast<double>(sink.writes) / static_cast<double>(state.iterations()));
+    state.counters["writes_per_plot"] = benchmark::Counter(static_cast<double>(sink.writes) /
+                                                           static_cast<double>(state.iterations()));
     state.SetBytesProcessed(static_cast<int64_t>(kPlotBytes) * state.iterations());
     table.SetWriter(nullptr);
     ::close(fd);

@@ -3,9 +3,9 @@
 // lines run 2,500 times each (every pass parses its lines again).
 
 #include "penwork/geometry/hpgl_writer.h"
+#include "penwork/geometry/plot_geometry.h"
 #include "penwork/interpreter/interpreter.h"
 #include "penwork/ports/output_channel.h"
-#include "penwork/geometry/plot_geometry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,8 +72,7 @@ void BM_StraightProgramParseOnly(benchmark::State& state) {
 BENCHMARK(BM_StraightProgramParseOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_LoopProgram(benchmark::State& state) {
-    const std::string loop =
-        "P3\rN=0\rWHILE N LT 2500\rN=N+1\rSX0.1Y0.05\rSY-0.05\rWEND\rP\rE\r";
+    const std::string loop = "P3\rN=0\rWHILE N LT 2500\rN=N+1\rSX0.1Y0.05\rSY-0.05\rWEND\rP\rE\r";
     Run(state, loop, kRunExportProgram, 10000);
 }
 BENCHMARK(BM_LoopProgram)->Unit(benchmark::kMicrosecond);

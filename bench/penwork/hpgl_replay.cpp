@@ -2,12 +2,12 @@
 // side with hp2xx reading the same file and writing it back as HP-GL, and with a baseline that
 // only tokenises the file with strtod.
 
-#include "penwork/text/font_renderer.h"
 #include "penwork/driver/hpgl_reader.h"
 #include "penwork/geometry/hpgl_writer.h"
+#include "penwork/geometry/plot_geometry.h"
 #include "penwork/interpreter/interpreter.h"
 #include "penwork/ports/output_channel.h"
-#include "penwork/geometry/plot_geometry.h"
+#include "penwork/text/font_renderer.h"
 
 #include <benchmark/benchmark.h>
 

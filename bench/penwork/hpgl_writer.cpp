@@ -1,10 +1,10 @@
 // Writing 200,000 relative moves through the geometry engine and the HP-GL writer, against a
 // baseline that formats the same numbers with std::to_chars into one buffer.
 
-#include "penwork/geometry/coordinate_transforms.h"
 #include "penwork/geometry/hpgl_writer.h"
-#include "penwork/ports/output_channel.h"
+#include "penwork/geometry/coordinate_transforms.h"
 #include "penwork/geometry/plot_geometry.h"
+#include "penwork/ports/output_channel.h"
 
 #include <benchmark/benchmark.h>
 

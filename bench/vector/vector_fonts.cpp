@@ -151,8 +151,8 @@ public:
     long Run() const {
         long sum = 0;
         for (int c = 32; c <= 255; ++c) {
-            const FT_UInt index = FT_Get_Char_Index(
-                face_, platform::AnsiCharToWide(static_cast<unsigned char>(c)));
+            const FT_UInt index =
+                FT_Get_Char_Index(face_, platform::AnsiCharToWide(static_cast<unsigned char>(c)));
             if (index != 0 &&
                 FT_Load_Glyph(face_, index,
                               FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&

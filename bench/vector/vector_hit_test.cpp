@@ -6,8 +6,8 @@
 // runs through the objects one by one and through the model that holds copies of them.
 
 #include "mapping_engine.h"
-#include "vector/shapes/vec_line.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
 #include "vector/shapes/vec_polygon.h"
 
 #include <algorithm>

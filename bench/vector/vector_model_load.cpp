@@ -8,15 +8,15 @@
 #include "foundation/persistence/reader_context.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
+#include "vector/model/vec_model.h"
 #include "vector/shapes/vec_ellipse.h"
 #include "vector/shapes/vec_line.h"
-#include "vector/model/vec_model.h"
 #include "vector/shapes/vec_polygon.h"
 
 #include <benchmark/benchmark.h>
-#include <tinyxml2.h>
 #include <memory>
 #include <string>
+#include <tinyxml2.h>
 
 namespace {
 

@@ -37,7 +37,8 @@ bool TDArrayImp::Grow(int n) {
     const size_t needed = size_t(capacity) * size_t(elementSize_);
     const size_t held = MemSize(buffer_);
     if (needed > held) {
-        const size_t block = held <= size_t(PTRDIFF_MAX) / 2 && held * 2 > needed ? held * 2 : needed;
+        const size_t block =
+            held <= size_t(PTRDIFF_MAX) / 2 && held * 2 > needed ? held * 2 : needed;
         void* grown = MemRealloc(buffer_, block);
         if (!grown && block > needed)
             grown = MemRealloc(buffer_, needed);

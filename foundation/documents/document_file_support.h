@@ -2,8 +2,8 @@
 
 // Small helpers shared by the document-file readers and probes.
 
-#include "foundation/persistence/byte_stream.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/persistence/byte_stream.h"
 #include "foundation/system/file_image.h"
 #include "foundation/system/last_error_stack.h"
 

@@ -1,9 +1,9 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/document_file_support.h"
+#include "foundation/documents/xml_root_scan.h"
+#include "foundation/persistence/object_factory.h"
 #include "foundation/system/file_image.h"
 #include "foundation/system/last_error_stack.h"
-#include "foundation/persistence/object_factory.h"
-#include "foundation/documents/xml_root_scan.h"
 #include "platform/native_path.h"
 #include "platform/posix_file.h"
 #include "platform/safe_file_writer.h"
@@ -84,7 +84,8 @@ bool ReadXmlRootKind(const char* path, XmlRootInfo* root, int* code) {
     const platform::FileHandle file =
         path ? platform::OpenFileForReading(native.c_str()) : platform::kInvalidFileHandle;
     platform::FileStatus status;
-    if (file == platform::kInvalidFileHandle || !platform::QueryFileStatus(file, native.c_str(), status)) {
+    if (file == platform::kInvalidFileHandle ||
+        !platform::QueryFileStatus(file, native.c_str(), status)) {
         if (file != platform::kInvalidFileHandle)
             CloseKeepingError(file);
         SetDocumentResult(code, path ? kDocumentSystemError : kDocumentOk);

@@ -1,14 +1,14 @@
-#include "foundation/persistence/binary_reader.h"
-#include "foundation/persistence/byte_stream.h"
 #include "foundation/documents/data_main_interface.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/document_file_support.h"
-#include "foundation/system/file_image.h"
-#include "foundation/system/last_error_stack.h"
 #include "foundation/documents/meta_information.h"
+#include "foundation/persistence/binary_reader.h"
+#include "foundation/persistence/byte_stream.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
 #include "foundation/persistence/xml_reader.h"
+#include "foundation/system/file_image.h"
+#include "foundation/system/last_error_stack.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
-#include "foundation/system/system_time.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
+#include "foundation/system/system_time.h"
 
 #include <cstring>
 

@@ -38,10 +38,10 @@ private:
 
     State state_ = State::Text;
     Result result_ = Result::NeedMore;
-    int dashes_ = 0;         // comment: the dashes just seen
-    bool question_ = false;  // instruction: a "?" just seen
-    char quote_ = 0;         // declaration: the open quote, 0 for none
-    int brackets_ = 0;       // declaration: open "[" of the internal subset
+    int dashes_ = 0;        // comment: the dashes just seen
+    bool question_ = false; // instruction: a "?" just seen
+    char quote_ = 0;        // declaration: the open quote, 0 for none
+    int brackets_ = 0;      // declaration: open "[" of the internal subset
     std::string name_;
     bool tooLong_ = false;
 };

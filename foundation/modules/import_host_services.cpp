@@ -11,10 +11,9 @@ static_assert(std::is_same_v<ImportSettingsKey, HKEY>);
 
 const ImportHostServices* GetImportHostServices() {
     static const ImportHostServices services = {
-        MemAlloc,         MemRealloc,    MemFree,       MemSize,           RegCreateKey,
-        RegOpenKey,       RegCloseKey,   RegQueryValueInfo, RegReadDword,  RegReadBinary,
-        RegReadTextA,     RegReadTextW,  RegWriteDword, RegWriteBinary,    RegWriteTextA,
-        RegWriteTextW,
+        MemAlloc,      MemRealloc,        MemFree,       MemSize,       RegCreateKey, RegOpenKey,
+        RegCloseKey,   RegQueryValueInfo, RegReadDword,  RegReadBinary, RegReadTextA, RegReadTextW,
+        RegWriteDword, RegWriteBinary,    RegWriteTextA, RegWriteTextW,
     };
     return &services;
 }

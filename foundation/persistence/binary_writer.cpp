@@ -1,7 +1,7 @@
 #include "foundation/persistence/binary_writer.h"
 
-#include "foundation/persistence/byte_stream.h"
 #include "foundation/containers/memory.h"
+#include "foundation/persistence/byte_stream.h"
 
 #include <algorithm>
 #include <bit>

@@ -13,7 +13,7 @@ namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
 class XMLNode;
-}
+} // namespace tinyxml2
 
 class TDXmlReader : public virtual TDAbstractReader {
 public:

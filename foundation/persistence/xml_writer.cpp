@@ -1,7 +1,7 @@
 #include "foundation/persistence/xml_writer.h"
 
-#include "foundation/persistence/hex_codec.h"
 #include "foundation/containers/memory.h"
+#include "foundation/persistence/hex_codec.h"
 #include "foundation/text/number_text.h"
 #include "platform/c_locale_scope.h"
 #include "platform/code_page.h"

@@ -17,7 +17,7 @@ namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
 class XMLNode;
-}
+} // namespace tinyxml2
 
 class TDXmlWriter : public virtual TDAbstractWriter {
 public:

@@ -1,9 +1,9 @@
 #include "foundation/program/file_types.h"
 
 #include "platform/atomic_file.h"
-#include "platform/regular_file_read.h"
 #include "platform/code_page.h"
 #include "platform/registry.h"
+#include "platform/regular_file_read.h"
 #include "platform/safe_file_writer.h"
 #include "platform/user_folders.h"
 

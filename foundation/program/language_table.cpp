@@ -1,6 +1,5 @@
 #include "foundation/program/language_table.h"
 
-
 #include "platform/ascii_case.h"
 #include "platform/code_page.h"
 #include "platform/program_folder.h"

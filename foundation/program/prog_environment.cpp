@@ -8,7 +8,7 @@
 namespace {
 TDProgEnvironment* environment = nullptr;
 void (*instancesCleanup)() = nullptr;
-}
+} // namespace
 
 TDProgEnvironment* TDProgEnvironment::GetInstance() {
     RegisterProgCleanup();

@@ -1,7 +1,7 @@
 #include "foundation/text/number_text.h"
 
-#include "foundation/text/code_page_helpers.h"
 #include "foundation/containers/memory.h"
+#include "foundation/text/code_page_helpers.h"
 #include "foundation/text/text_copy.h"
 #include "platform/c_locale_number.h"
 #include "platform/code_page.h"

@@ -1,8 +1,8 @@
 #include "foundation/ui/dialog_fields.h"
 
 #include "foundation/program/language_table.h"
-#include "foundation/ui/message_box.h"
 #include "foundation/text/number_text.h"
+#include "foundation/ui/message_box.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "foundation/ui/prog_instance.h"
 
-#include "foundation/ui/instance_window.h"
 #include "foundation/program/prog_environment.h"
+#include "foundation/ui/instance_window.h"
 
 #include <cstring>
 

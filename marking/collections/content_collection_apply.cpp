@@ -5,15 +5,15 @@
 #include "foundation/persistence/object_factory.h"
 #include "foundation/program/preferences.h"
 #include "foundation/text/text_heap.h"
-#include "marking/contents/content.h"
 #include "marking/collections/content_collection.h"
+#include "marking/contents/content.h"
 #include "marking/pages/marking.h"
 #include "marking/pages/marking_carrier.h"
-#include "marking/walks/marking_iterators.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_block.h"
 #include "marking/strips/strip_cell.h"
 #include "marking/strips/strip_iterators.h"
+#include "marking/walks/marking_iterators.h"
 #include "platform/program_folder.h"
 
 #include <climits>

@@ -8,8 +8,8 @@
 #include "foundation/text/code_page_helpers.h"
 #include "marking/contents/empty_content.h"
 #include "marking/contents/picture_content.h"
-#include "marking/text/text_attributes.h"
 #include "marking/contents/text_content.h"
+#include "marking/text/text_attributes.h"
 
 #include <memory>
 
@@ -265,7 +265,8 @@ TDTextAttributes* TDContent::CopyOfAttributes() const {
 
 void TDContent::SetText(const char16_t* text, const TDTextAttributes* attributes) {
     std::unique_ptr<TDTextAttributes> own(attributes ? nullptr : CopyOfAttributes());
-    TDPersistentData* made = TDTextContent::New(GetOwner(), text, attributes ? attributes : own.get());
+    TDPersistentData* made =
+        TDTextContent::New(GetOwner(), text, attributes ? attributes : own.get());
     ReplacePayload(made, kContentTypeText);
 }
 

@@ -6,8 +6,8 @@
 //   XML:    "Contents" with one "Content" per item.
 
 #include "foundation/persistence/persistent_data.h"
-#include "marking/core/base_component.h"
 #include "marking/contents/content.h"
+#include "marking/core/base_component.h"
 
 class TDContentArray : public TDBaseComponentList<TDContent>, public TDPersistentData {
 public:

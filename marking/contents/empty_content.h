@@ -6,8 +6,8 @@
 //   XML:    "EmptyContent" with "Font" and "Color" RefersToID = index (only indices 0 and up).
 
 #include "foundation/persistence/persistent_data.h"
-#include "marking/core/base_component.h"
 #include "marking/contents/text_payload.h"
+#include "marking/core/base_component.h"
 
 #include <cstdint>
 

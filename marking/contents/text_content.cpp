@@ -112,8 +112,7 @@ TDTextContent::TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner)
     ColorIndices.resize(FontIndices.size(), 0);
 }
 
-TDTextContent::TDTextContent(TDXmlReader& reader, TDBaseDocument* owner)
-    : TDBaseComponent(owner) {
+TDTextContent::TDTextContent(TDXmlReader& reader, TDBaseDocument* owner) : TDBaseComponent(owner) {
     reader.EnterElement(kElementName);
     const char* text = reader.GetElementText("String");
     Text = TakeWide(Utf8ToWideAlloc(text ? text : ""));

@@ -8,8 +8,8 @@
 //   XML:    "TextContent" with "String" and the font and colour of the first character.
 
 #include "foundation/persistence/persistent_data.h"
-#include "marking/core/base_component.h"
 #include "marking/contents/text_payload.h"
+#include "marking/core/base_component.h"
 
 #include <cstdint>
 #include <string>

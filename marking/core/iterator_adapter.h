@@ -18,7 +18,9 @@
 #include <memory>
 
 // Strip places compare block, row and cell index; marking places page, space, stencil and element.
-inline bool IsSamePlace(const TDStripIndices& a, const TDStripIndices& b) { return a.IsSameCell(b); }
+inline bool IsSamePlace(const TDStripIndices& a, const TDStripIndices& b) {
+    return a.IsSameCell(b);
+}
 inline bool IsSamePlace(const TDMarkingDescriptor& a, const TDMarkingDescriptor& b) {
     return a.IsEqual(b);
 }

@@ -3,8 +3,8 @@
 #include "foundation/system/debug_trace.h"
 #include "marking/contents/content.h"
 #include "marking/contents/text_content.h"
-#include "marking/text/view_transform.h"
 #include "marking/layout/wide_string_edit.h"
+#include "marking/text/view_transform.h"
 #include "platform/caret_service.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "marking/layout/text_layout.h"
 
-#include "marking/text/color_tab.h"
 #include "marking/contents/content.h"
+#include "marking/contents/text_content.h"
+#include "marking/text/color_tab.h"
 #include "marking/text/physical_font.h"
 #include "marking/text/physical_font_source.h"
 #include "marking/text/text_color.h"
-#include "marking/contents/text_content.h"
 #include "marking/text/text_measuring_device.h"
 
 #include <string_view>

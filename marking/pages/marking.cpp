@@ -161,8 +161,7 @@ int TDMarking::GetElementCount() const {
     return Template ? Template->GetElementCount() : -1;
 }
 
-TDMarkingElement* TDMarking::GetElement(int spaceIndex, int stencilIndex,
-                                        int elementIndex) const {
+TDMarkingElement* TDMarking::GetElement(int spaceIndex, int stencilIndex, int elementIndex) const {
     return Template ? Template->GetElement(spaceIndex, stencilIndex, elementIndex) : nullptr;
 }
 
@@ -185,8 +184,8 @@ TDRect TDMarking::GetElementFrameRect(const TDMarkingDescriptor& descriptor) con
     const TDMarkingFrame* frame = GetFrame();
     const TDMarkingSpace* space = frame ? frame->GetSpace(descriptor.SpaceIndex) : nullptr;
     const TDMarkingStencil* stencil = GetStencil(descriptor.SpaceIndex, descriptor.StencilIndex);
-    const TDMarkingElement* element = stencil ? stencil->GetElement(descriptor.ElementIndex)
-                                              : nullptr;
+    const TDMarkingElement* element =
+        stencil ? stencil->GetElement(descriptor.ElementIndex) : nullptr;
     if (!space || !element)
         return TDRect();
     TDRect rect = element->GetRect();

@@ -18,8 +18,8 @@
 #include "foundation/documents/meta_information.h"
 #include "foundation/geometry/rect.h"
 #include "foundation/persistence/persistent_data.h"
-#include "marking/text/base_document.h"
 #include "marking/core/descriptors.h"
+#include "marking/text/base_document.h"
 
 #include <cstdint>
 
@@ -114,8 +114,7 @@ public:
     // or stencil) by the order, the contents of every page following their elements; with
     // keepPage the contents of the selected page itself stay at their indices. Nothing for the
     // order -1 (undefined).
-    void SortElements(int pageIndex, int spaceIndex, int stencilIndex, int8_t order,
-                      bool keepPage);
+    void SortElements(int pageIndex, int spaceIndex, int stencilIndex, int8_t order, bool keepPage);
 
     // Counts the font and colour references of every content at a position of the template;
     // readers store indices without counting them. False without template or frame.
@@ -139,8 +138,7 @@ public:
     // Moves the descriptor to the next (kNext) or previous (kPrevious) position whose element
     // exists, every -2 replaced by the real index; false, the descriptor unchanged, when there
     // is none.
-    static bool StepDescriptor(TDMarking* marking, TDMarkingDescriptor* descriptor,
-                               int direction);
+    static bool StepDescriptor(TDMarking* marking, TDMarkingDescriptor* descriptor, int direction);
 
 private:
     // The template taken; new empty tables and page list.

@@ -6,9 +6,9 @@
 //   XML:    "MarkingCarrier" with "Color" (only when not empty) and "Contents".
 
 #include "foundation/persistence/persistent_data.h"
+#include "marking/contents/content_array.h"
 #include "marking/core/base_component.h"
 #include "marking/core/component_array.h"
-#include "marking/contents/content_array.h"
 
 #include <cstdint>
 
@@ -58,7 +58,8 @@ struct TDMarkingCarrierArrayNames {
     static constexpr const char* kElementName = "MarkingCarriers";
 };
 
-class TDMarkingCarrierArray : public TDComponentArray<TDMarkingCarrier, TDMarkingCarrierArrayNames> {
+class TDMarkingCarrierArray
+    : public TDComponentArray<TDMarkingCarrier, TDMarkingCarrierArrayNames> {
 public:
     using TDOwnedList::TDOwnedList;
 };

@@ -55,8 +55,7 @@ TDMarkingPath TDMarking::ResolveDescriptor(TDMarking* marking, TDMarkingDescript
     return path;
 }
 
-bool TDMarking::StepDescriptor(TDMarking* marking, TDMarkingDescriptor* descriptor,
-                               int direction) {
+bool TDMarking::StepDescriptor(TDMarking* marking, TDMarkingDescriptor* descriptor, int direction) {
     if (!marking || !descriptor || (direction != kNext && direction != kPrevious))
         return false;
     const int32_t step = direction == kNext ? 1 : -1;

@@ -5,13 +5,13 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "foundation/text/text_copy.h"
+#include "marking/core/named_record.h"
 #include "marking/pages/marking_carrier.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/core/named_record.h"
 #include "marking/text/text_ref.h"
 
-TDMarkingMarkedStencil::TDMarkingMarkedStencil(TDMarkingStencil* stencil,
-                                               TDMarkingCarrier* carrier, TDTextRef* textRef)
+TDMarkingMarkedStencil::TDMarkingMarkedStencil(TDMarkingStencil* stencil, TDMarkingCarrier* carrier,
+                                               TDTextRef* textRef)
     : Stencil(stencil), Carrier(carrier), Borrowed(true) {
     TextRef = textRef;
 }

@@ -14,9 +14,8 @@ TDMarkingPage::TDMarkingPage(TDBaseDocument* owner, const TDMarkingTemplate* mar
     if (!markingTemplate)
         return;
     // Stencil locations are never empty entries, so the first null ends the list.
-    for (int i = 0; const TDMarkingStencilLocation* location =
-                        markingTemplate->GetStencilLocation(i);
-         ++i) {
+    for (int i = 0;
+         const TDMarkingStencilLocation* location = markingTemplate->GetStencilLocation(i); ++i) {
         auto* carrierLocation = new TDMarkingCarrierLocation(owner, location);
         if (!AddCarrierLocation(carrierLocation))
             delete carrierLocation;

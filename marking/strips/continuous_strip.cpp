@@ -48,8 +48,7 @@ TDStripIndices TDContinuousStrip::MoveToRow(const TDStripIndices& place, int row
     const TDStripRow* row = block ? block->GetRow(rowIndex) : nullptr;
     if (!row)
         return place;
-    const int64_t centre2 =
-        2 * int64_t(GetCellPosition(place, true).X) + GetCellWidth(place, true);
+    const int64_t centre2 = 2 * int64_t(GetCellPosition(place, true).X) + GetCellWidth(place, true);
     TDStripIndices target = place;
     target.RowIndex = rowIndex;
     target.CellIndex = row->GetCellCount() - 1;
@@ -71,8 +70,7 @@ TDStripIndices TDContinuousStrip::MoveToBlock(const TDStripIndices& place, int b
     const TDStripBlock* block = GetBlock(blockIndex);
     if (!block || block->GetRowCount() == 0)
         return place;
-    const int64_t centre2 =
-        2 * int64_t(GetRowPosition(place, true).Y) + GetRowHeight(place, true);
+    const int64_t centre2 = 2 * int64_t(GetRowPosition(place, true).Y) + GetRowHeight(place, true);
     TDStripIndices target;
     target.InitCell(blockIndex, block->GetRowCount() - 1, cellIndex);
     int64_t y = 0;

@@ -24,7 +24,8 @@ TDStrip::TDStrip(const TDStrip& source)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseDocument(), TDPersistentData(),
       TDWithMetaInformation(source) {
     TextRef = TDTextRef::New();
-    Blocks = source.Blocks ? new TDStripBlockArray(*source.Blocks, this) : new TDStripBlockArray(this);
+    Blocks =
+        source.Blocks ? new TDStripBlockArray(*source.Blocks, this) : new TDStripBlockArray(this);
     Device = source.Device ? new TDDevice(*source.Device) : new TDDevice();
 }
 
@@ -210,8 +211,8 @@ TDRect TDStrip::GetRowRect(const TDStripIndices& place, bool withOffsets) const 
 TDPoint TDStrip::GetRowPosition(const TDStripIndices& place, bool outer) const {
     TDPoint position = GetBlockPosition(place);
     if (const TDStripBlock* block = GetBlock(place.BlockIndex)) {
-        const int before = place.RowIndex < block->GetRowCount() ? place.RowIndex
-                                                                 : block->GetRowCount();
+        const int before =
+            place.RowIndex < block->GetRowCount() ? place.RowIndex : block->GetRowCount();
         for (int i = 0; i < before; ++i)
             if (const TDStripRow* row = block->GetRow(i))
                 position.Y = AddLengths(position.Y, row->GetHeight(true));
@@ -225,8 +226,8 @@ TDPoint TDStrip::GetRowPosition(const TDStripIndices& place, bool outer) const {
 TDPoint TDStrip::GetCellPosition(const TDStripIndices& place, bool outer) const {
     TDPoint position = GetRowPosition(place, true);
     if (const TDStripRow* row = GetRow(place)) {
-        const int before = place.CellIndex < row->GetCellCount() ? place.CellIndex
-                                                                 : row->GetCellCount();
+        const int before =
+            place.CellIndex < row->GetCellCount() ? place.CellIndex : row->GetCellCount();
         for (int i = 0; i < before; ++i)
             if (const TDStripCell* cell = row->GetCell(i))
                 position.X = AddLengths(position.X, cell->GetWidth(true));

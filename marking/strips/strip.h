@@ -17,9 +17,9 @@
 #include "foundation/documents/meta_information.h"
 #include "foundation/geometry/rect.h"
 #include "foundation/persistence/persistent_data.h"
-#include "marking/text/base_document.h"
 #include "marking/core/descriptors.h"
 #include "marking/strips/strip_block.h"
+#include "marking/text/base_document.h"
 
 #include <cstdint>
 

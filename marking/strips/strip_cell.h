@@ -9,8 +9,8 @@
 // The cell lists of a row follow, and the cell states by which strips count and filter cells.
 
 #include "foundation/persistence/persistent_data.h"
-#include "marking/core/base_component.h"
 #include "marking/contents/content.h"
+#include "marking/core/base_component.h"
 #include "marking/strips/strip_array.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "foundation/geometry/rect.h"
 #include "foundation/persistence/persistent_data.h"
 #include "marking/core/geometry_mixins.h"
-#include "marking/template/marking_array.h"
 #include "marking/core/marking_enums.h"
+#include "marking/template/marking_array.h"
 
 #include <cstdint>
 

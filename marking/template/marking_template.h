@@ -5,9 +5,9 @@
 
 #include "foundation/documents/meta_information.h"
 #include "foundation/persistence/persistent_data.h"
-#include "vector/geometry/output_device.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_stencil_location.h"
+#include "vector/geometry/output_device.h"
 
 #include <cstdint>
 

@@ -46,11 +46,14 @@ int32_t GetFontWidthForFactor(const LOGFONTA* font, int32_t factor) {
 
 LOGFONTA TDVirtualFont::GetLogFont(int32_t zoom, int32_t resolution, int orientation) const {
     LOGFONTA font{};
-    const LONG angle = orientation == 1 ? 900 : orientation == 2 ? 1800 : orientation == 3 ? 2700 : 0;
+    const LONG angle = orientation == 1   ? 900
+                       : orientation == 2 ? 1800
+                       : orientation == 3 ? 2700
+                                          : 0;
     font.lfEscapement = font.lfOrientation = angle;
-    font.lfHeight = Height == kMixedValue
-                        ? 0
-                        : ScaleLength(int64_t(Height) * resolution, zoom, kMicrometresPerInch * 1000);
+    font.lfHeight = Height == kMixedValue ? 0
+                                          : ScaleLength(int64_t(Height) * resolution, zoom,
+                                                        kMicrometresPerInch * 1000);
     font.lfWeight = Bold != 0 ? 700 : 400;
     font.lfItalic = Italic;
     font.lfUnderline = Underline;

@@ -105,8 +105,8 @@ TDTextAttributes* TDTextAttributes::NewFromFontSelection(const TDFontSelection& 
         font.Height = kMixedValue;
     } else {
         const int64_t pixels = std::llabs(int64_t(log.lfHeight));
-        font.Height = ScaleLength(pixels, kMicrometresPerInchMilli,
-                                  int64_t(1000) * ScreenPixelsPerInchY());
+        font.Height =
+            ScaleLength(pixels, kMicrometresPerInchMilli, int64_t(1000) * ScreenPixelsPerInchY());
         if (font.Height <= 0)
             font.Height = 1;
     }

@@ -41,4 +41,3 @@ private:
 
 // The vertical resolution of the screen, by which the font dialog's pixels are converted.
 int ScreenPixelsPerInchY();
-

@@ -18,7 +18,7 @@ class TDBinaryReader;
 class TDXmlReader;
 
 constexpr int32_t kMixedValue = int32_t(0x80000000u); // a length or factor that differs
-constexpr uint8_t kMixedFlag = 2;                       // a flag that differs
+constexpr uint8_t kMixedFlag = 2;                     // a flag that differs
 
 class TDVirtualFont : public TDPersistentData {
 public:

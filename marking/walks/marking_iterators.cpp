@@ -4,13 +4,13 @@
 #include "marking/pages/marking.h"
 #include "marking/pages/marking_carrier.h"
 #include "marking/pages/marking_carrier_location.h"
+#include "marking/pages/marking_page.h"
+#include "marking/strips/strip_cell.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_frame.h"
-#include "marking/pages/marking_page.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_stencil_location.h"
 #include "marking/template/marking_template.h"
-#include "marking/strips/strip_cell.h"
 
 namespace {
 

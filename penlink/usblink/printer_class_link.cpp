@@ -1,8 +1,8 @@
 #include "penlink/usblink/printer_class_link.h"
 
-#include "platform/ascii_case.h"
 #include "penlink/usblink/byte_order.h"
 #include "penlink/usblink/reply_drain.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <vector>

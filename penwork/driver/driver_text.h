@@ -18,7 +18,8 @@ public:
     virtual void SetFontFolder(const std::string& folder) = 0;
     // 0, or nonzero when the font cannot be selected; a changed selection re-initialises the
     // interpreter.
-    virtual int SelectFont(std::string_view font, int height, int width, int angle, bool mirrored) = 0;
+    virtual int SelectFont(std::string_view font, int height, int width, int angle,
+                           bool mirrored) = 0;
     // The caller's text as command-language text shorter than size; 0 or -1.
     virtual int PrepareApiText(std::string_view text, std::string& out, size_t size) = 0;
     // The length of a prepared text in micrometres, or a negative result.

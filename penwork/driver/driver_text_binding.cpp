@@ -2,8 +2,8 @@
 // measurement and the HP-GL reader of this library.
 #include "penwork/driver/driver_text.h"
 
-#include "penwork/text/font_renderer.h"
 #include "penwork/driver/hpgl_reader.h"
+#include "penwork/text/font_renderer.h"
 #include "penwork/text/text_length.h"
 
 namespace penwork {
@@ -13,9 +13,11 @@ namespace {
 class RendererDriverText final : public DriverText {
 public:
     explicit RendererDriverText(Interpreter& interpreter)
-        : renderer_(interpreter), length_(interpreter, renderer_), reader_(interpreter, renderer_) {}
+        : renderer_(interpreter), length_(interpreter, renderer_), reader_(interpreter, renderer_) {
+    }
     void SetFontFolder(const std::string& folder) override { renderer_.SetFontFolder(folder); }
-    int SelectFont(std::string_view font, int height, int width, int angle, bool mirrored) override {
+    int SelectFont(std::string_view font, int height, int width, int angle,
+                   bool mirrored) override {
         return renderer_.SelectFont(height, width, angle, mirrored ? 1 : 0, font);
     }
     int PrepareApiText(std::string_view text, std::string& out, size_t size) override {

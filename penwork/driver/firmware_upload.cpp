@@ -19,8 +19,7 @@ constexpr char kFirmwareUpdateCommand[] = {0x1B, '.', 'D', 'L'};
 
 // Reads the whole upload file in pieces of at most pieceSize, calling send for each; -1 read
 // error, else what send answers for the first piece it refuses, else 0.
-template <typename Send>
-int ForEachPiece(const std::string& path, size_t pieceSize, Send send) {
+template <typename Send> int ForEachPiece(const std::string& path, size_t pieceSize, Send send) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in)
         return -1;
@@ -55,8 +54,8 @@ int ConvertFirmwareImage(const std::string& imagePath, TempFile& upload) {
     if (!image)
         return -2;
     usblink::FirmwareImage firmware;
-    usblink::FirmwareCheck check =
-        usblink::ReadFirmwareImage(image, PlotterFirmwareKinds(), PlotterProgramKind(), 0xF0000, firmware);
+    usblink::FirmwareCheck check = usblink::ReadFirmwareImage(
+        image, PlotterFirmwareKinds(), PlotterProgramKind(), 0xF0000, firmware);
     std::fclose(image);
     if (check != usblink::FirmwareCheck::Accepted)
         return -2;
@@ -123,8 +122,8 @@ int UploadFirmware(const std::string& imagePath, int channelKind, int port, Firm
     case kChannelUsbPrinter: {
         PlotChannel* c = t.channels.Current();
         if (!c || !t.spool.Find(c->queueName) ||
-            !SendRawPrinterJob(t.spool, c->queueName, kFirmwareUpdateCommand, sizeof kFirmwareUpdateCommand,
-                               "Firmware Update")) {
+            !SendRawPrinterJob(t.spool, c->queueName, kFirmwareUpdateCommand,
+                               sizeof kFirmwareUpdateCommand, "Firmware Update")) {
             result = -4;
             break;
         }

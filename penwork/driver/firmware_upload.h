@@ -37,6 +37,7 @@ struct FirmwareTransports {
 // Uploads the image to the plotter of the current channel by its kind; 0 done, -2 image rejected
 // or the upload file not written or read, -3 no temporary file (parallel port) or a job failed
 // (printer class), -4 the transfer failed or the channel has no way to send it (a serial port).
-int UploadFirmware(const std::string& imagePath, int channelKind, int port, FirmwareTransports transports);
+int UploadFirmware(const std::string& imagePath, int channelKind, int port,
+                   FirmwareTransports transports);
 
 } // namespace penwork

@@ -8,8 +8,8 @@
 // Every number, label and count is bounded: a damaged file ends with the reader's error codes
 // recorded, never a read past its data or a hang.
 
-#include "penwork/text/font_renderer.h"
 #include "penwork/interpreter/interpreter.h"
+#include "penwork/text/font_renderer.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -83,13 +83,15 @@ int ChannelTable::OpenChannelQueue(PlotChannel& c) {
     if (c.kind == kChannelUsbPrinter) {
         // A printer's queue is the one the plotter list found; it is never made here.
         const auto& list = usb_.List();
-        if (c.deviceIndex < 0 || static_cast<size_t>(c.deviceIndex) >= list.size() || !usb_.Transport())
+        if (c.deviceIndex < 0 || static_cast<size_t>(c.deviceIndex) >= list.size() ||
+            !usb_.Transport())
             return -4;
         const PlotterListEntry& entry = list[static_cast<size_t>(c.deviceIndex)];
         if (entry.portKind != kChannelUsbPrinter || entry.name != c.queueName)
             return -4;
-        if (!spool_.AddWithSink(c.queueName, entry.port,
-                                std::make_shared<PrinterClassSink>(*usb_.Transport(), usb_.AddressOf(entry))))
+        if (!spool_.AddWithSink(
+                c.queueName, entry.port,
+                std::make_shared<PrinterClassSink>(*usb_.Transport(), usb_.AddressOf(entry))))
             return -4;
         c.open = true;
         return 0;
@@ -274,23 +276,33 @@ void ChannelTable::WriteJobEndMoves(int& rotationSpeed) {
     };
     WriteText(";SP0;");
     switch (c->plotterType) {
-    case 1: WriteText("PU;PA43180,29700;SP0;"); break;
-    case 2: WriteText("PU;PA43395,30900;"); break;
+    case 1:
+        WriteText("PU;PA43180,29700;SP0;");
+        break;
+    case 2:
+        WriteText("PU;PA43395,30900;");
+        break;
     case 3:
         WriteText("SP0;PU;");
         WriteText("PA42600,29600;");
         rotationOff();
         break;
-    case 5: WriteText("SP0;PU;PG;"); break;
-    case 6: case 7: case 8: case 9: {
-        static constexpr const char* kPark[] = {"PA20600,29600;", "PA25700,29600;", "PA24200,29600;",
-                                                "PA47200,29600;"};
+    case 5:
+        WriteText("SP0;PU;PG;");
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9: {
+        static constexpr const char* kPark[] = {"PA20600,29600;", "PA25700,29600;",
+                                                "PA24200,29600;", "PA47200,29600;"};
         WriteText(";PU;");
         rotationOff();
         WriteText(kPark[c->plotterType - 6]);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -338,8 +350,11 @@ int ChannelTable::QueryPlotter(std::string_view query, char* answer, size_t size
         return result != 0 ? result : usb_.Query(query, answer, size);
     }
     case kChannelUsbPrinter:
-        return query.empty() ? -1 : usb_.QueryPrinterClassChannel(c->deviceIndex, query[0], answer, size);
-    case kChannelParallel: return ParallelQuery(*c, query, answer, size);
+        return query.empty()
+                   ? -1
+                   : usb_.QueryPrinterClassChannel(c->deviceIndex, query[0], answer, size);
+    case kChannelParallel:
+        return ParallelQuery(*c, query, answer, size);
     default:
         // A serial line carries no reverse channel of the parallel port's kind: no answer.
         return kNibbleNoAnswer;

@@ -13,29 +13,34 @@
 #include "penlink/usblink/clock.h"
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace penwork {
 
-enum ChannelKind : int16_t { kChannelSerial = 0, kChannelParallel = 1, kChannelFileTransfer = 2, kChannelUsbPrinter = 3 };
+enum ChannelKind : int16_t {
+    kChannelSerial = 0,
+    kChannelParallel = 1,
+    kChannelFileTransfer = 2,
+    kChannelUsbPrinter = 3
+};
 
 struct PlotChannel {
-    bool open = false;          // queue or session open
-    int32_t job = 0;            // job id of the open job; 1 for a file-transfer job; 0 none
-    uint32_t bytesWritten = 0;  // since the job began
-    int16_t error = 0;          // 0, -4 after a failed queue write, -2 after a failed job-file write
+    bool open = false;         // queue or session open
+    int32_t job = 0;           // job id of the open job; 1 for a file-transfer job; 0 none
+    uint32_t bytesWritten = 0; // since the job began
+    int16_t error = 0;         // 0, -4 after a failed queue write, -2 after a failed job-file write
     int16_t bigJobCountdown = 5;
     uint8_t paused = 0;
-    uint8_t outputMode = 0;     // each command is its own job
+    uint8_t outputMode = 0; // each command is its own job
     int16_t kind = 0;
     int16_t port = 0;
     int32_t plotterType = 0;
-    std::string queueName;      // at most 1023 characters
-    std::string portName;       // at most 19 characters
-    int16_t deviceIndex = -1;   // index in the plotter list
-    bool writeFailed = false;   // a write of the open job failed
+    std::string queueName;    // at most 1023 characters
+    std::string portName;     // at most 19 characters
+    int16_t deviceIndex = -1; // index in the plotter list
+    bool writeFailed = false; // a write of the open job failed
 };
 
 inline constexpr size_t kChannelCount = 50;
@@ -50,7 +55,9 @@ public:
     void SetWriter(HpglWriter* writer) { writer_ = writer; }
     void SetClock(usblink::Clock& clock) { clock_ = clock; }
 
-    PlotChannel* Current() { return current_ < 0 ? nullptr : &channels_[static_cast<size_t>(current_)]; }
+    PlotChannel* Current() {
+        return current_ < 0 ? nullptr : &channels_[static_cast<size_t>(current_)];
+    }
     int CurrentIndex() const { return current_; }
     const PlotChannel& At(size_t index) const { return channels_[index]; }
 
@@ -75,7 +82,9 @@ public:
 
     // ChannelSink: the writer's blocks.
     int Open() override { return BeginPlotJob(true); }
-    size_t Write(const char* data, size_t size) override { return WriteChannelBuffer(data, size) ? size : 0; }
+    size_t Write(const char* data, size_t size) override {
+        return WriteChannelBuffer(data, size) ? size : 0;
+    }
     int EndJob() override { return EndPlotJob(); }
 
 private:

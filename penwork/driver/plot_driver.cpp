@@ -19,7 +19,8 @@ constexpr size_t kMaxApiText = 5120;
 // "%1.3f" of micrometres as millimetres, and "%1.1f" of tenths, in the C locale.
 std::string Fixed(double value, int decimals) {
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     return std::string(text, result.ptr);
 }
 std::string Mm(int64_t micrometres) {
@@ -50,9 +51,10 @@ int ReadNumberAfter(const std::string& text, size_t at) {
 
 PlotDriver::PlotDriver(DriverServices services)
     : services_(services), spool_(&services.ports),
-      usb_(services.transport, services.clock, services.queues, LoadDeviceTables(LibraryFolder() + "/plotter_devices.txt")),
-      channels_(spool_, usb_, services.lines, services.clock), output_(&channels_), writer_(output_),
-      engine_(writer_, records_), interpreter_(engine_, writer_, records_),
+      usb_(services.transport, services.clock, services.queues,
+           LoadDeviceTables(LibraryFolder() + "/plotter_devices.txt")),
+      channels_(spool_, usb_, services.lines, services.clock), output_(&channels_),
+      writer_(output_), engine_(writer_, records_), interpreter_(engine_, writer_, records_),
       text_(MakeRendererText(interpreter_)) {
     channels_.SetWriter(&writer_);
     interpreter_.ApplyContext();
@@ -203,8 +205,8 @@ int PlotDriver::RefreshPlotterList() {
     return result;
 }
 
-int PlotDriver::ShowPlotterList(const int16_t* filter, const int16_t* key, const int16_t* mask, char* buffer,
-                                const int* bufferSize) {
+int PlotDriver::ShowPlotterList(const int16_t* filter, const int16_t* key, const int16_t* mask,
+                                char* buffer, const int* bufferSize) {
     if (!filter || !key || !mask || !bufferSize)
         return -1;
     return ListPlotters(usb_.List(), *filter, *key, *mask, buffer, *bufferSize);
@@ -219,7 +221,8 @@ int PlotDriver::Position(const int* x, const int* y) {
 int PlotDriver::Line(const int* x1, const int* y1, const int* x2, const int* y2) {
     if (!x1 || !y1 || !x2 || !y2)
         return -1;
-    return Draw(Program{}("P\rB").X(*x1).Y(*y1).End()("P3\rB").X(*x2).Y(*y2).End()("P\rE\r").text, false);
+    return Draw(Program{}("P\rB").X(*x1).Y(*y1).End()("P3\rB").X(*x2).Y(*y2).End()("P\rE\r").text,
+                false);
 }
 
 int PlotDriver::Stroke(const int* dx, const int* dy) {
@@ -241,13 +244,25 @@ int PlotDriver::Stroke(const int* dx, const int* dy) {
     return ChannelError();
 }
 
-int PlotDriver::Frame(const int* x, const int* y, const int* width, const int* height, const int* radius) {
+int PlotDriver::Frame(const int* x, const int* y, const int* width, const int* height,
+                      const int* radius) {
     if (!x || !y || !width || !height || !radius)
         return -1;
     const int64_t w = *width, h = *height, r = *radius;
     Program p;
     if (r == 0) {
-        p("P\rB").X(*x).Y(*y).End()("P3\rS").X(w).End()("S").Y(-h).End()("S").X(-w).End()("S").Y(h).End()("P\rE\r");
+        p("P\rB")
+            .X(*x)
+            .Y(*y)
+            .End()("P3\rS")
+            .X(w)
+            .End()("S")
+            .Y(-h)
+            .End()("S")
+            .X(-w)
+            .End()("S")
+            .Y(h)
+            .End()("P\rE\r");
     } else {
         p("P\rB").X(*x + r).Y(*y).End()("P3\rS").X(w - 2 * r).End();
         p("CC").Y(-r).End()("CR").X(r).Y(-r).End()("S").Y(-(h - 2 * r)).End();
@@ -303,8 +318,8 @@ int PlotDriver::Ellipse(int* x1, int* y1, int* x2, int* y2) {
     return ChannelError();
 }
 
-int PlotDriver::Text(char* const* text, char* const* font, const int* height, const int* width, const int* x,
-                     const int* y, const int* angle, bool mirrored) {
+int PlotDriver::Text(char* const* text, char* const* font, const int* height, const int* width,
+                     const int* x, const int* y, const int* angle, bool mirrored) {
     ClearError();
     if (!initialised_)
         return -5;
@@ -348,7 +363,8 @@ int PlotDriver::SetUnderline(const char* flag) {
     return 0;
 }
 
-int PlotDriver::TextLength(char* const* text, char* const* font, const int* height, const int* width) {
+int PlotDriver::TextLength(char* const* text, char* const* font, const int* height,
+                           const int* width) {
     libraryFolder_ = LibraryFolder();
     text_->SetFontFolder(libraryFolder_);
     if (!font || !*font || !height || !width || *height <= 0 || *width <= 0)
@@ -368,7 +384,8 @@ int PlotDriver::TextLength(char* const* text, char* const* font, const int* heig
     return result < 0 ? -2 : result;
 }
 
-int PlotDriver::HpglFile(char* const* path, const int* scale, const int* x, const int* y, const int* angle) {
+int PlotDriver::HpglFile(char* const* path, const int* scale, const int* x, const int* y,
+                         const int* angle) {
     ClearError();
     if (!initialised_)
         return -5;
@@ -617,14 +634,18 @@ int PlotDriver::SetSerialNumber(char* const* serial) {
         return -2;
     std::string answer;
     std::string argument = std::string(*serial) + ":";
-    return usb_.QueryPrinterClass(usb_.List()[static_cast<size_t>(c->deviceIndex)], 10, argument, answer) ? 0 : -2;
+    return usb_.QueryPrinterClass(usb_.List()[static_cast<size_t>(c->deviceIndex)], 10, argument,
+                                  answer)
+               ? 0
+               : -2;
 }
 
 int PlotDriver::UploadFirmware(char* const* path) {
     if (!path || !*path)
         return -2;
     PlotChannel* c = channels_.Current();
-    return penwork::UploadFirmware(*path, c ? int(c->kind) : int(kChannelSerial), c ? int(c->port) : 0,
+    return penwork::UploadFirmware(*path, c ? int(c->kind) : int(kChannelSerial),
+                                   c ? int(c->port) : 0,
                                    {channels_, spool_, usb_, services_.clock});
 }
 

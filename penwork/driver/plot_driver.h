@@ -5,14 +5,14 @@
 // call builds a short command-language program and runs it; pen, speed and tool settings are
 // written as HP-GL directly. Arguments come by reference as the exports receive them.
 
-#include "penwork/geometry/coordinate_transforms.h"
 #include "penwork/driver/driver_text.h"
-#include "penwork/support/library_folder.h"
+#include "penwork/driver/plot_channels.h"
+#include "penwork/geometry/coordinate_transforms.h"
 #include "penwork/geometry/hpgl_writer.h"
+#include "penwork/geometry/plot_geometry.h"
 #include "penwork/interpreter/interpreter.h"
 #include "penwork/ports/output_channel.h"
-#include "penwork/driver/plot_channels.h"
-#include "penwork/geometry/plot_geometry.h"
+#include "penwork/support/library_folder.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,16 +46,16 @@ public:
 
     int Initialise(int* plotter, int* portKind, int* port);
     int RefreshPlotterList();
-    int ShowPlotterList(const int16_t* filter, const int16_t* key, const int16_t* mask, char* buffer,
-                        const int* bufferSize);
+    int ShowPlotterList(const int16_t* filter, const int16_t* key, const int16_t* mask,
+                        char* buffer, const int* bufferSize);
     int Position(const int* x, const int* y);
     int Line(const int* x1, const int* y1, const int* x2, const int* y2);
     int Stroke(const int* dx, const int* dy);
     int Frame(const int* x, const int* y, const int* width, const int* height, const int* radius);
     int Rectangle(const int* x1, const int* y1, const int* x2, const int* y2);
     int Ellipse(int* x1, int* y1, int* x2, int* y2);
-    int Text(char* const* text, char* const* font, const int* height, const int* width, const int* x, const int* y,
-             const int* angle, bool mirrored);
+    int Text(char* const* text, char* const* font, const int* height, const int* width,
+             const int* x, const int* y, const int* angle, bool mirrored);
     int SetUnderline(const char* flag);
     int TextLength(char* const* text, char* const* font, const int* height, const int* width);
     int HpglFile(char* const* path, const int* scale, const int* x, const int* y, const int* angle);

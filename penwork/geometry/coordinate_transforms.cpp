@@ -56,10 +56,18 @@ int SetupTransforms(TransformSet& records, PlotEngine& engine, const CoordinateR
     double c, s;
     uint16_t flags = 0;
     switch (turn) {
-    case 0: c = 1, s = 0, flags = 0; break;
-    case 9000: c = 0, s = 1, flags = 1; break;
-    case 18000: c = -1, s = 0, flags = 2; break;
-    case 27000: c = 0, s = -1, flags = 3; break;
+    case 0:
+        c = 1, s = 0, flags = 0;
+        break;
+    case 9000:
+        c = 0, s = 1, flags = 1;
+        break;
+    case 18000:
+        c = -1, s = 0, flags = 2;
+        break;
+    case 27000:
+        c = 0, s = -1, flags = 3;
+        break;
     default:
         c = std::cos(coord.angle * kPi / 180.0);
         s = std::sin(coord.angle * kPi / 180.0);

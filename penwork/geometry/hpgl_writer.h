@@ -5,8 +5,8 @@
 // stand, and the job end. Each piece is formatted into a buffer of 128 bytes with the C locale's
 // digits (std::to_chars) and sent at once to the output channel.
 
-#include "penwork/support/decimal_text.h"
 #include "penwork/ports/output_channel.h"
+#include "penwork/support/decimal_text.h"
 
 #include <cstdint>
 #include <string_view>

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int32_t kQuarterDegree = 0x4000;
 
-
 inline int64_t FloorToQuarterDegree(int64_t angle) {
     int64_t q = angle / kQuarterDegree;
     if (angle < 0 && q * kQuarterDegree != angle)
@@ -152,7 +151,6 @@ PlotEngine::PlotEngine(HpglWriter& writer, TransformSet& transforms)
     lineType_.table[0] = {0, INT32_MAX, 1};
 }
 
-
 void PlotEngine::SetOutsideBy(PlotPoint p) {
     if (Inside(p))
         flags_ &= ~kOutside;
@@ -171,7 +169,6 @@ void PlotEngine::SyncPen() {
         writer_.StrokeControl(2, 3);
     }
 }
-
 
 void PlotEngine::ResetDash() {
     LineTypeState& lt = lineType_;
@@ -261,14 +258,30 @@ void PlotEngine::ExtendDrawnBox() {
         y = TruncateSaturated(m[2] * vx + m[3] * vy);
     } else {
         switch (f & 0x07) {
-        case 0: x = vx, y = vy; break;
-        case 1: x = vy, y = -vx; break;
-        case 2: x = -vx, y = -vy; break;
-        case 3: x = -vy, y = vx; break;
-        case 4: x = -vx, y = vy; break;
-        case 5: x = -vy, y = -vx; break;
-        case 6: x = vx, y = -vy; break;
-        default: x = vy, y = vx; break;
+        case 0:
+            x = vx, y = vy;
+            break;
+        case 1:
+            x = vy, y = -vx;
+            break;
+        case 2:
+            x = -vx, y = -vy;
+            break;
+        case 3:
+            x = -vy, y = vx;
+            break;
+        case 4:
+            x = -vx, y = vy;
+            break;
+        case 5:
+            x = -vy, y = -vx;
+            break;
+        case 6:
+            x = vx, y = -vy;
+            break;
+        default:
+            x = vy, y = vx;
+            break;
         }
     }
     box_.drawn.Extend(TruncateSaturated(double(x)), TruncateSaturated(double(y)));
@@ -287,7 +300,8 @@ int PlotEngine::MoveRelative(PlotPoint d) {
     if (!Sum(position_, d, target))
         return kBadArgument;
     // The common case: a solid line drawn inside the window with the pen already down.
-    if ((flags_ & (kDrawMode | kPenIsDown | kPenMustBeUp | kTrackBox)) == (kDrawMode | kPenIsDown) &&
+    if ((flags_ & (kDrawMode | kPenIsDown | kPenMustBeUp | kTrackBox)) ==
+            (kDrawMode | kPenIsDown) &&
         !Dashed() && Inside(target) && Inside(position_)) {
         position_ = target;
         EmitTo(target.x, target.y);
@@ -389,8 +403,8 @@ void PlotEngine::FlushDeferredMove() {
         position_ = emitted_;
         MoveAbsolute(target);
         // The pen state stays as the move left it: it is what the writer was told.
-        flags_ = static_cast<uint16_t>((saved & ~(kMovePending | kPenIsDown)) |
-                                       (flags_ & kPenIsDown));
+        flags_ =
+            static_cast<uint16_t>((saved & ~(kMovePending | kPenIsDown)) | (flags_ & kPenIsDown));
     }
     writer_.StrokeFlush();
 }
@@ -514,7 +528,8 @@ int PlotEngine::ArcSimilarity(bool ccw) {
         PlotPoint me;
         if (!MapM(current_->m, arc_.endOffset, me))
             return kBadArgument;
-        end = {static_cast<int32_t>(int64_t(me.x) - mc.x), static_cast<int32_t>(int64_t(me.y) - mc.y)};
+        end = {static_cast<int32_t>(int64_t(me.x) - mc.x),
+               static_cast<int32_t>(int64_t(me.y) - mc.y)};
         Polar e = ToPolar(end.x, end.y);
         endAngle = e.angle;
         radius = e.length;

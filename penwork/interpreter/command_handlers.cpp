@@ -2,8 +2,8 @@
 // the coordinate, text and line-type records, text through the renderer, key and block sets,
 // random seeds and assignments.
 
-#include "penwork/support/device_hooks.h"
 #include "penwork/interpreter/interpreter.h"
+#include "penwork/support/device_hooks.h"
 #include "penwork/support/number_text.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // logic, functions, string functions and the system variables; and the string expressions of
 // string assignments and WRITE.
 
-#include "penwork/support/device_hooks.h"
 #include "penwork/interpreter/interpreter.h"
+#include "penwork/support/device_hooks.h"
 #include "penwork/support/number_text.h"
 
 #include <charconv>
@@ -20,24 +20,112 @@ constexpr int kMaxPending = 4;
 constexpr size_t kMaxLiteral = 60;
 
 enum Keyword : int {
-    kNOT, kAND, kOR, kSIN, kASIN, kCOS, kACOS, kTAN, kATAN, kSQRT, kLOG, kLOG10, kEXP, kPOW,
-    kRND, kINT, kABS, kSIGN, kMAX, kMIN, kEQ, kNE, kLT, kLE, kGT, kGE, kBN, kBNX, kBNY, kBT, kCP,
-    kCT, kLA, kLDA, kLDR, kLS, kLW, kMI, kPS, kRT, kSP, kTA, kTD, kTH, kTPB, kTPS, kTPA, kTPC,
-    kTW, kUL, kBX, kBY, kBTX, kBTY, kSC, kTRX, kTRY, kFRXH, kFRYH, kFRXL, kFRYL, kTPLEN, kTPMAX,
-    kPI, kBLEN, kCHARW, kESC, kLANG, kEXIST, kSTRW, kNCASS, kERR, kSN, kSYRES, kSYVER, kISMEM,
-    kLMEM, kDMEM, kFMEM, kCMEM, kFNXT, kSCOMP, kFUNCT, kIPDAT, kSCMD, kSLEN, kSCUT, kSTON, kNTOS,
-    kSRCH, kHUGE, kISPB, kISDB, kKeywordCount
+    kNOT,
+    kAND,
+    kOR,
+    kSIN,
+    kASIN,
+    kCOS,
+    kACOS,
+    kTAN,
+    kATAN,
+    kSQRT,
+    kLOG,
+    kLOG10,
+    kEXP,
+    kPOW,
+    kRND,
+    kINT,
+    kABS,
+    kSIGN,
+    kMAX,
+    kMIN,
+    kEQ,
+    kNE,
+    kLT,
+    kLE,
+    kGT,
+    kGE,
+    kBN,
+    kBNX,
+    kBNY,
+    kBT,
+    kCP,
+    kCT,
+    kLA,
+    kLDA,
+    kLDR,
+    kLS,
+    kLW,
+    kMI,
+    kPS,
+    kRT,
+    kSP,
+    kTA,
+    kTD,
+    kTH,
+    kTPB,
+    kTPS,
+    kTPA,
+    kTPC,
+    kTW,
+    kUL,
+    kBX,
+    kBY,
+    kBTX,
+    kBTY,
+    kSC,
+    kTRX,
+    kTRY,
+    kFRXH,
+    kFRYH,
+    kFRXL,
+    kFRYL,
+    kTPLEN,
+    kTPMAX,
+    kPI,
+    kBLEN,
+    kCHARW,
+    kESC,
+    kLANG,
+    kEXIST,
+    kSTRW,
+    kNCASS,
+    kERR,
+    kSN,
+    kSYRES,
+    kSYVER,
+    kISMEM,
+    kLMEM,
+    kDMEM,
+    kFMEM,
+    kCMEM,
+    kFNXT,
+    kSCOMP,
+    kFUNCT,
+    kIPDAT,
+    kSCMD,
+    kSLEN,
+    kSCUT,
+    kSTON,
+    kNTOS,
+    kSRCH,
+    kHUGE,
+    kISPB,
+    kISDB,
+    kKeywordCount
 };
 
 constexpr std::string_view kKeywords[kKeywordCount] = {
-    "NOT", "AND", "OR", "SIN", "ASIN", "COS", "ACOS", "TAN", "ATAN", "SQRT", "LOG", "LOG10", "EXP",
-    "POW", "RND", "INT", "ABS", "SIGN", "MAX", "MIN", "EQ", "NE", "LT", "LE", "GT", "GE", "BN",
-    "BNX", "BNY", "BT", "CP", "CT", "LA", "LDA", "LDR", "LS", "LW", "MI", "PS", "RT", "SP", "TA",
-    "TD", "TH", "TPB", "TPS", "TPA", "TPC", "TW", "UL", "BX", "BY", "BTX", "BTY", "SC", "TRX",
-    "TRY", "FRXH", "FRYH", "FRXL", "FRYL", "TPLEN", "TPMAX", "PI", "BLEN", "CHARW", "ESC", "LANG",
-    "EXIST", "STRW", "NCASS", "ERR", "SN", "SYRES", "SYVER", "ISMEM", "LMEM", "DMEM", "FMEM",
-    "CMEM", "FNXT", "SCOMP", "FUNCT", "IPDAT", "SCMD", "SLEN", "SCUT", "STON", "NTOS", "SRCH",
-    "HUGE", "ISPB", "ISDB"};
+    "NOT",   "AND",  "OR",    "SIN",  "ASIN",  "COS",   "ACOS",  "TAN",   "ATAN",  "SQRT",  "LOG",
+    "LOG10", "EXP",  "POW",   "RND",  "INT",   "ABS",   "SIGN",  "MAX",   "MIN",   "EQ",    "NE",
+    "LT",    "LE",   "GT",    "GE",   "BN",    "BNX",   "BNY",   "BT",    "CP",    "CT",    "LA",
+    "LDA",   "LDR",  "LS",    "LW",   "MI",    "PS",    "RT",    "SP",    "TA",    "TD",    "TH",
+    "TPB",   "TPS",  "TPA",   "TPC",  "TW",    "UL",    "BX",    "BY",    "BTX",   "BTY",   "SC",
+    "TRX",   "TRY",  "FRXH",  "FRYH", "FRXL",  "FRYL",  "TPLEN", "TPMAX", "PI",    "BLEN",  "CHARW",
+    "ESC",   "LANG", "EXIST", "STRW", "NCASS", "ERR",   "SN",    "SYRES", "SYVER", "ISMEM", "LMEM",
+    "DMEM",  "FMEM", "CMEM",  "FNXT", "SCOMP", "FUNCT", "IPDAT", "SCMD",  "SLEN",  "SCUT",  "STON",
+    "NTOS",  "SRCH", "HUGE",  "ISPB", "ISDB"};
 
 // The keywords by their first letter, each list in keyword order.
 struct KeywordIndex {
@@ -260,12 +348,18 @@ double Evaluator::Comparison() {
         Next();
         double b = Sum();
         switch (op) {
-        case kEQ: return a == b;
-        case kNE: return a != b;
-        case kLT: return a < b;
-        case kLE: return a <= b;
-        case kGT: return a > b;
-        default: return a >= b;
+        case kEQ:
+            return a == b;
+        case kNE:
+            return a != b;
+        case kLT:
+            return a < b;
+        case kLE:
+            return a <= b;
+        case kGT:
+            return a > b;
+        default:
+            return a >= b;
         }
     }
     return a;
@@ -348,33 +442,60 @@ double Evaluator::Keyword(int k) {
     const TextRecord& t = in_.text;
     const CoordinateRecord& c = in_.Coordinate();
     switch (k) {
-    case kBN: return t.blockNumber + 1;
-    case kBNX: return t.blockX;
-    case kBNY: return t.blockY;
-    case kBT: return (t.flags & kTextBT) ? 1 : 0;
-    case kCP: return (t.flags & kTextCP) ? 1 : 0;
-    case kSP: return (t.flags & kTextSP) ? 1 : 0;
-    case kUL: return (t.flags & kTextUL) ? 1 : 0;
-    case kCT: return t.fontChanged;
-    case kLA: return in_.lineType.type;
-    case kLDA: return Hundredths(t.lineDistanceAbsolute);
-    case kLDR: return Hundredths(t.lineDistanceRelative);
-    case kLS: return Hundredths(in_.lineType.elementFactor);
-    case kLW: return Hundredths(in_.lineType.patternFactor);
-    case kMI: return c.mirror;
-    case kPS: return in_.writer.Speed();
-    case kRT: return std::floor(c.angle + 0.5);
-    case kSC: return c.scale;
-    case kTRX: return c.factorX;
-    case kTRY: return c.factorY;
-    case kTA: return (t.slant + 50) / 100;
-    case kTD: return t.charDistance;
-    case kTH: return Hundredths(t.height);
-    case kTW: return Hundredths(t.widthFactor);
-    case kBX: return in_.engine.GetPosition().x / kFinePerMm;
-    case kBY: return in_.engine.GetPosition().y / kFinePerMm;
-    case kBTX: return t.blockStart.x / kFinePerMm;
-    case kBTY: return t.blockStart.y / kFinePerMm;
+    case kBN:
+        return t.blockNumber + 1;
+    case kBNX:
+        return t.blockX;
+    case kBNY:
+        return t.blockY;
+    case kBT:
+        return (t.flags & kTextBT) ? 1 : 0;
+    case kCP:
+        return (t.flags & kTextCP) ? 1 : 0;
+    case kSP:
+        return (t.flags & kTextSP) ? 1 : 0;
+    case kUL:
+        return (t.flags & kTextUL) ? 1 : 0;
+    case kCT:
+        return t.fontChanged;
+    case kLA:
+        return in_.lineType.type;
+    case kLDA:
+        return Hundredths(t.lineDistanceAbsolute);
+    case kLDR:
+        return Hundredths(t.lineDistanceRelative);
+    case kLS:
+        return Hundredths(in_.lineType.elementFactor);
+    case kLW:
+        return Hundredths(in_.lineType.patternFactor);
+    case kMI:
+        return c.mirror;
+    case kPS:
+        return in_.writer.Speed();
+    case kRT:
+        return std::floor(c.angle + 0.5);
+    case kSC:
+        return c.scale;
+    case kTRX:
+        return c.factorX;
+    case kTRY:
+        return c.factorY;
+    case kTA:
+        return (t.slant + 50) / 100;
+    case kTD:
+        return t.charDistance;
+    case kTH:
+        return Hundredths(t.height);
+    case kTW:
+        return Hundredths(t.widthFactor);
+    case kBX:
+        return in_.engine.GetPosition().x / kFinePerMm;
+    case kBY:
+        return in_.engine.GetPosition().y / kFinePerMm;
+    case kBTX:
+        return t.blockStart.x / kFinePerMm;
+    case kBTY:
+        return t.blockStart.y / kFinePerMm;
     case kFRXH:
     case kFRYH:
     case kFRXL:
@@ -389,23 +510,31 @@ double Evaluator::Keyword(int k) {
         return c.scale * t.height * t.widthFactor * set.unitX *
                (t.charDistance / (unit * 100) + set.averageWidth);
     }
-    case kPI: return kPi;
-    case kERR: return in_.lastError;
-    case kHUGE: return std::numeric_limits<double>::infinity();
-    case kLANG: return hooks::LanguageCode();
-    case kESC: return hooks::EscapePressed() ? 1 : 0;
+    case kPI:
+        return kPi;
+    case kERR:
+        return in_.lastError;
+    case kHUGE:
+        return std::numeric_limits<double>::infinity();
+    case kLANG:
+        return hooks::LanguageCode();
+    case kESC:
+        return hooks::EscapePressed() ? 1 : 0;
     case kNCASS:
     case kSYRES:
     case kSYVER:
     case kTPB:
     case kTPS:
     case kTPA:
-    case kTPC: return 0;
+    case kTPC:
+        return 0;
     case kTPLEN:
-    case kTPMAX: return hooks::TextBufferValue();
+    case kTPMAX:
+        return hooks::TextBufferValue();
     case kBLEN:
     case kSN:
-    case kFUNCT: return hooks::SystemValue();
+    case kFUNCT:
+        return hooks::SystemValue();
     case kSCUT:
     case kNTOS:
     case kNOT:
@@ -416,8 +545,10 @@ double Evaluator::Keyword(int k) {
     case kLT:
     case kLE:
     case kGT:
-    case kGE: Fail();
-    default: return Function(k);
+    case kGE:
+        Fail();
+    default:
+        return Function(k);
     }
 }
 
@@ -524,21 +655,48 @@ double Evaluator::Function(int k) {
         double x = Argument();
         constexpr double toRad = kPi / 180.0;
         switch (k) {
-        case kSIN: result = std::sin(x * toRad); break;
-        case kCOS: result = std::cos(x * toRad); break;
-        case kTAN: result = std::tan(x * toRad); break;
-        case kASIN: result = std::asin(x) / toRad; break;
+        case kSIN:
+            result = std::sin(x * toRad);
+            break;
+        case kCOS:
+            result = std::cos(x * toRad);
+            break;
+        case kTAN:
+            result = std::tan(x * toRad);
+            break;
+        case kASIN:
+            result = std::asin(x) / toRad;
+            break;
         case kACOS:
-        case kATAN: result = std::acos(x) / toRad; break; // ATAN answers the arc cosine
-        case kSQRT: result = std::sqrt(x); break;
-        case kLOG: result = std::log(x); break;
-        case kLOG10: result = std::log10(x); break;
-        case kEXP: result = std::exp(x); break;
-        case kRND: result = in_.random.Next() / double(RandomGenerator::kMax) * x; break;
-        case kINT: result = std::floor(x); break;
-        case kABS: result = std::fabs(x); break;
-        case kSIGN: result = x >= 0 ? 1 : -1; break;
-        default: Fail();
+        case kATAN:
+            result = std::acos(x) / toRad;
+            break; // ATAN answers the arc cosine
+        case kSQRT:
+            result = std::sqrt(x);
+            break;
+        case kLOG:
+            result = std::log(x);
+            break;
+        case kLOG10:
+            result = std::log10(x);
+            break;
+        case kEXP:
+            result = std::exp(x);
+            break;
+        case kRND:
+            result = in_.random.Next() / double(RandomGenerator::kMax) * x;
+            break;
+        case kINT:
+            result = std::floor(x);
+            break;
+        case kABS:
+            result = std::fabs(x);
+            break;
+        case kSIGN:
+            result = x >= 0 ? 1 : -1;
+            break;
+        default:
+            Fail();
         }
     }
     }
@@ -658,8 +816,8 @@ std::string Evaluator::StringPrimary(bool allowCut) {
         char conversion = 0;
         if (!FormatConversion(format, x, out, conversion))
             Fail();
-        bool integer = conversion == 'd' || conversion == 'o' || conversion == 'x' ||
-                       conversion == 'u';
+        bool integer =
+            conversion == 'd' || conversion == 'o' || conversion == 'x' || conversion == 'u';
         if (integer && n >= 0) {
             size_t at = n >= double(out.size()) ? 0 : out.size() - static_cast<size_t>(n);
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), '.');

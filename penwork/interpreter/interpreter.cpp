@@ -53,34 +53,38 @@ BlockLine Classify(const char* p, const char* end) {
 }
 
 constexpr PlotterKind kPlotterKinds[10] = {
-    {1.0, 1.0, 0, 0},   {1.001, 1.001, 0, 0}, {1.001, 1.0, 0, 0}, {1.0, 1.0, -5, 0},
-    {0.4, 0.4, 0, 0},   {1.0, 1.0, 0, 0},     {1.0, 1.0, -5, 0},  {1.0, 1.0, -5, 0},
-    {1.0, 1.0, -5, 0},  {1.0, 1.0, -5, 0},
+    {1.0, 1.0, 0, 0},  {1.001, 1.001, 0, 0}, {1.001, 1.0, 0, 0}, {1.0, 1.0, -5, 0},
+    {0.4, 0.4, 0, 0},  {1.0, 1.0, 0, 0},     {1.0, 1.0, -5, 0},  {1.0, 1.0, -5, 0},
+    {1.0, 1.0, -5, 0}, {1.0, 1.0, -5, 0},
 };
 
 // The commands each restricted mode allows (access level 3).
 struct ModeMasks {
     std::bitset<kCommandCodes> font, setHeader, blockHeader;
     ModeMasks() {
-        for (int c : {kCodeSC, kCodeMI, kCodeRT, kCodeTC, kCodeTH, kCodeTW, kCodePS, kCodeLW,
-                      kCodeLS, kCodeLA, kCodeE, kCodeAS, kCodeB, kCodeCC, kCodeCL, kCodeCR,
-                      kCodeTR, kCodeLabel, kCodeJ, kCodeP, kCodeS, kCodePP, kCodeW, kCodeDSlash,
-                      kCodeText, kCodeDPercent, kCodeRP, kCodeBN, kCodeLD, kCodeMO, kCodeBT,
-                      kCodePR, kCodeTD, kCodeFR, kCodeCP, kCodeSP, kCodeCT, kCodeTP, kCodeTT,
-                      kCodeUL, kCodeWPercent, kCodeSM, kCodeTB, kCodeXC, kCodeIF, kCodeELSE,
-                      kCodeFI, kCodeWHILE, kCodeWEND, kCodeAssign, kCodeLOCAL, kCodeDEL,
-                      kCodeREAD, kCodeWRITE, kCodeRND, kCodeRS, kCodeMS, kCodeCHOICE, kCodeGOTO,
-                      kCodeMESSG, kCodePAUSE, kCodePF, kCodeNP, kCodeVDIAG, kCodeSDIAG, kCodeESC,
-                      kCodeENC, kCodeLVER, kCodeCAPS, kCodePERM, kCodePOSIT, kCodeSPARA, kCodeSN,
-                      kCodeFKEY, kCodeANCH, kCodeVS, kCodeG, kCodeTABLE, kCodePBLK, kCodeDBLK})
+        for (int c :
+             {kCodeSC,    kCodeMI,       kCodeRT,    kCodeTC,     kCodeTH,       kCodeTW,
+              kCodePS,    kCodeLW,       kCodeLS,    kCodeLA,     kCodeE,        kCodeAS,
+              kCodeB,     kCodeCC,       kCodeCL,    kCodeCR,     kCodeTR,       kCodeLabel,
+              kCodeJ,     kCodeP,        kCodeS,     kCodePP,     kCodeW,        kCodeDSlash,
+              kCodeText,  kCodeDPercent, kCodeRP,    kCodeBN,     kCodeLD,       kCodeMO,
+              kCodeBT,    kCodePR,       kCodeTD,    kCodeFR,     kCodeCP,       kCodeSP,
+              kCodeCT,    kCodeTP,       kCodeTT,    kCodeUL,     kCodeWPercent, kCodeSM,
+              kCodeTB,    kCodeXC,       kCodeIF,    kCodeELSE,   kCodeFI,       kCodeWHILE,
+              kCodeWEND,  kCodeAssign,   kCodeLOCAL, kCodeDEL,    kCodeREAD,     kCodeWRITE,
+              kCodeRND,   kCodeRS,       kCodeMS,    kCodeCHOICE, kCodeGOTO,     kCodeMESSG,
+              kCodePAUSE, kCodePF,       kCodeNP,    kCodeVDIAG,  kCodeSDIAG,    kCodeESC,
+              kCodeENC,   kCodeLVER,     kCodeCAPS,  kCodePERM,   kCodePOSIT,    kCodeSPARA,
+              kCodeSN,    kCodeFKEY,     kCodeANCH,  kCodeVS,     kCodeG,        kCodeTABLE,
+              kCodePBLK,  kCodeDBLK})
             font.set(c);
-        for (int c : {kCodeIA, kCodeIS, kCodeIN, kCodeIT, kCodeIC, kCodeE, kCodeDM, kCodeAS,
-                      kCodeIR, kCodeIU, kCodeUD, kCodeDEL, kCodePF, kCodeESC, kCodeENC,
-                      kCodeLVER, kCodeCAPS, kCodePERM, kCodeIW, kCodeKP})
+        for (int c : {kCodeIA,  kCodeIS,   kCodeIN,   kCodeIT,   kCodeIC,  kCodeE,  kCodeDM,
+                      kCodeAS,  kCodeIR,   kCodeIU,   kCodeUD,   kCodeDEL, kCodePF, kCodeESC,
+                      kCodeENC, kCodeLVER, kCodeCAPS, kCodePERM, kCodeIW,  kCodeKP})
             setHeader.set(c);
-        for (int c : {kCodeIN, kCodeIT, kCodeE, kCodeDC, kCodeAS, kCodeIK, kCodeNC, kCodeDI,
-                      kCodePF, kCodeESC, kCodeENC, kCodeLVER, kCodeCAPS, kCodePERM, kCodeIW,
-                      kCodeKP})
+        for (int c :
+             {kCodeIN, kCodeIT, kCodeE, kCodeDC, kCodeAS, kCodeIK, kCodeNC, kCodeDI, kCodePF,
+              kCodeESC, kCodeENC, kCodeLVER, kCodeCAPS, kCodePERM, kCodeIW, kCodeKP})
             blockHeader.set(c);
     }
 };
@@ -107,10 +111,14 @@ bool Interpreter::IsCommandAllowed(uint16_t code, uint16_t mode, int accessLevel
     if (accessLevel != 3)
         return false;
     switch (mode) {
-    case kModeFont: return Masks().font.test(code);
-    case kModeSetHeader: return Masks().setHeader.test(code);
-    case kModeBlockHeader: return Masks().blockHeader.test(code);
-    default: return false;
+    case kModeFont:
+        return Masks().font.test(code);
+    case kModeSetHeader:
+        return Masks().setHeader.test(code);
+    case kModeBlockHeader:
+        return Masks().blockHeader.test(code);
+    default:
+        return false;
     }
 }
 
@@ -310,8 +318,8 @@ uint16_t Interpreter::ExecuteWithArgs(ExecutionContext& c) {
             ++p;
         if (p >= end || *p == '\0') {
             // Ran off the program's memory without "E".
-            result = (c.flags & (kRunFontMemory | kRunUserMemory)) ? kResultFontError
-                                                                     : kResultSyntax;
+            result =
+                (c.flags & (kRunFontMemory | kRunUserMemory)) ? kResultFontError : kResultSyntax;
             break;
         }
         const char* line = p;
@@ -335,10 +343,18 @@ uint16_t Interpreter::ExecuteWithArgs(ExecutionContext& c) {
         result = 0;
         if (status < 0) {
             switch (status) {
-            case kParseUnknown: result = kResultUnknownCommand; break;
-            case kParseSyntax: result = kResultSyntax; break;
-            case kParseUnknownVar: result = kResultUnknownVariable; break;
-            case -5: result = kResultBadTextHeight; break;
+            case kParseUnknown:
+                result = kResultUnknownCommand;
+                break;
+            case kParseSyntax:
+                result = kResultSyntax;
+                break;
+            case kParseUnknownVar:
+                result = kResultUnknownVariable;
+                break;
+            case -5:
+                result = kResultBadTextHeight;
+                break;
             default:
                 hooks::ShowMessage(0, std::string_view(line, LineEnd(line, end) - line));
                 result = kResultBadParameter;
@@ -468,10 +484,18 @@ uint16_t Interpreter::ExecuteStructured(ExecutionContext& c, const char* line) {
         return 0;
     uint16_t result = 0;
     switch (c.code) {
-    case kCodeLOCAL: result = variables.CreateLocals(a.Text()); break;
-    case kCodeDEL: result = variables.DeleteVariables(a.Text()); break;
-    case kCodePERM: result = variables.MakePermanent(a.Text()); break;
-    case kCodeCAPS: capitals = a.value != 0; break;
+    case kCodeLOCAL:
+        result = variables.CreateLocals(a.Text());
+        break;
+    case kCodeDEL:
+        result = variables.DeleteVariables(a.Text());
+        break;
+    case kCodePERM:
+        result = variables.MakePermanent(a.Text());
+        break;
+    case kCodeCAPS:
+        capitals = a.value != 0;
+        break;
     case kCodeGOTO: {
         if (!TakeJump())
             return kResultUnknownCommand;
@@ -482,8 +506,11 @@ uint16_t Interpreter::ExecuteStructured(ExecutionContext& c, const char* line) {
         return 0;
     }
     case kCodeESC:
-    case kCodeENC: result = Execute(c); break;
-    default: break;
+    case kCodeENC:
+        result = Execute(c);
+        break;
+    default:
+        break;
     }
     if (c.nextCommand != nullptr && c.code != kCodeGOTO)
         c.nextCommand = LineEnd(line, end);

@@ -6,20 +6,20 @@
 // library's one plot job.
 
 #include "penwork/geometry/coordinate_transforms.h"
-#include "penwork/interpreter/glyph_renderer.h"
 #include "penwork/geometry/hpgl_writer.h"
-#include "penwork/support/message_texts.h"
 #include "penwork/geometry/plot_geometry.h"
+#include "penwork/interpreter/glyph_renderer.h"
 #include "penwork/interpreter/program_memory.h"
+#include "penwork/interpreter/variable_store.h"
+#include "penwork/support/message_texts.h"
 #include "penwork/support/random_generator.h"
 #include "penwork/support/result_codes.h"
-#include "penwork/interpreter/variable_store.h"
 
 #include <bitset>
-#include <unordered_map>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace penwork {
@@ -42,26 +42,113 @@ constexpr int kCommandCodes = 114;
 // Command codes.
 enum CommandCode : uint16_t {
     kCodeNone = 0,
-    kCodeIA = 1, kCodeIS = 2, kCodeIN = 3, kCodeIT = 4, kCodeIC = 5, kCodeSC = 6, kCodeMI = 7,
-    kCodeRT = 8, kCodeTC = 9, kCodeTH = 10, kCodeTA = 11, kCodeTW = 12, kCodePS = 14,
-    kCodeLW = 15, kCodeLS = 16, kCodeLA = 17, kCodeE = 18, kCodeDC = 20, kCodeAS = 22,
-    kCodeB = 24, kCodeCC = 25, kCodeCL = 26, kCodeCR = 27, kCodeTR = 29, kCodeLabel = 30,
-    kCodeJ = 32, kCodeP = 33, kCodeS = 34, kCodeW = 36, kCodeText = 38, kCodeRP = 40,
-    kCodeIK = 41, kCodeIR = 42, kCodeIU = 43, kCodeBN = 45, kCodeLD = 46, kCodeBT = 49,
-    kCodePR = 50, kCodeTD = 51, kCodeFR = 52, kCodeCP = 53, kCodeSP = 55, kCodeCT = 57,
-    kCodeNC = 58, kCodeTP = 59, kCodeTT = 60, kCodeUL = 61, kCodeUD = 64, kCodeDI = 68,
-    kCodeTB = 69, kCodeIF = 72, kCodeELSE = 73, kCodeFI = 74, kCodeWHILE = 75, kCodeWEND = 76,
-    kCodeAssign = 77, kCodeLOCAL = 78, kCodeDEL = 79, kCodeWRITE = 81, kCodeRND = 82,
-    kCodeGOTO = 88, kCodeNP = 92, kCodeVDIAG = 93, kCodeESC = 95, kCodeENC = 96,
-    kCodeCAPS = 98, kCodePERM = 99, kCodeVS = 106, kCodeG = 107, kCodePBLK = 109,
-    kCodeDBLK = 110, kCodeIW = 112, kCodeKP = 113,
+    kCodeIA = 1,
+    kCodeIS = 2,
+    kCodeIN = 3,
+    kCodeIT = 4,
+    kCodeIC = 5,
+    kCodeSC = 6,
+    kCodeMI = 7,
+    kCodeRT = 8,
+    kCodeTC = 9,
+    kCodeTH = 10,
+    kCodeTA = 11,
+    kCodeTW = 12,
+    kCodePS = 14,
+    kCodeLW = 15,
+    kCodeLS = 16,
+    kCodeLA = 17,
+    kCodeE = 18,
+    kCodeDC = 20,
+    kCodeAS = 22,
+    kCodeB = 24,
+    kCodeCC = 25,
+    kCodeCL = 26,
+    kCodeCR = 27,
+    kCodeTR = 29,
+    kCodeLabel = 30,
+    kCodeJ = 32,
+    kCodeP = 33,
+    kCodeS = 34,
+    kCodeW = 36,
+    kCodeText = 38,
+    kCodeRP = 40,
+    kCodeIK = 41,
+    kCodeIR = 42,
+    kCodeIU = 43,
+    kCodeBN = 45,
+    kCodeLD = 46,
+    kCodeBT = 49,
+    kCodePR = 50,
+    kCodeTD = 51,
+    kCodeFR = 52,
+    kCodeCP = 53,
+    kCodeSP = 55,
+    kCodeCT = 57,
+    kCodeNC = 58,
+    kCodeTP = 59,
+    kCodeTT = 60,
+    kCodeUL = 61,
+    kCodeUD = 64,
+    kCodeDI = 68,
+    kCodeTB = 69,
+    kCodeIF = 72,
+    kCodeELSE = 73,
+    kCodeFI = 74,
+    kCodeWHILE = 75,
+    kCodeWEND = 76,
+    kCodeAssign = 77,
+    kCodeLOCAL = 78,
+    kCodeDEL = 79,
+    kCodeWRITE = 81,
+    kCodeRND = 82,
+    kCodeGOTO = 88,
+    kCodeNP = 92,
+    kCodeVDIAG = 93,
+    kCodeESC = 95,
+    kCodeENC = 96,
+    kCodeCAPS = 98,
+    kCodePERM = 99,
+    kCodeVS = 106,
+    kCodeG = 107,
+    kCodePBLK = 109,
+    kCodeDBLK = 110,
+    kCodeIW = 112,
+    kCodeKP = 113,
     // Commands that are accepted without effect.
-    kCodeCHOICE = 13, kCodeDSlash = 21, kCodeDPercent = 31, kCodeDL = 35, kCodeDM = 37,
-    kCodeFKEY = 39, kCodeIH = 47, kCodeIV = 48, kCodeKM = 54, kCodeLVER = 56, kCodeMC = 62,
-    kCodeMESSG = 65, kCodeMO = 66, kCodeMS = 67, kCodePAUSE = 70, kCodePF = 71, kCodePN = 80,
-    kCodePOSIT = 83, kCodePP = 84, kCodeREAD = 85, kCodeREMOTE = 86, kCodeRM = 87,
-    kCodeRS = 89, kCodeSDIAG = 90, kCodeSI = 91, kCodeSM = 94, kCodeSN = 97, kCodeSPARA = 100,
-    kCodeTABLE = 102, kCodeWPercent = 103, kCodeXC = 104, kCodeANCH = 105, kCodeRR = 108,
+    kCodeCHOICE = 13,
+    kCodeDSlash = 21,
+    kCodeDPercent = 31,
+    kCodeDL = 35,
+    kCodeDM = 37,
+    kCodeFKEY = 39,
+    kCodeIH = 47,
+    kCodeIV = 48,
+    kCodeKM = 54,
+    kCodeLVER = 56,
+    kCodeMC = 62,
+    kCodeMESSG = 65,
+    kCodeMO = 66,
+    kCodeMS = 67,
+    kCodePAUSE = 70,
+    kCodePF = 71,
+    kCodePN = 80,
+    kCodePOSIT = 83,
+    kCodePP = 84,
+    kCodeREAD = 85,
+    kCodeREMOTE = 86,
+    kCodeRM = 87,
+    kCodeRS = 89,
+    kCodeSDIAG = 90,
+    kCodeSI = 91,
+    kCodeSM = 94,
+    kCodeSN = 97,
+    kCodeSPARA = 100,
+    kCodeTABLE = 102,
+    kCodeWPercent = 103,
+    kCodeXC = 104,
+    kCodeANCH = 105,
+    kCodeRR = 108,
     kCodeWW = 111,
 };
 

@@ -20,7 +20,7 @@ constexpr size_t kBlockSize = 16384;
 constexpr uint32_t kNoTable = 0xFFFFFFFF;
 
 struct MemoryEntry {
-    std::string name; // 11 characters
+    std::string name;  // 11 characters
     int blockType = 0; // 0 character set, 10 user memory
     int block = 0;
     uint32_t program = kNoTable; // IK: image offset of the entry's program
@@ -63,9 +63,9 @@ public:
         return offset <= kImageSize && size <= kImageSize - offset;
     }
 
-    int format = 1;          // program format: 1 programs in the image, 2 files in the folder
-    std::string folder;      // the font's folder (format 2)
-    bool reorder = false;    // the font is marked for reordering
+    int format = 1;       // program format: 1 programs in the image, 2 files in the folder
+    std::string folder;   // the font's folder (format 2)
+    bool reorder = false; // the font is marked for reordering
     std::vector<MemoryEntry> entries;
     CharacterSet set;
     std::vector<uint16_t> widths = std::vector<uint16_t>(256, 0);

@@ -113,7 +113,8 @@ int VariableStore::ResizeString(int slot, size_t size) {
         std::memcpy(kept, heap_.data() + start, keep);
         std::memmove(heap_.data() + start, heap_.data() + start + old, heapTop_ - start - old);
         auto shift = [&](Slot& other) {
-            if (&other != &s && other.type == 'S' && other.capacity > 0 && other.offset >= start + old)
+            if (&other != &s && other.type == 'S' && other.capacity > 0 &&
+                other.offset >= start + old)
                 other.offset = static_cast<uint16_t>(other.offset - old);
         };
         for (int i = 0; i < localCount_; ++i)

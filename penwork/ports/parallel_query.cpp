@@ -76,7 +76,8 @@ bool WaitAckLowPolled(ParallelLines& lines, usblink::Clock& clock) {
 
 } // namespace
 
-int ReadNibbleAnswer(ParallelLines& lines, int port, usblink::Clock& clock, char* buffer, size_t size) {
+int ReadNibbleAnswer(ParallelLines& lines, int port, usblink::Clock& clock, char* buffer,
+                     size_t size) {
     if (size == 0)
         return 0;
     buffer[0] = 0;

@@ -45,6 +45,7 @@ inline constexpr int kNibblePortFailed = -2;
 
 // Reads one answer into buffer (kept zero-terminated, at most size - 1 bytes); its length, -2
 // when the port cannot be opened or -7 when a wait runs out. The port is closed afterwards.
-int ReadNibbleAnswer(ParallelLines& lines, int port, usblink::Clock& clock, char* buffer, size_t size);
+int ReadNibbleAnswer(ParallelLines& lines, int port, usblink::Clock& clock, char* buffer,
+                     size_t size);
 
 } // namespace penwork

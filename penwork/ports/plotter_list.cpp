@@ -21,7 +21,8 @@ std::vector<std::string> SplitTabs(std::string_view line) {
     size_t start = 0;
     while (true) {
         size_t tab = line.find('\t', start);
-        fields.emplace_back(line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
+        fields.emplace_back(
+            line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
         if (tab == std::string_view::npos)
             break;
         start = tab + 1;
@@ -55,12 +56,16 @@ DeviceTables ParseDeviceTables(std::string_view text) {
             continue;
         std::vector<std::string> f = SplitTabs(line);
         int a = 0, b = 0, c = 0, d = 0, e = 0;
-        if (f[0] == "device" && f.size() == 8 && ToInt(f[1], a, 16) && ToInt(f[2], b, 16) && ToInt(f[4], c) &&
-            ToInt(f[5], d) && ToInt(f[6], e) && a >= 0 && a <= 0xFFFF && b >= 0 && b <= 0xFFFF) {
-            tables.devices.push_back({static_cast<uint16_t>(a), static_cast<uint16_t>(b), f[3], f[7],
-                                      static_cast<int16_t>(c), static_cast<int16_t>(d), static_cast<int16_t>(e)});
-        } else if (f[0] == "model" && f.size() == 5 && ToInt(f[2], a) && ToInt(f[3], b) && ToInt(f[4], c)) {
-            tables.models.push_back({f[1], static_cast<int16_t>(a), static_cast<int16_t>(b), c != 0});
+        if (f[0] == "device" && f.size() == 8 && ToInt(f[1], a, 16) && ToInt(f[2], b, 16) &&
+            ToInt(f[4], c) && ToInt(f[5], d) && ToInt(f[6], e) && a >= 0 && a <= 0xFFFF && b >= 0 &&
+            b <= 0xFFFF) {
+            tables.devices.push_back({static_cast<uint16_t>(a), static_cast<uint16_t>(b), f[3],
+                                      f[7], static_cast<int16_t>(c), static_cast<int16_t>(d),
+                                      static_cast<int16_t>(e)});
+        } else if (f[0] == "model" && f.size() == 5 && ToInt(f[2], a) && ToInt(f[3], b) &&
+                   ToInt(f[4], c)) {
+            tables.models.push_back(
+                {f[1], static_cast<int16_t>(a), static_cast<int16_t>(b), c != 0});
         } else if (f[0] == "word" && f.size() == 3 && !f[1].empty() && ToInt(f[2], a)) {
             tables.words.push_back({f[1], static_cast<int16_t>(a)});
         }
@@ -99,19 +104,24 @@ bool IsValidSerialNumber(std::string_view serial) {
     return false;
 }
 
-int ListPlotters(const std::vector<PlotterListEntry>& list, int typeFilter, int toolFilter, int makerFilter,
-                 char* buffer, int size) {
+int ListPlotters(const std::vector<PlotterListEntry>& list, int typeFilter, int toolFilter,
+                 int makerFilter, char* buffer, int size) {
     if (buffer && size > 0)
         std::memset(buffer, 0, static_cast<size_t>(size));
     auto passesKind = [&](int kind) {
         switch (typeFilter) {
-        case 30: return kind == 1 || kind == 6;
-        case 60: return kind == 2 || kind == 4 || kind == 5;
-        case -1: return true;
-        default: return kind == PlotterKindOfType(typeFilter);
+        case 30:
+            return kind == 1 || kind == 6;
+        case 60:
+            return kind == 2 || kind == 4 || kind == 5;
+        case -1:
+            return true;
+        default:
+            return kind == PlotterKindOfType(typeFilter);
         }
     };
-    if (typeFilter != 30 && typeFilter != 60 && typeFilter != -1 && PlotterKindOfType(typeFilter) <= 0)
+    if (typeFilter != 30 && typeFilter != 60 && typeFilter != -1 &&
+        PlotterKindOfType(typeFilter) <= 0)
         return 0;
     int count = 0;
     size_t total = 0;
@@ -122,11 +132,13 @@ int ListPlotters(const std::vector<PlotterListEntry>& list, int typeFilter, int 
             (makerFilter != -1 && (e.makerBits & makerFilter) == 0))
             continue;
         char line[600];
-        int n = std::snprintf(line, sizeof line, "%d;%s;%s;%d;%d;%d\n", static_cast<int>(index), e.name.c_str(),
-                              e.serialNumber.c_str(), PlotterTypeOfKind(e.kind), e.toolKey, e.makerBits);
+        int n = std::snprintf(line, sizeof line, "%d;%s;%s;%d;%d;%d\n", static_cast<int>(index),
+                              e.name.c_str(), e.serialNumber.c_str(), PlotterTypeOfKind(e.kind),
+                              e.toolKey, e.makerBits);
         if (n < 0)
             continue;
-        size_t length = static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1;
+        size_t length =
+            static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1;
         if (!tooSmall && buffer && size > 0 && total + length < static_cast<size_t>(size)) {
             std::memcpy(buffer + total, line, length);
             ++count;

@@ -12,15 +12,15 @@
 namespace penwork {
 
 struct PlotterListEntry {
-    std::string name;           // queue name, or the model name a file-transfer plotter reports
-    std::string port;           // the queue's port name
+    std::string name; // queue name, or the model name a file-transfer plotter reports
+    std::string port; // the queue's port name
     std::string instancePrefix;
     std::string serialNumber;
-    std::string instanceName;   // the USB device's instance name
-    int16_t kind = 0;           // plotter kind 0-6; 99 a file-transfer plotter in update mode
+    std::string instanceName; // the USB device's instance name
+    int16_t kind = 0;         // plotter kind 0-6; 99 a file-transfer plotter in update mode
     int16_t toolKey = 0;
     int16_t makerBits = 0;
-    int16_t portKind = 0;       // 0 other port, 1 parallel port, 2 file transfer, 3 USB printer class
+    int16_t portKind = 0; // 0 other port, 1 parallel port, 2 file transfer, 3 USB printer class
     int16_t deviceTableIndex = -1;
     int16_t usbDeviceNumber = -1;
 };
@@ -36,10 +36,10 @@ int PlotterKindOfType(int type);
 struct DeviceTableRow {
     uint16_t vendorId = 0;
     uint16_t productId = 0;
-    std::string hardwareId;  // the make-and-model a queue names it by
+    std::string hardwareId; // the make-and-model a queue names it by
     std::string displayName;
-    int16_t kind = -1;       // -1: asked from the firmware answer
-    int16_t toolKey = 0;     // 0: asked from the tool answer
+    int16_t kind = -1;   // -1: asked from the firmware answer
+    int16_t toolKey = 0; // 0: asked from the tool answer
     int16_t makerBit = 1;
 };
 
@@ -80,7 +80,7 @@ bool IsValidSerialNumber(std::string_view serial);
 // The list text: "%d;%s;%s;%d;%d;%d\n" for each entry that passes the filters, into buffer
 // (cleared, kept zero-terminated); the number of lines, or minus the length the text needs when
 // it does not fit.
-int ListPlotters(const std::vector<PlotterListEntry>& list, int typeFilter, int toolFilter, int makerFilter,
-                 char* buffer, int size);
+int ListPlotters(const std::vector<PlotterListEntry>& list, int typeFilter, int toolFilter,
+                 int makerFilter, char* buffer, int size);
 
 } // namespace penwork

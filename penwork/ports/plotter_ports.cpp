@@ -65,7 +65,8 @@ std::string PortDevicePath(std::string_view portName) {
     if (!serial && !parallel)
         return {};
     int number = 0;
-    auto [end, ec] = std::from_chars(portName.data() + 3, portName.data() + portName.size(), number);
+    auto [end, ec] =
+        std::from_chars(portName.data() + 3, portName.data() + portName.size(), number);
     if (ec != std::errc() || number < 1 || end == portName.data() + 3)
         return {};
     return (serial ? "/dev/ttyS" : "/dev/parport") + std::to_string(number - 1);

@@ -11,7 +11,8 @@ SpoolQueue* SpoolQueues::Find(const std::string& name) {
     return nullptr;
 }
 
-SpoolQueue* SpoolQueues::Add(const std::string& name, const std::string& port, const std::string& datatype) {
+SpoolQueue* SpoolQueues::Add(const std::string& name, const std::string& port,
+                             const std::string& datatype) {
     if (name.empty() || Find(name))
         return nullptr;
     auto q = std::make_unique<SpoolQueue>();

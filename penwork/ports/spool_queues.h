@@ -46,7 +46,8 @@ public:
     // Adds a queue of this library on a port; null when the name is taken.
     SpoolQueue* Add(const std::string& name, const std::string& port, const std::string& datatype);
     // Adds or replaces a queue served by a sink of its own (a printer found on the machine).
-    SpoolQueue* AddWithSink(const std::string& name, const std::string& port, std::shared_ptr<PortSink> sink);
+    SpoolQueue* AddWithSink(const std::string& name, const std::string& port,
+                            std::shared_ptr<PortSink> sink);
     void Remove(const std::string& name);
 
     // Begins a job; its id, or 0 when the queue is unknown. Jobs whose transfer failed are dropped.

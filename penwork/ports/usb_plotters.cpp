@@ -49,11 +49,13 @@ usblink::RequestProtocolOptions PlotterRequestOptions() {
 
 bool PrinterClassSink::Send(const char* data, size_t size) {
     for (const usblink::UsbDeviceInfo& info : transport_.Enumerate()) {
-        if (info.descriptor.vendorId != address_.vendorId || info.descriptor.productId != address_.productId)
+        if (info.descriptor.vendorId != address_.vendorId ||
+            info.descriptor.productId != address_.productId)
             continue;
         usblink::UsbError error = usblink::UsbError::None;
         std::unique_ptr<usblink::UsbDevice> device = transport_.Open(info, error);
-        if (!device || !platform::AsciiEqualNoCase(usblink::DeviceInstanceName(*device), address_.instance))
+        if (!device ||
+            !platform::AsciiEqualNoCase(usblink::DeviceInstanceName(*device), address_.instance))
             continue;
         auto link = usblink::PrinterClassLink::Attach(*device, PlotterPrinterClassOptions(), error);
         return link && link->WriteRaw({reinterpret_cast<const uint8_t*>(data), size});
@@ -158,7 +160,8 @@ bool UsbPlotters::SendFile(const std::string& path, bool firmware) {
 
 usblink::PrinterClassAddress UsbPlotters::AddressOf(const PlotterListEntry& entry) const {
     usblink::PrinterClassAddress address;
-    if (entry.deviceTableIndex >= 0 && static_cast<size_t>(entry.deviceTableIndex) < tables_.devices.size()) {
+    if (entry.deviceTableIndex >= 0 &&
+        static_cast<size_t>(entry.deviceTableIndex) < tables_.devices.size()) {
         address.vendorId = tables_.devices[static_cast<size_t>(entry.deviceTableIndex)].vendorId;
         address.productId = tables_.devices[static_cast<size_t>(entry.deviceTableIndex)].productId;
     }
@@ -166,8 +169,8 @@ usblink::PrinterClassAddress UsbPlotters::AddressOf(const PlotterListEntry& entr
     return address;
 }
 
-bool UsbPlotters::QueryPrinterClass(const PlotterListEntry& entry, uint32_t key, std::string_view argument,
-                                    std::string& answer) {
+bool UsbPlotters::QueryPrinterClass(const PlotterListEntry& entry, uint32_t key,
+                                    std::string_view argument, std::string& answer) {
     return transport_ &&
            usblink::SendPrinterClassQuery(*transport_, AddressOf(entry), key, argument, answer,
                                           PlotterPrinterClassOptions());
@@ -176,15 +179,31 @@ bool UsbPlotters::QueryPrinterClass(const PlotterListEntry& entry, uint32_t key,
 int UsbPlotters::QueryPrinterClassChannel(int listIndex, char query, char* buffer, size_t size) {
     uint32_t key = 0;
     switch (query) {
-    case '4': key = 8; break;
-    case '5': key = 0; break;
-    case '6': key = 1; break;
-    case '7': key = 2; break;
-    case '8': key = 3; break;
-    case 'A': key = 6; break;
-    case 'B': key = 7; break;
-    case '9': return CopyAnswer("0", buffer, size);
-    default: return -1;
+    case '4':
+        key = 8;
+        break;
+    case '5':
+        key = 0;
+        break;
+    case '6':
+        key = 1;
+        break;
+    case '7':
+        key = 2;
+        break;
+    case '8':
+        key = 3;
+        break;
+    case 'A':
+        key = 6;
+        break;
+    case 'B':
+        key = 7;
+        break;
+    case '9':
+        return CopyAnswer("0", buffer, size);
+    default:
+        return -1;
     }
     if (buffer && size > 0)
         buffer[0] = 0;
@@ -202,7 +221,8 @@ int UsbPlotters::QueryPrinterClassChannel(int listIndex, char query, char* buffe
 void UsbPlotters::AddFileTransferPlotters() {
     const size_t first = list_.size();
     std::vector<usblink::UsbDeviceInfo> devices = RequestDevices();
-    for (size_t number = 0; number < devices.size() && list_.size() < kMaxPlotterListEntries; ++number) {
+    for (size_t number = 0; number < devices.size() && list_.size() < kMaxPlotterListEntries;
+         ++number) {
         SelectDevice(static_cast<int>(number));
         if (OpenSession() != 0)
             continue;
@@ -242,9 +262,10 @@ void UsbPlotters::AddFileTransferPlotters() {
             else if (e.kind == 1)
                 e.name += " A3";
         }
-        bool repeated = std::any_of(list_.begin() + static_cast<std::ptrdiff_t>(first), list_.end(), [&](const auto& o) {
-            return o.kind == e.kind && o.toolKey == e.toolKey && o.makerBits == e.makerBits;
-        });
+        bool repeated = std::any_of(
+            list_.begin() + static_cast<std::ptrdiff_t>(first), list_.end(), [&](const auto& o) {
+                return o.kind == e.kind && o.toolKey == e.toolKey && o.makerBits == e.makerBits;
+            });
         if (!repeated)
             list_.push_back(std::move(e));
     }
@@ -284,7 +305,8 @@ void UsbPlotters::AddConfiguredPrinters() {
             e.portKind = 1;
             std::string_view uri = q.deviceUri;
             size_t digit = uri.find_last_not_of("0123456789");
-            int number = digit + 1 < uri.size() ? std::atoi(std::string(uri.substr(digit + 1)).c_str()) : 0;
+            int number =
+                digit + 1 < uri.size() ? std::atoi(std::string(uri.substr(digit + 1)).c_str()) : 0;
             e.port = "LPT" + std::to_string(number + 1) + ":";
             list_.push_back(std::move(e));
             continue;
@@ -301,7 +323,9 @@ void UsbPlotters::AddConfiguredPrinters() {
         if (!QueryPrinterClass(e, kToolInfoKey, {}, answer))
             continue;
         if (r.toolKey == 0)
-            e.toolKey = !answer.empty() && answer[0] == 'P' ? 1 : !answer.empty() && answer[0] == 'G' ? 2 : 0;
+            e.toolKey = !answer.empty() && answer[0] == 'P'   ? 1
+                        : !answer.empty() && answer[0] == 'G' ? 2
+                                                              : 0;
         if (r.kind < 0) {
             if (!QueryPrinterClass(e, kFirmwareKey, {}, answer))
                 continue;

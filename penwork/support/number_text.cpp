@@ -13,8 +13,8 @@ namespace {
 
 std::string Fixed(double value, int decimals) {
     char buffer[400];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                           decimals);
+    auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (r.ec != std::errc())
         return "inf";
     return std::string(buffer, r.ptr);
@@ -259,7 +259,8 @@ std::optional<double> ScanConversion(std::string_view text, std::string_view for
             return std::nullopt; // the whole text must be read
         if (conversion == 'u')
             return static_cast<double>(static_cast<uint16_t>(negative ? 0 - magnitude : magnitude));
-        int64_t v = static_cast<int64_t>(static_cast<int32_t>(negative ? 0 - magnitude : magnitude));
+        int64_t v =
+            static_cast<int64_t>(static_cast<int32_t>(negative ? 0 - magnitude : magnitude));
         return static_cast<double>(v);
     }
     if (conversion == 'e' || conversion == 'f' || conversion == 'g') {

@@ -2,8 +2,8 @@
 // character set and its widths, finding a character's program, the header commands, subprogram
 // calls and jumps, and the interpreter's initialisation for a font.
 
-#include "penwork/support/device_hooks.h"
 #include "penwork/interpreter/interpreter.h"
+#include "penwork/support/device_hooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,7 +134,9 @@ uint16_t Interpreter::ExecuteHeader(ExecutionContext& c) {
         return 0;
     case kCodeDI:
         if (entry)
-            entry->kind = a.letter == 'I' ? 2 : a.letter == 'T' ? 1 : hooks::BlockKindQuery(a.address);
+            entry->kind = a.letter == 'I'   ? 2
+                          : a.letter == 'T' ? 1
+                                            : hooks::BlockKindQuery(a.address);
         return 0;
     default:
         return 0;

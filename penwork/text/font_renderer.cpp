@@ -97,34 +97,62 @@ const FontNameRow kFontNames[] = {
 static_assert(std::size(kFontNames) == 47);
 
 const FontFileRow kFontFiles[] = {
-    {1, 1, S, "bll.bin", 0.9},           {2, 1, S, "din1451e.bin", 1.046512},
-    {3, 1, S, "din1451i.bin", 1.046512}, {4, 1, S, "eraopt.bin", 0.9},
-    {5, 1, S, "frutiger.bin", 0.989011}, {6, 1, S, "futura.bin", 0.947368},
-    {7, 1, S, "hp2.bin", 0.9},           {8, 1, S, "iso3098i.bin", 1.0},
-    {9, 1, S, "uni.bin", 1.0},           {10, 1, S, "varsym.bin", 0.9},
-    {11, 1, S, "cyr-vs.bin", 1.0},       {12, 1, S, "isocz-vs.bin", 1.0},
-    {13, 1, S, "isopl-vs.bin", 1.0},     {14, 1, S, "user_sym.bin", 1.0},
-    {15, 1, S, "isogr-vs.bin", 1.0},     {16, 1, S, "isoa.bin", 1.0},
-    {17, 2, nullptr, "iso/ar.bin", 1.0}, {18, 1, S, "isoa_e.bin", 1.0},
-    {19, 1, S, "isoa_b.bin", 1.0},       {20, 1, S, "isoa_c.bin", 1.0},
-    {21, 1, S, "isoa_g.bin", 1.0},       {22, 1, S, "isoa_h.bin", 1.0},
-    {23, 1, S, "isoa_t.bin", 1.0},       {24, 1, S, "isoa_w.bin", 1.0},
-    {25, 1, S, "blm.bin", 0.9},          {26, 1, S, "blo.bin", 0.9},
-    {27, 1, S, "bonne.bin", 0.9},        {28, 1, S, "engl_old.bin", 0.92307},
-    {29, 1, S, "f5590.bin", 0.932642},   {30, 1, S, "futur_rd.bin", 0.983607},
-    {31, 1, S, "garamond.bin", 0.9},     {32, 1, S, "gothic.bin", 0.9},
-    {33, 1, S, "mascot.bin", 0.918367},  {34, 1, S, "romanic.bin", 0.916777},
-    {35, 1, S, "tectona.bin", 0.947368}, {36, 1, S, "times_p.bin", 0.932642},
-    {37, 1, S, "univer57.bin", 0.927835}, {38, 1, S, "wire99.bin", 0.9},
-    {39, 1, S, "script.bin", 0.9},       {40, 1, S, "eng.bin", 0.9},
-    {42, 1, S, "blla.bin", 0.9},         {43, 1, S, "blla_b.bin", 0.9},
-    {44, 1, S, "blla_e.bin", 0.9},       {45, 1, S, "blla_t.bin", 0.9},
-    {46, 1, S, "blla_w.bin", 0.9},       {47, 1, S, "ps1.bin", 0.9},
-    {48, 1, S, "ps2.bin", 0.9},          {49, 1, S, "ps3.bin", 0.9},
-    {50, 1, S, "ps4.bin", 0.9},          {51, 2, S, "arial/bal.bin", 1.0},
-    {52, 2, S, "arial/cyr.bin", 1.0},    {53, 2, S, "arial/ee.bin", 1.0},
-    {54, 2, S, "arial/gr.bin", 1.0},     {55, 2, S, "arial/tr.bin", 1.0},
-    {56, 2, S, "arial/we.bin", 1.0},     {57, 2, nullptr, "Symbols_1/s1.bin", 0.9},
+    {1, 1, S, "bll.bin", 0.9},
+    {2, 1, S, "din1451e.bin", 1.046512},
+    {3, 1, S, "din1451i.bin", 1.046512},
+    {4, 1, S, "eraopt.bin", 0.9},
+    {5, 1, S, "frutiger.bin", 0.989011},
+    {6, 1, S, "futura.bin", 0.947368},
+    {7, 1, S, "hp2.bin", 0.9},
+    {8, 1, S, "iso3098i.bin", 1.0},
+    {9, 1, S, "uni.bin", 1.0},
+    {10, 1, S, "varsym.bin", 0.9},
+    {11, 1, S, "cyr-vs.bin", 1.0},
+    {12, 1, S, "isocz-vs.bin", 1.0},
+    {13, 1, S, "isopl-vs.bin", 1.0},
+    {14, 1, S, "user_sym.bin", 1.0},
+    {15, 1, S, "isogr-vs.bin", 1.0},
+    {16, 1, S, "isoa.bin", 1.0},
+    {17, 2, nullptr, "iso/ar.bin", 1.0},
+    {18, 1, S, "isoa_e.bin", 1.0},
+    {19, 1, S, "isoa_b.bin", 1.0},
+    {20, 1, S, "isoa_c.bin", 1.0},
+    {21, 1, S, "isoa_g.bin", 1.0},
+    {22, 1, S, "isoa_h.bin", 1.0},
+    {23, 1, S, "isoa_t.bin", 1.0},
+    {24, 1, S, "isoa_w.bin", 1.0},
+    {25, 1, S, "blm.bin", 0.9},
+    {26, 1, S, "blo.bin", 0.9},
+    {27, 1, S, "bonne.bin", 0.9},
+    {28, 1, S, "engl_old.bin", 0.92307},
+    {29, 1, S, "f5590.bin", 0.932642},
+    {30, 1, S, "futur_rd.bin", 0.983607},
+    {31, 1, S, "garamond.bin", 0.9},
+    {32, 1, S, "gothic.bin", 0.9},
+    {33, 1, S, "mascot.bin", 0.918367},
+    {34, 1, S, "romanic.bin", 0.916777},
+    {35, 1, S, "tectona.bin", 0.947368},
+    {36, 1, S, "times_p.bin", 0.932642},
+    {37, 1, S, "univer57.bin", 0.927835},
+    {38, 1, S, "wire99.bin", 0.9},
+    {39, 1, S, "script.bin", 0.9},
+    {40, 1, S, "eng.bin", 0.9},
+    {42, 1, S, "blla.bin", 0.9},
+    {43, 1, S, "blla_b.bin", 0.9},
+    {44, 1, S, "blla_e.bin", 0.9},
+    {45, 1, S, "blla_t.bin", 0.9},
+    {46, 1, S, "blla_w.bin", 0.9},
+    {47, 1, S, "ps1.bin", 0.9},
+    {48, 1, S, "ps2.bin", 0.9},
+    {49, 1, S, "ps3.bin", 0.9},
+    {50, 1, S, "ps4.bin", 0.9},
+    {51, 2, S, "arial/bal.bin", 1.0},
+    {52, 2, S, "arial/cyr.bin", 1.0},
+    {53, 2, S, "arial/ee.bin", 1.0},
+    {54, 2, S, "arial/gr.bin", 1.0},
+    {55, 2, S, "arial/tr.bin", 1.0},
+    {56, 2, S, "arial/we.bin", 1.0},
+    {57, 2, nullptr, "Symbols_1/s1.bin", 0.9},
     {58, 2, nullptr, "Symbols_2/s2.bin", 0.9},
 };
 static_assert(std::size(kFontFiles) == 57);
@@ -653,10 +681,10 @@ void FontRenderer::PlaceTextStart() {
         textStart_ = centre;
         return;
     }
-    const bool inside = window.x0 <= e.x && e.x <= window.x1 && window.y0 <= e.y && e.y <= window.y1;
+    const bool inside =
+        window.x0 <= e.x && e.x <= window.x1 && window.y0 <= e.y && e.y <= window.y1;
     PlotPoint start;
-    if (inside ? moved(e, {4.6, 0}, start)
-               : entry(e, p) && moved(p, {4.6, -fh}, start))
+    if (inside ? moved(e, {4.6, 0}, start) : entry(e, p) && moved(p, {4.6, -fh}, start))
         textStart_ = start;
     else
         textStart_ = centre;
@@ -800,7 +828,8 @@ void FontRenderer::CompleteUnderline() {
     const PlotPoint here = engine.GetPosition();
     const bool wasMeasuring = measuring_;
     const int64_t sx = int64_t(here.x) + down.x, sy = int64_t(here.y) + down.y;
-    const int64_t ex = int64_t(underlineStart_.x) + back.x, ey = int64_t(underlineStart_.y) + back.y;
+    const int64_t ex = int64_t(underlineStart_.x) + back.x,
+                  ey = int64_t(underlineStart_.y) + back.y;
     if (!FineInRange(sx) || !FineInRange(sy) || !FineInRange(ex) || !FineInRange(ey))
         return;
     engine.SetPenMode(0);
@@ -816,8 +845,9 @@ void FontRenderer::CompleteUnderline() {
 int FontRenderer::LineFeed(bool reverse) {
     (void)reverse;
     const TextRecord& text = in_.text;
-    double pitch = (text.flags & kTextLineDistanceAbsolute) ? text.lineDistanceAbsolute
-                                                            : text.height * text.lineDistanceRelative;
+    double pitch = (text.flags & kTextLineDistanceAbsolute)
+                       ? text.lineDistanceAbsolute
+                       : text.height * text.lineDistanceRelative;
     pitch *= in_.Coordinate().scale;
     if (in_.engine.MoveAbsolute(lineStart_) != 0 ||
         in_.engine.MoveUser({0, -pitch}, &in_.records.plot) != 0)
@@ -926,8 +956,9 @@ int FontRenderer::Frame(int kind) {
     if (!corner(x0, y0, c[0]) || !corner(x1, y0, c[1]) || !corner(x1, y1, c[2]) ||
         !corner(x0, y1, c[3]))
         return kResultBadParameter;
-    frame_ = {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-              std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+    frame_ = {
+        std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+        std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
     engine.SetPenMode(0);
     engine.MoveAbsolute(c[0]);
     engine.SetPenMode(3);

@@ -4,8 +4,8 @@
 // glyph programs while the geometry engine only tracks positions, and the advance from the text
 // start to the end of the last character is returned in micrometres.
 
-#include "penwork/text/font_renderer.h"
 #include "penwork/interpreter/interpreter.h"
+#include "penwork/text/font_renderer.h"
 
 #include <cstdint>
 #include <string>

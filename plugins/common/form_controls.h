@@ -12,7 +12,8 @@
 
 namespace plugin {
 
-template <typename T> T* MakeControl(QWidget* parent, const char* name, int x, int y, int w, int h) {
+template <typename T>
+T* MakeControl(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* control = new T(parent);
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(x, y, w, h);

@@ -64,8 +64,7 @@ bool ReadRegValue(ImportSettingsKey key, const char* path, uint32_t type, void* 
         return false;
     const ImportHostServices& host = access.host();
     uint32_t storedType = 0, storedSize = 0;
-    if (host.RegQueryValueInfo(access.key(), access.name(), &storedType, &storedSize) !=
-            kSuccess ||
+    if (host.RegQueryValueInfo(access.key(), access.name(), &storedType, &storedSize) != kSuccess ||
         storedType != type || storedSize > size)
         return false;
     uint32_t length = size;

@@ -1,26 +1,26 @@
 #include "mainwin/frm_main.h"
 
-#include "foundation/ui/instance_window.h"
+#include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
+#include "foundation/ui/instance_window.h"
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/shared_gdi_resources.h"
-#include "foundation/geometry/editor_gdi_resources.h"
 #include "platform/cursor_resource.h"
-#include "platform/screen_cursors.h"
-#include "vector/fonts/font_manager.h"
-#include "vector/texts/vec_text.h"
 #include "platform/registry.h"
+#include "platform/screen_cursors.h"
 #include "platform/window_messages.h"
 #include "qt_app.h"
 #include "temp_folder.h"
 #include "temp_runtime_dir.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/texts/vec_text.h"
 
 #include <QDeadlineTimer>
 #include <QImage>
-#include <QPixmap>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
         int slot;
         int resource;
     };
-    std::vector<Slot> table = {{1, 200}, {2, 205}, {3, 206}, {4, 207},  {5, 208},
+    std::vector<Slot> table = {{1, 200}, {2, 205}, {3, 206}, {4, 207}, {5, 208},
                                {6, 202}, {7, 203}, {8, 210}, {9, 211}, {10, 212}};
     for (int slot = 11; slot <= 31; ++slot)
         table.push_back({slot, slot + 289});

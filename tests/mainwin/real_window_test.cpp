@@ -42,8 +42,7 @@ TEST(RealWindow, TheMainWindowAppearsOnAnXServerWithItsCaptionAndSize) {
     QProcessEnvironment env = sandbox.Environment("xcb");
     env.insert("PTL", QString::fromStdString(ProgramSandbox::ProgramPath()));
     env.insert("XVFB", xvfb);
-    QProcess* run = sandbox.StartProgram(
-        "/bin/sh", {"-c", QString::fromStdString(script)}, env);
+    QProcess* run = sandbox.StartProgram("/bin/sh", {"-c", QString::fromStdString(script)}, env);
     ASSERT_TRUE(run->waitForFinished(60000)) << "the X server run did not end";
     const std::string tree = run->readAllStandardOutput().toStdString();
 

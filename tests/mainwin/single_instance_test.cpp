@@ -312,7 +312,9 @@ TEST(SingleInstance, ASettingsFileThatCannotBeReadIsNamedOnceAndKept) {
     const std::string folder = sandbox.Folder() + "/config/ptl";
     std::filesystem::create_directories(folder);
     const std::string settings = folder + "/registry.txt";
-    const std::string content("\x7F" "ELF\x02\x01\x01\0\0\0binary", 16);
+    const std::string content("\x7F"
+                              "ELF\x02\x01\x01\0\0\0binary",
+                              16);
     std::ofstream(settings, std::ios::binary) << content;
 
     QProcess* instance = StartInstance(sandbox);

@@ -50,12 +50,12 @@ inline void SetArialDefaults(TDMarking& marking) {
     marking.SetDefaultTextAttributes(selection);
 }
 
-// A marking of the spaces (Arial by default); stencils[s] lists the element counts of the stencils placed in space
-// s (at 100, 200); then the pages.
-inline std::unique_ptr<TDMarking> MarkingOf(
-    std::initializer_list<std::initializer_list<int>> stencils, int pages, int spaces = -1) {
-    auto marking = std::make_unique<TDMarking>(
-        FrameOfSpaces(spaces >= 0 ? spaces : int(stencils.size())));
+// A marking of the spaces (Arial by default); stencils[s] lists the element counts of the stencils
+// placed in space s (at 100, 200); then the pages.
+inline std::unique_ptr<TDMarking>
+MarkingOf(std::initializer_list<std::initializer_list<int>> stencils, int pages, int spaces = -1) {
+    auto marking =
+        std::make_unique<TDMarking>(FrameOfSpaces(spaces >= 0 ? spaces : int(stencils.size())));
     SetArialDefaults(*marking);
     for (int p = 0; p < pages; ++p)
         marking->InsertPage(p);
@@ -78,8 +78,7 @@ inline std::string Narrow(const char16_t* text) {
     return out;
 }
 
-inline std::string TextAt(const TDMarking& marking, int page, int space, int stencil,
-                          int element) {
+inline std::string TextAt(const TDMarking& marking, int page, int space, int stencil, int element) {
     const TDContent* content = marking.GetContent(page, space, stencil, element);
     return content ? Narrow(content->GetText()) : "<none>";
 }

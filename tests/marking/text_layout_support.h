@@ -6,8 +6,8 @@
 
 #include "marking_test_support.h"
 
-#include "marking/text/base_document.h"
 #include "marking/contents/content.h"
+#include "marking/text/base_document.h"
 #include "marking/text/physical_font.h"
 #include "marking/text/physical_font_source.h"
 #include "marking/text/text_attributes.h"

@@ -33,7 +33,8 @@ public:
         char header[64];
         std::snprintf(header, sizeof header, "NC%X\r%02dAB%.*s\r", next, type, int(name.size()),
                       name.data());
-        return Put(size_t(block) * penwork::kBlockSize, std::string(header) + Lines(std::string(body)));
+        return Put(size_t(block) * penwork::kBlockSize,
+                   std::string(header) + Lines(std::string(body)));
     }
     FontImageBuilder& Put(size_t offset, std::string_view bytes) {
         for (size_t i = 0; i < bytes.size() && offset + i < image_.size(); ++i)

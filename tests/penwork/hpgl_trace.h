@@ -81,7 +81,7 @@ inline HpglTrace TraceHpgl(std::string_view text) {
         // Other instructions (IN, IP, SC, SP, VS...) carry no pen movement here.
         if (!relative && m != "PA" && m != "PU" && m != "PD")
             while (i < text.size() && text[i] != ';' && text[i] != '\n' && text[i] != '\033')
-            ++i;
+                ++i;
     }
     return t;
 }

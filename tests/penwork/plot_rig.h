@@ -5,8 +5,8 @@
 
 #include "penwork/geometry/coordinate_transforms.h"
 #include "penwork/geometry/hpgl_writer.h"
-#include "penwork/ports/output_channel.h"
 #include "penwork/geometry/plot_geometry.h"
+#include "penwork/ports/output_channel.h"
 
 #include "hpgl_trace.h"
 

@@ -23,16 +23,46 @@ using namespace usblink::sim;
 namespace {
 
 const char* const kExports[] = {
-    "Plotter_initialisieren", "Plotterliste_aktualisieren", "PlotterListe_anzeigen", "Plotter_positionieren",
-    "Linie_plotten", "Plotter_Strecke_ausgeben", "Rahmen_plotten", "Rechteck_plotten", "Ellipse_plotten",
-    "Plotter_Text_ausgeben", "Plotter_Text_ausgeben_invers", "SetUnderline", "Plotter_Textlaenge",
-    "Plotter_HPGL_Datei_ausgeben", "PenUp", "PenDown", "NewPage", "Plotter_Stift_waehlen",
-    "Plotter_Geschwindigkeit", "SetRotationSpeed", "SetImmersionSpeed", "PreparePenOption", "Ausgabemodus",
-    "PausePlot", "BreakPlot", "ResumePlot", "Plot_Job_beenden", "Plot_abbrechen", "GetPlotterId",
-    "GetPlotterFirmwareVersion", "GetPlotterBootProgramVersion", "GetPlotterHardwareVersion",
-    "GetPlotterFixtures", "GetToolinfo", "SetSerialNumber", "UploadFirmware", "GetPenworkVersion",
+    "Plotter_initialisieren",
+    "Plotterliste_aktualisieren",
+    "PlotterListe_anzeigen",
+    "Plotter_positionieren",
+    "Linie_plotten",
+    "Plotter_Strecke_ausgeben",
+    "Rahmen_plotten",
+    "Rechteck_plotten",
+    "Ellipse_plotten",
+    "Plotter_Text_ausgeben",
+    "Plotter_Text_ausgeben_invers",
+    "SetUnderline",
+    "Plotter_Textlaenge",
+    "Plotter_HPGL_Datei_ausgeben",
+    "PenUp",
+    "PenDown",
+    "NewPage",
+    "Plotter_Stift_waehlen",
+    "Plotter_Geschwindigkeit",
+    "SetRotationSpeed",
+    "SetImmersionSpeed",
+    "PreparePenOption",
+    "Ausgabemodus",
+    "PausePlot",
+    "BreakPlot",
+    "ResumePlot",
+    "Plot_Job_beenden",
+    "Plot_abbrechen",
+    "GetPlotterId",
+    "GetPlotterFirmwareVersion",
+    "GetPlotterBootProgramVersion",
+    "GetPlotterHardwareVersion",
+    "GetPlotterFixtures",
+    "GetToolinfo",
+    "SetSerialNumber",
+    "UploadFirmware",
+    "GetPenworkVersion",
 };
-const std::set<std::string> kNewer = {"Plotterliste_aktualisieren", "PlotterListe_anzeigen", "SetSerialNumber"};
+const std::set<std::string> kNewer = {"Plotterliste_aktualisieren", "PlotterListe_anzeigen",
+                                      "SetSerialNumber"};
 
 std::set<std::string> DefinedNames(const std::string& library) {
     std::set<std::string> names;
@@ -49,8 +79,7 @@ std::set<std::string> DefinedNames(const std::string& library) {
     return names;
 }
 
-template <typename F>
-F Entry(void* module, const char* name) {
+template <typename F> F Entry(void* module, const char* name) {
     return reinterpret_cast<F>(::dlsym(module, name));
 }
 
@@ -58,7 +87,8 @@ F Entry(void* module, const char* name) {
 class PenworkModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder() = std::filesystem::path(::testing::TempDir()) / ("penwork_module_" + std::to_string(::getpid()));
+        folder() = std::filesystem::path(::testing::TempDir()) /
+                   ("penwork_module_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder() / "temp");
         std::filesystem::create_directories(folder() / "config" / "ptl");
@@ -71,7 +101,8 @@ protected:
         ASSERT_GE(master(), 0);
         ASSERT_EQ(::grantpt(master()), 0);
         ASSERT_EQ(::unlockpt(master()), 0);
-        std::ofstream(folder() / "config" / "ptl" / "plotter_ports.txt") << "COM1: " << ::ptsname(master()) << "\n";
+        std::ofstream(folder() / "config" / "ptl" / "plotter_ports.txt")
+            << "COM1: " << ::ptsname(master()) << "\n";
         StubBus();
         module() = ::dlopen(PENWORK_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(module(), nullptr) << ::dlerror();
@@ -89,8 +120,7 @@ protected:
         Call<int (*)()>("Plot_abbrechen");
     }
 
-    template <typename F, typename... A>
-    static int Call(const char* name, A... args) {
+    template <typename F, typename... A> static int Call(const char* name, A... args) {
         F f = Entry<F>(module(), name);
         EXPECT_NE(f, nullptr) << name;
         return f ? f(args...) : -999;
@@ -203,11 +233,14 @@ TEST_F(PenworkModuleTest, TextAndFileCallsRefuseBadArgumentsAndTheEllipseBoxIsWr
     char* font = const_cast<char*>("HP_2");
     int height = 35, width = 100, zero = 0, x = 0, y = 0, angle = 0;
     using TextCall = int (*)(char**, char**, int*, int*, int*, int*, int*);
-    EXPECT_EQ(Call<TextCall>("Plotter_Text_ausgeben", &text, &font, &zero, &width, &x, &y, &angle), -1);
-    EXPECT_EQ(Call<TextCall>("Plotter_Text_ausgeben", &text, static_cast<char**>(nullptr), &height, &width, &x,
-                             &y, &angle),
+    EXPECT_EQ(Call<TextCall>("Plotter_Text_ausgeben", &text, &font, &zero, &width, &x, &y, &angle),
               -1);
-    EXPECT_EQ(Call<int (*)(char**, char**, int*, int*)>("Plotter_Textlaenge", &text, &font, &height, &zero), -1);
+    EXPECT_EQ(Call<TextCall>("Plotter_Text_ausgeben", &text, static_cast<char**>(nullptr), &height,
+                             &width, &x, &y, &angle),
+              -1);
+    EXPECT_EQ(Call<int (*)(char**, char**, int*, int*)>("Plotter_Textlaenge", &text, &font, &height,
+                                                        &zero),
+              -1);
     char* path = const_cast<char*>("/nonexistent/file.plt");
     int scale = 0;
     using FileCall = int (*)(char**, int*, int*, int*, int*);

@@ -60,8 +60,8 @@ TEST_F(Clipboard, RegisteredNamesTravelAsTheirMimeType) {
     ASSERT_TRUE(platform::OpenClipboard());
     EXPECT_EQ(platform::GetClipboardData(format), QByteArray(bytes, sizeof(bytes)));
     EXPECT_TRUE(Holds(platform::GetClipboardFormats(), format));
-    EXPECT_TRUE(platform::GetClipboardData(platform::RegisterClipboardFormat("Test Format B"))
-                    .isNull());
+    EXPECT_TRUE(
+        platform::GetClipboardData(platform::RegisterClipboardFormat("Test Format B")).isNull());
     platform::CloseClipboard();
 }
 

@@ -1,7 +1,7 @@
 #include "platform/packed_dib.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -54,25 +54,36 @@ std::vector<DecodeCase> DecodeCases() {
     cases.push_back({"mono bottom-up",
                      Dib(3, 2, 1, BI_RGB, 0, {Quad(kRed), Quad(kBlue)},
                          {0b10100000, 0, 0, 0, /*top:*/ 0b01000000, 0, 0, 0}),
-                     3, 2, {kRed, kBlue, kRed, kBlue, kRed, kBlue}});
+                     3,
+                     2,
+                     {kRed, kBlue, kRed, kBlue, kRed, kBlue}});
     // 4 bits, biClrUsed 0 means all sixteen entries; the high nibble comes first.
     std::vector<uint32_t> sixteen(16, Quad(kBlack));
     sixteen[1] = Quad(kRed), sixteen[2] = Quad(kGreen), sixteen[15] = Quad(kWhite);
     cases.push_back({"4 bits implied table",
                      Dib(3, -1, 4, BI_RGB, 0, sixteen, {0x12, 0xf0, 0, 0}),
-                     3, 1, {kRed, kGreen, kWhite}});
+                     3,
+                     1,
+                     {kRed, kGreen, kWhite}});
     // 8 bits with a short table: an index past it is black.
     cases.push_back({"8 bits short table",
                      Dib(3, -1, 8, BI_RGB, 2, {Quad(kGreen), Quad(kBlue)}, {1, 0, 7, 0}),
-                     3, 1, {kBlue, kGreen, kBlack}});
+                     3,
+                     1,
+                     {kBlue, kGreen, kBlack}});
     // 16 bits without masks are 5-5-5.
     cases.push_back({"16 bits 555",
                      Dib(2, -1, 16, BI_RGB, 0, {}, {0x00, 0x7c, 0x1f, 0x00}),
-                     2, 1, {kRed, kBlue}});
+                     2,
+                     1,
+                     {kRed, kBlue}});
     // 16 bits with 5-6-5 bit fields after the plain header.
-    cases.push_back({"16 bits 565 bit fields",
-                     Dib(2, -1, 16, BI_BITFIELDS, 0, {0xf800, 0x07e0, 0x001f}, {0xe0, 0x07, 0x10, 0x84}),
-                     2, 1, {kGreen, qRgb(132, 130, 132)}});
+    cases.push_back(
+        {"16 bits 565 bit fields",
+         Dib(2, -1, 16, BI_BITFIELDS, 0, {0xf800, 0x07e0, 0x001f}, {0xe0, 0x07, 0x10, 0x84}),
+         2,
+         1,
+         {kGreen, qRgb(132, 130, 132)}});
     // 24 bits: blue, green, red; rows padded to 4 bytes; both row orders.
     const std::vector<uint8_t> bottomRow = {0, 0, 255, 0, 255, 0, 0, 0};
     const std::vector<uint8_t> topRow = {255, 0, 0, 255, 255, 255, 0, 0};
@@ -80,30 +91,45 @@ std::vector<DecodeCase> DecodeCases() {
     bottomUp.insert(bottomUp.end(), topRow.begin(), topRow.end());
     std::vector<uint8_t> topDown = topRow;
     topDown.insert(topDown.end(), bottomRow.begin(), bottomRow.end());
-    cases.push_back({"24 bits bottom-up", Dib(2, 2, 24, BI_RGB, 0, {}, bottomUp), 2, 2,
+    cases.push_back({"24 bits bottom-up",
+                     Dib(2, 2, 24, BI_RGB, 0, {}, bottomUp),
+                     2,
+                     2,
                      {kBlue, kWhite, kRed, kGreen}});
-    cases.push_back({"24 bits top-down", Dib(2, -2, 24, BI_RGB, 0, {}, topDown), 2, 2,
+    cases.push_back({"24 bits top-down",
+                     Dib(2, -2, 24, BI_RGB, 0, {}, topDown),
+                     2,
+                     2,
                      {kBlue, kWhite, kRed, kGreen}});
     // 24 bits with a used-colour count: the bits follow those entries.
     cases.push_back({"24 bits after colour entries",
                      Dib(1, 1, 24, BI_RGB, 2, {Quad(kWhite), Quad(kWhite)}, {0, 255, 0, 0}),
-                     1, 1, {kGreen}});
+                     1,
+                     1,
+                     {kGreen}});
     // 32 bits without masks: the fourth byte is unused, the pixel opaque.
-    cases.push_back({"32 bits plain", Dib(1, 1, 32, BI_RGB, 0, {}, {255, 0, 0, 0x12}), 1, 1, {kBlue}});
+    cases.push_back(
+        {"32 bits plain", Dib(1, 1, 32, BI_RGB, 0, {}, {255, 0, 0, 0x12}), 1, 1, {kBlue}});
     // V5 header with an alpha mask keeps alpha.
     cases.push_back({"32 bits V5 with alpha",
                      Dib(2, -1, 32, BI_BITFIELDS, 0, {}, {0, 0, 255, 0x80, 0, 255, 0, 0xff},
                          kDibV5HeaderSize, {0xff0000, 0xff00, 0xff, 0xff000000}),
-                     2, 1, {qRgba(255, 0, 0, 0x80), kGreen}});
+                     2,
+                     1,
+                     {qRgba(255, 0, 0, 0x80), kGreen}});
     // V4 header with 4-4-4 bit fields in 16 bits, read from inside the header.
     cases.push_back({"16 bits V4 444",
                      Dib(2, -1, 16, BI_BITFIELDS, 0, {}, {0x0f, 0x00, 0x00, 0x0f}, kDibV4HeaderSize,
                          {0x0f00, 0x00f0, 0x000f, 0}),
-                     2, 1, {kBlue, kRed}});
+                     2,
+                     1,
+                     {kBlue, kRed}});
     // 32 bits with unusual bit fields (blue high, red low).
     cases.push_back({"32 bits swapped fields",
                      Dib(1, 1, 32, BI_BITFIELDS, 0, {0xff, 0xff00, 0xff0000}, {255, 0, 0, 0}),
-                     1, 1, {kRed}});
+                     1,
+                     1,
+                     {kRed}});
     return cases;
 }
 
@@ -156,7 +182,8 @@ TEST(PlatformPackedDib, RefusesDamagedHeaders) {
         {"width 0", withHeader([](auto& h) { h.biWidth = 0; }), DibResult::BadHeader},
         {"negative width", withHeader([](auto& h) { h.biWidth = -2; }), DibResult::BadHeader},
         {"height 0", withHeader([](auto& h) { h.biHeight = 0; }), DibResult::BadHeader},
-        {"lowest height", withHeader([](auto& h) { h.biHeight = INT32_MIN; }), DibResult::BadHeader},
+        {"lowest height", withHeader([](auto& h) { h.biHeight = INT32_MIN; }),
+         DibResult::BadHeader},
         {"2 bits", withHeader([](auto& h) { h.biBitCount = 2; }), DibResult::UnsupportedForm},
         {"run-length", withHeader([](auto& h) { h.biBitCount = 8, h.biCompression = BI_RLE8; }),
          DibResult::UnsupportedForm},
@@ -172,7 +199,8 @@ TEST(PlatformPackedDib, RefusesDamagedHeaders) {
          DibResult::BadMasks},
         {"mask of two runs", Dib(1, 1, 32, BI_BITFIELDS, 0, {0xf00f, 0xff00, 0xff}, {0, 0, 0, 0}),
          DibResult::BadMasks},
-        {"mask wider than 16 bits", Dib(1, 1, 16, BI_BITFIELDS, 0, {0x1f0000, 0x7e0, 0x1f}, {0, 0, 0, 0}),
+        {"mask wider than 16 bits",
+         Dib(1, 1, 16, BI_BITFIELDS, 0, {0x1f0000, 0x7e0, 0x1f}, {0, 0, 0, 0}),
          DibResult::BadMasks},
     };
     for (const Case& c : cases) {

@@ -29,13 +29,13 @@ TEST_P(LocaleFree, PatternsMatchByteWiseOrIgnoringAsciiCase) {
         {"*.lqc", "plan.lqc.lqc", true, true},
         {"?.lqc", "a.lqc", true, true},
         {"?.lqc", "ab.lqc", false, false},
-        {"?.lqc", "\xc3\xa4.lqc", true, true},             // one character of two bytes
-        {"\xc3\x84*", "\xc3\xa4x", false, false},          // only ASCII letters fold
-        {"I*", "\xc4\xb1x", false, false},                 // dotless i is no I
-        {"i*", "\xc4\xb0x", false, false},                 // dotted capital I is no i
-        {"a[1]*.lqc", "a[1]x.lqc", true, true},            // brackets are plain characters
+        {"?.lqc", "\xc3\xa4.lqc", true, true},    // one character of two bytes
+        {"\xc3\x84*", "\xc3\xa4x", false, false}, // only ASCII letters fold
+        {"I*", "\xc4\xb1x", false, false},        // dotless i is no I
+        {"i*", "\xc4\xb0x", false, false},        // dotted capital I is no i
+        {"a[1]*.lqc", "a[1]x.lqc", true, true},   // brackets are plain characters
         {"a[1]*.lqc", "a1x.lqc", false, false},
-        {"a\\*", "a\\bc", true, true},                     // so is the backslash
+        {"a\\*", "a\\bc", true, true}, // so is the backslash
         {"*a*b*c*", "xxaxxbxxcxx", true, true},
         {"*a*b*c*", "xxaxxcxxbxx", false, false},
         {"", "", true, true},
@@ -54,7 +54,6 @@ TEST_P(LocaleFree, PatternsMatchByteWiseOrIgnoringAsciiCase) {
     EXPECT_FALSE(platform::AsciiEqualNoCase("ab", "abc"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocaleFree,
-                         ::testing::Values("C", "tr_TR.UTF-8", "de_DE.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleFree, ::testing::Values("C", "tr_TR.UTF-8", "de_DE.UTF-8"));
 
 } // namespace

@@ -145,7 +145,8 @@ TEST_F(PluginHelpers, WideTextBecomesUtf8) {
     EXPECT_EQ(WideToUtf8(u"a\u20ACb", target, 4), 1); // the euro sign does not fit whole
     EXPECT_STREQ(target, "a");
     EXPECT_EQ(WideToUtf8(u"a\u20ACb", target, sizeof target), 5);
-    EXPECT_STREQ(target, "a\xE2\x82\xAC" "b");
+    EXPECT_STREQ(target, "a\xE2\x82\xAC"
+                         "b");
     const char16_t lone[] = {u'x', char16_t(0xD800), 0};
     EXPECT_EQ(WideToUtf8(lone, target, sizeof target), 4);
     EXPECT_STREQ(target, "x\xEF\xBF\xBD");

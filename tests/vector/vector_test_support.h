@@ -11,8 +11,8 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "platform/system_beep.h"
-#include "vector/shapes/vec_line.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
 #include "vector/shapes/vec_object.h"
 
 #include <tinyxml2.h>
@@ -49,8 +49,9 @@ struct BinaryReaderOver {
 };
 
 // Reads a tagged object back through the factory; null when the reader failed.
-template <typename T> std::unique_ptr<T> ReadTagged(const std::vector<uint8_t>& bytes,
-                                                    uint32_t version = kCurrentFormatVersion) {
+template <typename T>
+std::unique_ptr<T> ReadTagged(const std::vector<uint8_t>& bytes,
+                              uint32_t version = kCurrentFormatVersion) {
     BinaryReaderOver over(bytes, version);
     std::unique_ptr<TDAbstractReadable> object(over.reader.ReadTaggedObject());
     if (over.reader.Failed())

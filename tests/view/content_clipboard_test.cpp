@@ -10,12 +10,12 @@
 #include "marking/text/virtual_font.h"
 #include "platform/clipboard.h"
 #include "qt_gui_app.h"
+#include "vector/model/vec_clip_data.h"
+#include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_line.h"
 #include "view/clipboard_formats.h"
 #include "view/content_clipboard.h"
 #include "view/object_clipboard.h"
-#include "vector/model/vec_clip_data.h"
-#include "vector/shapes/vec_line.h"
-#include "vector/model/vec_obj_list.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -129,7 +129,8 @@ TEST_F(ContentClipboard, DamagedBlocksPasteNothingAndSaySo) {
         {"three bytes", QByteArray("\x02\x00\x00", 3)},
         {"huge count", bytes(Ints({0x40000000, 1, 2, 3}))},
         {"negative count", bytes(Ints({-5, 0, 0}))},
-        {"cut in half", bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2))},
+        {"cut in half",
+         bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2))},
         {"tables cut off", bytes(std::vector<uint8_t>(whole.begin(), whole.end() - 1))},
         {"font count beyond the bytes",
          [&] {
@@ -196,8 +197,9 @@ TEST(ObjectClipboard, KindsMapToTheirFormats) {
     // Text beside the own formats is reported as text and as another format.
     auto* data = new QMimeData;
     data->setText(QStringLiteral("plain"));
-    data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"VELK MARQWELL Vector Object\""),
-                  QByteArray("x"));
+    data->setData(
+        QStringLiteral("application/x-qt-windows-mime;value=\"VELK MARQWELL Vector Object\""),
+        QByteArray("x"));
     QGuiApplication::clipboard()->setMimeData(data);
     EXPECT_EQ(GetClipboardKinds(),
               kClipboardKindText | kClipboardKindOther | kClipboardKindVectorObjects);
@@ -220,9 +222,9 @@ TEST(ObjectClipboard, VectorObjectsTravelUnderTheirOwnFormat) {
 
     ASSERT_TRUE(platform::OpenClipboard());
     int result = -1;
-    std::unique_ptr<TDAbstractReadable> object(ReadObjectFromClipboard(
-        TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag, kClipboardKindVectorObjects,
-        &result));
+    std::unique_ptr<TDAbstractReadable> object(
+        ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag,
+                                kClipboardKindVectorObjects, &result));
     // The content format holds nothing now.
     EXPECT_EQ(ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(),
                                       TDClippedContent::kClassTag, kClipboardKindContent, &result),
@@ -246,9 +248,9 @@ TEST(ObjectClipboard, ABlockOfAnotherClassIsRefused) {
                                            zeros.data(), zeros.size(), &result),
               nullptr);
     EXPECT_EQ(result, kClipboardReadDamaged);
-    std::unique_ptr<TDAbstractReadable> list(ReadObjectFromClipboardBlock(
-        TDPtlObjectFactory::GetInstance(), MakeClassTag("cnta"), zeros.data(), zeros.size(),
-        &result));
+    std::unique_ptr<TDAbstractReadable> list(
+        ReadObjectFromClipboardBlock(TDPtlObjectFactory::GetInstance(), MakeClassTag("cnta"),
+                                     zeros.data(), zeros.size(), &result));
     EXPECT_NE(list, nullptr);
     EXPECT_EQ(result, kClipboardReadOk);
 }

@@ -18,11 +18,11 @@ namespace {
 
 constexpr size_t kImageSize = 262144;
 constexpr size_t kPageSize = 65536;
-constexpr size_t kGlyphTable = 0x1000;     // 256 offsets of 16 bits, big-endian
-constexpr size_t kHighByteTable = 0x1200;  // 256 page numbers
-constexpr size_t kWidthTable = 0x2000;     // 256 entries {left bearing, body, right bearing}
+constexpr size_t kGlyphTable = 0x1000;    // 256 offsets of 16 bits, big-endian
+constexpr size_t kHighByteTable = 0x1200; // 256 page numbers
+constexpr size_t kWidthTable = 0x2000;    // 256 entries {left bearing, body, right bearing}
 constexpr size_t kFirstProgramPage = 1;
-constexpr int kWidthUnit = 100;            // width-table entries per glyph unit
+constexpr int kWidthUnit = 100; // width-table entries per glyph unit
 // Hershey units from the cap line to the baseline; that distance becomes ten glyph units, one
 // character height.
 constexpr double kCapHeight = 21.0;
@@ -81,7 +81,8 @@ std::string Program(const Glyph& g) {
         cy = y;
     };
     auto map = [&](std::pair<int, int> v) {
-        return std::pair<double, double>{(v.first - g.left) * scale, (kBaseline - v.second) * scale};
+        return std::pair<double, double>{(v.first - g.left) * scale,
+                                         (kBaseline - v.second) * scale};
     };
     for (const auto& stroke : g.strokes) {
         if (stroke.empty())
@@ -132,9 +133,9 @@ int main(int argc, char** argv) {
     std::vector<int> source(256, -1);
     for (int c = 32; c < 127; ++c)
         source[c] = c - 32;
-    const int alternates[][2] = {{16, '['}, {17, '\\'}, {18, ']'}, {2, '^'}, {4, '_'}, {3, '`'},
-                                 {22, '{'}, {23, '|'}, {24, '}'}, {5, '~'}, {28, '$'}, {33, '"'},
-                                 {34, '!'}};
+    const int alternates[][2] = {{16, '['}, {17, '\\'}, {18, ']'}, {2, '^'},  {4, '_'},
+                                 {3, '`'},  {22, '{'},  {23, '|'}, {24, '}'}, {5, '~'},
+                                 {28, '$'}, {33, '"'},  {34, '!'}};
     for (const auto& a : alternates)
         source[a[0]] = a[1] - 32;
 

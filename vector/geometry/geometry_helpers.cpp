@@ -40,15 +40,14 @@ using rect_detail::Sub;
 // The crossing with a horizontal edge line y = edge, from base towards other (32-bit arithmetic
 // that wraps, as the platform's does).
 POINT CrossRow(int32_t edge, const POINT& base, const POINT& other) {
-    return POINT{
-        Add(base.x, platform::MulDiv(Sub(edge, base.y), Sub(other.x, base.x), Sub(other.y, base.y))),
-        edge};
+    return POINT{Add(base.x, platform::MulDiv(Sub(edge, base.y), Sub(other.x, base.x),
+                                              Sub(other.y, base.y))),
+                 edge};
 }
 // The crossing with a vertical edge line x = edge.
 POINT CrossColumn(int32_t edge, const POINT& base, const POINT& other) {
-    return POINT{
-        edge,
-        Add(base.y, platform::MulDiv(Sub(edge, base.x), Sub(other.y, base.y), Sub(other.x, base.x)))};
+    return POINT{edge, Add(base.y, platform::MulDiv(Sub(edge, base.x), Sub(other.y, base.y),
+                                                    Sub(other.x, base.x)))};
 }
 
 bool IsNoPoint(const POINT& p) {

@@ -13,8 +13,8 @@ struct TDNameRow {
     const char* name;
 };
 
-template <size_t N> void EnumRows(const TDNameRow (&rows)[N], TDEnumNameCallback callback,
-                                  void* userData) {
+template <size_t N>
+void EnumRows(const TDNameRow (&rows)[N], TDEnumNameCallback callback, void* userData) {
     if (!callback)
         return;
     for (const TDNameRow& row : rows)
@@ -22,41 +22,59 @@ template <size_t N> void EnumRows(const TDNameRow (&rows)[N], TDEnumNameCallback
 }
 
 constexpr TDNameRow kElementOrder[] = {
-    {-1, "Undefined"},          {0, "LeftRight-TopDown"},  {1, "LeftRight-BottomUp"},
-    {2, "RightLeft-TopDown"},   {3, "RightLeft-BottomUp"}, {4, "TopDown-LeftRight"},
-    {5, "TopDown-RightLeft"},   {6, "BottomUp-LeftRight"}, {7, "BottomUp-RightLeft"},
+    {-1, "Undefined"},        {0, "LeftRight-TopDown"},  {1, "LeftRight-BottomUp"},
+    {2, "RightLeft-TopDown"}, {3, "RightLeft-BottomUp"}, {4, "TopDown-LeftRight"},
+    {5, "TopDown-RightLeft"}, {6, "BottomUp-LeftRight"}, {7, "BottomUp-RightLeft"},
 };
 constexpr TDNameRow kOrientation[] = {
     {-1, "Undefined"}, {0, "0"}, {1, "90"}, {2, "180"}, {3, "270"},
 };
 constexpr TDNameRow kHorizontalAlign[] = {
-    {0, "Undefined"}, {1, "Left"}, {2, "Center"}, {3, "Right"},
+    {0, "Undefined"},
+    {1, "Left"},
+    {2, "Center"},
+    {3, "Right"},
 };
 constexpr TDNameRow kVerticalAlign[] = {
-    {0, "Undefined"}, {1, "Top"}, {2, "Middle"}, {3, "Bottom"},
+    {0, "Undefined"},
+    {1, "Top"},
+    {2, "Middle"},
+    {3, "Bottom"},
 };
 constexpr TDNameRow kConturPointKind[] = {
-    {1, "Line"}, {2, "QSpline"},
+    {1, "Line"},
+    {2, "QSpline"},
 };
 constexpr TDNameRow kVecObjectType[] = {
-    {0, "Undefined"},   {1, "Line"},        {2, "Ellipse"},    {3, "Polygon"},
-    {4, "PolygonArea"}, {5, "BSpline"},     {6, "BezierCurve"}, {7, "Text"},
-    {8, "FrameText"},   {9, "Group"},       {10, "Polycurve"}, {11, "PolycurveArea"},
+    {0, "Undefined"},   {1, "Line"},    {2, "Ellipse"},     {3, "Polygon"},
+    {4, "PolygonArea"}, {5, "BSpline"}, {6, "BezierCurve"}, {7, "Text"},
+    {8, "FrameText"},   {9, "Group"},   {10, "Polycurve"},  {11, "PolycurveArea"},
 };
 constexpr TDNameRow kTextJustification[] = {
-    {-1, "Undefined"}, {0, "Left"}, {1, "Center"}, {2, "Right"},
+    {-1, "Undefined"},
+    {0, "Left"},
+    {1, "Center"},
+    {2, "Right"},
 };
 constexpr TDNameRow kTextVerticalAlignment[] = {
-    {-1, "Undefined"}, {0, "Top"}, {1, "Center"}, {2, "Bottom"},
+    {-1, "Undefined"},
+    {0, "Top"},
+    {1, "Center"},
+    {2, "Bottom"},
 };
 constexpr TDNameRow kOutputDeviceKind[] = {
-    {-1, "Undefined"}, {0, "Printer"}, {1, "Engraver"}, {2, "Plotter"},
+    {-1, "Undefined"},
+    {0, "Printer"},
+    {1, "Engraver"},
+    {2, "Plotter"},
 };
 constexpr TDNameRow kDeviceModel[] = {
-    {-1, "None"},           {0, "Roland-DXY-1150"}, {1, "Mutoh-IP-220"},
-    {2, "Roland-CS-20-Rotated"}, {3, "Roland-CS-20"}, {10, "Isel-CPM-3020"},
-    {11, "Isel-EP-1090"},   {12, "Isel-CPM-2018"},  {13, "Isel-CPM-3040"},
-    {0, "Default-Plotter"}, {14, "QP770-A3"},
+    {-1, "None"},          {0, "Roland-DXY-1150"},
+    {1, "Mutoh-IP-220"},   {2, "Roland-CS-20-Rotated"},
+    {3, "Roland-CS-20"},   {10, "Isel-CPM-3020"},
+    {11, "Isel-EP-1090"},  {12, "Isel-CPM-2018"},
+    {13, "Isel-CPM-3040"}, {0, "Default-Plotter"},
+    {14, "QP770-A3"},
 };
 
 // The state of one lookup, handed to the callback.
@@ -144,7 +162,9 @@ int8_t ReadEnumInt(TDBinaryReader& reader) {
 }
 
 #define PTL_DEFINE_ENUM_LOOKUPS(T)                                                                 \
-    const char* Get##T##Name(int8_t value) { return GetEnumName(Enum##T##Names, value); }          \
+    const char* Get##T##Name(int8_t value) {                                                       \
+        return GetEnumName(Enum##T##Names, value);                                                 \
+    }                                                                                              \
     int8_t Find##T(const char* name, int8_t defaultValue) {                                        \
         return FindEnumValue(Enum##T##Names, name, defaultValue);                                  \
     }                                                                                              \
@@ -154,8 +174,12 @@ int8_t ReadEnumInt(TDBinaryReader& reader) {
     int8_t Read##T##Attribute(TDXmlReader& reader, const char* element, int8_t defaultValue) {     \
         return ReadEnumAttribute(Enum##T##Names, reader, element, defaultValue);                   \
     }                                                                                              \
-    void Write##T##Int(TDBinaryWriter& writer, int8_t value) { WriteEnumInt(writer, value); }      \
-    int8_t Read##T##Int(TDBinaryReader& reader) { return ReadEnumInt(reader); }
+    void Write##T##Int(TDBinaryWriter& writer, int8_t value) {                                     \
+        WriteEnumInt(writer, value);                                                               \
+    }                                                                                              \
+    int8_t Read##T##Int(TDBinaryReader& reader) {                                                  \
+        return ReadEnumInt(reader);                                                                \
+    }
 
 PTL_DEFINE_ENUM_LOOKUPS(ElementOrder)
 PTL_DEFINE_ENUM_LOOKUPS(Orientation)

@@ -1,8 +1,8 @@
 #include "vector/geometry/output_device.h"
 
+#include "foundation/containers/memory.h"
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
-#include "foundation/containers/memory.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "vector/geometry/name_tables.h"
@@ -44,7 +44,7 @@ void* CopyFromGlobal(platform::HGLOBAL handle) {
     return copy;
 }
 
-const char* const kEngraverValues[] = {"SpeedXY", "SpeedZ", "UpZ", "DownZ",
+const char* const kEngraverValues[] = {"SpeedXY", "SpeedZ", "UpZ",    "DownZ",
                                        "ZeroZ",   "Pitch",  "MirrorY"};
 
 int32_t* EngraverValue(TDEngraverSettings& s, int i) {

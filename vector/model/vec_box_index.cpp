@@ -1,7 +1,7 @@
 #include "vector/model/vec_box_index.h"
 
-#include "vector/shapes/vec_line.h"
 #include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_line.h"
 #include "vector/shapes/vec_polycurve.h"
 #include "vector/shapes/vec_polycurve_area.h"
 #include "vector/shapes/vec_polygon.h"

@@ -10,10 +10,10 @@
 #include "platform/local_time.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/geometry/output_device.h"
-#include "vector/shapes/vec_bezier_curve.h"
 #include "vector/model/vec_group.h"
 #include "vector/model/vec_model.h"
 #include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_bezier_curve.h"
 
 #include <memory>
 
@@ -31,7 +31,8 @@ TDVecDocument::TDVecDocument(TDBinaryReader& reader)
     Measured = reader.ReadBool();
     MeasureOffsetX = reader.ReadInt();
     MeasureOffsetY = reader.ReadInt();
-    std::unique_ptr<TDAbstractReadable> model(reader.Failed() ? nullptr : reader.ReadTaggedObject());
+    std::unique_ptr<TDAbstractReadable> model(reader.Failed() ? nullptr
+                                                              : reader.ReadTaggedObject());
     Model = dynamic_cast<TDVecModel*>(model.get());
     if (Model) {
         model.release();
@@ -39,8 +40,8 @@ TDVecDocument::TDVecDocument(TDBinaryReader& reader)
         reader.SetFailed(); // no model: the drawing cannot be read
         Model = new TDVecModel;
     }
-    ElementOrder = reader.GetVersion() >= kVersionWithElementOrder ? ReadElementOrderInt(reader)
-                                                                    : int8_t(-1);
+    ElementOrder =
+        reader.GetVersion() >= kVersionWithElementOrder ? ReadElementOrderInt(reader) : int8_t(-1);
 }
 
 TDVecDocument::TDVecDocument(TDXmlReader& reader)

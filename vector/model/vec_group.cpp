@@ -43,8 +43,8 @@ TDVecGroup::TDVecGroup(TDBinaryReader& reader) : TDVecObject(reader), Members(nu
         Members = new TDVecObjList;
         return;
     }
-    double* values[] = {&RotationAngle, &ScaleX, &ScaleY, &Top, &Left, &Right, &Bottom,
-                        &OriginX, &OriginY};
+    double* values[] = {&RotationAngle, &ScaleX, &ScaleY,  &Top,    &Left,
+                        &Right,         &Bottom, &OriginX, &OriginY};
     for (double* v : values)
         *v = reader.ReadDouble();
     ResolveLock = reader.ReadBool();
@@ -285,15 +285,40 @@ void TDVecGroup::HandleDrag(int handle, double dx, double dy, double angle) {
     const bool straight = std::sin(a) == 0.0 || std::cos(a) == 1.0 || std::cos(a) == -1.0;
     TDMatPoint d, anchor;
     switch (handle) {
-    case 0: d = q.P1; anchor = q.P3; break;
-    case 2: d = q.P2; anchor = q.P4; break;
-    case 4: d = q.P3; anchor = q.P1; break;
-    case 6: d = q.P4; anchor = q.P2; break;
-    case 1: d = m.P1; anchor = m.P3; break;
-    case 3: d = m.P2; anchor = m.P4; break;
-    case 5: d = m.P3; anchor = m.P1; break;
-    case 7: d = m.P4; anchor = m.P2; break;
-    default: return;
+    case 0:
+        d = q.P1;
+        anchor = q.P3;
+        break;
+    case 2:
+        d = q.P2;
+        anchor = q.P4;
+        break;
+    case 4:
+        d = q.P3;
+        anchor = q.P1;
+        break;
+    case 6:
+        d = q.P4;
+        anchor = q.P2;
+        break;
+    case 1:
+        d = m.P1;
+        anchor = m.P3;
+        break;
+    case 3:
+        d = m.P2;
+        anchor = m.P4;
+        break;
+    case 5:
+        d = m.P3;
+        anchor = m.P1;
+        break;
+    case 7:
+        d = m.P4;
+        anchor = m.P2;
+        break;
+    default:
+        return;
     }
     const TDMatPoint n(d.X + dx, d.Y + dy);
     const double fx = anchor.X == d.X ? 1.0 : (anchor.X - n.X) / (anchor.X - d.X);

@@ -4,9 +4,9 @@
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "vector/shapes/vec_bspline.h"
 #include "vector/model/vec_group.h"
 #include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_bspline.h"
 
 #include <memory>
 
@@ -149,7 +149,8 @@ int TDVecModel::GetSelectedCount() const {
 }
 
 int TDVecModel::GetSelectedCountOfType(uint8_t type) const {
-    return CountObjects([&](const TDVecObject& o) { return o.IsSelected() && o.GetType() == type; });
+    return CountObjects(
+        [&](const TDVecObject& o) { return o.IsSelected() && o.GetType() == type; });
 }
 
 int TDVecModel::GetCountOfType(uint8_t type) const {

@@ -9,8 +9,8 @@
 #include "foundation/containers/array.h"
 #include "foundation/persistence/persistent_data.h"
 #include "vector/geometry/geometry_types.h"
-#include "vector/shapes/vec_object.h"
 #include "vector/model/vec_box_index.h"
+#include "vector/shapes/vec_object.h"
 
 class TDBinaryReader;
 class TDBinaryWriter;

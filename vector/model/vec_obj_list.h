@@ -20,8 +20,8 @@ public:
         : TDAbstractWritable(), TDAbstractReadable(), TDObjPtrArray<TDVecObject>(reader) {}
     // The children of "VectorObjects".
     explicit TDVecObjList(TDXmlReader& reader)
-        : TDAbstractWritable(), TDAbstractReadable(),
-          TDObjPtrArray<TDVecObject>(reader, kElementName) {}
+        : TDAbstractWritable(),
+          TDAbstractReadable(), TDObjPtrArray<TDVecObject>(reader, kElementName) {}
     // The children of the current element itself that the factory turns into vector objects.
     static TDVecObjList* ReadChildrenOfCurrentElement(TDXmlReader& reader);
 

@@ -145,10 +145,9 @@ void TDVecBSpline::CalculateCurve() {
     CurvePoints.Add(*ControlPoints.GetItem(n - 1));
 }
 
-int TDVecBSpline::HitSegment(TDGraphicEngine* engine, double x, double y,
-                             int32_t tolerance) const {
-    return vec_detail::HitPolylineSegment(engine, ControlPoints, vec_detail::PointBox(ControlPoints),
-                                          false, x, y, tolerance);
+int TDVecBSpline::HitSegment(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
+    return vec_detail::HitPolylineSegment(
+        engine, ControlPoints, vec_detail::PointBox(ControlPoints), false, x, y, tolerance);
 }
 
 TDMatQuad TDVecBSpline::GetCurveBoundingCorners() const {

@@ -16,8 +16,7 @@ TDVecControlCurve::TDVecControlCurve(const TDVecControlCurve& other)
       Resolution(other.Resolution), ControlPoints(other.ControlPoints),
       CurvePoints(other.CurvePoints), Extremes(other.Extremes) {}
 
-TDVecControlCurve::TDVecControlCurve(TDBinaryReader& reader)
-    : TDVecObject(reader), Resolution(0) {}
+TDVecControlCurve::TDVecControlCurve(TDBinaryReader& reader) : TDVecObject(reader), Resolution(0) {}
 
 TDVecControlCurve::TDVecControlCurve(TDXmlReader& reader) : TDVecObject(reader), Resolution(0) {}
 
@@ -90,9 +89,9 @@ bool TDVecControlCurve::GetOutline(TDMatVarPointArrayList*& list) const {
 
 bool TDVecControlCurve::HitTest(TDGraphicEngine* engine, double x, double y,
                                 int32_t tolerance) const {
-    if (ShowPolygon && vec_detail::HitPolylineSegment(engine, ControlPoints,
-                                                      vec_detail::PointBox(ControlPoints), false,
-                                                      x, y, tolerance) >= 0)
+    if (ShowPolygon &&
+        vec_detail::HitPolylineSegment(engine, ControlPoints, vec_detail::PointBox(ControlPoints),
+                                       false, x, y, tolerance) >= 0)
         return true;
     return vec_detail::HitPolylineSegment(engine, CurvePoints, vec_detail::PointBox(CurvePoints),
                                           false, x, y, tolerance) >= 0;

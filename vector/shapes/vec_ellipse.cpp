@@ -89,7 +89,8 @@ TDMatQuad TDVecEllipse::GetBoundingCorners() const {
 TDMatPoint TDVecEllipse::GetNodePoint(int index) const {
     if (index < 0 || index > 7)
         return TDMatPoint();
-    const TDMatQuad q = index % 2 == 0 ? GetBoundingCorners() : GetBoundingCorners().GetEdgeMidpoints();
+    const TDMatQuad q =
+        index % 2 == 0 ? GetBoundingCorners() : GetBoundingCorners().GetEdgeMidpoints();
     return q.GetCorner(index / 2 + 1);
 }
 
@@ -194,15 +195,36 @@ void TDVecEllipse::MoveNode(int index, double dx, double dy, const TDMatPoint& p
     double ny = ry;
     if (IsAxisAligned()) {
         switch (index) {
-        case 0: nx = rx - dx; ny = ry - dy; break;
-        case 1: ny = ry - dy; break;
-        case 2: nx = rx + dx; ny = ry - dy; break;
-        case 3: nx = rx + dx; break;
-        case 4: nx = rx + dx; ny = ry + dy; break;
-        case 5: ny = ry + dy; break;
-        case 6: nx = rx - dx; ny = ry + dy; break;
-        case 7: nx = rx - dx; break;
-        default: break;
+        case 0:
+            nx = rx - dx;
+            ny = ry - dy;
+            break;
+        case 1:
+            ny = ry - dy;
+            break;
+        case 2:
+            nx = rx + dx;
+            ny = ry - dy;
+            break;
+        case 3:
+            nx = rx + dx;
+            break;
+        case 4:
+            nx = rx + dx;
+            ny = ry + dy;
+            break;
+        case 5:
+            ny = ry + dy;
+            break;
+        case 6:
+            nx = rx - dx;
+            ny = ry + dy;
+            break;
+        case 7:
+            nx = rx - dx;
+            break;
+        default:
+            break;
         }
     } else {
         const TDMatPoint c(Geometry.CenterX, Geometry.CenterY);

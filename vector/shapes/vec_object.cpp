@@ -14,8 +14,8 @@ TDVecObject::TDVecObject(uint8_t type) : Type(type) {}
 
 TDVecObject::TDVecObject(const TDVecObject& other)
     : TDAbstractWritable(), TDAbstractReadable(), TDPersistentData(), Selected(other.Selected),
-      Type(other.Type), LockResize(other.LockResize), LockSize(other.LockSize),
-      Layer(other.Layer), Color(other.Color), ResizeProportional(other.ResizeProportional) {}
+      Type(other.Type), LockResize(other.LockResize), LockSize(other.LockSize), Layer(other.Layer),
+      Color(other.Color), ResizeProportional(other.ResizeProportional) {}
 
 TDVecObject::TDVecObject(TDBinaryReader& reader) {
     Selected = reader.ReadBool();
@@ -107,8 +107,8 @@ void TDVecObject::DrawFrameNodesAndCenter(TDGraphicEngine* engine, const TDMatQu
                                           const TDMatPoint& center) const {
     if (!engine)
         return;
-    vec_detail::DrawFrameNodes(engine, frame,
-                               ResizeProportional ? kNodeProportional : kNodeShape, LockResize);
+    vec_detail::DrawFrameNodes(engine, frame, ResizeProportional ? kNodeProportional : kNodeShape,
+                               LockResize);
     engine->DrawNodeImage(center.X, center.Y, kNodeCenter, LockSize);
 }
 
@@ -205,8 +205,8 @@ int HitPoint(TDGraphicEngine* engine, const TDMatPointArray& points, double x, d
     return -1;
 }
 
-int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
-                       const TDMatQuad& box, bool closed, double x, double y, int32_t tolerance) {
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, const TDMatQuad& box,
+                       bool closed, double x, double y, int32_t tolerance) {
     const int n = points.GetCount();
     if (!engine || n <= 0)
         return -1;

@@ -38,12 +38,12 @@ protected:
 // Node images of the engines' node image list; the locked variant is kind + 1.
 enum : int8_t {
     kNodeNone = 0,
-    kNodeShape = 1,            // node of a shape, frame handle
-    kNodeProportional = 3,     // frame handle of an object that resizes proportionally
-    kNodeControl = 5,          // control point of a curve, text origin
-    kNodeFirst = 7,            // first point of an open polyline
-    kNodeLast = 9,             // last point of an open polyline
-    kNodeCenter = 11,          // centre of an object
+    kNodeShape = 1,        // node of a shape, frame handle
+    kNodeProportional = 3, // frame handle of an object that resizes proportionally
+    kNodeControl = 5,      // control point of a curve, text origin
+    kNodeFirst = 7,        // first point of an open polyline
+    kNodeLast = 9,         // last point of an open polyline
+    kNodeCenter = 11,      // centre of an object
 };
 
 class TDVecObject : public TDPersistentData {
@@ -255,6 +255,6 @@ private:
 };
 // The first segment of the polyline (closed when asked) that the segment hit rule accepts
 // after the box of the points, widened by the tolerance, holds the point; -1 when none.
-int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points,
-                       const TDMatQuad& box, bool closed, double x, double y, int32_t tolerance);
+int HitPolylineSegment(TDGraphicEngine* engine, const TDMatPointArray& points, const TDMatQuad& box,
+                       bool closed, double x, double y, int32_t tolerance);
 } // namespace vec_detail

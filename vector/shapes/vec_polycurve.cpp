@@ -4,8 +4,8 @@
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "vector/shapes/contour_points.h"
 #include "vector/geometry/graphic_engine.h"
+#include "vector/shapes/contour_points.h"
 
 using contour_detail::At;
 using contour_detail::IsLine;
@@ -22,7 +22,8 @@ uint32_t Steps(uint32_t resolution) {
 TDMatPoint SplinePoint(const TDMatPoint& s, const TDMatPoint& c, const TDMatPoint& e, double t,
                        double r) {
     return TDMatPoint(s.X + ((s.X - 2 * c.X + e.X) * t * t / (r * r) + (2 * c.X - 2 * s.X) * t / r),
-                      s.Y + ((s.Y - 2 * c.Y + e.Y) * t * t / (r * r) + (2 * c.Y - 2 * s.Y) * t / r));
+                      s.Y +
+                          ((s.Y - 2 * c.Y + e.Y) * t * t / (r * r) + (2 * c.Y - 2 * s.Y) * t / r));
 }
 
 // S, B(1), .., B(r - 1), E; just S, E for r of 0 or 1.
@@ -142,16 +143,15 @@ void TDVecPolyCurve::Draw(TDGraphicEngine* engine, bool xorMode) const {
     }
 }
 
-void TDVecPolyCurve::DrawWithResolution(TDGraphicEngine* engine, bool xorMode,
-                                        uint32_t resolution, bool textFlag,
-                                        double penWidth) const {
+void TDVecPolyCurve::DrawWithResolution(TDGraphicEngine* engine, bool xorMode, uint32_t resolution,
+                                        bool textFlag, double penWidth) const {
     if (!engine)
         return;
     TDVecObject::Draw(engine, xorMode);
     const int n = ContourPoints.GetCount();
     if (Selected && n > 0)
-        engine->DrawNodeImage(ContourPoints.GetItem(0)->X, ContourPoints.GetItem(0)->Y,
-                              kNodeFirst, LockResize);
+        engine->DrawNodeImage(ContourPoints.GetItem(0)->X, ContourPoints.GetItem(0)->Y, kNodeFirst,
+                              LockResize);
     for (int i = 1; i < n; ++i) {
         const TDMatConturPoint& p = *ContourPoints.GetItem(i - 1);
         const TDMatConturPoint& q = *ContourPoints.GetItem(i);
@@ -211,8 +211,7 @@ bool TDVecPolyCurve::HitTest(TDGraphicEngine* engine, double x, double y, int32_
                                       tolerance);
 }
 
-int TDVecPolyCurve::HitNode(TDGraphicEngine* engine, double x, double y,
-                            int32_t tolerance) const {
+int TDVecPolyCurve::HitNode(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
     return contour_detail::HitPoint(engine, ContourPoints, x, y, tolerance);
 }
 

@@ -4,8 +4,8 @@
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "vector/shapes/contour_points.h"
 #include "vector/geometry/graphic_engine.h"
+#include "vector/shapes/contour_points.h"
 
 using contour_detail::At;
 using contour_detail::IsLine;
@@ -104,8 +104,9 @@ void TDVecPolyCurveArea::Draw(TDGraphicEngine* engine, bool xorMode) const {
             corner.Add(p0);
             for (int32_t j = 0; j < steps; ++j) {
                 const double s = double(j) / steps;
-                corner.Add(TDMatPoint(p0.X + (2 * p1.X - 2 * p0.X) * s + (p0.X - 2 * p1.X + p2.X) * s * s,
-                                      p0.Y + (2 * p1.Y - 2 * p0.Y) * s + (p0.Y - 2 * p1.Y + p2.Y) * s * s));
+                corner.Add(TDMatPoint(
+                    p0.X + (2 * p1.X - 2 * p0.X) * s + (p0.X - 2 * p1.X + p2.X) * s * s,
+                    p0.Y + (2 * p1.Y - 2 * p0.Y) * s + (p0.Y - 2 * p1.Y + p2.Y) * s * s));
             }
             corner.Add(p2);
             engine->DrawPolyline(&corner, xorMode);
@@ -196,15 +197,44 @@ void TDVecPolyCurveArea::MoveNode(int index, double dx, double dy, const TDMatPo
     TDMatPoint d, f;
     bool scaleX = true, scaleY = true;
     switch (index) {
-    case 0: d = q.P1; f = q.P3; break;
-    case 1: d = m.P1; f = m.P3; scaleX = false; break;
-    case 2: d = q.P2; f = q.P4; break;
-    case 3: d = m.P2; f = m.P4; scaleY = false; break;
-    case 4: d = q.P3; f = q.P1; break;
-    case 5: d = m.P3; f = m.P1; scaleX = false; break;
-    case 6: d = q.P4; f = q.P2; break;
-    case 7: d = m.P4; f = m.P2; scaleY = false; break;
-    default: return;
+    case 0:
+        d = q.P1;
+        f = q.P3;
+        break;
+    case 1:
+        d = m.P1;
+        f = m.P3;
+        scaleX = false;
+        break;
+    case 2:
+        d = q.P2;
+        f = q.P4;
+        break;
+    case 3:
+        d = m.P2;
+        f = m.P4;
+        scaleY = false;
+        break;
+    case 4:
+        d = q.P3;
+        f = q.P1;
+        break;
+    case 5:
+        d = m.P3;
+        f = m.P1;
+        scaleX = false;
+        break;
+    case 6:
+        d = q.P4;
+        f = q.P2;
+        break;
+    case 7:
+        d = m.P4;
+        f = m.P2;
+        scaleY = false;
+        break;
+    default:
+        return;
     }
     const double sx = f.X == d.X ? 1.0 : (f.X - (d.X + dx)) / (f.X - d.X);
     const double sy = f.Y == d.Y ? 1.0 : (f.Y - (d.Y + dy)) / (f.Y - d.Y);

@@ -38,10 +38,8 @@ bool TDVecPolygon::DeletePoint(int index) {
     return Points.GetCount() > 2 && Points.RemoveAt(index);
 }
 
-int TDVecPolygon::HitSegment(TDGraphicEngine* engine, double x, double y,
-                             int32_t tolerance) const {
-    return vec_detail::HitPolylineSegment(engine, Points, Box.Get(Points), false, x, y,
-                                          tolerance);
+int TDVecPolygon::HitSegment(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
+    return vec_detail::HitPolylineSegment(engine, Points, Box.Get(Points), false, x, y, tolerance);
 }
 
 int TDVecPolygon::WriteBinary(TDBinaryWriter& writer) const {

@@ -54,8 +54,7 @@ bool TDVecPolygonArea::DeletePoint(int index) {
 
 int TDVecPolygonArea::HitSegment(TDGraphicEngine* engine, double x, double y,
                                  int32_t tolerance) const {
-    return vec_detail::HitPolylineSegment(engine, Points, Box.Get(Points), true, x, y,
-                                          tolerance);
+    return vec_detail::HitPolylineSegment(engine, Points, Box.Get(Points), true, x, y, tolerance);
 }
 
 int TDVecPolygonArea::WriteBinary(TDBinaryWriter& writer) const {
@@ -92,8 +91,8 @@ void TDVecPolygonArea::Draw(TDGraphicEngine* engine, bool xorMode) const {
     TDVecObject::Draw(engine, xorMode);
     if (RoundCorners && n == 4) {
         const TDMatPoint* p = Points.GetItem(0);
-        engine->DrawRectangle(TDMatQuad{p[0], p[1], p[2], p[3]}, xorMode,
-                              std::trunc(CornerRadius), false);
+        engine->DrawRectangle(TDMatQuad{p[0], p[1], p[2], p[3]}, xorMode, std::trunc(CornerRadius),
+                              false);
     } else {
         const TDMatPointArray closed = ClosedPoints();
         engine->DrawPolyline(&closed, xorMode);

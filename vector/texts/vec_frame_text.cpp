@@ -175,8 +175,7 @@ void TDVecFrameText::DrawNodes(TDGraphicEngine* engine) const {
     engine->DrawNodeImage(OriginX, OriginY, kNodeControl, false);
 }
 
-bool TDVecFrameText::HitTest(TDGraphicEngine* engine, double x, double y,
-                             int32_t tolerance) const {
+bool TDVecFrameText::HitTest(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
     // The frame's edges count, not its inside.
     TDVecPolygonArea frame;
     for (const TDMatPoint& corner : {Quad.P1, Quad.P2, Quad.P3, Quad.P4})
@@ -184,8 +183,7 @@ bool TDVecFrameText::HitTest(TDGraphicEngine* engine, double x, double y,
     return frame.HitTest(engine, x, y, tolerance) || TDVecText::HitTest(engine, x, y, tolerance);
 }
 
-int TDVecFrameText::HitNode(TDGraphicEngine* engine, double x, double y,
-                            int32_t tolerance) const {
+int TDVecFrameText::HitNode(TDGraphicEngine* engine, double x, double y, int32_t tolerance) const {
     return HitFrameHandle(engine, Quad, x, y, tolerance);
 }
 
@@ -234,8 +232,8 @@ TDMatQuad TDVecFrameText::GetBoundingCorners() const {
     TDMatPoint size;
     MeasureText(text, size);
     TDMatPointArray corners;
-    for (const TDMatPoint& p : {Quad.P1, Quad.P2, Quad.P3, Quad.P4, text.P1, text.P2, text.P3,
-                                text.P4})
+    for (const TDMatPoint& p :
+         {Quad.P1, Quad.P2, Quad.P3, Quad.P4, text.P1, text.P2, text.P3, text.P4})
         corners.Add(p);
     return vec_detail::PointBox(corners);
 }

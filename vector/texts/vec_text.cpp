@@ -43,8 +43,7 @@ TDVecText::TDVecText(const TDVecText& other)
       LineWidth(other.LineWidth), Vertical(other.Vertical), Underline(other.Underline),
       Justification(other.Justification), VerticalAlignment(other.VerticalAlignment),
       Resolution(other.Resolution), Font(other.Font), FontHold(other.FontHold), Text(other.Text),
-      Glyphs(other.Glyphs),
-      GlyphLines(other.GlyphLines) {
+      Glyphs(other.Glyphs), GlyphLines(other.GlyphLines) {
     std::memcpy(FontName, other.FontName, sizeof(FontName));
 }
 

@@ -1,12 +1,12 @@
 #include "../persistence/persistence_fixtures.h"
 
+#include "foundation/containers/memory.h"
 #include "foundation/documents/data_main_interface.h"
 #include "foundation/documents/document_file.h"
-#include "foundation/system/last_error_stack.h"
-#include "foundation/containers/memory.h"
+#include "foundation/documents/xml_root_scan.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
-#include "foundation/documents/xml_root_scan.h"
+#include "foundation/system/last_error_stack.h"
 #include "platform/safe_file_writer.h"
 
 #include <cerrno>
@@ -345,13 +345,12 @@ TEST_F(DocumentFileTest, TheRootOfAnyWellFormedFileGivesItsKind) {
         {"<TestDocument/>", true, "TestDocument", TestDocument::kTag},
         {"<TestDocument Version=\"1\">", true, "TestDocument", TestDocument::kTag},
         {"<TestDocument\n>", true, "TestDocument", TestDocument::kTag},
-        {"\xef\xbb\xbf" + declaration + "<TestDocument>", true, "TestDocument",
-         TestDocument::kTag},
+        {"\xef\xbb\xbf" + declaration + "<TestDocument>", true, "TestDocument", TestDocument::kTag},
         {declaration + "<!-- a <Other> -- b -->\n<TestDocument>", true, "TestDocument",
          TestDocument::kTag},
         {"<?pi a>b ?><TestDocument>", true, "TestDocument", TestDocument::kTag},
-        {"<!DOCTYPE TestDocument [ <!ELEMENT x \"<y>\"> ]><TestDocument/>", true,
-         "TestDocument", TestDocument::kTag},
+        {"<!DOCTYPE TestDocument [ <!ELEMENT x \"<y>\"> ]><TestDocument/>", true, "TestDocument",
+         TestDocument::kTag},
         {"<!--" + std::string(300000, '-') + " x-->" + "<TestDocument/>", true, "TestDocument",
          TestDocument::kTag},
         {"<Other/>", true, "Other", 0},

@@ -1,6 +1,6 @@
+#include "foundation/containers/memory.h"
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
-#include "foundation/containers/memory.h"
 #include "scoped_locale.h"
 
 #include <gtest/gtest.h>

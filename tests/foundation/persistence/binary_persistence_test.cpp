@@ -1,9 +1,9 @@
 #include "persistence_fixtures.h"
 
+#include "foundation/containers/memory.h"
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/byte_stream.h"
-#include "foundation/containers/memory.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
 

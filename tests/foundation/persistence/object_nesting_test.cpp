@@ -1,8 +1,8 @@
 #include "foundation/documents/document_file.h"
+#include "foundation/documents/undo_redo_buffer.h"
 #include "foundation/persistence/obj_ptr_array.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
-#include "foundation/documents/undo_redo_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,13 @@ std::string NestedBody(int levels) {
 
 std::string BinaryFile(const std::string& body) {
     std::string bytes(size_t(kDocumentHeaderSize), '\0');
-    DocumentHeader header{kDocumentMagic, Nest::kTag, kCurrentFormatVersion,
-                          uint32_t(kDocumentHeaderSize + body.size()), kDocumentHeaderLength, 0, 0};
+    DocumentHeader header{kDocumentMagic,
+                          Nest::kTag,
+                          kCurrentFormatVersion,
+                          uint32_t(kDocumentHeaderSize + body.size()),
+                          kDocumentHeaderLength,
+                          0,
+                          0};
     std::memcpy(bytes.data(), &header, sizeof(header));
     return bytes + body;
 }
@@ -108,8 +113,8 @@ TEST(ObjectNesting, UndoSnapshotsNestedTooDeepRebuildNothing) {
 }
 
 TEST(ObjectNesting, TheXmlWalkIsBoundedToo) {
-    for (int levels : {TDAbstractReader::kMaxObjectNesting + 1,
-                       TDAbstractReader::kMaxObjectNesting + 2, 5000}) {
+    for (int levels :
+         {TDAbstractReader::kMaxObjectNesting + 1, TDAbstractReader::kMaxObjectNesting + 2, 5000}) {
         SCOPED_TRACE(levels);
         tinyxml2::XMLDocument document;
         BuildNestedXml(document, levels);

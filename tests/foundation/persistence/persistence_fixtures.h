@@ -4,12 +4,12 @@
 // record class, a document with meta information and a list of records, and a class whose XML
 // write raises. They register with the object factory from persistence_fixtures.cpp.
 
+#include "foundation/containers/memory.h"
+#include "foundation/documents/meta_information.h"
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/byte_stream.h"
 #include "foundation/persistence/not_implemented.h"
-#include "foundation/containers/memory.h"
-#include "foundation/documents/meta_information.h"
 #include "foundation/persistence/obj_ptr_array.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"

@@ -1,7 +1,7 @@
 #include "persistence_fixtures.h"
 
-#include "foundation/persistence/hex_codec.h"
 #include "foundation/containers/memory.h"
+#include "foundation/persistence/hex_codec.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
 #include "foundation/persistence/xml_reader.h"
@@ -201,8 +201,7 @@ TEST(XmlPersistence, DateTimeFieldsOutsideTheirRangeAreNoTime) {
         TDXmlWriter w;
         w.WriteDateTime("T", c.time);
         const std::string printed = Printed(w);
-        EXPECT_NE(printed.find(std::string("<T>") + c.text + "</T>"), std::string::npos)
-            << printed;
+        EXPECT_NE(printed.find(std::string("<T>") + c.text + "</T>"), std::string::npos) << printed;
     }
 }
 

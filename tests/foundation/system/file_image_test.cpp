@@ -1,7 +1,7 @@
 #include "foundation/system/file_image.h"
 
-#include "foundation/system/last_error_stack.h"
 #include "foundation/containers/memory.h"
+#include "foundation/system/last_error_stack.h"
 #include "temp_folder.h"
 
 #include <cerrno>

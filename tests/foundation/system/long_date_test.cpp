@@ -45,14 +45,15 @@ TEST(LongDate, FollowsTheUsersLocaleAndIgnoresTheRecordsDayOfWeek) {
 TEST(LongDate, NoTimeAndImpossibleDatesGiveEmptyText) {
     UserLocale user(QLocale(QLocale::English, QLocale::UnitedStates));
     const SYSTEMTIME cases[] = {
-        SYSTEMTIME{},         // the all-zero time
-        Date(0, 12, 19),      // year 0 with a date otherwise
-        Date(2026, 13, 1),    // month out of range
-        Date(2026, 0, 1),     // month 0
-        Date(2025, 2, 29),    // no leap year
-        Date(2026, 4, 31),    // April has 30 days
-        Date(2026, 1, 0),     // day 0
+        SYSTEMTIME{},      // the all-zero time
+        Date(0, 12, 19),   // year 0 with a date otherwise
+        Date(2026, 13, 1), // month out of range
+        Date(2026, 0, 1),  // month 0
+        Date(2025, 2, 29), // no leap year
+        Date(2026, 4, 31), // April has 30 days
+        Date(2026, 1, 0),  // day 0
     };
     for (const SYSTEMTIME& time : cases)
-        EXPECT_EQ(FormatLongDate(time), u"") << time.wYear << "-" << time.wMonth << "-" << time.wDay;
+        EXPECT_EQ(FormatLongDate(time), u"")
+            << time.wYear << "-" << time.wMonth << "-" << time.wDay;
 }

@@ -1,5 +1,5 @@
-#include "foundation/system/file_system.h"
 #include "foundation/persistence/not_implemented.h"
+#include "foundation/system/file_system.h"
 #include "foundation/system/performance_counter.h"
 #include "foundation/system/rc_data_resource.h"
 #include "foundation/system/system_time.h"

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

@@ -58,8 +58,8 @@ TEST_F(FileErrorMessage, EachLoadResultHasItsTextInBothLanguages) {
         {-1, u"The file could not be opened. The cause is unknown.",
          u"Die Datei konnte nicht geöffnet werden. Die Ursache ist unbekannt."},
     };
-    for (const auto& [language, german] : {std::pair{LANGUAGE_ENGLISH, false},
-                                           std::pair{LANGUAGE_GERMAN, true}}) {
+    for (const auto& [language, german] :
+         {std::pair{LANGUAGE_ENGLISH, false}, std::pair{LANGUAGE_GERMAN, true}}) {
         ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(language)));
         for (const Case& c : cases) {
             shown.clear();

@@ -1,8 +1,8 @@
 #include "foundation/ui/message_box.h"
 
-#include "platform/ui/application_window.h"
 #include "platform/code_page.h"
 #include "platform/last_error.h"
+#include "platform/ui/application_window.h"
 #include "qt_app.h"
 
 #include <QAbstractButton>

@@ -20,9 +20,9 @@ struct CursorPicture {
 // Every cursor resource the program's windows load, with the hot spot of its picture.
 std::vector<CursorPicture> ProgramCursors() {
     std::vector<CursorPicture> cursors = {
-        {200, {11, 11}}, {202, {16, 16}}, {203, {0, 0}},   {205, {16, 16}}, {206, {15, 15}},
-        {207, {15, 15}}, {208, {15, 15}}, {210, {0, 0}},   {211, {0, 0}},   {212, {15, 15}},
-        {320, {8, 8}},
+        {200, {11, 11}}, {202, {16, 16}}, {203, {0, 0}},   {205, {16, 16}},
+        {206, {15, 15}}, {207, {15, 15}}, {208, {15, 15}}, {210, {0, 0}},
+        {211, {0, 0}},   {212, {15, 15}}, {320, {8, 8}},
     };
     for (int id = 300; id < 320; ++id)
         cursors.push_back({id, {7, 7}});

@@ -18,7 +18,9 @@ TEST(ShellOpen, AddressesStayAndEverythingElseIsAFile) {
         {"C:plan.pdf", QUrl::fromLocalFile(here + "/C:plan.pdf").toString(QUrl::FullyEncoded)},
         // Neither is a colon after a character a scheme cannot hold.
         {"a b:c", QUrl::fromLocalFile(here + "/a b:c").toString(QUrl::FullyEncoded)},
-        {"/tmp/\xC3\x9C" "bersicht.pdf", "file:///tmp/%C3%9Cbersicht.pdf"},
+        {"/tmp/\xC3\x9C"
+         "bersicht.pdf",
+         "file:///tmp/%C3%9Cbersicht.pdf"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShellTargetUrl(c.target).toString(QUrl::FullyEncoded), c.url) << c.target;

@@ -7,9 +7,9 @@
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/preferences.h"
 #include "foundation/text/text_heap.h"
-#include "marking/contents/clipped_content.h"
 #include "marking/collections/content_collection.h"
 #include "marking/collections/content_collection_apply.h"
+#include "marking/contents/clipped_content.h"
 #include "marking/pages/marking_carrier.h"
 #include "marking/strips/strip_cell.h"
 #include "marking/strips/strip_row.h"
@@ -129,9 +129,8 @@ TEST_F(ContentCollections, MissingPartsGiveEmptyOnesAndTheBinaryFormNothing) {
     EXPECT_EQ(collection->GetCarriers()->GetCount(), 0);
 
     BinaryReaderOver over({});
-    std::unique_ptr<TDAbstractReadable> object(
-        TDPtlObjectFactory::GetInstance()->CreateFromBinary(TDContentCollection::kClassTag,
-                                                            over.reader));
+    std::unique_ptr<TDAbstractReadable> object(TDPtlObjectFactory::GetInstance()->CreateFromBinary(
+        TDContentCollection::kClassTag, over.reader));
     auto* empty = dynamic_cast<TDContentCollection*>(object.get());
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(over.reader.Failed());
@@ -139,8 +138,7 @@ TEST_F(ContentCollections, MissingPartsGiveEmptyOnesAndTheBinaryFormNothing) {
     EXPECT_EQ(empty->GetMetaInformation(), nullptr);
     EXPECT_EQ(empty->GetCarriers(), nullptr);
     EXPECT_EQ(empty->GetTextRef(), nullptr);
-    EXPECT_EQ(GetContentCollectionTag(TDPtlObjectFactory::GetInstance()),
-              MakeClassTag("cntc"));
+    EXPECT_EQ(GetContentCollectionTag(TDPtlObjectFactory::GetInstance()), MakeClassTag("cntc"));
     EXPECT_EQ(TDPtlObjectFactory::GetInstance()->GetKindOfElement("ContentCollection"),
               MakeClassTag("cntc"));
 }
@@ -293,7 +291,8 @@ TEST_F(ContentCollections, CarriersFillStripBlocksAndGoOnInAppendedCopies) {
     TDLabelStrip strip;
     strip.InsertBlock(MakeBlock(strip, {{4000, {5000, 5000}}}), -1);
     strip.InsertBlock(MakeBlock(strip, {{4000, {6000}}, {4000, {6000}}}), -1);
-    auto collection = Load(CollectionXml(nullptr, {{"a0", "a1", "a2", "a3", "a4"}, {"b0"}, {"c0"}}));
+    auto collection =
+        Load(CollectionXml(nullptr, {{"a0", "a1", "a2", "a3", "a4"}, {"b0"}, {"c0"}}));
     ASSERT_NE(collection, nullptr);
     EXPECT_TRUE(ApplyContentCollection(collection.get(), &strip));
     // The first carrier overflows its block twice: two copies of it at the strip's end.

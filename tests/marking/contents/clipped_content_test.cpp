@@ -5,9 +5,9 @@
 #include "marking/contents/clipped_content.h"
 #include "marking/contents/content.h"
 #include "marking/contents/content_array.h"
+#include "marking/contents/text_content.h"
 #include "marking/text/text_attributes.h"
 #include "marking/text/text_color.h"
-#include "marking/contents/text_content.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
 
@@ -31,7 +31,8 @@ std::unique_ptr<TDTextAttributes> Attributes(const char* face, int32_t height, u
 
 std::unique_ptr<TDClippedContent> ReadClipped(const std::vector<uint8_t>& bytes, bool* failed) {
     BinaryReaderOver over(bytes);
-    std::unique_ptr<TDAbstractReadable> object(over.reader.CreateObject(TDClippedContent::kClassTag));
+    std::unique_ptr<TDAbstractReadable> object(
+        over.reader.CreateObject(TDClippedContent::kClassTag));
     *failed = over.reader.Failed();
     auto* clipped = dynamic_cast<TDClippedContent*>(object.get());
     if (clipped)
@@ -172,9 +173,9 @@ TEST(ClippedContent, HasNoXmlForm) {
     ASSERT_EQ(document.Parse("<Clipped/>"), tinyxml2::XML_SUCCESS);
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
-    EXPECT_THROW(TDPtlObjectFactory::GetInstance()->CreateFromXml(TDClippedContent::kClassTag,
-                                                                  reader),
-                 TDNotImplementedException);
+    EXPECT_THROW(
+        TDPtlObjectFactory::GetInstance()->CreateFromXml(TDClippedContent::kClassTag, reader),
+        TDNotImplementedException);
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 #include "platform/emf_player.h"
 // after the player, whose record types it uses
 #include "emf_builder.h"
-#include "marking/text/base_document.h"
 #include "marking/contents/content.h"
 #include "marking/contents/content_array.h"
 #include "marking/contents/empty_content.h"
 #include "marking/contents/picture_content.h"
-#include "marking/text/text_attributes.h"
 #include "marking/contents/text_content.h"
+#include "marking/text/base_document.h"
+#include "marking/text/text_attributes.h"
 #include "marking/text/text_ref.h"
 
 #include <cstring>
@@ -358,8 +358,8 @@ TEST(TextContent, AdjustFontWidthStaysWithinLimits) {
     TableDocument document;
     const struct {
         int32_t width, delta, result;
-    } cases[] = {{0, 50, 1050}, {1000, -2000, 100}, {500, 9500, 10000}, {1050, -50, 0},
-                 {0, 20000, 10000}};
+    } cases[] = {
+        {0, 50, 1050}, {1000, -2000, 100}, {500, 9500, 10000}, {1050, -50, 0}, {0, 20000, 10000}};
     for (const auto& c : cases) {
         TDVirtualFont font = MakeFont("Arial", 3000);
         font.Width = c.width;
@@ -403,7 +403,8 @@ TEST(PictureContent, MetafilesKeepTheirBytesPlayableOrNot) {
         EmfBuilder(10, 10).AddPoly(platform::EMR_POLYLINE, {{0, 0}, {9, 9}}).Finish();
     std::vector<uint8_t> broken = valid;
     broken[0] = 0x77; // not a header record: cannot be played
-    for (const std::vector<uint8_t>* bytes : {&valid, static_cast<const std::vector<uint8_t>*>(&broken)}) {
+    for (const std::vector<uint8_t>* bytes :
+         {&valid, static_cast<const std::vector<uint8_t>*>(&broken)}) {
         const platform::EnhMetafile metafile(*bytes);
         EXPECT_EQ(metafile.IsValid(), bytes == &valid);
         TDMetafileContent content(&document, &metafile);
@@ -437,7 +438,8 @@ TEST(PictureContent, BitsAreReadOnlyInTheirOwnFormat) {
         const char* xml;
         size_t size;
     } cases[] = {
-        {"<BitmapContent><Bits Format=\"WindowsDIB\" Encoding=\"Hex\">0102</Bits></BitmapContent>", 2},
+        {"<BitmapContent><Bits Format=\"WindowsDIB\" Encoding=\"Hex\">0102</Bits></BitmapContent>",
+         2},
         {"<BitmapContent><Bits Format=\"windowsdib\">0102</Bits></BitmapContent>", 2},
         {"<BitmapContent><Bits>010203</Bits></BitmapContent>", 3},
         {"<BitmapContent><Bits Format=\"WindowsEMF\">0102</Bits></BitmapContent>", 0},

@@ -1,10 +1,10 @@
 #include "marking_test_support.h"
 
 #include "marking/core/base_component.h"
-#include "marking/text/base_document.h"
 #include "marking/core/geometry_mixins.h"
-#include "marking/template/marking_array.h"
 #include "marking/core/marking_enums.h"
+#include "marking/template/marking_array.h"
+#include "marking/text/base_document.h"
 #include "marking/text/text_attributes.h"
 
 #include <cstring>

@@ -2,10 +2,10 @@
 
 #include "marking/contents/empty_content.h"
 #include "marking/contents/picture_content.h"
-#include "marking/layout/ptl_edit_text_content.h"
 #include "marking/contents/text_content.h"
-#include "marking/text/view_transform.h"
+#include "marking/layout/ptl_edit_text_content.h"
 #include "marking/layout/wide_string_edit.h"
+#include "marking/text/view_transform.h"
 #include "platform/caret_service.h"
 
 #include <gtest/gtest.h>

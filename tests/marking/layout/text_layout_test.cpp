@@ -1,10 +1,10 @@
 #include "text_layout_support.h"
 
-#include "marking/text/color_tab.h"
-#include "marking/text/font_tab.h"
 #include "marking/contents/picture_content.h"
 #include "marking/contents/text_content.h"
 #include "marking/layout/text_layout.h"
+#include "marking/text/color_tab.h"
+#include "marking/text/font_tab.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 
 #include "foundation/documents/document_file.h"
 
-#include "marking/walks/marking_cursor.h"
-#include "marking/template/marking_group.h"
 #include "marking/pages/marking_marked_stencil.h"
-#include "marking/text/text_attributes.h"
+#include "marking/template/marking_group.h"
 #include "marking/template/page_format.h"
+#include "marking/text/text_attributes.h"
 #include "marking/text/text_ref.h"
+#include "marking/walks/marking_cursor.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -169,8 +169,9 @@ TEST(Marking, OlderRecordsEndAfterFreeFormat) {
 TEST(Marking, DamagedRecordsAreRefused) {
     const std::vector<uint8_t> bytes = BinaryOf(*FilledMarking(), true);
     for (size_t cut = 4; cut < bytes.size(); ++cut)
-        ASSERT_EQ(ReadTagged<TDMarking>(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut))),
-                  nullptr)
+        ASSERT_EQ(
+            ReadTagged<TDMarking>(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut))),
+            nullptr)
             << cut;
     // A page count far beyond the bytes left.
     TDMarking empty(FrameOfSpaces(1));
@@ -371,8 +372,8 @@ TEST(Marking, AccessAlongTheFourIndices) {
     EXPECT_EQ(marking->GetStencilLocation(2), nullptr);
     EXPECT_EQ(marking->GetElement(1, 1, 2), nullptr);
 
-    const int missing[][4] = {{2, 0, 0, 0}, {-1, 0, 0, 0}, {0, 2, 0, 0}, {0, 1, 2, 0},
-                              {0, 1, 1, 2}, {0, 0, 0, -1}};
+    const int missing[][4] = {{2, 0, 0, 0}, {-1, 0, 0, 0}, {0, 2, 0, 0},
+                              {0, 1, 2, 0}, {0, 1, 1, 2},  {0, 0, 0, -1}};
     for (const auto& m : missing)
         EXPECT_EQ(marking->GetContent(m[0], m[1], m[2], m[3]), nullptr)
             << m[0] << m[1] << m[2] << m[3];
@@ -406,8 +407,7 @@ std::unique_ptr<TDMarking> ReversedMarking() {
         stencil->GetElement(e)->SetX(2000 - e * 1000);
     for (int p = 0; p < 2; ++p)
         for (int e = 0; e < 3; ++e) {
-            const std::u16string text = std::u16string(1, char16_t(u'c' - e)) +
-                                        char16_t(u'0' + p);
+            const std::u16string text = std::u16string(1, char16_t(u'c' - e)) + char16_t(u'0' + p);
             marking->GetContent(p, 0, 0, e)->SetText(text.c_str());
         }
     return marking;

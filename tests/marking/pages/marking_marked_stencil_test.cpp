@@ -115,8 +115,7 @@ TEST(MarkingMarkedStencil, ReadFromBinaryOwnsItsPartsWithIndicesAsStored) {
 
 TEST(MarkingMarkedStencil, XmlWritesNameAndDescriptionOnlyWhenSet) {
     MarkingParts parts;
-    TDMarkingMarkedStencil marked(parts.stencil.get(), parts.carrier.get(),
-                                  &parts.document.Ref());
+    TDMarkingMarkedStencil marked(parts.stencil.get(), parts.carrier.get(), &parts.document.Ref());
     const std::string unnamed = XmlOf(marked);
     EXPECT_EQ(unnamed.find("<Name>"), unnamed.find("<Name>Stencil</Name>"));
     EXPECT_EQ(unnamed.find("<Description>"), std::string::npos);
@@ -156,8 +155,7 @@ TEST(MarkingMarkedStencil, MissingPartsWriteEmptyOnesAndDamagedRecordsFail) {
     EXPECT_NE(XmlRoundTrip(empty), nullptr);
 
     MarkingParts parts;
-    TDMarkingMarkedStencil marked(parts.stencil.get(), parts.carrier.get(),
-                                  &parts.document.Ref());
+    TDMarkingMarkedStencil marked(parts.stencil.get(), parts.carrier.get(), &parts.document.Ref());
     const std::vector<uint8_t> whole = BinaryOf(marked, true);
     for (size_t cut : {size_t(4), size_t(6), whole.size() / 2, whole.size() - 1})
         EXPECT_EQ(ReadTagged<TDMarkingMarkedStencil>({whole.begin(), whole.begin() + long(cut)}),

@@ -75,7 +75,8 @@ TEST(MarkingPage, BuiltFromTheTemplateMirrorsItsSpacesStencilsAndElements) {
     ASSERT_EQ(page.GetCarrierLocation(1)->GetCarrierCount(), 3);
     const TDMarkingCarrier* five = page.GetCarrierLocation(1)->GetCarrier(0);
     ASSERT_EQ(five->GetContentCount(), 5);
-    const int8_t orientations[] = {0, 1, 2, 3, 0}; // an undefined element leaves the content upright
+    const int8_t orientations[] = {0, 1, 2, 3,
+                                   0}; // an undefined element leaves the content upright
     for (int k = 0; k < 5; ++k) {
         const TDContent* content = five->GetContent(k);
         ASSERT_NE(content, nullptr);
@@ -103,8 +104,8 @@ TEST(MarkingPage, AccessorsAnswerNullOutsideTheirLists) {
     TDMarkingPage page(&document, tmpl.get());
     EXPECT_EQ(page.GetContent(1, 0, 4), page.GetCarrierLocation(1)->GetCarrier(0)->GetContent(4));
     EXPECT_NE(page.GetContent(1, 0, 4), nullptr);
-    const int missing[][3] = {{-1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, -1, 0},
-                              {1, 0, 5}, {1, 0, -1}, {1, 3, 0}, {1, 2, 0}};
+    const int missing[][3] = {{-1, 0, 0}, {2, 0, 0},  {0, 1, 0}, {0, -1, 0},
+                              {1, 0, 5},  {1, 0, -1}, {1, 3, 0}, {1, 2, 0}};
     for (const auto& m : missing)
         EXPECT_EQ(page.GetContent(m[0], m[1], m[2]), nullptr) << m[0] << m[1] << m[2];
     EXPECT_EQ(page.GetCarrierLocation(0)->GetContent(0, 2), nullptr);
@@ -179,8 +180,8 @@ TEST(MarkingPage, BinaryRecordIsExactAndReadsBack) {
     TestDocument other;
     bool failed = true;
     int remaining = -1;
-    auto read = ReadOwned<TDMarkingPage>(expected, &other, kCurrentFormatVersion, &failed,
-                                         &remaining);
+    auto read =
+        ReadOwned<TDMarkingPage>(expected, &other, kCurrentFormatVersion, &failed, &remaining);
     EXPECT_FALSE(failed);
     EXPECT_EQ(remaining, 0);
     EXPECT_STREQ(read->GetName(), "P1");
@@ -222,14 +223,15 @@ TEST(MarkingCarrier, ColourIsReadOnlyFromFilesThatHaveIt) {
         const std::vector<uint8_t>* bytes;
         uint32_t version;
         const char* firstColor;
-    } cases[] = {{&old, 0x02060000, ""}, {&current, 0x03000000, "green"},
+    } cases[] = {{&old, 0x02060000, ""},
+                 {&current, 0x03000000, "green"},
                  {&current, kCurrentFormatVersion, "green"}};
     for (const auto& c : cases) {
         TestDocument document;
         bool failed = true;
         int remaining = -1;
-        auto carriers = ReadOwned<TDMarkingCarrierArray>(*c.bytes, &document, c.version, &failed,
-                                                         &remaining);
+        auto carriers =
+            ReadOwned<TDMarkingCarrierArray>(*c.bytes, &document, c.version, &failed, &remaining);
         EXPECT_FALSE(failed) << std::hex << c.version;
         EXPECT_EQ(remaining, 0);
         ASSERT_EQ(carriers->GetCount(), 2);

@@ -42,7 +42,8 @@ protected:
 TEST_F(StripWalks, CellsInReadingOrderByState) {
     using P = std::vector<std::tuple<int, int, int>>;
     TDStripCellIterator all(&strip);
-    EXPECT_EQ(Walk(all), (P{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {3, 0, 0}}));
+    EXPECT_EQ(Walk(all),
+              (P{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {3, 0, 0}}));
     std::unique_ptr<TDStripCellIterator> marked(TDStripCellIterator::CreateWithFilter(&strip, 1));
     EXPECT_EQ(Walk(*marked), (P{{0, 0, 1}, {3, 0, 0}}));
     std::unique_ptr<TDStripCellIterator> unmarked(TDStripCellIterator::CreateWithFilter(&strip, 2));
@@ -60,7 +61,8 @@ TEST_F(StripWalks, CellsInReadingOrderByState) {
     EXPECT_EQ(place.Row, strip.GetBlock(0)->GetRow(0));
     EXPECT_EQ(place.Cell, strip.GetCell(At(0, 0, 1)));
 
-    std::unique_ptr<TDStripCellIterator> block(TDStripCellIterator::CreateForBlock(strip.GetBlock(2)));
+    std::unique_ptr<TDStripCellIterator> block(
+        TDStripCellIterator::CreateForBlock(strip.GetBlock(2)));
     EXPECT_EQ(block->GetStrip(), &strip);
     EXPECT_EQ(Walk(*block), (P{{2, 0, 0}, {2, 0, 1}, {2, 0, 2}}));
     TDStripBlock loose(nullptr);

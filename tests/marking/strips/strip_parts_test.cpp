@@ -1,8 +1,8 @@
 #include "marking_test_support.h"
 #include "strip_test_support.h"
 
-#include "marking/text/text_attributes.h"
 #include "marking/contents/text_content.h"
+#include "marking/text/text_attributes.h"
 #include "marking/text/text_ref.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@ namespace {
 // One row of two cells with every offset set, for 4 terminals of 5200, trailing 7; the cell
 // given is marked.
 std::unique_ptr<TDStripBlock> MakeTerminalBlock(TDStrip& strip, int markedCell) {
-    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
+    std::unique_ptr<TDStripBlock> block(
+        MakeBlock(strip, {{3000, {1000, 2000}, 10, 20, 30, 40}}, 7));
     block->SetTerminals(4);
     block->SetTerminalWidth(5200);
     block->GetRow(0)->GetCell(markedCell)->SetMarked(0);
@@ -211,8 +212,8 @@ TEST(StripParts, DamagedBinaryRecordsFailTheReader) {
         {"row count beyond the bytes", bytes},
         {"negative cell count", bytes},
     };
-    cases[2].data[12] = 0xFF;       // row count 255 + ...
-    cases[3].data[28] = 0xFE;       // the first row's cell count
+    cases[2].data[12] = 0xFF; // row count 255 + ...
+    cases[3].data[28] = 0xFE; // the first row's cell count
     cases[3].data[31] = 0xFF;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +226,8 @@ TEST(StripParts, DamagedBinaryRecordsFailTheReader) {
 
 TEST(StripParts, XmlLeavesOutZeroFieldsAndTheMarks) {
     TDLabelStrip strip;
-    std::unique_ptr<TDStripBlock> block(MakeBlock(strip, {{3000, {1000}}, {2000, {500}, 5, 0, 0, 8}}, 0));
+    std::unique_ptr<TDStripBlock> block(
+        MakeBlock(strip, {{3000, {1000}}, {2000, {500}, 5, 0, 0, 8}}, 0));
     block->SetTerminalWidth(5200);
     block->GetRow(0)->GetCell(0)->SetMarked(0);
     const std::string xml = XmlOf(*block);

@@ -2,9 +2,9 @@
 #include "strip_test_support.h"
 
 #include "foundation/persistence/binary_reader.h"
+#include "marking/contents/text_content.h"
 #include "marking/strips/strip_iterators.h"
 #include "marking/text/text_attributes.h"
-#include "marking/contents/text_content.h"
 #include "marking/text/text_ref.h"
 #include "vector/geometry/output_device.h"
 
@@ -190,13 +190,22 @@ TEST_F(ContinuousMoves, EveryMoveLandsOnTheCellBesideTheCentre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TDStripIndices from = At(std::get<0>(c.from), std::get<1>(c.from), std::get<2>(c.from));
+        const TDStripIndices from =
+            At(std::get<0>(c.from), std::get<1>(c.from), std::get<2>(c.from));
         TDStripIndices to;
         switch (c.move) {
-        case Up: to = strip.MoveUp(from); break;
-        case Down: to = strip.MoveDown(from); break;
-        case Left: to = strip.MoveLeft(from); break;
-        case Right: to = strip.MoveRight(from); break;
+        case Up:
+            to = strip.MoveUp(from);
+            break;
+        case Down:
+            to = strip.MoveDown(from);
+            break;
+        case Left:
+            to = strip.MoveLeft(from);
+            break;
+        case Right:
+            to = strip.MoveRight(from);
+            break;
         }
         EXPECT_EQ(Idx(to), c.to);
     }
@@ -309,8 +318,8 @@ template <typename Strip> std::unique_ptr<Strip> MakeFilledStrip(Strip* made) {
 
 const char* FaceOf(const TDStrip& strip, const TDStripIndices& place) {
     const TDTextContent* text = strip.GetCell(place)->GetTextContent();
-    const TDVirtualFont* font = text ? strip.GetTextRef()->GetFont(text->GetCharAt(0).FontIndex)
-                                     : nullptr;
+    const TDVirtualFont* font =
+        text ? strip.GetTextRef()->GetFont(text->GetCharAt(0).FontIndex) : nullptr;
     return font ? font->FaceName : "";
 }
 
@@ -335,7 +344,8 @@ TEST(Strip, BinaryRecordsOfBothKinds) {
     auto continuous = MakeFilledStrip(new TDContinuousStrip(8000));
     std::vector<uint8_t> bytes = BinaryOf(*continuous, true);
     // The tag, the meta information (it begins with the name), ..., the height last.
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), Ints({'s' | 't' << 8 | 'c' << 16 | 'x' << 24}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
+              Ints({'s' | 't' << 8 | 'c' << 16 | 'x' << 24}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 4)), "Terminal X1");
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4, bytes.end()), Ints({8000}));
     std::unique_ptr<TDContinuousStrip> read = ReadTagged<TDContinuousStrip>(bytes);
@@ -361,8 +371,9 @@ TEST(Strip, BinaryRecordsOfBothKinds) {
     // A cut record is refused.
     for (size_t cut : {size_t(8), bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
-        EXPECT_EQ(ReadTagged<TDLabelStrip>(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut)),
-                  nullptr);
+        EXPECT_EQ(
+            ReadTagged<TDLabelStrip>(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut)),
+            nullptr);
     }
 }
 
@@ -391,7 +402,8 @@ TEST(Strip, XmlFormsOfBothKinds) {
     // Children are found by name; a missing height reads as 0.
     std::unique_ptr<TDContinuousStrip> bare = ReadXml<TDContinuousStrip>(
         "<ContinuousStrip><StripBlocks><StripBlock><StripRows><StripRow><Height>5</Height>"
-        "<StripCells><StripCell><Width>9</Width><Content><Type>Text</Type><TextContent><String>Q</String>"
+        "<StripCells><StripCell><Width>9</Width><Content><Type>Text</Type><TextContent><String>Q</"
+        "String>"
         "<Font RefersToID=\"1\"/><Color RefersToID=\"0\"/></TextContent></Content></StripCell>"
         "</StripCells></StripRow></StripRows></StripBlock></StripBlocks>"
         "<TextAttributes><Fonts><Font ID=\"0\"><Height>3000</Height><FaceName>Arial</FaceName>"

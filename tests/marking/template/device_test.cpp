@@ -12,7 +12,8 @@ namespace {
 // The device's printer blocks as bytes.
 std::vector<uint8_t> DevModeBytes(const TDDevice& device) {
     const auto* bytes = static_cast<const uint8_t*>(device.GetDevMode());
-    return bytes ? std::vector<uint8_t>(bytes, bytes + device.GetDevModeSize()) : std::vector<uint8_t>();
+    return bytes ? std::vector<uint8_t>(bytes, bytes + device.GetDevModeSize())
+                 : std::vector<uint8_t>();
 }
 
 // A printer device as a file holds it: blocks with bytes of every value.

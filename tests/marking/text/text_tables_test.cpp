@@ -20,8 +20,9 @@ TDVirtualFont MakeFont(const char* face, int32_t height, uint8_t bold = 0) {
     return font;
 }
 
-std::vector<uint8_t> FontRecord(int32_t height, int32_t width, std::initializer_list<int32_t> styles,
-                                const char* face, bool plotter, int32_t plotterValue = 0) {
+std::vector<uint8_t> FontRecord(int32_t height, int32_t width,
+                                std::initializer_list<int32_t> styles, const char* face,
+                                bool plotter, int32_t plotterValue = 0) {
     std::vector<uint8_t> out = Ints({height, width});
     for (int32_t style : styles)
         Put(out, style);
@@ -66,10 +67,14 @@ TEST(VirtualFont, ReadingRepairsOnlyUnusableDescriptions) {
         {-5, 1000, "Arial", true},
         {3000, -1, "Arial", true},
         {3000, 100001, "Arial", true},
-        {3000, 1000, "Ari\x1f" "al", true},
+        {3000, 1000,
+         "Ari\x1f"
+         "al",
+         true},
     };
     for (const Case& c : cases) {
-        const std::vector<uint8_t> record = FontRecord(c.height, c.width, {1, 1, 1, 7}, c.face, true);
+        const std::vector<uint8_t> record =
+            FontRecord(c.height, c.width, {1, 1, 1, 7}, c.face, true);
         BinaryReaderOver over(record);
         TDVirtualFont font(over.reader);
         EXPECT_FALSE(over.reader.Failed());

@@ -5,9 +5,9 @@
 #include "marking/pages/marking_carrier_location.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_frame.h"
-#include "marking/walks/marking_iterators.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_stencil_location.h"
+#include "marking/walks/marking_iterators.h"
 
 #include <gtest/gtest.h>
 

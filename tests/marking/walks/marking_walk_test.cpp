@@ -1,8 +1,8 @@
 #include "sample_marking.h"
 
 #include "marking/contents/content_array.h"
-#include "marking/walks/marking_cursor.h"
 #include "marking/contents/picture_content.h"
+#include "marking/walks/marking_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -138,8 +138,7 @@ TEST(MarkingCursor, FiltersSkipPositions) {
         {Cursor::kSkipMetafile, "(0,0,0,0)(0,0,0,1)(0,0,0,2)"},
         {Cursor::kSkipBorder, "(0,0,0,0)(0,0,0,2)(0,0,0,3)"},
         {Cursor::kSkipOutOfBounds, "(0,0,0,0)(0,0,0,1)(0,0,0,2)"},
-        {Cursor::kSkipEmpty | Cursor::kSkipText | Cursor::kSkipBitmap | Cursor::kSkipMetafile,
-         ""},
+        {Cursor::kSkipEmpty | Cursor::kSkipText | Cursor::kSkipBitmap | Cursor::kSkipMetafile, ""},
     };
     for (const Case& c : cases) {
         Cursor cursor = CursorOver(marking.get(), c.flags | Cursor::kFromFirst);

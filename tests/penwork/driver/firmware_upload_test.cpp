@@ -44,7 +44,8 @@ protected:
         return data;
     }
     size_t TempFiles() const {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder / "temp"), {}));
+        return static_cast<size_t>(
+            std::distance(std::filesystem::directory_iterator(folder / "temp"), {}));
     }
     std::string Converted(const std::string& image, int& result) {
         TempFile upload;
@@ -53,7 +54,8 @@ protected:
             return {};
         std::ifstream in(upload.Path(), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(std::filesystem::status(upload.Path()).permissions() & std::filesystem::perms::all,
+        EXPECT_EQ(std::filesystem::status(upload.Path()).permissions() &
+                      std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         upload.Remove();
         return text;
@@ -71,10 +73,10 @@ TEST_F(FirmwareUploadTest, ImagesAreCheckedByTheLengthsOfTheirKind) {
         int result;
     };
     const Case cases[] = {
-        {"CONF", 0x4000, 16384, 0},    {"CONF", 0x4000, 16386, -2},   {"BOOT", 0x4000, 16384, 0},
-        {"BOOT", 0x4000, 49152, 0},    {"BOOT", 0x4000, 49153, -2},   {"BOOT", 0x4000, 16382, -2},
-        {"PROG", 0x10000, 65536, 0},   {"PROG", 0x10000, 65534, -2},  {"XYZW", 0x10000, 65536, 0},
-        {"PROG", 0x10000, 983040, 0},  {"PROG", 0x10000, 983042, -2}, {"CON", 3, 0, -2},
+        {"CONF", 0x4000, 16384, 0},   {"CONF", 0x4000, 16386, -2},   {"BOOT", 0x4000, 16384, 0},
+        {"BOOT", 0x4000, 49152, 0},   {"BOOT", 0x4000, 49153, -2},   {"BOOT", 0x4000, 16382, -2},
+        {"PROG", 0x10000, 65536, 0},  {"PROG", 0x10000, 65534, -2},  {"XYZW", 0x10000, 65536, 0},
+        {"PROG", 0x10000, 983040, 0}, {"PROG", 0x10000, 983042, -2}, {"CON", 3, 0, -2},
     };
     for (const Case& c : cases) {
         int result = 1;
@@ -145,7 +147,8 @@ TEST_F(FirmwareUploadTest, APrinterClassPlotterGetsTheUpdateCommandThenTheUpload
     size_t bulkWrites = 0;
     for (const auto& t : device->Log())
         bulkWrites += t.kind == Transfer::Kind::BulkOut ? 1 : 0;
-    EXPECT_EQ(bulkWrites, 2u); // the command, then the upload file in one job (images stay below 1 MB)
+    EXPECT_EQ(bulkWrites,
+              2u); // the command, then the upload file in one job (images stay below 1 MB)
     EXPECT_EQ(TempFiles(), 0u);
 }
 
@@ -176,9 +179,11 @@ TEST_F(FirmwareUploadTest, ASerialChannelSendsNothingAndSaysSo) {
 TEST_F(FirmwareUploadTest, AParallelPortThatCannotBeOpenedFailsTheTransfer) {
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     std::filesystem::create_directories(folder / "config" / "ptl");
-    std::ofstream(folder / "config" / "ptl" / "plotter_ports.txt") << "LPT1: " << (folder / "no-port").string() << "\n";
+    std::ofstream(folder / "config" / "ptl" / "plotter_ports.txt")
+        << "LPT1: " << (folder / "no-port").string() << "\n";
     ASSERT_EQ(table.SelectChannel(Request(kChannelParallel, 1)), 0);
-    EXPECT_EQ(UploadFirmware(Image("CONF", 0x4000, Data(16384)), kChannelParallel, 1, Transports()), -4);
+    EXPECT_EQ(UploadFirmware(Image("CONF", 0x4000, Data(16384)), kChannelParallel, 1, Transports()),
+              -4);
     EXPECT_FALSE(table.Current()->open); // the queue was purged and closed for the port
     EXPECT_EQ(TempFiles(), 0u);
     ::unsetenv("XDG_CONFIG_HOME");

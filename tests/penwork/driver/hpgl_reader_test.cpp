@@ -177,12 +177,18 @@ TEST(HpglReader, ParameterErrors) {
         const char* hpgl;
         int error;
     } cases[] = {
-        {"IN;IP1,2,3;", kHpglWrongCount}, {"IN;SC0,0,0,10;", kHpglOutOfRange},
-        {"IN;SC0,10,0;", kHpglWrongCount}, {"IN;IW0,0,0,5;", kHpglOutOfRange},
-        {"IN;RO45;", kHpglOutOfRange},    {"IN;CT2;", kHpglOutOfRange},
-        {"IN;AA1,2;", kHpglWrongCount},   {"IN;AA1,2,3,4,5;", kHpglWrongCount},
-        {"IN;CI;", kHpglWrongCount},      {"IN;XT;", kHpglUnknown},
-        {"IN;ZZ;", 0},                    {"IN;RO90;", 0},
+        {"IN;IP1,2,3;", kHpglWrongCount},
+        {"IN;SC0,0,0,10;", kHpglOutOfRange},
+        {"IN;SC0,10,0;", kHpglWrongCount},
+        {"IN;IW0,0,0,5;", kHpglOutOfRange},
+        {"IN;RO45;", kHpglOutOfRange},
+        {"IN;CT2;", kHpglOutOfRange},
+        {"IN;AA1,2;", kHpglWrongCount},
+        {"IN;AA1,2,3,4,5;", kHpglWrongCount},
+        {"IN;CI;", kHpglWrongCount},
+        {"IN;XT;", kHpglUnknown},
+        {"IN;ZZ;", 0},
+        {"IN;RO90;", 0},
         {"7;IN;", 0}, // junk is recorded as error 1, then IN's result replaces it
     };
     for (const Case& c : cases) {
@@ -257,16 +263,27 @@ TEST(HpglReader, GlyphsOfHpglFonts) {
 
 TEST(HpglReader, DamagedAndHostileFilesEnd) {
     const std::string cases[] = {
-        "PA100,", "LBno terminator", "PA1e999999999999999999999999,3", "DT", "UC1,2,3",
-        std::string(100000, '9'), std::string(50000, '-'), "SC0,1e-300,0,1e-300;PA1e300,1e300;PD1,1",
-        "IW-1e30,-1e30,1e30,1e30;PD1,1;", "SR1e300,1e300;LBAB\x03", "DI1e308,-1e308;LBA\x03",
-        "CI1e30;", "AA1e30,1e30,1e30;", "IP1,1,1,1;SC1,2,1,2;PD5,5;", "PR" + std::string(20000, ','),
+        "PA100,",
+        "LBno terminator",
+        "PA1e999999999999999999999999,3",
+        "DT",
+        "UC1,2,3",
+        std::string(100000, '9'),
+        std::string(50000, '-'),
+        "SC0,1e-300,0,1e-300;PA1e300,1e300;PD1,1",
+        "IW-1e30,-1e30,1e30,1e30;PD1,1;",
+        "SR1e300,1e300;LBAB\x03",
+        "DI1e308,-1e308;LBA\x03",
+        "CI1e30;",
+        "AA1e30,1e30,1e30;",
+        "IP1,1,1,1;SC1,2,1,2;PD5,5;",
+        "PR" + std::string(20000, ','),
         std::string("LB\0\0\0\x03", 6),
     };
     for (const std::string& c : cases)
-        EXPECT_EQ(penwork_fuzz::RunHpglFileInput(reinterpret_cast<const uint8_t*>(c.data()),
-                                                 c.size()),
-                  0);
+        EXPECT_EQ(
+            penwork_fuzz::RunHpglFileInput(reinterpret_cast<const uint8_t*>(c.data()), c.size()),
+            0);
 }
 
 TEST(HpglReader, FuzzCorpusRuns) {

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 using namespace penwork;
@@ -204,7 +204,8 @@ TEST_F(PlotChannelsTest, NibbleAnswersStopAtTheBufferAndWaitsRunOut) {
     silent.lines.silent = true;
     char answer[100];
     EXPECT_EQ(silent.table.QueryPlotter("5", answer, sizeof answer), -7);
-    EXPECT_EQ(silent.clock.Sleeps().size(), 1u + 1000u); // the 50 ms settle, then 1000 polls of 10 ms
+    EXPECT_EQ(silent.clock.Sleeps().size(),
+              1u + 1000u); // the 50 ms settle, then 1000 polls of 10 ms
 
     ChannelRig closed;
     ASSERT_EQ(closed.table.SelectChannel(Request(kChannelParallel, 1)), 0);

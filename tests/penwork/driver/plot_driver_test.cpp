@@ -25,9 +25,12 @@ public:
 class PlotDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        driver.Usb().SetTables(ParseDeviceTables("device\t1a2b\t0001\tEdition One\t3\t1\t1\tOne\n"));
+        driver.Usb().SetTables(
+            ParseDeviceTables("device\t1a2b\t0001\tEdition One\t3\t1\t1\tOne\n"));
     }
-    int Init(int plotter, int portKind, int port) { return driver.Initialise(&plotter, &portKind, &port); }
+    int Init(int plotter, int portKind, int port) {
+        return driver.Initialise(&plotter, &portKind, &port);
+    }
     std::string Sent(const std::string& port) {
         std::string all;
         for (const std::string& job : ports.jobs[port])
@@ -68,7 +71,8 @@ TEST_F(PlotDriverTest, ALineRunsThroughTheInterpreterIntoTheJob) {
     EXPECT_EQ(sent.rfind("IN;IP0,0,4000,4000;SC0,10000,0,10000;\x1b.0;", 0), 0u) << sent;
     EXPECT_NE(sent.find(";ST8;"), std::string::npos);
     // 20 mm along x between the two points, at the plotter kind's origin.
-    EXPECT_NE(sent.find("PA1500,2000;\n\n;PDPA3500,2000;"), std::string::npos) << testing::PrintToString(sent);
+    EXPECT_NE(sent.find("PA1500,2000;\n\n;PDPA3500,2000;"), std::string::npos)
+        << testing::PrintToString(sent);
     EXPECT_NE(sent.find("PA42600,29600;"), std::string::npos);
     EXPECT_EQ(sent.substr(sent.size() - 5), ";SP0;");
 }
@@ -88,7 +92,8 @@ TEST_F(PlotDriverTest, PenSpeedAndToolSettingsAreWrittenOnlyWhenTheyChange) {
     ASSERT_EQ(driver.PreparePenOption(&option), 0);
     ASSERT_EQ(driver.EndJob(), 0);
     std::string sent = Sent("COM1:");
-    EXPECT_NE(sent.find(";\nSP0;;\nVS12.5;\n;\n_G1,12.0;\n;\nPP1;\n"), std::string::npos) << testing::PrintToString(sent);
+    EXPECT_NE(sent.find(";\nSP0;;\nVS12.5;\n;\n_G1,12.0;\n;\nPP1;\n"), std::string::npos)
+        << testing::PrintToString(sent);
     // After the job end pen 0 counts as selected; the rotation was switched off at the end.
     EXPECT_NE(sent.find("PA42600,29600;_G1,0.0;"), std::string::npos);
     EXPECT_EQ(driver.CurrentPen(), 0);
@@ -134,7 +139,8 @@ TEST_F(PlotDriverTest, FramesRunClockwiseFromTheUpperLeftCorner) {
     ASSERT_EQ(driver.Rectangle(&x, &y, &x2, &y2), 0);
     ASSERT_EQ(driver.EndJob(), 0);
     std::string sent = Sent("COM1:");
-    EXPECT_NE(sent.find(";PDPR4000,0,0,-2000,-4000,0,0,2000"), std::string::npos) << testing::PrintToString(sent);
+    EXPECT_NE(sent.find(";PDPR4000,0,0,-2000,-4000,0,0,2000"), std::string::npos)
+        << testing::PrintToString(sent);
 }
 
 TEST_F(PlotDriverTest, AJobThatCannotBeSentIsNotReportedAsEnded) {
@@ -154,8 +160,11 @@ TEST_F(PlotDriverTest, ParallelPortQueriesAndTheirConversions) {
         int result;
         const char* text;
     };
-    const Case cases[] = {{"2.07\r", 0, "G2"}, {"1.04\r", 0, "P0"}, {"0.9\r", 0, "P0"},
-                          {"1.2.3.4\r", 0, "P0"}, {"107\r", -2, ""}};
+    const Case cases[] = {{"2.07\r", 0, "G2"},
+                          {"1.04\r", 0, "P0"},
+                          {"0.9\r", 0, "P0"},
+                          {"1.2.3.4\r", 0, "P0"},
+                          {"107\r", -2, ""}};
     for (const Case& c : cases) {
         NibblePeripheral peripheral;
         peripheral.answer = c.version + std::string("G2\r");

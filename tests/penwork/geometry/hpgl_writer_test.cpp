@@ -1,6 +1,6 @@
-#include "penwork/support/decimal_text.h"
 #include "penwork/geometry/hpgl_writer.h"
 #include "penwork/geometry/plot_units.h"
+#include "penwork/support/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +185,7 @@ TEST(HpglWriter, SpeedSettings) {
         double velocity;
         int16_t speed;
     };
-    const Case cases[] = {{0.0, 1}, {0.2, 1}, {0.5, 1}, {4.0, 8}, {11.98, 24},
+    const Case cases[] = {{0.0, 1},   {0.2, 1},    {0.5, 1},   {4.0, 8},  {11.98, 24},
                           {12.5, 24}, {100.0, 24}, {-0.01, 1}, {-3.0, 24}};
     for (const Case& c : cases) {
         WriterRig rig;

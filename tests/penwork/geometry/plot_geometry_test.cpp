@@ -57,8 +57,8 @@ TEST(PlotGeometry, RoundingNeverAddsUp) {
         int32_t fine;
         int32_t units;
     };
-    const Case cases[] = {{127, 0}, {128, 1}, {383, 1}, {384, 2}, {-127, 0}, {-128, -1},
-                          {-384, -2}, {25600, 100}};
+    const Case cases[] = {{127, 0},  {128, 1},   {383, 1},   {384, 2},
+                          {-127, 0}, {-128, -1}, {-384, -2}, {25600, 100}};
     for (const Case& c : cases) {
         PlotRig r;
         r.engine.SetPenMode(3);

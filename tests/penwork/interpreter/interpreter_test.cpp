@@ -103,15 +103,24 @@ TEST(Interpreter, AccessModes) {
         bool allowed;
     };
     const Case cases[] = {
-        {kCodeB, kModeAll, true},        {kCodeB, kModeFont, true},
-        {kCodeB, kModeSetHeader, false}, {kCodeIR, kModeSetHeader, true},
-        {kCodeIR, kModeFont, false},     {kCodeNC, kModeBlockHeader, true},
-        {kCodeNC, kModeSetHeader, false}, {kCodeIK, kModeBlockHeader, true},
-        {kCodeIF, kModeFont, true},      {kCodeIF, kModeBlockHeader, false},
-        {kCodeAssign, kModeFont, true},  {kCodeAssign, kModeSetHeader, false},
-        {kCodeE, kModeSetHeader, true},  {kCodeCT, kModeFont, true},
-        {kCodeWRITE, kModeFont, true},   {kCodeIW, kModeBlockHeader, true},
-        {113, kModeAll, true},           {114, kModeAll, true},
+        {kCodeB, kModeAll, true},
+        {kCodeB, kModeFont, true},
+        {kCodeB, kModeSetHeader, false},
+        {kCodeIR, kModeSetHeader, true},
+        {kCodeIR, kModeFont, false},
+        {kCodeNC, kModeBlockHeader, true},
+        {kCodeNC, kModeSetHeader, false},
+        {kCodeIK, kModeBlockHeader, true},
+        {kCodeIF, kModeFont, true},
+        {kCodeIF, kModeBlockHeader, false},
+        {kCodeAssign, kModeFont, true},
+        {kCodeAssign, kModeSetHeader, false},
+        {kCodeE, kModeSetHeader, true},
+        {kCodeCT, kModeFont, true},
+        {kCodeWRITE, kModeFont, true},
+        {kCodeIW, kModeBlockHeader, true},
+        {113, kModeAll, true},
+        {114, kModeAll, true},
         {kCodeB, 3, false},
     };
     for (const Case& c : cases)
@@ -125,9 +134,9 @@ TEST(Interpreter, AssignmentLines) {
         const char* line;
         bool assignment;
     };
-    const Case cases[] = {{"A=1\r", true},  {"  AB1 = 2\r", true}, {"&S=\"x\"\r", true},
-                          {"TH5\r", false}, {"a=1\r", false},      {"IF A EQ 1\r", false},
-                          {"A\r", false},   {"", false}};
+    const Case cases[] = {
+        {"A=1\r", true},  {"  AB1 = 2\r", true},  {"&S=\"x\"\r", true}, {"TH5\r", false},
+        {"a=1\r", false}, {"IF A EQ 1\r", false}, {"A\r", false},       {"", false}};
     for (const Case& c : cases) {
         const char* p = c.line;
         EXPECT_EQ(Interpreter::IsAssignmentLine(p, p + strlen(p)), c.assignment) << c.line;
@@ -163,10 +172,10 @@ TEST(Interpreter, LinesRunAgainKeepTheirMeaning) {
         // A constant line runs as often as the loop.
         {"A=0\nWHILE A LT 3\nSX1.5\nA=A+1\nWEND\nE\n", "BX EQ 4.5"},
         // The height's range follows the rotation of each pass.
-        {"ERR %X\nA=0\nWHILE A LT 2\nA=A+1\nTH40\nRT90\nWEND\n%X\nB=A\nE\n", "B EQ 1 AND TH EQ 3.5"},
+        {"ERR %X\nA=0\nWHILE A LT 2\nA=A+1\nTH40\nRT90\nWEND\n%X\nB=A\nE\n",
+         "B EQ 1 AND TH EQ 3.5"},
         // The random generator is drawn from on every pass.
-        {"RND 1\nA=0\nS=0\nWHILE A LT 2\nS=S*100000+RND(32767)\nA=A+1\nWEND\nE\n",
-         "S EQ 4118467"},
+        {"RND 1\nA=0\nS=0\nWHILE A LT 2\nS=S*100000+RND(32767)\nA=A+1\nWEND\nE\n", "S EQ 4118467"},
     };
     for (const Case& c : cases) {
         InterpreterRig rig;

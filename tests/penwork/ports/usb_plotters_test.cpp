@@ -18,14 +18,13 @@ using namespace usblink::sim;
 
 namespace {
 
-const char kTables[] =
-    "# vendor\tproduct\thardware id\tkind\ttool\tmaker\tname\n"
-    "device\t1a2b\t0001\tEdition One\t3\t1\t2\tEdition One\n"
-    "device\t1a2b\t0002\tEdition Two\t-1\t0\t4\tEdition Two\n"
-    "model\tUPDATER\t0\t8\t1\n"
-    "model\tMODEL X\t5\t2\t0\n"
-    "word\tWIDE\t4\n"
-    "bad line\n";
+const char kTables[] = "# vendor\tproduct\thardware id\tkind\ttool\tmaker\tname\n"
+                       "device\t1a2b\t0001\tEdition One\t3\t1\t2\tEdition One\n"
+                       "device\t1a2b\t0002\tEdition Two\t-1\t0\t4\tEdition Two\n"
+                       "model\tUPDATER\t0\t8\t1\n"
+                       "model\tMODEL X\t5\t2\t0\n"
+                       "word\tWIDE\t4\n"
+                       "bad line\n";
 
 class ConfiguredQueues final : public printqueue::PrintQueueDirectory {
 public:
@@ -53,7 +52,8 @@ protected:
         bus.Add(device);
         return RequestPeer::Attach(*device);
     }
-    std::shared_ptr<PrinterClassPeer> AddPrinter(uint16_t product, const std::string& serial, uint8_t port) {
+    std::shared_ptr<PrinterClassPeer> AddPrinter(uint16_t product, const std::string& serial,
+                                                 uint8_t port) {
         auto device = MakePrinterClassDevice(clock, 0x1a2b, product, 1, {port}, serial);
         bus.Add(device);
         return PrinterClassPeer::Attach(*device);
@@ -168,7 +168,9 @@ TEST(PlotterListTest, LinesAreFormattedAndFiltered) {
         {77, -1, -1, "", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ListPlotters(SampleList(), c.type, c.tool, c.maker, buffer, sizeof buffer), c.count) << c.type;
+        EXPECT_EQ(ListPlotters(SampleList(), c.type, c.tool, c.maker, buffer, sizeof buffer),
+                  c.count)
+            << c.type;
         EXPECT_STREQ(buffer, c.text) << c.type;
     }
 }
@@ -182,7 +184,8 @@ TEST(PlotterListTest, ATooSmallBufferAsksForTheWholeLength) {
     EXPECT_EQ(need, -80);
     EXPECT_STREQ(buffer, "");
     char exact[80];
-    EXPECT_EQ(ListPlotters(list, -1, -1, -1, exact, sizeof exact), -80); // no room for the terminator
+    EXPECT_EQ(ListPlotters(list, -1, -1, -1, exact, sizeof exact),
+              -80); // no room for the terminator
     char room[81];
     EXPECT_EQ(ListPlotters(list, -1, -1, -1, room, sizeof room), 2);
 }

@@ -15,10 +15,19 @@ TEST(MessageTexts, TextsByteForByte) {
         {0, MessageLanguage::English, "- IT'S ALL RIGHT  -"},
         {3, MessageLanguage::German, "- WEITER MIT RUN - "},
         {258, MessageLanguage::German, "- SYNTAXFEHLER -"},
-        {291, MessageLanguage::German, "- UNG\x9A" "LTIG -"},
-        {770, MessageLanguage::German, "- BITTE START/CHECK DR\x9A" "CKEN -"},
-        {1283, MessageLanguage::German, "AUFR\x9A" "STEN NICHT M\x99" "GLICH!"},
-        {788, MessageLanguage::German, "BEST\x8E" "TIGEN EIN"},
+        {291, MessageLanguage::German,
+         "- UNG\x9A"
+         "LTIG -"},
+        {770, MessageLanguage::German,
+         "- BITTE START/CHECK DR\x9A"
+         "CKEN -"},
+        {1283, MessageLanguage::German,
+         "AUFR\x9A"
+         "STEN NICHT M\x99"
+         "GLICH!"},
+        {788, MessageLanguage::German,
+         "BEST\x8E"
+         "TIGEN EIN"},
         {692, MessageLanguage::English, "- MEMORY IS OK! - "},
         {0x7FFF, MessageLanguage::German, "--NOCH ZU DEFINIEREN--"},
         {9999, MessageLanguage::German, "- FEHLER -"},
@@ -26,7 +35,9 @@ TEST(MessageTexts, TextsByteForByte) {
         {0x1001, MessageLanguage::German, "D"},
         {0x1001, MessageLanguage::English, "E"},
         {0x1079, MessageLanguage::German, "IN ARBEIT"},
-        {0x1078, MessageLanguage::German, "  ANWENDERSPEICHER \x9A" "BERSCHREIBEN?     "},
+        {0x1078, MessageLanguage::German,
+         "  ANWENDERSPEICHER \x9A"
+         "BERSCHREIBEN?     "},
         {0x1000 + 135, MessageLanguage::English, " BLOCK  AND MEMORY NOT IDENTICAL !! "},
     };
     for (const Case& c : cases) {

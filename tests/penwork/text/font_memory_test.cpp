@@ -129,10 +129,10 @@ TEST(FontMemory, DamagedImagesAreRefused) {
     cases.push_back({"short name", FontImageBuilder().Put(0, "NC0\r00ABSHORT\rE\r")});
     cases.push_back({"bad block type", FontImageBuilder().Put(0, "NC0\r05ABELEVENCHARS\rE\r")});
     cases.push_back({"empty image", FontImageBuilder()});
-    cases.push_back({"next block without header",
-                     FontImageBuilder().Block(0, 5, 0, "FIRST-BLOCK", "E\n")});
+    cases.push_back(
+        {"next block without header", FontImageBuilder().Block(0, 5, 0, "FIRST-BLOCK", "E\n")});
     cases.push_back({"header program without E",
-                     FontImageBuilder().Block(15, 0, 0, "LAST-BLOCK1", "IN1").Put(0, "NC0")}); 
+                     FontImageBuilder().Block(15, 0, 0, "LAST-BLOCK1", "IN1").Put(0, "NC0")});
     for (Case& c : cases) {
         InterpreterRig rig;
         rig.interpreter.memory.Load(c.image.Image());
@@ -268,8 +268,10 @@ TEST(FontMemory, FuzzCorpusRuns) {
     for (const char* name : {"standard_font", "subprograms", "folder_program", "loops"}) {
         std::ifstream in(dir + "/" + name, std::ios::binary);
         ASSERT_TRUE(in) << name;
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        penwork_fuzz::RunFontProgramInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        penwork_fuzz::RunFontProgramInput(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                          bytes.size());
         ++files;
     }
     EXPECT_EQ(files, 4);

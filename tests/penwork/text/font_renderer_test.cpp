@@ -1,5 +1,5 @@
-#include "penwork/text/font_renderer.h"
 #include "penwork/support/library_folder.h"
+#include "penwork/text/font_renderer.h"
 
 #include "font_image_builder.h"
 #include "hpgl_trace.h"
@@ -125,9 +125,10 @@ TEST(FontRenderer, PreparedTextsSwitchFontsByTheCharacterMap) {
     } cases[] = {
         {"a=b", "a\rCT42\rT/=\rCT01\rT/b"},
         {"x=", "x\rCT42\rT/=\rCT01\r"},
-        {"[a]~", "\x10" "a\x12\x05"},
-        {"2*3", "2*3"},                      // 254 keeps Block_Light's own code
-        {"ab\rPU\rDEL A\r", "abPUDEL A"},    // no text ends the command line
+        {"[a]~", "\x10"
+                 "a\x12\x05"},
+        {"2*3", "2*3"},                   // 254 keeps Block_Light's own code
+        {"ab\rPU\rDEL A\r", "abPUDEL A"}, // no text ends the command line
         {"a\x01\x7F\tb", "ab"},
     };
     for (const Case& c : cases) {
@@ -206,7 +207,7 @@ TEST(FontRenderer, GlyphsNestAtMostSixLevels) {
     EXPECT_EQ(rig.renderer.DrawGlyph('N', 0), 0);
     EXPECT_EQ(rig.renderer.DrawGlyph('R', 0), kStatusNestedTooDeep);
     EXPECT_EQ(rig.renderer.DrawGlyph('R', 0), kStatusNestedTooDeep); // the level count recovers
-    EXPECT_EQ(rig.renderer.DrawGlyph('Q', 0), kStatusNotPrintable); // no program
+    EXPECT_EQ(rig.renderer.DrawGlyph('Q', 0), kStatusNotPrintable);  // no program
     ExecutionContext context;
     EXPECT_EQ(rig.renderer.DrawChar(context, 0), kStatusForbidden);
 }
@@ -263,7 +264,10 @@ TEST(FontRenderer, TabStops) {
     r.TabStop(4, -1);
     r.TabStop(1, 5.0);
     r.TabStop(1, 12.0);
-    ASSERT_EQ(rig.Run("CP1\nT/A\x07" "A\x07" "A\nE\n"), 0);
+    ASSERT_EQ(rig.Run("CP1\nT/A\x07"
+                      "A\x07"
+                      "A\nE\n"),
+              0);
     EXPECT_NEAR(rig.engine.GetPosition().x, (12 + 0.7) * 25600, 2);
 }
 
@@ -272,20 +276,38 @@ TEST(FontRenderer, EscapeSequencesWhenControlCharactersAreAllowed) {
     rig.interpreter.memory.Load(BoxFont().Image());
     ASSERT_EQ(rig.interpreter.InitInterpreter(), 0);
     // Without control characters the codes are glyph codes (none here: not printable).
-    EXPECT_EQ(rig.Run("T/\x1A" "100\nE\n"), kStatusNotPrintable);
+    EXPECT_EQ(rig.Run("T/\x1A"
+                      "100\nE\n"),
+              kStatusNotPrintable);
     struct Case {
         std::string text;
         int status;
         double x, y; // mm where the cursor ends
     } cases[] = {
-        {"\x1A" "100", 0, 10, 0},     // a 10 mm line along the text
-        {"\xBA" "050", 0, 5, 0},      // a move along
-        {"\xBC" "050", 0, -5, 0},     // and back
-        {"\xA9" "020", 0, 0, 2},      // up across the line
-        {"\xAC" "020", 0, 0, -2},     // down
-        {"\x15" "A040", 0, 0, 0},     // circle and cross about the point, position kept
-        {"\x15" "cc040", kStatusBadEscape, 0, 0},
-        {"\x1A" "1x", kStatusBadEscape, 0, 0},
+        {"\x1A"
+         "100",
+         0, 10, 0}, // a 10 mm line along the text
+        {"\xBA"
+         "050",
+         0, 5, 0}, // a move along
+        {"\xBC"
+         "050",
+         0, -5, 0}, // and back
+        {"\xA9"
+         "020",
+         0, 0, 2}, // up across the line
+        {"\xAC"
+         "020",
+         0, 0, -2}, // down
+        {"\x15"
+         "A040",
+         0, 0, 0}, // circle and cross about the point, position kept
+        {"\x15"
+         "cc040",
+         kStatusBadEscape, 0, 0},
+        {"\x1A"
+         "1x",
+         kStatusBadEscape, 0, 0},
     };
     for (const Case& c : cases) {
         RendererRig r;
@@ -300,7 +322,9 @@ TEST(FontRenderer, EscapeSequencesWhenControlCharactersAreAllowed) {
     r.interpreter.memory.Load(BoxFont().Image());
     ASSERT_EQ(r.interpreter.InitInterpreter(), 0);
     r.Take();
-    ASSERT_EQ(r.Run("CP1\nT/\x1A" "100\nE\n"), 0);
+    ASSERT_EQ(r.Run("CP1\nT/\x1A"
+                    "100\nE\n"),
+              0);
     r.engine.FlushPlot();
     bool line = false;
     for (const HpglStroke& s : TraceHpgl(r.Take()).strokes)
@@ -458,9 +482,13 @@ TEST(FontRenderer, ReducedModeBracketsShiftTheBaseline) {
     }
     // Reduced characters draw on the shifted baseline; the end restores the height.
     BoxRig rig;
-    ASSERT_EQ(rig.Run("CP1\nT/\x13\xA9" "A\x13\nE\n"), 0);
+    ASSERT_EQ(rig.Run("CP1\nT/\x13\xA9"
+                      "A\x13\nE\n"),
+              0);
     EXPECT_NEAR(rig.interpreter.text.height, 3.5, 1e-9);
-    EXPECT_EQ(rig.Run("CP1\nT/\x13\xA9" "A\nE\n"), 0);
+    EXPECT_EQ(rig.Run("CP1\nT/\x13\xA9"
+                      "A\nE\n"),
+              0);
     EXPECT_NEAR(rig.engine.GetPosition().x, 2 * 0.245 * 25600, 2);
     EXPECT_NEAR(rig.engine.GetPosition().y, 0.8571 * 2.45 * 25600, 2);
 }
@@ -473,11 +501,9 @@ TEST(FontRenderer, CharacterSixCentresTheCursorInTheWindow) {
         double from[2];
         double to[2];
     } cases[] = {
-        {0, {10, 20}, {50, 20}},
-        {90, {10, 20}, {10, 25}},
-        {180, {10, 20}, {50, 20}},
-        {45, {10, 20}, {20, 30}},
-        {0, {10, 60}, {10, 60}}, // the line misses the window: the cursor stays
+        {0, {10, 20}, {50, 20}},  {90, {10, 20}, {10, 25}}, {180, {10, 20}, {50, 20}},
+        {45, {10, 20}, {20, 30}}, {0, {10, 60}, {10, 60}}, // the line misses the window: the cursor
+                                                           // stays
     };
     for (const Case& c : cases) {
         BoxRig rig;

@@ -40,9 +40,9 @@ TEST(TextLength, FrameMeasurement) {
         const char* text;
         int micrometres;
     } cases[] = {
-        {"A", 1000},     // the box of the glyph's strokes
-        {"AA", 3000},    // second box ends at 2 + 1 mm
-        {"A ", 3000},    // a trailing blank counts its advance less the trailing spacing (2)
+        {"A", 1000},  // the box of the glyph's strokes
+        {"AA", 3000}, // second box ends at 2 + 1 mm
+        {"A ", 3000}, // a trailing blank counts its advance less the trailing spacing (2)
         {" A", 4000},
     };
     for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST(TextLength, BearingMeasurement) {
     b.divisor = 10;
     b.left.assign(256, 0);
     b.right.assign(256, 0);
-    b.left['A'] = 5;  // 0.5 units
+    b.left['A'] = 5;   // 0.5 units
     b.right['A'] = 10; // 1 unit
     const PlotPoint before = rig.engine.GetPosition();
     EXPECT_EQ(rig.length.MeasureWithBearings("", b), 0);
@@ -96,7 +96,8 @@ TEST(TextLength, PrintableRangeSkipsCommandParts) {
     EXPECT_EQ(TextLength::FindPrintableRange("ab"), R(0, 1));
     EXPECT_EQ(TextLength::FindPrintableRange("a\rCT42\rT/=\rCT01\rT/b"), R(0, 18));
     EXPECT_EQ(TextLength::FindPrintableRange("\rCT42\rT/="), R(8, 8));
-    EXPECT_EQ(TextLength::FindPrintableRange(""), R(std::string_view::npos, std::string_view::npos));
+    EXPECT_EQ(TextLength::FindPrintableRange(""),
+              R(std::string_view::npos, std::string_view::npos));
     EXPECT_EQ(TextLength::FindPrintableRange("x\rCT01\r"), R(0, 0));
     std::vector<uint16_t> glyphs{1, 2};
     EXPECT_EQ(TextLength::QueryGlyphOrder("abc", glyphs), 0);

@@ -139,8 +139,7 @@ TEST(BuiltInFont, EveryCodeButTheSpacesAndControlCodesHasInk) {
     std::string wrong;
     for (int i = 0; i < font->GetCharacterCount(); ++i) {
         const TDVecCharacter* ch = font->GetCharacter(i);
-        if (ch->GetGlyph()->IsEmpty() != IsBlankCode(ch->GetCode()))
-        {
+        if (ch->GetGlyph()->IsEmpty() != IsBlankCode(ch->GetCode())) {
             char name[16];
             std::snprintf(name, sizeof name, " U+%04X", unsigned(ch->GetCode()));
             wrong += name;

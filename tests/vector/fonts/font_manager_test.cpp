@@ -245,8 +245,9 @@ TEST_F(FontManagerTest, LookupsCompareWithTheNameAsTheFontStoresIt) {
         const char* name;
         const char* stored;
     };
-    for (const Case& c : {Case{"", ""}, Case{"T", "T"}, Case{"TT", "TT:"}, Case{"tt?Arial", "TT:Arial"},
-                          Case{"Velk Script Standard Edition and more", "Velk Script Standard Edition an"}})
+    for (const Case& c :
+         {Case{"", ""}, Case{"T", "T"}, Case{"TT", "TT:"}, Case{"tt?Arial", "TT:Arial"},
+          Case{"Velk Script Standard Edition and more", "Velk Script Standard Edition an"}})
         EXPECT_EQ(TDFontManager::StoredFontName(c.name), c.stored) << c.name;
     EXPECT_EQ(TDFontManager::StoredFontName(nullptr), "");
 }

@@ -21,9 +21,18 @@ TEST(GeometryHelpers, RoundToIntRoundsHalvesUpwardsAndClamps) {
         int32_t expected;
     };
     const Case cases[] = {
-        {2.5, 3},   {-2.5, -2}, {-2.4, -2}, {-2.6, -3},         {2.49, 2},
-        {0.0, 0},   {-0.5, 0},  {1e10, 2147483647},              {-1e10, -2147483647 - 1},
-        {2147483646.7, 2147483647}, {2147483647.0, 2147483647}, {NAN, 0},
+        {2.5, 3},
+        {-2.5, -2},
+        {-2.4, -2},
+        {-2.6, -3},
+        {2.49, 2},
+        {0.0, 0},
+        {-0.5, 0},
+        {1e10, 2147483647},
+        {-1e10, -2147483647 - 1},
+        {2147483646.7, 2147483647},
+        {2147483647.0, 2147483647},
+        {NAN, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
@@ -36,11 +45,8 @@ TEST(GeometryHelpers, IsNearlyEqualComparesToTheDecimals) {
     };
     const Case cases[] = {
         {0, 0.00001, false}, // exactly one value is 0
-        {0, 0, true},
-        {1.00001, 1.00002, true},
-        {-1, 1, false},
-        {1.0, 1.0002, false},
-        {-2.00001, -2.00002, true},
+        {0, 0, true},         {1.00001, 1.00002, true},   {-1, 1, false},
+        {1.0, 1.0002, false}, {-2.00001, -2.00002, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsNearlyEqual(c.a, c.b, 4), c.equal) << c.a << " " << c.b;
@@ -55,10 +61,11 @@ TEST(GeometryHelpers, OutcodesOfTheNineRegions) {
         uint8_t code;
     };
     const Case cases[] = {
-        {{5, 20}, kOutcodeLeft}, {{115, 70}, kOutcodeRight}, {{10, 20}, kOutcodeInside},
-        {{110, 70}, kOutcodeInside}, {{50, 19}, kOutcodeAbove}, {{111, 19}, kOutcodeAboveRight},
-        {{111, 71}, kOutcodeBelowRight}, {{50, 71}, kOutcodeBelow}, {{9, 71}, kOutcodeBelowLeft},
-        {{9, 19}, kOutcodeAboveLeft},
+        {{5, 20}, kOutcodeLeft},         {{115, 70}, kOutcodeRight},
+        {{10, 20}, kOutcodeInside},      {{110, 70}, kOutcodeInside},
+        {{50, 19}, kOutcodeAbove},       {{111, 19}, kOutcodeAboveRight},
+        {{111, 71}, kOutcodeBelowRight}, {{50, 71}, kOutcodeBelow},
+        {{9, 71}, kOutcodeBelowLeft},    {{9, 19}, kOutcodeAboveLeft},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetOutcodeInRect(&kRect, &c.p), c.code) << c.p.x << "," << c.p.y;
@@ -243,9 +250,9 @@ TEST(GeometryHelpers, EllipseAndCircleConstructions) {
     EXPECT_EQ(c2.Radius, 5.0);
 
     TDMatCircle out{7, 7, 7};
-    EXPECT_FALSE(CircleFromThreePoints(0, 0, 10, 0, 5, 5, &out));   // y1 = y2
-    EXPECT_FALSE(CircleFromThreePoints(0, 0, 3, 1, 6, 1.5, &out));   // |y1 - y2| <= 1
-    EXPECT_FALSE(CircleFromThreePoints(0, 0, 4, 4, 8, 8, &out));     // collinear
+    EXPECT_FALSE(CircleFromThreePoints(0, 0, 10, 0, 5, 5, &out));  // y1 = y2
+    EXPECT_FALSE(CircleFromThreePoints(0, 0, 3, 1, 6, 1.5, &out)); // |y1 - y2| <= 1
+    EXPECT_FALSE(CircleFromThreePoints(0, 0, 4, 4, 8, 8, &out));   // collinear
     EXPECT_EQ(out.Radius, 7.0);
     ASSERT_TRUE(CircleFromThreePoints(0, 10, 10, 0, 0, -10, &out));
     EXPECT_NEAR(out.X, 0.0, 1e-12);
@@ -262,15 +269,54 @@ TEST(GeometryHelpers, EllipseOutlineGoldenPoints) {
         std::vector<POINT> expected;
     };
     const Case cases[] = {
-        {2, 3, 0, 0,
-         {{0, 3}, {1, 3}, {2, 0}, {2, 0}, {1, -3}, {0, -3}, {0, -3}, {-1, -3}, {-2, 0}, {-2, 0},
-          {-1, 3}, {0, 3}}},
-        {2, 3, 100.7, -50.7,
-         {{100, -47}, {101, -47}, {102, -50}, {102, -50}, {101, -53}, {100, -53}, {100, -53},
-          {99, -53}, {98, -50}, {98, -50}, {99, -47}, {100, -47}}},
-        {3, 2, 0, 0,
-         {{-3, 0}, {-3, 1}, {0, 2}, {0, 2}, {3, 1}, {3, 0}, {3, 0}, {3, -1}, {0, -2}, {0, -2},
-          {-3, -1}, {-3, 0}}},
+        {2,
+         3,
+         0,
+         0,
+         {{0, 3},
+          {1, 3},
+          {2, 0},
+          {2, 0},
+          {1, -3},
+          {0, -3},
+          {0, -3},
+          {-1, -3},
+          {-2, 0},
+          {-2, 0},
+          {-1, 3},
+          {0, 3}}},
+        {2,
+         3,
+         100.7,
+         -50.7,
+         {{100, -47},
+          {101, -47},
+          {102, -50},
+          {102, -50},
+          {101, -53},
+          {100, -53},
+          {100, -53},
+          {99, -53},
+          {98, -50},
+          {98, -50},
+          {99, -47},
+          {100, -47}}},
+        {3,
+         2,
+         0,
+         0,
+         {{-3, 0},
+          {-3, 1},
+          {0, 2},
+          {0, 2},
+          {3, 1},
+          {3, 0},
+          {3, 0},
+          {3, -1},
+          {0, -2},
+          {0, -2},
+          {-3, -1},
+          {-3, 0}}},
     };
     for (const Case& c : cases) {
         TDMatEllipse e;
@@ -297,7 +343,8 @@ TEST(GeometryHelpers, BezierSamplingUsesExactBinomials) {
     EXPECT_EQ(values[20], 1.0);
 
     TDObjArray<TDMatPoint> controls;
-    for (TDMatPoint p : {TDMatPoint(0, 0), TDMatPoint(10, 20), TDMatPoint(20, 20), TDMatPoint(30, 0)})
+    for (TDMatPoint p :
+         {TDMatPoint(0, 0), TDMatPoint(10, 20), TDMatPoint(20, 20), TDMatPoint(30, 0)})
         controls.Add(p);
     TDObjArray<TDMatPoint> out;
     SampleBezier(&controls, 20, &out);
@@ -329,8 +376,9 @@ TEST(GeometryHelpers, NodeSquareHitsAlongBothDiagonals) {
         bool hit;
     };
     const Case cases[] = {
-        {100, 100, 0, true},  {103, 103, 0, true},  {103, 97, 0, true}, {103, 100, 0, false},
-        {103, 100, 2, false}, {103, 100, 3, true}, {106, 106, 4, false}, {106, 106, 5, true},  {108, 108, 4, false}, {100, 106, 2, false},
+        {100, 100, 0, true},  {103, 103, 0, true},  {103, 97, 0, true},   {103, 100, 0, false},
+        {103, 100, 2, false}, {103, 100, 3, true},  {106, 106, 4, false}, {106, 106, 5, true},
+        {108, 108, 4, false}, {100, 106, 2, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitNodeSquare(100, 100, 3, c.px, c.py, c.tolerance), c.hit)
@@ -338,8 +386,8 @@ TEST(GeometryHelpers, NodeSquareHitsAlongBothDiagonals) {
 }
 
 TEST(GeometryHelpers, SegmentRuleAndAlignment) {
-    EXPECT_TRUE(HitSegmentRule(50, 3, 3, 0, 0, 100, 0));   // horizontal: the widened box
-    EXPECT_TRUE(HitSegmentRule(103, 0, 3, 0, 0, 100, 0));  // beyond the end by the tolerance
+    EXPECT_TRUE(HitSegmentRule(50, 3, 3, 0, 0, 100, 0));  // horizontal: the widened box
+    EXPECT_TRUE(HitSegmentRule(103, 0, 3, 0, 0, 100, 0)); // beyond the end by the tolerance
     EXPECT_FALSE(HitSegmentRule(104, 0, 3, 0, 0, 100, 0));
     EXPECT_TRUE(HitSegmentRule(50, 53, 3, 0, 0, 100, 100)); // 2.1 px from the diagonal
     EXPECT_FALSE(HitSegmentRule(50, 56, 3, 0, 0, 100, 100));

@@ -18,10 +18,10 @@ TEST(GeometryTypes, LineAnglesFollowTheNearlyEqualRules) {
         double angle;
     };
     const Case cases[] = {
-        {{5, 0}, {0, 0}, 0.0},             // leftwards is 0, not 180
+        {{5, 0}, {0, 0}, 0.0}, // leftwards is 0, not 180
         {{0, 0}, {0, -3}, -90.0},
         {{0, 0}, {0, 3}, 90.0},
-        {{1, 1}, {1.00001, 3}, 90.0},      // x nearly equal
+        {{1, 1}, {1.00001, 3}, 90.0},       // x nearly equal
         {{0, 0}, {0.00001, 0.00001}, 45.0}, // an exact 0 is never nearly equal
         {{0, 0}, {-1, -1}, -135.0},
         {{2, 2}, {2, 2}, 0.0},
@@ -32,8 +32,7 @@ TEST(GeometryTypes, LineAnglesFollowTheNearlyEqualRules) {
 }
 
 TEST(GeometryTypes, LineEquationKinds) {
-    const TDMatLineEquation point =
-        TDMatLine({1.00001, 2.00001}, {1.00002, 2.00002}).GetEquation();
+    const TDMatLineEquation point = TDMatLine({1.00001, 2.00001}, {1.00002, 2.00002}).GetEquation();
     EXPECT_EQ(point.GetKind(), kLineDegenerate);
     EXPECT_EQ(point.P2.X, 1.00002);
 
@@ -192,10 +191,9 @@ TEST(PointArrays, CountsBeyondTheBytesLeftFailTheReader) {
         int countAfter;
     };
     const Case cases[] = {
-        {0x7FFFFFFF, 1, true, 0}, // must neither allocate 32 GB nor loop
-        {3, 2, true, 0},          // one point short
-        {0, 0, false, 0},
-        {-4, 0, false, 0},        // nothing more is read
+        {0x7FFFFFFF, 1, true, 0},                    // must neither allocate 32 GB nor loop
+        {3, 2, true, 0},                             // one point short
+        {0, 0, false, 0},         {-4, 0, false, 0}, // nothing more is read
         {2, 2, false, 2},
     };
     for (const Case& c : cases) {
@@ -276,8 +274,8 @@ TEST(PointArrays, ContourPointKindIsReadByNameInAnyCase) {
          false, 0},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string("<R><X>99</X><ContourPoints>") + c.xml +
-                                 "</ContourPoints></R>";
+        const std::string text =
+            std::string("<R><X>99</X><ContourPoints>") + c.xml + "</ContourPoints></R>";
         tinyxml2::XMLDocument document;
         ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
         TDXmlReader reader(nullptr, &document, nullptr);

@@ -45,8 +45,8 @@ TEST(NameTables, NameToValueIgnoresAsciiCase) {
         int8_t expected;
     };
     const Case models[] = {
-        {"Default-Plotter", 0}, {"Roland-DXY-1150", 0}, {"qp770-a3", 14}, {"ISEL-EP-1090", 11},
-        {"Unknown", 99},        {nullptr, 99},
+        {"Default-Plotter", 0}, {"Roland-DXY-1150", 0}, {"qp770-a3", 14},
+        {"ISEL-EP-1090", 11},   {"Unknown", 99},        {nullptr, 99},
     };
     for (const Case& c : models)
         EXPECT_EQ(FindDeviceModel(c.name, 99), c.expected) << (c.name ? c.name : "null");

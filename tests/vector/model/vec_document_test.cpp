@@ -4,12 +4,12 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/persistence/not_implemented.h"
 #include "vector/geometry/output_device.h"
-#include "vector/shapes/vec_bezier_curve.h"
 #include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_group.h"
 #include "vector/model/vec_model.h"
 #include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_bezier_curve.h"
 
 #include "foundation/system/last_error_stack.h"
 #include "vector/geometry/name_tables.h"
@@ -258,13 +258,12 @@ TEST(VecDocument, ClipDataIsBinaryOnly) {
     std::vector<uint8_t> bytes;
     Put<int32_t>(bytes, 1);
     Put<uint32_t>(bytes, MakeClassTag("zzzz"));
-    EXPECT_EQ(test_support::ReadTagged<TDVecClipData>(
-                  [&] {
-                      std::vector<uint8_t> tagged;
-                      Put<uint32_t>(tagged, TDVecClipData::kClassTag);
-                      tagged.insert(tagged.end(), bytes.begin(), bytes.end());
-                      return tagged;
-                  }()),
+    EXPECT_EQ(test_support::ReadTagged<TDVecClipData>([&] {
+                  std::vector<uint8_t> tagged;
+                  Put<uint32_t>(tagged, TDVecClipData::kClassTag);
+                  tagged.insert(tagged.end(), bytes.begin(), bytes.end());
+                  return tagged;
+              }()),
               nullptr);
     TDVecClipData::Delete(nullptr);
 }

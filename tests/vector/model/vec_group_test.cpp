@@ -1,8 +1,8 @@
 #include "recording_engine.h"
 #include "vector_test_support.h"
 
-#include "vector/shapes/vec_ellipse.h"
 #include "vector/model/vec_group.h"
+#include "vector/shapes/vec_ellipse.h"
 #include "vector/shapes/vec_line.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +68,10 @@ TEST(VecGroup, MoveAndDraw) {
     RecordingEngine engine;
     group->Draw(&engine, false);
     const std::vector<std::string> expected = {
-        "SetColor 0x000000", "DrawLine 3 4 13 4 xor=0 glyph=0 width=0",
-        "SetColor 0x0000FF", "DrawLine 3 14 13 14 xor=0 glyph=0 width=0",
+        "SetColor 0x000000",
+        "DrawLine 3 4 13 4 xor=0 glyph=0 width=0",
+        "SetColor 0x0000FF",
+        "DrawLine 3 14 13 14 xor=0 glyph=0 width=0",
     };
     EXPECT_EQ(engine.calls, expected);
     // Drawn again after a change, the placed members follow.
@@ -252,8 +254,7 @@ TEST(VecGroup, NestingIsCapped) {
     EXPECT_NE(test_support::ReadXml<TDVecGroup>(NestedXml(TDVecGroup::kMaxNesting)), nullptr);
     EXPECT_THROW(test_support::ReadXml<TDVecGroup>(NestedXml(TDVecGroup::kMaxNesting + 1)),
                  TDDamagedGroupNesting);
-    EXPECT_NE(test_support::ReadTagged<TDVecGroup>(NestedBinary(TDVecGroup::kMaxNesting)),
-              nullptr);
+    EXPECT_NE(test_support::ReadTagged<TDVecGroup>(NestedBinary(TDVecGroup::kMaxNesting)), nullptr);
     EXPECT_EQ(test_support::ReadTagged<TDVecGroup>(NestedBinary(TDVecGroup::kMaxNesting + 1)),
               nullptr);
     // A crafted file far deeper than any drawing must not overflow the stack.

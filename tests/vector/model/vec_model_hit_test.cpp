@@ -5,10 +5,10 @@
 #include "vector_test_support.h"
 
 #include "foundation/documents/undo_redo_buffer.h"
-#include "vector/shapes/vec_ellipse.h"
-#include "vector/shapes/vec_line.h"
 #include "vector/model/vec_model.h"
 #include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_ellipse.h"
+#include "vector/shapes/vec_line.h"
 #include "vector/shapes/vec_polygon.h"
 
 #include <functional>

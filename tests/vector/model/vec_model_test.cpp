@@ -1,11 +1,11 @@
 #include "recording_engine.h"
 #include "vector_test_support.h"
 
-#include "vector/shapes/vec_bspline.h"
 #include "vector/model/vec_group.h"
-#include "vector/shapes/vec_line.h"
 #include "vector/model/vec_model.h"
 #include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_bspline.h"
+#include "vector/shapes/vec_line.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -277,25 +277,58 @@ TEST(VecModel, NotificationSequences) {
         const char* log;
     };
     const Case cases[] = {
-        {"add a selected object", [](TDVecModel& m) {
+        {"add a selected object",
+         [](TDVecModel& m) {
              TDVecLine* line = NewLine(0, 0, 1, 1);
              line->SetSelected(true);
              m.AddObject(line);
-         }, "SA"},
+         },
+         "SA"},
         {"add an unselected object", [](TDVecModel& m) { m.AddObject(NewLine(0, 0, 1, 1)); }, "A"},
-        {"group", [](TDVecModel& m) { m.SelectAll(); m.GroupSelected(); }, "SMS"},
-        {"group and ungroup", [](TDVecModel& m) {
+        {"group",
+         [](TDVecModel& m) {
+             m.SelectAll();
+             m.GroupSelected();
+         },
+         "SMS"},
+        {"group and ungroup",
+         [](TDVecModel& m) {
              m.SelectAll();
              m.GroupSelected();
              m.UngroupSelected();
-         }, "SMSMS"},
-        {"delete", [](TDVecModel& m) { m.SelectOnly(0); m.DeleteSelected(); }, "SDS"},
-        {"delete a selected slot", [](TDVecModel& m) { m.SelectOnly(1); m.DeleteObject(1); }, "SS"},
-        {"pack", [](TDVecModel& m) { m.DeleteObject(0); m.Pack(); }, "D"},
-        {"move through the objects", [](TDVecModel& m) { m.SelectAll(); m.MoveSelected(1, 1); },
+         },
+         "SMSMS"},
+        {"delete",
+         [](TDVecModel& m) {
+             m.SelectOnly(0);
+             m.DeleteSelected();
+         },
+         "SDS"},
+        {"delete a selected slot",
+         [](TDVecModel& m) {
+             m.SelectOnly(1);
+             m.DeleteObject(1);
+         },
+         "SS"},
+        {"pack",
+         [](TDVecModel& m) {
+             m.DeleteObject(0);
+             m.Pack();
+         },
+         "D"},
+        {"move through the objects",
+         [](TDVecModel& m) {
+             m.SelectAll();
+             m.MoveSelected(1, 1);
+         },
          "SMMM"},
         {"an object's own change", [](TDVecModel& m) { m.GetObject(2)->NotifyChanged(); }, "M"},
-        {"nothing to select", [](TDVecModel& m) { m.SelectOnly(-1); m.DeselectAll(); }, ""},
+        {"nothing to select",
+         [](TDVecModel& m) {
+             m.SelectOnly(-1);
+             m.DeselectAll();
+         },
+         ""},
     };
     for (const Case& c : cases) {
         TDVecModel model;

@@ -8,9 +8,9 @@
 #include "foundation/persistence/xml_reader.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 #include <memory>
 #include <string>
+#include <tinyxml2.h>
 #include <vector>
 
 namespace {

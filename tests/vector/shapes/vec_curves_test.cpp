@@ -62,11 +62,8 @@ TEST(VecBSpline, TooFewPointsDrawOnlyControls) {
     spline.SetShowControls(true);
     spline.Draw(&engine, false);
     const std::vector<std::string> expected = {
-        "SetColor 0x000000",
-        "DrawXorPolyline (0,0)(10,0)",
-        "DrawPolyline  xor=0",
-        "Node 0 0 kind=5 locked=0",
-        "Node 10 0 kind=5 locked=0",
+        "SetColor 0x000000",        "DrawXorPolyline (0,0)(10,0)", "DrawPolyline  xor=0",
+        "Node 0 0 kind=5 locked=0", "Node 10 0 kind=5 locked=0",
     };
     EXPECT_EQ(engine.calls, expected);
     TDMatVarPointArrayList* list = nullptr;
@@ -234,8 +231,7 @@ TEST(VecBSpline, ResizeThatWouldOverflowBeeps) {
 }
 
 TEST(VecBezierCurve, CurveExamples) {
-    TDVecBezierCurve curve =
-        MakeCurve<TDVecBezierCurve>({{0, 0}, {10, 20}, {20, 20}, {30, 0}});
+    TDVecBezierCurve curve = MakeCurve<TDVecBezierCurve>({{0, 0}, {10, 20}, {20, 20}, {30, 0}});
     curve.CalculateCurve();
     const TDMatPointArray& p = curve.GetCurvePoints();
     ASSERT_EQ(p.GetCount(), 21);
@@ -324,8 +320,8 @@ TEST(VecBezierCurve, DrawAndTransforms) {
     curve.SetShowControls(true);
     curve.SetLockResize(true);
     curve.Draw(&engine, true); // no control marks in XOR mode
-    EXPECT_EQ(engine.calls,
-              (std::vector<std::string>{"SetColor 0x000000", "DrawPolyline (0,0)(5,0)(10,0) xor=1"}));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"SetColor 0x000000",
+                                                      "DrawPolyline (0,0)(5,0)(10,0) xor=1"}));
     curve.Move(1, 1);
     EXPECT_EQ(curve.GetCurvePoints().GetItem(1)->X, 6.0);
     curve.TranslateToOrigin(1, 1);

@@ -42,9 +42,8 @@ TEST(VecEllipse, RotationAndUpdateNormaliseAngleAndAxes) {
         double rx, ry, after;
     };
     const Case cases[] = {
-        {90, 5, 10, 0}, {450, 5, 10, 0}, {-270, 5, 10, 0}, {180, 10, 5, 180}, {720, 10, 5, 360},
-        {-1090, 10, 5, -10},
-        {30, 10, 5, 30},
+        {90, 5, 10, 0},    {450, 5, 10, 0},     {-270, 5, 10, 0}, {180, 10, 5, 180},
+        {720, 10, 5, 360}, {-1090, 10, 5, -10}, {30, 10, 5, 30},
     };
     for (const Case& c : cases) {
         TDVecEllipse e = MakeEllipse(0, 0, 10, 5, c.angle);
@@ -91,9 +90,9 @@ TEST(VecEllipse, MoveNodeOfAnAxisParallelEllipse) {
         double rx, ry;
     };
     const Case cases[] = {
-        {4, 3, 4, false, 13, 9},  {0, 12, 0, false, 2, 5},   {3, 10, 0, true, 20, 10},
-        {1, 0, 2, false, 10, 3},  {7, 4, 0, false, 6, 5},    {8, 4, 4, false, 10, 5},
-        {5, 0, 5, true, 20, 10},  {2, 10, -5, true, 20, 10}, {6, -2, 0, false, 12, 5},
+        {4, 3, 4, false, 13, 9}, {0, 12, 0, false, 2, 5},   {3, 10, 0, true, 20, 10},
+        {1, 0, 2, false, 10, 3}, {7, 4, 0, false, 6, 5},    {8, 4, 4, false, 10, 5},
+        {5, 0, 5, true, 20, 10}, {2, 10, -5, true, 20, 10}, {6, -2, 0, false, 12, 5},
     };
     for (const Case& c : cases) {
         TDVecEllipse e = MakeEllipse(50, 50, 10, 5, 0);
@@ -121,12 +120,8 @@ TEST(VecEllipse, MoveNodeOfATurnedEllipseFollowsThePointer) {
         double rx, ry;
     };
     const Case cases[] = {
-        {3, frame(15, 0), 15, 5},
-        {7, frame(-12, 0), 12, 5},
-        {4, frame(12, 7), 12, 7},
-        {0, frame(-9, -2), 9, 2},
-        {5, frame(0, 8), 10, 8},
-        {1, frame(0, -6), 10, 6},
+        {3, frame(15, 0), 15, 5}, {7, frame(-12, 0), 12, 5}, {4, frame(12, 7), 12, 7},
+        {0, frame(-9, -2), 9, 2}, {5, frame(0, 8), 10, 8},   {1, frame(0, -6), 10, 6},
     };
     for (const Case& c : cases) {
         TDVecEllipse e = MakeEllipse(0, 0, 10, 5, 30);
@@ -161,12 +156,10 @@ TEST(VecEllipse, NodesFrameAndDrawing) {
     e.Draw(&engine, true);
     e.DrawNodes(&engine);
     const std::vector<std::string> expected = {
-        "SetColor 0x00FF00",          "DrawEllipse 10 20 4 2 0 xor=1",
-        "Node 6 18 kind=3 locked=0",  "Node 14 18 kind=3 locked=0",
-        "Node 14 22 kind=3 locked=0", "Node 6 22 kind=3 locked=0",
-        "Node 10 18 kind=3 locked=0", "Node 14 20 kind=3 locked=0",
-        "Node 10 22 kind=3 locked=0", "Node 6 20 kind=3 locked=0",
-        "Node 10 20 kind=11 locked=1",
+        "SetColor 0x00FF00",          "DrawEllipse 10 20 4 2 0 xor=1", "Node 6 18 kind=3 locked=0",
+        "Node 14 18 kind=3 locked=0", "Node 14 22 kind=3 locked=0",    "Node 6 22 kind=3 locked=0",
+        "Node 10 18 kind=3 locked=0", "Node 14 20 kind=3 locked=0",    "Node 10 22 kind=3 locked=0",
+        "Node 6 20 kind=3 locked=0",  "Node 10 20 kind=11 locked=1",
     };
     EXPECT_EQ(engine.calls, expected);
     TDMatVarPointArrayList* list = nullptr;

@@ -20,10 +20,8 @@ TEST(VecLine, DrawsWithItsColourTheNormalPenAndItsNodes) {
     line.SetLockSize(true);
     line.DrawNodes(&engine);
     const std::vector<std::string> expected = {
-        "SetColor 0x0000FF",
-        "DrawLine 1 2 3 4 xor=1 glyph=0 width=0",
-        "Node 1 2 kind=1 locked=0",
-        "Node 3 4 kind=1 locked=0",
+        "SetColor 0x0000FF",         "DrawLine 1 2 3 4 xor=1 glyph=0 width=0",
+        "Node 1 2 kind=1 locked=0",  "Node 3 4 kind=1 locked=0",
         "Node 2 3 kind=11 locked=1",
     };
     EXPECT_EQ(engine.calls, expected);

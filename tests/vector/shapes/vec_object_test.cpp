@@ -1,8 +1,8 @@
 #include "recording_engine.h"
 #include "vector_test_support.h"
 
-#include "vector/shapes/vec_line.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ TEST(VecObject, SharedRecordIsSixteenBytesAndTheTaggedLineFiftyTwo) {
     line.SetColor(0x00123456);
     std::vector<uint8_t> golden;
     Put<uint32_t>(golden, MakeClassTag("line"));
-    Put<uint8_t>(golden, 1);      // Selected
-    Put<int32_t>(golden, 1);      // Type
-    Put<uint8_t>(golden, 0);      // LockResize
-    Put<uint8_t>(golden, 1);      // LockSize
-    Put<uint8_t>(golden, 1);      // ResizeProportional
-    Put<int32_t>(golden, -7);     // Layer
+    Put<uint8_t>(golden, 1);  // Selected
+    Put<int32_t>(golden, 1);  // Type
+    Put<uint8_t>(golden, 0);  // LockResize
+    Put<uint8_t>(golden, 1);  // LockSize
+    Put<uint8_t>(golden, 1);  // ResizeProportional
+    Put<int32_t>(golden, -7); // Layer
     Put<int32_t>(golden, 0x123456);
     for (double v : {1.0, 2.0, 3.0, 4.0})
         Put(golden, v);
@@ -126,8 +126,8 @@ TEST(VecObject, FrameHandlesAreDrawnAndHitCornersFirst) {
         int handle;
     };
     const Case cases[] = {
-        {0, 0, 0},   {101, 1, 2}, {100, 40, 4}, {0, 40, 6}, {50, 0, 1},
-        {100, 20, 3}, {50, 40, 5}, {0, 20, 7},  {25, 20, -1},
+        {0, 0, 0},    {101, 1, 2}, {100, 40, 4}, {0, 40, 6},   {50, 0, 1},
+        {100, 20, 3}, {50, 40, 5}, {0, 20, 7},   {25, 20, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(line.HitFrameHandle(&engine, c.x, c.y, 5), c.handle) << c.x << "," << c.y;

@@ -34,9 +34,19 @@ template <typename Shape> Shape Make(std::initializer_list<TDMatConturPoint> poi
 // The rounded rectangle of the tool spanning (0, 0)-(100, 50) with corner radius 10.
 TDVecPolyCurveArea RoundedRectangle() {
     TDVecPolyCurveArea area = Make<TDVecPolyCurveArea>({
-        Point(10, 0), Point(90, 0), Point(100, 0, Q), Point(100, 10), Point(100, 40),
-        Point(100, 50, Q), Point(90, 50), Point(10, 50), Point(0, 50, Q), Point(0, 40),
-        Point(0, 10), Point(0, 0, Q), Point(10, 0),
+        Point(10, 0),
+        Point(90, 0),
+        Point(100, 0, Q),
+        Point(100, 10),
+        Point(100, 40),
+        Point(100, 50, Q),
+        Point(90, 50),
+        Point(10, 50),
+        Point(0, 50, Q),
+        Point(0, 40),
+        Point(0, 10),
+        Point(0, 0, Q),
+        Point(10, 0),
     });
     area.SetRectangularLock(true);
     return area;
@@ -158,8 +168,8 @@ TEST(VecPolyCurve, HitsNodesAndFrame) {
     TDVecPolyCurve marked = curve;
     marked.SetLockResize(true);
     marked.DrawNodes(&nodes);
-    EXPECT_EQ(nodes.calls, (std::vector<std::string>{"Node 0 0 kind=7 locked=1",
-                                                     "Node 100 0 kind=9 locked=1"}));
+    EXPECT_EQ(nodes.calls,
+              (std::vector<std::string>{"Node 0 0 kind=7 locked=1", "Node 100 0 kind=9 locked=1"}));
 
     TDMatVarPointArrayList* outline = nullptr;
     ASSERT_TRUE(curve.GetOutline(outline));
@@ -301,8 +311,8 @@ TEST(VecPolyCurve, FarProbeStopsAtTheBoxTest) {
         area.AddPoint(p);
     }
     area.AddPoint(Point(0, 0));
-    for (const TDVecObject* shape : {static_cast<const TDVecObject*>(&curve),
-                                     static_cast<const TDVecObject*>(&area)}) {
+    for (const TDVecObject* shape :
+         {static_cast<const TDVecObject*>(&curve), static_cast<const TDVecObject*>(&area)}) {
         CountingEngine engine;
         EXPECT_FALSE(shape->HitTest(&engine, 5000, 5000, 5));
         EXPECT_LE(engine.conversions, 8);

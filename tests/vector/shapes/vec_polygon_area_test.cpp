@@ -218,8 +218,8 @@ TEST(VecPolygonArea, RecordsAndVersions) {
     area.SetCornerRadius(1.5);
     std::vector<uint8_t> golden;
     Put<uint32_t>(golden, MakeClassTag("plga"));
-    const std::vector<uint8_t> shared = test_support::BinaryOf(static_cast<const TDVecObject&>(
-        MakeArea({})));
+    const std::vector<uint8_t> shared =
+        test_support::BinaryOf(static_cast<const TDVecObject&>(MakeArea({})));
     golden.insert(golden.end(), shared.begin(), shared.begin() + 16);
     Put<uint8_t>(golden, 1);
     Put<int32_t>(golden, 4);

@@ -4,9 +4,9 @@
 #include "vector/shapes/vec_polygon.h"
 #include "vector/shapes/vec_polygon_area.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 
 using test_support::Put;
@@ -44,20 +44,17 @@ TEST(VecPolygon, DrawAndNodeMarks) {
     polygon.Draw(&engine, false);
     polygon.DrawNodes(&engine);
     const std::vector<std::string> expected = {
-        "SetColor 0x000007",
-        "DrawPolyline (0,0)(10,0)(10,10) xor=0",
-        "Node 0 0 kind=7 locked=1",
-        "Node 10 0 kind=1 locked=1",
-        "Node 10 10 kind=9 locked=1",
-        "Node 5 5 kind=11 locked=0",
+        "SetColor 0x000007",          "DrawPolyline (0,0)(10,0)(10,10) xor=0",
+        "Node 0 0 kind=7 locked=1",   "Node 10 0 kind=1 locked=1",
+        "Node 10 10 kind=9 locked=1", "Node 5 5 kind=11 locked=0",
     };
     EXPECT_EQ(engine.calls, expected);
 
     RecordingEngine two;
     MakePolygon({{0, 0}, {4, 2}}).DrawNodes(&two);
-    EXPECT_EQ(two.calls, (std::vector<std::string>{"Node 0 0 kind=7 locked=0",
-                                                   "Node 4 2 kind=9 locked=0",
-                                                   "Node 2 1 kind=11 locked=0"}));
+    EXPECT_EQ(two.calls,
+              (std::vector<std::string>{"Node 0 0 kind=7 locked=0", "Node 4 2 kind=9 locked=0",
+                                        "Node 2 1 kind=11 locked=0"}));
 }
 
 TEST(VecPolygon, OnePointIsMarkedButNeverHitAndHasNoOutline) {

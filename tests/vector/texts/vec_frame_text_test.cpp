@@ -112,12 +112,13 @@ TEST_F(VecFrameTextTest, LayoutAlignsTheTextInTheFrameOnce) {
         {u"B", -1, -1, 100, 200},
         {u"B", 2, 2, 380, 400},
         {u"B", 1, 1, 240, 300},
-        {u"A", 0, 0, 100, 200},      // top: the origin, not the ink, on the frame's top
-        {u"A", 0, 2, 100, 410},      // ink bottom on the frame's bottom
-        {u"A", 0, 1, 100, 305},      // (300 - 80 - 10) / 2
-        {u" B", 0, 0, 69, 200},      // ink on the frame's left edge
-        {u" B", 2, 0, 349, 200},     // ink on the frame's right edge
-        {u" B", 1, 0, 224.5, 200},   // (300 - 20 - 31) / 2 from the left edge
+        {u"A", 0, 0, 100, 200},    // top: the origin, not the ink, on the
+                                   // frame's top
+        {u"A", 0, 2, 100, 410},    // ink bottom on the frame's bottom
+        {u"A", 0, 1, 100, 305},    // (300 - 80 - 10) / 2
+        {u" B", 0, 0, 69, 200},    // ink on the frame's left edge
+        {u" B", 2, 0, 349, 200},   // ink on the frame's right edge
+        {u" B", 1, 0, 224.5, 200}, // (300 - 20 - 31) / 2 from the left edge
         {u"B\nAB", 2, 2, 329, 299},
     };
     for (const Case& c : cases) {
@@ -315,9 +316,9 @@ TEST_F(VecFrameTextTest, DrawsTheFrameThenTheGlyphs) {
                 continue;
             }
             ++lines;
-            EXPECT_NE(engine.calls[i].find(" xor=" + std::to_string(c.xorMode) +
-                                           " glyph=1 width=0"),
-                      std::string::npos)
+            EXPECT_NE(
+                engine.calls[i].find(" xor=" + std::to_string(c.xorMode) + " glyph=1 width=0"),
+                std::string::npos)
                 << engine.calls[i];
         }
         EXPECT_EQ(lines, c.lines);

@@ -116,9 +116,12 @@ TEST_F(VecTextTest, JustificationShiftsShorterLinesOfMultiLineTexts) {
     };
     // Lines "B" (width 21) and "AB" (width 72): the short line moves by 51 or 25.5.
     const Case cases[] = {
-        {0, u"B\nAB", "(0,0)(0,111)(51,101)"},   {-1, u"B\nAB", "(0,0)(0,111)(51,101)"},
-        {2, u"B\nAB", "(51,0)(0,111)(51,101)"},  {1, u"B\nAB", "(25,0)(0,111)(51,101)"},
-        {2, u"AB", "(0,10)(51,0)"},              {1, u"AB", "(0,10)(51,0)"},
+        {0, u"B\nAB", "(0,0)(0,111)(51,101)"},
+        {-1, u"B\nAB", "(0,0)(0,111)(51,101)"},
+        {2, u"B\nAB", "(51,0)(0,111)(51,101)"},
+        {1, u"B\nAB", "(25,0)(0,111)(51,101)"},
+        {2, u"AB", "(0,10)(51,0)"},
+        {1, u"AB", "(0,10)(51,0)"},
     };
     for (const Case& c : cases) {
         auto t = Make(u"");
@@ -215,8 +218,8 @@ TEST_F(VecTextTest, TransformsMoveTheGlyphsAndScaleRelayouts) {
     struct Turn {
         double angle, expected;
     };
-    for (const Turn& turn : {Turn{370, 10}, Turn{-720, 0}, Turn{360, 0}, Turn{-370, -10},
-                             Turn{359, 359}}) {
+    for (const Turn& turn :
+         {Turn{370, 10}, Turn{-720, 0}, Turn{360, 0}, Turn{-370, -10}, Turn{359, 359}}) {
         TDVecTextAttributes a;
         r->GetAttributes(a);
         a.Angle = turn.angle;
@@ -233,10 +236,9 @@ TEST_F(VecTextTest, CornerAndEdgeHandlesResizeAboutTheOppositePoint) {
         double dx, dy, scaleX, scaleY, originX, originY;
     };
     const Case cases[] = {
-        {4, 20, 100, 2, 2, 0, 0},   // P3 dragged out, P1 fixed
-        {0, -20, -100, 2, 2, -20, -100},
-        {5, 7, 50, 1, 1.5, 0, 0},   // bottom edge: height only
-        {3, 10, 9, 1.5, 1, 0, 0},   // right edge: width only
+        {4, 20, 100, 2, 2, 0, 0},                                  // P3 dragged out, P1 fixed
+        {0, -20, -100, 2, 2, -20, -100}, {5, 7, 50, 1, 1.5, 0, 0}, // bottom edge: height only
+        {3, 10, 9, 1.5, 1, 0, 0},                                  // right edge: width only
         {7, -10, 0, 1.5, 1, -10, 0},
     };
     for (const Case& c : cases) {
@@ -277,8 +279,8 @@ TEST_F(VecTextTest, DrawsHitsAndShowsItsHandles) {
         if (call.rfind("DrawLine", 0) == 0)
             ++strokes;
     EXPECT_EQ(strokes, 2);
-    EXPECT_TRUE(t->HitTest(&engine, 20.7, 50.9, 2));  // on the A stroke
-    EXPECT_TRUE(t->HitTest(&engine, 61, 50, 2));      // on the B stroke
+    EXPECT_TRUE(t->HitTest(&engine, 20.7, 50.9, 2)); // on the A stroke
+    EXPECT_TRUE(t->HitTest(&engine, 61, 50, 2));     // on the B stroke
     EXPECT_FALSE(t->HitTest(&engine, 30, 20, 2));
 
     RecordingEngine nodes;
