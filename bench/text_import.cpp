@@ -1,6 +1,6 @@
 // The text filter's reading of a delimited file into its sheet, against a bare split of the same
-// buffer into (offset, length) fields with memchr; and the copy of a one-cell selection of a
-// large sheet into the selection list.
+// buffer with memchr, once storing the (offset, length) fields and once only counting them; and
+// the copy of a one-cell selection of a large sheet into the selection list.
 
 #include "plugins/common/cell_grid.h"
 #include "plugins/common/cell_grid_model.h"
@@ -45,6 +45,31 @@ struct Field {
     size_t length;
 };
 
+// The split of the text at its line ends and separators with memchr: row() at the start of each
+// line, field(offset, length) for each of its fields. Out of line, so that a profiler can take
+// one split by its name.
+template <class RowStart, class FieldFound>
+[[gnu::noinline]] void MemchrSplit(const std::string& text, RowStart row, FieldFound field) {
+    const char* data = text.data();
+    size_t size = text.size(), pos = 0;
+    while (pos < size) {
+        const char* eol = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+        size_t end = eol ? size_t(eol - data) : size;
+        size_t lineEnd = end > pos && data[end - 1] == '\r' ? end - 1 : end;
+        row();
+        while (true) {
+            const char* sep = static_cast<const char*>(std::memchr(data + pos, ';', lineEnd - pos));
+            size_t fieldEnd = sep ? size_t(sep - data) : lineEnd;
+            field(pos, fieldEnd - pos);
+            if (!sep)
+                break;
+            pos = fieldEnd + 1;
+        }
+        pos = end + 1;
+    }
+}
+
+// The fields stored as (offset, length), with each row's first field.
 void BM_MemchrSplit(benchmark::State& state) {
     const std::string& text = SampleFile();
     std::vector<Field> fields;
@@ -52,25 +77,25 @@ void BM_MemchrSplit(benchmark::State& state) {
     for (auto _ : state) {
         fields.clear();
         rows.clear();
-        const char* data = text.data();
-        size_t size = text.size(), pos = 0;
-        while (pos < size) {
-            const char* eol = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
-            size_t end = eol ? size_t(eol - data) : size;
-            size_t lineEnd = end > pos && data[end - 1] == '\r' ? end - 1 : end;
-            rows.push_back(fields.size());
-            while (true) {
-                const char* sep =
-                    static_cast<const char*>(std::memchr(data + pos, ';', lineEnd - pos));
-                size_t fieldEnd = sep ? size_t(sep - data) : lineEnd;
-                fields.push_back({pos, fieldEnd - pos});
-                if (!sep)
-                    break;
-                pos = fieldEnd + 1;
-            }
-            pos = end + 1;
-        }
+        MemchrSplit(
+            text, [&] { rows.push_back(fields.size()); },
+            [&](size_t offset, size_t length) {
+                fields.push_back({offset, length});
+            });
         benchmark::DoNotOptimize(fields.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+// The same separators and line ends found, the rows and fields only counted.
+void BM_MemchrCount(benchmark::State& state) {
+    const std::string& text = SampleFile();
+    for (auto _ : state) {
+        size_t rows = 0, fields = 0;
+        MemchrSplit(
+            text, [&] { ++rows; }, [&](size_t, size_t) { ++fields; });
+        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(fields);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
@@ -114,5 +139,6 @@ void BM_CopyOneCell(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MemchrSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIntoSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOneCell)->Unit(benchmark::kMicrosecond);
