@@ -6,25 +6,34 @@
 
 namespace textfilter {
 
+namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t WordAt(const uint8_t* data) {
+    uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
+}
+
+} // namespace
+
 bool IsValidUtf8(const uint8_t* data, size_t size) {
     size_t i = 0;
     while (i < size) {
-        // Runs of ASCII 32 bytes at a time, then eight.
-        if (i + 32 <= size) {
-            uint64_t words[4];
-            std::memcpy(words, data + i, 32);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
-                i += 32;
+        // Runs of ASCII 64 bytes at a time, then eight.
+        if (i + 64 <= size) {
+            uint64_t any = 0;
+            for (size_t k = 0; k < 64; k += 8)
+                any |= WordAt(data + i + k);
+            if ((any & kHighBits) == 0) {
+                i += 64;
                 continue;
             }
         }
-        if (i + 8 <= size) {
-            uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
+        if (i + 8 <= size && (WordAt(data + i) & kHighBits) == 0) {
+            i += 8;
+            continue;
         }
         uint8_t c = data[i];
         if (c < 0x80) {
