@@ -40,6 +40,7 @@ public:
         if (rowStarts_.size() >= size_t(kMaxRows))
             return false;
         rowStarts_.push_back(cells_.size());
+        columns_ = ColumnCount();
         rowColumns_ = 0;
         return true;
     }
@@ -54,8 +55,7 @@ public:
         else
             cells_.push_back({uint32_t(offset), uint32_t(length)});
         ++cellCount_;
-        if (++rowColumns_ > columns_)
-            columns_ = rowColumns_;
+        ++rowColumns_;
         return true;
     }
 
@@ -67,7 +67,7 @@ public:
     bool PlaceCell(int32_t row, int32_t column, std::string_view text);
 
     int32_t RowCount() const { return int32_t(rowStarts_.size()); }
-    int32_t ColumnCount() const { return columns_; }
+    int32_t ColumnCount() const { return columns_ > rowColumns_ ? columns_ : rowColumns_; }
     // The text of a cell; empty outside the rows and columns held.
     std::string_view Cell(int32_t row, int32_t column) const;
 
@@ -101,9 +101,9 @@ private:
     std::string text_;
     std::vector<CellText> cells_;
     std::vector<size_t> rowStarts_; // index of each row's first entry, kRowWithRuns added
-    int32_t columns_ = 0;
-    int32_t rowColumns_ = 0; // cells of the last row
-    size_t cellCount_ = 0;   // cells of all rows, empty ones included
+    int32_t columns_ = 0;           // cells of the longest row before the last
+    int32_t rowColumns_ = 0;        // cells of the last row
+    size_t cellCount_ = 0;          // cells of all rows, empty ones included
 };
 
 } // namespace plugin

@@ -14,33 +14,35 @@ namespace {
 class Splitter {
 public:
     Splitter(std::string& text, const std::string& separator)
-        : p_(text.data()), n_(text.size()), separator_(separator) {}
+        : p_(text.data()), n_(text.size()), separator_(separator), first_(separator[0]),
+          length_(separator.size()) {}
 
     DelimitedResult Run(plugin::CellGrid& grid) {
         DelimitedResult result = DelimitedResult::kOk;
-        while (i_ < n_) {
+        size_t i = 0;
+        while (i < n_) {
             if (!grid.AddRow())
                 return DelimitedResult::kTooManyCells;
-            size_t lineEnd = LineEnd(i_);
+            size_t lineEnd = LineEnd(i);
             for (;;) {
-                size_t start = i_;
+                size_t start = i;
                 size_t end;
-                if (i_ < n_ && p_[i_] == '"') {
-                    end = QuotedField();
-                    lineEnd = LineEnd(i_);
+                if (i < n_ && p_[i] == '"') {
+                    end = QuotedField(i);
+                    lineEnd = LineEnd(i);
                 } else {
-                    end = i_ = SeparatorIn(i_, lineEnd);
+                    end = i = SeparatorIn(i, lineEnd);
                 }
                 if (!grid.AddCell(start, end - start))
                     result = DelimitedResult::kTooManyCells;
-                if (i_ >= lineEnd)
+                if (i >= lineEnd)
                     break;
-                i_ += separator_.size(); // the field ended at a separator
+                i += length_; // the field ended at a separator
             }
-            if (i_ < n_ && p_[i_] == '\r')
-                ++i_;
-            if (i_ < n_ && p_[i_] == '\n')
-                ++i_;
+            if (i < n_ && p_[i] == '\r')
+                ++i;
+            if (i < n_ && p_[i] == '\n')
+                ++i;
         }
         return result;
     }
@@ -60,60 +62,59 @@ private:
         return hit ? size_t(static_cast<const char*>(hit) - p_) : n_;
     }
 
-    // The first separator in [from, end), or end.
+    // The first separator in [from, end), or end; a separator of more than one byte (UTF-8 of a
+    // character past ASCII) holds no line end, so it never runs past end.
     size_t SeparatorIn(size_t from, size_t end) const {
-        const char first = separator_[0];
-        const size_t length = separator_.size();
         while (from < end) {
-            const void* hit = std::memchr(p_ + from, first, end - from);
+            const void* hit = std::memchr(p_ + from, first_, end - from);
             if (!hit)
                 return end;
             size_t at = size_t(static_cast<const char*>(hit) - p_);
-            if (length == 1 ||
-                (end - at >= length && std::memcmp(p_ + at, separator_.data(), length) == 0))
+            if (length_ == 1 || SeparatorAt(at))
                 return at;
             from = at + 1;
         }
         return end;
     }
 
-    bool AtSeparator() const {
-        return n_ - i_ >= separator_.size() &&
-               std::memcmp(p_ + i_, separator_.data(), separator_.size()) == 0;
+    bool SeparatorAt(size_t at) const {
+        return n_ - at >= length_ && std::memcmp(p_ + at, separator_.data(), length_) == 0;
     }
-    bool AtFieldEnd() const {
-        return i_ >= n_ || p_[i_] == '\r' || p_[i_] == '\n' || AtSeparator();
+    bool FieldEndAt(size_t at) const {
+        return at >= n_ || p_[at] == '\r' || p_[at] == '\n' || SeparatorAt(at);
     }
 
-    // The field's text is written over its own bytes without the quotes; the end of that text.
-    size_t QuotedField() {
-        size_t out = i_;
-        ++i_;
-        while (i_ < n_) {
-            if (p_[i_] == '"') {
-                if (i_ + 1 < n_ && p_[i_ + 1] == '"') {
+    // The quoted field at i, its text written over its own bytes without the quotes; i moves past
+    // the field, and the end of its text is returned.
+    size_t QuotedField(size_t& i) {
+        size_t out = i;
+        ++i;
+        while (i < n_) {
+            if (p_[i] == '"') {
+                if (i + 1 < n_ && p_[i + 1] == '"') {
                     p_[out++] = '"';
-                    i_ += 2;
+                    i += 2;
                     continue;
                 }
-                ++i_;
+                ++i;
                 break;
             }
-            p_[out++] = p_[i_++];
+            p_[out++] = p_[i++];
         }
-        while (!AtFieldEnd())
-            p_[out++] = p_[i_++];
+        while (!FieldEndAt(i))
+            p_[out++] = p_[i++];
         return out;
     }
 
     static constexpr size_t kUnknown = SIZE_MAX;
 
-    char* p_;
-    size_t n_;
-    size_t i_ = 0;
+    char* const p_;
+    const size_t n_;
     size_t nextLf_ = kUnknown;
     size_t nextCr_ = kUnknown;
     const std::string& separator_;
+    const char first_;
+    const size_t length_;
 };
 
 } // namespace
