@@ -1,6 +1,11 @@
 // The text filter's reading of a delimited file into its sheet, against a bare split of the same
 // buffer with memchr, once storing the (offset, length) fields and once only counting them; and
 // the copy of a one-cell selection of a large sheet into the selection list.
+//
+// Instructions per read: run one case under valgrind --tool=callgrind with
+// --dump-after='textfilter::ReadDelimitedText*' (or 'void (anonymous namespace)::MemchrSplit*')
+// and a --benchmark_min_time long enough for a run of two iterations or more: every call is
+// dumped apart, and the first call of each run grows the buffers that the later ones reuse.
 
 #include "plugins/common/cell_grid.h"
 #include "plugins/common/cell_grid_model.h"
