@@ -1,9 +1,12 @@
 #include "platform/clipboard.h"
 
 #include "platform/ascii_case.h"
+#include "platform/packed_dib.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QStringList>
 
@@ -17,6 +20,11 @@ namespace {
 
 const QString kRegisteredPrefix = QStringLiteral("application/x-qt-windows-mime;value=\"");
 const QString kTextMime = QStringLiteral("text/plain");
+const QString kBmpMime = QStringLiteral("image/bmp");
+const QString kMetafileMime = QString::fromLatin1(kEnhMetafileMimeType);
+// The type under which the toolkit offers a picture of another program in whatever form.
+const QString kQtImageMime = QStringLiteral("application/x-qt-image");
+constexpr qsizetype kBmpFileHeaderSize = 14; // "BM", file size, two reserved words, bits offset
 
 std::vector<std::string>& FormatNames() {
     static std::vector<std::string> names;
@@ -70,6 +78,59 @@ QString RegisteredNameOf(const QString& mimeType) {
     return mimeType.mid(kRegisteredPrefix.size(), mimeType.size() - kRegisteredPrefix.size() - 1);
 }
 
+void AppendLittle32(QByteArray& bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// The BMP file of a packed DIB: the file header in front of it. Null when the DIB's header
+// cannot be read, as the offset of its rows is then unknown.
+QByteArray BmpFileOfDib(const void* data, size_t size) {
+    const auto* dib = static_cast<const uint8_t*>(data);
+    DibLayout layout;
+    if (ReadDibLayout(std::span<const uint8_t>(dib, size), layout) != DibResult::Ok ||
+        size > size_t(UINT32_MAX) - kBmpFileHeaderSize)
+        return QByteArray();
+    QByteArray file("BM");
+    AppendLittle32(file, uint32_t(size + kBmpFileHeaderSize));
+    AppendLittle32(file, 0);
+    AppendLittle32(file, uint32_t(layout.BitsOffset + kBmpFileHeaderSize));
+    file.append(static_cast<const char*>(data), qsizetype(size));
+    return file;
+}
+
+// The packed DIB of a BMP file: what follows its file header; null for anything else.
+QByteArray DibOfBmpFile(const QByteArray& file) {
+    if (file.size() <= kBmpFileHeaderSize || !file.startsWith("BM"))
+        return QByteArray();
+    return file.mid(kBmpFileHeaderSize);
+}
+
+// The packed DIB of the picture the clipboard holds: its BMP file, or the picture another
+// program offers in another form written as one.
+QByteArray PictureAsDib(const QMimeData& data) {
+    if (data.hasFormat(kBmpMime))
+        return DibOfBmpFile(data.data(kBmpMime));
+    if (!data.hasImage())
+        return QByteArray();
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    QByteArray file;
+    QBuffer buffer(&file);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
+        return QByteArray();
+    return DibOfBmpFile(file);
+}
+
+bool HoldsPicture(const QMimeData& data) {
+    return data.hasFormat(kBmpMime) || data.hasImage();
+}
+
+// Types listed as their own formats above; the others are listed by their names.
+bool IsKnownType(const QString& type) {
+    return type == kTextMime || type == kBmpMime || type == kMetafileMime || type == kQtImageMime ||
+           type.startsWith(kRegisteredPrefix);
+}
+
 } // namespace
 
 uint32_t RegisterClipboardFormat(const char* name) {
@@ -96,6 +157,10 @@ QString GetClipboardFormatName(uint32_t format) {
 QString ClipboardFormatMimeType(uint32_t format) {
     if (format == CF_UNICODETEXT)
         return kTextMime;
+    if (format == CF_DIB)
+        return kBmpMime;
+    if (format == CF_ENHMETAFILE)
+        return kMetafileMime;
     const QString name = GetClipboardFormatName(format);
     return name.isEmpty() ? QString() : kRegisteredPrefix + name + QLatin1Char('"');
 }
@@ -151,6 +216,13 @@ bool SetClipboardData(uint32_t format, const void* data, size_t size) {
         pending.setText(QString::fromUtf16(text.data(), qsizetype(text.size())));
         return true;
     }
+    if (format == CF_DIB) {
+        const QByteArray file = BmpFileOfDib(data, size);
+        if (file.isNull())
+            return false;
+        pending.setData(type, file);
+        return true;
+    }
     pending.setData(type, QByteArray(static_cast<const char*>(data), qsizetype(size)));
     return true;
 }
@@ -170,6 +242,10 @@ QByteArray GetClipboardData(uint32_t format) {
         bytes.append(2, '\0');
         return bytes;
     }
+    if (format == CF_DIB)
+        return PictureAsDib(*current);
+    if (format == CF_ENHMETAFILE)
+        return current->data(type);
     // Another program may have registered the name in another case.
     const std::string name = GetClipboardFormatName(format).toStdString();
     for (const QString& present : current->formats()) {
@@ -192,12 +268,14 @@ std::vector<uint32_t> GetClipboardFormats() {
         formats.push_back(CF_UNICODETEXT);
         formats.push_back(CF_TEXT);
     }
-    if (current->hasImage()) {
+    if (HoldsPicture(*current)) {
         formats.push_back(CF_DIB);
         formats.push_back(CF_BITMAP);
     }
+    if (current->hasFormat(kMetafileMime))
+        formats.push_back(CF_ENHMETAFILE);
     for (const QString& type : current->formats()) {
-        const QString name = RegisteredNameOf(type);
+        const QString name = IsKnownType(type) ? RegisteredNameOf(type) : type;
         if (name.isEmpty())
             continue;
         const uint32_t format = RegisterClipboardFormat(name.toUtf8().constData());

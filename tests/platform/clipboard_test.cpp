@@ -99,7 +99,7 @@ TEST_F(Clipboard, SettingWithoutEmptyingKeepsTheOtherFormats) {
     EXPECT_TRUE(platform::SetClipboardData(second, "b", 1));
     const char16_t text[] = u"line\0rest";
     EXPECT_TRUE(platform::SetClipboardData(platform::CF_UNICODETEXT, text, sizeof(text)));
-    EXPECT_FALSE(platform::SetClipboardData(platform::CF_DIB, "c", 1)); // does not travel here
+    EXPECT_FALSE(platform::SetClipboardData(platform::CF_DIB, "c", 1)); // no DIB header
     EXPECT_FALSE(platform::SetClipboardData(second, nullptr, 1));
     platform::CloseClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("line"));
