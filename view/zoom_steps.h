@@ -11,6 +11,7 @@ inline constexpr std::array<int32_t, 21> kZoomSteps = {100,  250,  500,  750,  1
                                                        6000, 7000, 8000, 9000, 10000, 15000, 20000};
 
 // The step `direction` steps from current (+1 in, -1 out), held at the first and the last step.
-// A zoom between two steps counts as the lower one; a zoom below the first step counts as the
-// first, one above the last as the last.
+// A zoom between two steps counts as the lower one, with the bound 99999 as a step after the last;
+// a zoom below the first step counts as one step before it, so that in and out both land on the
+// first step.
 int32_t GetZoomStep(int32_t current, int32_t direction);

@@ -17,18 +17,23 @@ TEST(ZoomSteps, StepInAndOutFromAnyZoom) {
         {100, +1, 250},
         {20000, +1, 20000},
         {20000, -1, 15000},
-        // Below the first step counts as the first: out stays there, in goes to the second.
+        // Below the first step counts as one step before it: in and out both give the first.
         {50, -1, 100},
-        {50, +1, 250},
+        {50, +1, 100},
         {0, -1, 100},
         {INT32_MIN, -1, 100},
-        // Above the last step counts as the last.
+        // Between the last step and the bound 99999 counts as the last; from the bound on, one
+        // past it.
         {30000, -1, 15000},
         {30000, +1, 20000},
-        {99999, -1, 15000},
+        {99998, -1, 15000},
+        {99999, -1, 20000},
+        {99999, +1, 20000},
+        {INT32_MAX, -1, 20000},
         {INT32_MAX, +1, 20000},
         // No direction gives the step the zoom counts as; a long jump is held too.
         {1100, 0, 1000},
+        {50, 0, 100},
         {1000, +100, 20000},
         {1000, INT32_MIN, 100},
     };
