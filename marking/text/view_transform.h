@@ -1,8 +1,11 @@
 #pragma once
 
-// The view transform a marking or strip editor keeps for its drawing window: the window (which
-// holds the caret), the device its text is measured on, the zoom and resolutions that turn
-// micrometres into pixels, and the margin and scroll position of the picture in the window.
+// The view transform a document editor keeps for its drawing window: the window (which holds the
+// caret), the device its text is measured on, the zoom and resolutions that turn micrometres into
+// pixels, and the margin and scroll position of the picture in the window.
+//
+// Lengths and pixels convert with 64-bit intermediates, rounded half away from zero (as MulDiv
+// rounds) and held to the 32-bit range, so a strip many metres long converts without wrapping.
 
 #include "foundation/geometry/rect.h"
 #include "platform/win_types.h"
@@ -11,6 +14,17 @@
 #include <cstdint>
 
 class TDTextMeasuringDevice;
+
+// Micrometres to pixels: v × dpi × zoom / 25 400 000 (zoom per mille).
+int32_t UmToPixels(int32_t v, int32_t zoom, int32_t dpi);
+// Pixels to micrometres: v × 25 400 000 / (zoom × dpi); 0 when zoom × dpi is 0.
+int32_t PixelsToUm(int32_t v, int32_t zoom, int32_t dpi);
+// The same per coordinate: x with dpiX, y with dpiY. A rectangle's x sides take dpiX, its y sides
+// dpiY.
+POINT UmToPixelsPoint(const POINT& point, int32_t zoom, int32_t dpiX, int32_t dpiY);
+RECT UmToPixelsRect(const RECT& rect, int32_t zoom, int32_t dpiX, int32_t dpiY);
+POINT PixelsToUmPoint(const POINT& point, int32_t zoom, int32_t dpiX, int32_t dpiY);
+RECT PixelsToUmRect(const RECT& rect, int32_t zoom, int32_t dpiX, int32_t dpiY);
 
 struct TDViewTransform {
     platform::WindowHandle Window = 0;
@@ -26,8 +40,50 @@ struct TDViewTransform {
     // Window pixels the picture is scrolled by.
     TDPoint Scroll;
 
-    // The rectangle (micrometres) in window pixels: each edge scaled by the zoom and resolution
-    // (rounded half away from zero), then moved by the margin minus the scroll position. A null
-    // view gives the unscaled edges.
+    // The window, its device and its resolution (the window's logical dots an inch); zoom 1000,
+    // scroll and margins 0.
+    void Init(platform::WindowHandle window, TDTextMeasuringDevice* device, int32_t dpiX,
+              int32_t dpiY);
+    // A copy of source; a zoom of 0 or less keeps the source's; resetScroll clears the scroll
+    // and the margins.
+    void CopyFrom(const TDViewTransform& source, bool resetScroll, int32_t zoom);
+    void CopyResetScroll(const TDViewTransform& source) { CopyFrom(source, true, 0); }
+    void CopyWithZoom(const TDViewTransform& source, int32_t zoom) {
+        CopyFrom(source, false, zoom);
+    }
+
+    int32_t GetZoom() const { return Zoom; }
+    // A zoom of 0 or less is ignored.
+    void SetZoom(int32_t zoom) {
+        if (zoom > 0)
+            Zoom = zoom;
+    }
+    int32_t GetDpiX() const { return ResolutionX; }
+    int32_t GetDpiY() const { return ResolutionY; }
+    void SetMarginX(int32_t margin) { Margin.X = margin; }
+    void SetMarginY(int32_t margin) { Margin.Y = margin; }
+    int32_t GetScrollX() const { return Scroll.X; }
+    int32_t GetScrollY() const { return Scroll.Y; }
+    void SetScrollX(int32_t scroll) { Scroll.X = scroll; }
+    void SetScrollY(int32_t scroll) { Scroll.Y = scroll; }
+    void ScrollByX(int32_t delta) { Scroll.X = rect_detail::Add(Scroll.X, delta); }
+    void ScrollByY(int32_t delta) { Scroll.Y = rect_detail::Add(Scroll.Y, delta); }
+    // Scroll minus margin: the picture pixel at the window's left or top edge.
+    int32_t GetOriginX() const { return rect_detail::Sub(Scroll.X, Margin.X); }
+    int32_t GetOriginY() const { return rect_detail::Sub(Scroll.Y, Margin.Y); }
+
+    int32_t LengthToPixelsX(int32_t length) const { return UmToPixels(length, Zoom, ResolutionX); }
+    int32_t LengthToPixelsY(int32_t length) const { return UmToPixels(length, Zoom, ResolutionY); }
+    int32_t PixelsToLengthX(int32_t pixels) const { return PixelsToUm(pixels, Zoom, ResolutionX); }
+    int32_t PixelsToLengthY(int32_t pixels) const { return PixelsToUm(pixels, Zoom, ResolutionY); }
+    // The picture coordinate (micrometres) in window pixels: scaled, then moved by the margin
+    // minus the scroll position (held to the 32-bit range).
+    int32_t DocToDeviceX(int32_t v) const;
+    int32_t DocToDeviceY(int32_t v) const;
+    // The rectangle (micrometres) in window pixels, each edge as DocToDeviceX or DocToDeviceY
+    // moves it.
+    TDRect DocToDeviceRect(const TDRect& rect) const { return TDRect(DocToDeviceRect(this, rect)); }
+
+    // As the member, as platform edges; a null view gives the unscaled edges.
     static RECT DocToDeviceRect(const TDViewTransform* view, const TDRect& rect);
 };
