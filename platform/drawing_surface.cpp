@@ -506,8 +506,15 @@ void DrawingSurface::Polygon(const POINT* points, int count) {
 }
 
 void DrawingSurface::SetPixel(int x, int y, COLORREF color) {
-    const POINT point{x, y};
-    SetPixels(&point, 1, color);
+    if (!clipBox_.contains(x, y))
+        return;
+    if (clipRects_.size() > 1 && std::none_of(clipRects_.begin(), clipRects_.end(),
+                                              [&](const QRect& c) { return c.contains(x, y); }))
+        return;
+    reinterpret_cast<uint32_t*>(image_.bits() + y * image_.bytesPerLine())[x] =
+        kOpaque | ToRgb(color);
+    if (onUpdate_)
+        onUpdate_(QRect(x, y, 1, 1));
 }
 
 void DrawingSurface::SetPixels(const POINT* points, int count, COLORREF color) {

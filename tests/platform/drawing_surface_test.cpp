@@ -256,6 +256,11 @@ TEST(PlatformDrawingSurface, PixelsFillsAndImages) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], QRect(1, 1, 3, 2));
     EXPECT_EQ(Picture(surface.Image()), "......\n.#....\n...#..\n......\n");
+    surface.SetPixel(5, 1, RGB(0, 0, 0)); // outside the clip: neither drawn nor reported
+    surface.SetPixel(2, 0, RGB(0, 0, 0));
+    surface.SetPixel(2, 0, RGB(255, 255, 255));
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[1], QRect(2, 0, 1, 1));
     surface.FillRect({0, 3, 6, 4}, RGB(0, 0, 0));
     EXPECT_EQ(Picture(surface.Image()), "......\n.#....\n...#..\n####..\n");
     surface.InvertRect({0, 2, 6, 4});
