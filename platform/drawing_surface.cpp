@@ -32,17 +32,24 @@ uint32_t ToRgb(COLORREF color) {
 }
 
 QRect Ordered(int left, int top, int right, int bottom) {
-    // left..right-1, top..bottom-1 after putting the corners in order; empty when flat.
+    // left..right-1, top..bottom-1 after putting the corners in order; empty when flat. Far-off
+    // sides are brought in to a range a rectangle's size can hold, far outside any image.
+    constexpr int kFar = (1 << 30) - 1;
+    left = std::clamp(left, -kFar, kFar);
+    right = std::clamp(right, -kFar, kFar);
+    top = std::clamp(top, -kFar, kFar);
+    bottom = std::clamp(bottom, -kFar, kFar);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
-    const int64_t width = int64_t(right) - left;
-    const int64_t height = int64_t(bottom) - top;
-    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+    if (right == left || bottom == top)
         return QRect();
-    return QRect(left, top, int(width), int(height));
+    return QRect(left, top, right - left, bottom - top);
 }
+
+// Pens are held to a width the coordinates' range leaves room for.
+constexpr int kWidestPen = 1 << 29;
 
 // Mask values of the shapes rasterised through the painter.
 constexpr uchar kMaskFill = 1;
@@ -301,8 +308,8 @@ void DrawingSurface::MaskShape(QRect box, Paint&& paint, Mark&& mark) {
 namespace {
 
 QPen WidePen(int width) {
-    return QPen(QBrush(QColor(kMaskPen, kMaskPen, kMaskPen)), width, Qt::SolidLine, Qt::RoundCap,
-                Qt::RoundJoin);
+    return QPen(QBrush(QColor(kMaskPen, kMaskPen, kMaskPen)), std::min(width, kWidestPen),
+                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 QBrush FillBrush() {
@@ -335,8 +342,14 @@ QRect PathBox(const POINT* points, int count, int reach, const QRect& within) {
     return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
 }
 
+// How far a wide pen reaches past its path.
 int PenReach(int width) {
-    return width / 2 + 2;
+    return std::min(width, kWidestPen) / 2 + 2;
+}
+
+QRect Grown(const QRect& box, int width) {
+    const int reach = PenReach(width);
+    return box.adjusted(-reach, -reach, reach, reach);
 }
 
 } // namespace
@@ -390,7 +403,7 @@ void DrawingSurface::Rectangle(int left, int top, int right, int bottom) {
     if (!ThinPen()) {
         const int width = state_.pen.width;
         MaskShape(
-            box.adjusted(-width, -width, width, width),
+            Grown(box, width),
             [&](QPainter& p) {
                 if (fill)
                     p.fillRect(box, FillBrush());
@@ -454,7 +467,7 @@ void DrawingSurface::RoundRect(int left, int top, int right, int bottom, int ell
     const double rx = std::min(std::abs(double(ellipseWidth)) / 2, path.width() / 2);
     const double ry = std::min(std::abs(double(ellipseHeight)) / 2, path.height() / 2);
     const int width = ThinPen() ? 1 : state_.pen.width;
-    const QRect reach = ThinPen() ? box : box.adjusted(-width, -width, width, width);
+    const QRect reach = ThinPen() ? box : Grown(box, width);
     MaskShape(
         reach,
         [&](QPainter& p) {

@@ -125,6 +125,21 @@ TEST(PlatformDrawingSurface, EndPointRulesPixelByPixel) {
              s.Rectangle(0, 0, 5, 4);
          },
          "#.#.#.\n......\n#...#.\n.#.#..\n"},
+        {"far-off ends",
+         [](DrawingSurface& s) {
+             s.SelectBrush({BS_HOLLOW, 0});
+             s.Rectangle(INT32_MIN, 1, INT32_MAX, 3);
+             s.MoveTo(INT32_MAX, 0);
+             s.LineTo(INT32_MIN, 0);
+         },
+         "######\n######\n######\n......\n"},
+        {"a pen wider than the coordinates' range",
+         [](DrawingSurface& s) {
+             s.SelectPen({PS_SOLID, INT32_MAX, 0});
+             s.MoveTo(3, 2);
+             s.LineTo(4, 2);
+         },
+         "######\n######\n######\n######\n"},
         {"null pen draws no line",
          [](DrawingSurface& s) {
              s.SelectPen({PS_NULL, 1, 0});
