@@ -53,39 +53,42 @@ template <class Visit> void WalkThinLine(POINT from, POINT to, const QRect& box,
     const int64_t minorLo = xMajor ? box.top() : box.left();
     const int64_t minorHi = xMajor ? box.bottom() : box.right();
 
-    // Steps whose major coordinate is inside the box.
+    // Every step when both ends are inside the box (it is convex); else the steps whose major
+    // coordinate is inside it, and of those the steps whose minor coordinate minor0 + sMinor*k(i)
+    // is, where k(i) = floor((2*i*m + n) / (2*n)) is the minor offset at step i.
     Wide first = 0;
     Wide last = n - 1;
-    if (sMajor > 0) {
-        first = std::max<Wide>(first, majorLo - major0);
-        last = std::min<Wide>(last, majorHi - major0);
-    } else {
-        first = std::max<Wide>(first, major0 - majorHi);
-        last = std::min<Wide>(last, major0 - majorLo);
-    }
-    // The minor offset at step i is k(i) = floor((2*i*m + n) / (2*n)); keep the steps whose
-    // minor coordinate minor0 + sMinor*k(i) is inside the box.
-    const int64_t kLo = sMinor > 0 ? minorLo - minor0 : minor0 - minorHi;
-    const int64_t kHi = sMinor > 0 ? minorHi - minor0 : minor0 - minorLo;
-    if (kHi < 0)
-        return;
-    if (m == 0) {
-        if (kLo > 0)
+    if (!box.contains(from.x, from.y) || !box.contains(to.x, to.y)) {
+        if (sMajor > 0) {
+            first = std::max<Wide>(first, majorLo - major0);
+            last = std::min<Wide>(last, majorHi - major0);
+        } else {
+            first = std::max<Wide>(first, major0 - majorHi);
+            last = std::min<Wide>(last, major0 - majorLo);
+        }
+        const int64_t kLo = sMinor > 0 ? minorLo - minor0 : minor0 - minorHi;
+        const int64_t kHi = sMinor > 0 ? minorHi - minor0 : minor0 - minorLo;
+        if (kHi < 0 || (m == 0 && kLo > 0))
             return;
-    } else {
-        // k(i) >= kLo  <=>  2*i*m >= 2*n*kLo - n;  k(i) <= kHi  <=>  2*i*m < 2*n*(kHi + 1) - n.
-        if (kLo > 0)
-            first = std::max<Wide>(first, CeilDiv(Wide(2) * n * kLo - n, Wide(2) * m));
-        last = std::min<Wide>(last, CeilDiv(Wide(2) * n * (kHi + 1) - n, Wide(2) * m) - 1);
+        if (m > 0) {
+            // k(i) >= kLo <=> 2*i*m >= 2*n*kLo - n;  k(i) <= kHi <=> 2*i*m < 2*n*(kHi + 1) - n.
+            if (kLo > 0)
+                first = std::max<Wide>(first, CeilDiv(Wide(2) * n * kLo - n, Wide(2) * m));
+            last = std::min<Wide>(last, CeilDiv(Wide(2) * n * (kHi + 1) - n, Wide(2) * m) - 1);
+        }
     }
     if (first > last)
         return;
 
     // Incremental walk from the first visible step.
     const int64_t twoN = 2 * n;
-    const Wide start = Wide(2) * first * m + n;
-    int64_t k = int64_t(start / twoN);
-    int64_t rest = int64_t(start % twoN);
+    int64_t k = 0;
+    int64_t rest = n;
+    if (first > 0) {
+        const Wide start = Wide(2) * first * m + n;
+        k = int64_t(start / twoN);
+        rest = int64_t(start % twoN);
+    }
     int64_t major = major0 + sMajor * int64_t(first);
     for (int64_t i = int64_t(first); i <= int64_t(last); ++i) {
         const int64_t minor = minor0 + sMinor * k;
