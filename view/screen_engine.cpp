@@ -339,13 +339,19 @@ void TDGraphicEngineScreen::DrawGridDots(int32_t pageWidth, int32_t pageHeight, 
     auto positions = [](int32_t every, int32_t below, int limit, double world0, double world1,
                         auto&& toDevice) {
         std::vector<int> out;
-        const double lo = std::min(world0, world1), hi = std::max(world0, world1);
-        const int64_t first = std::max<int64_t>(1, int64_t(std::floor(lo / every)));
+        // Multiples k * every from 1 to the page edge, cut to the image's world range (the bounds
+        // held to what an int64 takes, whatever the scale).
+        const double lo = std::min(world0, world1) / every, hi = std::max(world0, world1) / every;
+        if (!(lo <= hi)) // a transform without a scale shows nothing
+            return out;
+        const int64_t first = int64_t(std::floor(std::clamp(lo, 1.0, 4e9)));
         const int64_t last = std::min<int64_t>((int64_t(below) - 1) / every,
-                                               int64_t(std::ceil(std::min(hi / every, 4e9))));
+                                               int64_t(std::ceil(std::clamp(hi, 0.0, 4e9))));
         for (int64_t k = first; k <= last; ++k) {
             const int d = toDevice(int32_t(k * every));
-            if (d >= 0 && d < limit)
+            // The positions run one way, so a pixel reached again follows itself (below one
+            // pixel per step): each pixel once.
+            if (d >= 0 && d < limit && (out.empty() || out.back() != d))
                 out.push_back(d);
         }
         return out;

@@ -356,6 +356,17 @@ TEST(ScreenEngine, GridDotsOfAScrolledHugePageOnlyWhereTheImageShows) {
     EXPECT_EQ(Drawn(image).size(), size_t(4 * 10 + 5 * 8 - 4 * 5));
 }
 
+TEST(ScreenEngine, GridDotsOfADegenerateScaleStayWithinThePixels) {
+    for (double zoom : {0.0, 1e-300, -1e-300}) {
+        SCOPED_TRACE(zoom);
+        DrawingSurface surface(QSize(50, 40));
+        TDGraphicEngineScreen e(&surface);
+        e.SetZoom(zoom);
+        e.DrawGridDots(2100000000, 2100000000, 1000, 1, 0, 0);
+        EXPECT_LE(Drawn(surface.Image()).size(), 1u); // every dot on one pixel, or none
+    }
+}
+
 TEST(ScreenEngine, NodeImages) {
     const TDNodeImageList list = TDNodeImageList::Standard();
     ASSERT_EQ(list.Count(), 13);
