@@ -7,12 +7,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace penwork {
 
 namespace {
 
 constexpr int kMaxGlyphCommands = 10000;
+
+// A width as the integer it truncates to, held to the int range (a font's moves can add up to
+// any size, infinity included); not a number gives 0.
+int TruncatedToInt(double value) {
+    if (!(value == value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
 
 uint32_t PageOf(int block) {
     return static_cast<uint32_t>((block / 4) * kPageSize);
@@ -235,7 +248,7 @@ void Interpreter::ComputeWidths() {
                 break;
         }
         double width = set.spaceWidth - moves;
-        memory.widths[code] = static_cast<uint16_t>(static_cast<int>(width * set.widthUnit));
+        memory.widths[code] = static_cast<uint16_t>(TruncatedToInt(width * set.widthUnit));
         sum += width;
         ++count;
     }
