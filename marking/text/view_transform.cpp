@@ -1,6 +1,12 @@
 #include "marking/text/view_transform.h"
 
+#include "foundation/geometry/region.h"
 #include "marking/core/length_scale.h"
+#include "marking/text/drawing_window.h"
+#include "marking/text/editor_drawing.h"
+#include "platform/drawing_surface.h"
+
+#include <QRegion>
 
 #include <algorithm>
 
@@ -15,6 +21,16 @@ int32_t Clamp32(int64_t v) {
 int32_t ToPixels(int64_t length, int32_t zoom, int32_t resolution, int32_t margin, int32_t scroll) {
     return Clamp32(int64_t(UmToPixels(Clamp32(length), zoom, resolution)) + margin -
                    int64_t(scroll));
+}
+
+// The rectangle with its corners in order; false when it is empty.
+bool OrderedRect(const TDRect& rect, RECT& out) {
+    if (rect.IsEmpty())
+        return false;
+    TDRect ordered = rect;
+    ordered.Normalize();
+    out = ordered.GetRECT();
+    return true;
 }
 
 } // namespace
@@ -83,4 +99,65 @@ RECT TDViewTransform::DocToDeviceRect(const TDViewTransform* view, const TDRect&
         return ToPixels(edge, view->Zoom, view->ResolutionY, view->Margin.Y, view->Scroll.Y);
     };
     return RECT{x(rect.X), y(rect.Y), x(right), y(bottom)};
+}
+
+void TDViewTransform::InvalidateDocRect(const TDRect& rect) const {
+    if (!DrawingWindow || rect.IsEmpty())
+        return;
+    TDRect ordered = rect;
+    ordered.Normalize();
+    TDRect pixels(DocToDeviceRect(this, ordered));
+    pixels.Inflate(2, 2);
+    DrawingWindow->InvalidateRect(pixels.GetRECT());
+}
+
+void TDViewTransform::DrawRect(const TDRect& rect) const {
+    RECT ordered;
+    if (OrderedRect(rect, ordered))
+        ::DrawRect(Surface, ordered);
+}
+
+void TDViewTransform::DrawEdgeFrameRect(const TDRect& rect, const TDEditorPen* pen1,
+                                        const TDEditorPen* pen2) const {
+    RECT ordered;
+    if (OrderedRect(rect, ordered))
+        DrawEdgeFrame(Surface, ordered, pen1, pen2);
+}
+
+bool TDViewTransform::IsRectVisible(const TDRect& rect) const {
+    return Surface && Surface->RectVisible(rect.GetRECT());
+}
+
+void TDViewTransform::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+    DrawLineDC(Surface, x1, y1, x2, y2);
+}
+
+void TDViewTransform::DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    if (Surface)
+        Surface->Ellipse(left, top, right, bottom);
+}
+
+void TDViewTransform::PatFillRect(const TDRect& rect) const {
+    const RECT edges = rect.GetRECT();
+    ::PatFillRect(Surface, &edges);
+}
+
+void TDViewTransform::PaintRegion(const TDRegion& region) const {
+    if (!Surface)
+        return;
+    const platform::SurfacePen pen = Surface->SelectPen(platform::SurfacePen{platform::PS_NULL});
+    // Without a pen a rectangle's fill covers one pixel less across and down.
+    for (const QRect& part : platform::RegionArea(region.GetHandle()))
+        Surface->Rectangle(part.left(), part.top(), part.right() + 2, part.bottom() + 2);
+    Surface->SelectPen(pen);
+}
+
+void TDViewTransform::SelectClipRegion(const TDRegion& region) const {
+    if (Surface)
+        Surface->SelectClipRgn(region.GetHandle());
+}
+
+void TDViewTransform::ResetClipRegion() const {
+    if (Surface)
+        Surface->RemoveClip();
 }

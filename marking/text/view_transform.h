@@ -7,13 +7,19 @@
 // Lengths and pixels convert with 64-bit intermediates, rounded half away from zero (as MulDiv
 // rounds) and held to the 32-bit range, so a strip many metres long converts without wrapping.
 
+#include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/rect.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
 #include <cstdint>
 
+class TDDrawingWindow;
+class TDRegion;
 class TDTextMeasuringDevice;
+namespace platform {
+class DrawingSurface;
+}
 
 // Micrometres to pixels: v × dpi × zoom / 25 400 000 (zoom per mille).
 int32_t UmToPixels(int32_t v, int32_t zoom, int32_t dpi);
@@ -39,6 +45,10 @@ struct TDViewTransform {
     TDPoint Margin;
     // Window pixels the picture is scrolled by.
     TDPoint Scroll;
+    // Borrowed: the window the editor draws in and its drawing surface (the window's device
+    // context); the drawing operations do nothing without them.
+    TDDrawingWindow* DrawingWindow = nullptr;
+    platform::DrawingSurface* Surface = nullptr;
 
     // The window, its device and its resolution (the window's logical dots an inch); zoom 1000,
     // scroll and margins 0.
@@ -86,4 +96,34 @@ struct TDViewTransform {
 
     // As the member, as platform edges; a null view gives the unscaled edges.
     static RECT DocToDeviceRect(const TDViewTransform* view, const TDRect& rect);
+
+    TDDrawingWindow* GetDrawingWindow() const { return DrawingWindow; }
+    platform::DrawingSurface* GetDC() const { return Surface; }
+    // The drawing window and its surface.
+    void AttachDrawing(TDDrawingWindow* window, platform::DrawingSurface* surface) {
+        DrawingWindow = window;
+        Surface = surface;
+    }
+
+    // Schedules a repaint of the rectangle (micrometres), its corners put in order, in window
+    // pixels grown by 2 on every side, without erasing; nothing for an empty rectangle.
+    void InvalidateDocRect(const TDRect& rect) const;
+    // The drawing operations take window pixels and use the surface's pen and brush
+    // (marking/text/editor_drawing.h). The rectangles draw nothing when empty and have their
+    // corners put in order first.
+    void DrawRect(const TDRect& rect) const;
+    void DrawEdgeFrameRect(const TDRect& rect, const TDEditorPen* pen1,
+                           const TDEditorPen* pen2) const;
+    // Whether any pixel of the rectangle lies in the clip region.
+    bool IsRectVisible(const TDRect& rect) const;
+    // Moves to (x1, y1) and draws to (x2, y2).
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    void DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+    // Fills with the current brush whatever the raster operation.
+    void PatFillRect(const TDRect& rect) const;
+    // Fills the region with the current brush through the raster operation, each pixel once.
+    void PaintRegion(const TDRegion& region) const;
+    // A copy of the region becomes the clip; Reset draws on the whole surface again.
+    void SelectClipRegion(const TDRegion& region) const;
+    void ResetClipRegion() const;
 };
