@@ -6,11 +6,13 @@
 #include "qt_app.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,17 @@ TEST_F(GraphicEdit, SurfaceHasTheViewportSizeAndFollowsIt) {
 TEST_F(GraphicEdit, ResolutionIsTheLogicalDpi) {
     EXPECT_EQ(edit->DpiX(), 96);
     EXPECT_EQ(edit->DpiY(), 96);
+}
+
+TEST_F(GraphicEdit, DisplayChangeReportsDepthAndScreenSize) {
+    std::vector<std::vector<int>> changes;
+    edit->OnDisplayChange = [&](int bits, int x, int y) { changes.push_back({bits, x, y}); };
+    QScreen* screen = window->windowHandle()->screen();
+    ASSERT_NE(screen, nullptr);
+    Q_EMIT screen->geometryChanged(screen->geometry());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], (std::vector<int>{screen->depth(), screen->geometry().width(),
+                                            screen->geometry().height()}));
 }
 
 TEST_F(GraphicEdit, PaintGetsTheInvalidRegionAsClipAndItsBoundsAsRcPaint) {
