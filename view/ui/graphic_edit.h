@@ -22,6 +22,7 @@
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 #include "view/ui/auto_scroll.h"
+#include "view/ui/graphic_edit_window.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -80,6 +81,9 @@ public:
     // The window the editors draw on and own the caret of: the viewport.
     platform::WindowHandle Handle() const;
     platform::DrawingSurface& Surface() { return surface_; }
+    // The window the editors' view transform draws in: its repaints and scroll-bar settings
+    // reach this widget (view.AttachDrawing(edit.DrawingWindow(), &edit.Surface())).
+    TDDrawingWindow* DrawingWindow() { return &drawingWindow_; }
     // The viewport's logical dots an inch.
     int DpiX() const;
     int DpiY() const;
@@ -118,6 +122,7 @@ private:
     void WatchScreen();
 
     platform::DrawingSurface surface_;
+    TDGraphicEditWindow drawingWindow_{*this};
     QRegion invalid_;
     bool painting_ = false;
     int heldState_ = 0; // buttons and modifiers of the last mouse event

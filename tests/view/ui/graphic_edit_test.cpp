@@ -1,10 +1,16 @@
 #include "view/ui/graphic_edit.h"
 
+#include "marking/text/editor_drawing.h"
+#include "marking/text/glide_cursor.h"
+#include "marking/text/view_transform.h"
+#include "view/ui/desktop_pointer.h"
+
 #include "platform/input_codes.h"
 #include "platform/screen_cursors.h"
 #include "platform/ui/caret_overlay.h"
 #include "qt_app.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -475,6 +481,110 @@ TEST_F(GraphicEdit, MovesInsideTheClientAreNotRepeated) {
     QTest::qWait(200);
     EXPECT_EQ(moves, 1);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+}
+
+} // namespace
+
+namespace {
+
+// The editors' view transform drawing through the widget's drawing window.
+struct DrawingWindow : GraphicEdit {
+    DrawingWindow() {
+        view.AttachDrawing(edit->DrawingWindow(), &edit->Surface());
+        view.SetMarginX(10);
+        view.SetMarginY(10);
+    }
+    TDViewTransform view;
+};
+
+TEST_F(DrawingWindow, InvalidatedDocumentRectIsTheNextPaintsRcPaint) {
+    std::vector<TDPaintInfo> paints;
+    edit->OnPaint = [&](const TDPaintInfo& info) { paints.push_back(info); };
+    view.SetScrollY(4);
+    // An inch across and half an inch down at 96 dots an inch, its corners swapped.
+    view.InvalidateDocRect(TDRect(RECT{25400, 12700, 0, 0}));
+    edit->Update();
+    ASSERT_EQ(paints.size(), 1u);
+    // (10, 6) to (106, 54) in pixels, grown by 2.
+    EXPECT_EQ(paints[0].rcPaint.left, 8);
+    EXPECT_EQ(paints[0].rcPaint.top, 4);
+    EXPECT_EQ(paints[0].rcPaint.right, 108);
+    EXPECT_EQ(paints[0].rcPaint.bottom, 56);
+    EXPECT_EQ(paints[0].Region, QRegion(8, 4, 100, 52));
+    // An empty rectangle paints nothing.
+    view.InvalidateDocRect(TDRect(RECT{300, 300, 300, 900}));
+    EXPECT_TRUE(edit->InvalidRegion().isEmpty());
+}
+
+TEST_F(DrawingWindow, ClientRectAndResolutionAreTheViewports) {
+    TDDrawingWindow* window = edit->DrawingWindow();
+    const RECT client = window->GetClientRect();
+    EXPECT_EQ(client.left, 0);
+    EXPECT_EQ(client.top, 0);
+    EXPECT_EQ(client.right, edit->viewport()->width());
+    EXPECT_EQ(client.bottom, edit->viewport()->height());
+    EXPECT_EQ(window->GetLogPixelsX(), edit->DpiX());
+    EXPECT_EQ(window->GetLogPixelsY(), edit->DpiY());
+}
+
+TEST_F(DrawingWindow, ScrollBarSettingsAppearOnTheBars) {
+    struct Case {
+        TDScrollBarSetting setting;
+        int minimum, maximum, page, value;
+    };
+    const Case cases[] = {
+        // The last position is Max - (Page - 1).
+        {{0, 999, 200, 300}, 0, 800, 200, 300},
+        {{0, 999, 200, 900}, 0, 800, 200, 800},
+        {{10, 50, 0, 5}, 10, 50, 0, 10},
+        // A page beyond the range is the range.
+        {{0, 99, 500, 40}, 0, 0, 100, 0},
+        {{}, 0, 0, 0, 0},
+    };
+    for (const TDScrollBarKind kind : {TDScrollBarKind::Horizontal, TDScrollBarKind::Vertical})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << int(kind) << " " << c.setting.Max << " " << c.setting.Pos);
+            QScrollBar* bar = kind == TDScrollBarKind::Vertical ? edit->verticalScrollBar()
+                                                                : edit->horizontalScrollBar();
+            edit->DrawingWindow()->SetScrollBar(kind, c.setting);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(bar->minimum(), c.minimum);
+            EXPECT_EQ(bar->maximum(), c.maximum);
+            EXPECT_EQ(bar->pageStep(), c.page);
+            EXPECT_EQ(bar->value(), c.value);
+            EXPECT_EQ(bar->sliderPosition(), c.value);
+        }
+}
+
+TEST_F(DrawingWindow, BarsStayWhereTheEditorSetsThem) {
+    QScrollBar* bar = edit->verticalScrollBar();
+    std::vector<int> asked;
+    edit->OnScrollVertical = [&](TDScrollCode, int& position) { asked.push_back(position); };
+    edit->DrawingWindow()->SetScrollBar(TDScrollBarKind::Vertical, {0, 499, 100, 50});
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(asked, std::vector<int>{150});
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(bar->sliderPosition(), 50);
+    // Through the editors' reset both bars go to all zero.
+    edit->DrawingWindow()->SetScrollBar(TDScrollBarKind::Horizontal, {0, 499, 100, 70});
+    ResetScrollBars(edit->DrawingWindow());
+    for (QScrollBar* each : {edit->verticalScrollBar(), edit->horizontalScrollBar()}) {
+        EXPECT_EQ(each->maximum(), 0);
+        EXPECT_EQ(each->pageStep(), 0);
+        EXPECT_EQ(each->value(), 0);
+    }
+}
+
+TEST(DesktopPointer, PlacesTheSystemCursorOnTheScreen) {
+    EnsureQApplication();
+    const QPoint before = QCursor::pos();
+    TDDesktopPointer pointer;
+    TDBlockingSleep sleep;
+    // Each step places the cursor where the glide puts it; the last one stays.
+    EXPECT_EQ(GlideCursor(pointer, sleep, POINT{20, 30}, POINT{60, 10}, 2, 1), 3);
+    EXPECT_EQ(QCursor::pos(), QPoint(60, 10));
+    QCursor::setPos(before);
 }
 
 } // namespace

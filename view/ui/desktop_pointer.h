@@ -1,0 +1,17 @@
+#pragma once
+
+// The editors' pointer and pause on the desktop: the pointer is the system's mouse cursor, the
+// pause blocks the calling (user-interface) thread.
+
+#include "marking/text/editor_sleep.h"
+#include "marking/text/screen_pointer.h"
+
+class TDDesktopPointer final : public TDScreenPointer {
+public:
+    void SetCursorPos(const POINT& screen) override;
+};
+
+class TDBlockingSleep final : public TDEditorSleep {
+public:
+    void Sleep(int32_t milliseconds) override;
+};
