@@ -10,12 +10,14 @@ int32_t GlideCursor(TDScreenPointer& pointer, TDEditorSleep& sleep, const POINT&
     using rect_detail::Add;
     const int32_t dx = rect_detail::Sub(end.x, start.x);
     const int32_t dy = rect_detail::Sub(end.y, start.y);
-    // Leaves at n == steps, so that n never passes the largest steps.
+    // Leaves at n == steps, so that n never passes the largest steps. Without steps the one
+    // position is the end point (the division by no steps would land one pixel before the start).
     for (int32_t n = 0; n <= steps; ++n) {
         if (n > 0)
             sleep.Sleep(milliseconds);
-        pointer.SetCursorPos(POINT{Add(start.x, platform::MulDiv(dx, n, steps)),
-                                   Add(start.y, platform::MulDiv(dy, n, steps))});
+        pointer.SetCursorPos(steps == 0 ? end
+                                        : POINT{Add(start.x, platform::MulDiv(dx, n, steps)),
+                                                Add(start.y, platform::MulDiv(dy, n, steps))});
         if (n == steps)
             break;
     }

@@ -41,8 +41,8 @@ TEST(GlideCursor, PlacesEvenStepsWithAPauseBeforeEachButTheFirst) {
          {"10,20", "sleep 7", "11,17", "sleep 7", "13,15", "sleep 7", "14,12", "sleep 7", "15,10"}},
         {{-3, 0}, {3, 0}, 2, 0, 3, {"-3,0", "sleep 0", "0,0", "sleep 0", "3,0"}},
         {{5, 5}, {100, -100}, 1, 30, 2, {"5,5", "sleep 30", "100,-100"}},
-        // No steps: one position, start + MulDiv(d, 0, 0) = start - 1.
-        {{40, 50}, {90, 90}, 0, 10, 1, {"39,49"}},
+        // No steps: one position, the end point (not start + MulDiv(d, 0, 0) = start - 1).
+        {{40, 50}, {90, 90}, 0, 10, 1, {"90,90"}},
         // Negative steps place nothing.
         {{40, 50}, {90, 90}, -1, 10, 0, {}},
         {{40, 50}, {90, 90}, -5, 10, -4, {}},
