@@ -2,6 +2,7 @@
 
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
+#include "view/node_image_list.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,20 @@ TEST(VecView, TimerHidesTheMarkOnlyWhenThePointerLeft) {
     EXPECT_EQ(f.surface.Image(), clean);
     f.view.TimerTick(); // nothing to erase twice
     EXPECT_EQ(f.surface.Image(), clean);
+}
+
+TEST(VecView, NodeImagesReachTheEngineAndRepaint) {
+    Fixture f;
+    const TDNodeImageList list = TDNodeImageList::Standard();
+    f.view.Paint();
+    const QImage clean = f.surface.Image();
+    f.view.Engine().DrawNodeImage(20000, 20000, 1, false); // no list: nothing
+    EXPECT_EQ(f.surface.Image(), clean);
+    const int invalidated = f.invalidated;
+    f.view.SetNodeImages(&list);
+    EXPECT_EQ(f.invalidated, invalidated + 1);
+    f.view.Engine().DrawNodeImage(20000, 20000, 1, false);
+    EXPECT_NE(f.surface.Image(), clean);
 }
 
 // The view's paint against the same steps done directly on a surface and its engine.
