@@ -65,3 +65,16 @@ int ToolButtonCode(Qt::MouseButton button);
 int ToolModifierCode(Qt::KeyboardModifiers modifiers);
 
 } // namespace platform
+
+// Windows scroll codes, as a window hands its scroll-bar actions to the editors and views.
+enum TDScrollCode : int {
+    scLineUp = 0,
+    scLineDown = 1,
+    scPageUp = 2,
+    scPageDown = 3,
+    scPosition = 4,
+    scTrack = 5,
+    scTop = 6,
+    scBottom = 7,
+    scEndScroll = 8,
+};

@@ -1,5 +1,6 @@
 #include "view/vector_view.h"
 
+#include "platform/input_codes.h"
 #include "vector/model/vec_model.h"
 
 #include <algorithm>
@@ -8,18 +9,6 @@
 using namespace platform;
 
 namespace {
-
-// Windows scroll codes, as the hosting window hands them on.
-enum : int {
-    kLineUp = 0,
-    kLineDown = 1,
-    kPageUp = 2,
-    kPageDown = 3,
-    kThumbPosition = 4,
-    kThumbTrack = 5,
-    kTop = 6,
-    kBottom = 7,
-};
 
 constexpr int32_t kOriginOffset = -5000; // page corner 5 mm from the client's top-left
 
@@ -187,26 +176,26 @@ void TDVecView::Scroll(bool vertical, int code, int track) {
     const int32_t old = vertical ? engine_.GetScrollY() : engine_.GetScrollX();
     int32_t pos = old;
     switch (code) {
-    case kLineUp:
+    case scLineUp:
         pos -= line;
         break;
-    case kLineDown:
+    case scLineDown:
         pos += line;
         break;
-    case kPageUp:
+    case scPageUp:
         pos -= page;
         break;
-    case kPageDown:
+    case scPageDown:
         pos += page;
         break;
-    case kTop:
+    case scTop:
         pos = 0;
         break;
-    case kBottom:
+    case scBottom:
         pos = maximum;
         break;
-    case kThumbPosition:
-    case kThumbTrack:
+    case scPosition:
+    case scTrack:
         pos = track;
         break;
     default:

@@ -19,6 +19,7 @@
 // viewport (Handle()) and is destroyed when the focus leaves.
 
 #include "platform/drawing_surface.h"
+#include "platform/input_codes.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 #include "view/ui/auto_scroll.h"
@@ -34,19 +35,6 @@ struct TDPaintInfo {
     platform::DrawingSurface* Surface;
     RECT rcPaint;
     QRegion Region;
-};
-
-// Windows scroll codes.
-enum TDScrollCode : int {
-    scLineUp = 0,
-    scLineDown = 1,
-    scPageUp = 2,
-    scPageDown = 3,
-    scPosition = 4,
-    scTrack = 5,
-    scTop = 6,
-    scBottom = 7,
-    scEndScroll = 8,
 };
 
 class TDGraphicEdit : public QAbstractScrollArea {
