@@ -2,8 +2,10 @@
 
 // What the operation framework needs of the CAD editor component that hosts the tools: the link
 // back to the manager whose events it forwards, the views' invalidation and cursor, the preview
-// object and the display flags of the selected objects. The editor component implements it.
+// object, the display flags of the selected objects and the view of the latest mouse event. The
+// editor component implements it.
 
+class TDVecView;
 class TDViewOperationManager;
 
 class TDViewOperationEditor {
@@ -21,4 +23,6 @@ public:
     // Whether the selected objects show their nodes and their selection-frame handles.
     virtual void SetShowSelectedNodes(bool show) = 0;
     virtual void SetShowSelectionFrame(bool show) = 0;
+    // The view that delivered the latest mouse event; null before the first one.
+    virtual TDVecView* GetLastView() const { return nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "view/operations/operation_registry.h"
 
+#include "view/operations/program_tools.h"
 #include "view/operations/tool_ids.h"
 
 bool TDViewOperationRegistry::Register(uint16_t id, TDViewOperationFactory factory) {
@@ -18,6 +19,7 @@ TDViewOperation* TDViewOperationRegistry::Create(uint16_t id, TDVecModel* model,
 }
 
 TDViewOperationRegistry& ViewOperationTools() {
+    KeepProgramTools();
     static TDViewOperationRegistry registry;
     return registry;
 }

@@ -1,0 +1,20 @@
+#include "view/operations/program_tools.h"
+
+#include "view/operations/operation_registry.h"
+
+#include <cstddef>
+#include <iterator>
+
+// Each tool unit's registration; add a line per new tool.
+extern const TDViewOperationRegistration kZoomInOutRegistration;
+
+void KeepProgramTools() {
+    // A volatile read the compiler must keep, so the object file names every registration.
+    static const TDViewOperationRegistration* const volatile units[] = {
+        &kZoomInOutRegistration,
+    };
+    for (std::size_t i = 0; i < std::size(units); ++i) {
+        const TDViewOperationRegistration* unit = units[i];
+        static_cast<void>(unit);
+    }
+}

@@ -1,0 +1,59 @@
+#include "view/operations/zoom_in_out.h"
+
+#include "view/operations/operation_editor.h"
+#include "view/operations/operation_registry.h"
+#include "view/operations/tool_ids.h"
+#include "view/vector_view.h"
+
+#include <QPoint>
+
+// Named by the program's tool list, which keeps this unit in a static link.
+extern const TDViewOperationRegistration kZoomInOutRegistration;
+const TDViewOperationRegistration kZoomInOutRegistration(kToolZoomInOut,
+                                                         &MakeViewOperation<TDVOPZoomInOut>);
+
+namespace {
+constexpr int kZoomCursor = 1; // the magnifying glass
+} // namespace
+
+void TDVOPZoomInOutExtVar::SetZoom(double zoom) {
+    OldZoom = NewZoom;
+    NewZoom = zoom;
+}
+
+TDVOPZoomInOut::TDVOPZoomInOut(TDVecModel* model, TDViewOperationEditor* editor,
+                               TDViewOperationManager* manager)
+    : TDViewOperation(model, editor, manager), Variables(new TDVOPZoomInOutExtVar(this)) {
+    ExternalVariables = Variables;
+    SetState(kOperationInProgress);
+    if (Editor)
+        Editor->SetCursorIndex(kZoomCursor);
+}
+
+TDVOPZoomInOut::TDVOPZoomInOut(const TDVOPZoomInOut& other)
+    : TDViewOperation(other),
+      Variables(static_cast<TDVOPZoomInOutExtVar*>(other.Variables->Clone())) {
+    Variables->SetOwner(this);
+    ExternalVariables = Variables;
+}
+
+TDVOPZoomInOut::~TDVOPZoomInOut() {
+    delete Variables;
+}
+
+void TDVOPZoomInOut::MouseDown(uint8_t button, uint8_t modifier, double x, double y) {
+    if (GetState() == kOperationReady || GetState() == kOperationFinished)
+        SetState(kOperationInProgress);
+    TDVecView* view = Editor ? Editor->GetLastView() : nullptr;
+    QPoint device;
+    if (view) {
+        device = QPoint(view->Engine().WorldToDeviceX(x), view->Engine().WorldToDeviceY(y));
+        Variables->OldZoom = view->GetZoom();
+    }
+    Variables->Button = button;
+    Variables->Modifier = modifier;
+    // The host answers with NewZoom before this returns.
+    Variables->Changed();
+    if (view && (button == 1 || button == 3))
+        view->SetZoom(&device, Variables->NewZoom);
+}
