@@ -300,7 +300,9 @@ void TDVecView::Paint() {
         engine_.DrawGridDots(int32_t(br.X - tl.X), int32_t(br.Y - tl.Y), gridSpacing_,
                              gridDivisions_, gridColor_, gridMinPixels_);
     }
-    if (model_)
+    if (objectPainter_)
+        objectPainter_();
+    else if (model_)
         for (int i = 0; i < model_->GetObjectCount(); ++i)
             model_->GetObject(i)->Draw(&engine_, false);
     surface_->SelectPen(

@@ -41,6 +41,8 @@ public:
     void SetZoomChangeHandler(std::function<void()> handler) { zoomChanged_ = std::move(handler); }
     // Whether the pointer is over the view; asked by the timer tick. Unset: always over.
     void SetPointerSource(std::function<bool()> overView) { pointerOver_ = std::move(overView); }
+    // Paints the model's objects in the paint order's place; unset: every object draws itself.
+    void SetObjectPainter(std::function<void()> painter) { objectPainter_ = std::move(painter); }
 
     void SetNodeImages(const TDNodeImageList* list);
     void SetMarginX(int32_t margin);
@@ -90,6 +92,8 @@ public:
     void TimerTick();
 
     void Paint();
+    // Asks the window for a repaint through the invalidate handler.
+    void Redraw() { Invalidate(); }
 
 private:
     struct PageRect {
@@ -104,6 +108,7 @@ private:
     const TDVecModel* model_ = nullptr;
     std::function<void()> invalidate_, zoomChanged_;
     std::function<bool()> pointerOver_;
+    std::function<void()> objectPainter_;
     std::array<uint16_t, kCursorSlots> cursors_{};
     COLORREF borderColor_ = 0, backgroundColor_ = 0xFFFFFF, pageColor_ = 0xFFFFFF;
     COLORREF backgroundBrush_ = 0xFFFFFF, pageBrush_ = 0xFFFFFF;

@@ -2,6 +2,7 @@
 // objects, origin cross; no grid) against a raw QPainter loop that fills an image of the same
 // size and draws the same lines in device pixels.
 
+#include "random_lines.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
 #include "view/vector_view.h"
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 using namespace platform;
@@ -20,19 +20,8 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 1024, kLines = 10000;
 constexpr double kPageWidth = 300000, kPageHeight = 250000; // fits the client at 96 dpi
 
-struct WorldLine {
-    TDMatPoint from, to;
-};
-
 std::vector<WorldLine> Lines() {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(0, kPageWidth), y(0, kPageHeight), d(-6000, 6000);
-    std::vector<WorldLine> lines(kLines);
-    for (WorldLine& l : lines) {
-        l.from = TDMatPoint(x(random), y(random));
-        l.to = TDMatPoint(l.from.X + d(random), l.from.Y + d(random));
-    }
-    return lines;
+    return RandomLines(kLines, 7, kPageWidth, kPageHeight);
 }
 
 struct ViewFixture {
@@ -68,19 +57,11 @@ void BM_VecViewFullRepaint(benchmark::State& state) {
 void BM_PainterLines(benchmark::State& state) {
     ViewFixture f; // only for the same device transform
     TDGraphicEngineScreen& e = f.view.Engine();
-    std::vector<QLine> lines;
-    for (const WorldLine& l : Lines())
-        lines.emplace_back(e.WorldToDeviceX(l.from.X), e.WorldToDeviceY(l.from.Y),
-                           e.WorldToDeviceX(l.to.X), e.WorldToDeviceY(l.to.Y));
+    const std::vector<QLine> lines = DeviceLines(Lines(), e);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(Qt::black, 0));
-        for (const QLine& l : lines)
-            painter.drawLine(l);
-        painter.end();
+        PaintLines(image, lines);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * kLines);
