@@ -37,7 +37,7 @@ public:
     bool GetShowSelectionFrame() const { return showFrameHandles_; }
 
     // The view of the latest event and its engine; null before any event.
-    TDVecView* GetLastView() const { return lastView_; }
+    TDVecView* GetLastView() const override { return lastView_; }
     TDGraphicEngineScreen* GetLastEngine() const;
 
     // Draws the object on every view (in xor mode with its selected flag cleared first), with

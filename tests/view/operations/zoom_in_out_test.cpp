@@ -1,6 +1,7 @@
 #include "view/operations/zoom_in_out.h"
 
 #include "operation_fakes.h"
+#include "view/vec_edit_cad.h"
 #include "view/vector_view.h"
 #include "view/zoom_steps.h"
 
@@ -141,6 +142,35 @@ TEST_F(ZoomTool, WithoutAViewOnlyReports) {
     Click(1);
     EXPECT_EQ(Host.Notices, 1);
     EXPECT_DOUBLE_EQ(View.GetZoom(), 1.0);
+}
+
+// The editor component hands the tool the view of the click: a left click in a view of the
+// editor zooms that view one step about the clicked point.
+TEST(ZoomToolThroughTheEditor, AClickInAViewZoomsThatView) {
+    platform::DrawingSurface surface(QSize(200, 150));
+    TDVecModel model;
+    model.SetTopLeft(TDMatPoint(0, 0));
+    model.SetBottomRight(TDMatPoint(100000, 80000));
+    TDVecView view(&surface);
+    view.SetModel(&model);
+    TRMVecEditCad editor;
+    editor.AddView(&view);
+    editor.SetModel(&model);
+    StepHost host;
+    TDVOPManagerInterfaceTemplate<StepHost> adapter{&host, &StepHost::VariablesChanged, nullptr,
+                                                    nullptr, nullptr};
+    TDViewOperationManager manager(&model, &editor); // ends before the host it tells
+    host.Manager = &manager;
+    manager.SetInterface(&adapter);
+    manager.SetOperation(kToolZoomInOut);
+    const QPoint device(120, 90);
+    const double worldX = view.Engine().DeviceToWorldX(device.x());
+    const double worldY = view.Engine().DeviceToWorldY(device.y());
+    editor.MouseDown(&view, Qt::LeftButton, 0, worldX, worldY);
+    EXPECT_EQ(host.Notices, 1);
+    EXPECT_DOUBLE_EQ(view.GetZoom(), 1.25);
+    EXPECT_NEAR(view.Engine().WorldToDeviceX(worldX), device.x(), 1);
+    EXPECT_NEAR(view.Engine().WorldToDeviceY(worldY), device.y(), 1);
 }
 
 } // namespace
