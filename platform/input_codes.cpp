@@ -89,12 +89,26 @@ int ToolButtonCode(Qt::MouseButton button) {
 }
 
 int ToolModifierCode(Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::ShiftModifier)
+    return ToolModifierCodeOfState(ModifierState(modifiers));
+}
+
+int ToolModifierCodeOfState(int state) {
+    if (state & kStateShift)
         return 1;
-    if (modifiers & Qt::ControlModifier)
+    if (state & kStateCtrl)
         return 2;
-    if (modifiers & Qt::AltModifier)
+    if (state & kStateAlt)
         return 4;
+    return 0;
+}
+
+int ToolHeldButtonCodeOfState(int state) {
+    if (state & kStateLeft)
+        return 1;
+    if (state & kStateMiddle)
+        return 2;
+    if (state & kStateRight)
+        return 3;
     return 0;
 }
 

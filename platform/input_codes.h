@@ -60,9 +60,12 @@ inline int InputState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 }
 
 // The vector tools' codes: button 1 left, 2 middle, 3 right, else 0; modifier 1 Shift, else 2
-// Ctrl, else 4 Alt, else 0.
+// Ctrl, else 4 Alt, else 0. The state forms read the editors' mask (for a move, the buttons held:
+// left, else middle, else right).
 int ToolButtonCode(Qt::MouseButton button);
 int ToolModifierCode(Qt::KeyboardModifiers modifiers);
+int ToolModifierCodeOfState(int state);
+int ToolHeldButtonCodeOfState(int state);
 
 } // namespace platform
 

@@ -7,32 +7,6 @@
 #include "view/operations/operation_manager.h"
 #include "view/vector_view.h"
 
-namespace {
-
-// The tools' modifier code from the editors' state mask: Shift, else Ctrl, else Alt.
-uint8_t ModifierCode(int state) {
-    if (state & platform::kStateShift)
-        return 1;
-    if (state & platform::kStateCtrl)
-        return 2;
-    if (state & platform::kStateAlt)
-        return 4;
-    return 0;
-}
-
-// The tools' code of the buttons held: left, else middle, else right.
-uint8_t HeldButtonCode(int state) {
-    if (state & platform::kStateLeft)
-        return 1;
-    if (state & platform::kStateMiddle)
-        return 2;
-    if (state & platform::kStateRight)
-        return 3;
-    return 0;
-}
-
-} // namespace
-
 TRMVecEditCad::TRMVecEditCad() = default;
 
 TRMVecEditCad::~TRMVecEditCad() = default;
@@ -141,26 +115,29 @@ void TRMVecEditCad::MouseDown(TDVecView* view, Qt::MouseButton button, int state
                               double y) {
     lastView_ = view;
     if (manager_)
-        manager_->MouseDown(uint8_t(platform::ToolButtonCode(button)), ModifierCode(state), x, y);
+        manager_->MouseDown(uint8_t(platform::ToolButtonCode(button)),
+                            uint8_t(platform::ToolModifierCodeOfState(state)), x, y);
 }
 
 void TRMVecEditCad::MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x,
                             double y) {
     lastView_ = view;
     if (manager_)
-        manager_->MouseUp(uint8_t(platform::ToolButtonCode(button)), ModifierCode(state), x, y);
+        manager_->MouseUp(uint8_t(platform::ToolButtonCode(button)),
+                          uint8_t(platform::ToolModifierCodeOfState(state)), x, y);
 }
 
 void TRMVecEditCad::MouseMove(TDVecView* view, int state, double x, double y) {
     lastView_ = view;
     if (manager_)
-        manager_->MouseMove(HeldButtonCode(state), ModifierCode(state), x, y);
+        manager_->MouseMove(uint8_t(platform::ToolHeldButtonCodeOfState(state)),
+                            uint8_t(platform::ToolModifierCodeOfState(state)), x, y);
 }
 
 void TRMVecEditCad::KeyDown(TDVecView* view, uint16_t& key, int state) {
     lastView_ = view;
     if (manager_)
-        manager_->KeyDown(FindKeyCommand(key), ModifierCode(state));
+        manager_->KeyDown(FindKeyCommand(key), uint8_t(platform::ToolModifierCodeOfState(state)));
 }
 
 // A released key is looked up by nothing and reaches no tool.
