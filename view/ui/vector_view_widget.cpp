@@ -69,34 +69,38 @@ void TRMVecView::SurfaceResized(QSize old) {
     Invalidate();
 }
 
+// The editor may change the cursor slot on any event; the client shows it at once.
 void TRMVecView::MousePressed(Qt::MouseButton button, int state, QPoint at) {
     const TDMatPoint world = view_.ToWorld(at);
     if (edit_)
         edit_->MouseDown(&view_, button, state, world.X, world.Y);
+    ShowCursor();
 }
 
 void TRMVecView::MouseReleased(Qt::MouseButton button, int state, QPoint at) {
     const TDMatPoint world = view_.ToWorld(at);
     if (edit_)
         edit_->MouseUp(&view_, button, state, world.X, world.Y);
+    ShowCursor();
 }
 
 void TRMVecView::MouseMoved(int state, QPoint at) {
-    if (viewport()->rect().contains(at))
-        ShowCursor();
     const TDMatPoint world = view_.MouseMove(at);
     if (edit_)
         edit_->MouseMove(&view_, state, world.X, world.Y);
+    ShowCursor();
 }
 
 void TRMVecView::KeyPressed(int key, int state, const QString&) {
     uint16_t code = uint16_t(key);
     if (key && edit_)
         edit_->KeyDown(&view_, code, state);
+    ShowCursor();
 }
 
 void TRMVecView::KeyReleased(int key, int state) {
     uint16_t code = uint16_t(key);
     if (key && edit_)
         edit_->KeyUp(&view_, code, state);
+    ShowCursor();
 }

@@ -15,7 +15,8 @@
 // - A paint repaints the view when it asked for it and copies the surface to the screen; a
 //   resize hands the view its new client size.
 // - Every 100 ms the view is told the time, with the desktop's mouse cursor as the pointer it
-//   asks about; the cursor over the client is the id of the view's current cursor slot.
+//   asks about; the cursor over the client is the id of the view's current cursor slot, set again
+//   after every event the editor receives.
 //
 // The widget holds the view; the editor component (not owned) must be destroyed first, since it
 // unhooks itself from its views.

@@ -464,6 +464,18 @@ TEST_F(VecViewWidget, TheClientShowsTheCursorOfTheCurrentSlot) {
     View().SetCursor(0);
     QTest::mouseMove(Client(), QPoint(22, 20));
     EXPECT_EQ(Client()->cursor().shape(), Qt::ArrowCursor);
+    // A slot the editor sets while it handles a press shows before the next move.
+    struct SlotOnPress : RecordingEdit {
+        void MouseDown(TDVecView* view, Qt::MouseButton, int, double, double) override {
+            view->SetCursor(3);
+        }
+    };
+    auto* editor = new SlotOnPress;
+    edit.reset(editor);
+    widget->SetVecEdit(editor);
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 20));
+    EXPECT_EQ(Client()->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 20));
     ResetScreenCursor(41);
 }
 
