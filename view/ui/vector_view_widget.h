@@ -14,9 +14,9 @@
 //   taken: it goes on to the parent.
 // - A paint repaints the view when it asked for it and copies the surface to the screen; a
 //   resize hands the view its new client size.
-// - Every 100 ms the view is told the time, with the desktop's mouse cursor as the pointer it
-//   asks about; the cursor over the client is the id of the view's current cursor slot, set again
-//   after every event the editor receives.
+// - Every 100 ms the view's timer tick runs, with the desktop's mouse cursor as the pointer
+//   source, so the cursor mark goes once the pointer has left; the cursor over the client is the
+//   id of the view's current cursor slot, set again after every event the editor receives.
 //
 // The widget holds the view; the editor component (not owned) must be destroyed first, since it
 // unhooks itself from its views.
@@ -35,7 +35,7 @@ public:
     explicit TRMVecView(QWidget* parent = nullptr);
 
     TDVecView& View() { return view_; }
-    // Stores the editor when it is another one and attaches the view to it.
+    // Stores the editor when it is another one, attaches the view to it and repaints.
     void SetVecEdit(TRMVecEdit* edit);
     TRMVecEdit* GetVecEdit() const { return edit_; }
 
