@@ -55,22 +55,37 @@ int32_t AlignOffset(int32_t size, int32_t space, int alignment) {
     return 0;
 }
 
-// Draws the strokes of one outline, its points turned and scaled, with the pen at the origin.
-struct GlyphStrokes {
-    POINT origin;
+// The five chords of the quadratic spline p0-p1-p2, each handed to emit as its two ends in
+// steps: P(i) = p0 + (2 p1 - 2 p0) i / 5 + (p0 - 2 p1 + p2) i^2 / 25, P(0) being p0 itself.
+template <typename Emit>
+void QuadraticChords(FixedPoint p0, FixedPoint p1, FixedPoint p2, int32_t height, Emit& emit) {
+    const int32_t firstX = Saturate(2 * (int64_t(p1.x) - p0.x));
+    const int32_t firstY = Saturate(2 * (int64_t(p1.y) - p0.y));
+    const int32_t secondX = Saturate(int64_t(p0.x) - 2 * int64_t(p1.x) + p2.x);
+    const int32_t secondY = Saturate(int64_t(p0.y) - 2 * int64_t(p1.y) + p2.y);
+    POINT previous = FixedToSteps(p0, height);
+    for (int i = 1; i <= 5; ++i) {
+        const FixedPoint at{
+            Saturate(int64_t(p0.x) + MulDiv(firstX, i, 5) + MulDiv(secondX, i * i, 25)),
+            Saturate(int64_t(p0.y) + MulDiv(firstY, i, 5) + MulDiv(secondY, i * i, 25))};
+        const POINT p = FixedToSteps(at, height);
+        emit(previous, p);
+        previous = p;
+    }
+}
+
+// Walks the strokes of one outline, its points turned and scaled, handing each to emit as its
+// two ends in steps relative to the pen.
+template <typename Emit> struct GlyphWalker {
     int32_t height;
     int orientation;
-    const RECT& clip;
-    TDEngravePath* path;
-    EngraveSegment& last;
+    Emit& emit;
 
     POINT Steps(FixedPoint p) const { return FixedToSteps(Turn(p, orientation), height); }
-    void Stroke(FixedPoint from, FixedPoint to) const {
-        AppendClippedSegment(origin, Steps(from), Steps(to), clip, path, last);
-    }
+    void Stroke(FixedPoint from, FixedPoint to) const { emit(Steps(from), Steps(to)); }
     void Quadratic(FixedPoint p0, FixedPoint p1, FixedPoint p2) const {
-        AppendQuadraticSegment(origin, Turn(p0, orientation), Turn(p1, orientation),
-                               Turn(p2, orientation), height, clip, path, last);
+        QuadraticChords(Turn(p0, orientation), Turn(p1, orientation), Turn(p2, orientation), height,
+                        emit);
     }
     // Five chords at t = 1/5 ... 5/5, as the quadratic splines have.
     void Cubic(FixedPoint p0, FixedPoint p1, FixedPoint p2, FixedPoint p3) const {
@@ -84,6 +99,7 @@ struct GlyphStrokes {
             previous = p;
         }
     }
+    void Walk(const NativeContours& contours) const;
 };
 
 FixedPoint AsFixed(const NativeContours::Point& p) {
@@ -124,10 +140,20 @@ struct Line {
     int32_t y = 0;
 };
 
+// The most glyphs whose strokes a font entry keeps.
+constexpr size_t kMaxKeptGlyphs = 4096;
+
+template <typename Emit> struct GlyphWalker;
+
+// The strokes of the character at the entry's outline font, scaled to the height and turned by
+// the orientation: kept in the entry, or in the cache's scratch buffer once the entry is full.
+const std::vector<GlyphStroke>& StrokesOf(EngraveFontEntry& entry, char32_t c, int32_t height,
+                                          int orientation, TDEngraveFontCache& cache);
+
 // Engraves the run's characters with the pen starting at (x, y) on the base line.
-void EngraveTextRun(const EngraveFontEntry& entry, int32_t x, int32_t y, const char16_t* chars,
-                    int count, int orientation, int32_t height, const RECT& clip,
-                    TDEngravePath* path, TDEngraveFontCache& cache) {
+void EngraveTextRun(EngraveFontEntry& entry, int32_t x, int32_t y, const char16_t* chars, int count,
+                    int orientation, int32_t height, const RECT& clip, TDEngravePath* path,
+                    TDEngraveFontCache& cache) {
     if (count <= 0 || !entry.Font)
         return;
     const platform::TEXTMETRIC& metrics = entry.Font->Metrics();
@@ -145,14 +171,13 @@ void EngraveTextRun(const EngraveFontEntry& entry, int32_t x, int32_t y, const c
         return POINT{Saturate(p.x + int64_t(distance) * kDescender[o][0]),
                      Saturate(p.y + int64_t(distance) * kDescender[o][1])};
     };
-    const bool outlines = !entry.VectorFont && entry.OutlineFont;
+    const bool outlines = !entry.VectorFont && entry.OutlineFont != nullptr;
     POINT pen{x, y};
     ForEachCodePoint(chars, count, [&](char32_t c) {
-        if (outlines) {
-            entry.OutlineFont->ReadNativeContours(c, cache.Contours);
-            AppendGlyphContours(cache.Contours, pen, height, o, clip, path,
-                                cache.LastOutlineSegment);
-        }
+        if (outlines)
+            for (const GlyphStroke& stroke : StrokesOf(entry, c, height, o, cache))
+                AppendClippedSegment(pen, stroke.From, stroke.To, clip, path,
+                                     cache.LastOutlineSegment);
         const int32_t w = entry.Font->Advance(c);
         if (metrics.tmUnderlined) {
             const POINT from = across(pen, d);
@@ -348,8 +373,12 @@ void AppendClippedSegment(POINT origin, POINT from, POINT to, const RECT& clip, 
                           EngraveSegment& last) {
     const POINT start{Saturate(int64_t(origin.x) + from.x), Saturate(int64_t(origin.y) + from.y)};
     const POINT end{Saturate(int64_t(origin.x) + to.x), Saturate(int64_t(origin.y) + to.y)};
-    POINT a, b;
-    if (!ClipSegmentToRect(&start, &end, &clip, &a, &b))
+    POINT a = start, b = end;
+    // Both ends inside: the segment is kept as it is.
+    const auto inside = [&clip](const POINT& p) {
+        return p.x >= clip.left && p.x <= clip.right && p.y >= clip.top && p.y <= clip.bottom;
+    };
+    if (!(inside(start) && inside(end)) && !ClipSegmentToRect(&start, &end, &clip, &a, &b))
         return;
     if (SamePoint(a, last.Start) && SamePoint(b, last.End))
         return;
@@ -367,25 +396,12 @@ POINT FixedToSteps(FixedPoint p, int32_t height) {
 void AppendQuadraticSegment(POINT origin, FixedPoint p0, FixedPoint p1, FixedPoint p2,
                             int32_t height, const RECT& clip, TDEngravePath* path,
                             EngraveSegment& last) {
-    // P(i) = p0 + (2 p1 - 2 p0) i / 5 + (p0 - 2 p1 + p2) i^2 / 25; P(0) is p0 itself.
-    const auto at = [](int32_t a, int32_t b, int32_t c, int i) {
-        const int32_t first = Saturate(2 * (int64_t(b) - a));
-        const int32_t second = Saturate(int64_t(a) - 2 * int64_t(b) + c);
-        return Saturate(int64_t(a) + MulDiv(first, i, 5) + MulDiv(second, i * i, 25));
-    };
-    POINT previous = FixedToSteps(p0, height);
-    for (int i = 1; i <= 5; ++i) {
-        const POINT p =
-            FixedToSteps(FixedPoint{at(p0.x, p1.x, p2.x, i), at(p0.y, p1.y, p2.y, i)}, height);
-        AppendClippedSegment(origin, previous, p, clip, path, last);
-        previous = p;
-    }
+    auto emit = [&](POINT a, POINT b) { AppendClippedSegment(origin, a, b, clip, path, last); };
+    QuadraticChords(p0, p1, p2, height, emit);
 }
 
-void AppendGlyphContours(const NativeContours& contours, POINT origin, int32_t height,
-                         int orientation, const RECT& clip, TDEngravePath* path,
-                         EngraveSegment& last) {
-    const GlyphStrokes strokes{origin, height, OrientationIndex(orientation), clip, path, last};
+template <typename Emit> void GlyphWalker<Emit>::Walk(const NativeContours& contours) const {
+    const GlyphWalker& strokes = *this;
     const NativeContours::Point* points = contours.points.data();
     const size_t count = contours.points.size();
     size_t begin = 0;
@@ -433,4 +449,29 @@ void AppendGlyphContours(const NativeContours& contours, POINT origin, int32_t h
             strokes.Stroke(current, first);
         begin = end;
     }
+}
+
+namespace {
+
+const std::vector<GlyphStroke>& StrokesOf(EngraveFontEntry& entry, char32_t c, int32_t height,
+                                          int orientation, TDEngraveFontCache& cache) {
+    if (const auto found = entry.Glyphs.find(c); found != entry.Glyphs.end())
+        return found->second;
+    std::vector<GlyphStroke>& strokes = cache.Strokes;
+    strokes.clear();
+    entry.OutlineFont->ReadNativeContours(c, cache.Contours);
+    auto emit = [&](POINT a, POINT b) { strokes.push_back(GlyphStroke{a, b}); };
+    GlyphWalker<decltype(emit)>{height, orientation, emit}.Walk(cache.Contours);
+    if (entry.Glyphs.size() >= kMaxKeptGlyphs)
+        return strokes;
+    return entry.Glyphs.emplace(c, strokes).first->second;
+}
+
+} // namespace
+
+void AppendGlyphContours(const NativeContours& contours, POINT origin, int32_t height,
+                         int orientation, const RECT& clip, TDEngravePath* path,
+                         EngraveSegment& last) {
+    auto emit = [&](POINT a, POINT b) { AppendClippedSegment(origin, a, b, clip, path, last); };
+    GlyphWalker<decltype(emit)>{height, OrientationIndex(orientation), emit}.Walk(contours);
 }

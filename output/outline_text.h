@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDContent;
@@ -29,6 +30,12 @@ struct EngraveSegment {
     POINT End{-1, -1};
 };
 
+// One stroke of a glyph, its ends in steps relative to the pen.
+struct GlyphStroke {
+    POINT From;
+    POINT To;
+};
+
 // A font of the marking realised for one orientation.
 struct EngraveFontEntry {
     std::shared_ptr<const platform::TextFace> Font;        // at the run's height in steps
@@ -37,6 +44,9 @@ struct EngraveFontEntry {
     int32_t Ascent = 0;      // steps
     bool Rotated = false;    // a quarter or three-quarter turn
     bool Made = false;
+    // The strokes of the glyphs engraved so far at the run height (up to a few thousand
+    // glyphs), so that a character repeated is scaled and flattened once.
+    std::unordered_map<char32_t, std::vector<GlyphStroke>> Glyphs;
 };
 
 // What the outline text of one build shares: the fonts of the marking's font list (four
@@ -51,8 +61,9 @@ public:
     EngraveSegment LastOutlineSegment;
     // Set when a content had more runs or lines than are laid out.
     bool TextCut = false;
-    // The outline read last; kept so that its buffers are reused.
+    // The outline read last and the strokes of a glyph not kept; their buffers are reused.
     platform::NativeContours Contours;
+    std::vector<GlyphStroke> Strokes;
 
 private:
     std::vector<EngraveFontEntry> entries_;
