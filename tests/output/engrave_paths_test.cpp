@@ -269,6 +269,26 @@ TEST_F(BuiltInFontEngraving, PlotterFlagSelectsTheVectorFontWhateverTheFaceCase)
     EXPECT_NE(outline, right);
 }
 
+TEST_F(BuiltInFontEngraving, AHalfTurnTurnsTheVectorTextAboutTheElementCentre) {
+    const auto marking = MarkingOf({{1}}, 1);
+    TDContent* content = SetText(*marking, 0, u"F", "markaFont", 600, true);
+    content->SetHorizontalAlign(1);
+    content->SetVerticalAlign(1);
+    const std::vector<Seg> upright = BuildMarking(*marking, Options(false, true));
+    content->SetOrientation(2);
+    const std::vector<Seg> turned = BuildMarking(*marking, Options(false, true));
+    ASSERT_GE(upright.size(), 2u);
+    ASSERT_EQ(turned.size(), upright.size());
+    // The element spans (110, 520)-(210, 620) steps: the turn maps (x, y) to (320 - x, 1140 - y),
+    // give or take the rounding of a step.
+    for (size_t i = 0; i < upright.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(turned[i].x, 320 - upright[i].x, 1);
+        EXPECT_NEAR(turned[i].y, 1140 - upright[i].y, 1);
+        EXPECT_EQ(turned[i].draw, upright[i].draw);
+    }
+}
+
 using VectorFontEngraving = SmallFontTest;
 
 // A drawing of 195 x 193 mm.
