@@ -2,6 +2,8 @@
 
 #include "platform/mul_div.h"
 
+#include <algorithm>
+
 EngraveContext MakeEngraveContext(const EngraveScale& scale) {
     EngraveContext context;
     context.LengthX = scale.LengthX;
@@ -32,6 +34,12 @@ RECT ScaleRectToSteps(const RECT& um, const EngraveContext& context) {
     const int32_t dy = context.LengthY * 1000;
     return RECT{MulDiv(um.left, context.StepsX, dx), MulDiv(um.top, context.StepsY, dy),
                 MulDiv(um.right, context.StepsX, dx), MulDiv(um.bottom, context.StepsY, dy)};
+}
+
+int32_t AlignOffset(int32_t size, int32_t space, int alignment) {
+    const int64_t free = int64_t(space) - size;
+    const int64_t offset = alignment == 2 ? free / 2 : alignment == 3 ? free : 0;
+    return int32_t(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
 }
 
 void MirrorPathX(TDEngravePath* path, int32_t width) {

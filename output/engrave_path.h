@@ -75,5 +75,8 @@ void AppendPathPoint(TDEngravePath* path, int32_t x, int32_t y, uint8_t draw);
 void AppendRectBorder(const RECT& rect, TDEngravePath* path, uint8_t edges);
 // Left and right with the x scale, top and bottom with the y scale; no offsets.
 RECT ScaleRectToSteps(const RECT& micrometres, const EngraveContext& context);
+// Where a text of `size` starts in `space` for an alignment: (space - size) / 2 cut toward zero
+// for centred (2), space - size for the far side (3), 0 otherwise.
+int32_t AlignOffset(int32_t size, int32_t space, int alignment);
 // x becomes width - x for every point.
 void MirrorPathX(TDEngravePath* path, int32_t width);

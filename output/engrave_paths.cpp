@@ -18,6 +18,7 @@
 #include "output/outline_text.h"
 #include "platform/ascii_case.h"
 #include "vector/fonts/font_manager.h"
+#include "vector/geometry/geometry_helpers.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/texts/vec_text.h"
@@ -27,18 +28,6 @@
 namespace {
 
 constexpr const char* kVectorFontFace = "markaFont";
-
-int32_t AlignOffset(int32_t size, int32_t space, int alignment) {
-    if (alignment == 2)
-        return (space - size) / 2;
-    if (alignment == 3)
-        return space - size;
-    return 0;
-}
-
-int ReverseAlign(int alignment) {
-    return alignment == 1 ? 3 : alignment == 3 ? 1 : alignment;
-}
 
 const TDVirtualFont* FirstCharacterFont(const TDMarking& marking, const TDContent& content) {
     const TDTextContent* text = content.GetTextContent();
@@ -108,18 +97,18 @@ bool EngraveVectorFontText(const EngraveContext* context, TDEngraveFontCache* ca
         break;
     case 1:
         angle = 90;
-        dx = AlignOffset(w, rw, ReverseAlign(vertical));
+        dx = AlignOffset(w, rw, ReverseVerticalAlign(int8_t(vertical)));
         dy = AlignOffset(h, rh, horizontal);
         break;
     case 2:
         angle = 180;
-        dx = AlignOffset(w, rw, ReverseAlign(horizontal));
-        dy = AlignOffset(h, rh, ReverseAlign(vertical));
+        dx = AlignOffset(w, rw, ReverseHorizontalAlign(int8_t(horizontal)));
+        dy = AlignOffset(h, rh, ReverseVerticalAlign(int8_t(vertical)));
         break;
     case 3:
         angle = 270;
         dx = AlignOffset(w, rw, vertical);
-        dy = AlignOffset(h, rh, ReverseAlign(horizontal));
+        dy = AlignOffset(h, rh, ReverseHorizontalAlign(int8_t(horizontal)));
         break;
     default:
         break;

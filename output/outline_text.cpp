@@ -44,17 +44,6 @@ FixedPoint Turn(FixedPoint p, int orientation) {
     }
 }
 
-// (space - size) / 2 cut toward zero for a centred alignment (2), space - size for the far
-// side (3), 0 otherwise.
-int32_t AlignOffset(int32_t size, int32_t space, int alignment) {
-    const int64_t free = int64_t(space) - size;
-    if (alignment == 2)
-        return Saturate(free / 2);
-    if (alignment == 3)
-        return Saturate(free);
-    return 0;
-}
-
 // The five chords of the quadratic spline p0-p1-p2, each handed to emit as its two ends in
 // steps: P(i) = p0 + (2 p1 - 2 p0) i / 5 + (p0 - 2 p1 + p2) i^2 / 25, P(0) being p0 itself.
 template <typename Emit>
