@@ -251,6 +251,31 @@ TEST_F(OutlineText, UnderlineAndStrikeOutLieOnTheDescenderSideOfEveryTurn) {
     }
 }
 
+TEST_F(OutlineText, GlyphsTurnWithTheTextAboutTheirPen) {
+    // The pen of a one-line text aligned to the start: the base line an ascent from the top of
+    // the text, which lies along the rectangle's left, bottom, right or top edge by the turn.
+    const int32_t L = kLarge.left, T = kLarge.top, R = kLarge.right, B = kLarge.bottom;
+    const int32_t a = Face(font)->Metrics().tmAscent;
+    const POINT pens[4] = {{L, T + a}, {L + a, B}, {R, B - a}, {R - a, T}};
+    const std::vector<Seg> upright = Engrave(*Text(u"H", font), kLarge);
+    ASSERT_FALSE(upright.empty());
+    for (int o = 1; o < 4; ++o) {
+        SCOPED_TRACE(o);
+        std::vector<Seg> expected;
+        for (const Seg& s : upright) {
+            // Steps relative to the pen, turned a quarter counter-clockwise o times on the page.
+            int32_t dx = s.x - pens[0].x, dy = s.y - pens[0].y;
+            for (int k = 0; k < o; ++k) {
+                const int32_t turned = dx;
+                dx = dy;
+                dy = -turned;
+            }
+            expected.push_back(Seg{pens[o].x + dx, pens[o].y + dy, s.draw});
+        }
+        EXPECT_EQ(Engrave(*Text(u"H", font, o), kLarge), expected);
+    }
+}
+
 TEST_F(OutlineText, TextBeyondTheRunLimitIsReportedAsCut) {
     // Every character a colour of its own: one run each.
     const auto runs = [&](int n) {
