@@ -38,11 +38,11 @@ int32_t TDGraphicEngineEngrave::WorldToDeviceY(double y) {
 }
 
 int32_t TDGraphicEngineEngrave::WorldToDeviceXi(int32_t x) {
-    return MulDiv(WrapAdd(x, offsetX_), scale_.StepsX, scale_.LengthX * 1000);
+    return MulDiv(WrapAdd(x, offsetX_), scale_.StepsX, TravelMicrometres(scale_.LengthX));
 }
 
 int32_t TDGraphicEngineEngrave::WorldToDeviceYi(int32_t y) {
-    return MulDiv(WrapAdd(y, offsetY_), scale_.StepsY, scale_.LengthY * 1000);
+    return MulDiv(WrapAdd(y, offsetY_), scale_.StepsY, TravelMicrometres(scale_.LengthY));
 }
 
 int32_t TDGraphicEngineEngrave::WorldLengthToDeviceX(double length) {
@@ -54,27 +54,27 @@ int32_t TDGraphicEngineEngrave::WorldLengthToDeviceY(double length) {
 }
 
 int32_t TDGraphicEngineEngrave::WorldLengthToDeviceXi(int32_t length) {
-    return MulDiv(length, scale_.StepsX, scale_.LengthX * 1000);
+    return MulDiv(length, scale_.StepsX, TravelMicrometres(scale_.LengthX));
 }
 
 int32_t TDGraphicEngineEngrave::WorldLengthToDeviceYi(int32_t length) {
-    return MulDiv(length, scale_.StepsY, scale_.LengthY * 1000);
+    return MulDiv(length, scale_.StepsY, TravelMicrometres(scale_.LengthY));
 }
 
 double TDGraphicEngineEngrave::DeviceToWorldX(int32_t x) {
-    return double(MulDiv(x, scale_.LengthX * 1000, scale_.StepsX)) - offsetX_;
+    return double(MulDiv(x, TravelMicrometres(scale_.LengthX), scale_.StepsX)) - offsetX_;
 }
 
 double TDGraphicEngineEngrave::DeviceToWorldY(int32_t y) {
-    return double(MulDiv(y, scale_.LengthY * 1000, scale_.StepsY)) - offsetY_;
+    return double(MulDiv(y, TravelMicrometres(scale_.LengthY), scale_.StepsY)) - offsetY_;
 }
 
 double TDGraphicEngineEngrave::DeviceLengthToWorldX(int32_t length) {
-    return MulDiv(length, scale_.LengthX * 1000, scale_.StepsX);
+    return MulDiv(length, TravelMicrometres(scale_.LengthX), scale_.StepsX);
 }
 
 double TDGraphicEngineEngrave::DeviceLengthToWorldY(int32_t length) {
-    return MulDiv(length, scale_.LengthY * 1000, scale_.StepsY);
+    return MulDiv(length, TravelMicrometres(scale_.LengthY), scale_.StepsY);
 }
 
 POINT TDGraphicEngineEngrave::ToSteps(double x, double y) {

@@ -30,8 +30,8 @@ void AppendRectBorder(const RECT& rect, TDEngravePath* path, uint8_t edges) {
 
 RECT ScaleRectToSteps(const RECT& um, const EngraveContext& context) {
     using platform::MulDiv;
-    const int32_t dx = context.LengthX * 1000;
-    const int32_t dy = context.LengthY * 1000;
+    const int32_t dx = TravelMicrometres(context.LengthX);
+    const int32_t dy = TravelMicrometres(context.LengthY);
     return RECT{MulDiv(um.left, context.StepsX, dx), MulDiv(um.top, context.StepsY, dy),
                 MulDiv(um.right, context.StepsX, dx), MulDiv(um.bottom, context.StepsY, dy)};
 }

@@ -28,6 +28,12 @@ struct EngraveScale {
     int32_t StepsY = 0;
 };
 
+// A travel in millimetres as micrometres, the denominator of every conversion; 32-bit
+// arithmetic that wraps, as the machine records' fields do.
+constexpr int32_t TravelMicrometres(int32_t millimetres) {
+    return int32_t(uint32_t(millimetres) * 1000u);
+}
+
 struct EngraveOptions {
     int32_t FirstPage = 1; // 1-based, inclusive (markings only)
     int32_t LastPage = 1;

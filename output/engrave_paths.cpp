@@ -38,9 +38,12 @@ const TDVirtualFont* FirstCharacterFont(const TDMarking& marking, const TDConten
 
 // The element's content rectangle (micrometres), left, top, right, bottom.
 RECT ContentRect(const RECT& element, const TDContent& content) {
-    return RECT{element.left + content.GetLeftMargin(), element.top + content.GetTopMargin(),
-                element.right - content.GetRightMargin(),
-                element.bottom - content.GetBottomMargin()};
+    using rect_detail::Add;
+    using rect_detail::Sub;
+    return RECT{Add(element.left, content.GetLeftMargin()),
+                Add(element.top, content.GetTopMargin()),
+                Sub(element.right, content.GetRightMargin()),
+                Sub(element.bottom, content.GetBottomMargin())};
 }
 
 } // namespace
@@ -61,8 +64,8 @@ bool EngraveVectorFontText(const EngraveContext* context, TDEngraveFontCache* ca
 
     EngraveScale scale{context->LengthX, context->LengthY, context->StepsX, context->StepsY};
     TDGraphicEngineEngrave engine(scale, path);
-    const TDRect clipRect(clip->left, clip->top, clip->right - clip->left,
-                          clip->bottom - clip->top);
+    const TDRect clipRect(clip->left, clip->top, rect_detail::Sub(clip->right, clip->left),
+                          rect_detail::Sub(clip->bottom, clip->top));
     engine.SetClipRect(&clipRect);
 
     TDVecTextAttributes attributes;
@@ -174,8 +177,9 @@ bool BuildMarkingEngravePath(const TDMarking* marking, const EngraveOptions* opt
                 if (!stencil)
                     continue;
                 const TDMarkingCarrier* carrier = carriers->GetCarrier(k);
-                const int32_t baseX = stencil->GetX() + space->GetX();
-                const int32_t baseY = stencil->GetY() + space->GetY();
+                // Document lengths add with the wrap of their 32-bit fields.
+                const int32_t baseX = rect_detail::Add(stencil->GetX(), space->GetX());
+                const int32_t baseY = rect_detail::Add(stencil->GetY(), space->GetY());
                 const bool resizable = stencil->GetFlags() & TDMarkingStencil::kCanResizeElements;
                 for (int l = 0; l < stencil->GetElementCount(); ++l) {
                     const TDMarkingElement* element = stencil->GetElement(l);
@@ -190,16 +194,17 @@ bool BuildMarkingEngravePath(const TDMarking* marking, const EngraveOptions* opt
                         offsetX = group->GetOffsetX();
                         offsetY = group->GetOffsetY();
                     }
-                    const int32_t left = element->GetX() + baseX + offsetX;
-                    const int32_t top = element->GetY() + baseY + offsetY;
-                    const RECT elementRect{left, top, left + element->GetWidth(),
-                                           top + element->GetHeight()};
+                    using rect_detail::Add;
+                    const int32_t left = Add(Add(element->GetX(), baseX), offsetX);
+                    const int32_t top = Add(Add(element->GetY(), baseY), offsetY);
+                    const RECT elementRect{left, top, Add(left, element->GetWidth()),
+                                           Add(top, element->GetHeight())};
                     if (options->Content && content && fontCount > 0 &&
                         content->GetType() == kContentTypeText) {
                         const RECT um = ContentRect(elementRect, *content);
                         const RECT steps = ScaleRectToSteps(um, context);
-                        const TDRect layout(um.left, um.top, um.right - um.left,
-                                            um.bottom - um.top);
+                        const TDRect layout(um.left, um.top, rect_detail::Sub(um.right, um.left),
+                                            rect_detail::Sub(um.bottom, um.top));
                         EngraveTextContent(&context, &cache, marking, options, content, &steps,
                                            &layout, path);
                     }
@@ -253,6 +258,6 @@ bool BuildDrawingEngravePath(const TDVecDocument* drawing, const EngraveOptions*
         }
     }
     if (options->MirrorX)
-        MirrorPathX(path, engine.WorldToDeviceXi(scale->LengthX * 1000));
+        MirrorPathX(path, engine.WorldToDeviceXi(TravelMicrometres(scale->LengthX)));
     return !stopped;
 }

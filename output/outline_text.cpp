@@ -209,8 +209,9 @@ int OrientationIndex(int orientation) {
 LOGFONTA MakeRunLogFont(const TDVirtualFont& font, const EngraveContext& context, int orientation,
                         int32_t height) {
     LOGFONTA log{};
-    log.lfHeight =
-        height != 0 ? height : MulDiv(font.Height, context.StepsY, context.LengthY * 1000);
+    log.lfHeight = height != 0
+                       ? height
+                       : MulDiv(font.Height, context.StepsY, TravelMicrometres(context.LengthY));
     log.lfEscapement = log.lfOrientation = OrientationIndex(orientation) * 900;
     log.lfWeight = font.Bold ? 700 : 400;
     log.lfItalic = font.Italic ? 1 : 0;
@@ -327,8 +328,9 @@ bool EngraveOutlineText(const EngraveContext* context, TDEngraveFontCache* cache
 
     const int32_t L = rect->left, T = rect->top, R = rect->right, B = rect->bottom;
     const bool across = orientation % 2 == 1;
-    const int32_t extentAlong = across ? B - T : R - L;
-    const int32_t extentAcross = across ? R - L : B - T;
+    const int32_t width = Saturate(int64_t(R) - L), height = Saturate(int64_t(B) - T);
+    const int32_t extentAlong = across ? height : width;
+    const int32_t extentAcross = across ? width : height;
     const int32_t verticalOffset =
         AlignOffset(totalHeight, extentAcross, content->GetVerticalAlign());
     for (const Run& run : runs) {

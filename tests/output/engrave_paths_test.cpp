@@ -204,6 +204,30 @@ TEST(MarkingEngravePath, AMeasuredGroupShiftsBorderAndText) {
               std::vector<Seg>(plain.begin() + long(first), plain.end()));
 }
 
+TEST(MarkingEngravePath, LengthsAtTheEndsOfTheirRangeBuildWithoutOverflow) {
+    // Lengths from a damaged document or machine record: the build still answers.
+    const auto marking = MarkingOf({{2}}, 1);
+    SetText(*marking, 0, u"H");
+    SetText(*marking, 1, u"H");
+    TDMarkingStencil* stencil = marking->GetStencil(0, 0);
+    stencil->GetElement(0)->SetRect(TDRect(INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, 1000));
+    TDContent* content = marking->GetContent(0, 0, 0, 1);
+    content->SetLeftMargin(INT32_MIN + 1);
+    content->SetRightMargin(INT32_MAX);
+    auto* group = new TDMarkingGroup(0, 0);
+    stencil->GetElement(1)->SetGroupIndex(stencil->AddGroup(group));
+    group->SetOffsets(INT32_MAX, INT32_MIN, true);
+    const EngraveOptions options = Options(true, true);
+    for (const EngraveScale& scale : {kScale100, EngraveScale{INT32_MAX, INT32_MAX, 7, 7},
+                                      EngraveScale{3000000, 1, INT32_MAX, INT32_MAX}}) {
+        Recorder recorder;
+        TDEngravePath path;
+        EXPECT_TRUE(
+            BuildMarkingEngravePath(marking.get(), &options, &scale, &path, Record, &recorder));
+        EXPECT_EQ(recorder.calls.size(), 2u);
+    }
+}
+
 TEST(MarkingEngravePath, ReportsTextBeyondTheLineLimit) {
     std::u16string lines256;
     for (int i = 0; i < 255; ++i)
