@@ -119,7 +119,6 @@ struct Run {
     int length = 0;
     int line = 0;
     int32_t x = 0;
-    uint8_t color = 0;
 };
 
 struct Line {
@@ -283,7 +282,6 @@ bool EngraveOutlineText(const EngraveContext* context, TDEngraveFontCache* cache
         Run run;
         run.start = start;
         run.length = lineEnd ? k - start : k - start + 1;
-        run.color = c.ColorIndex;
         run.entry = GetRunFont(context, cache, marking, c.FontIndex, orientation);
         if (!run.entry)
             return false;
