@@ -221,7 +221,10 @@ LOGFONTA MakeRunLogFont(const TDVirtualFont& font, const EngraveContext& context
     log.lfClipPrecision = font.ClipPrecision;
     log.lfQuality = font.Quality;
     log.lfPitchAndFamily = font.PitchAndFamily;
-    std::strncpy(log.lfFaceName, font.FaceName, LF_FACESIZE - 1);
+    // The face name cut to the record's field, always terminated.
+    const size_t nameLength = strnlen(font.FaceName, LF_FACESIZE - 1);
+    std::memcpy(log.lfFaceName, font.FaceName, nameLength);
+    log.lfFaceName[nameLength] = 0;
     log.lfWidth = GetFontWidthForFactor(&log, font.Width);
     return log;
 }
