@@ -7,6 +7,8 @@
 
 // Each tool unit's registration; add a line per new tool.
 extern const TDViewOperationRegistration kDeleteObjectRegistration;
+extern const TDViewOperationRegistration kInsertObjectsRegistration;
+extern const TDViewOperationRegistration kMoveObjectRegistration;
 extern const TDViewOperationRegistration kSelectMoveNodeObjectRegistration;
 extern const TDViewOperationRegistration kSelectMoveObjectScaleFrameRegistration;
 extern const TDViewOperationRegistration kSelectObjectRegistration;
@@ -16,6 +18,8 @@ void KeepProgramTools() {
     // A volatile read the compiler must keep, so the object file names every registration.
     static const TDViewOperationRegistration* const volatile units[] = {
         &kDeleteObjectRegistration,
+        &kInsertObjectsRegistration,
+        &kMoveObjectRegistration,
         &kSelectMoveNodeObjectRegistration,
         &kSelectMoveObjectScaleFrameRegistration,
         &kSelectObjectRegistration,

@@ -23,9 +23,7 @@ class DefaultTool : public ToolHarness {
 protected:
     void SetUp() override {
         ToolHarness::SetUp();
-        AddLine(Model, {10000, 10000}, {30000, 10000}); // A
-        AddLine(Model, {10000, 40000}, {30000, 40000}); // B
-        AddLine(Model, {50000, 20000}, {70000, 20000}); // C
+        AddLinesABC(Model);
         UseTool(kToolSelectMoveNodeObject);
     }
     TDVOMSelectMoveNodeObjExtVar* Companion() const {

@@ -13,6 +13,14 @@ inline TDVecLine* AddLine(TDVecModel& model, TDMatPoint from, TDMatPoint to) {
     return line;
 }
 
+// Lines A (10000, 10000)-(30000, 10000) and B (10000, 40000)-(30000, 40000) above each other on
+// the left, C (50000, 20000)-(70000, 20000) on the right, in this order.
+inline void AddLinesABC(TDVecModel& model) {
+    AddLine(model, {10000, 10000}, {30000, 10000});
+    AddLine(model, {10000, 40000}, {30000, 40000});
+    AddLine(model, {50000, 20000}, {70000, 20000});
+}
+
 inline TDVecEllipse* AddEllipse(TDVecModel& model, double cx, double cy, double rx, double ry,
                                 double angle = 0) {
     auto* ellipse = new TDVecEllipse;
