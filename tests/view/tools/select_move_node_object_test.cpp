@@ -167,6 +167,8 @@ TEST_F(DefaultTool, ADragStartsAtSevenPixels) {
 
 TEST_F(DefaultTool, PressOnANodeDragsTheNodeEvenOnTheOutline) {
     Select({0});
+    Drag(Qt::LeftButton, 0, {10000, 10000}, {10000 + 6 * kPixel, 10000}, 1);
+    EXPECT_EQ(LineOf(Model, 0).P1.X, 10000) << "short of the drag distance";
     Drag(Qt::LeftButton, 0, {10000, 10000}, {12000, 15000});
     EXPECT_EQ(LineOf(Model, 0).P1.X, 12000);
     EXPECT_EQ(LineOf(Model, 0).P1.Y, 15000);
@@ -237,6 +239,7 @@ TEST_F(DefaultTool, LockedObjectsShowTheNoEntryCursorAndStay) {
         EXPECT_EQ(LineOf(Model, 0).P1.X, 10000);
         EXPECT_EQ(LineOf(Model, 0).P1.Y, 10000);
         EXPECT_EQ(LineOf(Model, 1).P1.Y, 40000);
+        EXPECT_EQ(Beeps(), 0) << "the cursor tells, no beep";
         for (int i : c.selected) {
             Model.GetObject(i)->SetLockSize(false);
             Model.GetObject(i)->SetLockResize(false);
