@@ -569,7 +569,8 @@ void TdlgEngraver::cmdGotoPointClick() {
     if (!CheckAll())
         return;
     EnterBusy(false);
-    GoToCurrentPoint();
+    if (!GoToCurrentPoint())
+        ReportPortFailure();
     LeaveBusy();
 }
 
@@ -595,7 +596,8 @@ void TdlgEngraver::Jog(QPushButton* button) {
     driver_->SetZeroZ(job_->Settings.ZeroZ);
     ShowCurrentPoint();
     ShowLength(edtZPos, job_->Settings.ZeroZ);
-    GoToCurrentPoint();
+    if (!GoToCurrentPoint())
+        ReportPortFailure();
     LeaveBusy();
 }
 
@@ -634,9 +636,32 @@ void TdlgEngraver::cmdSetForAllClick() {
     }
 }
 
+void TdlgEngraver::ReportPortFailure() {
+    const char* key = nullptr;
+    switch (driver_->GetPort().LastOpenResult()) {
+    case platform::SerialOpenResult::Opened:
+        return; // the machine answered; its replies have been shown
+    case platform::SerialOpenResult::NoDevice:
+        key = "IDS_ENGRAVE_PortMissing";
+        break;
+    case platform::SerialOpenResult::NotCharacterDevice:
+        key = "IDS_ENGRAVE_PortNotSerial";
+        break;
+    case platform::SerialOpenResult::Busy:
+        key = "IDS_ENGRAVE_PortBusy";
+        break;
+    case platform::SerialOpenResult::NotConfigured:
+        key = "IDS_ENGRAVE_PortNotConfigured";
+        break;
+    }
+    const char* port = driver_->GetPortName();
+    ShowUiMessageOwner(this, key, MB_OK | MB_ICONERROR, QString::fromLocal8Bit(port ? port : ""));
+}
+
 void TdlgEngraver::cmdResetClick() {
     EnterBusy(false);
-    driver_->Initialize();
+    if (!driver_->Initialize())
+        ReportPortFailure();
     LeaveBusy();
 }
 
@@ -718,7 +743,8 @@ void TdlgEngraver::cmdStartClick() {
         !built || !report.TextCut ||
         ShowUiMessageOwner(this, "IDS_ENGRAVE_TextCut", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
     if (built && goOn && path_.GetCount() > 0)
-        driver_->Engrave(path_);
+        if (!driver_->Engrave(path_))
+            ReportPortFailure();
     LeaveBusy();
 }
 

@@ -117,6 +117,8 @@ private:
     void EnterBusy(bool run);
     void LeaveBusy();
     bool GoToCurrentPoint();
+    // After a machine action failed: says why when the port could not be opened.
+    void ReportPortFailure();
     void WriteMachinePreferences();
 
     void cmdGotoPointClick();

@@ -25,6 +25,8 @@
 #include <QTimer>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,6 +293,23 @@ TEST_F(EngraveDialog, CloseStoresTheSettingsAndCancelStoresNothing) {
     EXPECT_EQ(stored.SpeedXY, 25000);
     EXPECT_EQ(stored.SpeedZ, 2000);
     EXPECT_EQ(job.Settings.SpeedXY, 25000);
+}
+
+// A port that is a file, or missing, is refused with its reason and never written.
+TEST_F(EngraveDialog, APortThatIsNoSerialDeviceIsRefusedWithAMessage) {
+    AddPoint(0, 0, 0, 0, true);
+    const std::string file = user.path() + "/notes.txt";
+    { std::ofstream(file) << "keep"; }
+    std::strcpy(job.Settings.Port, file.c_str());
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    EXPECT_EQ(LastMessage(),
+              GetUiTextFormat("IDS_ENGRAVE_PortNotSerial", QString::fromStdString(file)));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    d.cmbPort->setEditText("COM0:");
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(LastMessage(), GetUiTextFormat("IDS_ENGRAVE_PortMissing", QString("COM0:")));
 }
 
 } // namespace
