@@ -359,8 +359,9 @@ private:
     }
 
     // A brush as drawn through the painter's present transform: a two-colour pattern takes the
-    // text and background colours, and a bitmap pattern keeps to reference-device pixels
-    // whatever the mapping.
+    // text and background colours, and a bitmap pattern keeps to the device's pixels whatever
+    // the mapping and the size the picture is drawn at, as brushes do on the device the
+    // metafile is played to.
     QBrush BrushForDrawing(const QBrush& brush, const QImage& monoPattern) const {
         QBrush drawn = brush;
         if (!monoPattern.isNull()) {
@@ -369,7 +370,7 @@ private:
             drawn = QBrush(pattern);
         }
         if (drawn.style() == Qt::TexturePattern)
-            drawn.setTransform(base_ * outer_ * painter_.worldTransform().inverted());
+            drawn.setTransform(painter_.worldTransform().inverted());
         return drawn;
     }
 

@@ -222,7 +222,7 @@ TEST(PlatformEmfTransfer, SetsDeviceRowsUnscaledFromTheBandTheRecordHolds) {
     EXPECT_EQ(image.pixel(41, 35), kWhite);
 }
 
-TEST(PlatformEmfTransfer, PatternBrushesFillInReferencePixels) {
+TEST(PlatformEmfTransfer, PatternBrushesFillInDevicePixels) {
     // A 2 x 2 pattern of red and blue diagonals, as a bitmap brush; and a two-colour brush whose
     // 0 bits take the text colour (green) and 1 bits the background colour (blue).
     const Dib checker =
@@ -234,6 +234,7 @@ TEST(PlatformEmfTransfer, PatternBrushesFillInReferencePixels) {
         const Dib& dib;
         std::vector<uint32_t> mapping; // window extent under an anisotropic mapping, if any
         QRgb even, odd;                // at (x, y) with x + y even and odd
+        QRectF target = QRectF(0, 0, 100, 100);
     } cases[] = {
         {"bitmap pattern", EMR_CREATEDIBPATTERNBRUSHPT, checker, {}, kRed, kBlue},
         {"bitmap pattern under a mapping",
@@ -242,6 +243,13 @@ TEST(PlatformEmfTransfer, PatternBrushesFillInReferencePixels) {
          {1000},
          kRed,
          kBlue},
+        {"bitmap pattern of a picture drawn at half its size",
+         EMR_CREATEDIBPATTERNBRUSHPT,
+         checker,
+         {},
+         kRed,
+         kBlue,
+         QRectF(0, 0, 50, 50)},
         {"two-colour pattern", EMR_CREATEMONOBRUSH, mono, {}, kGreen, kBlue},
     };
     for (const Case& c : cases) {
@@ -260,9 +268,9 @@ TEST(PlatformEmfTransfer, PatternBrushesFillInReferencePixels) {
         }
         emf.Add(EMR_RECTANGLE, {0, 0, side, side});
         bool played = false;
-        const QImage image = Play(emf.Finish(), QRectF(0, 0, 100, 100), &played);
+        const QImage image = Play(emf.Finish(), c.target, &played);
         EXPECT_TRUE(played) << c.name;
-        for (QPoint at : {QPoint(10, 10), QPoint(11, 10), QPoint(50, 51), QPoint(51, 51)})
+        for (QPoint at : {QPoint(10, 10), QPoint(11, 10), QPoint(30, 31), QPoint(31, 31)})
             EXPECT_EQ(image.pixel(at), (at.x() + at.y()) % 2 == 0 ? c.even : c.odd)
                 << c.name << " at " << at.x() << "," << at.y();
     }
