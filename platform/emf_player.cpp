@@ -867,6 +867,7 @@ private:
         if (dest.isEmpty())
             return true;
         painter_.setCompositionMode(CompositionForTable(op.table));
+        painter_.setPen(Qt::NoPen);
         if (op.operand == TransferOperation::Source) {
             // Only the part of the source inside the bitmap is drawn, onto its share of `dest`.
             const QRectF part = from & QRectF(source.rect());
@@ -878,7 +879,11 @@ private:
                     mirrorY ? from.bottom() - part.bottom() : part.top() - from.top();
                 const QRectF onto(dest.left() + left * sx, dest.top() + top * sy, part.width() * sx,
                                   part.height() * sy);
-                QImage image = source.copy(part.toAlignedRect()).mirrored(mirrorX, mirrorY);
+                // Copied only as far as the part, the mirroring and the operation need.
+                QImage image =
+                    part == QRectF(source.rect()) ? source : source.copy(part.toAlignedRect());
+                if (mirrorX || mirrorY)
+                    image = image.mirrored(mirrorX, mirrorY);
                 // A copy keeps the bitmap's alpha; the other operations work on opaque colours.
                 if (rop != SRCCOPY)
                     image = image.convertToFormat(QImage::Format_RGB32);
@@ -888,7 +893,6 @@ private:
             const QBrush brush = op.operand == TransferOperation::Pattern
                                      ? BrushForDrawing(s_.brush, s_.monoPattern)
                                      : QBrush(Qt::black);
-            painter_.setPen(Qt::NoPen);
             if (brush.style() != Qt::NoBrush && Afford(dest))
                 painter_.fillRect(dest, brush);
         }
@@ -1135,9 +1139,12 @@ private:
         TakeOutHoles();
         ClipArea& c = s_.clip;
         if (c.kind == ClipArea::Pixels) {
-            // The pixels lie within the device, so a shift of this size stays in the integers.
-            if (!(std::abs(shift.x()) <= kMaxRegionCoordinate &&
-                  std::abs(shift.y()) <= kMaxRegionCoordinate))
+            // Pixels moved beyond this from the origin are refused, which keeps their
+            // coordinates in the integers.
+            const QRect box = c.pixels.boundingRect();
+            auto within = [](double edge) { return std::abs(edge) <= kMaxRegionCoordinate; };
+            if (!within(box.left() + shift.x()) || !within(box.right() + shift.x()) ||
+                !within(box.top() + shift.y()) || !within(box.bottom() + shift.y()))
                 return false;
             c.pixels.translate(int(std::lround(shift.x())), int(std::lround(shift.y())));
         } else if (c.kind == ClipArea::Outline) {

@@ -237,6 +237,20 @@ TEST(PlatformEmfRecords, CombinesClipRegionsInEveryMode) {
         Expect(kind, with({{EMR_OFFSETCLIPRGN, 50, 10}}),
                {{20, 50, kWhite}, {70, 50, kRed}, {70, 5, kWhite}});
     }
+    // A clip moved off the device comes back; one moved beyond the coordinates is refused.
+    const uint32_t far = 1u << 27;
+    const std::vector<uint32_t> leftHalf = {EMR_INTERSECTCLIPRECT, 0, 0, 50, 100};
+    Expect(
+        "moved off and back",
+        {leftHalf, {EMR_OFFSETCLIPRGN, far, 0}, {EMR_OFFSETCLIPRGN, uint32_t(-far), 0}, kFillAll},
+        {{20, 20, kRed}, {70, 20, kWhite}});
+    Expect("moved too far",
+           {leftHalf,
+            {EMR_OFFSETCLIPRGN, far, 0},
+            {EMR_OFFSETCLIPRGN, far, 0},
+            {EMR_OFFSETCLIPRGN, uint32_t(-far), 0},
+            kFillAll},
+           {{20, 20, kRed}, {70, 20, kWhite}}, false);
     // Without a clip of the metafile's own, the united or exclusive region is the clip, and a
     // difference takes the region out of the whole device.
     Expect("united with no clip", {ClipRegion(RGN_OR, {{0, 0, 40, 40}}), kFillAll},
