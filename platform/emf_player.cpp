@@ -1,6 +1,8 @@
 #include "platform/emf_player.h"
 
+#include "platform/ascii_case.h"
 #include "platform/code_page.h"
+#include "platform/emf_glyph_text.h"
 #include "platform/emf_raster_op.h"
 #include "platform/emf_work_budget.h"
 #include "platform/packed_dib.h"
@@ -14,7 +16,9 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -157,6 +161,7 @@ struct GdiObject {
     QBrush brush;
     QImage monoPattern; // a two-colour pattern, drawn in the text and background colours
     std::shared_ptr<const TextFace> font;
+    bool fontAsNamed = false; // the face found is of the family the font names
 };
 
 // The drawing state of the metafile's device context.
@@ -169,6 +174,7 @@ struct State {
     QBrush brush{QColor(Qt::white)};
     QImage monoPattern; // of the brush, when it is a two-colour pattern
     std::shared_ptr<const TextFace> font;
+    bool fontAsNamed = false;
     COLORREF textColor = 0, bkColor = RGB(255, 255, 255);
     DWORD bkMode = OPAQUE, textAlign = 0, fillMode = ALTERNATE, arcDirection = AD_COUNTERCLOCKWISE;
     DWORD rop2 = R2_COPYPEN;
@@ -250,6 +256,8 @@ private:
     QPainterPath path_;
     QPolygonF points_;
     std::vector<int32_t> dx_;
+    // Character maps of the faces that glyph numbers were drawn in, by file and family.
+    std::map<std::string, std::optional<GlyphCharacters>> glyphMaps_;
 
     // Logical coordinates to the painter's: world, then window to viewport, then the frame.
     QTransform PageTransform() const {
@@ -718,8 +726,10 @@ private:
             s_.pen = QPen(which == 6 ? QColor(Qt::white) : QColor(Qt::black), 0);
         else if (which == 8)
             s_.pen = QPen(Qt::NoPen);
-        else if (which >= 10 && which <= 17 && which != 15)
+        else if (which >= 10 && which <= 17 && which != 15) {
             s_.font = nullptr; // the device's default face
+            s_.fontAsNamed = false;
+        }
     }
 
     const std::shared_ptr<const TextFace>& Font() {
@@ -738,13 +748,22 @@ private:
         const DWORD dxAt = r.U32(72);
         if (!r.HasItems(stringAt, count, wide ? 2 : 1))
             return false;
-        // Glyph numbers belong to the recording machine's face, not to the one found here.
-        if (options & ETO_GLYPH_INDEX)
+        // Glyph numbers belong to the recording machine's face: they are drawn only in a face of
+        // the family the font names.
+        const bool glyphs = options & ETO_GLYPH_INDEX;
+        if (glyphs && (!wide || !s_.font || !s_.fontAsNamed))
             return true;
         if (!budget_.SpendText(count))
             return true;
         std::u16string text;
-        if (wide) {
+        std::basic_string<uint8_t> units; // of each glyph's character
+        if (glyphs) {
+            std::vector<uint16_t> numbers(count);
+            std::memcpy(numbers.data(), r.Data(stringAt), 2 * size_t(count));
+            const GlyphCharacters* map = GlyphMap(*s_.font);
+            if (!map || !map->Characters(numbers, text, units))
+                return true;
+        } else if (wide) {
             text.resize(count);
             std::memcpy(text.data(), r.Data(stringAt), 2 * size_t(count));
         } else {
@@ -756,6 +775,15 @@ private:
             dx_.resize(count);
             for (size_t i = 0; i < count; ++i)
                 dx_[i] = r.I32(dxAt + 4 * i);
+            // A distance a glyph, a character of two UTF-16 units taking it on its first.
+            if (glyphs && text.size() != count) {
+                std::vector<int32_t> spread;
+                for (size_t i = 0; i < count; ++i) {
+                    spread.push_back(dx_[i]);
+                    spread.insert(spread.end(), size_t(units[i] - 1), 0);
+                }
+                dx_ = std::move(spread);
+            }
         }
         const auto& face = Font();
         if (!face)
@@ -1443,8 +1471,10 @@ private:
         else if (object->kind == GdiObject::Brush) {
             s_.brush = object->brush;
             s_.monoPattern = object->monoPattern;
-        } else if (object->kind == GdiObject::Font)
+        } else if (object->kind == GdiObject::Font) {
             s_.font = object->font;
+            s_.fontAsNamed = object->fontAsNamed;
+        }
         return true;
     }
 
@@ -1483,6 +1513,13 @@ private:
             std::memcpy(&font, r.Data(12), sizeof font);
             object->kind = GdiObject::Font;
             object->font = TextFace::Create(font);
+            const std::u16string_view field(font.lfFaceName, LF_FACESIZE);
+            const std::u16string_view name = field.substr(0, field.find(u'\0'));
+            object->fontAsNamed =
+                object->font &&
+                AsciiEqualNoCase(
+                    object->font->Family(),
+                    QString::fromUtf16(name.data(), qsizetype(name.size())).toStdString());
         }
         return true;
     }
@@ -1537,6 +1574,17 @@ private:
             painter_.drawPath(path_);
         path_ = QPainterPath();
         return true;
+    }
+
+    // The character map of a face's file, read once a picture.
+    const GlyphCharacters* GlyphMap(const TextFace& face) {
+        auto [it, added] = glyphMaps_.try_emplace(face.File() + '\n' + face.Family());
+        if (added && budget_.Spend(EmfWorkBudget::kFace)) {
+            GlyphCharacters map;
+            if (map.Load(face.File(), face.Family()))
+                it->second = std::move(map);
+        }
+        return it->second ? &*it->second : nullptr;
     }
 
     bool TextA(const Record& r) { return Text(r, false); }

@@ -2,11 +2,12 @@
 
 // Our own player of enhanced metafiles: it draws the records that pictures of markings hold
 // (lines, polylines, polygons, Bézier curves, point-typed figures, rectangles, ellipses, arcs,
-// paths, text, bitmaps and bit-block transfers through their raster operations, region fills and
-// frames, pens, brushes (bitmap patterns included), fonts, mapping modes and their scaling, world
-// transforms, the drawing's raster operation, clipping, saved states) through a QPainter. Every
-// record is checked against its own size before it is read; records of other kinds are skipped.
-// Only a metafile whose block checked out (EnhMetafile::IsValid) is played.
+// paths, text (glyph numbers too, in the face they belong to), bitmaps and bit-block transfers
+// through their raster operations, region fills and frames, pens, brushes (bitmap patterns
+// included), fonts, mapping modes and their scaling, world transforms, the drawing's raster
+// operation, clipping, saved states) through a QPainter. Every record is checked against its own
+// size before it is read; records of other kinds are skipped. Only a metafile whose block checked
+// out (EnhMetafile::IsValid) is played.
 
 #include "platform/enh_metafile.h"
 
