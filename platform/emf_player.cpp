@@ -65,6 +65,8 @@ enum : DWORD {
 enum : DWORD { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 constexpr DWORD kStockObject = 0x80000000u;
 constexpr DWORD SRCCOPY = 0x00CC0020;
+// The truth table of an operation that copies its operand.
+constexpr unsigned kCopyTable = 0x0c;
 constexpr DWORD DIB_RGB_COLORS = 0;
 // Region coordinates and frame sizes are held within this, so that shifting a region by a frame
 // size stays inside the integers.
@@ -359,7 +361,7 @@ private:
 
     void Prepare(bool fill) {
         ApplyTransform();
-        painter_.setCompositionMode(CompositionForTable(TableOfRop2(s_.rop2)));
+        painter_.setCompositionMode(Rop2Mode());
         painter_.setPen(s_.pen);
         painter_.setBrush(fill ? BrushForDrawing(s_.brush, s_.monoPattern) : QBrush(Qt::NoBrush));
         painter_.setBackground(ColorOf(s_.bkColor));
@@ -759,7 +761,8 @@ private:
         std::basic_string<uint8_t> units; // of each glyph's character
         if (glyphs) {
             std::vector<uint16_t> numbers(count);
-            std::memcpy(numbers.data(), r.Data(stringAt), 2 * size_t(count));
+            if (count != 0)
+                std::memcpy(numbers.data(), r.Data(stringAt), 2 * size_t(count));
             const GlyphCharacters* map = GlyphMap(*s_.font);
             if (!map || !map->Characters(numbers, text, units))
                 return true;
@@ -913,7 +916,7 @@ private:
                 if (mirrorX || mirrorY)
                     image = image.mirrored(mirrorX, mirrorY);
                 // A copy keeps the bitmap's alpha; the other operations work on opaque colours.
-                if (rop != SRCCOPY)
+                if (op.table != kCopyTable)
                     image = image.convertToFormat(QImage::Format_RGB32);
                 painter_.drawImage(onto, image);
             }

@@ -78,4 +78,6 @@ TEST(PlatformEmfGlyphText, LeavesOutGlyphNumbersOfAFaceNotAtHand) {
     std::u16string unmapped = glyphs;
     unmapped[1] = u'\xfffe';
     EXPECT_TRUE(Blank(Text(u"DejaVu Sans", unmapped, ETO_GLYPH_INDEX)));
+    // No glyphs at all: nothing to draw, and nothing read.
+    EXPECT_TRUE(Blank(Text(u"DejaVu Sans", u"", ETO_GLYPH_INDEX)));
 }
