@@ -7,12 +7,16 @@
 
 // Each tool unit's registration; add a line per new tool.
 extern const TDViewOperationRegistration kLineRegistration;
+extern const TDViewOperationRegistration kRectangleNotRotatedRegistration;
+extern const TDViewOperationRegistration kRectangleRotatedRegistration;
 extern const TDViewOperationRegistration kZoomInOutRegistration;
 
 void KeepProgramTools() {
     // A volatile read the compiler must keep, so the object file names every registration.
     static const TDViewOperationRegistration* const volatile units[] = {
         &kLineRegistration,
+        &kRectangleNotRotatedRegistration,
+        &kRectangleRotatedRegistration,
         &kZoomInOutRegistration,
     };
     for (std::size_t i = 0; i < std::size(units); ++i) {

@@ -16,9 +16,7 @@ constexpr int kEndCursor = 7;   // digit 2 and a line
 TDVOCLine::TDVOCLine(TDVecModel* model, TDViewOperationEditor* editor,
                      TDViewOperationManager* manager)
     : TDVOCreationTool(model, editor, manager), Variables(nullptr), Preview(new TDVecLine) {
-    Reset();
-    SetState(kOperationReady);
-    ShowCursor(kStartCursor);
+    BeReady(kStartCursor);
     Variables = new TDVocLineExtVar(this);
     ExternalVariables = Variables;
 }

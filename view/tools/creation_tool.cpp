@@ -28,6 +28,12 @@ void TDVOCreationTool::ClearRubberBand() const {
     Editor->InvalidateViews();
 }
 
+void TDVOCreationTool::BeReady(int firstCursor) {
+    Reset();
+    SetState(kOperationReady);
+    ShowCursor(firstCursor);
+}
+
 bool TDVOCreationTool::StartSequence(int firstCursor) {
     if (GetState() != kOperationReady && GetState() != kOperationFinished)
         return false;

@@ -27,6 +27,8 @@ protected:
     // Forgets the rubber band and redraws the views.
     void ClearRubberBand() const;
 
+    // A new tool's start: from the start, ready, first cursor.
+    void BeReady(int firstCursor);
     // A press while ready or finished starts a new sequence: in progress, from the start, first
     // cursor. Answers whether it started one.
     bool StartSequence(int firstCursor);

@@ -1,7 +1,7 @@
 #include "view/tools/create_line.h"
 
+#include "creation_tool_fixture.h"
 #include "platform/input_codes.h"
-#include "tool_harness.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/tool_ids.h"
 
@@ -11,20 +11,15 @@
 
 namespace {
 
-constexpr int32_t kDrawColor = 0x3366CC;
-// Two pixels at zoom 1, the pick distance every shape must exceed.
-constexpr double kPixel = 25400.0 / 96.0;
-
-class LineTool : public ToolHarness {
+class LineTool : public CreationToolTest {
 protected:
     void SetUp() override {
-        ToolHarness::SetUp();
-        Model.SetDefaultColor(kDrawColor);
-        UseTool(kToolLine);
+        CreationToolTest::SetUp();
+        SetUpTool(kToolLine);
     }
     TDVocLineExtVar* Line() const { return static_cast<TDVocLineExtVar*>(Variables()); }
     const TDVecLine* Added(int index = 0) const {
-        return dynamic_cast<const TDVecLine*>(Model.GetObject(index));
+        return CreationToolTest::Added<TDVecLine>(index);
     }
     void ExpectLine(const TDVecLine* line, TDMatPoint from, TDMatPoint to) const {
         ASSERT_NE(line, nullptr);

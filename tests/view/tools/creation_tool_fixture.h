@@ -1,0 +1,38 @@
+#pragma once
+
+// The harness with one creation tool chosen, a default colour the committed objects must take,
+// and readers of the objects added and of the editor's preview.
+
+#include "tool_harness.h"
+
+#include <gtest/gtest.h>
+
+// A pixel at zoom 1 in world micrometres; the pick distance is two of them.
+constexpr double kPixel = 25400.0 / 96.0;
+
+class CreationToolTest : public ToolHarness {
+protected:
+    static constexpr int32_t kDrawColor = 0x3366CC;
+
+    void SetUpTool(uint16_t id) {
+        Model.SetDefaultColor(kDrawColor);
+        UseTool(id);
+    }
+    template <typename Object> const Object* Added(int index = 0) const {
+        return dynamic_cast<const Object*>(Model.GetObject(index));
+    }
+    template <typename Object> const Object* Preview() const {
+        return dynamic_cast<const Object*>(Editor.GetPreview());
+    }
+    // Ends a sequence that a test leaves open: the right button cancels every creation tool.
+    void CancelWithRightButton(double x = 50000, double y = 40000) {
+        MouseDown(Qt::RightButton, 0, x, y);
+        MouseUp(Qt::RightButton, 0, x, y);
+    }
+};
+
+inline void ExpectPoint(const TDMatPoint& actual, const TDMatPoint& expected,
+                        double tolerance = 0) {
+    EXPECT_NEAR(actual.X, expected.X, tolerance);
+    EXPECT_NEAR(actual.Y, expected.Y, tolerance);
+}
