@@ -9,6 +9,7 @@
 extern const TDViewOperationRegistration kLineRegistration;
 extern const TDViewOperationRegistration kRectangleNotRotatedRegistration;
 extern const TDViewOperationRegistration kRectangleRotatedRegistration;
+extern const TDViewOperationRegistration kRoundRectangleNotRotatedRegistration;
 extern const TDViewOperationRegistration kZoomInOutRegistration;
 
 void KeepProgramTools() {
@@ -17,6 +18,7 @@ void KeepProgramTools() {
         &kLineRegistration,
         &kRectangleNotRotatedRegistration,
         &kRectangleRotatedRegistration,
+        &kRoundRectangleNotRotatedRegistration,
         &kZoomInOutRegistration,
     };
     for (std::size_t i = 0; i < std::size(units); ++i) {

@@ -42,52 +42,23 @@ TDVOCRectangleNotRotated::TDVOCRectangleNotRotated(TDVecModel* model, TDViewOper
 }
 
 void TDVOCRectangleNotRotated::MouseDown(uint8_t button, uint8_t, double x, double y) {
-    if (GetState() == kOperationReady || GetState() == kOperationFinished)
-        Valid = false;
-    StartSequence(kFirstCursor);
-    if (button == 3) {
-        Cancel(kOperationFinished, kFirstCursor);
-        return;
-    }
-    if (button != 1)
-        return;
-    if (ClickCount > 2)
-        Reset();
-    ++ClickCount;
-    if (ClickCount == 1) {
-        FirstPoint = SecondPoint = TDMatPoint(x, y);
-    } else if (ClickCount == 2) {
-        SecondPoint = TDMatPoint(x, y);
-        Valid = DifferInXAndY(FirstPoint, SecondPoint);
-        if (!Valid) {
-            ClickCount = 1;
-            Refuse();
-        }
-    }
+    PressBoxCorner(button, x, y, Valid, kFirstCursor);
 }
 
 void TDVOCRectangleNotRotated::MouseMove(uint8_t button, uint8_t, double x, double y) {
-    if (ClickCount == 1 && button == 1)
-        ClickCount = 2; // the first press is being dragged
-    if (ClickCount < 1)
+    TDMatPoint shown;
+    if (!MoveBoxCorner(button, x, y, Valid, &shown, kFirstCursor, kSecondCursor))
         return;
-    Corners.SetRect(FirstPoint, TrailPointer(SecondPoint, x, y));
+    Corners.SetRect(FirstPoint, shown);
     const std::unique_ptr<TDVecPolygonArea> band(NewRectangleArea(Corners));
     ShowRubberBand(*band);
-    Valid = DifferInXAndY(FirstPoint, SecondPoint);
-    ShowCursor(Valid ? kSecondCursor : kFirstCursor);
 }
 
 void TDVOCRectangleNotRotated::MouseUp(uint8_t button, uint8_t, double, double) {
-    if (button == 1 && Valid) {
-        if (ClickCount == 2 && !SamePoint(FirstPoint, SecondPoint)) {
-            Corners.SetRect(FirstPoint, SecondPoint);
-            Commit(NewRectangleArea(Corners), kFirstCursor);
-        }
-    } else if (ClickCount == 2 && !Valid) {
-        ClickCount = 1;
-        Refuse();
-    }
+    if (!ReleaseBoxCorner(button, Valid))
+        return;
+    Corners.SetRect(FirstPoint, SecondPoint);
+    Commit(NewRectangleArea(Corners), kFirstCursor);
 }
 
 TDVOCRectangleRotated::TDVOCRectangleRotated(TDVecModel* model, TDViewOperationEditor* editor,

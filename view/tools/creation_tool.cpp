@@ -79,6 +79,54 @@ bool TDVOCreationTool::Commit(TDVecObject* object, int firstCursor) {
     return Finish();
 }
 
+void TDVOCreationTool::PressBoxCorner(uint8_t button, double x, double y, bool& valid,
+                                      int firstCursor) {
+    if (GetState() == kOperationReady || GetState() == kOperationFinished)
+        valid = false;
+    StartSequence(firstCursor);
+    if (button == 3) {
+        Cancel(kOperationFinished, firstCursor);
+        return;
+    }
+    if (button != 1)
+        return;
+    if (ClickCount > 2)
+        Reset();
+    ++ClickCount;
+    if (ClickCount == 1) {
+        FirstPoint = SecondPoint = TDMatPoint(x, y);
+    } else if (ClickCount == 2) {
+        SecondPoint = TDMatPoint(x, y);
+        valid = DifferInXAndY(FirstPoint, SecondPoint);
+        if (!valid) {
+            ClickCount = 1;
+            Refuse();
+        }
+    }
+}
+
+bool TDVOCreationTool::MoveBoxCorner(uint8_t button, double x, double y, bool& valid,
+                                     TDMatPoint* shown, int firstCursor, int secondCursor) {
+    if (ClickCount == 1 && button == 1)
+        ClickCount = 2; // the first press is being dragged
+    if (ClickCount < 1)
+        return false;
+    *shown = TrailPointer(SecondPoint, x, y);
+    valid = DifferInXAndY(FirstPoint, SecondPoint);
+    ShowCursor(valid ? secondCursor : firstCursor);
+    return true;
+}
+
+bool TDVOCreationTool::ReleaseBoxCorner(uint8_t button, bool& valid) {
+    if (button == 1 && valid)
+        return ClickCount == 2 && !SamePoint(FirstPoint, SecondPoint);
+    if (ClickCount == 2 && !valid) {
+        ClickCount = 1;
+        Refuse();
+    }
+    return false;
+}
+
 bool DifferInXAndY(const TDMatPoint& a, const TDMatPoint& b) {
     return !IsNearlyEqual(b.X, a.X, 4) && !IsNearlyEqual(b.Y, a.Y, 4);
 }

@@ -40,6 +40,19 @@ protected:
     // updated; then starts over, clears the rubber band, shows the first cursor and finishes.
     // Answers true when the finish made the manager replace the tool.
     bool Commit(TDVecObject* object, int firstCursor);
+    // The tools that span an axis-parallel box by two corners, pressed in turn or dragged; the
+    // box is valid when the corners differ in x and in y, and the right button finishes.
+    // A press: the first corner, or the second one, refused with a beep when the box is not
+    // valid (the first corner stays).
+    void PressBoxCorner(uint8_t button, double x, double y, bool& valid, int firstCursor);
+    // A move: a drag from the first corner makes the pointer the second one. False before the
+    // first corner; else *shown is the second corner of the box to show, the one up to the
+    // pointer's previous position, and the pointer becomes the second corner.
+    bool MoveBoxCorner(uint8_t button, double x, double y, bool& valid, TDMatPoint* shown,
+                       int firstCursor, int secondCursor);
+    // A release: true when it completes a valid box of two distinct corners; a release that
+    // would complete a box that is not valid is refused and the first corner stays.
+    bool ReleaseBoxCorner(uint8_t button, bool& valid);
     // Only the model part of Commit.
     void AddToModel(TDVecObject* object) const;
     // The state becomes finished; true when the manager replaced the tool.

@@ -14,10 +14,11 @@ class CreationToolTest : public ToolHarness {
 protected:
     static constexpr int32_t kDrawColor = 0x3366CC;
 
-    void SetUpTool(uint16_t id) {
+    void SetUp() override {
+        ToolHarness::SetUp();
         Model.SetDefaultColor(kDrawColor);
-        UseTool(id);
     }
+    void SetUpTool(uint16_t id) { UseTool(id); }
     template <typename Object> const Object* Added(int index = 0) const {
         return dynamic_cast<const Object*>(Model.GetObject(index));
     }
