@@ -6,6 +6,12 @@
 #include <iterator>
 
 // Each tool unit's registration; add a line per new tool.
+extern const TDViewOperationRegistration kCircleDiagonalRegistration;
+extern const TDViewOperationRegistration kCircleDiameterRegistration;
+extern const TDViewOperationRegistration kCircleEdgeRegistration;
+extern const TDViewOperationRegistration kCircleMidpointRegistration;
+extern const TDViewOperationRegistration kEllipseMidpointRegistration;
+extern const TDViewOperationRegistration kEllipseOrthogonalRegistration;
 extern const TDViewOperationRegistration kLineRegistration;
 extern const TDViewOperationRegistration kRectangleNotRotatedRegistration;
 extern const TDViewOperationRegistration kRectangleRotatedRegistration;
@@ -15,6 +21,12 @@ extern const TDViewOperationRegistration kZoomInOutRegistration;
 void KeepProgramTools() {
     // A volatile read the compiler must keep, so the object file names every registration.
     static const TDViewOperationRegistration* const volatile units[] = {
+        &kCircleDiagonalRegistration,
+        &kCircleDiameterRegistration,
+        &kCircleEdgeRegistration,
+        &kCircleMidpointRegistration,
+        &kEllipseMidpointRegistration,
+        &kEllipseOrthogonalRegistration,
         &kLineRegistration,
         &kRectangleNotRotatedRegistration,
         &kRectangleRotatedRegistration,

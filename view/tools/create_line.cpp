@@ -34,18 +34,12 @@ TDVOCLine::~TDVOCLine() {
 }
 
 void TDVOCLine::MouseDown(uint8_t button, uint8_t, double x, double y) {
-    if (GetState() == kOperationReady || GetState() == kOperationFinished)
+    bool started = false;
+    const bool left = CountLeftPress(button, kStartCursor, kOperationReady, 2, &started);
+    if (started)
         LongEnough = false;
-    StartSequence(kStartCursor);
-    if (button == 3) {
-        Cancel(kOperationReady, kStartCursor);
+    if (!left)
         return;
-    }
-    if (button != 1)
-        return;
-    if (ClickCount > 2)
-        ClickCount = 0;
-    ++ClickCount;
     if (ClickCount == 1) {
         FirstPoint = SecondPoint = TDMatPoint(x, y);
     } else if (ClickCount == 2) {

@@ -6,6 +6,7 @@
 #include "view/operations/operation_registry.h"
 #include "view/operations/tool_ids.h"
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -68,18 +69,13 @@ TDVOCRectangleRotated::TDVOCRectangleRotated(TDVecModel* model, TDViewOperationE
 }
 
 void TDVOCRectangleRotated::MouseDown(uint8_t button, uint8_t, double x, double y) {
-    if (GetState() == kOperationReady || GetState() == kOperationFinished) {
-        Rotated = false;
-        Valid = false;
-    }
-    StartSequence(kTurnedCursor);
-    if (button == 3) {
-        Cancel(kOperationFinished, kTurnedCursor);
+    bool started = false;
+    // The count does not wrap: every point needs its own press until the commit.
+    const bool left = CountLeftPress(button, kTurnedCursor, kOperationFinished, INT_MAX, &started);
+    if (started)
+        Rotated = Valid = false;
+    if (!left)
         return;
-    }
-    if (button != 1)
-        return;
-    ++ClickCount;
     if (ClickCount == 1) {
         FirstPoint = SecondPoint = TDMatPoint(x, y);
         BaseLine = TDMatLine(FirstPoint, SecondPoint);

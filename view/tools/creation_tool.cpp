@@ -79,20 +79,29 @@ bool TDVOCreationTool::Commit(TDVecObject* object, int firstCursor) {
     return Finish();
 }
 
-void TDVOCreationTool::PressBoxCorner(uint8_t button, double x, double y, bool& valid,
-                                      int firstCursor) {
-    if (GetState() == kOperationReady || GetState() == kOperationFinished)
-        valid = false;
-    StartSequence(firstCursor);
+bool TDVOCreationTool::CountLeftPress(uint8_t button, int firstCursor, uint8_t cancelState,
+                                      int maxCount, bool* started) {
+    *started = StartSequence(firstCursor);
     if (button == 3) {
-        Cancel(kOperationFinished, firstCursor);
-        return;
+        Cancel(cancelState, firstCursor);
+        return false;
     }
     if (button != 1)
-        return;
-    if (ClickCount > 2)
+        return false;
+    if (ClickCount > maxCount)
         Reset();
     ++ClickCount;
+    return true;
+}
+
+void TDVOCreationTool::PressBoxCorner(uint8_t button, double x, double y, bool& valid,
+                                      int firstCursor) {
+    bool started = false;
+    const bool left = CountLeftPress(button, firstCursor, kOperationFinished, 2, &started);
+    if (started)
+        valid = false;
+    if (!left)
+        return;
     if (ClickCount == 1) {
         FirstPoint = SecondPoint = TDMatPoint(x, y);
     } else if (ClickCount == 2) {

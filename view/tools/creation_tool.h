@@ -40,6 +40,11 @@ protected:
     // updated; then starts over, clears the rubber band, shows the first cursor and finishes.
     // Answers true when the finish made the manager replace the tool.
     bool Commit(TDVecObject* object, int firstCursor);
+    // The start of every press: a press while ready or finished starts a sequence (*started
+    // true), the right button cancels into `cancelState`. True for a left press, whose click is
+    // then counted, from the start again once the count exceeded maxCount.
+    bool CountLeftPress(uint8_t button, int firstCursor, uint8_t cancelState, int maxCount,
+                        bool* started);
     // The tools that span an axis-parallel box by two corners, pressed in turn or dragged; the
     // box is valid when the corners differ in x and in y, and the right button finishes.
     // A press: the first corner, or the second one, refused with a beep when the box is not
