@@ -6,6 +6,8 @@
 #include <iterator>
 
 // Each tool unit's registration; add a line per new tool.
+extern const TDViewOperationRegistration kBSplineControlPointRegistration;
+extern const TDViewOperationRegistration kBezierCurveControlPointRegistration;
 extern const TDViewOperationRegistration kCircleDiagonalRegistration;
 extern const TDViewOperationRegistration kCircleDiameterRegistration;
 extern const TDViewOperationRegistration kCircleEdgeRegistration;
@@ -13,6 +15,8 @@ extern const TDViewOperationRegistration kCircleMidpointRegistration;
 extern const TDViewOperationRegistration kEllipseMidpointRegistration;
 extern const TDViewOperationRegistration kEllipseOrthogonalRegistration;
 extern const TDViewOperationRegistration kLineRegistration;
+extern const TDViewOperationRegistration kPolyCurveRegistration;
+extern const TDViewOperationRegistration kPolygonSmartlineRegistration;
 extern const TDViewOperationRegistration kRectangleNotRotatedRegistration;
 extern const TDViewOperationRegistration kRectangleRotatedRegistration;
 extern const TDViewOperationRegistration kRoundRectangleNotRotatedRegistration;
@@ -21,6 +25,8 @@ extern const TDViewOperationRegistration kZoomInOutRegistration;
 void KeepProgramTools() {
     // A volatile read the compiler must keep, so the object file names every registration.
     static const TDViewOperationRegistration* const volatile units[] = {
+        &kBSplineControlPointRegistration,
+        &kBezierCurveControlPointRegistration,
         &kCircleDiagonalRegistration,
         &kCircleDiameterRegistration,
         &kCircleEdgeRegistration,
@@ -28,6 +34,8 @@ void KeepProgramTools() {
         &kEllipseMidpointRegistration,
         &kEllipseOrthogonalRegistration,
         &kLineRegistration,
+        &kPolyCurveRegistration,
+        &kPolygonSmartlineRegistration,
         &kRectangleNotRotatedRegistration,
         &kRectangleRotatedRegistration,
         &kRoundRectangleNotRotatedRegistration,
