@@ -20,6 +20,8 @@ extern const TDViewOperationRegistration kPolygonSmartlineRegistration;
 extern const TDViewOperationRegistration kRectangleNotRotatedRegistration;
 extern const TDViewOperationRegistration kRectangleRotatedRegistration;
 extern const TDViewOperationRegistration kRoundRectangleNotRotatedRegistration;
+extern const TDViewOperationRegistration kVecFrameTextEmptyRegistration;
+extern const TDViewOperationRegistration kVecTextRegistration;
 extern const TDViewOperationRegistration kZoomInOutRegistration;
 
 void KeepProgramTools() {
@@ -39,6 +41,8 @@ void KeepProgramTools() {
         &kRectangleNotRotatedRegistration,
         &kRectangleRotatedRegistration,
         &kRoundRectangleNotRotatedRegistration,
+        &kVecFrameTextEmptyRegistration,
+        &kVecTextRegistration,
         &kZoomInOutRegistration,
     };
     for (std::size_t i = 0; i < std::size(units); ++i) {

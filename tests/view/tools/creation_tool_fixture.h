@@ -5,7 +5,11 @@
 
 #include "tool_harness.h"
 
+#include "vector/shapes/vec_object.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // A pixel at zoom 1 in world micrometres; the pick distance is two of them.
 constexpr double kPixel = 25400.0 / 96.0;
@@ -24,6 +28,19 @@ protected:
     }
     template <typename Object> const Object* Preview() const {
         return dynamic_cast<const Object*>(Editor.GetPreview());
+    }
+    // Whether the page shows the model and nothing but the editor's preview: the preview is
+    // erased by drawing it again, the page compared with a fresh render, and the preview drawn
+    // back.
+    ::testing::AssertionResult OnlyThePreviewIsShown() {
+        std::unique_ptr<TDVecObject> preview(Editor.GetPreview() ? Editor.GetPreview()->Clone()
+                                                                 : nullptr);
+        if (preview)
+            Editor.DrawObject(preview.get(), true);
+        ::testing::AssertionResult result = SurfaceIsFreshRender();
+        if (preview)
+            Editor.DrawObject(preview.get(), true);
+        return result;
     }
     // Ends a sequence that a test leaves open: the right button cancels every creation tool.
     void CancelWithRightButton(double x = 50000, double y = 40000) {
