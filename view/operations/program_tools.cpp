@@ -15,6 +15,7 @@ extern const TDViewOperationRegistration kCircleMidpointRegistration;
 extern const TDViewOperationRegistration kEllipseMidpointRegistration;
 extern const TDViewOperationRegistration kEllipseOrthogonalRegistration;
 extern const TDViewOperationRegistration kLineRegistration;
+extern const TDViewOperationRegistration kModifyVecTextRegistration;
 extern const TDViewOperationRegistration kPolyCurveRegistration;
 extern const TDViewOperationRegistration kPolygonSmartlineRegistration;
 extern const TDViewOperationRegistration kRectangleNotRotatedRegistration;
@@ -36,6 +37,7 @@ void KeepProgramTools() {
         &kEllipseMidpointRegistration,
         &kEllipseOrthogonalRegistration,
         &kLineRegistration,
+        &kModifyVecTextRegistration,
         &kPolyCurveRegistration,
         &kPolygonSmartlineRegistration,
         &kRectangleNotRotatedRegistration,

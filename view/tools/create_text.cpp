@@ -8,7 +8,6 @@
 #include "view/operations/tool_ids.h"
 #include "view/tools/create_rectangle.h"
 
-#include <cstdio>
 #include <memory>
 
 // Named by the program's tool list, which keeps this unit in a static link.
@@ -28,39 +27,6 @@ constexpr int kFrameCursor2 = 21; // digit 2 and a rectangle
 } // namespace
 
 // The companions.
-
-void TDVOCTextOptionsExtVar::SetAttributes(const TDVecTextAttributes& a) {
-    ScaleX = a.ScaleX;
-    ScaleY = a.ScaleY;
-    Angle = a.Angle;
-    Incline = a.Incline;
-    LineSpacing = a.LineSpacing;
-    CharSpacing = a.CharSpacing;
-    Vertical = a.Vertical;
-    Underline = a.Underline;
-    Justification = a.Justification;
-    VerticalAlignment = a.VerticalAlignment;
-    Resolution = a.Resolution;
-    Font = a.Font;
-    // The record's name need not end within its array: at most 31 characters are taken.
-    std::snprintf(FontName, sizeof(FontName), "%.*s", int(sizeof(FontName) - 1), a.FontName);
-}
-
-void TDVOCTextOptionsExtVar::GetAttributes(TDVecTextAttributes& a) const {
-    a.ScaleX = ScaleX;
-    a.ScaleY = ScaleY;
-    a.Angle = Angle;
-    a.Incline = Incline;
-    a.LineSpacing = LineSpacing;
-    a.CharSpacing = CharSpacing;
-    a.Vertical = Vertical;
-    a.Underline = Underline;
-    a.Justification = Justification;
-    a.VerticalAlignment = VerticalAlignment;
-    a.Resolution = Resolution;
-    a.Font = Font;
-    std::snprintf(a.FontName, sizeof(a.FontName), "%s", FontName);
-}
 
 void TDVOCTextOptionsExtVar::SetText(const char16_t* text) {
     Text = text ? std::u16string(text) : std::u16string();

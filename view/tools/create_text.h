@@ -8,6 +8,7 @@
 #include "vector/geometry/geometry_types.h"
 #include "vector/texts/vec_text.h"
 #include "view/tools/creation_tool.h"
+#include "view/tools/text_layout_values.h"
 
 #include <string>
 
@@ -17,9 +18,9 @@ public:
     explicit TDVOCTextOptionsExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
 
     // Takes the six layout values, the four flags, the resolution, the font and its name.
-    void SetAttributes(const TDVecTextAttributes& attributes);
+    void SetAttributes(const TDVecTextAttributes& attributes) { Layout.Take(attributes); }
     // Fills the same fields of the record and leaves its others alone.
-    void GetAttributes(TDVecTextAttributes& attributes) const;
+    void GetAttributes(TDVecTextAttributes& attributes) const { Layout.Give(attributes); }
     // Stores a copy of the text; null stores an empty text.
     void SetText(const char16_t* text);
 
@@ -32,14 +33,9 @@ protected:
     }
 
 private:
-    double ScaleX = 1, ScaleY = 1, Angle = 0, Incline = 0, LineSpacing = 1, CharSpacing = 1;
-    uint8_t Vertical = 0, Underline = 0;
-    int8_t Justification = 0, VerticalAlignment = 0;
-    char FontName[TDVecText::kNameSize] = {};
-    TDVecFont* Font = nullptr; // not owned
+    TDTextLayoutValues Layout;
     std::u16string Text;
     bool HasStoredText = false;
-    int32_t Resolution = 4;
 };
 
 class TDVOCVecTextExtVar : public TDVOCTextOptionsExtVar {

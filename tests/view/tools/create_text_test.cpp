@@ -1,9 +1,8 @@
 #include "view/tools/create_text.h"
 
 #include "creation_tool_fixture.h"
+#include "letter_font.h"
 #include "vector/fonts/font_manager.h"
-#include "vector/fonts/vec_font.h"
-#include "vector/shapes/vec_polycurve.h"
 #include "vector/texts/vec_frame_text.h"
 #include "view/operations/tool_ids.h"
 
@@ -15,37 +14,11 @@
 
 namespace {
 
-// A font of the letters a, b and c, each one stroke, as the font manager's default font.
-TDVecFont* LetterFont() {
-    auto* font = new TDVecFont;
-    font->SetName("Letters");
-    font->SetLineHeight(100);
-    font->SetBaseLine(90);
-    font->SetSpaceWidth(30);
-    for (char16_t code : {u'a', u'b', u'c'}) {
-        auto* c = new TDVecCharacter;
-        c->SetCode(code);
-        auto* stroke = new TDVecPolyCurve;
-        TDMatConturPoint p;
-        p.X = 0;
-        p.Y = 10;
-        stroke->AddPoint(p);
-        p.X = 40;
-        p.Y = 90;
-        stroke->AddPoint(p);
-        c->AddContour(stroke);
-        c->SetAdvance(50);
-        c->SetBaseLine(90);
-        font->AddCharacter(c);
-    }
-    return font;
-}
-
 class TextTools : public CreationToolTest {
 protected:
     void SetUp() override {
         TDFontManager::DeleteInstance();
-        ASSERT_TRUE(TDFontManager::GetInstance()->SetDefaultFont(LetterFont()));
+        ASSERT_TRUE(TDFontManager::GetInstance()->SetDefaultFont(LetterFont("Letters")));
         CreationToolTest::SetUp();
         Attributes.ScaleX = 40;
         Attributes.ScaleY = 50;
