@@ -53,6 +53,28 @@ TEST_F(LanguageTable, TextsAreFormatsWhenArgumentsAreGiven) {
     EXPECT_EQ(GetUiTextFormat("IDS_TEST_Missing", 5), u"##IDS_TEST_Missing##");
 }
 
+TEST_F(LanguageTable, CheckedTextsShowTheKeyWhenTheirDirectivesDoNotFit) {
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Format", u"Box", 3), u"Box has 3 items");
+    EXPECT_EQ(GetUiTextCheckedQ("IDS_TEST_Format", QString("K\u00e4sten"), 3),
+              QString("K\u00e4sten has 3 items"));
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Plain"), u"Plain text");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Format", 3, u"Box"), u"##IDS_TEST_Format##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Format", u"Box"), u"##IDS_TEST_Format##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Stray"), u"##IDS_TEST_Stray##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Store", nullptr), u"##IDS_TEST_Store##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Missing", 5), u"##IDS_TEST_Missing##");
+    // Each call answers its own text: an earlier result is not overwritten by a later lookup.
+    const std::u16string first = GetUiTextChecked("IDS_TEST_Plain");
+    const std::u16string second = GetUiTextChecked("IDS_TEST_Umlaut");
+    EXPECT_EQ(first, u"Plain text");
+    EXPECT_EQ(second, u"Gr\u00f6\u00dfe \u00e4ndern");
+}
+
+TEST_F(LanguageTable, MarkedTextsKeepTheirAccelerators) {
+    EXPECT_EQ(GetUiTextMarked("IDS_TEST_Accel"), u"&File && more");
+    EXPECT_EQ(GetUiTextMarked("IDS_TEST_Missing"), u"##IDS_TEST_Missing##");
+}
+
 TEST_F(LanguageTable, FindCopiesBoundedAndKeepsAccelerators) {
     char16_t buffer[8];
     EXPECT_EQ(FindLanguageText("IDS_TEST_Accel", buffer, 8), 7u);
