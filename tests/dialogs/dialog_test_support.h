@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ protected:
     ScriptedMessages messages;
     RecordedHelp help;
 };
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 inline std::string Utf8(const std::u16string& text) {
     return QString::fromStdU16String(text).toStdString();
