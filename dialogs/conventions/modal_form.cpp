@@ -25,7 +25,7 @@ TDModalForm::TDModalForm(QWidget* owner, const char* objectName, int helpContext
     buttons_->addWidget(cmdCancel);
     captions_.Text(cmdOK, "IDS_OK");
     captions_.Text(cmdCancel, "IDS_Abbrechen");
-    if (helpContext_ != 0) {
+    if (helpContext_ >= 0) {
         cmdHelp = new QPushButton(this);
         cmdHelp->setObjectName("cmdHelp");
         cmdHelp->setAutoDefault(false);
@@ -38,7 +38,7 @@ TDModalForm::TDModalForm(QWidget* owner, const char* objectName, int helpContext
 }
 
 void TDModalForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && helpContext_ != 0) {
+    if (event->key() == Qt::Key_F1 && helpContext_ >= 0) {
         ShowHelpContext(helpContext_);
         return;
     }

@@ -20,7 +20,7 @@ constexpr int kModalCancel = 2;
 
 class TDModalForm : public QDialog {
 public:
-    // helpContext 0: the form has no Help button.
+    // A negative helpContext: the form has no Help button (0 opens the help's contents).
     TDModalForm(QWidget* owner, const char* objectName, int helpContext);
 
     // Runs the form modally; the result integer.

@@ -175,6 +175,6 @@ TEST_F(Conventions, ModalFormResultsHelpAndEscape) {
     QTimer::singleShot(0, &form, [&] { form.cmdCancel->click(); });
     EXPECT_EQ(form.ShowModal(), kModalCancel);
 
-    TDModalForm noHelp(nullptr, "dlgPlain", 0);
+    TDModalForm noHelp(nullptr, "dlgPlain", -1);
     EXPECT_EQ(noHelp.cmdHelp, nullptr);
 }
