@@ -1,5 +1,6 @@
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "dialogs/forms/dlg_element_properties.h"
+#include "dialogs/forms/dlg_free_format.h"
 #include "dialogs/forms/dlg_insert_elements.h"
 #include "dialogs/forms/dlg_part_sizes.h"
 
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <cstring>
 
 namespace {
 
@@ -284,4 +288,49 @@ TEST_F(PartDialogs, InsertElementsLengthsCountsAndUnits) {
             ++unitLabels;
         }
     EXPECT_EQ(unitLabels, 6);
+}
+
+TEST_F(PartDialogs, FreeFormatRowsDecideEditsAndOrientation) {
+    const UnitContext mm2{kUnitMillimetre, 2};
+    FreeFormatData record{5, "", 1, 1, 0};
+    TdlgFreeFormat dialog(nullptr);
+    dialog.SetUnitContext(&mm2);
+    dialog.SetData(&record);
+    dialog.show();
+    ASSERT_EQ(dialog.cboFormat->count(), kFreeFormatRows);
+    EXPECT_EQ(dialog.cboFormat->currentText(), "A4");
+    EXPECT_EQ(dialog.edtWidth->text(), "210.00");
+    EXPECT_EQ(dialog.edtHeight->text(), "297.00");
+    EXPECT_FALSE(dialog.edtWidth->isEnabled());
+    EXPECT_TRUE(dialog.rdoLandscape->isEnabled());
+    EXPECT_TRUE(dialog.rdoPortrait->isChecked());
+    EXPECT_EQ(dialog.lblUnitWidth->text(), "mm");
+    EXPECT_EQ(dialog.HelpContext(), 3002);
+
+    dialog.cboFormat->setCurrentIndex(0); // a machine table: its orientation is fixed
+    EXPECT_FALSE(dialog.rdoPortrait->isEnabled());
+    EXPECT_FALSE(dialog.rdoLandscape->isEnabled());
+    EXPECT_EQ(dialog.edtWidth->text(), "295.00");
+
+    dialog.cboFormat->setCurrentIndex(kUserDefinedFormat);
+    EXPECT_TRUE(dialog.edtWidth->isEnabled());
+    EXPECT_EQ(dialog.cboFormat->currentText(), ToQString(GetUiText("IDS_NEWBDOC_UserDef")));
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {{"0", false},   {"0.01", true}, {"1000", true},  {"1000.01", false},
+                          {"abc", false}, {"", false},    {"123.45", true}};
+    for (const Case& c : cases) {
+        dialog.edtWidth->setText(c.text);
+        EXPECT_EQ(dialog.cmdOK->isEnabled(), c.ok) << c.text;
+    }
+    dialog.rdoLandscape->setChecked(true);
+    dialog.cmdOK->click();
+    EXPECT_EQ(dialog.result(), kModalOk);
+    EXPECT_STREQ(record.Name, "User-defined");
+    EXPECT_EQ(record.Width, 123450);
+    EXPECT_EQ(record.Height, 297000);
+    EXPECT_EQ(record.Landscape, 1);
+    EXPECT_EQ(record.FormatIndex, 5); // not written back
 }
