@@ -1,5 +1,6 @@
 #include "dialogs/forms/dlg_free_format.h"
 
+#include "dialogs/conventions/field_checks.h"
 #include "foundation/program/language_table.h"
 #include "foundation/ui/dialog_fields.h"
 #include "platform/code_page.h"
@@ -42,21 +43,6 @@ const FreeFormatRow kFormats[kFreeFormatRows] = {
     {"IDS_NEWBDOC_UserDef", 210000, 297000, true, false},
 };
 
-// A length row of the format group: caption, edit, unit label.
-void AddSizeRow(QGridLayout* grid, int row, QLabel*& label, QLineEdit*& edit, QLabel*& unit,
-                const char* suffix) {
-    edit = new QLineEdit;
-    edit->setObjectName(QString("edt") + suffix);
-    label = new QLabel;
-    label->setObjectName(QString("lbl") + suffix);
-    label->setBuddy(edit);
-    unit = new QLabel;
-    unit->setObjectName(QString("lblUnit") + suffix);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(unit, row, 2);
-}
-
 bool ParseSide(const UnitContext* units, const QLineEdit* edit, int32_t* value) {
     const std::u16string text = edit->text().toStdU16String();
     return ParseLengthW(units, text.c_str(), value);
@@ -79,8 +65,14 @@ TdlgFreeFormat::TdlgFreeFormat(QWidget* owner) : TDModalForm(owner, "dlgFreeForm
     lblFormatName->setBuddy(cboFormat);
     grid->addWidget(lblFormatName, 0, 0);
     grid->addWidget(cboFormat, 0, 1, 1, 2);
-    AddSizeRow(grid, 1, lblWidth, edtWidth, lblUnitWidth, "Width");
-    AddSizeRow(grid, 2, lblHeight, edtHeight, lblUnitHeight, "Height");
+    const TDLengthRow width = AddLengthRow(grid, 1, "Width");
+    const TDLengthRow height = AddLengthRow(grid, 2, "Height");
+    lblWidth = width.label;
+    edtWidth = width.edit;
+    lblUnitWidth = width.unit;
+    lblHeight = height.label;
+    edtHeight = height.edit;
+    lblUnitHeight = height.unit;
     Body()->addWidget(grpPageFormat);
 
     grpOrientation = new QGroupBox;
