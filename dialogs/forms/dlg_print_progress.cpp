@@ -1,6 +1,6 @@
 #include "dialogs/forms/dlg_print_progress.h"
 
-#include "dialogs/conventions/dialog_messages.h"
+#include "foundation/program/language_table.h"
 #include "foundation/text/number_text.h"
 #include "marking/strips/strip.h"
 #include "platform/last_error.h"

@@ -1,5 +1,4 @@
 #include "dialogs/conventions/caption_binder.h"
-#include "dialogs/conventions/dialog_messages.h"
 #include "dialogs/conventions/field_checks.h"
 #include "dialogs/conventions/file_dialogs.h"
 #include "dialogs/conventions/hour_glass.h"
@@ -90,9 +89,9 @@ TEST_F(Conventions, BinderShowsMnemonicsWhereQtDoesAndMissingKeysAsMarked) {
 TEST_F(Conventions, MessagesCheckTheirTextAndAnswerTheScriptedButton) {
     ASSERT_TRUE(LoadLanguageTable(kCaptions));
     messages.answers = {IDNO, IDYES};
-    EXPECT_EQ(ShowDialogMessage(nullptr, "IDS_T_Count", MB_YESNO | MB_ICONQUESTION, u"Box", 3),
+    EXPECT_EQ(ShowUiMessageOwner(nullptr, "IDS_T_Count", MB_YESNO | MB_ICONQUESTION, u"Box", 3),
               IDNO);
-    EXPECT_EQ(ShowDialogMessage(nullptr, "IDS_T_Broken", MB_YESNO, u"Box", 3), IDYES);
+    EXPECT_EQ(ShowUiMessageOwner(nullptr, "IDS_T_Broken", MB_YESNO, u"Box", 3), IDYES);
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].text, u"Box holds 3 items");
     EXPECT_EQ(messages.shown[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
