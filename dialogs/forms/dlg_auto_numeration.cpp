@@ -1,6 +1,7 @@
 #include "dialogs/forms/dlg_auto_numeration.h"
 
 #include "dialogs/conventions/typed_key_filter.h"
+#include "dialogs/numbering/fixed_text.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/text/number_text.h"
@@ -29,18 +30,6 @@ namespace {
 constexpr int kHelpContext = 4021;
 constexpr int kBoundLength = 7;
 constexpr int kAffixLength = 15;
-
-template <size_t N> void Store(char16_t (&target)[N], std::u16string_view text, size_t max) {
-    std::fill(target, target + N, u'\0');
-    std::copy_n(text.data(), std::min({text.size(), max, N - 1}), target);
-}
-
-template <size_t N> std::u16string_view Fixed(const char16_t (&text)[N]) {
-    size_t length = 0;
-    while (length + 1 < N && text[length])
-        ++length;
-    return std::u16string_view(text, length);
-}
 
 QString Q(std::u16string_view text) {
     return ToQString(text);
@@ -246,26 +235,26 @@ void TdlgAutoNum::SetData(AutoNumRequest* request) {
 
 void TdlgAutoNum::edtFromChange() {
     const std::u16string text = U(edtFrom->text().trimmed());
-    Store(settings_.From, text, kBoundLength);
+    StoreFixedText(settings_.From, text, kBoundLength);
     settings_.FromClass = ClassifyCharacters(settings_.From);
 }
 
 void TdlgAutoNum::edtToChange() {
     const std::u16string text = U(edtTo->text().trimmed());
-    Store(settings_.To, text, kBoundLength);
+    StoreFixedText(settings_.To, text, kBoundLength);
     settings_.ToClass = ClassifyCharacters(settings_.To);
 }
 
 void TdlgAutoNum::edtPrefixChange() {
     std::u16string text = U(edtPrefix->text());
     text.erase(0, std::find_if_not(text.begin(), text.end(), IsBlank) - text.begin());
-    Store(settings_.Prefix, text, kAffixLength);
+    StoreFixedText(settings_.Prefix, text, kAffixLength);
 }
 
 void TdlgAutoNum::edtSuffixChange() {
     std::u16string text = U(edtSuffix->text());
     text.erase(std::find_if_not(text.rbegin(), text.rend(), IsBlank).base(), text.end());
-    Store(settings_.Suffix, text, kAffixLength);
+    StoreFixedText(settings_.Suffix, text, kAffixLength);
 }
 
 void TdlgAutoNum::cboCountTypChange() {
@@ -331,10 +320,10 @@ void TdlgAutoNum::LoadRemembered() {
         return;
     }
     AutoNumSettings s = settings_;
-    Store(s.From, Fixed(remembered.From), kBoundLength);
-    Store(s.To, Fixed(remembered.To), kBoundLength);
-    Store(s.Prefix, Fixed(remembered.Prefix), kAffixLength);
-    Store(s.Suffix, Fixed(remembered.Suffix), kAffixLength);
+    StoreFixedText(s.From, FixedText(remembered.From), kBoundLength);
+    StoreFixedText(s.To, FixedText(remembered.To), kBoundLength);
+    StoreFixedText(s.Prefix, FixedText(remembered.Prefix), kAffixLength);
+    StoreFixedText(s.Suffix, FixedText(remembered.Suffix), kAffixLength);
     s.Step = remembered.Step;
     s.Type = uint8_t(std::clamp<int32_t>(remembered.Type, 0, 255));
     s.EntryRepeat = remembered.EntryRepeat;
@@ -350,10 +339,10 @@ void TdlgAutoNum::LoadRemembered() {
 void TdlgAutoNum::StoreRemembered() const {
     TDPrefAutoNum remembered{};
     const AutoNumSettings& s = settings_;
-    Store(remembered.From, Fixed(s.From), kBoundLength);
-    Store(remembered.To, Fixed(s.To), kBoundLength);
-    Store(remembered.Prefix, Fixed(s.Prefix), kAffixLength);
-    Store(remembered.Suffix, Fixed(s.Suffix), kAffixLength);
+    StoreFixedText(remembered.From, FixedText(s.From), kBoundLength);
+    StoreFixedText(remembered.To, FixedText(s.To), kBoundLength);
+    StoreFixedText(remembered.Prefix, FixedText(s.Prefix), kAffixLength);
+    StoreFixedText(remembered.Suffix, FixedText(s.Suffix), kAffixLength);
     remembered.Step = s.Step;
     remembered.Type = s.Type;
     remembered.EntryRepeat = s.EntryRepeat;
@@ -368,11 +357,11 @@ void TdlgAutoNum::ShowSettings() {
     // The controls' change handlers store what they are given, so copy first.
     const AutoNumSettings s = settings_;
     const bool allowAppend = request_ && request_->AllowAppendPage;
-    edtFrom->setText(Q(Fixed(s.From)));
-    edtTo->setText(Q(Fixed(s.To)));
+    edtFrom->setText(Q(FixedText(s.From)));
+    edtTo->setText(Q(FixedText(s.To)));
     edtStep->setText(QString::number(s.Step));
-    edtPrefix->setText(Q(Fixed(s.Prefix)));
-    edtSuffix->setText(Q(Fixed(s.Suffix)));
+    edtPrefix->setText(Q(FixedText(s.Prefix)));
+    edtSuffix->setText(Q(FixedText(s.Suffix)));
     edtEntry->setText(QString::number(s.EntryRepeat));
     edtCount->setText(QString::number(s.CountRepeat));
     cboCountTyp->setCurrentIndex(s.Type <= kAutoNumOctal ? s.Type : -1);

@@ -1,5 +1,7 @@
 #include "dialogs/numbering/auto_num.h"
 
+#include "dialogs/numbering/fixed_text.h"
+
 #include "foundation/text/format_args.h"
 #include "foundation/text/number_text.h"
 
@@ -13,20 +15,6 @@ namespace {
 
 constexpr size_t kTextUnits = 96;    // AutoNumValue::Text
 constexpr size_t kCounterUnits = 32; // the counter text, terminator included
-
-// A fixed text of a record: up to its terminator, at most size - 1 units.
-template <size_t N> std::u16string_view FixedText(const char16_t (&text)[N]) {
-    size_t length = 0;
-    while (length + 1 < N && text[length])
-        ++length;
-    return std::u16string_view(text, length);
-}
-
-template <size_t N> void StoreFixed(char16_t (&target)[N], std::u16string_view text) {
-    const size_t count = std::min(text.size(), N - 1);
-    std::copy_n(text.data(), count, target);
-    std::fill(target + count, target + N, u'\0');
-}
 
 bool IsBlankText(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(),
@@ -59,7 +47,7 @@ public:
         std::u16string text(FixedText(settings_.Prefix));
         text += counter;
         text += FixedText(settings_.Suffix);
-        StoreFixed(value_.Text, std::u16string_view(text).substr(0, kTextUnits - 1));
+        StoreFixedText(value_.Text, std::u16string_view(text).substr(0, kTextUnits - 1));
         for (int32_t i = 0; i < settings_.EntryRepeat; ++i) {
             if (value_.Index == INT32_MAX)
                 return false;
