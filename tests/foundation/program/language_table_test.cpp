@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -161,6 +162,32 @@ TEST(LanguageFiles, BothLanguagesHaveTheSameOrderedKeys) {
         for (const auto& key : en)
             EXPECT_NE(GetUiText(key.c_str()).substr(0, 2), u"##") << key;
     }
+    FreeLanguageTable();
+}
+
+// Messages are formatted with the arguments their key is called with whatever the language, and
+// a text that does not fit them shows as its key: every translation keeps the directives, in order.
+TEST(LanguageFiles, BothLanguagesGiveEachTextTheSameDirectives) {
+    const std::string folder = platform::ProgramFolder() + "/languages/";
+    const std::vector<std::string> keys = KeysOf(folder + "lqs_en.lng");
+    const std::regex directive(
+        R"(%[-+ #0]*(\*|\d*)(\.(\*|\d*))?(hh|h|ll|l|w|I64|I32|I)?[a-zA-Z%])");
+    auto directivesOf = [&](const std::string& key) {
+        const QString text = GetUiTextQ(key.c_str());
+        const std::string utf8 = text.toStdString();
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(utf8.begin(), utf8.end(), directive);
+             it != std::sregex_iterator(); ++it)
+            found.push_back(it->str());
+        return found;
+    };
+    std::map<std::string, std::vector<std::string>> english;
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
+    for (const auto& key : keys)
+        english[key] = directivesOf(key);
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_GERMAN)));
+    for (const auto& key : keys)
+        EXPECT_EQ(directivesOf(key), english[key]) << key;
     FreeLanguageTable();
 }
 
