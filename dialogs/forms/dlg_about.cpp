@@ -1,7 +1,5 @@
 #include "dialogs/forms/dlg_about.h"
 
-#include "foundation/program/language_table.h"
-
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
@@ -57,11 +55,7 @@ TdlgAboutBox::TdlgAboutBox(QWidget* owner) : TDModalForm(owner, "dlgAboutBox", -
     c.WindowTitle(this, "IDS_INFO_Title");
     c.Text(lblProduct, "IDS_INFO_Product");
     c.Text(lblVELK, "IDS_INFO_Address");
-    // Every line of the notice ends with a line feed.
-    QString notice = ToQString(GetUiText("IDS_INFO_Notice"));
-    if (!notice.endsWith(u'\n'))
-        notice += u'\n';
-    lblCopyright->setText(notice);
+    c.Text(lblCopyright, "IDS_INFO_Notice"); // four lines, each ended by a line feed
     lblVersion->setText(ProgramVersionText());
     cmdOK->setFocus(Qt::OtherFocusReason);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

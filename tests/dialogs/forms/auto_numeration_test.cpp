@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -230,6 +231,16 @@ TEST_F(AutoNumDialog, DefaultButtonAndOptionsPage) {
     Open(dialog, request);
     EXPECT_FALSE(dialog.pgcMain->isTabVisible(1));
     EXPECT_FALSE(dialog.cmdFont->isEnabled());
+    // The font button opens the font dialog on the request's font.
+    std::vector<TDFontSelection*> fonts;
+    dialog.chooseFont = [&](TDFontSelection& font) {
+        fonts.push_back(&font);
+        return true;
+    };
+    dialog.cmdFont->setEnabled(true);
+    dialog.cmdFont->click();
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0], &request.FontSelection);
     Fill(dialog, "1", "3", 3, "N");
     dialog.chkZero->setChecked(true);
     ASSERT_TRUE(dialog.cmdOK->isEnabled());
