@@ -6,11 +6,15 @@
 #include <iterator>
 
 // Each tool unit's registration; add a line per new tool.
+extern const TDViewOperationRegistration kRotateObjectActivePointRegistration;
+extern const TDViewOperationRegistration kScaleObject3PointRegistration;
 extern const TDViewOperationRegistration kZoomInOutRegistration;
 
 void KeepProgramTools() {
     // A volatile read the compiler must keep, so the object file names every registration.
     static const TDViewOperationRegistration* const volatile units[] = {
+        &kRotateObjectActivePointRegistration,
+        &kScaleObject3PointRegistration,
         &kZoomInOutRegistration,
     };
     for (std::size_t i = 0; i < std::size(units); ++i) {
