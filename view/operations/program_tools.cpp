@@ -6,6 +6,8 @@
 #include <iterator>
 
 // Each tool unit's registration; add a line per new tool.
+extern const TDViewOperationRegistration kMoveBSplineControlPointRegistration;
+extern const TDViewOperationRegistration kMoveNodeRegistration;
 extern const TDViewOperationRegistration kRotateObjectActivePointRegistration;
 extern const TDViewOperationRegistration kScaleObject3PointRegistration;
 extern const TDViewOperationRegistration kZoomInOutRegistration;
@@ -13,6 +15,8 @@ extern const TDViewOperationRegistration kZoomInOutRegistration;
 void KeepProgramTools() {
     // A volatile read the compiler must keep, so the object file names every registration.
     static const TDViewOperationRegistration* const volatile units[] = {
+        &kMoveBSplineControlPointRegistration,
+        &kMoveNodeRegistration,
         &kRotateObjectActivePointRegistration,
         &kScaleObject3PointRegistration,
         &kZoomInOutRegistration,
