@@ -6,6 +6,9 @@
 #include <iterator>
 
 // Each tool unit's registration; add a line per new tool.
+extern const TDViewOperationRegistration kChangeEdgeRoundNodeRegistration;
+extern const TDViewOperationRegistration kDeleteNodeRegistration;
+extern const TDViewOperationRegistration kInsertNodeRegistration;
 extern const TDViewOperationRegistration kMoveBSplineControlPointRegistration;
 extern const TDViewOperationRegistration kMoveNodeRegistration;
 extern const TDViewOperationRegistration kRotateObjectActivePointRegistration;
@@ -15,6 +18,9 @@ extern const TDViewOperationRegistration kZoomInOutRegistration;
 void KeepProgramTools() {
     // A volatile read the compiler must keep, so the object file names every registration.
     static const TDViewOperationRegistration* const volatile units[] = {
+        &kChangeEdgeRoundNodeRegistration,
+        &kDeleteNodeRegistration,
+        &kInsertNodeRegistration,
         &kMoveBSplineControlPointRegistration,
         &kMoveNodeRegistration,
         &kRotateObjectActivePointRegistration,
