@@ -9,6 +9,7 @@
 extern const TDViewOperationRegistration kChangeEdgeRoundNodeRegistration;
 extern const TDViewOperationRegistration kDeleteNodeRegistration;
 extern const TDViewOperationRegistration kInsertNodeRegistration;
+extern const TDViewOperationRegistration kModifyCurveAttributeRegistration;
 extern const TDViewOperationRegistration kMoveBSplineControlPointRegistration;
 extern const TDViewOperationRegistration kMoveNodeRegistration;
 extern const TDViewOperationRegistration kRotateObjectActivePointRegistration;
@@ -21,6 +22,7 @@ void KeepProgramTools() {
         &kChangeEdgeRoundNodeRegistration,
         &kDeleteNodeRegistration,
         &kInsertNodeRegistration,
+        &kModifyCurveAttributeRegistration,
         &kMoveBSplineControlPointRegistration,
         &kMoveNodeRegistration,
         &kRotateObjectActivePointRegistration,
