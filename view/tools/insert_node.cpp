@@ -60,7 +60,10 @@ void TDVOMInsertNode::MouseDown(uint8_t button, uint8_t modifier, double x, doub
         Refuse();
         return;
     }
-    WorkingCopy->Update();
+    // Only the kinds whose preview needs it are updated: a polygon area's update checks its
+    // corners and may beep, which a preview must not.
+    if (Target.Kind == kVecBSpline || Target.Kind == kVecPolycurveArea)
+        WorkingCopy->Update();
     Grabbed = true;
     SetState(kOperationInProgress);
     DragStart = LastDrag = TDMatPoint(x, y);
