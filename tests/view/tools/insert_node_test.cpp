@@ -1,7 +1,7 @@
 #include "view/tools/insert_node.h"
 
 #include "platform/input_codes.h"
-#include "tool_shapes.h"
+#include "shape_tool_harness.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/tool_ids.h"
 #include "view/operations/view_operation.h"

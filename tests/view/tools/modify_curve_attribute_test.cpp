@@ -1,6 +1,6 @@
 #include "view/tools/modify_curve_attribute.h"
 
-#include "tool_shapes.h"
+#include "shape_tool_harness.h"
 #include "view/operations/tool_ids.h"
 #include "view/operations/view_operation.h"
 
