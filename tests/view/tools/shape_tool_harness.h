@@ -134,12 +134,6 @@ inline ::testing::AssertionResult PointsNear(const std::vector<TDMatPoint>& actu
 // The harness with a way to put shapes on the page.
 class ShapeToolHarness : public ToolHarness {
 protected:
-    // The selection shows its nodes without its frame, as under any tool of a running window.
-    void SetUp() override {
-        ToolHarness::SetUp();
-        Editor.SetShowSelectedNodes(true);
-        Editor.SetShowSelectionFrame(false);
-    }
     // Appends the object (the model takes it), selected when asked, and repaints the view.
     template <typename Shape> Shape* Add(Shape* shape, bool selected = true) {
         shape->SetSelected(selected);
