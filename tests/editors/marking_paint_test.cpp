@@ -39,8 +39,8 @@ struct PaintFixture {
     FakeForm form{1000, 800};
     TDPtlMarkingEditor editor{&form};
 
-    explicit PaintFixture(const std::function<void(TDMarking&)>& change = {}) {
-        auto marking = test_support::MarkingOf({{3}, {2}}, 1);
+    explicit PaintFixture(const std::function<void(TDMarking&)>& change = {}, int pages = 1) {
+        auto marking = test_support::MarkingOf({{3}, {2}}, pages);
         if (change)
             change(*marking);
         const std::string path = folder.path() + "/paint.mrk";
@@ -89,6 +89,17 @@ TEST(MarkingPaint, FrameSpacesAndWindowHaveTheirColours) {
     const TDPoint corner = f.Pixels(0, 0);
     EXPECT_EQ(f.Pixel(corner.X - 2, corner.Y + 20), 0xFF1F1F1Fu);
     EXPECT_EQ(f.Pixel(corner.X - 3, corner.Y + 20), kWindow);
+}
+
+TEST(MarkingPaint, WithoutThePageTheCarriersShowEmptyElements) {
+    PaintFixture f({}, 0);
+    ASSERT_EQ(f.Marking().GetPageCount(), 0);
+    EXPECT_EQ(f.Centre(0, 0, 1), kElement);
+    EXPECT_EQ(f.Centre(1, 0, 0), kElement);
+    const TDRect r = f.ElementPixels(0, 0, 0);
+    EXPECT_EQ(f.Pixel(r.X + 3, r.GetBottom() + 3), kCarrier);
+    const TDPoint frameOnly = f.Pixels(500, 500);
+    EXPECT_EQ(f.Pixel(frameOnly.X, frameOnly.Y), 0xFF9F9F9Fu);
 }
 
 TEST(MarkingPaint, ElementFillShowsHoverMarkAndMode) {
