@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <tuple>
 
 using namespace editors_test;
 
@@ -303,6 +305,73 @@ TEST(ContentDrawing, TextBeingEditedIsShownUnturnedAndTopLeft) {
     EXPECT_LT(edited.left(), 30);
     EXPECT_LT(edited.top(), 40);
     editor.GetTextEditor().EndEdit(false);
+}
+
+// A plotter text of the built-in face, 5 mm high.
+std::unique_ptr<TDContent> VectorText(test_support::LayoutDocument& document,
+                                      const std::u16string& text) {
+    auto content = test_support::MakeText(document, text);
+    TDVirtualFont font;
+    font.SetFaceName("markaFont");
+    font.Height = 5000;
+    font.Plotter = 1;
+    content->SetFont(&font);
+    return content;
+}
+
+TEST(ContentDrawing, VectorFontTextIsPlacedAndTurnedInItsRectangle) {
+    ASSERT_TRUE(LoadBuiltInVectorFont());
+    struct Case {
+        uint8_t orientation, horizontal, vertical;
+    };
+    // The rectangle: 50 x 40 mm at (0, 0), which the view puts at pixel (40, 40).
+    const TDRect um(0, 0, 50000, 40000);
+    const int left = 40, right = 40 + 189, top = 40, bottom = 40 + 151;
+    std::map<std::tuple<int, int, int>, QRect> boxes;
+    for (const Case c : {Case{0, 1, 1}, Case{0, 3, 3}, Case{0, 2, 2}, Case{1, 1, 1}, Case{2, 1, 1},
+                         Case{3, 1, 1}}) {
+        FakeForm form(300, 300);
+        ExtentEditor editor(form);
+        editor.Attach();
+        auto content = VectorText(*editor.document, u"HHHH");
+        content->SetOrientation(c.orientation);
+        content->SetHorizontalAlign(c.horizontal);
+        content->SetVerticalAlign(c.vertical);
+        editor.DrawVectorTextContent(content.get(), um);
+        const QRect box = InkBox(form.surface);
+        ASSERT_FALSE(box.isEmpty()) << int(c.orientation);
+        if (c.orientation % 2 == 0) {
+            EXPECT_GE(box.left(), left - 1);
+            EXPECT_LE(box.right(), right + 1);
+            EXPECT_GE(box.top(), top - 1);
+            EXPECT_LE(box.bottom(), bottom + 1);
+        }
+        boxes[{c.orientation, c.horizontal, c.vertical}] = box;
+    }
+    const QRect topLeft = boxes[{0, 1, 1}], bottomRight = boxes[{0, 3, 3}],
+                centre = boxes[{0, 2, 2}];
+    EXPECT_GT(topLeft.width(), topLeft.height());
+    EXPECT_LT(topLeft.left(), left + 8);
+    EXPECT_LT(topLeft.top(), top + 8);
+    EXPECT_GT(bottomRight.right(), right - 8);
+    EXPECT_GT(bottomRight.bottom(), bottom - 8);
+    EXPECT_NEAR(centre.center().x(), (left + right) / 2, 4);
+    EXPECT_NEAR(centre.center().y(), (top + bottom) / 2, 4);
+    // A quarter turn either way stands the text up; a half turn keeps it lying.
+    EXPECT_GT((boxes[{1, 1, 1}]).height(), (boxes[{1, 1, 1}]).width());
+    EXPECT_GT((boxes[{3, 1, 1}]).height(), (boxes[{3, 1, 1}]).width());
+    EXPECT_GT((boxes[{2, 1, 1}]).width(), (boxes[{2, 1, 1}]).height());
+    // Left and top alignment of a turned text put it in the corner the turn brings the text's
+    // start to: bottom left at a quarter turn, top right at three quarters, bottom right at a
+    // half turn.
+    const QPoint middle((left + right) / 2, (top + bottom) / 2);
+    EXPECT_LT((boxes[{1, 1, 1}]).center().x(), middle.x());
+    EXPECT_GT((boxes[{1, 1, 1}]).center().y(), middle.y());
+    EXPECT_GT((boxes[{3, 1, 1}]).center().x(), middle.x());
+    EXPECT_LT((boxes[{3, 1, 1}]).center().y(), middle.y());
+    EXPECT_GT((boxes[{2, 1, 1}]).center().x(), middle.x());
+    EXPECT_GT((boxes[{2, 1, 1}]).center().y(), middle.y());
+    TDFontManager::DeleteInstance();
 }
 
 TEST(ContentDrawing, OnlyAPlotterMarkaFontTextGoesToTheVectorFont) {
