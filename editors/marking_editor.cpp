@@ -86,6 +86,24 @@ void TDPtlMarkingEditor::CloseDocument() {
     NotifyStateChanged();
 }
 
+void TDPtlMarkingEditor::ReplaceDocument(TDMarking* document) {
+    if (!document)
+        return;
+    TextEditor.EndEdit(false);
+    DropTextTables();
+    delete Document;
+    document->AddTextRefReferences();
+    Document = document;
+    Template = document->GetTemplate();
+    Frame = Template ? Template->GetFrame() : nullptr;
+    if (Main) {
+        TDFontSelection defaults;
+        Main->GetDefaultTextAttributes(defaults);
+        document->SetDefaultTextAttributes(defaults);
+    }
+    MakeTextTables(document);
+}
+
 void TDPtlMarkingEditor::SetDocument(TDMarking* document, const DocumentFileInfo* info) {
     DropTextTables();
     CloseDocument();

@@ -62,6 +62,10 @@ public:
     bool SaveUndoState();
     // Deletes the document; the modified and read-only flags stay as they are.
     void CloseDocument() override;
+    // Swaps in a document rebuilt from a snapshot (owned from here; null is ignored): it takes
+    // the main window's default text attributes and new font and colour tables; the page and
+    // content shown, the mode and the zoom stay.
+    void ReplaceDocument(TDMarking* document);
 
     uint8_t GetEditMode() const override { return EditMode; }
     // Stores the mode and tells the main window when it changed.

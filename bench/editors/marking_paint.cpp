@@ -28,6 +28,8 @@ namespace {
 class Main : public TDPtlMainInterface {
 public:
     int32_t GetUndoDepth() override { return 20; }
+    void GetDefaultTextAttributes(TDFontSelection&) override {}
+    void GetDefaultStripTextAttributes(TDFontSelection&) override {}
 };
 
 class Window : public TDDrawingWindow {

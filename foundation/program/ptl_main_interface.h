@@ -2,6 +2,7 @@
 
 // What the main window offers the editors and tool windows.
 
+#include "foundation/persistence/font_selection.h"
 #include "foundation/program/preferences.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
     virtual void EditModeChanged() {}
     virtual void ZoomChanged() {}
     virtual void DocumentChanged() {}
+    // The program's default text attributes of markings and of strips.
+    virtual void GetDefaultTextAttributes(TDFontSelection& selection) = 0;
+    virtual void GetDefaultStripTextAttributes(TDFontSelection& selection) = 0;
     // The line width of vector-font text, micrometres: the program's option.
     virtual int32_t GetVectorFontLineWidth() { return ReadPrefVectorFontLineWidth(); }
 

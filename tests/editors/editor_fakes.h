@@ -12,6 +12,7 @@
 #include "platform/text_device.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ public:
     void ZoomChanged() override { ++zoom; }
     void DocumentChanged() override { ++document; }
     int32_t GetVectorFontLineWidth() override { return 200; }
+    // Times, 20 pixels, green for markings; 11 pixels for strips.
+    void GetDefaultTextAttributes(TDFontSelection& selection) override {
+        selection = TDFontSelection();
+        selection.LogFont.lfHeight = 20;
+        std::strcpy(selection.LogFont.lfFaceName, "Liberation Serif");
+        selection.Color = RGB(0, 128, 0);
+    }
+    void GetDefaultStripTextAttributes(TDFontSelection& selection) override {
+        selection = TDFontSelection();
+        selection.LogFont.lfHeight = 11;
+    }
     int modified = 0, readOnly = 0, editMode = 0, zoom = 0, document = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil_location.h"
+#include "marking/text/text_attributes.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,28 @@ TEST(MarkingFiles, TheInkjetExportStacksEveryCarrierOnOnePage) {
     }
     // The document itself is left as it was.
     EXPECT_EQ(editor.GetMarking()->GetPageCount(), 2);
+}
+
+TEST(MarkingFiles, AReplacedDocumentKeepsTheViewAndTakesTheProgramDefaults) {
+    OpenedSample files;
+    TDPtlMarkingEditor& editor = files.editor;
+    editor.SetZoom(2500, nullptr);
+    editor.SetCurrentContent(0, 1, 1);
+    auto* rebuilt = new TDMarking(*editor.GetMarking());
+    rebuilt->InsertPage(2);
+    editor.ReplaceDocument(rebuilt);
+    EXPECT_EQ(editor.GetMarking(), rebuilt);
+    EXPECT_EQ(editor.GetMarking()->GetPageCount(), 3);
+    EXPECT_EQ(editor.GetZoom(), 2500);
+    EXPECT_EQ(editor.GetCurrent().StencilIndex, 1);
+    EXPECT_EQ(editor.GetCurrent().ElementIndex, 1);
+    const TDFontSelection defaults =
+        editor.GetMarking()->GetDefaultTextAttributes()->ToFontSelection();
+    EXPECT_STREQ(defaults.LogFont.lfFaceName, "Liberation Serif");
+    EXPECT_EQ(defaults.Color, RGB(0, 128, 0));
+    // The texts draw from the new document's tables.
+    editor.Paint();
+    EXPECT_EQ(test_support::TextAt(*editor.GetMarking(), 0, 0, 1, 1), "right\nbelow");
 }
 
 TEST(MarkingFiles, MetaInformationIsOneUndoStep) {
