@@ -5,59 +5,18 @@
 #include "fontconfig_leaks.h"
 #include "fuzz_input_file.h"
 
+#include "offscreen_editor_form.h"
+
 #include "editors/marking_editor.h"
 #include "foundation/documents/document_file.h"
-#include "foundation/program/ptl_main_interface.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking.h"
-#include "marking/text/drawing_window.h"
-#include "marking/text/text_measuring_device.h"
-#include "platform/drawing_surface.h"
-#include "platform/text_device.h"
 
 #include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-namespace {
-
-class Main : public TDPtlMainInterface {
-public:
-    int32_t GetUndoDepth() override { return 2; }
-    void GetDefaultTextAttributes(TDFontSelection&) override {}
-    void GetDefaultStripTextAttributes(TDFontSelection&) override {}
-    int32_t GetVectorFontLineWidth() override { return 200; }
-};
-
-class Window : public TDDrawingWindow {
-public:
-    void InvalidateRect(const RECT&) override {}
-    void SetScrollBar(TDScrollBarKind, const TDScrollBarSetting&) override {}
-    RECT GetClientRect() const override { return RECT{0, 0, 320, 240}; }
-    int32_t GetLogPixelsX() const override { return 96; }
-    int32_t GetLogPixelsY() const override { return 96; }
-};
-
-class Form : public TDPtlEditorFormInterface {
-public:
-    TDPtlMainInterface* GetMainInterface() override { return &main; }
-    TDEditorDrawHandle GetDrawHandle() override {
-        return {platform::HandleOf(&window), &window, &surface, &text, &measurer};
-    }
-    void UpdateState() override {}
-    void UpdatePages() override {}
-    std::string GetFileNameText() override { return {}; }
-
-    Main main;
-    Window window;
-    platform::DrawingSurface surface{QSize(320, 240)};
-    platform::TextDevice text{96, 96};
-    TDTextDeviceMeasurer measurer{text};
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int argc = 1;
@@ -67,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)app;
     const std::string& path = FuzzInputFile(data, size);
     const DocumentKind kind = DetectDocumentKind(path.c_str());
-    Form form;
+    OffscreenEditorForm form{320, 240};
     TDPtlMarkingEditor editor(&form);
     int code = -1;
     if (!editor.LoadMarkingFile(path.c_str(), kind, &code)) {

@@ -1,20 +1,17 @@
 // Painting a marking page in the editor: the whole window, and the repaint of one hovered
 // element, which only redraws the carrier under it.
 
+#include "offscreen_editor_form.h"
+
 #include "editors/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/persistence/font_selection.h"
-#include "foundation/program/ptl_main_interface.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/text/drawing_window.h"
-#include "marking/text/text_measuring_device.h"
-#include "platform/drawing_surface.h"
-#include "platform/text_device.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,39 +21,6 @@
 #include <string>
 
 namespace {
-
-class Main : public TDPtlMainInterface {
-public:
-    int32_t GetUndoDepth() override { return 20; }
-    void GetDefaultTextAttributes(TDFontSelection&) override {}
-    void GetDefaultStripTextAttributes(TDFontSelection&) override {}
-};
-
-class Window : public TDDrawingWindow {
-public:
-    void InvalidateRect(const RECT&) override {}
-    void SetScrollBar(TDScrollBarKind, const TDScrollBarSetting&) override {}
-    RECT GetClientRect() const override { return RECT{0, 0, 1200, 900}; }
-    int32_t GetLogPixelsX() const override { return 96; }
-    int32_t GetLogPixelsY() const override { return 96; }
-};
-
-class Form : public TDPtlEditorFormInterface {
-public:
-    TDPtlMainInterface* GetMainInterface() override { return &main; }
-    TDEditorDrawHandle GetDrawHandle() override {
-        return {platform::HandleOf(&window), &window, &surface, &text, &measurer};
-    }
-    void UpdateState() override {}
-    void UpdatePages() override {}
-    std::string GetFileNameText() override { return {}; }
-
-    Main main;
-    Window window;
-    platform::DrawingSurface surface{QSize(1200, 900)};
-    platform::TextDevice text{96, 96};
-    TDTextDeviceMeasurer measurer{text};
-};
 
 // Four spaces of five stencils of twelve elements, every content a text.
 std::string WriteMarking() {
@@ -93,7 +57,7 @@ std::string WriteMarking() {
 }
 
 struct Editor {
-    Form form;
+    OffscreenEditorForm form{1200, 900};
     TDPtlMarkingEditor editor{&form};
     Editor() {
         const std::string path = WriteMarking();
