@@ -285,6 +285,21 @@ TEST(ContentDrawing, DeviceFontTextFollowsItsAlignments) {
     EXPECT_NEAR(middle.center().y(), 120, 6);
 }
 
+TEST(ContentDrawing, DeviceFontsFollowTheZoom) {
+    FakeForm form(600, 400);
+    ExtentEditor editor(form);
+    editor.Attach();
+    auto content = SansText(*editor.document, u"HH");
+    editor.DrawTextContent(content.get(), TDRect(10, 10, 500, 300));
+    const QRect normal = InkBox(form.surface);
+    form.surface.FillRect(RECT{0, 0, 600, 400}, RGB(255, 255, 255));
+    ASSERT_EQ(editor.SetZoom(2000, nullptr), 2000);
+    editor.DrawTextContent(content.get(), TDRect(10, 10, 500, 300));
+    const QRect doubled = InkBox(form.surface);
+    EXPECT_NEAR(doubled.height(), 2 * normal.height(), 2);
+    EXPECT_NEAR(doubled.width(), 2 * normal.width(), 3);
+}
+
 TEST(ContentDrawing, TextBeingEditedIsShownUnturnedAndTopLeft) {
     FakeForm form(300, 300);
     ExtentEditor editor(form);
