@@ -1,6 +1,9 @@
 #include "platform/emf_player.h"
 
+#include "platform/ascii_case.h"
 #include "platform/code_page.h"
+#include "platform/emf_glyph_text.h"
+#include "platform/emf_raster_op.h"
 #include "platform/emf_work_budget.h"
 #include "platform/packed_dib.h"
 #include "platform/text_device.h"
@@ -13,7 +16,9 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,7 +41,9 @@ enum : DWORD { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
 enum : DWORD { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
 enum : DWORD { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_GLYPH_INDEX = 0x10 };
-enum : DWORD { RGN_AND = 1, RGN_COPY = 5 };
+enum : DWORD { RGN_AND = 1, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY };
+// Point types of a point-typed figure.
+enum : uint8_t { PT_CLOSEFIGURE = 1, PT_LINETO = 2, PT_BEZIERTO = 4, PT_MOVETO = 6 };
 enum : DWORD {
     PS_SOLID = 0,
     PS_DASH,
@@ -58,7 +65,12 @@ enum : DWORD {
 enum : DWORD { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 constexpr DWORD kStockObject = 0x80000000u;
 constexpr DWORD SRCCOPY = 0x00CC0020;
+// The truth table of an operation that copies its operand.
+constexpr unsigned kCopyTable = 0x0c;
 constexpr DWORD DIB_RGB_COLORS = 0;
+// Region coordinates and frame sizes are held within this, so that shifting a region by a frame
+// size stays inside the integers.
+constexpr int32_t kMaxRegionCoordinate = 1 << 28;
 // Wider pens are drawn this wide (QPen takes no wider).
 constexpr double kMaxPenWidth = 32767;
 // Saved states beyond this depth are refused.
@@ -149,7 +161,9 @@ struct GdiObject {
     enum Kind { None, Pen, Brush, Font } kind = None;
     QPen pen;
     QBrush brush;
+    QImage monoPattern; // a two-colour pattern, drawn in the text and background colours
     std::shared_ptr<const TextFace> font;
+    bool fontAsNamed = false; // the face found is of the family the font names
 };
 
 // The drawing state of the metafile's device context.
@@ -160,9 +174,12 @@ struct State {
     QTransform world;
     QPen pen{QColor(Qt::black), 0};
     QBrush brush{QColor(Qt::white)};
+    QImage monoPattern; // of the brush, when it is a two-colour pattern
     std::shared_ptr<const TextFace> font;
+    bool fontAsNamed = false;
     COLORREF textColor = 0, bkColor = RGB(255, 255, 255);
     DWORD bkMode = OPAQUE, textAlign = 0, fillMode = ALTERNATE, arcDirection = AD_COUNTERCLOCKWISE;
+    DWORD rop2 = R2_COPYPEN;
     QPointF current;
     ClipArea clip;
 };
@@ -241,6 +258,8 @@ private:
     QPainterPath path_;
     QPolygonF points_;
     std::vector<int32_t> dx_;
+    // Character maps of the faces that glyph numbers were drawn in, by file and family.
+    std::map<std::string, std::optional<GlyphCharacters>> glyphMaps_;
 
     // Logical coordinates to the painter's: world, then window to viewport, then the frame.
     QTransform PageTransform() const {
@@ -342,10 +361,27 @@ private:
 
     void Prepare(bool fill) {
         ApplyTransform();
+        painter_.setCompositionMode(Rop2Mode());
         painter_.setPen(s_.pen);
-        painter_.setBrush(fill ? s_.brush : Qt::NoBrush);
+        painter_.setBrush(fill ? BrushForDrawing(s_.brush, s_.monoPattern) : QBrush(Qt::NoBrush));
         painter_.setBackground(ColorOf(s_.bkColor));
         painter_.setBackgroundMode(s_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    }
+
+    // A brush as drawn through the painter's present transform: a two-colour pattern takes the
+    // text and background colours, and a bitmap pattern keeps to the device's pixels whatever
+    // the mapping and the size the picture is drawn at, as brushes do on the device the
+    // metafile is played to.
+    QBrush BrushForDrawing(const QBrush& brush, const QImage& monoPattern) const {
+        QBrush drawn = brush;
+        if (!monoPattern.isNull()) {
+            QImage pattern = monoPattern;
+            pattern.setColorTable({ColorOf(s_.textColor).rgb(), ColorOf(s_.bkColor).rgb()});
+            drawn = QBrush(pattern);
+        }
+        if (drawn.style() == Qt::TexturePattern)
+            drawn.setTransform(painter_.worldTransform().inverted());
+        return drawn;
     }
 
     // Counts the device pixels that drawing inside `bounds` (in the painter's present coordinates,
@@ -481,6 +517,86 @@ private:
         return true;
     }
 
+    // Figures of typed points from the current position: bounds, count, the points, then a type
+    // byte a point. A point of an unknown type, or a Bézier point without the two that complete
+    // its curve, makes the record damaged and nothing is drawn.
+    bool PolyDraw(const Record& r, bool small) {
+        const DWORD count = r.U32(24);
+        if (!ReadPoints(r, 28, count, small))
+            return false;
+        const size_t typesAt = 28 + size_t(count) * (small ? 4 : 8);
+        if (!r.Has(typesAt, count))
+            return false;
+        const uint8_t* types = r.Data(typesAt);
+        auto kind = [&](size_t i) { return uint8_t(types[i] & ~PT_CLOSEFIGURE); };
+        for (size_t i = 0; i < count; ++i) {
+            if (kind(i) == PT_BEZIERTO) {
+                if (count - i < 3 || kind(i + 1) != PT_BEZIERTO || kind(i + 2) != PT_BEZIERTO)
+                    return false;
+                i += 2;
+            } else if (kind(i) != PT_LINETO && kind(i) != PT_MOVETO) {
+                return false;
+            }
+        }
+        if (count == 0)
+            return true;
+        QPainterPath figures(s_.current);
+        if (inPath_ && path_.elementCount() == 0)
+            path_.moveTo(s_.current);
+        QPainterPath& path = inPath_ ? path_ : figures;
+        for (size_t i = 0; i < count; ++i) {
+            const qsizetype at = qsizetype(i);
+            if (kind(i) == PT_MOVETO) {
+                path.moveTo(points_[at]);
+                continue;
+            }
+            if (kind(i) == PT_LINETO) {
+                path.lineTo(points_[at]);
+            } else {
+                path.cubicTo(points_[at], points_[at + 1], points_[at + 2]);
+                i += 2;
+            }
+            if (types[i] & PT_CLOSEFIGURE)
+                path.closeSubpath();
+        }
+        s_.current = points_.back();
+        if (!inPath_)
+            DrawOpenPath(figures);
+        return true;
+    }
+
+    bool PolyDraw32(const Record& r) { return PolyDraw(r, false); }
+    bool PolyDraw16(const Record& r) { return PolyDraw(r, true); }
+
+    // A line from the current position to the start of an arc of a circle, then the arc: centre,
+    // radius, start and sweep angles (degrees, counter-clockwise). A sweep beyond a full turn
+    // draws the full circle.
+    bool AngleArc(const Record& r) {
+        const QPointF centre = r.Point(8);
+        const DWORD radius = r.U32(16);
+        if (radius > DWORD(INT32_MAX))
+            return false;
+        const double start = std::fmod(double(r.F32(20)), 360.0),
+                     sweep = std::clamp(double(r.F32(24)), -360.0, 360.0);
+        ArcFromCurrent(QRectF(centre.x() - radius, centre.y() - radius, 2.0 * radius, 2.0 * radius),
+                       start, sweep);
+        return true;
+    }
+
+    // A line from the current position to the start of an arc in `box`, then the arc, drawn or
+    // added to the path; the arc's end becomes the current position.
+    void ArcFromCurrent(const QRectF& box, double start, double sweep) {
+        if (inPath_ && path_.elementCount() == 0)
+            path_.moveTo(s_.current);
+        QPainterPath line(s_.current);
+        line.arcTo(box, start, sweep);
+        s_.current = line.currentPosition();
+        if (inPath_)
+            path_.connectPath(line);
+        else
+            DrawOpenPath(line);
+    }
+
     // The angle (degrees, Qt's counter-clockwise sense) of the radial through `p`.
     static double AngleOf(const QRectF& box, QPointF p) {
         const QPointF c = box.center();
@@ -508,20 +624,11 @@ private:
             shape.arcTo(box, start, sweep);
             shape.closeSubpath();
         } else {
-            shape.arcMoveTo(box, start);
             if (type == EMR_ARCTO) {
-                if (inPath_ && path_.elementCount() == 0)
-                    path_.moveTo(s_.current);
-                QPainterPath line(s_.current);
-                line.lineTo(shape.currentPosition());
-                line.arcTo(box, start, sweep);
-                s_.current = line.currentPosition();
-                if (inPath_)
-                    path_.connectPath(line);
-                else
-                    DrawOpenPath(line);
+                ArcFromCurrent(box, start, sweep);
                 return true;
             }
+            shape.arcMoveTo(box, start);
             shape.arcTo(box, start, sweep);
             if (type == EMR_CHORD)
                 shape.closeSubpath();
@@ -589,18 +696,42 @@ private:
         return index > 0 && index < objects_.size() ? &objects_[index] : nullptr;
     }
 
-    void SelectStock(DWORD which) {
+    // The stock brush of that number; false for another kind of stock object.
+    static bool StockBrush(DWORD which, QBrush& brush) {
         static const int grays[] = {255, 192, 128, 64, 0};
         if (which <= 4)
-            s_.brush = QBrush(QColor(grays[which], grays[which], grays[which]));
+            brush = QBrush(QColor(grays[which], grays[which], grays[which]));
         else if (which == 5)
-            s_.brush = QBrush(Qt::NoBrush);
+            brush = QBrush(Qt::NoBrush);
+        else
+            return false;
+        return true;
+    }
+
+    // The brush of a slot or a stock brush; false when the index names neither.
+    bool BrushAt(DWORD index, QBrush& brush, QImage& monoPattern) {
+        monoPattern = QImage();
+        if (index & kStockObject)
+            return StockBrush(index & ~kStockObject, brush);
+        const GdiObject* object = Slot(index);
+        if (!object || object->kind != GdiObject::Brush)
+            return false;
+        brush = object->brush;
+        monoPattern = object->monoPattern;
+        return true;
+    }
+
+    void SelectStock(DWORD which) {
+        if (StockBrush(which, s_.brush))
+            s_.monoPattern = QImage();
         else if (which == 6 || which == 7)
             s_.pen = QPen(which == 6 ? QColor(Qt::white) : QColor(Qt::black), 0);
         else if (which == 8)
             s_.pen = QPen(Qt::NoPen);
-        else if (which >= 10 && which <= 17 && which != 15)
+        else if (which >= 10 && which <= 17 && which != 15) {
             s_.font = nullptr; // the device's default face
+            s_.fontAsNamed = false;
+        }
     }
 
     const std::shared_ptr<const TextFace>& Font() {
@@ -619,13 +750,23 @@ private:
         const DWORD dxAt = r.U32(72);
         if (!r.HasItems(stringAt, count, wide ? 2 : 1))
             return false;
-        // Glyph numbers belong to the recording machine's face, not to the one found here.
-        if (options & ETO_GLYPH_INDEX)
+        // Glyph numbers belong to the recording machine's face: they are drawn only in a face of
+        // the family the font names.
+        const bool glyphs = options & ETO_GLYPH_INDEX;
+        if (glyphs && (!wide || !s_.font || !s_.fontAsNamed))
             return true;
         if (!budget_.SpendText(count))
             return true;
         std::u16string text;
-        if (wide) {
+        std::basic_string<uint8_t> units; // of each glyph's character
+        if (glyphs) {
+            std::vector<uint16_t> numbers(count);
+            if (count != 0)
+                std::memcpy(numbers.data(), r.Data(stringAt), 2 * size_t(count));
+            const GlyphCharacters* map = GlyphMap(*s_.font);
+            if (!map || !map->Characters(numbers, text, units))
+                return true;
+        } else if (wide) {
             text.resize(count);
             std::memcpy(text.data(), r.Data(stringAt), 2 * size_t(count));
         } else {
@@ -637,11 +778,21 @@ private:
             dx_.resize(count);
             for (size_t i = 0; i < count; ++i)
                 dx_[i] = r.I32(dxAt + 4 * i);
+            // A distance a glyph, a character of two UTF-16 units taking it on its first.
+            if (glyphs && text.size() != count) {
+                std::vector<int32_t> spread;
+                for (size_t i = 0; i < count; ++i) {
+                    spread.push_back(dx_[i]);
+                    spread.insert(spread.end(), size_t(units[i] - 1), 0);
+                }
+                dx_ = std::move(spread);
+            }
         }
         const auto& face = Font();
         if (!face)
             return true;
         ApplyTransform();
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver); // text takes no ROP2
         const QTransform logical = LogicalTransform();
         if ((options & (ETO_OPAQUE | ETO_CLIPPED)) && !box.isEmpty()) {
             if ((options & ETO_OPAQUE) && Afford(box.normalized()))
@@ -691,36 +842,189 @@ private:
         return true;
     }
 
+    enum class Bitmap { Read, LeftOut, Damaged };
+
+    // Reads the bitmap that the record places by the four fields from `fieldsAt` (offset and size
+    // of its BITMAPINFO, then of its rows), in colours of `usage`. `rows`, when not 0, is the
+    // number of rows the record holds, from the first of a taller bitmap. Left out: colours
+    // that are palette indices, a form the decoder does not read, a spent budget.
+    Bitmap ReadBitmap(const Record& r, size_t fieldsAt, DWORD usage, QImage& image,
+                      DibLayout& layout, uint32_t rows = 0) {
+        const DWORD infoAt = r.U32(fieldsAt), infoSize = r.U32(fieldsAt + 4),
+                    bitsAt = r.U32(fieldsAt + 8), bitsSize = r.U32(fieldsAt + 12);
+        if (!r.Has(infoAt, infoSize) || !r.Has(bitsAt, bitsSize))
+            return Bitmap::Damaged;
+        if (usage != DIB_RGB_COLORS)
+            return Bitmap::LeftOut;
+        std::span<const uint8_t> info(r.Data(infoAt), infoSize);
+        const DibResult result = ReadDibLayout(info, layout);
+        if (result == DibResult::UnsupportedForm)
+            return Bitmap::LeftOut;
+        if (result != DibResult::Ok)
+            return Bitmap::Damaged;
+        std::vector<uint8_t> band;
+        if (rows != 0 && rows < uint32_t(layout.Height)) { // the header, given the band's height
+            band.assign(info.begin(), info.end());
+            const int32_t height = layout.TopDown ? -int32_t(rows) : int32_t(rows);
+            std::memcpy(band.data() + offsetof(BITMAPINFOHEADER, biHeight), &height, 4);
+            info = band;
+            if (ReadDibLayout(info, layout) != DibResult::Ok)
+                return Bitmap::Damaged;
+        }
+        // Decoding and converting cost about a unit a pixel of the bitmap.
+        if (!budget_.Spend(uint64_t(layout.Width) * uint64_t(layout.Height)))
+            return Bitmap::LeftOut;
+        if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) !=
+            DibResult::Ok)
+            return Bitmap::Damaged;
+        return Bitmap::Read;
+    }
+
+    // A bit-block transfer onto `dest` (in the painter's present coordinates) through the
+    // operation `rop`: of the part `from` of `source` (null when the record holds no bitmap), of
+    // the brush, or of neither. A negative extent of either rectangle mirrors the bitmap. False
+    // when the operation reads a bitmap the record lacks; an operation that reads bitmap and
+    // brush together is left out.
+    bool Transfer(QRectF dest, const QImage& source, QRectF from, DWORD rop) {
+        const TransferOperation op = ReduceTransfer(rop);
+        if (!op.binary)
+            return true;
+        if (op.operand == TransferOperation::Source && source.isNull())
+            return false;
+        const bool mirrorX = (dest.width() < 0) != (from.width() < 0),
+                   mirrorY = (dest.height() < 0) != (from.height() < 0);
+        dest = dest.normalized();
+        from = from.normalized();
+        if (dest.isEmpty())
+            return true;
+        painter_.setCompositionMode(CompositionForTable(op.table));
+        painter_.setPen(Qt::NoPen);
+        if (op.operand == TransferOperation::Source) {
+            // Only the part of the source inside the bitmap is drawn, onto its share of `dest`.
+            const QRectF part = from & QRectF(source.rect());
+            if (!part.isEmpty() && Afford(dest)) {
+                const double sx = dest.width() / from.width(), sy = dest.height() / from.height();
+                const double left =
+                    mirrorX ? from.right() - part.right() : part.left() - from.left();
+                const double top =
+                    mirrorY ? from.bottom() - part.bottom() : part.top() - from.top();
+                const QRectF onto(dest.left() + left * sx, dest.top() + top * sy, part.width() * sx,
+                                  part.height() * sy);
+                // Copied only as far as the part, the mirroring and the operation need.
+                QImage image =
+                    part == QRectF(source.rect()) ? source : source.copy(part.toAlignedRect());
+                if (mirrorX || mirrorY)
+                    image = image.mirrored(mirrorX, mirrorY);
+                // A copy keeps the bitmap's alpha; the other operations work on opaque colours.
+                if (op.table != kCopyTable)
+                    image = image.convertToFormat(QImage::Format_RGB32);
+                painter_.drawImage(onto, image);
+            }
+        } else {
+            const QBrush brush = op.operand == TransferOperation::Pattern
+                                     ? BrushForDrawing(s_.brush, s_.monoPattern)
+                                     : QBrush(Qt::black);
+            if (brush.style() != Qt::NoBrush && Afford(dest))
+                painter_.fillRect(dest, brush);
+        }
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return true;
+    }
+
+    // The bitmap of a stretched or plain bit-block transfer: destination, operation, source
+    // point and transform, then the bitmap's colours and place, then (stretched) the source
+    // extents. Without a bitmap the operation draws the brush or reads the destination only.
+    bool BitBlt(const Record& r) {
+        const QRectF dest(r.I32(24), r.I32(28), r.I32(32), r.I32(36));
+        const DWORD rop = r.U32(40);
+        const bool stretch = r.Type() == EMR_STRETCHBLT;
+        QRectF from(r.I32(44), r.I32(48), stretch ? r.I32(100) : dest.width(),
+                    stretch ? r.I32(104) : dest.height());
+        QImage image;
+        if (r.U32(88) != 0) {
+            // The source's own transform takes its logical coordinates to the bitmap's pixels.
+            const QTransform source(r.F32(52), r.F32(56), r.F32(60), r.F32(64), r.F32(68),
+                                    r.F32(72));
+            if (!IsUsableWorld(source))
+                return false;
+            from = QRectF(source.map(from.topLeft()), source.map(from.bottomRight()));
+            DibLayout layout;
+            const Bitmap read = ReadBitmap(r, 84, r.U32(80), image, layout);
+            if (read != Bitmap::Read)
+                return read == Bitmap::LeftOut;
+        }
+        ApplyTransform();
+        return Transfer(dest, image, from, rop);
+    }
+
     bool StretchDib(const Record& r) {
         const double xDest = r.I32(24), yDest = r.I32(28);
         const double xSrc = r.I32(32), ySrc = r.I32(36), cxSrc = r.I32(40), cySrc = r.I32(44);
-        const DWORD infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56),
-                    bitsSize = r.U32(60);
         const DWORD rop = r.U32(68);
         const double cxDest = r.I32(72), cyDest = r.I32(76);
-        if (!r.Has(infoAt, infoSize) || !r.Has(bitsAt, bitsSize))
-            return false;
-        // Raster operations other than a copy, and colour tables of palette indices, are not drawn.
-        if (rop != SRCCOPY || r.U32(64) != DIB_RGB_COLORS || infoSize == 0)
-            return true;
-        const auto info = std::span<const uint8_t>(r.Data(infoAt), infoSize);
-        DibLayout layout;
-        if (ReadDibLayout(info, layout) != DibResult::Ok)
-            return false;
-        // Decoding and converting cost about a unit a pixel of the bitmap.
-        if (!budget_.Spend(uint64_t(layout.Width) * uint64_t(layout.Height)))
-            return true;
         QImage image;
-        if (DecodeDib(info, std::span<const uint8_t>(r.Data(bitsAt), bitsSize), image) !=
-            DibResult::Ok)
+        DibLayout layout;
+        if (r.U32(52) != 0) {
+            const Bitmap read = ReadBitmap(r, 48, r.U32(64), image, layout);
+            if (read != Bitmap::Read)
+                return read == Bitmap::LeftOut;
+        } else if (!r.Has(r.U32(56), r.U32(60))) {
             return false;
+        }
         // The source rectangle of a bottom-up bitmap counts from its lowest row.
         const double top = layout.TopDown ? ySrc : layout.Height - ySrc - cySrc;
         ApplyTransform();
-        const QRectF dest = QRectF(xDest, yDest, cxDest, cyDest).normalized();
-        if (Afford(dest))
-            painter_.drawImage(dest, image.mirrored(cxDest < 0, cyDest < 0),
-                               QRectF(xSrc, top, cxSrc, cySrc));
+        return Transfer(QRectF(xDest, yDest, cxDest, cyDest), image,
+                        QRectF(xSrc, top, cxSrc, cySrc), rop);
+    }
+
+    // Rows of a bitmap copied unscaled, one reference-device pixel a bitmap pixel: destination,
+    // source rectangle, the bitmap's place and colours, then the first row the record holds and
+    // their number.
+    bool SetDibits(const Record& r) {
+        const QPointF at = r.Point(24);
+        const double xSrc = r.I32(32), ySrc = r.I32(36), cx = r.I32(40), cy = r.I32(44);
+        const DWORD infoAt = r.U32(48), infoSize = r.U32(52), first = r.U32(68), scans = r.U32(72);
+        if (infoSize < kDibHeaderSize || !r.Has(infoAt, infoSize))
+            return false;
+        const int64_t height = std::abs(int64_t(r.I32(infoAt + 8)));
+        if (scans == 0 || first >= height)
+            return true;
+        const uint32_t rows = uint32_t(std::min<int64_t>(scans, height - first));
+        QImage image;
+        DibLayout layout;
+        const Bitmap read = ReadBitmap(r, 48, r.U32(64), image, layout, rows);
+        if (read != Bitmap::Read)
+            return read == Bitmap::LeftOut;
+        // Rows count from the bottom of a bottom-up bitmap, from the top of a top-down one.
+        const double top = layout.TopDown ? ySrc - first : double(first) + rows - ySrc - cy;
+        ApplyTransform();
+        const QPointF corner = (s_.world * PageTransform()).map(at);
+        painter_.setWorldTransform(base_ * outer_);
+        transformDirty_ = true;
+        return Transfer(QRectF(corner, QSizeF(cx, cy)), image, QRectF(xSrc, top, cx, cy), SRCCOPY);
+    }
+
+    // A brush of a bitmap pattern (of a two-colour one, for a monochrome brush): slot, colours,
+    // then the bitmap's place.
+    bool PatternBrush(const Record& r) {
+        GdiObject* object = Slot(r.U32(8));
+        if (!object)
+            return true;
+        const bool mono = r.Type() == EMR_CREATEMONOBRUSH;
+        QImage image;
+        DibLayout layout;
+        // A monochrome brush takes its colours from the text and background colours.
+        const Bitmap read = ReadBitmap(r, 16, mono ? DIB_RGB_COLORS : r.U32(12), image, layout);
+        if (read == Bitmap::Damaged)
+            return false;
+        *object = GdiObject();
+        if (read == Bitmap::LeftOut || (mono && layout.BitCount != 1))
+            return true;
+        object->kind = GdiObject::Brush;
+        object->brush = QBrush(image);
+        if (mono)
+            object->monoPattern = image;
         return true;
     }
 
@@ -732,25 +1036,32 @@ private:
         clipDirty_ = true;
     }
 
-    // Narrows the clip to the device pixels of `area`, or widens the area left out by them.
-    void ClipPixels(const QRegion& area, bool exclude) {
+    // Combines the clip with the device pixels of `area` by `mode` (RGN_AND, RGN_OR, RGN_XOR or
+    // RGN_DIFF). Where the metafile has no clip of its own, the area becomes the clip (RGN_DIFF:
+    // the device without it).
+    void ClipPixels(const QRegion& area, DWORD mode) {
         ClipArea& c = s_.clip;
-        if (exclude && area.rectCount() == 1 && c.kind == ClipArea::Pixels) {
+        if (mode == RGN_DIFF && area.rectCount() == 1 && c.kind == ClipArea::Pixels) {
             c.holes.push_back(area.boundingRect());
             clipDirty_ = true;
             return;
         }
         TakeOutHoles();
-        const QRegion base = c.kind == ClipArea::Pixels ? c.pixels : QRegion(DeviceRect());
+        const QRegion base = c.kind == ClipArea::Pixels            ? c.pixels
+                             : mode == RGN_AND || mode == RGN_DIFF ? QRegion(DeviceRect())
+                                                                   : QRegion();
         if (!budget_.Spend(uint64_t(base.rectCount() + area.rectCount()) * EmfWorkBudget::kItem))
             return;
-        c.pixels = exclude ? base.subtracted(area) : base.intersected(area);
+        c.pixels = mode == RGN_AND    ? base.intersected(area)
+                   : mode == RGN_DIFF ? base.subtracted(area)
+                   : mode == RGN_OR   ? base.united(area)
+                                      : base.xored(area);
         c.kind = ClipArea::Pixels;
         clipDirty_ = true;
     }
 
     // The same for an outline in device coordinates; the clip is an outline from then on.
-    void ClipOutline(const QPainterPath& area, bool exclude) {
+    void ClipOutline(const QPainterPath& area, DWORD mode) {
         TakeOutHoles();
         ClipArea& c = s_.clip;
         QPainterPath base;
@@ -758,7 +1069,7 @@ private:
             base = c.outline;
         } else if (c.kind == ClipArea::Pixels) {
             base.addRegion(c.pixels);
-        } else if (!exclude) { // nothing to narrow: the area is the clip
+        } else if (mode != RGN_DIFF) { // nothing to combine with: the area is the clip
             c.outline = area;
             c.kind = ClipArea::Outline;
             clipDirty_ = true;
@@ -769,32 +1080,60 @@ private:
         if (!budget_.Spend(uint64_t(base.elementCount() + area.elementCount()) *
                            EmfWorkBudget::kItem))
             return;
-        c.outline = exclude ? base.subtracted(area) : base.intersected(area);
+        c.outline = mode == RGN_AND    ? base.intersected(area)
+                    : mode == RGN_DIFF ? base.subtracted(area)
+                    : mode == RGN_OR   ? base.united(area)
+                                       : base.subtracted(area).united(area.subtracted(base));
         c.kind = ClipArea::Outline;
         clipDirty_ = true;
     }
 
     // Clips by a rectangle given in the coordinates of `transform`.
     void ClipRect(const QRectF& rect, const QTransform& transform, bool exclude) {
+        const DWORD mode = exclude ? RGN_DIFF : RGN_AND;
         if (s_.clip.kind != ClipArea::Outline && IsAxisAligned(transform)) {
-            ClipPixels(QRegion(PixelRect(transform.mapRect(rect))), exclude);
+            ClipPixels(QRegion(PixelRect(transform.mapRect(rect))), mode);
             return;
         }
         QPainterPath shape;
         shape.addRect(rect);
-        ClipOutline(transform.map(shape), exclude);
+        ClipOutline(transform.map(shape), mode);
     }
 
-    // RGN_COPY starts from the caller's clip, RGN_AND narrows the clip; false for other modes,
-    // which are not followed.
-    bool StartClip(DWORD mode) {
-        if (mode == RGN_COPY)
+    // RGN_COPY starts from the caller's clip and narrows it (`mode` becomes RGN_AND); false for
+    // an unknown mode, which is not followed.
+    bool StartClip(DWORD& mode) {
+        if (mode == RGN_COPY) {
             ResetClip();
-        return mode == RGN_COPY || mode == RGN_AND;
+            mode = RGN_AND;
+        }
+        return mode >= RGN_AND && mode <= RGN_DIFF;
+    }
+
+    // Where the rectangles of a region block lie: a RGNDATAHEADER (32 bytes), then the
+    // rectangles, each right and bottom edge outside.
+    struct RegionData {
+        size_t rectsAt = 0;
+        DWORD count = 0;
+        QRectF Rect(const Record& r, size_t i) const {
+            return r.Box(rectsAt + 16 * i).normalized();
+        }
+    };
+
+    // Finds the region block of `size` bytes at `at`; false when it or its rectangles do not fit.
+    static bool FindRegion(const Record& r, size_t at, DWORD size, RegionData& region) {
+        if (!r.Has(at, size) || size < 32 || r.U32(at) < 32)
+            return false;
+        const DWORD count = r.U32(at + 8);
+        if (!Record(r.Data(at), size).HasItems(32, count, 16))
+            return false;
+        region = RegionData{at + 32, count};
+        return true;
     }
 
     bool SelectClipRegion(const Record& r) {
-        const DWORD size = r.U32(8), mode = r.U32(12);
+        const DWORD size = r.U32(8);
+        DWORD mode = r.U32(12);
         if (!r.Has(16, size))
             return false;
         if (size == 0) { // no region: only a copy means anything, and it removes the clip
@@ -802,26 +1141,143 @@ private:
                 ResetClip();
             return true;
         }
-        // RGNDATAHEADER (32 bytes), then its rectangles in reference-device pixels.
-        if (size < 32 || r.U32(16) < 32)
-            return false;
-        const DWORD count = r.U32(24);
-        if (!Record(r.Data(16), size).HasItems(32, count, 16))
+        // The rectangles are in reference-device pixels.
+        RegionData region;
+        if (!FindRegion(r, 16, size, region))
             return false;
         if (!StartClip(mode))
             return true;
         const QTransform device = base_ * outer_;
         if (s_.clip.kind != ClipArea::Outline && IsAxisAligned(device)) {
             QRegion area;
-            for (size_t i = 0; i < count && budget_.Spend(uint64_t(area.rectCount()) + 1); ++i)
-                area += PixelRect(device.mapRect(r.Box(48 + 16 * i).normalized()));
-            ClipPixels(area, false);
+            for (size_t i = 0; i < region.count && budget_.Spend(uint64_t(area.rectCount()) + 1);
+                 ++i)
+                area += PixelRect(device.mapRect(region.Rect(r, i)));
+            ClipPixels(area, mode);
         } else {
             QPainterPath area;
-            for (size_t i = 0; i < count; ++i)
-                area.addRect(r.Box(48 + 16 * i).normalized());
-            ClipOutline(device.map(area), false);
+            for (size_t i = 0; i < region.count; ++i)
+                area.addRect(region.Rect(r, i));
+            ClipOutline(device.map(area), mode);
         }
+        return true;
+    }
+
+    // The clip moved by a logical offset.
+    bool OffsetClip(const Record& r) {
+        const QTransform t = LogicalTransform();
+        const QPointF shift = t.map(r.Point(8)) - t.map(QPointF(0, 0));
+        TakeOutHoles();
+        ClipArea& c = s_.clip;
+        if (c.kind == ClipArea::Pixels) {
+            // Pixels moved beyond this from the origin are refused, which keeps their
+            // coordinates in the integers.
+            const QRect box = c.pixels.boundingRect();
+            auto within = [](double edge) { return std::abs(edge) <= kMaxRegionCoordinate; };
+            if (!within(box.left() + shift.x()) || !within(box.right() + shift.x()) ||
+                !within(box.top() + shift.y()) || !within(box.bottom() + shift.y()))
+                return false;
+            c.pixels.translate(int(std::lround(shift.x())), int(std::lround(shift.y())));
+        } else if (c.kind == ClipArea::Outline) {
+            c.outline.translate(shift);
+        }
+        clipDirty_ = true;
+        return true;
+    }
+
+    // A region's rectangles, in logical units, as one area; false when the budget is spent.
+    bool RegionArea(const Record& r, const RegionData& region, QPainterPath& area) {
+        if (!budget_.Spend(uint64_t(region.count) * EmfWorkBudget::kItem))
+            return false;
+        area = QPainterPath();
+        area.setFillRule(Qt::WindingFill);
+        for (size_t i = 0; i < region.count; ++i)
+            area.addRect(region.Rect(r, i));
+        return true;
+    }
+
+    // Fills `area` (logical units) with a brush through the composition `mode`.
+    void FillArea(const QPainterPath& area, const QBrush& brush, const QImage& monoPattern,
+                  QPainter::CompositionMode mode) {
+        ApplyTransform();
+        painter_.setCompositionMode(mode);
+        painter_.setPen(Qt::NoPen);
+        const QBrush drawn = BrushForDrawing(brush, monoPattern);
+        if (drawn.style() != Qt::NoBrush && Afford(area.controlPointRect()))
+            painter_.fillPath(area, drawn);
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+
+    QPainter::CompositionMode Rop2Mode() const { return CompositionForTable(TableOfRop2(s_.rop2)); }
+
+    // A region filled with a brush of the table or painted with the selected one: bounds, the
+    // region's size, (filled) the brush, then the region.
+    bool FillRegion(const Record& r) {
+        const bool fill = r.Type() == EMR_FILLRGN;
+        RegionData region;
+        QPainterPath area;
+        if (!FindRegion(r, fill ? 32 : 28, r.U32(24), region))
+            return false;
+        QBrush brush = s_.brush;
+        QImage monoPattern = s_.monoPattern;
+        if (fill && !BrushAt(r.U32(28), brush, monoPattern))
+            return true;
+        if (!RegionArea(r, region, area))
+            return true;
+        FillArea(area, brush, monoPattern, Rop2Mode());
+        return true;
+    }
+
+    // A region's colours inverted: bounds, the region's size, then the region.
+    bool InvertRegion(const Record& r) {
+        RegionData region;
+        QPainterPath area;
+        if (!FindRegion(r, 28, r.U32(24), region))
+            return false;
+        if (RegionArea(r, region, area))
+            FillArea(area, QBrush(Qt::black), QImage(), QPainter::RasterOp_NotDestination);
+        return true;
+    }
+
+    // The border of a region drawn with a brush of the table: bounds, the region's size, the
+    // brush, the border's width and height (logical units), then the region. The border is the
+    // part of the region that a box of twice those sizes around a pixel does not hold whole.
+    bool FrameRegion(const Record& r) {
+        RegionData region;
+        if (!FindRegion(r, 40, r.U32(24), region))
+            return false;
+        const int32_t width = r.I32(32), height = r.I32(36);
+        QBrush brush;
+        QImage monoPattern;
+        if (width <= 0 || height <= 0 || !BrushAt(r.U32(28), brush, monoPattern))
+            return true;
+        if (!budget_.Spend(uint64_t(region.count) * EmfWorkBudget::kItem))
+            return true;
+        auto held = [](double v) {
+            return int(std::clamp(v, -double(kMaxRegionCoordinate), double(kMaxRegionCoordinate)));
+        };
+        std::vector<QRect> rects;
+        for (size_t i = 0; i < region.count; ++i) {
+            const QRectF box = region.Rect(r, i);
+            const QRect rect(QPoint(held(box.left()), held(box.top())),
+                             QPoint(held(box.right()) - 1, held(box.bottom()) - 1));
+            if (!rect.isEmpty())
+                rects.push_back(rect);
+        }
+        if (rects.empty())
+            return true;
+        const QRegion whole = UnionOf(rects);
+        const int dx = std::min(width, kMaxRegionCoordinate),
+                  dy = std::min(height, kMaxRegionCoordinate);
+        QRegion inner = whole;
+        for (int sy = -1; sy <= 1; ++sy)
+            for (int sx = -1; sx <= 1; ++sx)
+                if ((sx || sy) &&
+                    budget_.Spend(uint64_t(2 * inner.rectCount() + 1) * EmfWorkBudget::kItem))
+                    inner &= whole.translated(sx * dx, sy * dy);
+        QPainterPath area;
+        area.addRegion(whole.subtracted(inner));
+        FillArea(area, brush, monoPattern, Rop2Mode());
         return true;
     }
 
@@ -856,6 +1312,25 @@ private:
         return true;
     }
 
+    // The window or viewport extents scaled: numerator and denominator for x, then for y. The
+    // fixed mapping modes keep their extents; an extent that comes to 0 or leaves the integers is
+    // refused.
+    bool ScaleExtent(const Record& r) {
+        const int64_t xNum = r.I32(8), xDenom = r.I32(12), yNum = r.I32(16), yDenom = r.I32(20);
+        if (xDenom == 0 || yDenom == 0)
+            return false;
+        if (s_.mapMode != MM_ISOTROPIC && s_.mapMode != MM_ANISOTROPIC)
+            return true;
+        QSizeF& extent = r.Type() == EMR_SCALEVIEWPORTEXTEX ? s_.viewportExt : s_.windowExt;
+        const int64_t cx = int64_t(extent.width()) * xNum / xDenom,
+                      cy = int64_t(extent.height()) * yNum / yDenom;
+        if (cx == 0 || cy == 0 || std::abs(cx) > INT32_MAX || std::abs(cy) > INT32_MAX)
+            return false;
+        extent = QSizeF(double(cx), double(cy));
+        SetTransformDirty();
+        return true;
+    }
+
     // Modes and colours of the device context: one value.
     bool Setting(const Record& r) {
         const DWORD v = r.U32(8);
@@ -881,6 +1356,10 @@ private:
         case EMR_SETBKCOLOR:
             s_.bkColor = v;
             break;
+        case EMR_SETROP2:
+            if (v >= 1 && v <= 16)
+                s_.rop2 = v;
+            break;
         default:
             s_.arcDirection = v;
             break;
@@ -890,6 +1369,7 @@ private:
 
     bool SetPixel(const Record& r) {
         ApplyTransform();
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
         const QPointF device = painter_.worldTransform().map(r.Point(8));
         painter_.save();
         painter_.resetTransform();
@@ -928,8 +1408,8 @@ private:
     bool SelectClipPath(const Record& r) {
         if (!inPath_) {
             path_.setFillRule(FillRule());
-            if (StartClip(r.U32(8)))
-                ClipOutline(LogicalTransform().map(path_), false);
+            if (DWORD mode = r.U32(8); StartClip(mode))
+                ClipOutline(LogicalTransform().map(path_), mode);
             path_ = QPainterPath();
         }
         return true;
@@ -991,10 +1471,13 @@ private:
             *object = GdiObject();
         else if (object->kind == GdiObject::Pen)
             s_.pen = object->pen;
-        else if (object->kind == GdiObject::Brush)
+        else if (object->kind == GdiObject::Brush) {
             s_.brush = object->brush;
-        else if (object->kind == GdiObject::Font)
+            s_.monoPattern = object->monoPattern;
+        } else if (object->kind == GdiObject::Font) {
             s_.font = object->font;
+            s_.fontAsNamed = object->fontAsNamed;
+        }
         return true;
     }
 
@@ -1033,6 +1516,13 @@ private:
             std::memcpy(&font, r.Data(12), sizeof font);
             object->kind = GdiObject::Font;
             object->font = TextFace::Create(font);
+            const std::u16string_view field(font.lfFaceName, LF_FACESIZE);
+            const std::u16string_view name = field.substr(0, field.find(u'\0'));
+            object->fontAsNamed =
+                object->font &&
+                AsciiEqualNoCase(
+                    object->font->Family(),
+                    QString::fromUtf16(name.data(), qsizetype(name.size())).toStdString());
         }
         return true;
     }
@@ -1089,6 +1579,17 @@ private:
         return true;
     }
 
+    // The character map of a face's file, read once a picture.
+    const GlyphCharacters* GlyphMap(const TextFace& face) {
+        auto [it, added] = glyphMaps_.try_emplace(face.File() + '\n' + face.Family());
+        if (added && budget_.Spend(EmfWorkBudget::kFace)) {
+            GlyphCharacters map;
+            if (map.Load(face.File(), face.Family()))
+                it->second = std::move(map);
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
     bool TextA(const Record& r) { return Text(r, false); }
     bool TextW(const Record& r) { return Text(r, true); }
 
@@ -1122,12 +1623,25 @@ private:
         set({EMR_SETMAPMODE, EMR_SETBKMODE, EMR_SETPOLYFILLMODE, EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR,
              EMR_SETBKCOLOR, EMR_SETARCDIRECTION},
             &Player::Setting, 12);
+        set({EMR_SETROP2}, &Player::Setting, 12);
+        set({EMR_SCALEVIEWPORTEXTEX, EMR_SCALEWINDOWEXTEX}, &Player::ScaleExtent, 24);
+        // Bounds, a point count, the points, then their types.
+        set({EMR_POLYDRAW}, &Player::PolyDraw32, 28);
+        set({EMR_POLYDRAW16}, &Player::PolyDraw16, 28);
+        // Centre, radius, start and sweep angles.
+        set({EMR_ANGLEARC}, &Player::AngleArc, 28);
         set({EMR_SETPIXELV}, &Player::SetPixel, 20);
         set({EMR_MOVETOEX, EMR_LINETO}, &Player::MoveOrLine, 16);
         set({EMR_INTERSECTCLIPRECT, EMR_EXCLUDECLIPRECT}, &Player::ClipRectangle, 24);
         // Region size and mode, then the region.
         set({EMR_EXTSELECTCLIPRGN}, &Player::SelectClipRegion, 16);
         set({EMR_SELECTCLIPPATH}, &Player::SelectClipPath, 12);
+        set({EMR_OFFSETCLIPRGN}, &Player::OffsetClip, 16);
+        // Bounds, region size, then (filled or framed) the brush, (framed) the border's size.
+        set({EMR_FILLRGN}, &Player::FillRegion, 32);
+        set({EMR_PAINTRGN}, &Player::FillRegion, 28);
+        set({EMR_INVERTRGN}, &Player::InvertRegion, 28);
+        set({EMR_FRAMERGN}, &Player::FrameRegion, 40);
         set({EMR_SAVEDC}, &Player::SaveState, 8);
         set({EMR_RESTOREDC}, &Player::RestoreState, 12);
         set({EMR_SETWORLDTRANSFORM}, &Player::WorldTransform, 32);
@@ -1150,6 +1664,14 @@ private:
         set({EMR_EXTTEXTOUTW}, &Player::TextW, 76);
         // Bounds, destination, source, bitmap places, usage, operation, destination size.
         set({EMR_STRETCHDIBITS}, &Player::StretchDib, 80);
+        // Bounds, destination, source rectangle, bitmap places, usage, first row, row count.
+        set({EMR_SETDIBITSTODEVICE}, &Player::SetDibits, 76);
+        // Bounds, destination, operation, source point and transform, background colour, usage,
+        // bitmap places, then (stretched) the source extents.
+        set({EMR_BITBLT}, &Player::BitBlt, 100);
+        set({EMR_STRETCHBLT}, &Player::BitBlt, 108);
+        // Slot, usage, bitmap places.
+        set({EMR_CREATEMONOBRUSH, EMR_CREATEDIBPATTERNBRUSHPT}, &Player::PatternBrush, 32);
         return table;
     }
 

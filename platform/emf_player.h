@@ -1,10 +1,13 @@
 #pragma once
 
 // Our own player of enhanced metafiles: it draws the records that pictures of markings hold
-// (lines, polylines, polygons, Bézier curves, rectangles, ellipses, arcs, paths, text, bitmaps,
-// pens, brushes, fonts, mapping modes, world transforms, clipping, saved states) through a
-// QPainter. Every record is checked against its own size before it is read; records of other kinds
-// are skipped. Only a metafile whose block checked out (EnhMetafile::IsValid) is played.
+// (lines, polylines, polygons, Bézier curves, point-typed figures, rectangles, ellipses, arcs,
+// paths, text (glyph numbers too, in the face they belong to), bitmaps and bit-block transfers
+// through their raster operations, region fills and frames, pens, brushes (bitmap patterns
+// included), fonts, mapping modes and their scaling, world transforms, the drawing's raster
+// operation, clipping, saved states) through a QPainter. Every record is checked against its own
+// size before it is read; records of other kinds are skipped. Only a metafile whose block checked
+// out (EnhMetafile::IsValid) is played.
 
 #include "platform/enh_metafile.h"
 
@@ -31,12 +34,16 @@ enum : DWORD {
     EMR_SETMAPMODE = 17,
     EMR_SETBKMODE = 18,
     EMR_SETPOLYFILLMODE = 19,
+    EMR_SETROP2 = 20,
     EMR_SETTEXTALIGN = 22,
     EMR_SETTEXTCOLOR = 24,
     EMR_SETBKCOLOR = 25,
     EMR_MOVETOEX = 27,
+    EMR_OFFSETCLIPRGN = 26,
     EMR_EXCLUDECLIPRECT = 29,
     EMR_INTERSECTCLIPRECT = 30,
+    EMR_SCALEVIEWPORTEXTEX = 31,
+    EMR_SCALEWINDOWEXTEX = 32,
     EMR_SAVEDC = 33,
     EMR_RESTOREDC = 34,
     EMR_SETWORLDTRANSFORM = 35,
@@ -45,6 +52,7 @@ enum : DWORD {
     EMR_CREATEPEN = 38,
     EMR_CREATEBRUSHINDIRECT = 39,
     EMR_DELETEOBJECT = 40,
+    EMR_ANGLEARC = 41,
     EMR_ELLIPSE = 42,
     EMR_RECTANGLE = 43,
     EMR_ROUNDRECT = 44,
@@ -53,6 +61,7 @@ enum : DWORD {
     EMR_PIE = 47,
     EMR_LINETO = 54,
     EMR_ARCTO = 55,
+    EMR_POLYDRAW = 56,
     EMR_SETARCDIRECTION = 57,
     EMR_BEGINPATH = 59,
     EMR_ENDPATH = 60,
@@ -62,7 +71,14 @@ enum : DWORD {
     EMR_STROKEPATH = 64,
     EMR_SELECTCLIPPATH = 67,
     EMR_ABORTPATH = 68,
+    EMR_FILLRGN = 71,
+    EMR_FRAMERGN = 72,
+    EMR_INVERTRGN = 73,
+    EMR_PAINTRGN = 74,
     EMR_EXTSELECTCLIPRGN = 75,
+    EMR_BITBLT = 76,
+    EMR_STRETCHBLT = 77,
+    EMR_SETDIBITSTODEVICE = 80,
     EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83,
@@ -74,6 +90,9 @@ enum : DWORD {
     EMR_POLYLINETO16 = 89,
     EMR_POLYPOLYLINE16 = 90,
     EMR_POLYPOLYGON16 = 91,
+    EMR_POLYDRAW16 = 92,
+    EMR_CREATEMONOBRUSH = 93,
+    EMR_CREATEDIBPATTERNBRUSHPT = 94,
     EMR_EXTCREATEPEN = 95,
 };
 

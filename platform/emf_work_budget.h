@@ -1,9 +1,10 @@
 #pragma once
 
 // The work one metafile may cost its player, so that no picture holds up the thread that draws
-// it: every record, every point, rectangle or character it carries, every face it asks for and
-// every device pixel its drawing and clipping can reach count against one limit. A picture that
-// reaches the limit is drawn up to there.
+// it: every record, every point, rectangle or character it carries, every face it asks for, every
+// pixel of a bitmap it decodes (a unit each, counted before decoding) and every device pixel its
+// drawing, transfers and clipping can reach count against one limit. A picture that reaches the
+// limit is drawn up to there.
 
 #include <algorithm>
 #include <cstdint>

@@ -31,6 +31,12 @@ public:
     TDViewOperationManager* GetManager() const override { return manager_; }
     void InvalidateViews() override { TRMVecEdit::InvalidateViews(); }
     void SetCursorIndex(int index) override { TRMVecEdit::SetCursorIndex(index); }
+    int GetCursorIndex() const override { return TRMVecEdit::GetCursorIndex(); }
+    void DrawNodeImageOnViews(double x, double y, int8_t image, bool selected) override {
+        TRMVecEdit::DrawNodeImageOnViews(x, y, image, selected);
+    }
+    TDMatPoint GetTopLeft() const override { return TRMVecEdit::GetTopLeft(); }
+    TDMatPoint GetBottomRight() const override { return TRMVecEdit::GetBottomRight(); }
     void SetShowSelectedNodes(bool show) override { showNodes_ = show; }
     void SetShowSelectionFrame(bool show) override { showFrameHandles_ = show; }
     bool GetShowSelectedNodes() const { return showNodes_; }
@@ -38,21 +44,21 @@ public:
 
     // The view of the latest event and its engine; null before any event.
     TDVecView* GetLastView() const override { return lastView_; }
-    TDGraphicEngineScreen* GetLastEngine() const;
+    TDGraphicEngineScreen* GetLastEngine() const override;
 
     // Draws the object on every view (in xor mode with its selected flag cleared first), with
     // its nodes and selection frame when it is selected and those are shown.
-    void DrawObject(TDVecObject* object, bool xorMode);
+    void DrawObject(TDVecObject* object, bool xorMode) override;
     // Shows a copy of the object as the preview, erasing (xor) or redrawing the previous one.
-    void ShowPreview(const TDVecObject* object, bool xorMode);
+    void ShowPreview(const TDVecObject* object, bool xorMode) override;
     // Forgets the preview without drawing; whoever drops it redraws the views.
     void DropPreview() override;
     const TDVecObject* GetPreview() const { return preview_.get(); }
 
     // The index of the topmost object at the point (world micrometres) within the engine's hit
     // tolerance, a selected object also by its nodes or by its frame handles; -1 for none.
-    int HitTestObjects(TDGraphicEngineScreen* engine, int x, int y) const;
-    int HitTestObjectsOrHandles(TDGraphicEngineScreen* engine, int x, int y) const;
+    int HitTestObjects(TDGraphicEngineScreen* engine, int x, int y) const override;
+    int HitTestObjectsOrHandles(TDGraphicEngineScreen* engine, int x, int y) const override;
 
     void MouseDown(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override;
     void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override;

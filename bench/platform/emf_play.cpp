@@ -1,6 +1,7 @@
 // A metafile of about 1 MB (polylines, polygons and text in a few pens, brushes and fonts)
 // played onto a 1000 x 1000 image, against QPainter drawing the same primitives directly:
-// once with the same glyph outlines built beforehand, once with Qt's own text drawing.
+// once with the same glyph outlines built beforehand, once with Qt's own text drawing. Then
+// pictures of clip exclusions, of work beyond the budget, and of bitmap transfers.
 
 #include "platform/emf_player.h"
 #include "platform/text_device.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -201,5 +203,58 @@ void BM_DirectQtText(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_DirectQtText)->Unit(benchmark::kMillisecond);
+
+// A 500 x 500 24-bit bitmap stretched over the device through an exclusive-or, `count` times:
+// ten fit the work budget, 300 spend it (about 130 are drawn). Against QPainter drawing the same
+// image through the same operation ten times.
+QImage TransferBitmap(std::vector<uint8_t>& info, std::vector<uint8_t>& bits) {
+    constexpr int kBitmap = 500;
+    const uint32_t header[10] = {40, kBitmap, kBitmap, 1 | (24u << 16), 0, 0, 0, 0, 0, 0};
+    info.assign(reinterpret_cast<const uint8_t*>(header),
+                reinterpret_cast<const uint8_t*>(header) + 40);
+    bits.assign(size_t(kBitmap) * kBitmap * 3, 0);
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = uint8_t(i * 7);
+    QImage image(kBitmap, kBitmap, QImage::Format_RGB32);
+    for (int y = 0; y < kBitmap; ++y)
+        for (int x = 0; x < kBitmap; ++x) {
+            const uint8_t* p = bits.data() + (size_t(kBitmap - 1 - y) * kBitmap + size_t(x)) * 3;
+            image.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+        }
+    return image;
+}
+
+void BM_PlayTransfers(benchmark::State& state) {
+    std::vector<uint8_t> info, bits;
+    TransferBitmap(info, bits);
+    constexpr uint32_t kSrcInvert = 0x00660046;
+    const uint32_t infoAt = 8 + 72, bitsAt = infoAt + uint32_t(info.size());
+    const std::vector<uint32_t> fields = {
+        0, 0,          0,     0,    0, 0, 0, 0, 500, 500, infoAt, 40, bitsAt, uint32_t(bits.size()),
+        0, kSrcInvert, kSide, kSide};
+    std::vector<uint8_t> payload(fields.size() * 4);
+    std::memcpy(payload.data(), fields.data(), payload.size());
+    payload.insert(payload.end(), info.begin(), info.end());
+    payload.insert(payload.end(), bits.begin(), bits.end());
+    EmfBuilder emf(kSide, kSide, 8);
+    for (int64_t i = 0; i < state.range(0); ++i)
+        emf.AddRaw(EMR_STRETCHDIBITS, payload);
+    PlayOnto(state, EnhMetafile(emf.Finish()));
+}
+BENCHMARK(BM_PlayTransfers)->Arg(10)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_DirectTransfers(benchmark::State& state) {
+    std::vector<uint8_t> info, bits;
+    const QImage bitmap = TransferBitmap(info, bits);
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        for (int i = 0; i < 10; ++i)
+            painter.drawImage(QRectF(0, 0, kSide, kSide), bitmap);
+    }
+}
+BENCHMARK(BM_DirectTransfers)->Unit(benchmark::kMillisecond);
 
 } // namespace

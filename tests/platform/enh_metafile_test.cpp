@@ -1,45 +1,13 @@
-#include "platform/emf_player.h"
-#include "platform/enh_metafile.h"
+#include "emf_play.h"
 
-#include "emf_builder.h"
-
-#include <QImage>
-#include <QPainter>
-#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace emf_play;
 
 namespace {
 
-enum : uint32_t { MM_ANISOTROPIC = 8, TRANSPARENT = 1, BS_SOLID = 0, BS_NULL = 1 };
-constexpr uint32_t kNullPen = 0x80000008u;
-const QRgb kWhite = qRgb(255, 255, 255), kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255),
-           kGreen = qRgb(0, 255, 0);
-
-uint32_t F(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
-
-// A solid brush of `color` in slot `index`, selected, with the null pen.
-void SelectSolidBrush(EmfBuilder& emf, uint32_t index, COLORREF color) {
-    emf.Add(EMR_CREATEBRUSHINDIRECT, {index, BS_SOLID, color, 0})
-        .Add(EMR_SELECTOBJECT, {index})
-        .Add(EMR_SELECTOBJECT, {kNullPen});
-}
-
-QImage Play(const std::vector<uint8_t>& bytes, QRectF target = QRectF(0, 0, 100, 100),
-            bool* played = nullptr) {
-    QImage image(100, 100, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const bool ok = PlayEnhMetafile(painter, EnhMetafile(bytes), target);
-    if (played)
-        *played = ok;
-    return image;
-}
+enum : uint32_t { MM_ANISOTROPIC = 8, TRANSPARENT = 1 };
 
 std::vector<uint8_t> RedSquare() {
     EmfBuilder emf(100, 100);

@@ -17,7 +17,7 @@ def source_files(root):
     for folder, subfolders, names in os.walk(root):
         rel = os.path.relpath(folder, root)
         top = rel.split(os.sep)[0]
-        if top in SKIPPED_TOP or top.startswith('.') or top.startswith('build'):
+        if rel != '.' and (top in SKIPPED_TOP or top.startswith('.') or top.startswith('build')):
             subfolders[:] = []
             continue
         for name in names:

@@ -43,8 +43,6 @@ public:
     TDVecObject* PlaceMember(int index);
     // A clone of member i in drawing space (owned by the caller); null out of range.
     TDVecObject* GetPlacedMemberCopy(int index) const;
-    // Resizes the frame by dragging a handle (0..7) by dx, dy.
-    void ScaleByHandle(int handle, double dx, double dy, const TDMatPoint& position);
 
     double GetRotationAngle() const { return RotationAngle; }
     double GetScaleX() const { return ScaleX; }
@@ -92,7 +90,6 @@ private:
     // The placed copies, made once until something changes.
     const TDVecObjList& Placed() const;
     void Changed() { placed_.reset(); }
-    void HandleDrag(int handle, double dx, double dy, double angle);
     void ReplaceMembers(TDVecObjList* members);
 
     double RotationAngle = 0.0;

@@ -9,6 +9,7 @@
 #include "vector/geometry/name_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 TDVecObject::TDVecObject(uint8_t type) : Type(type) {}
 
@@ -115,6 +116,76 @@ void TDVecObject::DrawFrameNodesAndCenter(TDGraphicEngine* engine, const TDMatQu
 void TDVecObject::NotifyChanged() {
     if (Owner)
         Owner->ObjectChanged(this);
+}
+
+void TDVecObject::ScaleByHandle(int handle, double dx, double dy, const TDMatPoint&) {
+    if (LockResize)
+        return;
+    const TDMatQuad q = GetBoundingCorners();
+    double angle = TDMatLine(q.P1, q.P2).GetAngle();
+    if (IsNearlyEqual(angle, 0.0, 4))
+        angle = 0.0;
+    DragFrameHandle(handle, dx, dy, angle);
+}
+
+void TDVecObject::DragFrameHandle(int handle, double dx, double dy, double angle) {
+    const TDMatQuad q = GetBoundingCorners();
+    const TDMatQuad m = q.GetEdgeMidpoints();
+    const double a = angle * kDegreesToRadians;
+    const bool straight = std::sin(a) == 0.0 || std::cos(a) == 1.0 || std::cos(a) == -1.0;
+    TDMatPoint d, anchor;
+    switch (handle) {
+    case 0:
+        d = q.P1;
+        anchor = q.P3;
+        break;
+    case 2:
+        d = q.P2;
+        anchor = q.P4;
+        break;
+    case 4:
+        d = q.P3;
+        anchor = q.P1;
+        break;
+    case 6:
+        d = q.P4;
+        anchor = q.P2;
+        break;
+    case 1:
+        d = m.P1;
+        anchor = m.P3;
+        break;
+    case 3:
+        d = m.P2;
+        anchor = m.P4;
+        break;
+    case 5:
+        d = m.P3;
+        anchor = m.P1;
+        break;
+    case 7:
+        d = m.P4;
+        anchor = m.P2;
+        break;
+    default:
+        return;
+    }
+    const TDMatPoint n(d.X + dx, d.Y + dy);
+    const double fx = anchor.X == d.X ? 1.0 : (anchor.X - n.X) / (anchor.X - d.X);
+    const double fy = anchor.Y == d.Y ? 1.0 : (anchor.Y - n.Y) / (anchor.Y - d.Y);
+    switch (handle) {
+    case 1:
+    case 5:
+        straight ? Scale(anchor.X, anchor.Y, 1.0, fy) : Scale(anchor.X, anchor.Y, fx, 1.0);
+        break;
+    case 3:
+    case 7:
+        straight ? Scale(anchor.X, anchor.Y, fx, 1.0) : Scale(anchor.X, anchor.Y, 1.0, fy);
+        break;
+    default:
+        Scale(anchor.X, anchor.Y, fx, fy);
+        break;
+    }
 }
 
 namespace vec_detail {

@@ -103,6 +103,12 @@ public:
     int HitFrameHandle(TDGraphicEngine* engine, const TDMatQuad& frame, double x, double y,
                        int32_t tolerance) const;
 
+    // Resizes the object by dragging frame handle 0..7 (numbered as HitFrameHandle numbers them)
+    // by (dx, dy) while the opposite handle stays, through one Scale; nothing with LockResize.
+    // The frame counts as turned unless its first edge lies along an axis; the position is not
+    // used.
+    void ScaleByHandle(int handle, double dx, double dy, const TDMatPoint& position);
+
     void SetSelected(bool selected) { Selected = selected; }
     bool IsSelected() const { return Selected; }
     uint8_t GetType() const { return Type; }
@@ -123,6 +129,9 @@ protected:
     // The eight frame nodes (kind 3 when resizing proportionally, else 1; locked with
     // LockResize), then the centre (kind 11, locked with LockSize).
     void DrawFrameNodesAndCenter(TDGraphicEngine* engine) const;
+    // The handle drag of ScaleByHandle for a frame turned by angle degrees: an edge handle
+    // scales along the frame's own axis when the frame lies along the axes, else along the other.
+    void DragFrameHandle(int handle, double dx, double dy, double angle);
     // The same for another frame and centre.
     void DrawFrameNodesAndCenter(TDGraphicEngine* engine, const TDMatQuad& frame,
                                  const TDMatPoint& center) const;

@@ -15,3 +15,9 @@ class TDBlockingSleep final : public TDEditorSleep {
 public:
     void Sleep(int32_t milliseconds) override;
 };
+
+class QWidget;
+
+// Whether the system's mouse cursor is over the widget: inside its rectangle on the screen, with
+// no other window above it there.
+bool PointerIsOver(const QWidget* widget);

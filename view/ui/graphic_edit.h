@@ -9,14 +9,11 @@
 // clip and its bounding rectangle as rcPaint (the caret hidden meanwhile). Without an OnPaint
 // handler the invalid region is filled white instead; with one nothing is erased.
 //
-// The scroll bars never move on their own: every bar action reaches the scroll handler as a
-// Windows scroll code (0 line up, 1 line down, 2 page up, 3 page down, 4 thumb released at a
-// position, 5 thumb tracked, 6 top, 7 bottom, 8 end of scrolling) with the position the action
-// asks for, and the editor sets range, page and position on the bars itself.
-//
-// Mouse and key events carry the codes of platform/input_codes.h. A press takes the keyboard
-// focus first; a double click arrives as a press and then OnDblClick. The caret belongs to the
-// viewport (Handle()) and is destroyed when the focus leaves.
+// The scroll bars and the mouse and key events are those of TDSurfaceScrollArea: every bar action
+// reaches the scroll handler as a Windows scroll code with the position the action asks for, and
+// the editor sets range, page and position on the bars itself; the wheel asks the vertical bar for
+// a position the same way. A double click arrives as a press and then OnDblClick. The caret
+// belongs to the viewport (Handle()) and is destroyed when the focus leaves.
 
 #include "platform/drawing_surface.h"
 #include "platform/input_codes.h"
@@ -24,8 +21,8 @@
 #include "platform/window_messages.h"
 #include "view/ui/auto_scroll.h"
 #include "view/ui/graphic_edit_window.h"
+#include "view/ui/surface_scroll_area.h"
 
-#include <QAbstractScrollArea>
 #include <QRegion>
 
 #include <functional>
@@ -37,7 +34,7 @@ struct TDPaintInfo {
     QRegion Region;
 };
 
-class TDGraphicEdit : public QAbstractScrollArea {
+class TDGraphicEdit : public TDSurfaceScrollArea {
 public:
     explicit TDGraphicEdit(QWidget* parent = nullptr);
     ~TDGraphicEdit() override;
@@ -66,15 +63,10 @@ public:
     std::function<void(int key, int state)> OnKeyUp;
     std::function<void(char16_t character)> OnKeyPress;
 
-    // The window the editors draw on and own the caret of: the viewport.
-    platform::WindowHandle Handle() const;
-    platform::DrawingSurface& Surface() { return surface_; }
-    // The window the editors' view transform draws in: its repaints and scroll-bar settings
+    // The window the editors draw on and own the caret of is the viewport (Handle()). The window
+    // the editors' view transform draws in: its repaints and scroll-bar settings
     // reach this widget (view.AttachDrawing(edit.DrawingWindow(), &edit.Surface())).
     TDDrawingWindow* DrawingWindow() { return &drawingWindow_; }
-    // The viewport's logical dots an inch.
-    int DpiX() const;
-    int DpiY() const;
 
     // Marks the rectangle (viewport pixels) invalid; the next paint repaints it.
     void Invalidate(const QRect& rect);
@@ -84,35 +76,26 @@ public:
     // The region the next paint hands to OnPaint.
     const QRegion& InvalidRegion() const { return invalid_; }
 
-    // The cursor of the process's cursor table by id (0: the arrow) over the viewport.
-    void SetCursorId(int id);
-    // Both bars to range, page and position 0.
-    void ResetScrollBars();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void ScrollAction(bool vertical, TDScrollCode code, int position) override;
+    void SurfaceResized(QSize old) override;
+    void MousePressed(Qt::MouseButton button, int state, QPoint at) override;
+    void MouseReleased(Qt::MouseButton button, int state, QPoint at) override;
+    void MouseMoved(int state, QPoint at) override;
+    void DoubleClicked() override;
+    void KeyPressed(int key, int state, const QString& text) override;
+    void KeyReleased(int key, int state) override;
 
 private:
-    class ScrollBar;
-    void Scroll(ScrollBar* bar, TDScrollCode code);
-    void Press(QMouseEvent* event);
     void DeliverMove(const QPoint& position, int state);
     void FocusChanged(QWidget* old, QWidget* now);
     void WatchScreen();
 
-    platform::DrawingSurface surface_;
     TDGraphicEditWindow drawingWindow_{*this};
     QRegion invalid_;
-    bool painting_ = false;
     int heldState_ = 0; // buttons and modifiers of the last mouse event
     QObject* screenWatch_ = nullptr;
     TDAutoScroll autoScroll_;

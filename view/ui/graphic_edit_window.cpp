@@ -2,10 +2,6 @@
 
 #include "view/ui/graphic_edit.h"
 
-#include <QScrollBar>
-
-#include <algorithm>
-
 void TDGraphicEditWindow::InvalidateRect(const RECT& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
@@ -13,15 +9,7 @@ void TDGraphicEditWindow::InvalidateRect(const RECT& rect) {
 }
 
 void TDGraphicEditWindow::SetScrollBar(TDScrollBarKind kind, const TDScrollBarSetting& setting) {
-    QScrollBar* bar =
-        kind == TDScrollBarKind::Vertical ? edit_.verticalScrollBar() : edit_.horizontalScrollBar();
-    const int64_t min = setting.Min;
-    const int64_t max = std::max<int64_t>(setting.Max, min);
-    const int64_t page = std::clamp<int64_t>(setting.Page, 0, max - min + 1);
-    const int64_t last = std::max(min, max - std::max<int64_t>(page - 1, 0));
-    bar->setRange(int(min), int(last));
-    bar->setPageStep(int(std::min<int64_t>(page, INT32_MAX)));
-    bar->setValue(int(std::clamp<int64_t>(setting.Pos, min, last)));
+    edit_.SetScrollBar(kind, setting);
 }
 
 RECT TDGraphicEditWindow::GetClientRect() const {

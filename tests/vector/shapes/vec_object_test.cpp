@@ -139,6 +139,40 @@ TEST(VecObject, FrameHandlesAreDrawnAndHitCornersFirst) {
     EXPECT_EQ(small.HitFrameHandle(&engine, 5, 0, 2), 2);
 }
 
+// A line whose frame runs from (40000, 35000) to (60000, 45000).
+TEST(VecObject, ScaleByHandleMovesTheHandleAndKeepsTheOppositeOne) {
+    struct Case {
+        int handle;
+        double dx, dy;
+        double x1, y1, x2, y2;
+    };
+    for (const Case& c : {Case{4, 5000, 2000, 40000, 35000, 65000, 47000},
+                          Case{0, 5000, 2000, 45000, 37000, 60000, 45000},
+                          Case{3, 5000, 2000, 40000, 35000, 65000, 45000},
+                          Case{1, 3000, -2000, 40000, 33000, 60000, 45000},
+                          Case{7, -4000, 0, 36000, 35000, 60000, 45000},
+                          Case{9, 5000, 5000, 40000, 35000, 60000, 45000}}) {
+        TDVecLine line = MakeLine(40000, 35000, 60000, 45000);
+        line.ScaleByHandle(c.handle, c.dx, c.dy, TDMatPoint());
+        EXPECT_DOUBLE_EQ(line.GetLine().P1.X, c.x1) << c.handle;
+        EXPECT_DOUBLE_EQ(line.GetLine().P1.Y, c.y1) << c.handle;
+        EXPECT_DOUBLE_EQ(line.GetLine().P2.X, c.x2) << c.handle;
+        EXPECT_DOUBLE_EQ(line.GetLine().P2.Y, c.y2) << c.handle;
+    }
+}
+
+TEST(VecObject, ScaleByHandleLeavesAnAxisWithoutExtentAndAResizeLockedObject) {
+    TDVecLine vertical = MakeLine(1000, 1000, 1000, 9000);
+    vertical.ScaleByHandle(4, 5000, 1000, TDMatPoint());
+    EXPECT_DOUBLE_EQ(vertical.GetLine().P1.X, 1000);
+    EXPECT_DOUBLE_EQ(vertical.GetLine().P2.X, 1000);
+    EXPECT_DOUBLE_EQ(vertical.GetLine().P2.Y, 10000);
+    TDVecLine locked = MakeLine(0, 0, 10000, 10000);
+    locked.SetLockResize(true);
+    locked.ScaleByHandle(4, 5000, 5000, TDMatPoint());
+    EXPECT_DOUBLE_EQ(locked.GetLine().P2.X, 10000);
+}
+
 TEST(VecObject, NotifyChangedReachesTheModelsObserver) {
     test_support::CountingObserver observer;
     TDVecModel model;

@@ -26,6 +26,16 @@ struct FakeEditor : TDViewOperationEditor {
     void InvalidateViews() override { ++Invalidations; }
     void DropPreview() override { ++PreviewsDropped; }
     void SetCursorIndex(int index) override { Cursor = index; }
+    int GetCursorIndex() const override { return Cursor; }
+    void ShowPreview(const TDVecObject*, bool) override {}
+    void DrawObject(TDVecObject*, bool) override {}
+    void DrawNodeImageOnViews(double, double, int8_t, bool) override {}
+    int HitTestObjects(TDGraphicEngineScreen*, int, int) const override { return -1; }
+    int HitTestObjectsOrHandles(TDGraphicEngineScreen*, int, int) const override { return -1; }
+    TDMatPoint GetTopLeft() const override { return TDMatPoint(); }
+    TDMatPoint GetBottomRight() const override { return TDMatPoint(); }
+    TDVecView* GetLastView() const override { return nullptr; }
+    TDGraphicEngineScreen* GetLastEngine() const override { return nullptr; }
     void SetShowSelectedNodes(bool show) override { ShowNodes = show; }
     void SetShowSelectionFrame(bool show) override { ShowFrame = show; }
 

@@ -9,12 +9,12 @@
 #include "platform/screen_cursors.h"
 #include "platform/ui/caret_overlay.h"
 #include "qt_app.h"
+#include "scroll_bar_parts.h"
 
 #include <QCursor>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -192,22 +192,6 @@ struct ScrollCodes : GraphicEdit {
         };
     }
 
-    static QRect Part(QScrollBar* bar, QStyle::SubControl part) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.subControls = QStyle::SC_All;
-        option.orientation = bar->orientation();
-        if (bar->orientation() == Qt::Horizontal)
-            option.state |= QStyle::State_Horizontal;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-    }
-
     std::vector<Scrolled> got;
 };
 
@@ -250,7 +234,7 @@ TEST_F(ScrollCodes, TheEditorMovesTheBar) {
 
 TEST_F(ScrollCodes, ArrowClickGivesLineThenEndScroll) {
     QScrollBar* bar = edit->verticalScrollBar();
-    const QPoint down = Part(bar, QStyle::SC_ScrollBarAddLine).center();
+    const QPoint down = ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, down);
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, down);
     ASSERT_EQ(got.size(), 2u);
@@ -261,7 +245,7 @@ TEST_F(ScrollCodes, ArrowClickGivesLineThenEndScroll) {
 
     got.clear();
     QScrollBar* across = edit->horizontalScrollBar();
-    const QPoint left = Part(across, QStyle::SC_ScrollBarSubLine).center();
+    const QPoint left = ScrollBarPart(across, QStyle::SC_ScrollBarSubLine).center();
     QTest::mousePress(across, Qt::LeftButton, Qt::NoModifier, left);
     QTest::mouseRelease(across, Qt::LeftButton, Qt::NoModifier, left);
     ASSERT_EQ(got.size(), 2u);
@@ -273,7 +257,7 @@ TEST_F(ScrollCodes, ArrowClickGivesLineThenEndScroll) {
 
 TEST_F(ScrollCodes, PageClickGivesPageThenEndScroll) {
     QScrollBar* bar = edit->verticalScrollBar();
-    const QRect page = Part(bar, QStyle::SC_ScrollBarAddPage);
+    const QRect page = ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage);
     ASSERT_FALSE(page.isEmpty());
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, page.center());
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, page.center());
@@ -286,7 +270,7 @@ TEST_F(ScrollCodes, PageClickGivesPageThenEndScroll) {
 
 TEST_F(ScrollCodes, ThumbDragTracksThenReleasesAtItsPositionThenEnds) {
     QScrollBar* bar = edit->verticalScrollBar();
-    const QPoint thumb = Part(bar, QStyle::SC_ScrollBarSlider).center();
+    const QPoint thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
     QTest::mouseMove(bar, thumb + QPoint(0, 30));
     EXPECT_EQ(bar->value(), 50); // the thumb moved, the value did not

@@ -1,4 +1,4 @@
-#include "view/operations/zoom_in_out.h"
+#include "view/tools/zoom_in_out.h"
 
 #include "view/operations/operation_editor.h"
 #include "view/operations/operation_registry.h"

@@ -1,0 +1,53 @@
+#pragma once
+
+// The serial port of the engraving machines, whose protocol is one command line answered by one
+// character: a character device opened raw and for this process alone (8 data bits, no parity,
+// one stop bit, no flow control, DTR off), whose reads hand back what is waiting or wait at most
+// 100 ms for the first byte.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class SerialOpenResult {
+    Opened,
+    NoDevice,           // nothing at the path (nothing is created), or it cannot be opened
+    NotCharacterDevice, // a file, folder, pipe or socket: never written
+    Busy,               // another process holds the port
+    NotConfigured,      // not a terminal, or the speed or line settings were refused
+};
+
+class SerialPort {
+public:
+    static constexpr int kReadWaitMs = 100;
+
+    SerialPort() = default;
+    ~SerialPort() { Close(); }
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens the device at the path at the speed in baud (a standard rate); an open port is
+    // closed first.
+    SerialOpenResult Open(const std::string& path, int baud);
+    bool IsOpen() const { return fd_ >= 0; }
+    // True when the port is not open; otherwise the result of closing it.
+    bool Close();
+    // Writes every byte; a failure, or no progress for 10 seconds, closes the port and answers
+    // false.
+    bool Write(const char* data, size_t size);
+    // Up to count bytes: those waiting, or the first to arrive within 100 ms; 0 for none or on a
+    // failure.
+    size_t Read(char* buffer, size_t count);
+
+private:
+    int fd_ = -1;
+};
+
+// The device of a port name as documents and users give it: "COMn" or "COMn:" (any letter case,
+// n from 1) is /dev/ttyS<n-1>; an absolute path stands for itself; anything else has none
+// (empty).
+std::string SerialDevicePath(std::string_view portName);
+
+} // namespace platform

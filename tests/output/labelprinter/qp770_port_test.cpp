@@ -1,0 +1,133 @@
+#include "output/labelprinter/qp770_port.h"
+
+#include "libusb_stub.h"
+#include "penlink/model_table.h"
+#include "penlink/usblink/sim/peers.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace usblink::sim;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether a library at the path is loaded in the process now.
+bool IsLoaded(const std::string& path) {
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    ::dlclose(handle);
+    return true;
+}
+
+class Qp770Port : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(Folder.path().empty());
+        for (const char* name : {"TMP", "XDG_RUNTIME_DIR"})
+            if (const char* value = std::getenv(name))
+                Saved.emplace_back(name, value);
+        // The link library keeps its job files and device locks below these.
+        fs::create_directories(Folder.path() + "/jobs");
+        fs::permissions(Folder.path(), fs::perms::owner_all);
+        ::setenv("TMP", (Folder.path() + "/jobs").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", Folder.path().c_str(), 1);
+        StubBus().RemoveAll();
+    }
+    void TearDown() override {
+        StubBus().RemoveAll();
+        ::unsetenv("TMP");
+        ::unsetenv("XDG_RUNTIME_DIR");
+        for (const auto& [name, value] : Saved)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::string Library() const { return Folder.path() + "/Penlink.so"; }
+    void Place(const char* built) const {
+        fs::remove(Library());
+        fs::copy_file(built, Library());
+    }
+
+    TempFolder Folder;
+    std::vector<std::pair<std::string, std::string>> Saved;
+};
+
+TEST_F(Qp770Port, AMissingThenIncompleteThenCompleteLibrary) {
+    TDQp770PortHolder holder(Folder.path());
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_FALSE(IsLoaded(Library()));
+
+    Place(PENLINK_INCOMPLETE);
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_FALSE(IsLoaded(Library())) << "a library lacking an entry point stays loaded";
+
+    Place(PENLINK_MODULE);
+    TDQp770Port* port = holder.Get();
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->IsBound());
+    EXPECT_TRUE(IsLoaded(Library()));
+    EXPECT_EQ(holder.Get(), port);
+}
+
+TEST_F(Qp770Port, BindRefusesWhatItCannotLoadAndUnbindsOnFailure) {
+    TDQp770Port port;
+    EXPECT_FALSE(port.Bind(nullptr));
+    EXPECT_FALSE(port.Bind("Penlink.so"));
+    EXPECT_FALSE(port.Bind((Folder.path() + "/none.so").c_str()));
+    Place(PENLINK_INCOMPLETE);
+    EXPECT_FALSE(port.Bind(Library().c_str()));
+    EXPECT_FALSE(port.IsBound());
+    EXPECT_EQ(port.Open, nullptr);
+    EXPECT_EQ(port.GetInfo, nullptr);
+}
+
+// The calls of the label-printer dialog's Reset and Start through the real library, on a
+// simulated printer.
+TEST_F(Qp770Port, TheDialogsCallsReachThePrinter) {
+    Place(PENLINK_MODULE);
+    TDQp770PortHolder holder(Folder.path());
+    TDQp770Port* port = holder.Get();
+    ASSERT_NE(port, nullptr);
+    const penlink::ModelRow& row = penlink::ModelRows()[static_cast<std::size_t>(
+        penlink::FindModelRowByHardwareId("PENLINK_LP_A4"))];
+    auto device = MakePrinterClassDevice(StubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
+    StubBus().Add(device);
+    auto peer = PrinterClassPeer::Attach(*device);
+    peer->answers["\x1b.A"] = "T";
+    peer->answers["\x1b.5"] = "LP770";
+    peer->answers["\x1b.4"] = "1 2 256";
+
+    EXPECT_EQ(port->Abort(), 0);
+    char version[256] = {};
+    EXPECT_GT(port->DllVersion(version), 0);
+    unsigned code = 5;
+    char reply[256] = {};
+    EXPECT_EQ(port->GetInfo(&code, reply), 5);
+    EXPECT_STREQ(reply, "LP770");
+    EXPECT_EQ(port->Close(), 0);
+
+    device->ClearLog();
+    char first[] = "IN;", second[] = "PU0,0;PD100,0;";
+    char* text = first;
+    EXPECT_EQ(port->WriteBuffer(&text), 0);
+    text = second;
+    EXPECT_EQ(port->WriteBuffer(&text), 0);
+    EXPECT_EQ(port->SendBuffer(), 0);
+    EXPECT_EQ(port->Close(), 0);
+    const std::vector<std::uint8_t> written = device->WrittenTo(kSimBulkOut);
+    std::string bytes(written.begin(), written.end());
+    EXPECT_NE(bytes.find("IN;PU0,0;PD100,0;"), std::string::npos);
+}
+
+} // namespace

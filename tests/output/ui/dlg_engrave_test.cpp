@@ -1,0 +1,315 @@
+#include "output/ui/dlg_engrave.h"
+
+#include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
+#include "foundation/ui/message_box.h"
+#include "output/engravers/engraver_driver.h"
+#include "output/engravers/engraver_kinds.h"
+#include "platform/registry.h"
+#include "platform/system_beep.h"
+#include "qt_app.h"
+#include "serial_machine.h"
+#include "temp_folder.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int beeps = 0;
+void CountBeep(uint32_t) {
+    ++beeps;
+}
+
+std::string Text(QLineEdit* field) {
+    return field->text().toStdString();
+}
+
+// The dialog over a drawing with one line, its measuring points, an EP-1090 on a simulated
+// machine whose port the job names, the English texts, a store of preferences of the test's own
+// and a hook that answers and records every message.
+class EngraveDialog : public ::testing::Test {
+protected:
+    EngraveDialog() { EnsureQApplication(); }
+    void SetUp() override {
+        ASSERT_FALSE(machine.Path().empty());
+        ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
+        platform::SetRegistryFolders(user.path(), system.path());
+        SetMessageBoxHook([this](const MessageBoxRequest& request) {
+            messages.push_back(request);
+            return answer;
+        });
+        beeps = 0;
+        platform::SetBeepHook(&CountBeep);
+        auto* line = new TDVecLine();
+        line->SetPoints(TDMatPoint(10000, 10000), TDMatPoint(20000, 10000));
+        drawing.GetModel()->AddObject(line);
+        job.Drawing = &drawing;
+        job.MeasuringPoints = &points;
+        job.MachineKind = uint8_t(kEngraverEp1090);
+        job.SettingsValid = 1;
+        TDEngraverSettings& s = job.Settings;
+        std::strncpy(s.Port, machine.Path().c_str(), sizeof s.Port - 1);
+        s.SpeedXY = 30000;
+        s.SpeedZ = 3000;
+        s.UpZ = 1000;
+        s.DownZ = 1000;
+        s.ZeroZ = 1000;
+        s.Pitch = 4000;
+        s.MirrorY = 0;
+    }
+    void TearDown() override {
+        dialog.reset();
+        SetMessageBoxHook(nullptr);
+        platform::SetBeepHook(nullptr);
+        platform::SetRegistryFolders("", "");
+        FreeLanguageTable();
+    }
+    void AddPoint(int32_t x, int32_t y, int32_t offsetX = 0, int32_t offsetY = 0,
+                  bool measured = false) {
+        TDMeasure point;
+        point.NominalX = x;
+        point.NominalY = y;
+        point.OffsetX = offsetX;
+        point.OffsetY = offsetY;
+        point.Measured = measured;
+        *points.AppendSlots(1) = point;
+    }
+    TdlgEngraver& Open() {
+        dialog = std::make_unique<TdlgEngraver>();
+        dialog->SetUnitContext(UnitContext{kUnitMillimetre, 3});
+        dialog->SetJob(&job);
+        dialog->show();
+        return *dialog;
+    }
+    std::u16string LastMessage() const {
+        return messages.empty() ? u"<none>" : messages.back().text;
+    }
+
+    SerialMachine machine;
+    TempFolder user, system;
+    TDVecDocument drawing{TDMatPoint(0, 0), TDMatPoint(100000, 80000)};
+    TDArray<TDMeasure> points;
+    EngraveJob job;
+    std::unique_ptr<TdlgEngraver> dialog;
+    std::vector<MessageBoxRequest> messages;
+    int answer = IDOK;
+};
+
+TEST_F(EngraveDialog, OnlyTheResetAndTheListsWorkUntilTheFirstMachineAction) {
+    AddPoint(0, 0);
+    AddPoint(20000, 0);
+    TdlgEngraver& d = Open();
+    // An unmeasured first point without offsets starts 5 mm off.
+    EXPECT_EQ(Text(d.edtXDiff), "5.000");
+    EXPECT_EQ(Text(d.edtYDiff), "5.000");
+    for (QWidget* enabled : std::initializer_list<QWidget*>{d.cmdReset, d.cmdCancel, d.cmdClose,
+                                                            d.cmdClrDiff, d.cmbDevice, d.cmbPort,
+                                                            d.cmbPitch, d.cmdNext, d.cmdSetForAll})
+        EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
+    for (QWidget* disabled : std::initializer_list<QWidget*>{
+             d.cmdXPlus, d.cmdXMinus, d.cmdYPlus, d.cmdYMinus, d.cmdZPlus, d.cmdZMinus,
+             d.cmdGotoPoint, d.cmdStart, d.cmdPrev, d.cmdStop})
+        EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
+
+    // A reset the machine refuses still ends the busy state with everything usable.
+    machine.SetScript([](const std::string&) -> std::optional<char> { return 'E'; });
+    d.cmdReset->click();
+    EXPECT_EQ(machine.Commands(), (std::vector<std::string>{"@07", "@0R7"}));
+    EXPECT_EQ(LastMessage(), u"The machine reports error E.");
+    for (QWidget* enabled : std::initializer_list<QWidget*>{d.cmdXPlus, d.cmdZMinus, d.cmdGotoPoint,
+                                                            d.cmdStart, d.cmdClose, d.cmdNext})
+        EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
+    EXPECT_FALSE(d.cmdStop->isEnabled());
+    EXPECT_FALSE(d.cmdPrev->isEnabled());
+}
+
+TEST_F(EngraveDialog, GotoMovesToTheOffsetAtTheZeroHeightAndMarksThePointMeasured) {
+    AddPoint(0, 0, 2000, 3000, true);
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    d.cmdGotoPoint->click();
+    // 100 steps a millimetre; no mirroring in this job.
+    EXPECT_EQ(machine.Commands().back(), "@0M 200, 3000, 300, 3000, 100, 300, 0, 21");
+    EXPECT_TRUE(points.GetItem(0)->Measured);
+    EXPECT_EQ(d.edtError->text(), GetUiTextQ("IDS_OK"));
+}
+
+TEST_F(EngraveDialog, OffsetsAreCheckedAgainstTheMachinesTravel) {
+    AddPoint(0, 0, 0, 0, true);
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    const size_t sent = machine.Commands().size();
+    d.edtXDiff->setText("196");
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(LastMessage(), GetUiText("IDS_DlgNumFeldWertFalsch"));
+    EXPECT_EQ(machine.Commands().size(), sent);
+    EXPECT_EQ(beeps, 1);
+    d.edtXDiff->setText("-195");
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(points.GetItem(0)->OffsetX, -195000);
+    EXPECT_EQ(machine.Commands().back(), "@0M -19500, 3000, 0, 3000, 100, 300, 0, 21");
+}
+
+TEST_F(EngraveDialog, JoggingStepsTheOffsetsAndTheZeroHeight) {
+    AddPoint(0, 0, 0, 0, true);
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    ASSERT_EQ(d.cmbStep->count(), 5);
+    EXPECT_EQ(d.cmbStep->itemText(2).toStdString(), "1.000 mm");
+    d.cmbStep->setCurrentIndex(2);
+    d.cmdYPlus->click();
+    EXPECT_EQ(points.GetItem(0)->OffsetY, -1000);
+    EXPECT_EQ(Text(d.edtYDiff), "-1.000");
+    d.cmdXPlus->click();
+    d.cmdZMinus->click();
+    EXPECT_EQ(points.GetItem(0)->OffsetX, 1000);
+    EXPECT_EQ(job.Settings.ZeroZ, 0);
+    EXPECT_EQ(machine.Commands().back(), "@0M 100, 3000, -100, 3000, 0, 300, 0, 21");
+}
+
+TEST_F(EngraveDialog, AMachineChangeStoresThePreviousMachineAndShowsTheNewDefaults) {
+    AddPoint(0, 0);
+    TdlgEngraver& d = Open();
+    d.edtZPos->setText("2");
+    ASSERT_TRUE(d.cmbDevice->currentIndex() == 3);
+    d.cmbDevice->setCurrentIndex(0);
+    Q_EMIT d.cmbDevice->activated(0);
+    EXPECT_EQ(job.MachineKind, kEngraverCpm3020);
+    EXPECT_EQ(Text(d.edtZPos), "60.000");
+    EXPECT_EQ(d.cmbPitch->currentText().toStdString(), "10.000 mm");
+    EXPECT_EQ(d.cmbPort->currentText().toStdString(), "COM2:");
+    TDPrefDeviceSettings stored{};
+    ASSERT_TRUE(ReadPrefDeviceSettings("ISEL_EP_1090", stored));
+    EXPECT_EQ(std::string(stored.Port), machine.Path());
+    EXPECT_EQ(stored.SpeedXY, 30000);
+    EXPECT_FALSE(ReadPrefDeviceSettings("ISEL_CPM_3020", stored));
+}
+
+TEST_F(EngraveDialog, APortNameInSmallLettersSelectsItsEntryAndATypedPathIsKept) {
+    AddPoint(0, 0);
+    std::strcpy(job.Settings.Port, "com3:");
+    TdlgEngraver& d = Open();
+    EXPECT_EQ(d.cmbPort->currentIndex(), 2);
+    d.cmbPort->setEditText("  /dev/ttyUSB7 ");
+    EXPECT_STREQ(job.Settings.Port, "/dev/ttyUSB7");
+    EXPECT_STREQ(d.Driver()->GetPortName(), "/dev/ttyUSB7");
+}
+
+TEST_F(EngraveDialog, StopDuringThePathBuildSendsNothing) {
+    AddPoint(0, 0, 0, 0, true);
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    const size_t sent = machine.Commands().size();
+    int applied = 0;
+    d.OnApplyMeasuringPoints = [&](TdlgEngraver*, TDArray<TDMeasure>* list) {
+        EXPECT_EQ(list, &points);
+        ++applied;
+    };
+    d.tab->setCurrentWidget(d.tabStart);
+    QTimer::singleShot(0, d.cmdStop, [&] { d.cmdStop->click(); });
+    d.cmdStart->click();
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(machine.Commands().size(), sent);
+    EXPECT_TRUE(d.tab->isTabEnabled(d.tab->indexOf(d.tabMeasure)));
+    EXPECT_TRUE(d.cmdStart->isEnabled());
+    EXPECT_FALSE(d.cmdStop->isEnabled());
+}
+
+TEST_F(EngraveDialog, ARunEngravesThePathAndShowsEachCommand) {
+    AddPoint(0, 0, 0, 0, true);
+    job.Content = 1;
+    job.Border = 1;
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    d.cmdStart->click();
+    const std::vector<std::string> commands = machine.Commands();
+    ASSERT_GT(commands.size(), 8u);
+    EXPECT_EQ(commands[2], "@0R7");
+    EXPECT_EQ(commands.back(), "@0R7");
+    EXPECT_EQ(d.pnlProgressMsg->text().toStdString(), "@0R7");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EngraveDialog, AnErrorReplyShowsTheMachineMessageAndAnUnknownOneOnlyBeeps) {
+    AddPoint(0, 0, 0, 0, true);
+    job.MachineKind = uint8_t(kEngraverCpm3020);
+    TdlgEngraver& d = Open();
+    machine.SetScript([](const std::string&) -> std::optional<char> { return '9'; });
+    d.cmdReset->click();
+    ASSERT_EQ(messages.size(), 3u); // each of the three commands of the reset
+    EXPECT_EQ(LastMessage(), u"The machine reports error 9.");
+    EXPECT_EQ(messages.back().type & 0xF0, MB_ICONERROR);
+    EXPECT_TRUE(d.edtError->text().isEmpty());
+
+    // The same character means nothing to an EP-1090: a beep, no message.
+    messages.clear();
+    beeps = 0;
+    d.cmbDevice->setCurrentIndex(3);
+    Q_EMIT d.cmbDevice->activated(3);
+    std::strncpy(job.Settings.Port, machine.Path().c_str(), sizeof job.Settings.Port - 1);
+    d.cmbPort->setEditText(QString::fromStdString(machine.Path()));
+    d.cmdReset->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(EngraveDialog, CloseStoresTheSettingsAndCancelStoresNothing) {
+    AddPoint(0, 0, 0, 0, true);
+    TdlgEngraver& d = Open();
+    d.edtXYSpeed->setText("25");
+    d.cmdCancel->click();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    TDPrefDeviceSettings stored{};
+    EXPECT_FALSE(ReadPrefDeviceSettings("ISEL_EP_1090", stored));
+
+    TdlgEngraver& again = Open();
+    again.edtXYSpeed->setText("25");
+    again.edtZSpeed->setText("0");
+    again.cmdClose->click();
+    EXPECT_EQ(LastMessage(), GetUiText("IDS_DlgNumFeldWertFalsch"));
+    EXPECT_TRUE(again.isVisible());
+    again.edtZSpeed->setText("2");
+    again.cmdClose->click();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    ASSERT_TRUE(ReadPrefDeviceSettings("ISEL_EP_1090", stored));
+    EXPECT_EQ(stored.SpeedXY, 25000);
+    EXPECT_EQ(stored.SpeedZ, 2000);
+    EXPECT_EQ(job.Settings.SpeedXY, 25000);
+}
+
+// A port that is a file, or missing, is refused with its reason and never written.
+TEST_F(EngraveDialog, APortThatIsNoSerialDeviceIsRefusedWithAMessage) {
+    AddPoint(0, 0, 0, 0, true);
+    const std::string file = user.path() + "/notes.txt";
+    { std::ofstream(file) << "keep"; }
+    std::strcpy(job.Settings.Port, file.c_str());
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    EXPECT_EQ(LastMessage(),
+              GetUiTextFormat("IDS_ENGRAVE_PortNotSerial", QString::fromStdString(file)));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    d.cmbPort->setEditText("COM0:");
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(LastMessage(), GetUiTextFormat("IDS_ENGRAVE_PortMissing", QString("COM0:")));
+}
+
+} // namespace
