@@ -304,6 +304,7 @@ bool TDPtlMarkingEditor::SaveInkjetMarking(const char* path, const char* name) {
     if (!path || !Document)
         return false;
     UnmarkAll();
+    Invalidate();
     const auto copy = std::make_unique<TDMarking>(*Document);
     const std::unique_ptr<TDMarking> inkjet(TDMarking::NewInkjet());
     if (!inkjet)

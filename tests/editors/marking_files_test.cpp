@@ -307,7 +307,9 @@ TEST(MarkingFiles, TheInkjetExportStacksEveryCarrierOnOnePage) {
     TDPtlMarkingEditor editor(&form);
     int code = 0;
     ASSERT_TRUE(editor.LoadMarkingFile(path.c_str(), kMarkingBinary, &code));
+    editor.GetMarking()->GetElement(0, 0, 0)->SetMarked(true);
     ASSERT_TRUE(editor.SaveInkjetMarking(exported.c_str(), "Jet"));
+    EXPECT_EQ(editor.GetMarking()->CountMarkedElements(), 0); // the selection is cleared
 
     std::unique_ptr<TDAbstractReadable> object(
         ReadXmlDocumentFile(TDMarking::kClassTag, exported.c_str(), nullptr, &code));
