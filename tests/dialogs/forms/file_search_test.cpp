@@ -136,11 +136,18 @@ TEST_F(FileSearch, StopEndsTheSearchAfterTheCurrentFile) {
     EXPECT_EQ(dialog.lblMsg->text(), "5 files searched.");
 }
 
+// A folder that is missing, or no folder at all (never the working folder), counts nothing and
+// says nothing.
 TEST_F(FileSearch, MissingFolderCountsNothing) {
-    dialog.SetData({0, "needle", QString::fromStdString((root / "gone").string())});
-    dialog.cmdStart->click();
-    EXPECT_EQ(events, std::vector<std::string>{"start"});
-    EXPECT_EQ(dialog.lblMsg->text(), "0 files searched.");
+    for (const QString& where : {QString::fromStdString((root / "gone").string()), QString()}) {
+        SCOPED_TRACE(where.toStdString());
+        events.clear();
+        dialog.SetData({0, "needle", where});
+        dialog.chkSubPrj->setChecked(true);
+        dialog.cmdStart->click();
+        EXPECT_EQ(events, std::vector<std::string>{"start"});
+        EXPECT_EQ(dialog.lblMsg->text(), "0 files searched.");
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 
