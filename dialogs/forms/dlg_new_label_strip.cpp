@@ -3,8 +3,10 @@
 #include "foundation/ui/dialog_fields.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -33,11 +35,56 @@ const LabelRow kRows[TdlgNewLableStrip::kLengths + 2] = {
     {"RowsPerBlock", "IDS_DLG_LABEL_lblRowsPerBlock"},
 };
 
+// The picture beside the edits: a block of two rows of three cells, each distance named by the
+// letter its edit carries.
+class LabelBlockPicture : public QWidget {
+public:
+    LabelBlockPicture() {
+        setObjectName("imgBlock");
+        setFixedSize(220, 160);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF block(20, 20, 180, 120);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1.5));
+        p.drawRect(block);
+        constexpr double left = 16, gap = 10, top = 18, rowGap = 12;
+        const double cellWidth = (block.width() - 2 * left - 2 * gap) / 3;
+        const double rowHeight = (block.height() - 2 * top - rowGap) / 2;
+        p.setPen(QPen(palette().color(QPalette::Mid), 1));
+        for (int row = 0; row < 2; ++row)
+            for (int cell = 0; cell < 3; ++cell)
+                p.drawRect(QRectF(block.left() + left + cell * (cellWidth + gap),
+                                  block.top() + top + row * (rowHeight + rowGap), cellWidth,
+                                  rowHeight));
+        p.setPen(palette().color(QPalette::WindowText));
+        const double firstCell = block.left() + left;
+        const double firstRow = block.top() + top;
+        const auto letter = [&p](double x, double y, const char* text) {
+            p.drawText(QRectF(x - 8, y - 8, 16, 16), Qt::AlignCenter, QString::fromLatin1(text));
+        };
+        letter(block.center().x(), block.top() + top / 2, "t");
+        letter(block.center().x(), firstRow + rowHeight + rowGap / 2, "v");
+        letter(block.center().x(), block.bottom() - top / 2, "b");
+        letter(block.left() + left / 2, firstRow + rowHeight / 2, "l");
+        letter(firstCell + cellWidth + gap / 2, firstRow + rowHeight / 2, "m");
+        letter(block.right() - left / 2, firstRow + rowHeight / 2, "r");
+        letter(firstCell + cellWidth / 2, firstRow + rowHeight / 2, "w");
+        letter(firstCell + cellWidth / 2, firstRow + rowHeight + rowGap + rowHeight / 2, "h");
+    }
+};
+
 } // namespace
 
 TdlgNewLableStrip::TdlgNewLableStrip(QWidget* owner) : TDModalForm(owner, "dlgNewLableStrip", -1) {
+    auto* row = new QHBoxLayout;
     auto* grid = new QGridLayout;
-    Body()->addLayout(grid);
+    row->addLayout(grid);
+    row->addWidget(new LabelBlockPicture, 0, Qt::AlignTop);
+    Body()->addLayout(row);
     TDCaptionBinder& c = Captions();
     c.WindowTitle(this, "IDS_DLG_LABEL_Title");
     for (int i = 0; i < kLengths + 2; ++i) {

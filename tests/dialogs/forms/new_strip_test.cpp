@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,6 +374,12 @@ TEST_F(NewStripDialogs, LabelStripShowsAndReturnsItsRecord) {
     EXPECT_EQ(dialog.unitLabels[7]->text(), "mm");
     EXPECT_EQ(dialog.labels[1]->text(), "Row gap (v):");
     dialog.show();
+    // The picture of a block stands beside the edits and draws something.
+    auto* picture = dialog.findChild<QWidget*>("imgBlock");
+    ASSERT_NE(picture, nullptr);
+    const QImage image = picture->grab().toImage();
+    EXPECT_GT(image.width(), 0);
+    EXPECT_NE(image.pixel(20, 20), image.pixel(5, 5));
     dialog.edits[6]->setText("12.5");
     dialog.edits[8]->setText("7");
     dialog.cmdOK->click();
