@@ -118,6 +118,7 @@ TEST_F(OptionsDialog, TextsComeFromTheLanguageTable) {
     TdlgOption dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Options");
     EXPECT_EQ(dialog.pgcOptions->count(), 4);
+    EXPECT_EQ(dialog.pgcOptions->currentIndex(), 0); // the defaults page
     EXPECT_EQ(dialog.pgcOptions->tabText(2), "&Extras");
     ASSERT_EQ(dialog.cboLang->count(), kOptionLanguages);
     EXPECT_EQ(dialog.cboLang->itemText(0), "German");
