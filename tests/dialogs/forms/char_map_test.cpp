@@ -23,6 +23,8 @@ namespace {
 class RecordingMain : public TDPtlMainInterface {
 public:
     int32_t GetUndoDepth() override { return 20; }
+    void GetDefaultTextAttributes(TDFontSelection&) override {}
+    void GetDefaultStripTextAttributes(TDFontSelection&) override {}
     bool SetTextOfActiveEditor(QObject* sender, const std::u16string& text) override {
         senders.push_back(sender);
         texts.push_back(text);
