@@ -1,14 +1,13 @@
 #include "editors/frames/frame_editor.h"
 
 #include "editors/document_reading.h"
+#include "editors/meta_change.h"
 #include "editors/shared_editor_resources.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/text/editor_drawing.h"
-
-#include <cstring>
 
 namespace {
 
@@ -74,10 +73,7 @@ void TDPtlFrameEditor::PrepareForSave(const char* name) {
 void TDPtlFrameEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Frame)
         return;
-    const TDMetaRecord before = Frame->GetMetaRecord();
-    Frame->SetMetaRecord(record);
-    const TDMetaRecord after = Frame->GetMetaRecord();
-    if (std::memcmp(&before, &after, sizeof(before)) != 0)
+    if (ChangeMetaRecord(*Frame, record))
         SetModified(true);
 }
 

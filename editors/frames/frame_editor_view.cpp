@@ -3,6 +3,7 @@
 
 #include "editors/editor_painting.h"
 #include "editors/frames/frame_editor.h"
+#include "editors/hit_record.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/region.h"
 #include "foundation/program/ptl_main_interface.h"
@@ -47,15 +48,7 @@ void TDPtlFrameEditor::ZoomToFit() {
 }
 
 void TDPtlFrameEditor::HitTest(int32_t x, int32_t y) {
-    LastHit.Clear();
-    LastHit.DeviceX = x;
-    LastHit.DeviceY = y;
-    const POINT screen = Form ? Form->ClientToScreen(POINT{x, y}) : POINT{x, y};
-    LastHit.ScreenX = screen.x;
-    LastHit.ScreenY = screen.y;
-    const TDRect client = GetClientRect();
-    LastHit.OutsideX = HitOutsideDistance(x, client.X, client.GetRight());
-    LastHit.OutsideY = HitOutsideDistance(y, client.Y, client.GetBottom());
+    StartHitRecord(LastHit, Form, GetClientRect(), x, y);
     if (!Frame) {
         LastHit.DocumentX = LastHit.DocumentY = kHitUndefined;
         LastHit.Part = kHitOutsidePage;
