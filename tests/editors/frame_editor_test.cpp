@@ -1,8 +1,10 @@
 #include "pointer_form.h"
 
 #include "editors/frames/frame_editor.h"
+#include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
+#include "foundation/geometry/editor_gdi_resources.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
@@ -74,6 +76,17 @@ TEST(FrameEditor, ANewFrameShowsBothSpacesWholeAndSelectsTheFirst) {
         EXPECT_LE(right, width - 39) << width << " x " << height;
         EXPECT_LE(bottom, height - 39) << width << " x " << height;
     }
+}
+
+TEST(FrameEditor, EveryFrameEditorHoldsTheSharedResourcesForItsLife) {
+    const int before = FrameEditorResources().GetUsers();
+    {
+        PointerForm form;
+        TDPtlFrameEditor first(&form), second(&form);
+        EXPECT_EQ(FrameEditorResources().GetUsers(), before + 2);
+        EXPECT_GE(GetEditorGdiResourceUsers(), 1);
+    }
+    EXPECT_EQ(FrameEditorResources().GetUsers(), before);
 }
 
 TEST(FrameEditor, TheZoomFitsOnlyAbove100PerMille) {

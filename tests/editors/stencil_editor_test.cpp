@@ -459,6 +459,25 @@ TEST(StencilEditor, ScrollingFollowsTheRequestCodesWithinTheStencil) {
     EXPECT_EQ(editor.GetScrollX(), 756 + 80 - 400);
 }
 
+// A window grown past the scrolled picture holds the position back to the area.
+TEST(StencilEditor, AWiderWindowHoldsTheScrollPositionToTheArea) {
+    Stencil s;
+    TDPtlStencilEditor& editor = s.editor;
+    editor.Resize();
+    editor.SetZoom(4000, nullptr);
+    editor.Scroll(0, scBottom, 0);
+    editor.Scroll(1, scBottom, 0);
+    ASSERT_EQ(editor.GetScrollX(), 587);
+    const int32_t scrollY = editor.GetScrollY();
+    s.form.Resize(800, 250);
+    editor.Resize();
+    EXPECT_EQ(editor.GetScrollX(), 987 - 800);
+    EXPECT_EQ(editor.GetScrollY(), scrollY); // not taller: kept
+    s.form.Resize(1200, 250);
+    editor.Resize();
+    EXPECT_EQ(editor.GetScrollX(), 0);
+}
+
 TEST(StencilEditor, PaintingShowsElementsMarksAndMeasuringPoints) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
