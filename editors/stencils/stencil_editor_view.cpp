@@ -14,7 +14,6 @@
 #include "marking/text/editor_drawing.h"
 #include "marking/text/scroll_extent.h"
 #include "platform/drawing_surface.h"
-#include "platform/input_codes.h"
 #include "platform/mul_div.h"
 
 #include <algorithm>
@@ -142,34 +141,7 @@ int32_t TDPtlStencilEditor::Scroll(int bar, int code, int32_t track) {
     const int32_t page = std::max(size - platform::MulDiv(size, 100, 1000), 1);
     const int32_t line = std::max(page / 8, 1);
     const int32_t old = vertical ? View.GetScrollY() : View.GetScrollX();
-    int64_t position = old;
-    switch (code) {
-    case scLineUp:
-        position -= line;
-        break;
-    case scLineDown:
-        position += line;
-        break;
-    case scPageUp:
-        position -= page;
-        break;
-    case scPageDown:
-        position += page;
-        break;
-    case scPosition:
-    case scTrack:
-        position = track;
-        break;
-    case scTop:
-        position = 0;
-        break;
-    case scBottom:
-        position = maximum;
-        break;
-    default:
-        break;
-    }
-    const int32_t now = int32_t(std::clamp<int64_t>(position, 0, maximum));
+    const int32_t now = ScrollRequestPosition(code, old, line, page, track, maximum);
     vertical ? View.SetScrollY(now) : View.SetScrollX(now);
     ScrollWindowPicture(Draw.Drawing, Draw.Surface, vertical ? 0 : old - now,
                         vertical ? old - now : 0);
