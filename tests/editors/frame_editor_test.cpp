@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 #include <memory>
@@ -358,6 +360,24 @@ TEST(FrameEditor, AFailedLoadOrSaveKeepsTheFrameAndTheModifiedFlag) {
     EXPECT_NE(code, kDocumentOk);
     ASSERT_NE(editor.GetFrame(), nullptr);
     EXPECT_EQ(editor.GetFrame()->GetWidth(), 300000);
+}
+
+// A read-only file opens read-only, and every command is off.
+TEST(FrameEditor, AReadOnlyFileGivesAReadOnlyFrame) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/frame.mfr";
+    {
+        TDMarkingFrame frame(100000, 50000);
+        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), &frame));
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    PointerForm form;
+    TDPtlFrameEditor editor(&form);
+    int code = -1;
+    ASSERT_TRUE(editor.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormBinary}, &code));
+    EXPECT_TRUE(editor.IsReadOnly());
+    EXPECT_EQ(editor.GetCommandState(), 0u);
+    EXPECT_FALSE(editor.HasSelectedSpace());
 }
 
 // The window around the frame, the frame between the spaces and the spaces themselves in their

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 #include <memory>
@@ -347,6 +349,28 @@ TEST(StencilEditor, FilesOfAnotherKindAreRefusedAndTheStencilKept) {
     EXPECT_NE(code, kDocumentOk);
     EXPECT_EQ(s.Doc().GetElementCount(), 4);
     EXPECT_FALSE(editor.SaveBinary((folder.path() + "/no/such").c_str(), "x"));
+}
+
+TEST(StencilEditor, AReadOnlyFileGivesAReadOnlyStencil) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/stencil.stx";
+    {
+        TDMarkingStencil stencil;
+        stencil.SetWidth(20000);
+        stencil.SetHeight(10000);
+        stencil.SetElementOrderValue(3);
+        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), &stencil));
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    Resources resources;
+    PointerForm form;
+    TDPtlStencilEditor editor(&form);
+    EXPECT_EQ(editor.GetElementOrderMode(), 6);
+    int code = -1;
+    ASSERT_TRUE(editor.LoadFromFile(path.c_str(), kStencilBinary, &code));
+    EXPECT_TRUE(editor.IsReadOnly());
+    EXPECT_EQ(editor.GetElementOrderMode(), 3);
+    EXPECT_EQ(editor.GetCommandState(), TDPtlStencilEditor::kCommandAlwaysSet);
 }
 
 TEST(StencilEditor, ElementOrderSortsAndClearsTheCurrentElement) {
