@@ -8,7 +8,6 @@
 #include "marking/text/editor_drawing.h"
 #include "marking/text/font_tab.h"
 #include "marking/text/scroll_extent.h"
-#include "platform/input_codes.h"
 #include "platform/mul_div.h"
 
 #include <algorithm>
@@ -161,32 +160,8 @@ int32_t TDPtlBaseMarkingEditor::Scroll(int bar, int code, int32_t track) {
     const int32_t line = std::max(page / 8, 1);
     const int32_t maximum = std::max((vertical ? area.Height : area.Width) - size, 0);
     const int32_t oldX = View.GetScrollX(), oldY = View.GetScrollY();
-    int64_t position = vertical ? oldY : oldX;
-    switch (code) {
-    case scLineUp:
-        position -= line;
-        break;
-    case scLineDown:
-        position += line;
-        break;
-    case scPageUp:
-        position -= page;
-        break;
-    case scPageDown:
-        position += page;
-        break;
-    case scTop:
-        position = 0;
-        break;
-    case scBottom:
-        position = maximum;
-        break;
-    default:
-        if (code >= 0 && code < scBottom)
-            position = track;
-        break;
-    }
-    const auto clamped = int32_t(std::clamp<int64_t>(position, 0, maximum));
+    const int32_t clamped =
+        ScrollRequestPosition(code, vertical ? oldY : oldX, line, page, track, maximum);
     if (vertical)
         View.SetScrollY(clamped);
     else

@@ -3,6 +3,9 @@
 #include "marking/text/drawing_window.h"
 #include "platform/drawing_surface.h"
 
+#include "platform/input_codes.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 void ScrollWindowPicture(TDDrawingWindow* window, platform::DrawingSurface* surface, int32_t dx,
@@ -31,4 +34,36 @@ void ScrollWindowPicture(TDDrawingWindow* window, platform::DrawingSurface* surf
         window->InvalidateRect(RECT{client.left, client.top, client.right, client.top + dy});
     else if (dy < 0)
         window->InvalidateRect(RECT{client.left, client.bottom + dy, client.right, client.bottom});
+}
+
+int32_t ScrollRequestPosition(int code, int32_t old, int32_t line, int32_t page, int32_t track,
+                              int32_t maximum) {
+    int64_t position = old;
+    switch (code) {
+    case scLineUp:
+        position -= line;
+        break;
+    case scLineDown:
+        position += line;
+        break;
+    case scPageUp:
+        position -= page;
+        break;
+    case scPageDown:
+        position += page;
+        break;
+    case scPosition:
+    case scTrack:
+        position = track;
+        break;
+    case scTop:
+        position = 0;
+        break;
+    case scBottom:
+        position = maximum;
+        break;
+    default:
+        break;
+    }
+    return int32_t(std::clamp<int64_t>(position, 0, std::max(maximum, 0)));
 }
