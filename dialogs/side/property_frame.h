@@ -28,7 +28,7 @@ public:
     // Keeps the context for showing and reading lengths; the fields follow at the next binding.
     void SetUnitContext(const UnitContext* context) { unitContext_ = context; }
     // The captions from the language table; the three lists cleared and refilled.
-    virtual void UpdateLanguage();
+    void UpdateLanguage();
 
     QGroupBox* grpText;
     QLabel* lblText;
