@@ -60,6 +60,8 @@ std::string Qp770PointCommand(const TDEngravePathSeg& point, const Qp770PlotSett
 // The command that moves the raised head to a point given in micrometres from the area's top
 // left corner.
 std::string Qp770MoveCommand(int32_t x, int32_t y);
+inline constexpr char kQp770PenUp[] = "PU;";
+inline constexpr char kQp770PenDown[] = "PD;";
 // What every direct command is preceded by.
 inline constexpr char kQp770CommandPrefix[] = "IN;SP1;VS4.0;PP0;";
 
