@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +78,69 @@ QPushButton* ArrowButton(QWidget* parent, QStyle::StandardPixmap arrow, const ch
     button->setObjectName(name);
     button->setIcon(parent->style()->standardIcon(arrow));
     return button;
+}
+
+void MakePointControls(QGroupBox* group, QGridLayout* grid, int firstRow, PointControls& c) {
+    c.lblPos = Named(new QLabel(group), "lblPos");
+    c.lblDiff = Named(new QLabel(group), "lblDiff");
+    c.edtXPos = Named(new QLineEdit(group), "edtXPos");
+    c.edtYPos = Named(new QLineEdit(group), "edtYPos");
+    c.edtXPos->setReadOnly(true);
+    c.edtYPos->setReadOnly(true);
+    c.edtXDiff = Named(new QLineEdit(group), "edtXDiff");
+    c.edtYDiff = Named(new QLineEdit(group), "edtYDiff");
+    c.lblXPosU = Named(new QLabel(group), "lblXPosU");
+    c.lblYPosU = Named(new QLabel(group), "lblYPosU");
+    c.lblXDiffU = Named(new QLabel(group), "lblXDiffU");
+    c.lblYDiffU = Named(new QLabel(group), "lblYDiffU");
+    c.cmdXPlus = ArrowButton(group, QStyle::SP_ArrowRight, "cmdXPlus");
+    c.cmdXMinus = ArrowButton(group, QStyle::SP_ArrowLeft, "cmdXMinus");
+    c.cmdYPlus = ArrowButton(group, QStyle::SP_ArrowUp, "cmdYPlus");
+    c.cmdYMinus = ArrowButton(group, QStyle::SP_ArrowDown, "cmdYMinus");
+    c.cmdPenUp = ArrowButton(group, QStyle::SP_ArrowUp, "cmdPenUp");
+    c.cmdPenDown = ArrowButton(group, QStyle::SP_ArrowDown, "cmdPenDown");
+    const struct {
+        QLabel* label;
+        QLineEdit *x, *y;
+        QLabel *xUnit, *yUnit;
+    } rows[] = {{c.lblPos, c.edtXPos, c.edtYPos, c.lblXPosU, c.lblYPosU},
+                {c.lblDiff, c.edtXDiff, c.edtYDiff, c.lblXDiffU, c.lblYDiffU}};
+    int row = firstRow;
+    for (const auto& r : rows) {
+        grid->addWidget(r.label, row, 0);
+        grid->addWidget(r.x, row, 1);
+        grid->addWidget(r.xUnit, row, 2);
+        grid->addWidget(r.y, row, 3);
+        grid->addWidget(r.yUnit, row, 4);
+        ++row;
+    }
+    auto* jog = new QHBoxLayout;
+    for (QPushButton* button :
+         {c.cmdXMinus, c.cmdXPlus, c.cmdYPlus, c.cmdYMinus, c.cmdPenUp, c.cmdPenDown})
+        jog->addWidget(button);
+    grid->addLayout(jog, row, 0, 1, 5);
+    for (QLineEdit* field : {c.edtXDiff, c.edtYDiff})
+        QObject::connect(field, &QLineEdit::textEdited, field,
+                         [field] { MarkFieldChanged(field); });
+}
+
+void SetOffsetsForAll(TDArray<TDMeasure>& points, int32_t offsetX, int32_t offsetY) {
+    for (int i = 0; i < points.GetCount(); ++i) {
+        TDMeasure* point = points.GetItem(i);
+        point->OffsetX = offsetX;
+        point->OffsetY = offsetY;
+        point->Measured = true;
+    }
+}
+
+bool StepPointIndex(int& index, int direction, int count, QPushButton* prev, QPushButton* next) {
+    const int target = index + direction;
+    if (target < 0 || target >= count)
+        return false;
+    index = target;
+    prev->setEnabled(index > 0);
+    next->setEnabled(index + 1 < count);
+    return true;
 }
 
 void RunEvents() {

@@ -4,6 +4,8 @@
 // typed into turns blue until it passes its check), captions from the language table, named
 // controls and arrow buttons, and letting the event queue run while a device works.
 
+#include "foundation/containers/array.h"
+#include "foundation/documents/measure.h"
 #include "foundation/units/length_units.h"
 #include "output/engrave_path.h"
 
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +51,24 @@ template <typename T> T* Named(T* widget, const char* name) {
     return widget;
 }
 QPushButton* ArrowButton(QWidget* parent, QStyle::StandardPixmap arrow, const char* name);
+
+// The measuring-point controls of the label-printer and plotter dialogs: the nominal position
+// and the offset, each with its unit labels, and the jog and pen buttons, named and laid out in
+// three rows of the grid from the row given. Typing into an offset turns it blue.
+struct PointControls {
+    QLabel *lblPos, *lblDiff;
+    QLineEdit *edtXPos, *edtYPos, *edtXDiff, *edtYDiff;
+    QLabel *lblXPosU, *lblYPosU, *lblXDiffU, *lblYDiffU;
+    QPushButton *cmdXPlus, *cmdXMinus, *cmdYPlus, *cmdYMinus, *cmdPenUp, *cmdPenDown;
+};
+void MakePointControls(QGroupBox* group, QGridLayout* grid, int firstRow, PointControls& c);
+
+// Every point of the list gets the offsets and is marked measured.
+void SetOffsetsForAll(TDArray<TDMeasure>& points, int32_t offsetX, int32_t offsetY);
+// Moves the index of the current point by the direction when it stays within the count, and
+// enables previous and next as far as there are points before and after it; false when the
+// index stays.
+bool StepPointIndex(int& index, int direction, int count, QPushButton* prev, QPushButton* next);
 
 // Lets the event queue run, so that Stop can be pressed while a device works.
 void RunEvents();

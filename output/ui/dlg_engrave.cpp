@@ -546,12 +546,8 @@ void TdlgEngraver::Jog(QPushButton* button) {
 void TdlgEngraver::cmdNextClick(int direction) {
     if (!CheckOffsetX() || !CheckOffsetY())
         return;
-    const int next = index_ + direction;
-    if (next < 0 || next >= PointCount())
+    if (!output_ui::StepPointIndex(index_, direction, PointCount(), cmdPrev, cmdNext))
         return;
-    index_ = next;
-    cmdPrev->setEnabled(index_ > 0);
-    cmdNext->setEnabled(index_ + 1 < PointCount());
     ShowCurrentPoint();
     RaiseGotoMeasuringPoint();
 }
@@ -569,13 +565,7 @@ void TdlgEngraver::cmdSetForAllClick() {
     const TDMeasure* current = CurrentPoint();
     if (!current)
         return;
-    const int32_t x = current->OffsetX, y = current->OffsetY;
-    for (int i = 0; i < PointCount(); ++i) {
-        TDMeasure* point = job_->MeasuringPoints->GetItem(i);
-        point->OffsetX = x;
-        point->OffsetY = y;
-        point->Measured = true;
-    }
+    output_ui::SetOffsetsForAll(*job_->MeasuringPoints, current->OffsetX, current->OffsetY);
 }
 
 void TdlgEngraver::ReportPortFailure() {

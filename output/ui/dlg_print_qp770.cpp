@@ -102,25 +102,7 @@ void TdlgPrintQp770::BuildControls() {
     // The measuring points.
     grpMPoints = Named(new QGroupBox(tabTest), "grpMPoints");
     lblStep = Named(new QLabel(grpMPoints), "lblStep");
-    lblPos = Named(new QLabel(grpMPoints), "lblPos");
-    lblDiff = Named(new QLabel(grpMPoints), "lblDiff");
     cboStep = Named(new QComboBox(grpMPoints), "cboStep");
-    edtXPos = Named(new QLineEdit(grpMPoints), "edtXPos");
-    edtYPos = Named(new QLineEdit(grpMPoints), "edtYPos");
-    edtXPos->setReadOnly(true);
-    edtYPos->setReadOnly(true);
-    edtXDiff = Named(new QLineEdit(grpMPoints), "edtXDiff");
-    edtYDiff = Named(new QLineEdit(grpMPoints), "edtYDiff");
-    lblXPosU = Named(new QLabel(grpMPoints), "lblXPosU");
-    lblYPosU = Named(new QLabel(grpMPoints), "lblYPosU");
-    lblXDiffU = Named(new QLabel(grpMPoints), "lblXDiffU");
-    lblYDiffU = Named(new QLabel(grpMPoints), "lblYDiffU");
-    cmdYPlus = ArrowButton(grpMPoints, QStyle::SP_ArrowUp, "cmdYPlus");
-    cmdYMinus = ArrowButton(grpMPoints, QStyle::SP_ArrowDown, "cmdYMinus");
-    cmdXPlus = ArrowButton(grpMPoints, QStyle::SP_ArrowRight, "cmdXPlus");
-    cmdXMinus = ArrowButton(grpMPoints, QStyle::SP_ArrowLeft, "cmdXMinus");
-    cmdPenDown = ArrowButton(grpMPoints, QStyle::SP_ArrowDown, "cmdPenDown");
-    cmdPenUp = ArrowButton(grpMPoints, QStyle::SP_ArrowUp, "cmdPenUp");
     cmdGotoPoint = Named(new QPushButton(grpMPoints), "cmdGotoPoint");
     cmdNext = Named(new QPushButton(grpMPoints), "cmdNext");
     cmdPrev = Named(new QPushButton(grpMPoints), "cmdPrev");
@@ -129,20 +111,7 @@ void TdlgPrintQp770::BuildControls() {
     auto* points = new QGridLayout(grpMPoints);
     points->addWidget(lblStep, 0, 0);
     points->addWidget(cboStep, 0, 1, 1, 3);
-    points->addWidget(lblPos, 1, 0);
-    points->addWidget(edtXPos, 1, 1);
-    points->addWidget(lblXPosU, 1, 2);
-    points->addWidget(edtYPos, 1, 3);
-    points->addWidget(lblYPosU, 1, 4);
-    points->addWidget(lblDiff, 2, 0);
-    points->addWidget(edtXDiff, 2, 1);
-    points->addWidget(lblXDiffU, 2, 2);
-    points->addWidget(edtYDiff, 2, 3);
-    points->addWidget(lblYDiffU, 2, 4);
-    auto* jog = new QHBoxLayout;
-    for (QPushButton* button : {cmdXMinus, cmdXPlus, cmdYPlus, cmdYMinus, cmdPenUp, cmdPenDown})
-        jog->addWidget(button);
-    points->addLayout(jog, 3, 0, 1, 5);
+    output_ui::MakePointControls(grpMPoints, points, 1, *this);
     auto* walk = new QHBoxLayout;
     for (QPushButton* button : {cmdPrev, cmdNext, cmdGotoPoint})
         walk->addWidget(button);
@@ -171,9 +140,6 @@ void TdlgPrintQp770::BuildControls() {
     form->addLayout(buttons, 0, 1);
     form->addWidget(edtError, 1, 0, 1, 2);
 
-    for (QLineEdit* field : {edtXDiff, edtYDiff})
-        connect(field, &QLineEdit::textEdited, this,
-                [field] { output_ui::MarkFieldChanged(field); });
     connect(cmdGotoPoint, &QPushButton::clicked, this, [this] { cmdGotoPointClick(); });
     for (QPushButton* button : {cmdXPlus, cmdXMinus, cmdYPlus, cmdYMinus})
         connect(button, &QPushButton::clicked, this, [this, button] { Jog(button); });
@@ -419,11 +385,8 @@ void TdlgPrintQp770::Jog(QPushButton* button) {
 void TdlgPrintQp770::cmdNextClick(int direction) {
     if (!CurrentPoint() || !CheckOffsets())
         return;
-    const int next = index_ + direction;
-    if (next < 0 || next >= PointCount())
+    if (!output_ui::StepPointIndex(index_, direction, PointCount(), cmdPrev, cmdNext))
         return;
-    index_ = next;
-    SetNavigation();
     ShowCurrentPoint();
     RaiseGotoMeasuringPoint();
 }

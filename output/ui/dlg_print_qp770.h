@@ -12,6 +12,7 @@
 #include "foundation/units/length_units.h"
 #include "output/engrave_path.h"
 #include "output/labelprinter/qp770_output.h"
+#include "output/ui/dialog_fields.h"
 
 #include <QDialog>
 
@@ -28,9 +29,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
-namespace output_ui {
-struct OptionBoxes;
-}
 class TDMarking;
 class TDQp770Port;
 class TDVecDocument;
@@ -52,7 +50,7 @@ struct Qp770Job {
     int32_t OffsetX = 0, OffsetY = 0; // micrometres, common to all measuring points
 };
 
-class TdlgPrintQp770 : public QDialog {
+class TdlgPrintQp770 : public QDialog, public output_ui::PointControls {
 public:
     explicit TdlgPrintQp770(QWidget* parent = nullptr);
     ~TdlgPrintQp770() override;
@@ -66,7 +64,8 @@ public:
     // Nothing without a unit context, a job or its port.
     void SetJob(Qp770Job* job);
 
-    // The controls, by the names the window's tests and captions use.
+    // The controls, by the names the window's tests and captions use (the measuring point's
+    // are those of PointControls).
     QTabWidget* tab;
     QWidget *tabStart, *tabTest;
     QLineEdit* edtError;
@@ -78,11 +77,8 @@ public:
     QPushButton* cmdStart;
     QLabel *lblPitchSpeed, *lblZSpeed, *lblXYSpeed;
     QComboBox *cboPitch, *cboZSpeed, *cboXYSpeed;
-    QLabel *lblStep, *lblPos, *lblDiff;
+    QLabel* lblStep;
     QComboBox* cboStep;
-    QLineEdit *edtXPos, *edtYPos, *edtXDiff, *edtYDiff;
-    QLabel *lblXPosU, *lblYPosU, *lblXDiffU, *lblYDiffU;
-    QPushButton *cmdYPlus, *cmdYMinus, *cmdXPlus, *cmdXMinus, *cmdPenDown, *cmdPenUp;
     QPushButton *cmdGotoPoint, *cmdNext, *cmdPrev;
     QLineEdit* edtCommand;
     QPushButton* cmdSend;
