@@ -1,6 +1,7 @@
 #include "output/ui/dlg_measure_direct.h"
 
 #include "foundation/program/language_table.h"
+#include "foundation/ui/dialog_fields.h"
 #include "foundation/ui/message_box.h"
 #include "output/measuring/plotter_hpgl.h"
 #include "output/measuring/plotter_port.h"
@@ -181,9 +182,8 @@ void TdlgMeasureDirect::SetData(const MeasureDirectJob& job) {
         cmdNext->setEnabled(true);
         cmdSetForAll->setEnabled(true);
     }
-    const QString unit = output_ui::UnitName(units_);
     for (QLabel* label : {lblXPosU, lblYPosU, lblXDiffU, lblYDiffU})
-        label->setText(unit);
+        SetLengthUnitLabel(label, &units_);
 }
 
 void TdlgMeasureDirect::GetData(MeasureDirectJob& job) const {

@@ -2,6 +2,7 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
+#include "foundation/ui/dialog_fields.h"
 #include "foundation/ui/message_box.h"
 #include "output/engrave_paths.h"
 #include "output/ui/dialog_fields.h"
@@ -252,9 +253,8 @@ void TdlgPrintQp770::showEvent(QShowEvent* event) {
     cmdClose->setEnabled(true);
     stop_ = false;
     RaiseGotoMeasuringPoint();
-    const QString unit = output_ui::UnitName(units_);
     for (QLabel* label : {lblXPosU, lblYPosU, lblXDiffU, lblYDiffU})
-        label->setText(unit);
+        SetLengthUnitLabel(label, &units_);
     cboStep->clear();
     for (int32_t step : kSteps)
         cboStep->addItem(output_ui::StepText(units_, step), step);
