@@ -299,6 +299,11 @@ bool TdlgPrintQp770::CheckOffsets() {
     return CheckOffset(edtXDiff, &job_->OffsetX) && CheckOffset(edtYDiff, &job_->OffsetY);
 }
 
+bool TdlgPrintQp770::CheckShownOffsets() {
+    // The offsets are shown, and so typed, only with a measuring point.
+    return !CurrentPoint() || CheckOffsets();
+}
+
 Qp770PlotSettings TdlgPrintQp770::PlotSettings() const {
     Qp770PlotSettings s;
     s.PitchIndex = std::max(cboPitch->currentIndex(), 0);
@@ -392,7 +397,7 @@ void TdlgPrintQp770::cmdNextClick(int direction) {
 }
 
 void TdlgPrintQp770::cmdOriginClick() {
-    if (job_)
+    if (job_ && CheckShownOffsets())
         MoveHead(job_->OffsetX, job_->OffsetY);
 }
 
@@ -412,8 +417,7 @@ void TdlgPrintQp770::OptionClick() {
 }
 
 void TdlgPrintQp770::cmdStartClick() {
-    // The offsets are shown, and so checked, only with a measuring point.
-    if (!job_ || (CurrentPoint() && !CheckOffsets()))
+    if (!job_ || !CheckShownOffsets())
         return;
     if (OnApplyMeasuringPoints)
         OnApplyMeasuringPoints(this, job_->MeasuringPoints);
@@ -430,7 +434,9 @@ void TdlgPrintQp770::cmdStartClick() {
             PlotQp770Path(*job_->Port, path_, PlotSettings(), [this](const std::string& line) {
                 pnlProgressMsg->setText(QString::fromLatin1(line));
                 AppendMessage(line);
+                // The plot runs to its end: a stop pressed now is consumed.
                 output_ui::RunEvents();
+                stop_ = false;
             });
         if (result != Qp770SendResult::Sent)
             ReportSendFailure(result);
@@ -469,7 +475,7 @@ void TdlgPrintQp770::cmdStopClick() {
 }
 
 void TdlgPrintQp770::cmdCloseClick() {
-    if (!job_)
+    if (!job_ || !CheckShownOffsets())
         return;
     TDPrefQp770 stored{};
     stored.xOffset = job_->OffsetX;

@@ -100,6 +100,8 @@ private:
     // Each stores an accepted offset, or beeps, says so, focuses the field and answers false.
     bool CheckOffset(QLineEdit* field, int32_t* value);
     bool CheckOffsets();
+    // CheckOffsets when the offset fields show a point's offsets.
+    bool CheckShownOffsets();
     Qp770PlotSettings PlotSettings() const;
 
     std::vector<QWidget*> BusyControls() const;

@@ -128,8 +128,13 @@ TEST_F(PrintQp770Dialog, CloseStoresTheSettingsAndTheNextDialogShowsThem) {
     d.cboZSpeed->setCurrentIndex(7);
     d.cboXYSpeed->setCurrentIndex(6);
     d.edtXDiff->setText("1.5");
+    d.edtYDiff->setText("600");
+    d.cmdClose->click();
+    EXPECT_EQ(LastMessage(), GetUiText("IDS_DlgNumFeldWertFalsch"));
+    EXPECT_TRUE(d.isVisible());
+    TDPrefQp770 none{};
+    EXPECT_FALSE(ReadPrefQp770(none));
     d.edtYDiff->setText("-2");
-    d.cmdGotoPoint->click();
     d.cmdClose->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     TDPrefQp770 stored{};
@@ -243,6 +248,11 @@ TEST_F(PrintQp770Dialog, JoggingStepsTheCommonOffsetAndMovesTheHead) {
     EXPECT_FALSE(points.GetItem(0)->Measured);
     d.cmdOrigin->click();
     EXPECT_EQ(printer.sent.back(), "IN;SP1;VS4.0;PP0;PU-400,11880;");
+    d.edtXDiff->setText("x");
+    d.cmdOrigin->click();
+    EXPECT_EQ(LastMessage(), GetUiText("IDS_DlgNumFeldWertFalsch"));
+    EXPECT_EQ(printer.sent.back(), "IN;SP1;VS4.0;PP0;PU-400,11880;");
+    d.edtXDiff->setText("-10");
     d.edtCommand->setText("PA100,100;");
     d.cmdSend->click();
     EXPECT_EQ(printer.sent.back(), "IN;SP1;VS4.0;PP0;PA100,100;");
