@@ -17,7 +17,7 @@
 #include <vector>
 
 // One record; a field left empty (nullopt) is a null string.
-struct RecordSpec {
+struct RecordFields {
     std::optional<std::string> text;
     std::optional<std::string> key1 = std::string();
     std::optional<std::string> key2 = std::string();
@@ -38,23 +38,25 @@ inline char* HeapText(const std::optional<std::string>& text) {
 // A list of the host's heap, freed with the holder.
 class RecordList {
 public:
-    explicit RecordList(const std::vector<RecordSpec>& specs) {
+    explicit RecordList(const std::vector<RecordFields>& records) {
         list_ = static_cast<ImportRecordList*>(MemAlloc(sizeof(ImportRecordList)));
         list_->version = 1;
-        if (specs.empty())
+        if (records.empty())
             return;
-        list_->records = static_cast<ImportRecord*>(MemAlloc(specs.size() * sizeof(ImportRecord)));
-        for (const RecordSpec& spec : specs)
-            list_->records[list_->count++] = {
-                HeapText(spec.text), HeapText(spec.key1),  HeapText(spec.key2), HeapText(spec.key3),
-                spec.orientation,    spec.horizontalAlign, spec.verticalAlign,  0};
+        list_->records =
+            static_cast<ImportRecord*>(MemAlloc(records.size() * sizeof(ImportRecord)));
+        for (const RecordFields& fields : records)
+            list_->records[list_->count++] = {HeapText(fields.text), HeapText(fields.key1),
+                                              HeapText(fields.key2), HeapText(fields.key3),
+                                              fields.orientation,    fields.horizontalAlign,
+                                              fields.verticalAlign,  0};
     }
     // Records with these texts and the delivered filters' empty keys.
     static RecordList Texts(std::initializer_list<const char*> texts) {
-        std::vector<RecordSpec> specs;
+        std::vector<RecordFields> records;
         for (const char* text : texts)
-            specs.push_back({text});
-        return RecordList(specs);
+            records.push_back({text});
+        return RecordList(records);
     }
     RecordList(RecordList&& other) noexcept : list_(other.list_) { other.list_ = nullptr; }
     RecordList(const RecordList&) = delete;

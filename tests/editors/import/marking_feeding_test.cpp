@@ -60,7 +60,7 @@ private:
 
 constexpr TDImportFeedOptions kBoth{true, true};
 
-RecordSpec Keyed(const char* text, const char* k1, const char* k2, const char* k3) {
+RecordFields Keyed(const char* text, const char* k1, const char* k2, const char* k3) {
     return {text, std::string(k1), std::string(k2), std::string(k3)};
 }
 

@@ -52,10 +52,10 @@ std::vector<std::string> Texts(const TDStrip& strip) {
 
 // Texts r1, r2, ... rN.
 RecordList Numbered(int count) {
-    std::vector<RecordSpec> specs;
+    std::vector<RecordFields> records;
     for (int i = 1; i <= count; ++i)
-        specs.push_back({"r" + std::to_string(i)});
-    return RecordList(specs);
+        records.push_back({"r" + std::to_string(i)});
+    return RecordList(records);
 }
 
 class FakeStripEditor : public TDImportStripTarget {
