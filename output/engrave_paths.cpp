@@ -16,6 +16,7 @@
 #include "marking/text/virtual_font.h"
 #include "output/content_rect.h"
 #include "output/engrave_engine.h"
+#include "output/marking_page_walk.h"
 #include "output/outline_text.h"
 #include "output/vector_font_text.h"
 #include "vector/geometry/geometry_helpers.h"
@@ -76,9 +77,6 @@ bool BuildMarkingEngravePath(const TDMarking* marking, const EngraveOptions* opt
     TDEngraveFontCache cache;
     if (fontCount > 0 && !cache.Allocate(fontCount))
         return false;
-    const TDMarkingFrame* frame = marking->GetFrame();
-    const int spaces = frame ? frame->GetSpaceCount() : 0;
-
     bool stopped = false;
     for (int pageNumber = options->FirstPage; pageNumber <= options->LastPage && !stopped;
          ++pageNumber) {
@@ -86,63 +84,32 @@ bool BuildMarkingEngravePath(const TDMarking* marking, const EngraveOptions* opt
         if (!page)
             continue;
         EngraveProgress step{0, total};
-        for (int j = 0; j < spaces && !stopped; ++j) {
-            const TDMarkingSpace* space = frame->GetSpace(j);
-            const TDMarkingStencilLocation* location = marking->GetStencilLocation(j);
-            const TDMarkingCarrierLocation* carriers = page->GetCarrierLocation(j);
-            if (!space || !location || !carriers)
-                continue;
-            for (int k = 0; k < location->GetStencilCount() && !stopped; ++k) {
-                const TDMarkingStencil* stencil = location->GetStencil(k);
-                if (!stencil)
-                    continue;
-                const TDMarkingCarrier* carrier = carriers->GetCarrier(k);
-                // Document lengths add with the wrap of their 32-bit fields.
-                const int32_t baseX = rect_detail::Add(stencil->GetX(), space->GetX());
-                const int32_t baseY = rect_detail::Add(stencil->GetY(), space->GetY());
-                const bool resizable = stencil->GetFlags() & TDMarkingStencil::kCanResizeElements;
-                for (int l = 0; l < stencil->GetElementCount(); ++l) {
-                    const TDMarkingElement* element = stencil->GetElement(l);
-                    if (!element)
-                        continue;
-                    if ((options->MarkedOnly && !element->IsMarked()) || element->IsOutOfBounds())
-                        continue;
-                    const TDContent* content = carrier ? carrier->GetContent(l) : nullptr;
-                    const TDMarkingGroup* group = stencil->GetGroup(element->GetGroupIndex());
-                    int32_t offsetX = 0, offsetY = 0;
-                    if (group && group->IsMeasured()) {
-                        offsetX = group->GetOffsetX();
-                        offsetY = group->GetOffsetY();
-                    }
-                    using rect_detail::Add;
-                    const int32_t left = Add(Add(element->GetX(), baseX), offsetX);
-                    const int32_t top = Add(Add(element->GetY(), baseY), offsetY);
-                    const RECT elementRect{left, top, Add(left, element->GetWidth()),
-                                           Add(top, element->GetHeight())};
-                    if (options->Content && content && fontCount > 0 &&
-                        content->GetType() == kContentTypeText) {
-                        const RECT um = ContentRect(elementRect, *content);
-                        const RECT steps = ScaleRectToSteps(um, context);
-                        const TDRect layout(um.left, um.top, rect_detail::Sub(um.right, um.left),
-                                            rect_detail::Sub(um.bottom, um.top));
-                        EngraveTextContent(&context, &cache, marking, options, content, &steps,
-                                           &layout, path);
-                    }
-                    if (options->Border) {
-                        const RECT steps = ScaleRectToSteps(elementRect, context);
-                        if (!resizable)
-                            AppendRectBorder(steps, path, kEdgesAll);
-                        else if (element->GetType() == 2)
-                            AppendRectBorder(steps, path, kEdgeRight);
-                    }
-                    if (!progress(step, userData)) {
-                        stopped = true;
-                        break;
-                    }
-                    ++step.Index;
-                }
+        stopped = !ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
+            const TDMarkingElement& element = *at.Element;
+            if ((options->MarkedOnly && !element.IsMarked()) || element.IsOutOfBounds())
+                return true;
+            const TDContent* content = at.Content;
+            if (options->Content && content && fontCount > 0 &&
+                content->GetType() == kContentTypeText) {
+                const RECT um = ContentRect(at.Rect, *content);
+                const RECT steps = ScaleRectToSteps(um, context);
+                const TDRect layout(um.left, um.top, rect_detail::Sub(um.right, um.left),
+                                    rect_detail::Sub(um.bottom, um.top));
+                EngraveTextContent(&context, &cache, marking, options, content, &steps, &layout,
+                                   path);
             }
-        }
+            if (options->Border) {
+                const RECT steps = ScaleRectToSteps(at.Rect, context);
+                if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
+                    AppendRectBorder(steps, path, kEdgesAll);
+                else if (element.GetType() == 2)
+                    AppendRectBorder(steps, path, kEdgeRight);
+            }
+            if (!progress(step, userData))
+                return false;
+            ++step.Index;
+            return true;
+        });
     }
     if (report)
         report->TextCut = cache.TextCut;
