@@ -3,11 +3,11 @@
 #include "platform/mul_div.h"
 
 int32_t ScaleToDeviceX(const PrintContext& context, int32_t micrometres) {
-    return platform::MulDiv64(micrometres, context.HorzRes, int64_t(context.HorzSize) * 1000);
+    return platform::MulDiv64(micrometres, context.HorzRes, context.HorzSize);
 }
 
 int32_t ScaleToDeviceY(const PrintContext& context, int32_t micrometres) {
-    return platform::MulDiv64(micrometres, context.VertRes, int64_t(context.VertSize) * 1000);
+    return platform::MulDiv64(micrometres, context.VertRes, context.VertSize);
 }
 
 RECT ScaleRectToDevice(const RECT& micrometres, const PrintContext& context) {

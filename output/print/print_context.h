@@ -3,8 +3,9 @@
 // What every print routine builds for the renderers of contents: the painter of the page, the
 // device's kind and physical size, the job's switches and counters, and the job's engine.
 // Document micrometres become pixels by the device's physical size:
-//   x pixels = x * HorzRes / (HorzSize * 1000), y likewise with the vertical values,
-// with 64-bit products.
+//   x pixels = x * HorzRes / HorzSize, y likewise with the vertical values,
+// with 64-bit products; the sizes are kept in micrometres, so that pages of any length scale
+// exactly.
 
 #include "platform/win_types.h"
 
@@ -27,10 +28,10 @@ struct PrintContext {
     QPainter* Painter = nullptr;
     bool EmulateTrueType = false;
     int Technology = kTechRasterPrinter;
-    int HorzSize = 0; // millimetres
-    int HorzRes = 0;  // pixels
-    int VertSize = 0;
-    int VertRes = 0;
+    int32_t HorzSize = 0; // micrometres
+    int32_t HorzRes = 0;  // pixels
+    int32_t VertSize = 0;
+    int32_t VertRes = 0;
     int32_t Total = 0;                 // items of the job
     int32_t Done = 0;                  // progress calls so far
     int32_t VectorFontLineWidth = 200; // micrometres

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+class TDContinuousStrip;
+class TDLabelStrip;
 class TDMarking;
 class TDVecDocument;
 
@@ -43,3 +45,14 @@ struct PrintJob {
 
 bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking);
 bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing);
+// The strip as one band turned onto a paper of the strip's corrected length, its length running
+// up the page from the bottom, Distance from the paper's edge. One copy a call.
+bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip);
+// One page a block, the last block first; with SelectedOnly blocks without a marked cell are left
+// out. One copy a call.
+bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip);
+
+// The paper length (micrometres) of a continuous strip: its length corrected by Correction and
+// DeviceCorrection (per mille each), rounded to tenths of a millimetre, plus half a millimetre;
+// a printer queue named "RHINO 6000" (any letter case) takes 20 mm more.
+int32_t ContinuousStripPaperLength(const PrintJob& job, const TDContinuousStrip& strip);

@@ -1,4 +1,5 @@
 #include "output/print/print_job.h"
+#include "output/print/print_session.h"
 
 #include "marking/contents/content.h"
 #include "marking/core/marking_enums.h"
@@ -14,105 +15,6 @@
 
 #include <QPaintDevice>
 #include <QPainter>
-
-namespace {
-
-// The printer of a job with its painter, engine and context; remembers the first error of the
-// printing steps.
-class PrintSession {
-public:
-    PrintSession(const PrintJob& job, std::unique_ptr<PrintDevice> device)
-        : job_(job), device_(std::move(device)) {
-        QPaintDevice* page = device_->PageDevice();
-        engine_ = std::make_unique<TDGraphicEnginePrinter>(&painter_, page->logicalDpiX(),
-                                                           page->logicalDpiY(),
-                                                           device_->Technology() == kTechPlotter);
-        context_.Painter = &painter_;
-        context_.EmulateTrueType = job.EmulateTrueType;
-        context_.Technology = device_->Technology();
-        context_.HorzSize = page->widthMM();
-        context_.HorzRes = page->width();
-        context_.VertSize = page->heightMM();
-        context_.VertRes = page->height();
-        context_.VectorFontLineWidth = job.VectorFontLineWidth;
-        context_.Engine = engine_.get();
-    }
-
-    // A raster printer, or (where plotters are taken) a plotter that draws lines.
-    bool IsSuitable(bool plottersToo) const {
-        const int technology = device_->Technology();
-        return technology == kTechRasterPrinter ||
-               (plottersToo && technology == kTechPlotter && device_->HasLineCaps());
-    }
-
-    void Remember(int error) {
-        if (error_ == 0)
-            error_ = error;
-    }
-    void StartDoc() { Remember(device_->StartDoc(painter_, job_.DocumentName)); }
-    void StartPage() { Remember(device_->StartPage(painter_)); }
-    void EndPage() { Remember(device_->EndPage(painter_)); }
-    void EndDoc() { Remember(device_->EndDoc(painter_)); }
-    void AbortDoc() { device_->AbortDoc(painter_); }
-
-    // Reports to the job's callback; true without one.
-    bool Progress(int item) {
-        if (!job_.Progress)
-            return true;
-        ++context_.Done;
-        return job_.Progress(item, context_.Total, context_.Done, job_.ProgressData);
-    }
-
-    // Sets the last error and answers whether the job went through.
-    bool Finish() {
-        platform::SetLastError(error_);
-        return error_ == 0;
-    }
-
-    PrintContext& Context() { return context_; }
-    TDGraphicEnginePrinter& Engine() { return *engine_; }
-
-private:
-    const PrintJob& job_;
-    std::unique_ptr<PrintDevice> device_;
-    QPainter painter_;
-    std::unique_ptr<TDGraphicEnginePrinter> engine_;
-    PrintContext context_;
-    int error_ = 0;
-};
-
-// The job's printer, or null with the last error set.
-std::unique_ptr<PrintDevice> OpenPrinter(const PrintJob& job) {
-    int error = 0;
-    std::unique_ptr<PrintDevice> device =
-        job.Devices ? job.Devices->Open(job.DeviceName, job.Setup, &error) : nullptr;
-    if (!device)
-        platform::SetLastError(error);
-    return device;
-}
-
-// Draws the content of an element or cell: micrometre rectangle of the element, content inside.
-void PrintContent(PrintContext& context, TDPrintFontCache* cache, const TDTextRef* ref,
-                  const TDContent& content, const RECT& element) {
-    const RECT inner = ContentRect(element, content);
-    const RECT device = ScaleRectToDevice(inner, context);
-    switch (content.GetType()) {
-    case kContentTypeText:
-        if (cache)
-            PrintTextContent(&context, cache, ref, &content, &device, &inner);
-        break;
-    case kContentTypeMetafile:
-        PrintMetafileContent(context, content, device);
-        break;
-    case kContentTypeBitmap:
-        PrintBitmapContent(context, content, device);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
 
 bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     platform::SetLastError(0);

@@ -32,13 +32,17 @@ public:
     bool HasLineCaps() const override { return lineCaps_; }
     QPaintDevice* PageDevice() override { return &page_; }
     int StartDoc(QPainter&, const std::string&) override { return Step("start-doc"); }
+    // A page that fails to start cannot be drawn on.
     int StartPage(QPainter& painter) override {
         page_.fill(Qt::white);
-        painter.begin(&page_);
-        return Step("start-page");
+        const int error = Step("start-page");
+        if (error == 0)
+            painter.begin(&page_);
+        return error;
     }
     int EndPage(QPainter& painter) override {
-        painter.end();
+        if (painter.isActive())
+            painter.end();
         log_.pages.push_back(page_);
         return Step("end-page");
     }
@@ -63,7 +67,7 @@ private:
 };
 
 // Printers by name: "page" is a raster printer of 1000 x 1000 pixels at 254 dpi (100 x 100 mm,
-// 100 micrometres a pixel); any other name is not there.
+// 100 micrometres a pixel) unless the setup gives a paper; any other name is not there.
 class ImagePrinters : public PrintDevices {
 public:
     std::unique_ptr<PrintDevice> Open(const std::string& name, const PrintSetup& setup,
@@ -75,8 +79,10 @@ public:
             return nullptr;
         }
         *error = 0;
-        return std::make_unique<ImagePrinter>(log, width, height, 254, technology, lineCaps,
-                                              failing);
+        // A paper of its own size: 100 micrometres a pixel.
+        const int w = setup.PaperWidth > 0 ? setup.PaperWidth / 100 : width;
+        const int h = setup.PaperLength > 0 ? setup.PaperLength / 100 : height;
+        return std::make_unique<ImagePrinter>(log, w, h, 254, technology, lineCaps, failing);
     }
     bool GetSetup(const std::string& name, PrintSetup* setup, int* error) override {
         *error = name == "page" ? 0 : ENODEV;

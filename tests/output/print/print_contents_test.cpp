@@ -35,7 +35,7 @@ TEST(PrintContents, MicrometresScaleByThePhysicalSizeWith64BitProducts) {
     EXPECT_EQ(ScaleToDeviceX(context, 210000), 4961);
     EXPECT_EQ(ScaleToDeviceY(context, 1000), 24); // 23.62
     // A 3 m strip on a device 3 m long at 1200 dpi: 3e6 x 141732 passes 32 bits.
-    context.HorzSize = 3000;
+    context.HorzSize = 3000000;
     context.HorzRes = 141732;
     EXPECT_EQ(ScaleToDeviceX(context, 3000000), 141732);
     EXPECT_EQ(ScaleToDeviceX(context, 1500000), 70866);

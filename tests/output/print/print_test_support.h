@@ -27,8 +27,8 @@ inline PrintContext PageContext(QPainter* painter, int widthMm, int heightMm) {
     context.Painter = painter;
     context.HorzRes = painter->device()->width();
     context.VertRes = painter->device()->height();
-    context.HorzSize = widthMm;
-    context.VertSize = heightMm;
+    context.HorzSize = widthMm * 1000;
+    context.VertSize = heightMm * 1000;
     return context;
 }
 
