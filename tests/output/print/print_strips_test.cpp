@@ -162,6 +162,18 @@ TEST(ContinuousStrip, APageThatCannotBeDrawnOnIsReportedAndTheDocumentClosed) {
     EXPECT_EQ(printers.log.steps.back(), "abort-doc");
 }
 
+TEST(ContinuousStrip, CancelWhileTheBandIsDrawnSendsNothing) {
+    const auto strip = BandStrip();
+    ImagePrinters printers;
+    PrintJob job = StripJob(printers);
+    int calls = 0;
+    job.Progress = [](int, int, int, void* user) { return ++*static_cast<int*>(user) < 2; };
+    job.ProgressData = &calls;
+    EXPECT_TRUE(PrintContinuousStrip(&job, strip.get()));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(printers.log.steps, Steps{"open"});
+}
+
 // Block b holds b + 1 cells of 10 x 10 mm.
 std::unique_ptr<TDLabelStrip> Labels(int blocks) {
     auto strip = std::make_unique<TDLabelStrip>();
