@@ -114,7 +114,8 @@ bool PrintDeviceText(const PrintContext& context, TDPrintFontCache& cache, const
     const TDTextContent* text = content.GetTextContent();
     if (!text)
         return true;
-    const int orientation = content.GetOrientation();
+    // Codes other than 1, 2 and 3 print upright.
+    const int orientation = EntryIndex(content.GetOrientation());
     const std::u16string_view chars(text->GetText(), size_t(text->GetLength()));
     std::vector<TextRun> runs;
     std::vector<TextLine> lines(1);

@@ -336,6 +336,9 @@ TEST_F(PrintText, AQuarterTurnRunsTheTextUpwards) {
     // distances from them.
     EXPECT_NEAR(turned.left() - 10, upright.top() - 10, 2);
     EXPECT_NEAR(189 - turned.bottom(), upright.left() - 10, 2);
+    // A code that is no quarter turn prints upright, where upright text goes.
+    content->SetOrientation(7);
+    EXPECT_EQ(InkBox(Print(content, false)), upright);
 }
 
 TEST_F(PrintText, MissingArgumentsAreRefused) {
