@@ -1,5 +1,5 @@
 // Language files: the load, texts looked up by key, and texts used as formats with arguments of
-// every kind, as the user interface does.
+// every kind, checked against them or not, as the user interface does.
 
 #include "fuzz_input_file.h"
 
@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FindLanguageText(key, buffer, sizeof(buffer) / sizeof(buffer[0]));
             GetUiText(key);
             GetUiTextFormat(key, 42, 2.5, "narrow", u"wide", 'c');
+            GetUiTextChecked(key, 42, 2.5, "narrow", u"wide", 'c');
+            GetUiTextChecked(key);
+            GetUiTextMarked(key);
         }
     }
     FreeLanguageTable();

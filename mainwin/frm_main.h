@@ -28,6 +28,12 @@ public:
 
     // TDPtlMainInterface
     int32_t GetUndoDepth() override { return kUndoDepth; }
+    void GetDefaultTextAttributes(TDFontSelection& selection) override {
+        GetMarkingTextDefaults(selection);
+    }
+    void GetDefaultStripTextAttributes(TDFontSelection& selection) override {
+        GetStripTextDefaults(selection);
+    }
 
     // TDDataMainInterface: the strip defaults first, the marking defaults second.
     void GetStripTextDefaults(TDFontSelection& selection) override;

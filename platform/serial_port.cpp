@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 
 #include "platform/ascii_case.h"
+#include "platform/character_device.h"
 
 #include <cerrno>
 #include <charconv>
@@ -66,14 +67,13 @@ SerialOpenResult SerialPort::Open(const std::string& path, int baud) {
     speed_t speed = 0;
     if (!SpeedOf(baud, speed))
         return SerialOpenResult::NotConfigured;
-    // No O_CREAT: a missing device is never made into a file. Non-blocking so that a port
-    // without carrier opens at once; the kind is checked on what was opened, not on the name.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    switch (OpenCharacterDevice(path, O_RDWR, fd)) {
+    case DeviceOpenResult::Opened:
+        break;
+    case DeviceOpenResult::NoDevice:
         return SerialOpenResult::NoDevice;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
-        ::close(fd);
+    case DeviceOpenResult::NotCharacterDevice:
         return SerialOpenResult::NotCharacterDevice;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -100,21 +100,9 @@ bool SerialPort::Close() {
 bool SerialPort::Write(const char* data, size_t size) {
     if (fd_ < 0 || (!data && size > 0))
         return false;
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n > 0) {
-            data += n;
-            size -= size_t(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        pollfd p{fd_, POLLOUT, 0};
-        if ((n < 0 && errno != EAGAIN) || ::poll(&p, 1, kWriteStallMs) <= 0 ||
-            (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
-            Close();
-            return false;
-        }
+    if (!WriteAllBytes(fd_, data, size, kWriteStallMs)) {
+        Close();
+        return false;
     }
     return true;
 }

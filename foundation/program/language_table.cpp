@@ -70,6 +70,10 @@ const std::u16string* LookUp(const char* key) {
     return &*found->second;
 }
 
+std::u16string MissingKeyText(const char* key) {
+    return u"##" + platform::AnsiToWide(key ? key : "") + u"##";
+}
+
 } // namespace
 
 const LanguageTableEntry* GetLanguageTable() {
@@ -148,10 +152,26 @@ void StripAccelerators(char16_t* text) {
     *out = 0;
 }
 
+std::u16string GetUiTextMarked(const char* key) {
+    const std::u16string* text = LookUp(key);
+    return text ? *text : MissingKeyText(key);
+}
+
+std::u16string LoadUiTextChecked(const char* key, std::span<const FormatArg> args) {
+    const std::u16string* text = LookUp(key);
+    if (!text)
+        return MissingKeyText(key);
+    std::u16string format = *text;
+    StripAccelerators(format);
+    if (!FormatFitsArgs(format.c_str(), args))
+        return MissingKeyText(key);
+    return FormatWideText(format, args);
+}
+
 std::u16string LoadUiText(const char* key, const std::span<const FormatArg>* args) {
     const std::u16string* text = LookUp(key);
     if (!text)
-        return u"##" + platform::AnsiToWide(key ? key : "") + u"##";
+        return MissingKeyText(key);
     std::u16string result = *text;
     StripAccelerators(result);
     if (!args)

@@ -68,6 +68,10 @@ void StripAccelerators(char16_t* text);
 std::u16string GetUiText(const char* key);
 QString GetUiTextQ(const char* key);
 
+// The text of a key with its "&" marks kept, for captions whose toolkit shows them as mnemonics;
+// "##KEY##" for a missing key or without a table.
+std::u16string GetUiTextMarked(const char* key);
+
 // The lookup behind GetUiText and GetUiTextFormat. With arguments (a non-null span, even an
 // empty one) the text without "&" marks is a UTF-16 printf format with the Windows wide rules
 // ("%s" wide text, "%hs" narrow text) and the result is cut at 1023 units. A directive the
@@ -89,6 +93,19 @@ template <typename... Args> std::u16string GetUiTextFormat(const char* key, cons
     const std::span<const FormatArg> span(list, sizeof...(Args));
     return LoadUiText(key, &span);
 }
+// As LoadUiText with arguments, but a text whose directives the arguments do not fit (a missing
+// argument, one of another kind, an unknown conversion, %n) shows as "##KEY##" instead, so a
+// damaged translation is seen as such and never half-formatted.
+std::u16string LoadUiTextChecked(const char* key, std::span<const FormatArg> args);
+
+template <typename... Args> std::u16string GetUiTextChecked(const char* key, const Args&... args) {
+    const FormatArg list[] = {UiFormatArg(args)..., FormatArg(nullptr)};
+    return LoadUiTextChecked(key, std::span<const FormatArg>(list, sizeof...(Args)));
+}
+template <typename... Args> QString GetUiTextCheckedQ(const char* key, const Args&... args) {
+    return ToQString(GetUiTextChecked(key, args...));
+}
+
 template <typename... Args> QString GetUiTextFormatQ(const char* key, const Args&... args) {
     return ToQString(GetUiTextFormat(key, args...));
 }

@@ -2,12 +2,37 @@
 
 // What the main window offers the editors and tool windows.
 
+#include "foundation/persistence/font_selection.h"
+#include "foundation/program/preferences.h"
+
 #include <cstdint>
+#include <string>
+
+class QObject;
 
 class TDPtlMainInterface {
 public:
+    // Replaces the text of the active marking or strip editor's selection, for a tool window
+    // (the sender); what the editor answers. A main window without editors changes nothing.
+    virtual bool SetTextOfActiveEditor(QObject* /*sender*/, const std::u16string& /*text*/) {
+        return false;
+    }
     // The number of undo snapshots an editor keeps.
     virtual int32_t GetUndoDepth() = 0;
+
+    // An editor's modified flag, read-only flag, edit mode, zoom or document changed: the main
+    // window refreshes its command states and status items. A main window without them ignores
+    // the calls.
+    virtual void ModifiedChanged() {}
+    virtual void ReadOnlyChanged() {}
+    virtual void EditModeChanged() {}
+    virtual void ZoomChanged() {}
+    virtual void DocumentChanged() {}
+    // The program's default text attributes of markings and of strips.
+    virtual void GetDefaultTextAttributes(TDFontSelection& selection) = 0;
+    virtual void GetDefaultStripTextAttributes(TDFontSelection& selection) = 0;
+    // The line width of vector-font text, micrometres: the program's option.
+    virtual int32_t GetVectorFontLineWidth() { return ReadPrefVectorFontLineWidth(); }
 
 protected:
     // Callers never own the main window through this face.

@@ -61,8 +61,13 @@ public:
     bool TakeRefusal() {
         bool refused = refused_;
         refused_ = false;
+        if (refused)
+            ++misfits_;
         return refused;
     }
+    void NoteUnknown() { ++misfits_; }
+    // Directives the arguments could not serve, and directives of no known conversion.
+    size_t Misfits() const { return misfits_; }
 
 private:
     const FormatArg* Next() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
@@ -96,6 +101,7 @@ private:
     std::span<const FormatArg> args_;
     size_t next_ = 0;
     bool refused_ = false;
+    size_t misfits_ = 0;
 };
 
 } // namespace
@@ -104,6 +110,12 @@ int FormatWideArgs(char16_t* buffer, size_t size, const char16_t* format,
                    std::span<const FormatArg> args) {
     TypedArgs source(args);
     return format_engine::Format(buffer, size, format, source);
+}
+
+bool FormatFitsArgs(const char16_t* format, std::span<const FormatArg> args) {
+    TypedArgs source(args);
+    char16_t none = 0;
+    return format_engine::Format(&none, 1, format, source) >= 0 && source.Misfits() == 0;
 }
 
 std::u16string FormatWideText(std::u16string_view format, std::span<const FormatArg> args,

@@ -64,6 +64,10 @@ private:
 int FormatWideArgs(char16_t* buffer, size_t size, const char16_t* format,
                    std::span<const FormatArg> args);
 
+// True when every directive of the format is a known conversion that the arguments serve by
+// count and kind (arguments left over are allowed); false for %n and for a null format.
+bool FormatFitsArgs(const char16_t* format, std::span<const FormatArg> args);
+
 // The same into a string of at most maxLength units.
 std::u16string FormatWideText(std::u16string_view format, std::span<const FormatArg> args,
                               size_t maxLength = 1023);

@@ -119,6 +119,7 @@ struct Args {
     uintptr_t Pointer() { return reinterpret_cast<uintptr_t>(va_arg(ap, void*)); }
     int Int() { return va_arg(ap, int); }
     bool TakeRefusal() { return false; }
+    void NoteUnknown() {}
 };
 
 template <typename Char> Char Widen(unsigned char c) {
@@ -490,6 +491,7 @@ int Format(Char* buffer, size_t size, const Char* format, Source& args) {
             out.Clear();
             return -1;
         default:
+            args.NoteUnknown();
             for (const Char* q = start; q < p; ++q)
                 out.Put(*q);
             break;

@@ -93,10 +93,11 @@ std::u16string GetMessageBoxCaption();
 std::u16string FormatSystemError(int code);
 
 // The text of a key as a format with the arguments, in a message box of the given type with
-// the program's caption; the owner is the program's or the one given. Returns the button.
+// the program's caption; the owner is the program's or the one given. Returns the button. A text
+// whose directives the arguments do not fit shows as "##KEY##" (GetUiTextChecked).
 template <typename... Args>
 int ShowUiMessageOwner(QWidget* owner, const char* key, UINT type, const Args&... args) {
-    return ShowMessageBox(owner, GetUiTextFormat(key, args...), GetMessageBoxCaption(), type);
+    return ShowMessageBox(owner, GetUiTextChecked(key, args...), GetMessageBoxCaption(), type);
 }
 template <typename... Args> int ShowUiMessage(const char* key, UINT type, const Args&... args) {
     return ShowUiMessageOwner(GetMessageBoxOwner(), key, type, args...);

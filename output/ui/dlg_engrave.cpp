@@ -7,6 +7,7 @@
 #include "output/engrave_paths.h"
 #include "output/engravers/engraver_driver.h"
 #include "output/engravers/engraver_kinds.h"
+#include "output/ui/dialog_fields.h"
 #include "platform/ascii_case.h"
 #include "platform/system_beep.h"
 #include "vector/model/vec_document.h"
@@ -26,40 +27,17 @@
 
 #include <cstring>
 
+using output_ui::ArrowButton;
+using output_ui::LengthText;
+using output_ui::Named;
+using output_ui::RunEvents;
+using output_ui::UnitName;
+
 namespace {
 
 constexpr int kFieldLength = 7;
 constexpr int32_t kFirstOffset = 5000;
 const char* const kPorts[] = {"COM1:", "COM2:", "COM3:", "COM4:"};
-
-QString LengthText(const UnitContext& units, int32_t micrometres) {
-    char16_t text[64] = {};
-    FormatLengthW(&units, micrometres, text, std::size(text));
-    return QString::fromUtf16(text);
-}
-
-QString UnitName(const UnitContext& units) {
-    char16_t name[16] = {};
-    GetLengthUnitNameW(&units, name, std::size(name));
-    return QString::fromUtf16(name);
-}
-
-QPushButton* ArrowButton(QWidget* parent, QStyle::StandardPixmap arrow, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(arrow));
-    return button;
-}
-
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-// Lets the event queue run, so that Stop can be pressed while the machine works.
-void RunEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 } // namespace
 
@@ -187,14 +165,12 @@ void TdlgEngraver::BuildControls() {
     measure->addWidget(grpMPoints, 1, 0, 1, 2);
 
     // The output page.
-    grpOptions = Named(new QGroupBox(tabStart), "grpOptions");
-    chkBorder = Named(new QCheckBox(grpOptions), "chkBorder");
-    chkContent = Named(new QCheckBox(grpOptions), "chkContent");
-    chkMarkedOnly = Named(new QCheckBox(grpOptions), "chkMarkedOnly");
-    chkMirrorX = Named(new QCheckBox(grpOptions), "chkMirrorX");
-    auto* options = new QVBoxLayout(grpOptions);
-    for (QCheckBox* box : {chkBorder, chkContent, chkMarkedOnly, chkMirrorX})
-        options->addWidget(box);
+    output_ui::OptionBoxes boxes{};
+    grpOptions = output_ui::MakeOptionsGroup(tabStart, boxes);
+    chkBorder = boxes.border;
+    chkContent = boxes.content;
+    chkMarkedOnly = boxes.markedOnly;
+    chkMirrorX = boxes.mirrorX;
     pnlProgressMsg = Named(new QLabel(tabStart), "pnlProgressMsg");
     cmdStart = Named(new QPushButton(tabStart), "cmdStart");
     cmdStart->setEnabled(false);
@@ -236,10 +212,7 @@ void TdlgEngraver::TranslateCaptions() {
     setWindowTitle(GetUiTextQ("IDS_MEASURE_Engrave"));
     tab->setTabText(0, GetUiTextQ("IDS_MEASURE_Title"));
     tab->setTabText(1, GetUiTextQ("IDS_MEASURE_OutPut"));
-    const struct {
-        QWidget* control;
-        const char* key;
-    } captions[] = {
+    output_ui::SetCaptions({
         {grpOptions, "IDS_COMDLG_PRINT_GRP"},
         {chkBorder, "IDS_COMDLG_PRINT_CHKRAHMEN"},
         {chkContent, "IDS_COMDLG_PRINT_CHKINHALT"},
@@ -269,16 +242,7 @@ void TdlgEngraver::TranslateCaptions() {
         {cmdReset, "IDS_Reset"},
         {lblDevice, "IDS_ENGRAVE_Device"},
         {lblPitch, "IDS_ENGRAVE_Pitch"},
-    };
-    for (const auto& caption : captions) {
-        const QString text = GetUiTextQ(caption.key);
-        if (auto* label = qobject_cast<QLabel*>(caption.control))
-            label->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(caption.control))
-            group->setTitle(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(caption.control))
-            button->setText(text);
-    }
+    });
 }
 
 void TdlgEngraver::SetUnitContext(const UnitContext& context) {
@@ -371,12 +335,7 @@ void TdlgEngraver::ShowSettings() {
         job_->SettingsValid = 1;
     }
     ApplySettingsToDriver();
-    options_.FirstPage = job_->FirstPage;
-    options_.LastPage = job_->LastPage;
-    options_.Border = job_->Border;
-    options_.Content = job_->Content;
-    options_.MarkedOnly = job_->MarkedOnly;
-    options_.MirrorX = job_->MirrorX;
+    output_ui::ShowJobOptions(*job_, OptionBoxes(), options_);
 
     const QString unit = UnitName(units_);
     cmbStep->clear();
@@ -417,24 +376,17 @@ void TdlgEngraver::ShowSettings() {
     lblZuU->setText(unit);
     lblXYSpeedU->setText(unit + QStringLiteral("/s"));
     lblZSpeedU->setText(unit + QStringLiteral("/s"));
-    chkBorder->setChecked(job_->Border != 0);
-    chkContent->setChecked(job_->Content != 0);
-    chkMarkedOnly->setChecked(job_->MarkedOnly != 0);
-    chkMirrorX->setChecked(job_->MirrorX != 0);
     cmdClrDiff->setEnabled(true);
     cmdClose->setEnabled(true);
     stop_ = false;
 }
 
 void TdlgEngraver::ShowLength(QLineEdit* field, int32_t micrometres) {
-    field->setText(LengthText(units_, micrometres));
-    field->setPalette(QPalette());
+    output_ui::ShowLengthField(field, units_, micrometres);
 }
 
 void TdlgEngraver::MarkChanged(QLineEdit* field) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, Qt::blue);
-    field->setPalette(palette);
+    output_ui::MarkFieldChanged(field);
 }
 
 void TdlgEngraver::ShowCurrentPoint() {
@@ -453,17 +405,7 @@ void TdlgEngraver::RaiseGotoMeasuringPoint() {
 }
 
 bool TdlgEngraver::ParseField(QLineEdit* field, int32_t minimum, int32_t maximum, int32_t* value) {
-    const std::u16string text = field->text().trimmed().toStdU16String();
-    int32_t parsed = 0;
-    if (ParseLengthW(&units_, text.c_str(), &parsed) && parsed >= minimum && parsed <= maximum) {
-        *value = parsed;
-        ShowLength(field, parsed);
-        return true;
-    }
-    platform::MessageBeep(0);
-    ShowUiMessageOwner(this, "IDS_DlgNumFeldWertFalsch", MB_OK | MB_ICONERROR);
-    field->setFocus();
-    return false;
+    return output_ui::CheckLengthField(this, units_, field, minimum, maximum, value);
 }
 
 bool TdlgEngraver::CheckOffsetX() {
@@ -604,12 +546,8 @@ void TdlgEngraver::Jog(QPushButton* button) {
 void TdlgEngraver::cmdNextClick(int direction) {
     if (!CheckOffsetX() || !CheckOffsetY())
         return;
-    const int next = index_ + direction;
-    if (next < 0 || next >= PointCount())
+    if (!output_ui::StepPointIndex(index_, direction, PointCount(), cmdPrev, cmdNext))
         return;
-    index_ = next;
-    cmdPrev->setEnabled(index_ > 0);
-    cmdNext->setEnabled(index_ + 1 < PointCount());
     ShowCurrentPoint();
     RaiseGotoMeasuringPoint();
 }
@@ -627,13 +565,7 @@ void TdlgEngraver::cmdSetForAllClick() {
     const TDMeasure* current = CurrentPoint();
     if (!current)
         return;
-    const int32_t x = current->OffsetX, y = current->OffsetY;
-    for (int i = 0; i < PointCount(); ++i) {
-        TDMeasure* point = job_->MeasuringPoints->GetItem(i);
-        point->OffsetX = x;
-        point->OffsetY = y;
-        point->Measured = true;
-    }
+    output_ui::SetOffsetsForAll(*job_->MeasuringPoints, current->OffsetX, current->OffsetY);
 }
 
 void TdlgEngraver::ReportPortFailure() {
@@ -704,13 +636,13 @@ void TdlgEngraver::cmbDeviceChange(int index) {
     ShowSettings();
 }
 
+output_ui::OptionBoxes TdlgEngraver::OptionBoxes() const {
+    return {chkBorder, chkContent, chkMarkedOnly, chkMirrorX};
+}
+
 void TdlgEngraver::OptionClick() {
-    if (!job_)
-        return;
-    job_->Border = options_.Border = chkBorder->isChecked() ? 1 : 0;
-    job_->Content = options_.Content = chkContent->isChecked() ? 1 : 0;
-    job_->MarkedOnly = options_.MarkedOnly = chkMarkedOnly->isChecked() ? 1 : 0;
-    job_->MirrorX = options_.MirrorX = chkMirrorX->isChecked() ? 1 : 0;
+    if (job_)
+        output_ui::TakeJobOptions(*job_, OptionBoxes(), options_);
 }
 
 void TdlgEngraver::cmdCloseClick() {
@@ -750,14 +682,7 @@ void TdlgEngraver::cmdStartClick() {
 
 bool TdlgEngraver::Progress(const EngraveProgress& progress, void* userData) {
     auto* self = static_cast<TdlgEngraver*>(userData);
-    RunEvents();
-    if (self->stop_) {
-        self->stop_ = false;
-        return false;
-    }
-    self->pnlProgressMsg->setText(
-        GetUiTextFormatQ("IDS_ENGRAVE_Progress", int(progress.Index + 1), int(progress.Total)));
-    return true;
+    return output_ui::ShowBuildProgress(self->pnlProgressMsg, self->stop_, progress);
 }
 
 bool TdlgEngraver::Command(const char* command, void* userData) {

@@ -27,6 +27,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+namespace output_ui {
+struct OptionBoxes;
+}
 class TDEngraverDriver;
 class TDMarking;
 class TDVecDocument;
@@ -130,6 +133,7 @@ private:
     void cmdStopClick();
     void cmbPortChange();
     void cmbDeviceChange(int index);
+    output_ui::OptionBoxes OptionBoxes() const;
     void OptionClick();
     void cmdCloseClick();
     void cmdStartClick();

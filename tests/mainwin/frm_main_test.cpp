@@ -235,6 +235,19 @@ TEST_F(MainWindow, DataInterfaceGivesTheStripDefaultsFirstAndTheMarkingDefaultsS
     EXPECT_EQ(marking.FaceMixed + marking.StyleMixed + marking.HeightMixed + marking.ColorMixed +
                   marking.WidthMixed,
               0);
+    // The editors get the same defaults.
+    TDPtlMainInterface& editors = *window;
+    TDFontSelection editorStrip;
+    TDFontSelection editorMarking;
+    editors.GetDefaultStripTextAttributes(editorStrip);
+    editors.GetDefaultTextAttributes(editorMarking);
+    for (const auto& [mine, theirs] :
+         {std::pair{&editorStrip, &strip}, {&editorMarking, &marking}}) {
+        EXPECT_EQ(mine->LogFont.lfHeight, theirs->LogFont.lfHeight);
+        EXPECT_STREQ(mine->LogFont.lfFaceName, theirs->LogFont.lfFaceName);
+        EXPECT_EQ(mine->Color, theirs->Color);
+        EXPECT_EQ(mine->PlotterFont, theirs->PlotterFont);
+    }
 }
 
 TEST_F(MainWindow, SwitchesSetTheModesAndTheCaptionFollowsInternalMode) {

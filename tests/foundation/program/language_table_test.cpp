@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -51,6 +52,28 @@ TEST_F(LanguageTable, TextsAreFormatsWhenArgumentsAreGiven) {
     EXPECT_EQ(GetUiTextFormat("IDS_TEST_Store"), u"count%n");
     EXPECT_EQ(GetUiText("IDS_TEST_Format"), u"%s has %d items");
     EXPECT_EQ(GetUiTextFormat("IDS_TEST_Missing", 5), u"##IDS_TEST_Missing##");
+}
+
+TEST_F(LanguageTable, CheckedTextsShowTheKeyWhenTheirDirectivesDoNotFit) {
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Format", u"Box", 3), u"Box has 3 items");
+    EXPECT_EQ(GetUiTextCheckedQ("IDS_TEST_Format", QString("K\u00e4sten"), 3),
+              QString("K\u00e4sten has 3 items"));
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Plain"), u"Plain text");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Format", 3, u"Box"), u"##IDS_TEST_Format##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Format", u"Box"), u"##IDS_TEST_Format##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Stray"), u"##IDS_TEST_Stray##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Store", nullptr), u"##IDS_TEST_Store##");
+    EXPECT_EQ(GetUiTextChecked("IDS_TEST_Missing", 5), u"##IDS_TEST_Missing##");
+    // Each call answers its own text: an earlier result is not overwritten by a later lookup.
+    const std::u16string first = GetUiTextChecked("IDS_TEST_Plain");
+    const std::u16string second = GetUiTextChecked("IDS_TEST_Umlaut");
+    EXPECT_EQ(first, u"Plain text");
+    EXPECT_EQ(second, u"Gr\u00f6\u00dfe \u00e4ndern");
+}
+
+TEST_F(LanguageTable, MarkedTextsKeepTheirAccelerators) {
+    EXPECT_EQ(GetUiTextMarked("IDS_TEST_Accel"), u"&File && more");
+    EXPECT_EQ(GetUiTextMarked("IDS_TEST_Missing"), u"##IDS_TEST_Missing##");
 }
 
 TEST_F(LanguageTable, FindCopiesBoundedAndKeepsAccelerators) {
@@ -139,6 +162,32 @@ TEST(LanguageFiles, BothLanguagesHaveTheSameOrderedKeys) {
         for (const auto& key : en)
             EXPECT_NE(GetUiText(key.c_str()).substr(0, 2), u"##") << key;
     }
+    FreeLanguageTable();
+}
+
+// Messages are formatted with the arguments their key is called with whatever the language, and
+// a text that does not fit them shows as its key: every translation keeps the directives, in order.
+TEST(LanguageFiles, BothLanguagesGiveEachTextTheSameDirectives) {
+    const std::string folder = platform::ProgramFolder() + "/languages/";
+    const std::vector<std::string> keys = KeysOf(folder + "lqs_en.lng");
+    const std::regex directive(
+        R"(%[-+ #0]*(\*|\d*)(\.(\*|\d*))?(hh|h|ll|l|w|I64|I32|I)?[a-zA-Z%])");
+    auto directivesOf = [&](const std::string& key) {
+        const QString text = GetUiTextQ(key.c_str());
+        const std::string utf8 = text.toStdString();
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(utf8.begin(), utf8.end(), directive);
+             it != std::sregex_iterator(); ++it)
+            found.push_back(it->str());
+        return found;
+    };
+    std::map<std::string, std::vector<std::string>> english;
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
+    for (const auto& key : keys)
+        english[key] = directivesOf(key);
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_GERMAN)));
+    for (const auto& key : keys)
+        EXPECT_EQ(directivesOf(key), english[key]) << key;
     FreeLanguageTable();
 }
 

@@ -51,6 +51,32 @@ TEST(FormatArgs, DirectivesTheArgumentsCannotServeStandAsWritten) {
             << std::string(c.format, c.format + std::char_traits<char16_t>::length(c.format));
 }
 
+TEST(FormatArgs, FitCheckNamesFormatsTheArgumentsServeWhole) {
+    struct Case {
+        const char16_t* format;
+        std::vector<FormatArg> args;
+        bool fits;
+    };
+    const Case cases[] = {
+        {u"plain", {}, true},
+        {u"%s has %d items", {u"Box", 3}, true},
+        {u"%s", {u"one", 2}, true}, // arguments left over are allowed
+        {u"%%|%5%", {}, true},      // literal percent signs
+        {u"%*d|%.*s", {4, 42, 2, u"ab"}, true},
+        {u"100% sure", {}, false},       // "% s" asks for a text
+        {u"%s and %s", {u"one"}, false}, // one too few
+        {u"%d|%s", {u"text", 5}, false}, // kinds swapped
+        {u"%f", {3}, false},             // an integer for a real
+        {u"%y", {5}, false},             // no such conversion
+        {u"50%", {}, false},             // a lone "%" at the end
+        {u"count%n", {nullptr}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFitsArgs(c.format, c.args), c.fits)
+            << std::string(c.format, c.format + std::char_traits<char16_t>::length(c.format));
+    EXPECT_FALSE(FormatFitsArgs(nullptr, {}));
+}
+
 TEST(FormatArgs, PercentNIsRefusedAndOutputIsBounded) {
     char16_t buffer[16] = u"untouched";
     const FormatArg count[] = {FormatArg(static_cast<const void*>(buffer))};

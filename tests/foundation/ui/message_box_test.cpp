@@ -36,6 +36,21 @@ protected:
     std::unique_ptr<QWidget> ownerWindow;
 };
 
+TEST_F(MessageBoxes, UiMessagesShowTheKeyWhenTheArgumentsDoNotFitTheText) {
+    std::vector<std::u16string> shown;
+    SetMessageBoxHook([&](const MessageBoxRequest& r) {
+        shown.push_back(r.text);
+        return IDOK;
+    });
+    ShowUiMessage("IDS_IMPORT_CantOpenFile", MB_OK, u"a.txt");
+    ShowUiMessage("IDS_IMPORT_CantOpenFile", MB_OK, 5); // a number for the file's name
+    ShowUiMessage("IDS_IMPORT_CantOpenFile", MB_OK);    // no argument at all
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], u"The file \"a.txt\" cannot be opened.");
+    EXPECT_EQ(shown[1], u"##IDS_IMPORT_CantOpenFile##");
+    EXPECT_EQ(shown[2], u"##IDS_IMPORT_CantOpenFile##");
+}
+
 TEST_F(MessageBoxes, UiMessagesCarryTextCaptionOwnerAndTypeToTheBox) {
     std::vector<MessageBoxRequest> shown;
     SetMessageBoxHook([&](const MessageBoxRequest& r) {

@@ -3,6 +3,7 @@
 #include "libusb_stub.h"
 #include "penlink/model_table.h"
 #include "penlink/usblink/sim/peers.h"
+#include "penlink_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -31,36 +32,7 @@ bool IsLoaded(const std::string& path) {
     return true;
 }
 
-class Qp770Port : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(Folder.path().empty());
-        for (const char* name : {"TMP", "XDG_RUNTIME_DIR"})
-            if (const char* value = std::getenv(name))
-                Saved.emplace_back(name, value);
-        // The link library keeps its job files and device locks below these.
-        fs::create_directories(Folder.path() + "/jobs");
-        fs::permissions(Folder.path(), fs::perms::owner_all);
-        ::setenv("TMP", (Folder.path() + "/jobs").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", Folder.path().c_str(), 1);
-        StubBus().RemoveAll();
-    }
-    void TearDown() override {
-        StubBus().RemoveAll();
-        ::unsetenv("TMP");
-        ::unsetenv("XDG_RUNTIME_DIR");
-        for (const auto& [name, value] : Saved)
-            ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::string Library() const { return Folder.path() + "/Penlink.so"; }
-    void Place(const char* built) const {
-        fs::remove(Library());
-        fs::copy_file(built, Library());
-    }
-
-    TempFolder Folder;
-    std::vector<std::pair<std::string, std::string>> Saved;
-};
+using Qp770Port = PenlinkFolder;
 
 TEST_F(Qp770Port, AMissingThenIncompleteThenCompleteLibrary) {
     TDQp770PortHolder holder(Folder.path());

@@ -37,17 +37,18 @@ TEST(OperationRegistry, TheDefaultIdIsTheSelectMoveTool) {
     EventLog().clear();
 }
 
-// A tool unit registers itself in the program's registry, which a manager uses by default.
-const TDViewOperationRegistration kRegistration(kToolCircleDiagonal,
-                                                &MakeFakeTool<kToolCircleDiagonal>);
+// A tool unit registers itself in the program's registry, which a manager uses by default. The
+// id is one no program tool takes, so the real tools linked into this test program keep theirs.
+constexpr uint16_t kUnitTestToolId = 999;
+const TDViewOperationRegistration kRegistration(kUnitTestToolId, &MakeFakeTool<kUnitTestToolId>);
 
 TEST(OperationRegistry, AToolUnitRegistersInTheProgramsRegistry) {
-    EXPECT_TRUE(ViewOperationTools().IsRegistered(kToolCircleDiagonal));
+    EXPECT_TRUE(ViewOperationTools().IsRegistered(kUnitTestToolId));
     TDVecModel model;
     FakeEditor editor;
     TDViewOperationManager manager(&model, &editor);
-    manager.SetOperation(kToolCircleDiagonal);
-    EXPECT_EQ(manager.GetOperationId(), kToolCircleDiagonal);
+    manager.SetOperation(kUnitTestToolId);
+    EXPECT_EQ(manager.GetOperationId(), kUnitTestToolId);
     EventLog().clear();
 }
 

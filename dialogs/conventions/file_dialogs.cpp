@@ -1,0 +1,96 @@
+#include "dialogs/conventions/file_dialogs.h"
+
+#include "foundation/program/language_table.h"
+
+#include <QFileDialog>
+
+#include <utility>
+
+namespace {
+
+FileDialogHook& Hook() {
+    static FileDialogHook hook;
+    return hook;
+}
+
+bool IsAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+QString CaseBlindMask(QStringView mask) {
+    const QString trimmed = mask.trimmed().toString();
+    if (trimmed == QLatin1String("*.*"))
+        return QStringLiteral("*");
+    QString result;
+    bool inClass = false;
+    for (QChar c : trimmed) {
+        if (c == u'[')
+            inClass = true;
+        else if (c == u']')
+            inClass = false;
+        if (!inClass && IsAsciiLetter(c)) {
+            result += u'[';
+            result += c.toLower();
+            result += c.toUpper();
+            result += u']';
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QStringList ConvertFileFilter(std::u16string_view filter) {
+    const QStringList parts = ToQString(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList masks;
+        for (const QString& mask : parts[i + 1].split(u';', Qt::SkipEmptyParts))
+            if (!mask.trimmed().isEmpty())
+                masks << CaseBlindMask(mask);
+        if (masks.isEmpty())
+            masks << QStringLiteral("*");
+        filters << parts[i].trimmed() + QStringLiteral(" (") + masks.join(u' ') + u')';
+    }
+    return filters;
+}
+
+FileDialogHook SetFileDialogHook(FileDialogHook hook) {
+    return std::exchange(Hook(), std::move(hook));
+}
+
+std::optional<QString> RunFileDialog(const FileDialogRequest& request) {
+    if (Hook())
+        return Hook()(request);
+    QFileDialog dialog(request.owner, request.caption, request.folder);
+    // Qt's own dialog applies the case-blind masks as written; the names keep the program's
+    // texts, so the masks Qt would repeat after them are hidden.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    switch (request.kind) {
+    case FileDialogKind::Open:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case FileDialogKind::Save:
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case FileDialogKind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (request.kind != FileDialogKind::Folder && !request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+            dialog.selectNameFilter(request.filters[request.filterIndex]);
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}

@@ -1,0 +1,107 @@
+#include "dialogs/side/dlg_edit_properties.h"
+
+#include "dialogs/side/fra_label_properties.h"
+#include "dialogs/side/fra_marking_properties.h"
+#include "dialogs/side/fra_strip_properties.h"
+#include "dialogs/side/property_windows.h"
+#include "marking/text/base_document.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kInitialWidth = 276;
+constexpr int kInitialHeight = 475;
+
+// A page whose only child fills it.
+QWidget* FilledPage(QStackedWidget* pages, auto* child) {
+    auto* page = new QWidget(pages);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    child->setParent(page);
+    layout->addWidget(child);
+    pages->addWidget(page);
+    return page;
+}
+
+} // namespace
+
+TdlgEditProperties::TdlgEditProperties(QWidget* owner) : QDockWidget(owner) {
+    setObjectName("dlgEditProperties");
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    Page = new QStackedWidget(this);
+    fraStripProperties = new TfraStripProperties(Page);
+    tabStripProperties = FilledPage(Page, fraStripProperties);
+    fraMarkingProperties = new TfraMarkingProperties(Page);
+    tabMarkingProperties = FilledPage(Page, fraMarkingProperties);
+
+    tabInfo = new QWidget(Page);
+    auto* infoLayout = new QVBoxLayout(tabInfo);
+    pnlInfoImage = new QFrame(tabInfo);
+    pnlInfoImage->setAutoFillBackground(true);
+    QPalette white = pnlInfoImage->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    pnlInfoImage->setPalette(white);
+    auto* imageLayout = new QVBoxLayout(pnlInfoImage);
+    imgInfo = new QLabel(pnlInfoImage);
+    imgInfo->setPixmap(QPixmap(":/bitmaps/101"));
+    imgInfo->setAlignment(Qt::AlignCenter);
+    imageLayout->addWidget(imgInfo);
+    infoLayout->addWidget(pnlInfoImage);
+    lblInfo = new QLabel(tabInfo);
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    infoLayout->addWidget(lblInfo);
+    infoLayout->addStretch(1);
+    Page->addWidget(tabInfo);
+
+    fraLabelProperties = new TfraLabelProperties(Page);
+    tabLableProperties = FilledPage(Page, fraLabelProperties);
+    Page->setCurrentWidget(tabLableProperties);
+    setWidget(Page);
+    resize(kInitialWidth, kInitialHeight);
+
+    captions_.WindowTitle(this, "IDS_DLG_EDIT_PROPERTIES_Title");
+    captions_.Text(lblInfo, "IDS_DLG_EDIT_PROPERTIES_lblInfo");
+    captions_.Apply();
+}
+
+void TdlgEditProperties::ShowForForm(QWidget* child) {
+    if (auto* strip = dynamic_cast<TDStripPropertiesWindow*>(child)) {
+        TDStripSelectionEditor* editor = strip->GetStripEditor();
+        const TDBaseDocument* document = editor ? editor->GetDocument() : nullptr;
+        if (document && document->IsKind(kDocumentContinuousStrip)) {
+            Page->setCurrentWidget(tabStripProperties);
+            fraStripProperties->SetEditor(strip);
+            return;
+        }
+        if (document && document->IsKind(kDocumentLabelStrip)) {
+            Page->setCurrentWidget(tabLableProperties);
+            fraLabelProperties->SetEditor(strip);
+            return;
+        }
+    }
+    if (auto* marking = dynamic_cast<TDMarkingPropertiesWindow*>(child)) {
+        Page->setCurrentWidget(tabMarkingProperties);
+        fraMarkingProperties->SetEditor(marking);
+        return;
+    }
+    Page->setCurrentWidget(tabInfo);
+}
+
+void TdlgEditProperties::SetUnitContext(const UnitContext* context) {
+    fraStripProperties->SetUnitContext(context);
+    fraMarkingProperties->SetUnitContext(context);
+    fraLabelProperties->SetUnitContext(context);
+}
+
+void TdlgEditProperties::UpdateLanguage() {
+    captions_.Apply();
+    fraStripProperties->UpdateLanguage();
+    fraMarkingProperties->UpdateLanguage();
+    fraLabelProperties->UpdateLanguage();
+}

@@ -1,0 +1,20 @@
+#include "editors/document_reading.h"
+
+TDAbstractReadable* ReadEditorDocument(const char* path, const DocumentKind& kind, uint32_t readTag,
+                                       uint32_t classTag, DocumentFileInfo* info, int* code) {
+    *code = kDocumentOk;
+    if (kind.format == kDocumentFormXml) {
+        XmlRootInfo root{};
+        if (!ReadXmlRootKind(path, &root, code)) {
+            if (*code == kDocumentOk)
+                *code = kDocumentDamaged;
+            return nullptr;
+        }
+        if (root.tag != classTag) {
+            *code = kDocumentNoMagic;
+            return nullptr;
+        }
+        return ReadXmlDocumentFile(readTag, path, info, code);
+    }
+    return ReadBinaryDocumentFile(readTag, path, info, code);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// Reading the document an editor edits from a file in the form its kind names, accepting only
+// that document class. An XML file must hold that class's element at its root: the reader
+// would otherwise build an empty document from a file of another kind.
+
+#include "foundation/documents/document_file.h"
+
+#include <cstdint>
+
+// The object read, or null with the result code in *code (no-magic for a file of another kind,
+// damaged when no root element can be found).
+TDAbstractReadable* ReadEditorDocument(const char* path, const DocumentKind& kind, uint32_t readTag,
+                                       uint32_t classTag, DocumentFileInfo* info, int* code);
+
+// The same as the class T: null, and the object deleted, when it is of another class.
+template <class T>
+T* ReadEditorDocumentAs(const char* path, const DocumentKind& kind, uint32_t readTag,
+                        DocumentFileInfo* info, int* code) {
+    TDAbstractReadable* object = ReadEditorDocument(path, kind, readTag, T::kClassTag, info, code);
+    T* typed = dynamic_cast<T*>(object);
+    if (object && !typed) {
+        delete object;
+        *code = kDocumentNoMagic;
+    }
+    return typed;
+}

@@ -1,0 +1,225 @@
+#include "editors/frames/frame_editor.h"
+
+#include "editors/document_reading.h"
+#include "editors/meta_change.h"
+#include "editors/shared_editor_resources.h"
+#include "foundation/documents/meta_information.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "marking/template/marking_frame.h"
+#include "marking/template/marking_space.h"
+#include "marking/text/editor_drawing.h"
+
+namespace {
+
+// The new frame: a sheet of 420 × 282 mm with two spaces of 153 × 244 mm.
+constexpr int32_t kNewWidth = 420000, kNewHeight = 282000;
+constexpr int32_t kNewSpaceY = 19000, kNewSpaceWidth = 153000, kNewSpaceHeight = 244000;
+constexpr int32_t kNewSpaceX[] = {27000, 239000};
+
+} // namespace
+
+TDPtlFrameEditor::TDPtlFrameEditor(TDPtlEditorFormInterface* form) : TDPtlBaseEditor(form) {
+    LastHit.Clear();
+    FrameEditorResources().Acquire();
+    View.Init(Draw.Window, Draw.Measurer, GetLogPixelsX(Draw.Drawing), GetLogPixelsY(Draw.Drawing));
+    View.AttachDrawing(Draw.Drawing, Draw.Surface);
+    View.SetMarginX(kFrameMargin);
+    View.SetMarginY(kFrameMargin);
+    ResetScrollBars(Draw.Drawing);
+}
+
+TDPtlFrameEditor::~TDPtlFrameEditor() {
+    CloseDocument();
+    FrameEditorResources().Release();
+}
+
+void TDPtlFrameEditor::NotifyDocumentChanged() {
+    if (Main)
+        Main->DocumentChanged();
+}
+
+void TDPtlFrameEditor::FrameChanged() {
+    Invalidate();
+    NotifyDocumentChanged();
+    SetModified(true);
+}
+
+bool TDPtlFrameEditor::SaveBinary(const char* path, const char* name) {
+    return SaveDocument(path, name, true);
+}
+
+bool TDPtlFrameEditor::SaveXml(const char* path, const char* name) {
+    return SaveDocument(path, name, false);
+}
+
+bool TDPtlFrameEditor::SaveDocument(const char* path, const char* name, bool binary) {
+    if (!path || !Frame)
+        return false;
+    PrepareForSave(name);
+    const bool written = binary ? SaveDocumentBinary(path, Frame) : SaveDocumentXml(path, Frame);
+    if (written)
+        SetModified(false);
+    return written;
+}
+
+void TDPtlFrameEditor::PrepareForSave(const char* name) {
+    Frame->SetName(name);
+    Frame->SortSpaces();
+    Selected = -1;
+    SelectSpace(0);
+    Invalidate();
+}
+
+void TDPtlFrameEditor::SetMetaInfo(const TDMetaRecord& record) {
+    if (!Frame)
+        return;
+    if (ChangeMetaRecord(*Frame, record))
+        SetModified(true);
+}
+
+bool TDPtlFrameEditor::HasDescription() const {
+    return Frame && Frame->GetMetaInformation() && Frame->GetMetaInformation()->HasDescription();
+}
+
+TDRect TDPtlFrameEditor::GetCurrentObjectRect() const {
+    const TDMarkingSpace* space = GetSelectedSpace();
+    return space ? space->GetRect() : TDRect();
+}
+
+uint32_t TDPtlFrameEditor::GetCommandState() const {
+    if (IsReadOnly())
+        return 0;
+    uint32_t state = kCommandAddSpace | kCommandFrameProperties;
+    if (HasSelectedSpace())
+        state |= kCommandSpaceProperties | kCommandDeleteSpace;
+    return state;
+}
+
+void TDPtlFrameEditor::UpdateCursor() {
+    if (Form)
+        Form->ShowCursor(TDEditorCursor::Arrow);
+}
+
+void TDPtlFrameEditor::CloseDocument() {
+    delete Frame;
+    Frame = nullptr;
+    Selected = -1;
+    Invalidate();
+}
+
+bool TDPtlFrameEditor::LoadFromFile(const char* path, const DocumentKind& kind, int* result) {
+    int code = kDocumentOk;
+    DocumentFileInfo info{};
+    const uint32_t tag = kind.tag ? kind.tag : TDMarkingFrame::kClassTag;
+    TDMarkingFrame* frame = ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, &info, &code);
+    if (result)
+        *result = code;
+    return frame && SetFrame(frame, &info);
+}
+
+bool TDPtlFrameEditor::NewFrame() {
+    auto* frame = new TDMarkingFrame(kNewWidth, kNewHeight);
+    for (const int32_t x : kNewSpaceX) {
+        auto* space = TDMarkingSpace::New();
+        space->SetRect(TDRect(x, kNewSpaceY, kNewSpaceWidth, kNewSpaceHeight));
+        frame->AddSpace(space);
+    }
+    return SetFrame(frame, nullptr);
+}
+
+bool TDPtlFrameEditor::SetFrame(TDMarkingFrame* frame, const DocumentFileInfo* info) {
+    CloseDocument();
+    Frame = frame;
+    SetReadOnly(info ? info->readOnly : false);
+    NotifyDocumentChanged();
+    SelectSpace(0);
+    ZoomToFit();
+    Invalidate();
+    return true;
+}
+
+void TDPtlFrameEditor::GetFrameSize(int32_t& width, int32_t& height) const {
+    if (!Frame)
+        return;
+    width = Frame->GetWidth();
+    height = Frame->GetHeight();
+}
+
+void TDPtlFrameEditor::SetFrameSize(int32_t width, int32_t height) {
+    if (!Frame || width < 0 || height < 0)
+        return;
+    Frame->SetWidth(width);
+    Frame->SetHeight(height);
+    ZoomToFit();
+    FrameChanged();
+}
+
+void TDPtlFrameEditor::SelectSpace(int32_t index) {
+    const int count = Frame ? Frame->GetSpaceCount() : 0;
+    if (index < 0 || index >= count)
+        index = -1;
+    if (index == Selected)
+        return;
+    Selected = index;
+    Invalidate();
+    NotifyDocumentChanged();
+}
+
+void TDPtlFrameEditor::SelectNextSpace() {
+    const int count = Frame ? Frame->GetSpaceCount() : 0;
+    if (count == 0)
+        SelectSpace(-1);
+    else
+        SelectSpace(Selected < 0 || Selected + 1 >= count ? 0 : Selected + 1);
+}
+
+void TDPtlFrameEditor::SelectPreviousSpace() {
+    const int count = Frame ? Frame->GetSpaceCount() : 0;
+    if (count == 0)
+        SelectSpace(-1);
+    else
+        SelectSpace(Selected <= 0 ? count - 1 : Selected - 1);
+}
+
+TDMarkingSpace* TDPtlFrameEditor::GetSelectedSpace() const {
+    return Frame && Selected >= 0 ? Frame->GetSpace(Selected) : nullptr;
+}
+
+bool TDPtlFrameEditor::AddSpace(TDMarkingSpace* space) {
+    if (!space)
+        return false;
+    if (!Frame) {
+        delete space;
+        return false;
+    }
+    if (!Frame->AddSpace(space))
+        return false;
+    FrameChanged();
+    return true;
+}
+
+void TDPtlFrameEditor::SetSelectedSpaceRect(const TDMarkingSpace& source) {
+    TDMarkingSpace* space = GetSelectedSpace();
+    if (!space)
+        return;
+    space->SetRect(source.GetRect());
+    FrameChanged();
+}
+
+void TDPtlFrameEditor::DeleteSelectedSpace() {
+    if (!GetSelectedSpace())
+        return;
+    Frame->RemoveSpace(Selected);
+    Selected = -1;
+    SelectSpace(0);
+    FrameChanged();
+}
+
+void TDPtlFrameEditor::RotateFrame() {
+    if (!Frame)
+        return;
+    Frame->Rotate();
+    Frame->SortSpaces();
+    ZoomToFit();
+    FrameChanged();
+}

@@ -1,0 +1,357 @@
+#include "editors/marking_editor.h"
+
+#include "editors/document_reading.h"
+#include "foundation/documents/meta_information.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/text/code_page_helpers.h"
+#include "marking/pages/marking.h"
+#include "marking/pages/marking_carrier.h"
+#include "marking/pages/marking_carrier_location.h"
+#include "marking/pages/marking_marked_stencil.h"
+#include "marking/pages/marking_page.h"
+#include "marking/template/marking_element.h"
+#include "marking/template/marking_frame.h"
+#include "marking/template/marking_space.h"
+#include "marking/template/marking_stencil.h"
+#include "marking/template/marking_stencil_location.h"
+#include "marking/template/marking_template.h"
+#include "platform/local_time.h"
+#include "vector/geometry/output_device.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kTagInsc = MakeClassTag("insc");
+constexpr uint32_t kTagMark = MakeClassTag("mark");
+constexpr uint32_t kTagTmpn = MakeClassTag("tmpn");
+constexpr uint32_t kTagTmpl = MakeClassTag("tmpl");
+constexpr uint32_t kTagMtmp = MakeClassTag("mtmp");
+// Page names are at most this long.
+constexpr int kPageNameSize = 64;
+
+// Calls visit(space, stencil index, stencil) for every stencil of every space of the template.
+template <class Visit> void EachStencil(const TDMarkingTemplate* markingTemplate, Visit&& visit) {
+    if (!markingTemplate)
+        return;
+    for (int s = 0; s < markingTemplate->GetSpaceCount(); ++s)
+        if (const TDMarkingStencilLocation* location = markingTemplate->GetStencilLocation(s))
+            for (int c = 0; c < location->GetStencilCount(); ++c)
+                if (TDMarkingStencil* stencil = location->GetStencil(c))
+                    visit(s, c, *stencil);
+}
+
+} // namespace
+
+TDPtlMarkingEditor::TDPtlMarkingEditor(TDPtlEditorFormInterface* form)
+    : TDPtlBaseMarkingEditor(form) {}
+
+TDPtlMarkingEditor::~TDPtlMarkingEditor() {
+    CloseDocument();
+    DropTextTables();
+}
+
+TDBaseDocument* TDPtlMarkingEditor::GetDocument() const {
+    return Document;
+}
+
+bool TDPtlMarkingEditor::IsAutoSpaceMarking() const {
+    return Document && Document->IsInkjet();
+}
+
+void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
+    if (EditMode == mode)
+        return;
+    EditMode = mode;
+    if (Main)
+        Main->EditModeChanged();
+}
+
+void TDPtlMarkingEditor::CloseDocument() {
+    TextEditor.EndEdit(false);
+    DropTextTables();
+    delete Document;
+    Document = nullptr;
+    Template = nullptr;
+    Frame = nullptr;
+    Current = TDMarkingDescriptor();
+    Hovered = TDMarkingDescriptor();
+    ActiveSpace = ActiveCarrier = ActiveGroup = -1;
+    SelectedCount = 0;
+    DragStart = DragEnd = TDPoint();
+    Invalidate();
+    NotifyStateChanged();
+}
+
+void TDPtlMarkingEditor::ReplaceDocument(TDMarking* document) {
+    if (!document)
+        return;
+    TextEditor.EndEdit(false);
+    DropTextTables();
+    delete Document;
+    document->AddTextRefReferences();
+    Document = document;
+    Template = document->GetTemplate();
+    Frame = Template ? Template->GetFrame() : nullptr;
+    if (Main) {
+        TDFontSelection defaults;
+        Main->GetDefaultTextAttributes(defaults);
+        document->SetDefaultTextAttributes(defaults);
+    }
+    MakeTextTables(document);
+}
+
+void TDPtlMarkingEditor::SetDocument(TDMarking* document, const DocumentFileInfo* info) {
+    DropTextTables();
+    CloseDocument();
+    if (document)
+        document->AddTextRefReferences();
+    Document = document;
+    Template = document ? document->GetTemplate() : nullptr;
+    Frame = Template ? Template->GetFrame() : nullptr;
+    Current.PageIndex = document ? 0 : -1;
+    SetReadOnly(info ? info->readOnly : false);
+    NextPageNumber = (document ? document->GetPageCount() : 0) + 1;
+    WholeFrameSpace = false;
+    if (Frame && Frame->GetSpaceCount() == 1) {
+        const TDMarkingSpace* space = Frame->GetSpace(0);
+        WholeFrameSpace = space && space->GetX() == 0 && space->GetY() == 0 &&
+                          space->GetWidth() == Frame->GetWidth() &&
+                          space->GetHeight() == Frame->GetHeight();
+    }
+    MarkOutOfBoundsElements();
+    ResizableStencil = false;
+    EachStencil(Template, [this](int, int, const TDMarkingStencil& stencil) {
+        if (stencil.GetFlags() & TDMarkingStencil::kCanResizeElements)
+            ResizableStencil = true;
+    });
+    MakeTextTables(document);
+    Current.SpaceIndex = Current.StencilIndex = Current.ElementIndex = -1;
+    Invalidate();
+    SetEditMode(kModeSelect);
+}
+
+void TDPtlMarkingEditor::MarkOutOfBoundsElements() {
+    EachStencil(Template, [](int, int, TDMarkingStencil& stencil) {
+        if (!(stencil.GetFlags() & TDMarkingStencil::kCanResizeElements))
+            return;
+        for (int e = 0; e < stencil.GetElementCount(); ++e)
+            if (TDMarkingElement* element = stencil.GetElement(e))
+                element->SetOutOfBounds(int64_t(element->GetX()) + element->GetWidth() >
+                                        stencil.GetWidth());
+    });
+}
+
+void TDPtlMarkingEditor::UnmarkAll() {
+    EachStencil(Template, [](int, int, TDMarkingStencil& stencil) {
+        for (int e = 0; e < stencil.GetElementCount(); ++e)
+            if (TDMarkingElement* element = stencil.GetElement(e))
+                element->SetMarked(false);
+    });
+    SelectedCount = 0;
+}
+
+void TDPtlMarkingEditor::SetCurrentContent(int32_t space, int32_t carrier, int32_t element) {
+    UnmarkAll();
+    Current.SpaceIndex = space;
+    Current.StencilIndex = carrier;
+    Current.ElementIndex = element;
+    if (TDMarkingElement* marked =
+            Template ? Template->GetElement(space, carrier, element) : nullptr) {
+        marked->SetMarked(true);
+        SelectedCount = 1;
+    }
+}
+
+bool TDPtlMarkingEditor::InsertPage(int index) {
+    if (!Document)
+        return false;
+    UndoBuffer.Push(Document);
+    if (!Document->InsertPage(index))
+        return false;
+    std::u16string name = GetUiText("IDS_NAME_PAGE");
+    name += u' ';
+    for (const char c : std::to_string(NextPageNumber++))
+        name += char16_t(c);
+    char narrow[kPageNameSize + 1] = {};
+    WideToAnsi(narrow, name.c_str(), sizeof narrow);
+    if (TDMarkingPage* page = Document->GetPage(index))
+        page->SetName(narrow);
+    Invalidate();
+    SetModified(true);
+    return true;
+}
+
+void TDPtlMarkingEditor::FinishNewDocument(bool insertPage) {
+    if (insertPage) {
+        UndoBuffer.Suspend();
+        InsertPage(0);
+        UndoBuffer.Resume();
+    }
+    Document->GetMetaInformation()->CreationTime = platform::GetLocalTime();
+    if (TDDevice* device = Template ? Template->GetDevice() : nullptr)
+        device->DrawContent = true;
+    SetModified(false);
+}
+
+bool TDPtlMarkingEditor::LoadMarkingFile(const char* path, const DocumentKind& kind, int* result) {
+    int code = kDocumentOk;
+    bool loaded = false;
+    if (kind.tag == kTagInsc || kind.tag == kTagMark) {
+        DocumentFileInfo info{};
+        if (TDMarking* marking =
+                ReadEditorDocumentAs<TDMarking>(path, kind, kind.tag, &info, &code)) {
+            SetDocument(marking, &info);
+            loaded = true;
+        }
+    }
+    if (result)
+        *result = code;
+    return loaded;
+}
+
+bool TDPtlMarkingEditor::NewFromFrameFile(const char* path, const DocumentKind& kind, int* result) {
+    int code = kDocumentOk;
+    const uint32_t tag = kind.tag ? kind.tag : TDMarkingFrame::kClassTag;
+    TDMarkingFrame* frame = ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, nullptr, &code);
+    if (result)
+        *result = code;
+    if (!frame)
+        return false;
+    SetDocument(new TDMarking(frame), nullptr);
+    FinishNewDocument(true);
+    return true;
+}
+
+bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKind& kind,
+                                             int* result) {
+    int code = kDocumentOk;
+    TDMarking* marking = nullptr;
+    bool fromTemplate = false;
+    if (kind.tag == kTagMark || kind.tag == kTagTmpn) {
+        marking = ReadEditorDocumentAs<TDMarking>(path, kind, kind.tag, nullptr, &code);
+    } else if (kind.tag == kTagTmpl || kind.tag == kTagMtmp) {
+        if (TDMarkingTemplate* markingTemplate =
+                ReadEditorDocumentAs<TDMarkingTemplate>(path, kind, kind.tag, nullptr, &code)) {
+            marking = new TDMarking(markingTemplate);
+            fromTemplate = true;
+        }
+    }
+    if (result)
+        *result = code;
+    if (!marking)
+        return false;
+    SetDocument(marking, nullptr);
+    // A new document starts without an undo step: the page goes in with undo suspended.
+    FinishNewDocument(fromTemplate);
+    SetCurrentContent(0, 0, 0);
+    return true;
+}
+
+bool TDPtlMarkingEditor::NewFreeMarking(const TDPageFormat& format) {
+    SetDocument(new TDMarking(format), nullptr);
+    FinishNewDocument(true);
+    return true;
+}
+
+bool TDPtlMarkingEditor::NewInkjetMarking() {
+    TDMarking* marking = TDMarking::NewInkjet();
+    if (!marking)
+        return false;
+    SetDocument(marking, nullptr);
+    FinishNewDocument(true);
+    return true;
+}
+
+bool TDPtlMarkingEditor::SaveBinary(const char* path, const char* name) {
+    return SaveDocument(path, name, true);
+}
+
+bool TDPtlMarkingEditor::SaveXml(const char* path, const char* name) {
+    return SaveDocument(path, name, false);
+}
+
+bool TDPtlMarkingEditor::SaveDocument(const char* path, const char* name, bool binary) {
+    if (!path || !Document)
+        return false;
+    Document->SetName(name);
+    if (Document->CountMarkedElements() > 0) {
+        SetCurrentContent(0, 0, 0);
+        Invalidate();
+    }
+    Document->PurgeTextRef();
+    std::unique_ptr<TDMarkingMarkedStencil> marked;
+    if (MarkedCarrierMode) {
+        marked.reset(Document->CreateMarkedStencil());
+        if (!marked)
+            return false;
+    }
+    bool written = false;
+    if (marked)
+        written =
+            binary ? SaveDocumentBinary(path, marked.get()) : SaveDocumentXml(path, marked.get());
+    else
+        written = binary ? SaveDocumentBinary(path, Document) : SaveDocumentXml(path, Document);
+    if (written)
+        SetModified(false);
+    return written;
+}
+
+bool TDPtlMarkingEditor::SaveInkjetMarking(const char* path, const char* name) {
+    if (!path || !Document)
+        return false;
+    UnmarkAll();
+    Invalidate();
+    const auto copy = std::make_unique<TDMarking>(*Document);
+    const std::unique_ptr<TDMarking> inkjet(TDMarking::NewInkjet());
+    if (!inkjet)
+        return false;
+    inkjet->GetMetaInformation()->Assign(*copy->GetMetaInformation());
+    inkjet->InsertPage(0);
+    TDMarkingTemplate* target = inkjet->GetTemplate();
+    TDMarkingFrame* frame = inkjet->GetFrame();
+    TDMarkingPage* page = inkjet->GetPage(0);
+    if (!target || !frame || !page)
+        return false;
+    int32_t runningY = 0;
+    for (int p = 0; p < copy->GetPageCount(); ++p)
+        EachStencil(copy->GetTemplate(), [&](int s, int c, const TDMarkingStencil& stencil) {
+            auto* space = TDMarkingSpace::New();
+            space->SetRect(TDRect(0, runningY, stencil.GetWidth(), stencil.GetHeight()));
+            frame->AddSpace(space);
+            runningY += stencil.GetHeight();
+            frame->SetWidth(std::max(frame->GetWidth(), stencil.GetWidth()));
+            frame->SetHeight(std::max(frame->GetHeight(), runningY));
+            auto* location = TDMarkingStencilLocation::New();
+            location->AddStencil(new TDMarkingStencil(stencil), 0, 0);
+            target->AddStencilLocation(location);
+            auto* carriers = TDMarkingCarrierLocation::New(inkjet.get());
+            const TDMarkingCarrierLocation* source = copy->GetCarrierLocation(p, s);
+            if (const TDMarkingCarrier* carrier = source ? source->GetCarrier(c) : nullptr)
+                carriers->AddCarrier(new TDMarkingCarrier(*carrier, inkjet.get()));
+            page->AddCarrierLocation(carriers);
+        });
+    inkjet->SetName(name);
+    target->SetName(name);
+    return SaveDocumentXml(path, inkjet.get());
+}
+
+void TDPtlMarkingEditor::SetMetaInfo(const TDMetaRecord& record) {
+    if (!Document)
+        return;
+    UndoBuffer.Push(Document);
+    Document->SetMetaRecord(record);
+    SetModified(true);
+}
+
+bool TDPtlMarkingEditor::HasDescription() const {
+    return Document && Document->GetMetaInformation() &&
+           Document->GetMetaInformation()->HasDescription();
+}
+
+bool TDPtlMarkingEditor::SaveUndoState() {
+    return Document && UndoBuffer.Push(Document);
+}

@@ -1,0 +1,308 @@
+// The marking editor's geometry and painting: the current page with its frame, spaces,
+// carriers, elements and contents, the highlights, the measuring points and the rubber band.
+
+#include "editors/marking_editor.h"
+
+#include "foundation/geometry/editor_gdi_resources.h"
+#include "foundation/geometry/region.h"
+#include "marking/contents/content.h"
+#include "marking/pages/marking.h"
+#include "marking/pages/marking_carrier.h"
+#include "marking/pages/marking_carrier_location.h"
+#include "marking/pages/marking_page.h"
+#include "marking/template/marking_element.h"
+#include "marking/template/marking_frame.h"
+#include "marking/template/marking_group.h"
+#include "marking/template/marking_space.h"
+#include "marking/template/marking_stencil.h"
+#include "marking/template/marking_stencil_location.h"
+#include "marking/template/marking_template.h"
+#include "marking/text/editor_drawing.h"
+#include "platform/drawing_surface.h"
+
+namespace {
+
+// The shared pens and brushes the page is painted with.
+enum : int {
+    kPenUnmeasured = 0,
+    kPenMeasured = 2,
+    kPenCarrierLight = 3,
+    kPenCarrierDark = 4,
+    kPenCarrierEdge = 5,
+    kPenFrameLight = 6,
+    kPenFrameDark = 7,
+    kPenOutline = 8,
+    kPenElement = 9,
+};
+enum : int {
+    kBrushFrame = 0,
+    kBrushCarrier = 1,
+    kBrushWindow = 5,
+    kBrushWholeSpace = 6,
+    kBrushElement = 9,
+    kBrushMarked = 10,
+    kBrushHovered = 11,
+    kBrushHoveredMarked = 12,
+};
+// Elements this small in pixels are drawn without their contents.
+constexpr int32_t kSmallestContentPixels = 6;
+
+void SelectPen(platform::DrawingSurface* surface, int index) {
+    if (const TDEditorPen* pen = GetSharedPen(index))
+        surface->SelectPen(ToSurfacePen(*pen));
+}
+
+void SelectBrush(platform::DrawingSurface* surface, int index) {
+    if (const TDEditorBrush* brush = GetSharedBrush(index))
+        surface->SelectBrush(platform::SurfaceBrush{brush->Style, brush->Color});
+}
+
+void SelectHollowBrush(platform::DrawingSurface* surface) {
+    surface->SelectBrush(platform::SurfaceBrush{platform::BS_HOLLOW, 0});
+}
+
+TDRect Inflated(TDRect rect, int32_t by) {
+    rect.Inflate(by, by);
+    return rect;
+}
+
+} // namespace
+
+TDRect TDPtlMarkingEditor::GetDocumentExtent() const {
+    if (!Frame)
+        return TDRect();
+    return TDRect(0, 0, Frame->GetWidth(), Frame->GetHeight());
+}
+
+TDRect TDPtlMarkingEditor::GetCurrentObjectRect() const {
+    if (!Template || !Frame)
+        return TDRect();
+    const TDMarkingSpace* space = Frame->GetSpace(Current.SpaceIndex);
+    const TDMarkingStencil* stencil =
+        Template->GetStencil(Current.SpaceIndex, Current.StencilIndex);
+    const TDMarkingElement* element =
+        Template->GetElement(Current.SpaceIndex, Current.StencilIndex, Current.ElementIndex);
+    if (!space || !stencil || !element)
+        return TDRect();
+    TDRect rect = element->GetRect();
+    rect.Offset(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY());
+    return rect;
+}
+
+void TDPtlMarkingEditor::InvalidateElement(const TDMarkingDescriptor& descriptor) {
+    if (!Template || !Frame)
+        return;
+    const TDMarkingSpace* space = Frame->GetSpace(descriptor.SpaceIndex);
+    const TDMarkingStencil* stencil =
+        Template->GetStencil(descriptor.SpaceIndex, descriptor.StencilIndex);
+    const TDMarkingElement* element = Template->GetElement(
+        descriptor.SpaceIndex, descriptor.StencilIndex, descriptor.ElementIndex);
+    if (!space || !stencil || !element)
+        return;
+    TDRect rect = element->GetRect();
+    rect.Offset(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY());
+    View.InvalidateDocRect(rect);
+}
+
+void TDPtlMarkingEditor::RefreshCurrent() {
+    InvalidateElement(Current);
+}
+
+void TDPtlMarkingEditor::SetActiveMeasuringPoint(int32_t space, int32_t carrier, int32_t group) {
+    ActiveSpace = space;
+    ActiveCarrier = carrier;
+    ActiveGroup = group;
+}
+
+void TDPtlMarkingEditor::SetDragRect(const TDPoint& start, const TDPoint& end) {
+    DragStart = start;
+    DragEnd = end;
+}
+
+void TDPtlMarkingEditor::DrawRubberBand() {
+    if (!Draw.Surface)
+        return;
+    const RECT band{View.DocToDeviceX(DragStart.X), View.DocToDeviceY(DragStart.Y),
+                    View.DocToDeviceX(DragEnd.X), View.DocToDeviceY(DragEnd.Y)};
+    DrawDoubleFocusRectNormalized(Draw.Surface, band);
+}
+
+void TDPtlMarkingEditor::Paint() {
+    platform::DrawingSurface* surface = Draw.Surface;
+    if (!surface)
+        return;
+    const platform::SurfaceState saved = surface->SaveState();
+    const TDRect client = GetClientRect();
+    if (!Document || !Template || !Frame) {
+        SelectBrush(surface, kBrushWindow);
+        View.PatFillRect(client);
+        surface->RestoreState(saved);
+        return;
+    }
+    const TDMarkingPage* page = Document->GetPage(Current.PageIndex);
+    ScreenEngine.SetScrollX(View.GetOriginX());
+    ScreenEngine.SetScrollY(View.GetOriginY());
+    ScreenEngine.SetZoom(View.GetZoom() / 1000.0);
+
+    // The frame around the spaces, the spaces around the carriers, the window around the frame.
+    const TDRect frameRect = View.DocToDeviceRect(GetDocumentExtent());
+    TDRegion outside(client), frameArea(frameRect), spaces;
+    for (int s = 0; s < Frame->GetSpaceCount(); ++s)
+        if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
+            const TDRect rect = View.DocToDeviceRect(space->GetRect());
+            TDRegion piece(rect);
+            spaces.Add(piece);
+            frameArea.SubtractRect(rect);
+        }
+    SelectBrush(surface, kBrushFrame);
+    View.PaintRegion(frameArea);
+    View.DrawEdgeFrameRect(Inflated(frameRect, 1), GetSharedPen(kPenFrameLight),
+                           GetSharedPen(kPenFrameDark));
+    SelectPen(surface, kPenOutline);
+    SelectHollowBrush(surface);
+    View.DrawRect(Inflated(frameRect, 2));
+    outside.SubtractRect(Inflated(frameRect, 2));
+    for (int s = 0; s < Frame->GetSpaceCount(); ++s)
+        if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
+            const TDRect rect = View.DocToDeviceRect(space->GetRect());
+            SelectPen(surface, kPenOutline);
+            SelectHollowBrush(surface);
+            View.DrawRect(Inflated(rect, 1));
+            View.DrawEdgeFrameRect(Inflated(rect, 2), GetSharedPen(kPenFrameDark),
+                                   GetSharedPen(kPenFrameLight));
+        }
+    for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
+        const TDMarkingSpace* space = Frame->GetSpace(s);
+        const TDMarkingStencilLocation* location = Template->GetStencilLocation(s);
+        for (int c = 0; space && location && c < location->GetStencilCount(); ++c)
+            if (const TDMarkingStencil* stencil = location->GetStencil(c)) {
+                const TDRect rect(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY(),
+                                  stencil->GetWidth(), stencil->GetHeight());
+                spaces.SubtractRect(View.DocToDeviceRect(rect));
+            }
+    }
+    SelectBrush(surface, kBrushWindow);
+    View.PaintRegion(outside);
+    SelectBrush(surface, Document->IsInkjet() || WholeFrameSpace ? kBrushWholeSpace : kBrushWindow);
+    View.PaintRegion(spaces);
+
+    for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
+        const TDMarkingSpace* space = Frame->GetSpace(s);
+        const TDMarkingStencilLocation* location = Template->GetStencilLocation(s);
+        const TDMarkingCarrierLocation* carriers = page ? page->GetCarrierLocation(s) : nullptr;
+        for (int c = 0; space && location && c < location->GetStencilCount(); ++c) {
+            const TDMarkingStencil* stencil = location->GetStencil(c);
+            if (!stencil)
+                continue;
+            const TDPoint origin(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY());
+            const TDRect carrierRect = View.DocToDeviceRect(
+                TDRect(origin.X, origin.Y, stencil->GetWidth(), stencil->GetHeight()));
+            if (!View.IsRectVisible(carrierRect))
+                continue;
+            const TDMarkingCarrier* carrier = carriers ? carriers->GetCarrier(c) : nullptr;
+            TDRegion carrierArea(carrierRect);
+            for (int e = 0; e < stencil->GetElementCount(); ++e) {
+                const TDMarkingElement* element = stencil->GetElement(e);
+                if (!element)
+                    continue;
+                const TDContent* content = carrier ? carrier->GetContent(e) : nullptr;
+                TDRect um = element->GetRect();
+                um.Offset(origin.X, origin.Y);
+                TDRect box = View.DocToDeviceRect(um);
+                // An edge on the carrier's edge moves inside, so the carrier's edge shows.
+                RECT m = box.GetRECT();
+                const RECT carrierEdges = carrierRect.GetRECT();
+                if (m.left == carrierEdges.left)
+                    ++m.left;
+                if (m.top == carrierEdges.top)
+                    ++m.top;
+                if (m.right == carrierEdges.right)
+                    --m.right;
+                if (m.bottom == carrierEdges.bottom)
+                    --m.bottom;
+                box = TDRect(m);
+                if (!View.IsRectVisible(box) || element->IsOutOfBounds())
+                    continue;
+                carrierArea.SubtractRect(box);
+                const bool hovered = Hovered.PageIndex == Current.PageIndex &&
+                                     Hovered.SpaceIndex == s && Hovered.StencilIndex == c &&
+                                     Hovered.ElementIndex == e;
+                const bool marked = element->IsMarked();
+                int brush = kBrushElement;
+                if (hovered && marked)
+                    brush = kBrushHoveredMarked;
+                else if (hovered)
+                    brush = kBrushHovered;
+                else if (marked && EditMode != kModeTextEdit)
+                    brush = kBrushMarked;
+                SelectPen(surface, kPenElement);
+                SelectBrush(surface, brush);
+                View.DrawRect(box);
+                if (!content || box.Width <= kSmallestContentPixels ||
+                    box.Height <= kSmallestContentPixels)
+                    continue;
+                // The content's rectangle less its margins, kept strictly inside the element.
+                TDRect inner = um;
+                inner.InflateSides(-content->GetLeftMargin(), -content->GetRightMargin(),
+                                   -content->GetTopMargin(), -content->GetBottomMargin());
+                const TDRect pixels = View.DocToDeviceRect(inner);
+                RECT clip = pixels.GetRECT();
+                clip.left = std::max(clip.left, m.left + 1);
+                clip.top = std::max(clip.top, m.top + 1);
+                clip.right = std::min(clip.right, m.right - 1);
+                clip.bottom = std::min(clip.bottom, m.bottom - 1);
+                const TDRect inside(clip);
+                const bool edited = TextEditor.IsEditing(content);
+                switch (content->GetType()) {
+                case 0:
+                    if (edited)
+                        DrawEditedText(inside);
+                    break;
+                case 1: {
+                    const platform::SurfaceState beforeText = surface->SaveState();
+                    surface->SetClipArea(surface->ClipArea() &
+                                         QRect(inside.X, inside.Y, inside.Width, inside.Height));
+                    if (edited)
+                        DrawEditedText(inside);
+                    else
+                        DrawTextContentAuto(content, pixels, inner);
+                    surface->RestoreState(beforeText);
+                    break;
+                }
+                case 2:
+                    DrawMetafileContent(content, inside);
+                    break;
+                case 3:
+                    DrawBitmapContent(content, inside);
+                    break;
+                default:
+                    break;
+                }
+            }
+            SelectBrush(surface, kBrushCarrier);
+            View.PaintRegion(carrierArea);
+            SelectPen(surface, kPenCarrierEdge);
+            SelectHollowBrush(surface);
+            View.DrawEdgeFrameRect(carrierRect, GetSharedPen(kPenCarrierLight),
+                                   GetSharedPen(kPenCarrierDark));
+            for (int g = 0; g < stencil->GetGroupCount() && g <= INT16_MAX; ++g) {
+                const TDMarkingGroup* group = stencil->GetGroup(int16_t(g));
+                int32_t gx = -1, gy = -1;
+                if (group)
+                    group->GetMeasurePoint(&gx, &gy);
+                if (gx < 0 || gy < 0)
+                    continue;
+                const int32_t x = View.DocToDeviceX(gx + origin.X);
+                const int32_t y = View.DocToDeviceY(gy + origin.Y);
+                SelectPen(surface, group->IsMeasured() ? kPenMeasured : kPenUnmeasured);
+                View.DrawLine(x - 3, y - 3, x + 4, y + 4);
+                View.DrawLine(x - 3, y + 3, x + 4, y - 4);
+                if (s == ActiveSpace && c == ActiveCarrier && g == ActiveGroup) {
+                    SelectHollowBrush(surface);
+                    View.DrawEllipse(x - 5, y - 5, x + 6, y + 6);
+                }
+            }
+        }
+    }
+    surface->RestoreState(saved);
+}

@@ -1,0 +1,10 @@
+#include "editors/meta_change.h"
+
+#include <cstring>
+
+bool ChangeMetaRecord(TDWithMetaInformation& document, const TDMetaRecord& record) {
+    const TDMetaRecord before = document.GetMetaRecord();
+    document.SetMetaRecord(record);
+    const TDMetaRecord after = document.GetMetaRecord();
+    return std::memcmp(&before, &after, sizeof(before)) != 0;
+}

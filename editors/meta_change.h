@@ -1,0 +1,8 @@
+#pragma once
+
+// Setting a document's meta information from the flat record of its property dialog.
+
+#include "foundation/documents/meta_information.h"
+
+// Sets the job texts and times; true when that changed them.
+bool ChangeMetaRecord(TDWithMetaInformation& document, const TDMetaRecord& record);

@@ -1,0 +1,316 @@
+#include "output/ui/dlg_measure_direct.h"
+
+#include "foundation/program/language_table.h"
+#include "foundation/ui/dialog_fields.h"
+#include "foundation/ui/message_box.h"
+#include "output/measuring/plotter_hpgl.h"
+#include "output/measuring/plotter_port.h"
+#include "output/ui/dialog_fields.h"
+#include "platform/last_error.h"
+#include "printqueue/print_queues.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using output_ui::ArrowButton;
+using output_ui::Named;
+
+namespace {
+
+constexpr int32_t kSteps[] = {10, 100, 1000, 10000, 100000};
+constexpr int kDefaultStep = 2;
+constexpr int32_t kOffsetLimit = 500000;
+
+} // namespace
+
+TdlgMeasureDirect::TdlgMeasureDirect(QWidget* parent, printqueue::PrintQueueDirectory* queues)
+    : QDialog(parent), queues_(queues) {
+    if (!queues_) {
+        ownQueues_ = std::make_unique<printqueue::CupsQueueDirectory>();
+        queues_ = ownQueues_.get();
+    }
+    setObjectName("dlgMeasureDirect");
+    BuildControls();
+    TranslateCaptions();
+}
+
+TdlgMeasureDirect::~TdlgMeasureDirect() = default;
+
+void TdlgMeasureDirect::BuildControls() {
+    grpSettings = Named(new QGroupBox(this), "grpSettings");
+    lblPrinter = Named(new QLabel(grpSettings), "lblPrinter");
+    lblPort = Named(new QLabel(grpSettings), "lblPort");
+    lblType = Named(new QLabel(grpSettings), "lblType");
+    lblStep = Named(new QLabel(grpSettings), "lblStep");
+    edtPrinter = Named(new QLineEdit(grpSettings), "edtPrinter");
+    edtPort = Named(new QLineEdit(grpSettings), "edtPort");
+    edtPrinter->setReadOnly(true);
+    edtPort->setReadOnly(true);
+    cboType = Named(new QComboBox(grpSettings), "cboType");
+    cboStep = Named(new QComboBox(grpSettings), "cboStep");
+    auto* settings = new QGridLayout(grpSettings);
+    settings->addWidget(lblPrinter, 0, 0);
+    settings->addWidget(edtPrinter, 0, 1);
+    settings->addWidget(lblPort, 1, 0);
+    settings->addWidget(edtPort, 1, 1);
+    settings->addWidget(lblType, 2, 0);
+    settings->addWidget(cboType, 2, 1);
+    settings->addWidget(lblStep, 3, 0);
+    settings->addWidget(cboStep, 3, 1);
+
+    grpMPoints = Named(new QGroupBox(this), "grpMPoints");
+    cmdGotoPoint = Named(new QPushButton(grpMPoints), "cmdGotoPoint");
+    cmdClrDiff = Named(new QPushButton(grpMPoints), "cmdClrDiff");
+    cmdSetForAll = Named(new QPushButton(grpMPoints), "cmdSetForAll");
+    auto* points = new QGridLayout(grpMPoints);
+    output_ui::MakePointControls(grpMPoints, points, 0, *this);
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* button : {cmdGotoPoint, cmdClrDiff, cmdSetForAll})
+        actions->addWidget(button);
+    points->addLayout(actions, 3, 0, 1, 5);
+
+    cmdReset = Named(new QPushButton(this), "cmdReset");
+    cmdOrigin = Named(new QPushButton(this), "cmdOrigin");
+    cmdNext = Named(new QPushButton(this), "cmdNext");
+    cmdPrev = Named(new QPushButton(this), "cmdPrev");
+    cmdOK = Named(new QPushButton(this), "cmdOK");
+    cmdCancel = Named(new QPushButton(this), "cmdCancel");
+    cmdOK->setDefault(true);
+    for (QPushButton* button : {cmdNext, cmdPrev, cmdGotoPoint, cmdSetForAll})
+        button->setEnabled(false);
+    edtHPGL = Named(new QPlainTextEdit(this), "edtHPGL");
+    edtHPGL->setReadOnly(true);
+    edtHPGL->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edtHPGL->setMaximumBlockCount(1);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto* form = new QGridLayout(this);
+    form->addWidget(grpSettings, 0, 0);
+    form->addWidget(grpMPoints, 1, 0);
+    form->addLayout(buttons, 0, 1, 2, 1);
+    form->addWidget(edtHPGL, 2, 0, 1, 2);
+
+    connect(cmdReset, &QPushButton::clicked, this, [this] { WriteHpgl(Plotter().Initialisation); });
+    connect(cmdOrigin, &QPushButton::clicked, this, [this] { Move(0, 0); });
+    connect(cmdPenUp, &QPushButton::clicked, this, [this] { WriteHpgl(kPlotterPenUp); });
+    connect(cmdPenDown, &QPushButton::clicked, this, [this] { WriteHpgl(kPlotterPenDown); });
+    connect(cboType, &QComboBox::activated, this,
+            [this](int index) { job_.PlotterModel = int8_t(index); });
+    connect(cmdGotoPoint, &QPushButton::clicked, this, [this] { cmdGotoPointClick(); });
+    for (QPushButton* button : {cmdXPlus, cmdXMinus, cmdYPlus, cmdYMinus})
+        connect(button, &QPushButton::clicked, this, [this, button] { Jog(button); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNextClick(1); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdNextClick(-1); });
+    connect(cmdClrDiff, &QPushButton::clicked, this, [this] { cmdClrDiffClick(); });
+    connect(cmdSetForAll, &QPushButton::clicked, this, [this] { cmdSetForAllClick(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TdlgMeasureDirect::TranslateCaptions() {
+    setWindowTitle(GetUiTextQ("IDS_MEASURE_Title"));
+    output_ui::SetCaptions({
+        {grpSettings, "IDS_MEASURE_grpEinstellung"},
+        {lblPrinter, "IDS_MEASURE_lblDrucker"},
+        {lblPort, "IDS_MEASURE_lblPort"},
+        {lblType, "IDS_COMDLG_PRINT_Type"},
+        {lblStep, "IDS_MEASURE_lblSchritweitte"},
+        {grpMPoints, "IDS_MEASURE_grpMesspunkte"},
+        {lblPos, "IDS_MEASURE_lblPosition"},
+        {lblDiff, "IDS_MEASURE_lblOffset"},
+        {cmdGotoPoint, "IDS_MEASURE_cmdMesspunktAnfahren"},
+        {cmdClrDiff, "IDS_MEASURE_cmdOffsetLoeschen"},
+        {cmdSetForAll, "IDS_MEASURE_cmdSetForAll"},
+        {cmdReset, "IDS_Reset"},
+        {cmdOrigin, "IDS_MEASURE_cmdAbsoluteNullpunkt"},
+        {cmdNext, "IDS_MEASURE_cmdVor"},
+        {cmdPrev, "IDS_MEASURE_cmdZurueck"},
+        {cmdOK, "IDS_OK"},
+        {cmdCancel, "IDS_Abbrechen"},
+    });
+}
+
+void TdlgMeasureDirect::SetUnitContext(const UnitContext& context) {
+    units_ = context;
+    hasUnits_ = true;
+}
+
+int TdlgMeasureDirect::PointCount() const {
+    return job_.MeasuringPoints ? job_.MeasuringPoints->GetCount() : 0;
+}
+
+TDMeasure* TdlgMeasureDirect::CurrentPoint() const {
+    return index_ >= 0 && index_ < PointCount() ? job_.MeasuringPoints->GetItem(index_) : nullptr;
+}
+
+const MeasurePlotter& TdlgMeasureDirect::Plotter() const {
+    return GetMeasurePlotter(job_.PlotterModel);
+}
+
+void TdlgMeasureDirect::SetData(const MeasureDirectJob& job) {
+    if (!hasUnits_)
+        return;
+    job_ = job;
+    index_ = 0;
+    CheckPrinter();
+    cboStep->clear();
+    for (int32_t step : kSteps)
+        cboStep->addItem(output_ui::StepText(units_, step), step);
+    cboStep->setCurrentIndex(kDefaultStep);
+    cboType->clear();
+    for (int i = 0; i < kMeasurePlotterCount; ++i)
+        cboType->addItem(QString::fromLatin1(GetMeasurePlotter(i).Name));
+    if (job_.PlotterModel < 1 || job_.PlotterModel >= kMeasurePlotterCount)
+        job_.PlotterModel = 0;
+    cboType->setCurrentIndex(job_.PlotterModel);
+    if (PointCount() == 0)
+        return;
+    ShowCurrentPoint();
+    RaiseGotoMeasuringPoint();
+    if (PointCount() > 1) {
+        cmdNext->setEnabled(true);
+        cmdSetForAll->setEnabled(true);
+    }
+    for (QLabel* label : {lblXPosU, lblYPosU, lblXDiffU, lblYDiffU})
+        SetLengthUnitLabel(label, &units_);
+}
+
+void TdlgMeasureDirect::GetData(MeasureDirectJob& job) const {
+    job = job_;
+}
+
+void TdlgMeasureDirect::CheckPrinter() {
+    edtPrinter->clear();
+    edtPort->clear();
+    QPushButton* machine[] = {cmdReset, cmdOrigin, cmdGotoPoint, cmdPenUp, cmdPenDown};
+    for (QPushButton* button : machine)
+        button->setEnabled(false);
+    const std::string device = PlotterDeviceOfQueue(*queues_, job_.Queue);
+    if (device.empty())
+        return;
+    edtPrinter->setText(QString::fromStdString(job_.Queue));
+    edtPort->setText(QString::fromStdString(device));
+    for (QPushButton* button : machine)
+        button->setEnabled(true);
+}
+
+void TdlgMeasureDirect::ShowCurrentPoint() {
+    const TDMeasure* point = CurrentPoint();
+    if (!point)
+        return;
+    output_ui::ShowLengthField(edtXDiff, units_, point->OffsetX);
+    output_ui::ShowLengthField(edtYDiff, units_, point->OffsetY);
+    output_ui::ShowLengthField(edtXPos, units_, point->NominalX);
+    output_ui::ShowLengthField(edtYPos, units_, point->NominalY);
+}
+
+void TdlgMeasureDirect::RaiseGotoMeasuringPoint() {
+    if (const TDMeasure* point = CurrentPoint(); point && OnGotoMeasuringPoint)
+        OnGotoMeasuringPoint(this, point->SpaceIndex, point->GroupIndex, point->StencilIndex);
+}
+
+bool TdlgMeasureDirect::CheckOffsets() {
+    TDMeasure* point = CurrentPoint();
+    if (!point)
+        return true;
+    return output_ui::CheckLengthField(this, units_, edtXDiff, -kOffsetLimit, kOffsetLimit,
+                                       &point->OffsetX) &&
+           output_ui::CheckLengthField(this, units_, edtYDiff, -kOffsetLimit, kOffsetLimit,
+                                       &point->OffsetY);
+}
+
+bool TdlgMeasureDirect::WriteHpgl(const std::string& text) {
+    const std::string device = edtPort->text().toStdString();
+    if (device.empty())
+        return false;
+    const PlotterWrite write = WritePlotterDevice(device, text);
+    switch (write.Result) {
+    case PlotterWriteResult::Written:
+        edtHPGL->setPlainText(QString::fromLatin1(text));
+        return true;
+    case PlotterWriteResult::NotCharacterDevice:
+        ShowUiMessageOwner(this, "IDS_MEASURE_PortNotDevice", MB_OK | MB_ICONERROR,
+                           edtPort->text());
+        return false;
+    case PlotterWriteResult::NoDevice:
+    case PlotterWriteResult::WriteFailed:
+        break;
+    }
+    const std::string reason = platform::SystemErrorText(write.Error);
+    ShowMessageBox(this, QString::fromLocal8Bit(reason).toStdU16String(), GetMessageBoxCaption(),
+                   MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool TdlgMeasureDirect::Move(int32_t x, int32_t y) {
+    bool clamped = false;
+    const std::string command = PlotterMoveCommand(Plotter(), x, y, &clamped);
+    const bool written = WriteHpgl(command);
+    if (written && clamped)
+        ShowUiMessageOwner(this, "IDS_MEASURE_PositionClamped", MB_OK | MB_ICONWARNING);
+    return written;
+}
+
+void TdlgMeasureDirect::cmdGotoPointClick() {
+    TDMeasure* point = CurrentPoint();
+    if (!point || !CheckOffsets())
+        return;
+    if (Move(point->NominalX + point->OffsetX, point->NominalY + point->OffsetY))
+        point->Measured = true;
+}
+
+void TdlgMeasureDirect::Jog(QPushButton* button) {
+    TDMeasure* point = CurrentPoint();
+    if (!point || !CheckOffsets() || cboStep->currentIndex() < 0)
+        return;
+    const int32_t step = cboStep->currentData().toInt();
+    if (button == cmdXPlus)
+        point->OffsetX += step;
+    else if (button == cmdXMinus)
+        point->OffsetX -= step;
+    else if (button == cmdYPlus)
+        point->OffsetY -= step;
+    else if (button == cmdYMinus)
+        point->OffsetY += step;
+    ShowCurrentPoint();
+    Move(point->NominalX + point->OffsetX, point->NominalY + point->OffsetY);
+}
+
+void TdlgMeasureDirect::cmdNextClick(int direction) {
+    if (!CheckOffsets())
+        return;
+    if (!output_ui::StepPointIndex(index_, direction, PointCount(), cmdPrev, cmdNext))
+        return;
+    ShowCurrentPoint();
+    RaiseGotoMeasuringPoint();
+}
+
+void TdlgMeasureDirect::cmdClrDiffClick() {
+    if (TDMeasure* point = CurrentPoint()) {
+        point->OffsetX = point->OffsetY = 0;
+        ShowCurrentPoint();
+    }
+}
+
+void TdlgMeasureDirect::cmdSetForAllClick() {
+    const TDMeasure* current = CurrentPoint();
+    if (!current || !CheckOffsets())
+        return;
+    output_ui::SetOffsetsForAll(*job_.MeasuringPoints, current->OffsetX, current->OffsetY);
+}
+
+void TdlgMeasureDirect::cmdOKClick() {
+    if (CheckOffsets())
+        accept();
+}

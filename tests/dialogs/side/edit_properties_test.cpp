@@ -1,0 +1,134 @@
+#include "dialogs/side/dlg_edit_properties.h"
+
+#include "dialogs/side/fra_label_properties.h"
+#include "dialogs/side/fra_marking_properties.h"
+#include "dialogs/side/fra_strip_properties.h"
+#include "foundation/units/length_units.h"
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/label_strip.h"
+
+#include "../dialog_test_support.h"
+#include "property_fakes.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+
+#include <memory>
+
+namespace {
+
+class EditProperties : public DialogTest {
+protected:
+    EditProperties() {
+        continuousEditor.document = &continuous;
+        continuousEditor.text = u"continuous";
+        labelEditor.document = &labels;
+        labelEditor.text = u"labels";
+        markingEditor.text = u"marking";
+        continuousWindow.editor = &continuousEditor;
+        labelWindow.editor = &labelEditor;
+        markingWindow.editor = &markingEditor;
+        window.SetUnitContext(&millimetres);
+    }
+
+    QWidget* Active() const { return window.Page->currentWidget(); }
+
+    UnitContext millimetres{kUnitMillimetre, 2};
+    TDContinuousStrip continuous{6000};
+    TDLabelStrip labels;
+    FakeSelectionEditor continuousEditor, labelEditor, markingEditor;
+    FakeStripWindow continuousWindow, labelWindow;
+    FakeMarkingWindow markingWindow;
+    TdlgEditProperties window{nullptr};
+};
+
+TEST_F(EditProperties, OpensOnTheLabelPageAndShowsTheInformationWithoutAChild) {
+    EXPECT_EQ(Active(), window.tabLableProperties);
+    EXPECT_EQ(window.windowTitle(), "Properties");
+    window.ShowForForm(nullptr);
+    EXPECT_EQ(Active(), window.tabInfo);
+    EXPECT_FALSE(window.lblInfo->text().isEmpty());
+    EXPECT_FALSE(window.imgInfo->pixmap().isNull());
+}
+
+TEST_F(EditProperties, ShowsThePageThatFitsTheKindOfWindowAndBindsItsFrame) {
+    QWidget frameWindow; // a frame, stencil or drawing window: neither face
+    FakeStripWindow withoutEditor;
+    FakeSelectionEditor noDocument;
+    FakeStripWindow withoutDocument;
+    withoutDocument.editor = &noDocument;
+    FakeMarkingWindow markingWithoutEditor;
+    struct Case {
+        const char* name;
+        QWidget* child;
+        QWidget* page;
+        QPlainTextEdit* memo; // the bound frame's memo, null for the information page
+        const char* text;
+    } cases[] = {
+        {"continuous strip", &continuousWindow, window.tabStripProperties,
+         window.fraStripProperties->edtText, "continuous"},
+        {"label strip", &labelWindow, window.tabLableProperties, window.fraLabelProperties->edtText,
+         "labels"},
+        {"marking", &markingWindow, window.tabMarkingProperties,
+         window.fraMarkingProperties->edtText, "marking"},
+        {"frame window", &frameWindow, window.tabInfo, nullptr, ""},
+        {"strip window without editor", &withoutEditor, window.tabInfo, nullptr, ""},
+        {"strip editor without strip", &withoutDocument, window.tabInfo, nullptr, ""},
+        {"marking window without editor", &markingWithoutEditor, window.tabMarkingProperties,
+         window.fraMarkingProperties->edtText, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.ShowForForm(nullptr);
+        window.ShowForForm(c.child);
+        EXPECT_EQ(Active(), c.page);
+        if (c.memo) {
+            EXPECT_EQ(c.memo->toPlainText(), c.text);
+        }
+    }
+    EXPECT_TRUE(continuousEditor.calls.empty());
+    EXPECT_TRUE(labelEditor.calls.empty());
+    EXPECT_TRUE(markingEditor.calls.empty());
+}
+
+TEST_F(EditProperties, SwitchingAwayAndBackRebindsTheMarkingFrameToTheCurrentSelection) {
+    QWidget frameWindow;
+    window.ShowForForm(&markingWindow);
+    EXPECT_EQ(window.fraMarkingProperties->edtText->toPlainText(), "marking");
+    window.ShowForForm(&frameWindow);
+    EXPECT_EQ(Active(), window.tabInfo);
+    markingEditor.text = u"changed meanwhile";
+    window.ShowForForm(&markingWindow);
+    EXPECT_EQ(Active(), window.tabMarkingProperties);
+    EXPECT_EQ(window.fraMarkingProperties->edtText->toPlainText(), "changed meanwhile");
+}
+
+TEST_F(EditProperties, TheUnitContextReachesEveryFrame) {
+    UnitContext inches{kUnitInch, 4};
+    continuousEditor.cellWidth = 25400;
+    markingEditor.margin = 2540;
+    window.SetUnitContext(&inches);
+    window.ShowForForm(&continuousWindow);
+    EXPECT_EQ(window.fraStripProperties->lblCellWidthU->text(), "in");
+    EXPECT_EQ(window.fraStripProperties->edtCellWidth->text(), "1.0000");
+    window.ShowForForm(&markingWindow);
+    EXPECT_EQ(window.fraMarkingProperties->lblBorderU->text(), "in");
+    EXPECT_EQ(window.fraMarkingProperties->edtBorder->text(), "0.1000");
+}
+
+TEST_F(EditProperties, UpdateLanguageTranslatesTheCaptionAndEveryFrame) {
+    LoadLanguageTable(LanguageFilePath(LANGUAGE_GERMAN));
+    window.UpdateLanguage();
+    EXPECT_EQ(window.windowTitle(), "Eigenschaften");
+    EXPECT_EQ(window.fraStripProperties->grpBlock->title(), "Block");
+    EXPECT_EQ(window.fraStripProperties->grpRow->title(), "Zeile");
+    EXPECT_EQ(window.fraMarkingProperties->lblBorder->text(), "&Rand:");
+    EXPECT_EQ(window.fraLabelProperties->cboHorz->itemText(0), "Links");
+    EXPECT_EQ(window.fraLabelProperties->cboHorz->count(), 3);
+    EXPECT_EQ(window.fraStripProperties->cboOrient->count(), 4);
+}
+
+} // namespace

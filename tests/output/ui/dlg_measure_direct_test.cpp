@@ -1,0 +1,264 @@
+#include "output/ui/dlg_measure_direct.h"
+
+#include "foundation/program/language_table.h"
+#include "foundation/ui/message_box.h"
+#include "platform/system_beep.h"
+#include "printqueue/print_queues.h"
+#include "qt_app.h"
+#include "serial_machine.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int beeps = 0;
+void CountBeep(uint32_t) {
+    ++beeps;
+}
+
+std::string Text(QLineEdit* field) {
+    return field->text().toStdString();
+}
+
+// The dialog over the print queues of a configuration of the test's own, one of them a plotter
+// simulated on a pseudo-terminal, with the English texts and a hook that answers and records
+// every message.
+class MeasureDirectDialog : public ::testing::Test {
+protected:
+    MeasureDirectDialog() { EnsureQApplication(); }
+    void SetUp() override {
+        ASSERT_FALSE(plotter.Path().empty());
+        ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
+        SetMessageBoxHook([this](const MessageBoxRequest& request) {
+            messages.push_back(request);
+            return IDOK;
+        });
+        beeps = 0;
+        platform::SetBeepHook(&CountBeep);
+        file = folder.path() + "/document.plt";
+        std::ofstream(file) << "keep";
+        std::ofstream(folder.path() + "/printers.conf")
+            << "<Printer Plotter>\nDeviceURI serial:" << plotter.Path()
+            << "?baud=9600\n</Printer>\n<Printer Network>\nDeviceURI socket://10.0.0.2:9100\n"
+               "</Printer>\n<Printer File>\nDeviceURI parallel:"
+            << file << "\n</Printer>\n";
+        queues = std::make_unique<printqueue::CupsQueueDirectory>(folder.path() + "/printers.conf");
+        job.MeasuringPoints = &points;
+        job.Queue = "Plotter";
+    }
+    void TearDown() override {
+        dialog.reset();
+        SetMessageBoxHook(nullptr);
+        platform::SetBeepHook(nullptr);
+        FreeLanguageTable();
+    }
+    void AddPoint(int32_t x, int32_t y, int32_t offsetX = 0, int32_t offsetY = 0) {
+        TDMeasure point;
+        point.NominalX = x;
+        point.NominalY = y;
+        point.OffsetX = offsetX;
+        point.OffsetY = offsetY;
+        *points.AppendSlots(1) = point;
+    }
+    TdlgMeasureDirect& Open() {
+        dialog = std::make_unique<TdlgMeasureDirect>(nullptr, queues.get());
+        dialog->SetUnitContext(UnitContext{kUnitMillimetre, 3});
+        dialog->SetData(job);
+        dialog->show();
+        return *dialog;
+    }
+    // The bytes the plotter received since the last call, once they are all there.
+    std::string Received(size_t size) {
+        for (int i = 0; i < 200 && plotter.Wire().size() < seen + size; ++i)
+            ::usleep(10000);
+        const std::string wire = plotter.Wire();
+        const std::string text = wire.substr(std::min(seen, wire.size()));
+        seen = wire.size();
+        return text;
+    }
+    std::u16string LastMessage() const {
+        return messages.empty() ? u"<none>" : messages.back().text;
+    }
+
+    SerialMachine plotter{[](const std::string&) { return std::nullopt; }};
+    size_t seen = 0;
+    TempFolder folder;
+    std::string file;
+    std::unique_ptr<printqueue::CupsQueueDirectory> queues;
+    TDArray<TDMeasure> points;
+    MeasureDirectJob job;
+    std::unique_ptr<TdlgMeasureDirect> dialog;
+    std::vector<MessageBoxRequest> messages;
+};
+
+TEST_F(MeasureDirectDialog, GotoWritesTheMoveOfEachPlotterModel) {
+    AddPoint(10000, 20000);
+    const struct {
+        int model;
+        const char* move;
+        const char* origin;
+        const char* reset;
+    } cases[] = {
+        {0, "PA 400,10240;", "PA 0,11040;", "IN;PA0,0;SP1;VS1;"},
+        {1, "PA 400,10240;", "PA 0,11040;", "IN;PA0,0;SP1;VS1;"},
+        {2, "PA 2000,1000;", "PA 0,0;", "IN;PA0,0;SP1;VS50;!VZ10;"},
+        {3, "PA 1000,18500;", "PA 0,20500;", "IN;PA0,0;SP1;VS50;!VZ10;"},
+    };
+    for (const auto& c : cases) {
+        job.PlotterModel = int8_t(c.model);
+        points.GetItem(0)->Measured = false;
+        TdlgMeasureDirect& d = Open();
+        EXPECT_EQ(d.cboType->currentIndex(), c.model);
+        d.cmdGotoPoint->click();
+        EXPECT_EQ(Received(std::strlen(c.move)), c.move) << c.model;
+        EXPECT_EQ(d.edtHPGL->toPlainText().toStdString(), c.move);
+        EXPECT_TRUE(points.GetItem(0)->Measured);
+        d.cmdOrigin->click();
+        EXPECT_EQ(Received(std::strlen(c.origin)), c.origin) << c.model;
+        d.cmdReset->click();
+        EXPECT_EQ(Received(std::strlen(c.reset)), c.reset) << c.model;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MeasureDirectDialog, NegativeAndOutOfRangePositions) {
+    AddPoint(-10, 276010);
+    AddPoint(900000, 0);
+    TdlgMeasureDirect& d = Open();
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(Received(15), "PA -0.40,-0.40;");
+    EXPECT_TRUE(messages.empty());
+    d.cmdNext->click();
+    d.cmdGotoPoint->click();
+    // 900 mm is beyond the 32767 units HP-GL reaches: the pen goes to the edge, and is said so.
+    EXPECT_EQ(Received(15), "PA 32767,11040;");
+    EXPECT_EQ(LastMessage(), GetUiText("IDS_MEASURE_PositionClamped"));
+}
+
+TEST_F(MeasureDirectDialog, OffsetsAreRefusedBeyondHalfAMetreAndAcceptedAtIt) {
+    AddPoint(0, 0);
+    TdlgMeasureDirect& d = Open();
+    d.edtXDiff->setText("500.001");
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(LastMessage(), GetUiText("IDS_DlgNumFeldWertFalsch"));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(points.GetItem(0)->Measured);
+    d.edtXDiff->setText("-500");
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(points.GetItem(0)->OffsetX, -500000);
+    EXPECT_EQ(Received(15), "PA -20000,11040;");
+}
+
+TEST_F(MeasureDirectDialog, JoggingStepsTheOffsetsOfThePoint) {
+    AddPoint(10000, 20000);
+    TdlgMeasureDirect& d = Open();
+    EXPECT_EQ(d.cboStep->currentText().toStdString(), "1.000  mm");
+    d.cmdYPlus->click();
+    EXPECT_EQ(points.GetItem(0)->OffsetY, -1000);
+    EXPECT_EQ(Text(d.edtYDiff), "-1.000");
+    EXPECT_EQ(Received(13), "PA 400,10280;");
+    d.cboStep->setCurrentIndex(0);
+    d.cmdXPlus->click();
+    EXPECT_EQ(points.GetItem(0)->OffsetX, 10);
+    EXPECT_EQ(Received(16), "PA 400.40,10280;");
+    EXPECT_FALSE(points.GetItem(0)->Measured);
+    d.cmdPenDown->click();
+    d.cmdPenUp->click();
+    EXPECT_EQ(Received(6), "PD;PU;");
+}
+
+TEST_F(MeasureDirectDialog, WithoutMeasuringPointsTheListsAndThePrinterAreShownButNoPoint) {
+    TdlgMeasureDirect& d = Open();
+    EXPECT_EQ(d.cboType->count(), 4);
+    EXPECT_EQ(d.cboStep->count(), 5);
+    EXPECT_EQ(Text(d.edtPrinter), "Plotter");
+    EXPECT_EQ(Text(d.edtPort), plotter.Path());
+    EXPECT_TRUE(Text(d.edtXPos).empty());
+    for (QPushButton* button : {d.cmdNext, d.cmdPrev, d.cmdSetForAll})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(d.cmdReset->isEnabled());
+    d.cmdGotoPoint->click();
+    d.cmdXPlus->click();
+    d.cmdSetForAll->click();
+    EXPECT_EQ(plotter.Wire(), "");
+}
+
+TEST_F(MeasureDirectDialog, AQueueThatIsNoPlotterDeviceLeavesTheMachineButtonsDisabled) {
+    AddPoint(0, 0);
+    for (const char* queue : {"Network", "Missing"}) {
+        job.Queue = queue;
+        TdlgMeasureDirect& d = Open();
+        EXPECT_TRUE(Text(d.edtPort).empty()) << queue;
+        for (QPushButton* button :
+             {d.cmdReset, d.cmdOrigin, d.cmdGotoPoint, d.cmdPenUp, d.cmdPenDown})
+            EXPECT_FALSE(button->isEnabled()) << queue << button->objectName().toStdString();
+        // The points can still be edited.
+        d.edtXDiff->setText("2");
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(points.GetItem(0)->OffsetX, 2000);
+    }
+}
+
+// A queue whose device leads to a regular file is refused when written: the file keeps what it
+// held.
+TEST_F(MeasureDirectDialog, ADeviceThatIsARegularFileIsNeverWritten) {
+    AddPoint(0, 0);
+    job.Queue = "file"; // queue names compare ignoring case
+    TdlgMeasureDirect& d = Open();
+    EXPECT_EQ(Text(d.edtPort), file);
+    d.cmdReset->click();
+    d.cmdGotoPoint->click();
+    EXPECT_EQ(LastMessage(),
+              GetUiTextFormat("IDS_MEASURE_PortNotDevice", QString::fromStdString(file)));
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_FALSE(points.GetItem(0)->Measured);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_TRUE(d.edtHPGL->toPlainText().isEmpty());
+}
+
+TEST_F(MeasureDirectDialog, TheWalkSetForAllAndTheDataTakenBack) {
+    AddPoint(1000, 1000, 300, 400);
+    AddPoint(2000, 2000);
+    AddPoint(3000, 3000);
+    std::vector<int> shown;
+    TdlgMeasureDirect& d = Open();
+    d.OnGotoMeasuringPoint = [&](TdlgMeasureDirect*, int, int, int) { shown.push_back(0); };
+    EXPECT_EQ(Text(d.edtXDiff), "0.300");
+    d.cmdNext->click();
+    d.cmdNext->click();
+    EXPECT_FALSE(d.cmdNext->isEnabled());
+    EXPECT_TRUE(d.cmdPrev->isEnabled());
+    EXPECT_EQ(Text(d.edtXPos), "3.000");
+    d.edtXDiff->setText("1");
+    d.cmdSetForAll->click();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(points.GetItem(i)->OffsetX, 1000) << i;
+        EXPECT_TRUE(points.GetItem(i)->Measured) << i;
+    }
+    d.cmdClrDiff->click();
+    EXPECT_EQ(points.GetItem(2)->OffsetX, 0);
+    d.cboType->setCurrentIndex(3);
+    Q_EMIT d.cboType->activated(3);
+    MeasureDirectJob back;
+    d.GetData(back);
+    EXPECT_EQ(back.PlotterModel, 3);
+    EXPECT_EQ(back.MeasuringPoints, &points);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+// The line tool: a line from a press to a release (drag) or from one click to the next. Its
+// companion shows the host the line being drawn.
+
+#include "vector/geometry/geometry_types.h"
+#include "view/tools/creation_tool.h"
+
+class TDVecLine;
+
+// The line under construction and the pointer, which is the line's end.
+class TDVocLineExtVar : public TDVOPExternalVariables {
+public:
+    explicit TDVocLineExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
+    TDVOPExternalVariables* Clone() const override { return new TDVocLineExtVar(*this); }
+
+    void SetLine(const TDMatLine& line) { Line = line; }
+    TDMatLine GetLine() const { return Line; }
+    void SetPoint(const TDMatPoint& point) { Point = point; }
+    TDMatPoint GetPoint() const { return Point; }
+
+private:
+    TDMatLine Line;
+    TDMatPoint Point;
+};
+
+class TDVOCLine : public TDVOCreationTool {
+public:
+    TDVOCLine(TDVecModel* model, TDViewOperationEditor* editor, TDViewOperationManager* manager);
+    TDVOCLine(const TDVOCLine& other);
+    ~TDVOCLine() override;
+
+    TDViewOperation* Clone() const override { return new TDVOCLine(*this); }
+    void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
+    void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
+    void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
+
+    TDVocLineExtVar* GetVariables() const { return Variables; }
+
+private:
+    TDVocLineExtVar* Variables;
+    TDVecLine* Preview;
+    TDMatLine Line;
+    bool LongEnough = false;
+};
