@@ -14,10 +14,11 @@
 #include "marking/template/marking_stencil_location.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
+#include "output/content_rect.h"
 #include "output/engrave_engine.h"
+#include "output/marking_page_walk.h"
 #include "output/outline_text.h"
-#include "platform/ascii_case.h"
-#include "vector/fonts/font_manager.h"
+#include "output/vector_font_text.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
@@ -25,100 +26,21 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr const char* kVectorFontFace = "markaFont";
-
-const TDVirtualFont* FirstCharacterFont(const TDMarking& marking, const TDContent& content) {
-    const TDTextContent* text = content.GetTextContent();
-    if (!text || !marking.GetTextRef())
-        return nullptr;
-    return marking.GetTextRef()->GetFont(text->GetCharAt(0).FontIndex);
-}
-
-// The element's content rectangle (micrometres), left, top, right, bottom.
-RECT ContentRect(const RECT& element, const TDContent& content) {
-    using rect_detail::Add;
-    using rect_detail::Sub;
-    return RECT{Add(element.left, content.GetLeftMargin()),
-                Add(element.top, content.GetTopMargin()),
-                Sub(element.right, content.GetRightMargin()),
-                Sub(element.bottom, content.GetBottomMargin())};
-}
-
-} // namespace
-
 bool EngraveVectorFontText(const EngraveContext* context, TDEngraveFontCache* cache,
                            const TDMarking* marking, const EngraveOptions* options,
                            const TDContent* content, const RECT* clip, const TDRect* layout,
                            TDEngravePath* path) {
     if (!context || !cache || !marking || !options || !content || !clip || !layout || !path)
         return false;
-    const TDVirtualFont* font = FirstCharacterFont(*marking, *content);
-    TDVecFont* vectorFont = TDFontManager::GetInstance()->GetDefaultFont();
-    if (!font || !vectorFont || !(vectorFont->GetLineHeight() > 0))
-        return false;
-    const double scaleY = font->Height / vectorFont->GetLineHeight();
-    const int32_t widthFactor = font->Width == 0 ? 1000 : font->Width;
-    const double scaleX = scaleY * widthFactor * 0.001;
-
     EngraveScale scale{context->LengthX, context->LengthY, context->StepsX, context->StepsY};
     TDGraphicEngineEngrave engine(scale, path);
     const TDRect clipRect(clip->left, clip->top, rect_detail::Sub(clip->right, clip->left),
                           rect_detail::Sub(clip->bottom, clip->top));
     engine.SetClipRect(&clipRect);
 
-    TDVecTextAttributes attributes;
-    attributes.ScaleX = scaleX;
-    attributes.ScaleY = scaleY;
-    attributes.Angle = 0;
-    attributes.Incline = 0;
-    attributes.LineSpacing = 0;
-    attributes.CharSpacing = 1000;
-    attributes.Vertical = 1;
-    attributes.Underline = 0;
-    const int horizontal = content->GetHorizontalAlign();
-    attributes.Justification = horizontal == 3 ? 2 : horizontal == 0 || horizontal == 2 ? 1 : 0;
-    attributes.VerticalAlignment = 0;
-    attributes.Resolution = 1;
-    attributes.Font = vectorFont;
-    attributes.LineWidth = 1.0;
     TDVecText text;
-    text.SetAttributes(attributes);
-    text.SetText(content->GetText());
-
-    const RECT extent = text.GetTextExtent();
-    const int32_t w = extent.left, h = extent.top;
-    const int32_t rw = layout->Width, rh = layout->Height;
-    const int vertical = content->GetVerticalAlign();
-    double angle = 0;
-    int32_t dx = 0, dy = 0;
-    switch (content->GetOrientation()) {
-    case 0:
-        dx = AlignOffset(w, rw, horizontal);
-        dy = AlignOffset(h, rh, vertical);
-        break;
-    case 1:
-        angle = 90;
-        dx = AlignOffset(w, rw, ReverseVerticalAlign(int8_t(vertical)));
-        dy = AlignOffset(h, rh, horizontal);
-        break;
-    case 2:
-        angle = 180;
-        dx = AlignOffset(w, rw, ReverseHorizontalAlign(int8_t(horizontal)));
-        dy = AlignOffset(h, rh, ReverseVerticalAlign(int8_t(vertical)));
-        break;
-    case 3:
-        angle = 270;
-        dx = AlignOffset(w, rw, vertical);
-        dy = AlignOffset(h, rh, ReverseHorizontalAlign(int8_t(horizontal)));
-        break;
-    default:
-        break;
-    }
-    if (angle != 0)
-        text.Rotate(w / 2.0, h / 2.0, angle);
-    text.Move(double(layout->X) + dx, double(layout->Y) + dy);
+    if (!LayOutVectorFontText(marking->GetTextRef(), *content, *layout, 1, 1.0, text))
+        return false;
     text.Draw(&engine, false);
     return true;
 }
@@ -129,8 +51,7 @@ bool EngraveTextContent(const EngraveContext* context, TDEngraveFontCache* cache
                         TDEngravePath* path) {
     if (!context || !cache || !marking || !options || !content || !clip || !path)
         return false;
-    const TDVirtualFont* font = FirstCharacterFont(*marking, *content);
-    if (font && font->Plotter && platform::AsciiEqualNoCase(font->FaceName, kVectorFontFace))
+    if (IsVectorFontText(marking->GetTextRef(), *content))
         EngraveVectorFontText(context, cache, marking, options, content, clip, layout, path);
     else
         EngraveOutlineText(context, cache, marking, options, content, clip, path);
@@ -156,9 +77,6 @@ bool BuildMarkingEngravePath(const TDMarking* marking, const EngraveOptions* opt
     TDEngraveFontCache cache;
     if (fontCount > 0 && !cache.Allocate(fontCount))
         return false;
-    const TDMarkingFrame* frame = marking->GetFrame();
-    const int spaces = frame ? frame->GetSpaceCount() : 0;
-
     bool stopped = false;
     for (int pageNumber = options->FirstPage; pageNumber <= options->LastPage && !stopped;
          ++pageNumber) {
@@ -166,63 +84,32 @@ bool BuildMarkingEngravePath(const TDMarking* marking, const EngraveOptions* opt
         if (!page)
             continue;
         EngraveProgress step{0, total};
-        for (int j = 0; j < spaces && !stopped; ++j) {
-            const TDMarkingSpace* space = frame->GetSpace(j);
-            const TDMarkingStencilLocation* location = marking->GetStencilLocation(j);
-            const TDMarkingCarrierLocation* carriers = page->GetCarrierLocation(j);
-            if (!space || !location || !carriers)
-                continue;
-            for (int k = 0; k < location->GetStencilCount() && !stopped; ++k) {
-                const TDMarkingStencil* stencil = location->GetStencil(k);
-                if (!stencil)
-                    continue;
-                const TDMarkingCarrier* carrier = carriers->GetCarrier(k);
-                // Document lengths add with the wrap of their 32-bit fields.
-                const int32_t baseX = rect_detail::Add(stencil->GetX(), space->GetX());
-                const int32_t baseY = rect_detail::Add(stencil->GetY(), space->GetY());
-                const bool resizable = stencil->GetFlags() & TDMarkingStencil::kCanResizeElements;
-                for (int l = 0; l < stencil->GetElementCount(); ++l) {
-                    const TDMarkingElement* element = stencil->GetElement(l);
-                    if (!element)
-                        continue;
-                    if ((options->MarkedOnly && !element->IsMarked()) || element->IsOutOfBounds())
-                        continue;
-                    const TDContent* content = carrier ? carrier->GetContent(l) : nullptr;
-                    const TDMarkingGroup* group = stencil->GetGroup(element->GetGroupIndex());
-                    int32_t offsetX = 0, offsetY = 0;
-                    if (group && group->IsMeasured()) {
-                        offsetX = group->GetOffsetX();
-                        offsetY = group->GetOffsetY();
-                    }
-                    using rect_detail::Add;
-                    const int32_t left = Add(Add(element->GetX(), baseX), offsetX);
-                    const int32_t top = Add(Add(element->GetY(), baseY), offsetY);
-                    const RECT elementRect{left, top, Add(left, element->GetWidth()),
-                                           Add(top, element->GetHeight())};
-                    if (options->Content && content && fontCount > 0 &&
-                        content->GetType() == kContentTypeText) {
-                        const RECT um = ContentRect(elementRect, *content);
-                        const RECT steps = ScaleRectToSteps(um, context);
-                        const TDRect layout(um.left, um.top, rect_detail::Sub(um.right, um.left),
-                                            rect_detail::Sub(um.bottom, um.top));
-                        EngraveTextContent(&context, &cache, marking, options, content, &steps,
-                                           &layout, path);
-                    }
-                    if (options->Border) {
-                        const RECT steps = ScaleRectToSteps(elementRect, context);
-                        if (!resizable)
-                            AppendRectBorder(steps, path, kEdgesAll);
-                        else if (element->GetType() == 2)
-                            AppendRectBorder(steps, path, kEdgeRight);
-                    }
-                    if (!progress(step, userData)) {
-                        stopped = true;
-                        break;
-                    }
-                    ++step.Index;
-                }
+        stopped = !ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
+            const TDMarkingElement& element = *at.Element;
+            if ((options->MarkedOnly && !element.IsMarked()) || element.IsOutOfBounds())
+                return true;
+            const TDContent* content = at.Content;
+            if (options->Content && content && fontCount > 0 &&
+                content->GetType() == kContentTypeText) {
+                const RECT um = ContentRect(at.Rect, *content);
+                const RECT steps = ScaleRectToSteps(um, context);
+                const TDRect layout(um.left, um.top, rect_detail::Sub(um.right, um.left),
+                                    rect_detail::Sub(um.bottom, um.top));
+                EngraveTextContent(&context, &cache, marking, options, content, &steps, &layout,
+                                   path);
             }
-        }
+            if (options->Border) {
+                const RECT steps = ScaleRectToSteps(at.Rect, context);
+                if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
+                    AppendRectBorder(steps, path, kEdgesAll);
+                else if (element.GetType() == 2)
+                    AppendRectBorder(steps, path, kEdgeRight);
+            }
+            if (!progress(step, userData))
+                return false;
+            ++step.Index;
+            return true;
+        });
     }
     if (report)
         report->TextCut = cache.TextCut;

@@ -207,10 +207,15 @@ int OrientationIndex(int orientation) {
 
 LOGFONTA MakeRunLogFont(const TDVirtualFont& font, const EngraveContext& context, int orientation,
                         int32_t height) {
+    return MakeLogFont(
+        font, orientation,
+        height != 0 ? height
+                    : MulDiv(font.Height, context.StepsY, TravelMicrometres(context.LengthY)));
+}
+
+LOGFONTA MakeLogFont(const TDVirtualFont& font, int orientation, int32_t height) {
     LOGFONTA log{};
-    log.lfHeight = height != 0
-                       ? height
-                       : MulDiv(font.Height, context.StepsY, TravelMicrometres(context.LengthY));
+    log.lfHeight = height;
     log.lfEscapement = log.lfOrientation = OrientationIndex(orientation) * 900;
     log.lfWeight = font.Bold ? 700 : 400;
     log.lfItalic = font.Italic ? 1 : 0;

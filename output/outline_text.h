@@ -77,6 +77,8 @@ int OrientationIndex(int orientation);
 // of its width factor.
 LOGFONTA MakeRunLogFont(const TDVirtualFont& font, const EngraveContext& context, int orientation,
                         int32_t height = 0);
+// The same font at a cell height in device pixels.
+LOGFONTA MakeLogFont(const TDVirtualFont& font, int orientation, int32_t height);
 
 // The cache entry of the font in the orientation, its fonts made on first use; null for a
 // missing argument or a font index outside the marking's font list.

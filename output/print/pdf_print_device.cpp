@@ -1,0 +1,77 @@
+#include "output/print/print_device.h"
+
+#include "output/print/print_context.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int32_t kA4Width = 210000, kA4Length = 297000; // micrometres
+
+class PdfPrintDevice : public PrintDevice {
+public:
+    PdfPrintDevice(const QString& path, int resolution, const PrintSetup& setup)
+        : path_(path), writer_(path) {
+        writer_.setResolution(resolution);
+        const int32_t width = setup.PaperWidth > 0 ? setup.PaperWidth : kA4Width;
+        const int32_t length = setup.PaperLength > 0 ? setup.PaperLength : kA4Length;
+        writer_.setPageSize(QPageSize(QSizeF(width / 1000.0, length / 1000.0),
+                                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer_.setPageOrientation(setup.Landscape ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait);
+    }
+
+    int Technology() const override { return kTechRasterPrinter; }
+    QPaintDevice* PageDevice() override { return &writer_; }
+
+    int StartDoc(QPainter& painter, const std::string& name) override {
+        writer_.setTitle(QString::fromStdString(name));
+        first_ = true;
+        return painter.begin(&writer_) ? 0 : EIO;
+    }
+    int StartPage(QPainter&) override {
+        if (first_) {
+            first_ = false;
+            return 0;
+        }
+        return writer_.newPage() ? 0 : EIO;
+    }
+    int EndPage(QPainter&) override { return 0; }
+    int EndDoc(QPainter& painter) override { return painter.end() ? 0 : EIO; }
+    void AbortDoc(QPainter& painter) override {
+        if (painter.isActive())
+            painter.end();
+        QFile::remove(path_);
+    }
+
+private:
+    QString path_;
+    QPdfWriter writer_;
+    bool first_ = true;
+};
+
+} // namespace
+
+PdfPrintDevices::PdfPrintDevices(std::string path, int resolution)
+    : path_(std::move(path)), resolution_(resolution) {}
+
+std::unique_ptr<PrintDevice> PdfPrintDevices::Open(const std::string&, const PrintSetup& setup,
+                                                   int* error) {
+    if (error)
+        *error = 0;
+    return std::make_unique<PdfPrintDevice>(QString::fromStdString(path_), resolution_, setup);
+}
+
+bool PdfPrintDevices::GetSetup(const std::string&, PrintSetup* setup, int* error) {
+    if (error)
+        *error = 0;
+    if (setup)
+        *setup = PrintSetup{kA4Width, kA4Length, false, 1};
+    return true;
+}

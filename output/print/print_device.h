@@ -1,0 +1,67 @@
+#pragma once
+
+// What the print routines need of a printer: its kind and physical page, and a document of pages
+// painted through a QPainter. The printers themselves come from a PrintDevices source: the
+// system's print queues (output/printers), PDF files, or an image standing in for a printer.
+// Every step answers 0 or an errno code.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QPaintDevice;
+class QPainter;
+
+// The settings the print dialog chose for the job.
+struct PrintSetup {
+    // Paper in micrometres; 0 keeps the printer's own size.
+    int32_t PaperWidth = 0;
+    int32_t PaperLength = 0;
+    bool Landscape = false;
+    int Copies = 1;
+};
+
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    // One of the kTech* kinds of print_context.h.
+    virtual int Technology() const = 0;
+    // Whether a plotter can draw lines; raster devices answer false.
+    virtual bool HasLineCaps() const { return false; }
+    // The page (resolution, pixels, millimetres); valid before the document starts.
+    virtual QPaintDevice* PageDevice() = 0;
+    // Begins the document with the painter active on its first page.
+    virtual int StartDoc(QPainter& painter, const std::string& name) = 0;
+    // The first page is the one the document starts on; later calls begin a new page.
+    virtual int StartPage(QPainter& painter) = 0;
+    virtual int EndPage(QPainter& painter) = 0;
+    virtual int EndDoc(QPainter& painter) = 0;
+    // Ends the document unfinished: nothing of it is printed or kept.
+    virtual void AbortDoc(QPainter& painter) = 0;
+};
+
+class PrintDevices {
+public:
+    virtual ~PrintDevices() = default;
+    // The printer named, set up for the job; null with *error set when it cannot be had.
+    virtual std::unique_ptr<PrintDevice> Open(const std::string& name, const PrintSetup& setup,
+                                              int* error) = 0;
+    // The named printer's own settings; false with *error set for a printer that is not there.
+    virtual bool GetSetup(const std::string& name, PrintSetup* setup, int* error) = 0;
+};
+
+// Pages of one PDF file, written to the path given whatever printer the job names. A document
+// aborted leaves no file.
+class PdfPrintDevices : public PrintDevices {
+public:
+    PdfPrintDevices(std::string path, int resolution);
+    std::unique_ptr<PrintDevice> Open(const std::string& name, const PrintSetup& setup,
+                                      int* error) override;
+    // A4 portrait, one copy.
+    bool GetSetup(const std::string& name, PrintSetup* setup, int* error) override;
+
+private:
+    std::string path_;
+    int resolution_;
+};

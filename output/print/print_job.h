@@ -1,0 +1,58 @@
+#pragma once
+
+// The print routines of the document kinds and the job record the print dialog hands them.
+// Each routine opens the job's printer itself (the name checked by its PrintDevices), draws the
+// document through one printer engine, reports progress, and answers true on success; it leaves
+// the thread's last error (platform/last_error.h) at 0, or the first error a printing step
+// reported. A cancel through the progress callback aborts the printer's document.
+
+#include "output/print/print_device.h"
+
+#include <cstdint>
+#include <string>
+
+class TDContinuousStrip;
+class TDLabelStrip;
+class TDMarking;
+class TDVecDocument;
+
+// item: the 1-based page or block; total: the items of the job; done: the calls made so far.
+// False asks to cancel.
+using PrintProgressCallback = bool (*)(int item, int total, int done, void* userData);
+
+struct PrintJob {
+    // The printers the name is looked up in, and the printer's name.
+    PrintDevices* Devices = nullptr;
+    std::string DeviceName;
+    // What the print dialog chose: paper, orientation, copies.
+    PrintSetup Setup;
+    // The document's name in the print queue.
+    std::string DocumentName;
+    int FirstPage = 0; // 0-based, inclusive
+    int LastPage = 0;
+    int Copies = 1;
+    bool DrawBorder = false;
+    bool DrawContent = false;
+    bool SelectedOnly = false;
+    bool EmulateTrueType = false;
+    PrintProgressCallback Progress = nullptr;
+    void* ProgressData = nullptr;
+    int32_t Distance = 0;              // micrometres: across the paper, or the cells' left start
+    int32_t Correction = 1000;         // per mille: length correction of strips
+    int32_t DeviceCorrection = 1000;   // per mille: the device's length correction of strips
+    int32_t VectorFontLineWidth = 200; // micrometres
+};
+
+bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking);
+bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing);
+// The strip as one band turned onto a paper of the strip's corrected length, its length running
+// up the page from the bottom, Distance from the paper's edge. One copy a call.
+bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip);
+// One page a block, the last block first; with SelectedOnly blocks without a marked cell are left
+// out. One copy a call.
+bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip);
+
+// The paper length (micrometres) of a continuous strip: its length corrected by Correction and
+// DeviceCorrection (per mille each), rounded to tenths of a millimetre, plus half a millimetre;
+// a printer queue named "RHINO 6000" (any letter case) takes 20 mm more.
+int32_t ContinuousStripPaperLength(const PrintJob& job, const TDContinuousStrip& strip);

@@ -1,0 +1,123 @@
+#include "output/print/print_job.h"
+#include "output/print/print_session.h"
+
+#include "marking/contents/content.h"
+#include "marking/core/marking_enums.h"
+#include "marking/text/text_ref.h"
+#include "output/content_rect.h"
+#include "output/marking_page_walk.h"
+#include "output/print/print_contents.h"
+#include "output/print/print_context.h"
+#include "output/print/printer_engine.h"
+#include "platform/last_error.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
+    platform::SetLastError(0);
+    if (!job || !marking)
+        return false;
+    if (!job->DrawBorder && !job->DrawContent)
+        return true;
+    std::unique_ptr<PrintDevice> device = OpenPrinter(*job);
+    if (!device)
+        return false;
+    const int total =
+        job->SelectedOnly ? marking->CountMarkedElements() : marking->GetElementCount();
+    if (total < 1)
+        return true;
+    PrintSession session(*job, std::move(device));
+    if (!session.IsSuitable(true))
+        return false;
+    PrintContext& context = session.Context();
+    context.Total = total;
+    const TDTextRef* ref = marking->GetTextRef();
+    TDPrintFontCache fonts;
+    const bool hasFonts = ref && ref->HasFonts();
+    if (hasFonts && !fonts.Allocate(ref->GetFontCount()))
+        return false;
+    QPainter& painter = *context.Painter;
+
+    session.StartDoc();
+    int reached = job->FirstPage;
+    bool cancelled = false;
+    for (int p = job->FirstPage; p <= job->LastPage && !cancelled; ++p) {
+        reached = p;
+        const TDMarkingPage* page = marking->GetPage(p);
+        session.StartPage();
+        session.Progress(p + 1);
+        cancelled =
+            page && !ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
+                const TDMarkingElement& element = *at.Element;
+                if ((!job->SelectedOnly || element.IsMarked()) && !element.IsOutOfBounds()) {
+                    if (job->DrawContent && at.Content)
+                        PrintContent(context, hasFonts ? &fonts : nullptr, ref, *at.Content,
+                                     at.Rect);
+                    if (job->DrawBorder) {
+                        const RECT outer = ScaleRectToDevice(at.Rect, context);
+                        if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
+                            DrawRectEdges(painter, outer, kPrintEdgesAll);
+                        else if (element.GetType() == kElementTypeNormal)
+                            DrawRectEdges(painter, outer, kPrintEdgeRight);
+                    }
+                }
+                if (session.Progress(p + 1))
+                    return true;
+                session.AbortDoc();
+                return false;
+            });
+        if (!cancelled)
+            session.EndPage();
+    }
+    if (!cancelled)
+        session.EndDoc();
+    // The last report names the last page printed.
+    session.Progress(reached + 1);
+    return session.Finish();
+}
+
+bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing) {
+    platform::SetLastError(0);
+    if (!job || !drawing)
+        return false;
+    if (!job->DrawBorder && !job->DrawContent)
+        return true;
+    const TDVecModel* model = drawing->GetModelConst();
+    if (!model)
+        return false;
+    std::unique_ptr<PrintDevice> device = OpenPrinter(*job);
+    if (!device)
+        return false;
+    PrintSession session(*job, std::move(device));
+    TDGraphicEnginePrinter& engine = session.Engine();
+    engine.SetSkipTextFrames(!job->DrawBorder);
+    engine.SetSkipGlyphLines(!job->DrawContent);
+    engine.SetWorldOffsetX(drawing->GetMeasureOffsetX());
+    engine.SetWorldOffsetY(drawing->GetMeasureOffsetY());
+    const int count = model->GetObjectCount();
+    session.Context().Total = count;
+    if (!session.IsSuitable(true))
+        return false;
+    session.StartDoc();
+    session.StartPage();
+    bool cancelled = false;
+    for (int i = 0; i < count; ++i) {
+        if (!session.Progress(1)) {
+            session.AbortDoc();
+            cancelled = true;
+            break;
+        }
+        const TDVecObject* object = model->GetObject(i);
+        if (object && !(job->SelectedOnly && !object->IsSelected()))
+            object->Draw(&engine, false);
+    }
+    if (!cancelled) {
+        session.EndPage();
+        session.EndDoc();
+    }
+    session.Progress(1);
+    return session.Finish();
+}

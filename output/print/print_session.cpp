@@ -1,0 +1,73 @@
+#include "output/print/print_session.h"
+
+#include "marking/contents/content.h"
+#include "marking/core/marking_enums.h"
+#include "output/content_rect.h"
+#include "platform/last_error.h"
+#include "platform/mul_div.h"
+
+#include <QPaintDevice>
+
+PrintSession::PrintSession(const PrintJob& job, std::unique_ptr<PrintDevice> device)
+    : job_(job), device_(std::move(device)) {
+    QPaintDevice* page = device_->PageDevice();
+    engine_ = std::make_unique<TDGraphicEnginePrinter>(
+        &painter_, page->logicalDpiX(), page->logicalDpiY(), device_->Technology() == kTechPlotter);
+    context_.Painter = &painter_;
+    context_.EmulateTrueType = job.EmulateTrueType;
+    context_.Technology = device_->Technology();
+    // The physical size from the resolution: whole millimetres would distort short pages.
+    context_.HorzRes = page->width();
+    context_.VertRes = page->height();
+    context_.HorzSize = platform::MulDiv64(page->width(), 25400, page->logicalDpiX());
+    context_.VertSize = platform::MulDiv64(page->height(), 25400, page->logicalDpiY());
+    context_.VectorFontLineWidth = job.VectorFontLineWidth;
+    context_.Engine = engine_.get();
+}
+
+bool PrintSession::IsSuitable(bool plottersToo) const {
+    const int technology = device_->Technology();
+    return technology == kTechRasterPrinter ||
+           (plottersToo && technology == kTechPlotter && device_->HasLineCaps());
+}
+
+bool PrintSession::Progress(int item) {
+    if (!job_.Progress)
+        return true;
+    ++context_.Done;
+    return job_.Progress(item, context_.Total, context_.Done, job_.ProgressData);
+}
+
+bool PrintSession::Finish() {
+    platform::SetLastError(error_);
+    return error_ == 0;
+}
+
+std::unique_ptr<PrintDevice> OpenPrinter(const PrintJob& job) {
+    int error = 0;
+    std::unique_ptr<PrintDevice> device =
+        job.Devices ? job.Devices->Open(job.DeviceName, job.Setup, &error) : nullptr;
+    if (!device)
+        platform::SetLastError(error);
+    return device;
+}
+
+void PrintContent(PrintContext& context, TDPrintFontCache* cache, const TDTextRef* ref,
+                  const TDContent& content, const RECT& element) {
+    const RECT inner = ContentRect(element, content);
+    const RECT device = ScaleRectToDevice(inner, context);
+    switch (content.GetType()) {
+    case kContentTypeText:
+        if (cache)
+            PrintTextContent(&context, cache, ref, &content, &device, &inner);
+        break;
+    case kContentTypeMetafile:
+        PrintMetafileContent(context, content, device);
+        break;
+    case kContentTypeBitmap:
+        PrintBitmapContent(context, content, device);
+        break;
+    default:
+        break;
+    }
+}

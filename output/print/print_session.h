@@ -1,0 +1,63 @@
+#pragma once
+
+// What the print routines share: the job's printer with its painter, engine and context, the
+// first error of the printing steps, the progress reports; and the drawing of one content.
+
+#include "output/print/print_contents.h"
+#include "output/print/print_context.h"
+#include "output/print/print_job.h"
+#include "output/print/printer_engine.h"
+
+#include <QPainter>
+
+#include <memory>
+
+class PrintSession {
+public:
+    PrintSession(const PrintJob& job, std::unique_ptr<PrintDevice> device);
+
+    // A raster printer, or (where plotters are taken) a plotter that draws lines.
+    bool IsSuitable(bool plottersToo) const;
+
+    void Remember(int error) {
+        if (error_ == 0)
+            error_ = error;
+    }
+    int Error() const { return error_; }
+    // Each step answers its own result; the first error is remembered.
+    int StartDoc() { return Step(device_->StartDoc(painter_, job_.DocumentName)); }
+    int StartPage() { return Step(device_->StartPage(painter_)); }
+    int EndPage() { return Step(device_->EndPage(painter_)); }
+    int EndDoc() { return Step(device_->EndDoc(painter_)); }
+    void AbortDoc() { device_->AbortDoc(painter_); }
+
+    // Reports to the job's callback; true without one.
+    bool Progress(int item);
+    // Sets the last error and answers whether the job went through.
+    bool Finish();
+
+    PrintContext& Context() { return context_; }
+    TDGraphicEnginePrinter& Engine() { return *engine_; }
+    QPainter& Painter() { return painter_; }
+
+private:
+    int Step(int error) {
+        Remember(error);
+        return error;
+    }
+
+    const PrintJob& job_;
+    std::unique_ptr<PrintDevice> device_;
+    QPainter painter_;
+    std::unique_ptr<TDGraphicEnginePrinter> engine_;
+    PrintContext context_;
+    int error_ = 0;
+};
+
+// The job's printer, or null with the last error set.
+std::unique_ptr<PrintDevice> OpenPrinter(const PrintJob& job);
+
+// Draws the content of an element or cell inside the element's micrometre rectangle; texts only
+// with a font cache.
+void PrintContent(PrintContext& context, TDPrintFontCache* cache, const TDTextRef* ref,
+                  const TDContent& content, const RECT& element);

@@ -1,0 +1,245 @@
+#include "output/print/print_job.h"
+#include "output/print/print_session.h"
+
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/label_strip.h"
+#include "marking/strips/strip_block.h"
+#include "marking/strips/strip_cell.h"
+#include "marking/strips/strip_row.h"
+#include "marking/text/text_ref.h"
+#include "platform/ascii_case.h"
+#include "platform/last_error.h"
+#include "platform/mul_div.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cerrno>
+
+using platform::MulDiv64;
+
+namespace {
+
+constexpr int64_t kOneToOne = 1000000; // Correction x DeviceCorrection of no correction
+// A queue of this name feeds the strip 20 mm before printing.
+constexpr const char* kLeadInQueue = "RHINO 6000";
+constexpr int32_t kLeadIn = 20000;
+
+int64_t CorrectionFactor(const PrintJob& job) {
+    return int64_t(job.Correction) * job.DeviceCorrection;
+}
+
+int32_t Corrected(int32_t length, int64_t factor) {
+    return MulDiv64(length, factor, kOneToOne);
+}
+
+// What drawing the cells of one block needs.
+struct CellWalk {
+    PrintContext* Context;
+    TDPrintFontCache* Fonts; // null without fonts
+    const TDTextRef* Ref;
+    const PrintJob* Job;
+    int64_t Factor;  // width correction, kOneToOne for none
+    int32_t OriginX; // where the block's cells start across
+    bool Continuous; // band edges: no top, bottom only between rows, left of the first cell
+};
+
+// Draws the block's cells; every cell reports item. False when the callback asks to cancel.
+bool PrintBlockCells(PrintSession& session, const CellWalk& walk, const TDStripBlock& block,
+                     int item) {
+    QPainter& painter = *walk.Context->Painter;
+    int32_t rowY = 0;
+    for (int r = 0; r < block.GetRowCount(); ++r) {
+        const TDStripRow* row = block.GetRow(r);
+        if (!row)
+            continue;
+        int32_t cellX = 0;
+        for (int c = 0; c < row->GetCellCount(); ++c) {
+            const TDStripCell* cell = row->GetCell(c);
+            if (!cell)
+                continue;
+            const int32_t left = walk.OriginX + cellX + cell->GetLeftOffset();
+            const int32_t top = rowY + row->GetTopOffset();
+            const RECT rect{left, top, left + Corrected(cell->GetWidth(false), walk.Factor),
+                            top + row->GetHeight(false)};
+            if (!walk.Job->SelectedOnly || cell->IsMarked()) {
+                if (walk.Job->DrawContent && cell->GetContent())
+                    PrintContent(*walk.Context, walk.Fonts, walk.Ref, *cell->GetContent(), rect);
+                if (walk.Job->DrawBorder) {
+                    int edges = kPrintEdgesAll;
+                    if (walk.Continuous) {
+                        edges = kPrintEdgeRight;
+                        if (r + 1 < block.GetRowCount())
+                            edges |= kPrintEdgeBottom;
+                        if (c == 0)
+                            edges |= kPrintEdgeLeft;
+                    }
+                    DrawRectEdges(painter, ScaleRectToDevice(rect, *walk.Context), edges);
+                }
+            }
+            cellX += Corrected(cell->GetWidth(true), walk.Factor);
+            if (!session.Progress(item))
+                return false;
+        }
+        rowY += row->GetHeight(true);
+    }
+    return true;
+}
+
+// The opening every strip routine shares: the job's checks, the printer, a raster device and
+// the font cache. Null (with the result in *result) when the routine ends there.
+std::unique_ptr<PrintSession> OpenStripSession(const PrintJob* job, const TDStrip* strip,
+                                               const PrintSetup& setup, TDPrintFontCache& fonts,
+                                               bool* result) {
+    platform::SetLastError(0);
+    *result = false;
+    if (!job || !strip)
+        return nullptr;
+    if (!job->DrawBorder && !job->DrawContent) {
+        *result = true;
+        return nullptr;
+    }
+    PrintJob opened = *job;
+    opened.Setup = setup;
+    std::unique_ptr<PrintDevice> device = OpenPrinter(opened);
+    if (!device)
+        return nullptr;
+    const int total = strip->CountCells(job->SelectedOnly ? kCellsMarked : kCellsAll);
+    if (total < 1) {
+        *result = true;
+        return nullptr;
+    }
+    auto session = std::make_unique<PrintSession>(*job, std::move(device));
+    if (!session->IsSuitable(false))
+        return nullptr;
+    session->Context().Total = total;
+    const TDTextRef* ref = strip->GetTextRef();
+    if (ref && ref->HasFonts() && !fonts.Allocate(ref->GetFontCount()))
+        return nullptr;
+    return session;
+}
+
+} // namespace
+
+int32_t ContinuousStripPaperLength(const PrintJob& job, const TDContinuousStrip& strip) {
+    // Tenths of a millimetre, as the paper length is kept.
+    int32_t tenths = MulDiv64(strip.GetLength(), CorrectionFactor(job), 100000000) + 5;
+    if (platform::AsciiEqualNoCase(job.DeviceName, kLeadInQueue))
+        tenths += kLeadIn / 100;
+    return tenths * 100;
+}
+
+bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
+    platform::SetLastError(0);
+    if (!job || !strip || !job->Devices)
+        return false;
+    // The named printer's own paper, made as long as the strip.
+    PrintSetup setup;
+    int error = 0;
+    if (!job->Devices->GetSetup(job->DeviceName, &setup, &error)) {
+        platform::SetLastError(error);
+        return false;
+    }
+    setup.PaperLength = ContinuousStripPaperLength(*job, *strip);
+    setup.Landscape = false;
+    setup.Copies = std::max(1, job->Setup.Copies);
+    TDPrintFontCache fonts;
+    bool result = false;
+    std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
+    if (!session)
+        return result;
+    PrintContext& context = session->Context();
+    const int64_t factor = CorrectionFactor(*job);
+    const int32_t bandLength = ScaleToDeviceX(context, Corrected(strip->GetLength(), factor));
+    const int32_t bandHeight = ScaleToDeviceY(context, strip->GetHeight());
+    const int lineWidth = std::max(1, ScaleToDeviceY(context, job->VectorFontLineWidth));
+    if (bandLength < 1 || bandHeight < 1)
+        return session->Finish();
+
+    // The band is drawn on an image of the printer's resolution, then turned onto the page.
+    QImage band(bandLength, bandHeight, QImage::Format_RGB32);
+    if (band.isNull()) {
+        platform::SetLastError(ENOMEM);
+        return false;
+    }
+    band.fill(Qt::white);
+    QPainter bandPainter(&band);
+    bandPainter.setPen(QPen(Qt::black, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    TDGraphicEnginePrinter bandEngine(&bandPainter, session->Engine().DpiX(),
+                                      session->Engine().DpiY());
+    PrintContext bandContext = context;
+    bandContext.Painter = &bandPainter;
+    bandContext.Engine = &bandEngine;
+    const TDTextRef* ref = strip->GetTextRef();
+    const bool hasFonts = ref && ref->HasFonts();
+    int32_t blockX = 0;
+    for (int b = 0; b < strip->GetBlockCount(); ++b) {
+        const TDStripBlock* block = strip->GetBlock(b);
+        if (!block)
+            continue;
+        const CellWalk walk{&bandContext, hasFonts ? &fonts : nullptr, ref, job, factor, blockX,
+                            true};
+        const bool going = PrintBlockCells(*session, walk, *block, b + 1);
+        context.Done = bandContext.Done;
+        if (!going) { // cancelled before anything was sent
+            bandPainter.end();
+            return session->Finish();
+        }
+        blockX += Corrected(block->GetWidth(true), factor);
+    }
+    bandPainter.end();
+
+    session->StartDoc();
+    session->StartPage();
+    QPainter& painter = session->Painter();
+    if (!painter.isActive()) {
+        // The page cannot be drawn on: the document is closed and the failure reported.
+        session->Remember(EIO);
+        session->AbortDoc();
+        return session->Finish();
+    }
+    // Length up the page from the bottom, height across it.
+    painter.setTransform(QTransform(0, -1, 1, 0, 0, bandLength));
+    painter.drawImage(QPoint(0, ScaleToDeviceX(context, job->Distance)), band);
+    painter.resetTransform();
+    session->EndPage();
+    session->EndDoc();
+    return session->Finish();
+}
+
+bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
+    TDPrintFontCache fonts;
+    bool result = false;
+    std::unique_ptr<PrintSession> session =
+        OpenStripSession(job, strip, job ? job->Setup : PrintSetup{}, fonts, &result);
+    if (!session)
+        return result;
+    const TDTextRef* ref = strip->GetTextRef();
+    const bool hasFonts = ref && ref->HasFonts();
+    session->StartDoc();
+    int printed = 0;
+    for (int b = strip->GetBlockCount() - 1; b >= 0; --b) {
+        const TDStripBlock* block = strip->GetBlock(b);
+        if (!block || (job->SelectedOnly && !block->HasMarkedCell()))
+            continue;
+        if (session->StartPage() != 0)
+            break;
+        const CellWalk walk{&session->Context(),
+                            hasFonts ? &fonts : nullptr,
+                            ref,
+                            job,
+                            kOneToOne,
+                            job->Distance,
+                            false};
+        if (!PrintBlockCells(*session, walk, *block, ++printed)) {
+            session->AbortDoc();
+            return session->Finish();
+        }
+        if (session->EndPage() != 0)
+            break;
+    }
+    session->EndDoc();
+    return session->Finish();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The system's print queues as printers of the print routines, through Qt Print Support. A
+// printer is opened only under a name the system lists (compared exactly): an unknown name is
+// refused with ENODEV, never turned into a file, and a printer that would not print natively is
+// refused too. The dialog's paper, orientation and copy count are set on the printer.
+
+#include "output/print/print_device.h"
+
+#include <string>
+#include <vector>
+
+class SystemPrinters : public PrintDevices {
+public:
+    std::unique_ptr<PrintDevice> Open(const std::string& name, const PrintSetup& setup,
+                                      int* error) override;
+    // The printer's default paper in its default orientation, one copy.
+    bool GetSetup(const std::string& name, PrintSetup* setup, int* error) override;
+
+    // The names of the print queues there are.
+    static std::vector<std::string> Names();
+};

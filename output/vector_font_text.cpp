@@ -1,0 +1,92 @@
+#include "output/vector_font_text.h"
+
+#include "marking/contents/content.h"
+#include "marking/contents/text_content.h"
+#include "marking/text/text_ref.h"
+#include "marking/text/virtual_font.h"
+#include "output/engrave_path.h"
+#include "platform/ascii_case.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/geometry/geometry_helpers.h"
+#include "vector/texts/vec_text.h"
+
+namespace {
+
+constexpr const char* kVectorFontFace = "markaFont";
+
+} // namespace
+
+const TDVirtualFont* FirstCharacterFont(const TDTextRef* ref, const TDContent& content) {
+    const TDTextContent* text = content.GetTextContent();
+    if (!text || !ref)
+        return nullptr;
+    return ref->GetFont(text->GetCharAt(0).FontIndex);
+}
+
+bool IsVectorFontText(const TDTextRef* ref, const TDContent& content) {
+    const TDVirtualFont* font = FirstCharacterFont(ref, content);
+    return font && font->Plotter && platform::AsciiEqualNoCase(font->FaceName, kVectorFontFace);
+}
+
+bool LayOutVectorFontText(const TDTextRef* ref, const TDContent& content, const TDRect& layout,
+                          int resolution, double lineWidth, TDVecText& text) {
+    const TDVirtualFont* font = FirstCharacterFont(ref, content);
+    TDVecFont* vectorFont = TDFontManager::GetInstance()->GetDefaultFont();
+    if (!font || !vectorFont || !(vectorFont->GetLineHeight() > 0))
+        return false;
+    const double scaleY = font->Height / vectorFont->GetLineHeight();
+    const int32_t widthFactor = font->Width == 0 ? 1000 : font->Width;
+    const double scaleX = scaleY * widthFactor * 0.001;
+
+    TDVecTextAttributes attributes;
+    attributes.ScaleX = scaleX;
+    attributes.ScaleY = scaleY;
+    attributes.Angle = 0;
+    attributes.Incline = 0;
+    attributes.LineSpacing = 0;
+    attributes.CharSpacing = 1000;
+    attributes.Vertical = 1;
+    attributes.Underline = 0;
+    const int horizontal = content.GetHorizontalAlign();
+    attributes.Justification = horizontal == 3 ? 2 : horizontal == 0 || horizontal == 2 ? 1 : 0;
+    attributes.VerticalAlignment = 0;
+    attributes.Resolution = resolution;
+    attributes.Font = vectorFont;
+    attributes.LineWidth = lineWidth;
+    text.SetAttributes(attributes);
+    text.SetText(content.GetText());
+
+    const RECT extent = text.GetTextExtent();
+    const int32_t w = extent.left, h = extent.top;
+    const int32_t rw = layout.Width, rh = layout.Height;
+    const int vertical = content.GetVerticalAlign();
+    double angle = 0;
+    int32_t dx = 0, dy = 0;
+    switch (content.GetOrientation()) {
+    case 0:
+        dx = AlignOffset(w, rw, horizontal);
+        dy = AlignOffset(h, rh, vertical);
+        break;
+    case 1:
+        angle = 90;
+        dx = AlignOffset(w, rw, ReverseVerticalAlign(int8_t(vertical)));
+        dy = AlignOffset(h, rh, horizontal);
+        break;
+    case 2:
+        angle = 180;
+        dx = AlignOffset(w, rw, ReverseHorizontalAlign(int8_t(horizontal)));
+        dy = AlignOffset(h, rh, ReverseVerticalAlign(int8_t(vertical)));
+        break;
+    case 3:
+        angle = 270;
+        dx = AlignOffset(w, rw, vertical);
+        dy = AlignOffset(h, rh, ReverseHorizontalAlign(int8_t(horizontal)));
+        break;
+    default:
+        break;
+    }
+    if (angle != 0)
+        text.Rotate(w / 2.0, h / 2.0, angle);
+    text.Move(double(layout.X) + dx, double(layout.Y) + dy);
+    return true;
+}
