@@ -6,10 +6,12 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "foundation/text/code_page_helpers.h"
+#include "marking/contents/content_attributes.h"
 #include "marking/contents/empty_content.h"
 #include "marking/contents/picture_content.h"
 #include "marking/contents/text_content.h"
 #include "marking/text/text_attributes.h"
+#include "marking/text/text_ref.h"
 
 #include <memory>
 
@@ -258,12 +260,30 @@ void TDContent::ReplacePayload(TDPersistentData* payload, int8_t type) {
     Type = type;
 }
 
+bool TDContent::FindOwnEntries(int32_t& font, int32_t& color) const {
+    const TDTextPayload* payload = GetTextPayload();
+    const TDTextRef* ref = payload ? TextRefOf(GetOwner()) : nullptr;
+    if (!ref)
+        return false;
+    payload->GetEntryIndices(font, color);
+    // A text keeps its indices in bytes.
+    return font >= 0 && font < 255 && color >= 0 && color < 255 && ref->HasFont(font) &&
+           ref->HasColor(color);
+}
+
 TDTextAttributes* TDContent::CopyOfAttributes() const {
     const TDTextAttributes* current = GetTextAttributes();
     return current ? TDTextAttributes::Clone(current) : nullptr;
 }
 
 void TDContent::SetText(const char16_t* text, const TDTextAttributes* attributes) {
+    // A text in the font and colour the content has: the new payload takes references on the
+    // same table entries, with no copy of the attributes and no search of the tables.
+    int32_t font = -1, color = -1;
+    if (!attributes && FindOwnEntries(font, color)) {
+        ReplacePayload(new TDTextContent(GetOwner(), text, font, color), kContentTypeText);
+        return;
+    }
     std::unique_ptr<TDTextAttributes> own(attributes ? nullptr : CopyOfAttributes());
     TDPersistentData* made =
         TDTextContent::New(GetOwner(), text, attributes ? attributes : own.get());
@@ -286,6 +306,11 @@ void TDContent::AppendText(const char16_t* text, const TDTextAttributes* attribu
 }
 
 void TDContent::SetEmpty(const TDTextAttributes* attributes) {
+    int32_t font = -1, color = -1;
+    if (!attributes && FindOwnEntries(font, color)) {
+        ReplacePayload(new TDEmptyContent(GetOwner(), font, color), kContentTypeEmpty);
+        return;
+    }
     std::unique_ptr<TDTextAttributes> own(attributes ? nullptr : CopyOfAttributes());
     if (!attributes && !own)
         own.reset(TDTextAttributes::NewDefault());

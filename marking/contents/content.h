@@ -119,6 +119,9 @@ private:
     void ReplacePayload(TDPersistentData* payload, int8_t type);
     // A copy of the current Empty or Text payload's attributes; null for other types.
     TDTextAttributes* CopyOfAttributes() const;
+    // The table entries of the text payload's font and colour when both exist and a text can
+    // hold them; false otherwise.
+    bool FindOwnEntries(int32_t& font, int32_t& color) const;
 
     int8_t Type = kContentTypeEmpty;
     uint8_t VerticalAlign = 2;

@@ -19,6 +19,14 @@ TDEmptyContent::TDEmptyContent(TDBaseDocument* owner, const TDTextAttributes& at
     Register(&attributes);
 }
 
+TDEmptyContent::TDEmptyContent(TDBaseDocument* owner, int32_t fontIndex, int32_t colorIndex)
+    : TDBaseComponent(owner), FontIndex(fontIndex), ColorIndex(colorIndex) {
+    if (TDTextRef* ref = TextRefOf(owner)) {
+        ref->AddFontReference(fontIndex, 1);
+        ref->AddColorReference(colorIndex, 1);
+    }
+}
+
 TDEmptyContent::TDEmptyContent(const TDEmptyContent& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
       TDTextPayload() {

@@ -25,6 +25,8 @@ public:
     // With the owner's default attributes.
     explicit TDEmptyContent(TDBaseDocument* owner);
     TDEmptyContent(TDBaseDocument* owner, const TDTextAttributes& attributes);
+    // The owner's table entries of the indices, which exist: one reference each.
+    TDEmptyContent(TDBaseDocument* owner, int32_t fontIndex, int32_t colorIndex);
     // The source's font and colour registered in the owner's tables.
     TDEmptyContent(const TDEmptyContent& source, TDBaseDocument* owner);
     // The indices as read (counted later by AddTextRefReferences); inline XML descriptions are
@@ -40,6 +42,10 @@ public:
     int WriteBinary(TDBinaryWriter& writer) const override;
     void WriteXml(TDXmlWriter& writer) const override;
 
+    void GetEntryIndices(int32_t& font, int32_t& color) const override {
+        font = FontIndex;
+        color = ColorIndex;
+    }
     int32_t GetFontIndex() const { return FontIndex; }
     int32_t GetColorIndex() const { return ColorIndex; }
     // Made anew from the owner's entries on every call (an empty font or black for a missing

@@ -44,6 +44,18 @@ TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text,
     ColorIndices.assign(size_t(n), uint8_t(color));
 }
 
+TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
+                             int32_t colorIndex)
+    : TDBaseComponent(owner), Text(text ? text : u"") {
+    const int32_t n = GetLength() + 1;
+    if (TDTextRef* ref = TextRefOf(owner)) {
+        ref->AddFontReference(fontIndex, n);
+        ref->AddColorReference(colorIndex, n);
+    }
+    FontIndices.assign(size_t(n), uint8_t(fontIndex));
+    ColorIndices.assign(size_t(n), uint8_t(colorIndex));
+}
+
 TDTextContent* TDTextContent::New(TDBaseDocument* owner, const char* text,
                                   const TDTextAttributes* attributes) {
     const std::u16string wide = TakeWide(AnsiToWideAlloc(text ? text : ""));

@@ -36,6 +36,10 @@ public:
     // A null text is empty; null attributes are the owner's defaults. One registration of
     // length + 1 references for the font and for the colour.
     TDTextContent(TDBaseDocument* owner, const char16_t* text, const TDTextAttributes* attributes);
+    // A text in the owner's table entries of the indices, which exist: one reference for each
+    // position, without a search of the tables.
+    TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
+                  int32_t colorIndex);
     // Each position's font and colour registered in the owner's tables.
     TDTextContent(const TDTextContent& source, TDBaseDocument* owner);
     explicit TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
@@ -69,6 +73,10 @@ public:
     void AdjustFontWidth(int32_t delta);
     // Counts a reference for every position, turning indices the tables lack into 0.
     void AddTextRefReferences() override;
+    void GetEntryIndices(int32_t& font, int32_t& color) const override {
+        font = FontIndices.empty() ? -1 : FontIndices[0];
+        color = ColorIndices.empty() ? -1 : ColorIndices[0];
+    }
 
 private:
     void ReleaseAll();

@@ -245,6 +245,33 @@ TEST(Content, PayloadSettersChooseTheirAttributes) {
     EXPECT_EQ(content.GetType(), kContentTypeEmpty);
 }
 
+// A new text in the content's own font and colour keeps them and the references of the tables
+// stay one a position, whatever the content held before.
+TEST(Content, NewTextsKeepTheFontAndColourAndTheReferencesBalanced) {
+    TableDocument document;
+    TDContent first(&document), second(&document);
+    const TDVirtualFont courier = MakeFont("Courier", 2000);
+    first.SetFont(&courier);
+    first.SetText(u"abc");
+    second.SetText(u"de");
+    first.SetText(u"wxyz");
+    first.SetText(u"");
+    second.SetText(u"fghij");
+    EXPECT_STREQ(first.GetTextAttributes()->GetFont()->FaceName, "Courier");
+    EXPECT_STREQ(second.GetTextAttributes()->GetFont()->FaceName, "Arial");
+    const TDTextRef& ref = document.Ref();
+    const int courierIndex = first.GetTextContent()->GetCharAt(0).FontIndex;
+    const int arialIndex = second.GetTextContent()->GetCharAt(0).FontIndex;
+    ASSERT_NE(courierIndex, arialIndex);
+    EXPECT_EQ(ref.GetFont(courierIndex)->ReferenceCount, 1); // "" holds its terminator only
+    EXPECT_EQ(ref.GetFont(arialIndex)->ReferenceCount, 6);   // the positions of "fghij"
+    EXPECT_EQ(ref.GetColor(second.GetTextContent()->GetCharAt(0).ColorIndex)->ReferenceCount,
+              first.GetTextContent()->GetCharAt(0).ColorIndex ==
+                      second.GetTextContent()->GetCharAt(0).ColorIndex
+                  ? 6 + 1
+                  : 6);
+}
+
 TEST(Content, CopiesForAnotherDocumentRegisterThere) {
     TableDocument first;
     TableDocument second;
