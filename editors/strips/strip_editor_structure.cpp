@@ -62,11 +62,8 @@ void TDPtlStripEditor::ShowBlock(int32_t block) {
 
 void TDPtlStripEditor::NewContinuousStrip(const TDStripBlockRecord& record) {
     SetDocument(TDContinuousStrip::New(record.Height), nullptr);
-    if ((record.EmptyFlag & 0xFF) == 0) {
+    if ((record.EmptyFlag & 0xFF) == 0)
         AddBlock(record);
-        // The first block is part of the new strip, not a change to it.
-        SetModified(false);
-    }
 }
 
 void TDPtlStripEditor::NewLabelStrip(const TDLabelStripParams& layout) {
