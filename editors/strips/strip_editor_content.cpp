@@ -270,8 +270,8 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
             return false;
         const TDStripDescriptor place = cells.Current();
         place.Cell->GetContent()->SetText(text ? text : u"", attributes.get());
+        // The whole window is repainted after the run: a run over many cells stays linear.
         SetModified(true);
-        InvalidateCell(place);
         return true;
     });
     Invalidate();
