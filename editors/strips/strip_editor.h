@@ -21,6 +21,8 @@
 class TDStrip;
 class TDStripCellIterator;
 class TDTextAttributes;
+class TDTextColor;
+class TDVirtualFont;
 struct TDFontSelection;
 
 // Block record of a new continuous strip and of AddBlock (micrometres, counts as numbers).
@@ -165,8 +167,22 @@ public:
     void DeleteSelection();
     // The copied contents, round-robin, into the marked cells or, with none marked, every cell.
     bool Paste();
-    // The marked cells' contents onto the clipboard; false with none marked or no clipboard.
+    // The marked cells' contents onto the clipboard, a single text also as plain text; false
+    // when the clipboard cannot be opened or emptied.
     bool Copy();
+    // Copy, then the marked cells emptied.
+    bool Cut();
+    // The clipboard's text, as typed text; false when the clipboard cannot be opened.
+    bool PasteText();
+    // Text contents only: the font width factor by the delta (per mille).
+    void ChangeSelectionTextWidth(int32_t delta);
+    // Colour and font of Empty and Text contents.
+    void SetSelectionColor(const TDTextColor& color);
+    void SetSelectionFont(const TDVirtualFont& font);
+    // Texts that overflow their cell get a font that fits.
+    void AdjustSelectionFonts();
+    // Whether some marked cell's content overflows its cell.
+    bool NeedsFontAdjustment();
     // One undo snapshot of the strip; whether it was taken.
     bool SaveUndoState();
     bool Undo();

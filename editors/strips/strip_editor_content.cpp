@@ -9,8 +9,10 @@
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
 #include "marking/text/text_attributes.h"
+#include "platform/clipboard.h"
 #include "view/clipboard_formats.h"
 #include "view/content_clipboard.h"
+#include "view/object_clipboard.h"
 
 #include <memory>
 #include <string>
@@ -303,13 +305,99 @@ bool TDPtlStripEditor::Paste() {
 }
 
 bool TDPtlStripEditor::Copy() {
-    if (!Strip || Strip->CountCells(kCellsMarked) == 0)
+    if (!platform::OpenClipboard())
         return false;
-    TDClippedContent clipped;
+    if (!platform::EmptyClipboard()) {
+        platform::CloseClipboard();
+        return false;
+    }
+    if (Strip && Strip->CountCells(kCellsMarked) > 0) {
+        TDClippedContent clipped;
+        TDStripCellIterator cells(Strip, kCellsMarked);
+        while (cells.Next())
+            clipped.AddContent(cells.Current().Cell->GetContent());
+        CopyObjectToClipboard(&clipped, kClipboardKindContent);
+        // A single text also goes on as plain text, its lines ended the platform's way.
+        const TDStripDescriptor single = GetSingleMarkedCell();
+        if (single.IsResolved() && single.Cell->GetContent()->GetType() == 1) {
+            std::u16string text;
+            for (const char16_t* c = single.Cell->GetContent()->GetText(); c && *c; ++c) {
+                if (*c == u'\n')
+                    text += u'\r';
+                text += *c;
+            }
+            if (!text.empty())
+                platform::SetClipboardData(platform::CF_UNICODETEXT, text.c_str(),
+                                           (text.size() + 1) * sizeof(char16_t));
+        }
+    }
+    platform::CloseClipboard();
+    return true;
+}
+
+bool TDPtlStripEditor::Cut() {
+    Copy();
+    DeleteSelection();
+    return true;
+}
+
+bool TDPtlStripEditor::PasteText() {
+    if (!platform::OpenClipboard())
+        return false;
+    const QByteArray bytes = platform::GetClipboardData(platform::CF_UNICODETEXT);
+    const bool closed = platform::CloseClipboard();
+    if (bytes.size() >= int(sizeof(char16_t))) {
+        const std::u16string text(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  size_t(bytes.size()) / sizeof(char16_t));
+        InsertText(std::u16string(text.c_str()).c_str());
+    }
+    return closed;
+}
+
+void TDPtlStripEditor::ChangeSelectionTextWidth(int32_t delta) {
+    ChangeMarkedContents([delta](TDContent& content) {
+        if (content.GetType() == 1)
+            content.AdjustFontWidth(delta);
+    });
+}
+
+void TDPtlStripEditor::SetSelectionColor(const TDTextColor& color) {
+    ChangeMarkedContents([&color](TDContent& content) { content.SetColor(&color); });
+}
+
+void TDPtlStripEditor::SetSelectionFont(const TDVirtualFont& font) {
+    ChangeMarkedContents([&font](TDContent& content) { content.SetFont(&font); });
+}
+
+void TDPtlStripEditor::AdjustSelectionFonts() {
+    if (!Strip)
+        return;
+    UndoBuffer.Push(Strip);
     TDStripCellIterator cells(Strip, kCellsMarked);
-    while (cells.Next())
-        clipped.AddContent(cells.Current().Cell->GetContent());
-    return PutClippedContentOnClipboard(&clipped);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        TDContent* content = place.Cell->GetContent();
+        if (content->GetType() != 1)
+            continue;
+        AdjustContentFont(Strip->GetCellRect(place, false), content);
+        InvalidateCell(place);
+        SetModified(true);
+    }
+    NotifyStateChanged();
+}
+
+bool TDPtlStripEditor::NeedsFontAdjustment() {
+    if (!Strip)
+        return false;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        int32_t fit = 0;
+        MeasureTextFit(Strip->GetCellRect(place, false), place.Cell->GetContent(), fit);
+        if (fit > 1000)
+            return true;
+    }
+    return false;
 }
 
 bool TDPtlStripEditor::SaveUndoState() {

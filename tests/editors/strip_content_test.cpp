@@ -1,6 +1,7 @@
 #include "strip_fixture.h"
 
 #include "marking/contents/content.h"
+#include "marking/text/text_attributes.h"
 #include "qt_gui_app.h"
 
 #include <QClipboard>
@@ -239,6 +240,62 @@ TEST(StripFormatting, SettersChangeTheMarkedCellsAsOneUndoStepEach) {
     EXPECT_EQ(TextOf(f, 0, 0, 2), u"xy");
     EXPECT_TRUE(f.editor.Undo());
     EXPECT_EQ(TextOf(f, 0, 0, 2), u"x");
+}
+
+TEST(StripClipboard, OneTextCellAlsoTravelsAsPlainTextWithCrLf) {
+    EnsureQGuiApplication();
+    StripFixture f(StripShape{{3}});
+    f.Cell(0, 0, 0)->GetContent()->SetText(u"top\nbottom");
+    f.Cell(0, 0, 1)->GetContent()->SetText(u"other");
+    f.Mark({At(0, 0, 0)});
+    ASSERT_TRUE(f.editor.Copy());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("top\r\nbottom"));
+    f.Mark({At(0, 0, 0), At(0, 0, 1)});
+    ASSERT_TRUE(f.editor.Copy());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    // Cut copies and empties; the plain text pastes as typed text.
+    f.Mark({At(0, 0, 1)});
+    EXPECT_TRUE(f.editor.Cut());
+    EXPECT_EQ(f.Cell(0, 0, 1)->GetContent()->GetType(), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("other"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty"));
+    f.Mark({At(0, 0, 1), At(0, 0, 2)});
+    EXPECT_TRUE(f.editor.PasteText());
+    EXPECT_EQ(TextOf(f, 0, 0, 1), u"x");
+    EXPECT_EQ(TextOf(f, 0, 0, 2), u"y");
+}
+
+TEST(StripFormatting, AnOverflowingTextIsFittedToItsCell) {
+    // Every character measures 10 x 20 pixels, whatever the font.
+    FakeForm form{1000, 800};
+    form.useFakeMeasurer = true;
+    TDPtlStripEditor editor(&form);
+    editor.SetDocument(MakeStrip({{2}}), nullptr);
+    TDFontSelection font;
+    font.LogFont.lfHeight = 20;
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(font));
+    editor.InsertTextWithAttributes((std::u16string(200, u'W') + u"\ti").c_str(), attributes.get());
+    editor.SetCellMarked(At(0, 0, 1), TDPtlStripEditor::kMark);
+    EXPECT_FALSE(editor.NeedsFontAdjustment());
+    editor.SetCellMarked(At(0, 0, 0), TDPtlStripEditor::kMark);
+    EXPECT_TRUE(editor.NeedsFontAdjustment());
+    // The fake measures every font alike, so the fitted font shows in its height only.
+    const auto height = [&](int c) {
+        return editor.GetStrip()
+            ->GetCell(At(0, 0, c))
+            ->GetContent()
+            ->GetTextAttributes()
+            ->GetFont()
+            ->Height;
+    };
+    const int32_t wide = height(0), narrow = height(1);
+    editor.AdjustSelectionFonts();
+    EXPECT_LT(height(0), wide);
+    EXPECT_EQ(height(1), narrow);
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_TRUE(editor.Undo());
+    EXPECT_EQ(height(0), wide);
 }
 
 } // namespace
