@@ -8,6 +8,7 @@
 #include "marking/strips/label_strip.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
+#include "marking/text/text_attributes.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void TDPtlStripEditor::AttachStrip(TDStrip* strip) {
 
 void TDPtlStripEditor::CloseDocument() {
     TextEditor.EndEdit(false);
+    SelectionAttributes.reset();
     TDPtlBaseMarkingEditor::CloseDocument();
     DropTextTables();
     delete Strip;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TDStrip;
 class TDStripCellIterator;
@@ -183,6 +184,17 @@ public:
     void AdjustSelectionFonts();
     // Whether some marked cell's content overflows its cell.
     bool NeedsFontAdjustment();
+    // Every marked cell's content fitted, whatever its type; no notification.
+    void AdjustAllFonts();
+    // The text attributes of the marked cells merged (differing parts mixed), kept by the editor
+    // until the next call; null when no marked cell has text attributes.
+    TDTextAttributes* GetSelectionTextAttributes();
+    // The font record of those attributes; the default record without them.
+    TDFontSelection GetSelectionFontRecord();
+    // The strip's default text attributes (made on first use); null without a strip.
+    TDTextAttributes* GetDefaultTextAttributes();
+    // The strip's default text attributes from the record; no undo step, not a change.
+    void SetDefaultTextAttributes(const TDFontSelection& selection);
     // One undo snapshot of the strip; whether it was taken.
     bool SaveUndoState();
     bool Undo();
@@ -238,4 +250,5 @@ private:
     // From a left press to the next release in select mode, whatever the band's size.
     bool Banding = false;
     uint8_t EditMode = kModeNone;
+    std::unique_ptr<TDTextAttributes> SelectionAttributes;
 };

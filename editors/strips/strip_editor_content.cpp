@@ -400,6 +400,51 @@ bool TDPtlStripEditor::NeedsFontAdjustment() {
     return false;
 }
 
+void TDPtlStripEditor::AdjustAllFonts() {
+    if (!Strip)
+        return;
+    UndoBuffer.Push(Strip);
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        AdjustContentFont(Strip->GetCellRect(place, false), place.Cell->GetContent());
+        InvalidateCell(place);
+        SetModified(true);
+    }
+}
+
+TDTextAttributes* TDPtlStripEditor::GetSelectionTextAttributes() {
+    SelectionAttributes.reset();
+    if (!Strip)
+        return nullptr;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDTextAttributes* attributes =
+            cells.Current().Cell->GetContent()->GetTextAttributes();
+        if (!attributes)
+            continue;
+        if (!SelectionAttributes)
+            SelectionAttributes.reset(TDTextAttributes::Clone(attributes));
+        else
+            SelectionAttributes->Merge(attributes);
+    }
+    return SelectionAttributes.get();
+}
+
+TDFontSelection TDPtlStripEditor::GetSelectionFontRecord() {
+    const TDTextAttributes* attributes = GetSelectionTextAttributes();
+    return attributes ? attributes->ToFontSelection() : TDFontSelection();
+}
+
+TDTextAttributes* TDPtlStripEditor::GetDefaultTextAttributes() {
+    return Strip ? Strip->GetDefaultTextAttributes() : nullptr;
+}
+
+void TDPtlStripEditor::SetDefaultTextAttributes(const TDFontSelection& selection) {
+    if (Strip)
+        Strip->SetDefaultTextAttributes(selection);
+}
+
 bool TDPtlStripEditor::SaveUndoState() {
     return Strip && UndoBuffer.Push(Strip);
 }

@@ -298,4 +298,31 @@ TEST(StripFormatting, AnOverflowingTextIsFittedToItsCell) {
     EXPECT_EQ(height(0), wide);
 }
 
+TEST(StripFormatting, TheSelectionsAttributesMergeAndThePicturesTakeNoPart) {
+    StripFixture f(StripShape{{3}});
+    EXPECT_EQ(f.editor.GetSelectionTextAttributes(), nullptr);
+    TDFontSelection red, blue;
+    red.LogFont.lfHeight = blue.LogFont.lfHeight = 20;
+    red.Color = RGB(255, 0, 0);
+    blue.Color = RGB(0, 0, 255);
+    const std::unique_ptr<TDTextAttributes> redText(TDTextAttributes::NewFromFontSelection(red));
+    const std::unique_ptr<TDTextAttributes> blueText(TDTextAttributes::NewFromFontSelection(blue));
+    f.Mark({At(0, 0, 0)});
+    f.editor.InsertTextWithAttributes(u"r", redText.get());
+    f.Mark({At(0, 0, 1)});
+    f.editor.InsertTextWithAttributes(u"b", blueText.get());
+    f.Mark({At(0, 0, 0)});
+    EXPECT_FALSE(f.editor.GetSelectionFontRecord().ColorMixed);
+    EXPECT_EQ(f.editor.GetSelectionFontRecord().Color, RGB(255, 0, 0));
+    f.Mark({At(0, 0, 0), At(0, 0, 1)});
+    EXPECT_TRUE(f.editor.GetSelectionFontRecord().ColorMixed);
+    EXPECT_NE(f.editor.GetSelectionTextAttributes(), nullptr);
+    // The strip's defaults take the record; they are no change of the strip.
+    const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+    f.editor.SetDefaultTextAttributes(blue);
+    ASSERT_NE(f.editor.GetDefaultTextAttributes(), nullptr);
+    EXPECT_EQ(f.editor.GetDefaultTextAttributes()->ToFontSelection().Color, RGB(0, 0, 255));
+    EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots);
+}
+
 } // namespace
