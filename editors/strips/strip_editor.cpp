@@ -1,0 +1,234 @@
+#include "editors/strips/strip_editor.h"
+
+#include "editors/document_reading.h"
+#include "foundation/documents/meta_information.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/text/text_inspect.h"
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/label_strip.h"
+#include "marking/strips/strip.h"
+#include "marking/strips/strip_iterators.h"
+#include "marking/text/text_attributes.h"
+
+namespace {
+
+// Meta names are at most this long.
+constexpr size_t kNameSize = 256;
+
+bool IsStripTag(uint32_t tag) {
+    return tag == TDContinuousStrip::kClassTag || tag == TDLabelStrip::kClassTag;
+}
+
+// The class tag a strip file holds, from its binary header or its XML root; 0 when the file
+// cannot be read (the reader's code in *code).
+uint32_t StripTagOfFile(const char* path, const DocumentKind& kind, int* code) {
+    if (kind.format == kDocumentFormXml) {
+        XmlRootInfo root{};
+        if (!ReadXmlRootKind(path, &root, code)) {
+            if (*code == kDocumentOk)
+                *code = kDocumentDamaged;
+            return 0;
+        }
+        return root.tag;
+    }
+    DocumentHeader header{};
+    return ReadDocumentHeader(path, &header, code) ? header.tag : 0;
+}
+
+} // namespace
+
+// Reads a strip of the kind the file holds; the kind's tag, when set, must be a strip's.
+TDStrip* ReadStripFile(const char* path, const DocumentKind& kind, DocumentFileInfo* info,
+                       int* code) {
+    *code = kDocumentOk;
+    if (!path || (kind.tag && !IsStripTag(kind.tag))) {
+        *code = kDocumentNoMagic;
+        return nullptr;
+    }
+    const uint32_t tag = StripTagOfFile(path, kind, code);
+    if (!IsStripTag(tag)) {
+        if (*code == kDocumentOk)
+            *code = kDocumentNoMagic;
+        return nullptr;
+    }
+    TDAbstractReadable* object = ReadEditorDocument(path, kind, tag, tag, info, code);
+    TDStrip* strip = dynamic_cast<TDStrip*>(object);
+    if (object && !strip) {
+        delete object;
+        *code = kDocumentNoMagic;
+    }
+    return strip;
+}
+
+TDPtlStripEditor::TDPtlStripEditor(TDPtlEditorFormInterface* form) : TDPtlBaseMarkingEditor(form) {
+    LastHit.Clear();
+}
+
+TDPtlStripEditor::~TDPtlStripEditor() {
+    CloseDocument();
+}
+
+TDBaseDocument* TDPtlStripEditor::GetDocument() const {
+    return Strip;
+}
+
+bool TDPtlStripEditor::LoadFromFile(const char* path, const DocumentKind& kind, int* result) {
+    int code = kDocumentOk;
+    DocumentFileInfo info{};
+    TDStrip* strip = ReadStripFile(path, kind, &info, &code);
+    if (result)
+        *result = code;
+    if (!strip)
+        return false;
+    return SetDocument(strip, &info);
+}
+
+bool TDPtlStripEditor::SetDocument(TDStrip* strip, const DocumentFileInfo* info) {
+    AttachStrip(strip);
+    SetModified(false);
+    SetReadOnly(info ? info->readOnly : false);
+    SelectAll(kUnmark);
+    Invalidate();
+    SetEditMode(kModeSelect);
+    return true;
+}
+
+void TDPtlStripEditor::AttachStrip(TDStrip* strip) {
+    CloseDocument();
+    Strip = strip;
+    if (strip) {
+        strip->AddTextRefReferences();
+        if (Main) {
+            TDFontSelection defaults;
+            Main->GetDefaultStripTextAttributes(defaults);
+            strip->SetDefaultTextAttributes(defaults);
+        }
+        MakeTextTables(strip);
+    }
+}
+
+void TDPtlStripEditor::CloseDocument() {
+    TextEditor.EndEdit(false);
+    SelectionAttributes.reset();
+    TDPtlBaseMarkingEditor::CloseDocument();
+    DropTextTables();
+    delete Strip;
+    Strip = nullptr;
+    Hot.ClearIndices();
+    Band = TDRect();
+    Banding = false;
+    Invalidate();
+}
+
+bool TDPtlStripEditor::SaveBinary(const char* path, const char* name) {
+    return SaveStrip(path, name, true);
+}
+
+bool TDPtlStripEditor::SaveXml(const char* path, const char* name) {
+    return SaveStrip(path, name, false);
+}
+
+bool TDPtlStripEditor::SaveStrip(const char* path, const char* name, bool binary) {
+    if (!path || !Strip)
+        return false;
+    std::string shortName = name ? name : "";
+    if (shortName.size() > kNameSize)
+        shortName.resize(kNameSize);
+    Strip->SetName(shortName.c_str());
+    if (Strip->CountCells(kCellsMarked) > 0) {
+        SelectAll(kUnmark);
+        Invalidate();
+    }
+    Strip->PurgeTextRef();
+    const bool written = binary ? SaveDocumentBinary(path, Strip) : SaveDocumentXml(path, Strip);
+    if (written)
+        SetModified(false);
+    return written;
+}
+
+void TDPtlStripEditor::SetMetaInfo(const TDMetaRecord& record) {
+    if (!Strip)
+        return;
+    Strip->SetMetaRecord(record);
+    SetModified(true);
+    NotifyStateChanged();
+}
+
+bool TDPtlStripEditor::HasDescription() const {
+    const TDMetaInformation* meta = Strip ? Strip->GetMetaInformation() : nullptr;
+    return meta && !StrIsBlankA(meta->Description);
+}
+
+void TDPtlStripEditor::SelectAll(int mode) {
+    if (!Strip)
+        return;
+    TDStripCellIterator cells(Strip, kCellsAll);
+    while (cells.Next())
+        if (TDStripCell* cell = cells.Current().Cell)
+            cell->SetMarked(mode);
+    Strip->NoteLayoutChange();
+    Invalidate();
+    NotifyStateChanged();
+}
+
+void TDPtlStripEditor::SetCellMarked(const TDStripIndices& place, int mode) {
+    TDStripCell* cell = Strip ? Strip->GetCell(place) : nullptr;
+    if (!cell)
+        return;
+    cell->SetMarked(mode);
+    Strip->NoteLayoutChange();
+    InvalidateCell(place);
+}
+
+void TDPtlStripEditor::SelectCellsInBand() {
+    if (!Strip)
+        return;
+    TDRect band = Band;
+    band.Normalize();
+    bool changed = false;
+    TDStripCellIterator cells(Strip, kCellsAll);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        const bool inside = Strip->GetCellRect(place, false).Intersects(band);
+        if (place.Cell->IsMarked() == inside)
+            continue;
+        place.Cell->SetMarked(inside ? kMark : kUnmark);
+        changed = true;
+        InvalidateCell(place);
+    }
+    if (changed)
+        Strip->NoteLayoutChange();
+}
+
+int TDPtlStripEditor::CountCells(int state) const {
+    return Strip ? Strip->CountCells(state) : 0;
+}
+
+TDStripDescriptor TDPtlStripEditor::GetSingleMarkedCell() const {
+    return Strip ? Strip->GetSingleMarkedCell() : TDStripDescriptor();
+}
+
+int TDPtlStripEditor::GetCurrentBlockIndex() const {
+    return Strip ? Strip->GetFirstMarkedBlock().BlockIndex : -1;
+}
+
+void TDPtlStripEditor::InvalidateCell(const TDStripIndices& place) {
+    if (Strip && Strip->GetCell(place))
+        View.InvalidateDocRect(Strip->GetCellRect(place, true));
+}
+
+void TDPtlStripEditor::InvalidateRow(const TDStripIndices& place) {
+    if (!Strip || !Strip->GetRow(place))
+        return;
+    TDStripIndices first = place;
+    first.CellIndex = 0;
+    const TDPoint corner = Strip->GetRowPosition(first, true);
+    View.InvalidateDocRect(
+        TDRect(corner.X, corner.Y, Strip->GetRowWidth(place), Strip->GetRowHeight(place, true)));
+}
+
+void TDPtlStripEditor::Finish() {
+    SetModified(true);
+    Invalidate();
+    NotifyStateChanged();
+}

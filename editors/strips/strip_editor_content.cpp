@@ -1,0 +1,526 @@
+// The strip editor's content commands: typed and pasted text, the clipboard, the common values
+// and the formatting of the marked cells, automatic numbering, undo and redo, and the command
+// state the windows enable their commands by.
+
+#include "editors/strips/strip_editor.h"
+
+#include "marking/contents/clipped_content.h"
+#include "marking/contents/content.h"
+#include "marking/strips/strip.h"
+#include "marking/strips/strip_iterators.h"
+#include "marking/text/text_attributes.h"
+#include "platform/clipboard.h"
+#include "view/clipboard_formats.h"
+#include "view/content_clipboard.h"
+#include "view/object_clipboard.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsSeparator(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == u'\t';
+}
+
+// Tabs become blanks, line feeds stay, every other control character goes.
+std::u16string CleanedText(const char16_t* text) {
+    std::u16string cleaned;
+    for (const char16_t* c = text; *c; ++c) {
+        if (*c == u'\t')
+            cleaned += u' ';
+        else if (*c == u'\n' || *c >= 32)
+            cleaned += *c;
+    }
+    return cleaned;
+}
+
+// The tokens between carriage returns, line feeds and tabs; runs of separators count as one.
+std::vector<std::u16string> SplitTokens(const char16_t* text) {
+    std::vector<std::u16string> tokens;
+    std::u16string token;
+    for (const char16_t* c = text; *c; ++c) {
+        if (IsSeparator(*c)) {
+            if (!token.empty())
+                tokens.push_back(std::move(token));
+            token.clear();
+        } else {
+            token += *c;
+        }
+    }
+    if (!token.empty())
+        tokens.push_back(std::move(token));
+    return tokens;
+}
+
+constexpr uint8_t kTypeMixed = 255;
+constexpr uint8_t kAlignMixed = 0;
+constexpr uint8_t kProportionalMixed = 2;
+
+} // namespace
+
+int32_t TDPtlStripEditor::CommonValue(const std::function<int32_t(const TDStripDescriptor&)>& value,
+                                      int32_t mixed) const {
+    if (!Strip)
+        return mixed;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    bool haveReference = false;
+    int32_t reference = mixed;
+    while (cells.Next()) {
+        const int32_t v = value(cells.Current());
+        if (!haveReference) {
+            if (v != mixed) {
+                reference = v;
+                haveReference = true;
+            }
+        } else if (v != reference) {
+            return mixed;
+        }
+    }
+    return reference;
+}
+
+uint8_t TDPtlStripEditor::GetSelectionContentType() const {
+    return uint8_t(CommonValue(
+        [](const TDStripDescriptor& d) { return int32_t(d.Cell->GetContent()->GetType()); },
+        kTypeMixed));
+}
+
+uint8_t TDPtlStripEditor::GetSelectionHorizontalAlign() const {
+    return uint8_t(CommonValue(
+        [](const TDStripDescriptor& d) {
+            return int32_t(d.Cell->GetContent()->GetHorizontalAlign());
+        },
+        kAlignMixed));
+}
+
+uint8_t TDPtlStripEditor::GetSelectionVerticalAlign() const {
+    return uint8_t(CommonValue(
+        [](const TDStripDescriptor& d) {
+            return int32_t(d.Cell->GetContent()->GetVerticalAlign());
+        },
+        kAlignMixed));
+}
+
+uint8_t TDPtlStripEditor::GetSelectionOrientation() const {
+    return uint8_t(CommonValue(
+        [](const TDStripDescriptor& d) { return int32_t(d.Cell->GetContent()->GetOrientation()); },
+        kTypeMixed));
+}
+
+int32_t TDPtlStripEditor::GetSelectionMargin(int side) const {
+    // A negative margin is not yet set and counts as the mixed value.
+    return CommonValue(
+        [side](const TDStripDescriptor& d) {
+            const int32_t margin = d.Cell->GetContent()->GetMargin(side);
+            return margin < 0 ? kMixed : margin;
+        },
+        kMixed);
+}
+
+uint8_t TDPtlStripEditor::GetSelectionProportional() const {
+    return uint8_t(CommonValue(
+        [](const TDStripDescriptor& d) {
+            return int32_t(d.Cell->GetContent()->IsProportional() ? 1 : 0);
+        },
+        kProportionalMixed));
+}
+
+const char16_t* TDPtlStripEditor::GetSelectionText() const {
+    if (!Strip)
+        return nullptr;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    const char16_t* reference = nullptr;
+    while (cells.Next()) {
+        const TDContent* content = cells.Current().Cell->GetContent();
+        if (content->GetType() != 1)
+            continue;
+        const char16_t* text = content->GetText();
+        if (!reference)
+            reference = text;
+        else if (std::u16string_view(text) != std::u16string_view(reference))
+            return nullptr;
+    }
+    return reference;
+}
+
+void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)>& change) {
+    if (!Strip)
+        return;
+    UndoBuffer.Push(Strip);
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        change(*place.Cell->GetContent());
+        InvalidateCell(place);
+        SetModified(true);
+    }
+    NotifyStateChanged();
+}
+
+void TDPtlStripEditor::SetSelectionHorizontalAlign(uint8_t align) {
+    ChangeMarkedContents([align](TDContent& content) {
+        if (align != 0)
+            content.SetHorizontalAlign(align);
+    });
+}
+
+void TDPtlStripEditor::SetSelectionVerticalAlign(uint8_t align) {
+    ChangeMarkedContents([align](TDContent& content) {
+        if (align != 0)
+            content.SetVerticalAlign(align);
+    });
+}
+
+void TDPtlStripEditor::SetSelectionOrientation(uint8_t orientation) {
+    ChangeMarkedContents([orientation](TDContent& content) {
+        if (orientation != 255)
+            content.SetOrientation(orientation);
+    });
+}
+
+void TDPtlStripEditor::SetSelectionMargin(int side, int32_t margin) {
+    ChangeMarkedContents([side, margin](TDContent& content) { content.SetMargin(side, margin); });
+}
+
+void TDPtlStripEditor::SetSelectionText(const char16_t* text) {
+    ChangeMarkedContents([text](TDContent& content) { content.SetText(text ? text : u""); });
+}
+
+void TDPtlStripEditor::AppendSelectionText(const char16_t* text) {
+    ChangeMarkedContents([text](TDContent& content) { content.AppendText(text); });
+}
+
+void TDPtlStripEditor::SetSelectionProportional(bool proportional) {
+    ChangeMarkedContents(
+        [proportional](TDContent& content) { content.SetProportional(proportional ? 1 : 0); });
+}
+
+void TDPtlStripEditor::RotateSelection() {
+    ChangeMarkedContents([](TDContent& content) { content.RotateOrientation(); });
+}
+
+void TDPtlStripEditor::DeleteSelection() {
+    if (!Strip)
+        return;
+    if (EditMode == kModeSelect) {
+        ChangeMarkedContents([](TDContent& content) { content.SetEmpty(); });
+        return;
+    }
+    if (EditMode == kModeTextEdit) {
+        TextEditor.DeleteChar(false);
+        TextEditor.UpdateCaret();
+        RefreshCurrent();
+    }
+    NotifyStateChanged();
+}
+
+void TDPtlStripEditor::InsertTextWithAttributes(const char16_t* text,
+                                                const TDTextAttributes* attributes) {
+    if (!text || !Strip)
+        return;
+    const std::u16string copy(text);
+    const int marked = Strip->CountCells(kCellsMarked);
+    const bool distributed = copy.find(u'\t') != std::u16string::npos ||
+                             (copy.find(u'\n') != std::u16string::npos && marked > 1);
+    const int state = distributed && marked == 0 ? kCellsAll : kCellsMarked;
+    UndoBuffer.Push(Strip);
+    const std::vector<std::u16string> tokens =
+        distributed ? SplitTokens(copy.c_str()) : std::vector<std::u16string>{};
+    const std::u16string cleaned = distributed ? std::u16string() : CleanedText(copy.c_str());
+    size_t next = 0;
+    TDStripCellIterator cells(Strip, state);
+    while (cells.Next()) {
+        if (distributed && next >= tokens.size())
+            break;
+        const std::u16string& piece = distributed ? tokens[next++] : cleaned;
+        const TDStripDescriptor place = cells.Current();
+        TDContent* content = place.Cell->GetContent();
+        // Without attributes the cell's text keeps the attributes its content had.
+        content->SetText(piece.c_str(), attributes);
+        InvalidateCell(place);
+        SetModified(true);
+    }
+}
+
+bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBlocks,
+                                      const TDFontSelection& font) {
+    if (!Strip || !run)
+        return true;
+    const int marked = Strip->CountCells(kCellsMarked);
+    TDStripCellIterator cells(Strip, marked >= 2 ? kCellsMarked : kCellsAll);
+    if (marked == 1)
+        TDStripCellIterator::SeekMarkedCell(&cells);
+    // The whole run is one undo step, whatever it appends.
+    UndoBuffer.Push(Strip);
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(font));
+    run([&](int32_t index, const char16_t* text) {
+        if (index > kMaxNumberedTexts)
+            return false;
+        if (appendBlocks && cells.IsLast()) {
+            const TDStripDescriptor current = cells.Current();
+            if (current.Block) {
+                TDStripBlock* copy = TDStripBlock::Clone(current.Block, Strip);
+                copy->ClearContents();
+                Strip->InsertBlock(copy, -1);
+                cells.Refresh();
+            }
+        }
+        if (!cells.Next())
+            return false;
+        const TDStripDescriptor place = cells.Current();
+        place.Cell->GetContent()->SetText(text ? text : u"", attributes.get());
+        // The whole window is repainted after the run: a run over many cells stays linear.
+        SetModified(true);
+        return true;
+    });
+    Invalidate();
+    NotifyStateChanged();
+    return true;
+}
+
+bool TDPtlStripEditor::Paste() {
+    int result = 0;
+    const std::unique_ptr<TDClippedContent> clipped(ReadClippedContentFromClipboard(&result));
+    if (!clipped || !Strip)
+        return true;
+    const int state = Strip->CountCells(kCellsMarked) > 0 ? kCellsMarked : kCellsAll;
+    std::vector<TDContent*> targets;
+    std::vector<TDStripDescriptor> places;
+    TDStripCellIterator cells(Strip, state);
+    while (cells.Next()) {
+        places.push_back(cells.Current());
+        targets.push_back(places.back().Cell->GetContent());
+    }
+    UndoBuffer.Push(Strip);
+    AssignClippedContents(clipped.get(), targets.data(), int(targets.size()));
+    for (const TDStripDescriptor& place : places) {
+        InvalidateCell(place);
+        SetModified(true);
+    }
+    NotifyStateChanged();
+    return true;
+}
+
+bool TDPtlStripEditor::Copy() {
+    if (!platform::OpenClipboard())
+        return false;
+    if (!platform::EmptyClipboard()) {
+        platform::CloseClipboard();
+        return false;
+    }
+    if (Strip && Strip->CountCells(kCellsMarked) > 0) {
+        TDClippedContent clipped;
+        TDStripCellIterator cells(Strip, kCellsMarked);
+        while (cells.Next())
+            clipped.AddContent(cells.Current().Cell->GetContent());
+        CopyObjectToClipboard(&clipped, kClipboardKindContent);
+        // A single text also goes on as plain text, its lines ended the platform's way.
+        const TDStripDescriptor single = GetSingleMarkedCell();
+        if (single.IsResolved() && single.Cell->GetContent()->GetType() == 1) {
+            std::u16string text;
+            for (const char16_t* c = single.Cell->GetContent()->GetText(); c && *c; ++c) {
+                if (*c == u'\n')
+                    text += u'\r';
+                text += *c;
+            }
+            if (!text.empty())
+                platform::SetClipboardData(platform::CF_UNICODETEXT, text.c_str(),
+                                           (text.size() + 1) * sizeof(char16_t));
+        }
+    }
+    platform::CloseClipboard();
+    return true;
+}
+
+bool TDPtlStripEditor::Cut() {
+    Copy();
+    DeleteSelection();
+    return true;
+}
+
+bool TDPtlStripEditor::PasteText() {
+    if (!platform::OpenClipboard())
+        return false;
+    const QByteArray bytes = platform::GetClipboardData(platform::CF_UNICODETEXT);
+    const bool closed = platform::CloseClipboard();
+    if (bytes.size() >= int(sizeof(char16_t))) {
+        const std::u16string text(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  size_t(bytes.size()) / sizeof(char16_t));
+        InsertText(std::u16string(text.c_str()).c_str());
+    }
+    return closed;
+}
+
+void TDPtlStripEditor::ChangeSelectionTextWidth(int32_t delta) {
+    ChangeMarkedContents([delta](TDContent& content) {
+        if (content.GetType() == 1)
+            content.AdjustFontWidth(delta);
+    });
+}
+
+void TDPtlStripEditor::SetSelectionColor(const TDTextColor& color) {
+    ChangeMarkedContents([&color](TDContent& content) { content.SetColor(&color); });
+}
+
+void TDPtlStripEditor::SetSelectionFont(const TDVirtualFont& font) {
+    ChangeMarkedContents([&font](TDContent& content) { content.SetFont(&font); });
+}
+
+void TDPtlStripEditor::AdjustSelectionFonts() {
+    if (!Strip)
+        return;
+    UndoBuffer.Push(Strip);
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        TDContent* content = place.Cell->GetContent();
+        if (content->GetType() != 1)
+            continue;
+        AdjustContentFont(Strip->GetCellRect(place, false), content);
+        InvalidateCell(place);
+        SetModified(true);
+    }
+    NotifyStateChanged();
+}
+
+bool TDPtlStripEditor::NeedsFontAdjustment() {
+    if (!Strip)
+        return false;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        int32_t fit = 0;
+        MeasureTextFit(Strip->GetCellRect(place, false), place.Cell->GetContent(), fit);
+        if (fit > 1000)
+            return true;
+    }
+    return false;
+}
+
+void TDPtlStripEditor::AdjustAllFonts() {
+    if (!Strip)
+        return;
+    UndoBuffer.Push(Strip);
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDStripDescriptor place = cells.Current();
+        AdjustContentFont(Strip->GetCellRect(place, false), place.Cell->GetContent());
+        InvalidateCell(place);
+        SetModified(true);
+    }
+}
+
+TDTextAttributes* TDPtlStripEditor::GetSelectionTextAttributes() {
+    SelectionAttributes.reset();
+    if (!Strip)
+        return nullptr;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDTextAttributes* attributes =
+            cells.Current().Cell->GetContent()->GetTextAttributes();
+        if (!attributes)
+            continue;
+        if (!SelectionAttributes)
+            SelectionAttributes.reset(TDTextAttributes::Clone(attributes));
+        else
+            SelectionAttributes->Merge(attributes);
+    }
+    return SelectionAttributes.get();
+}
+
+TDFontSelection TDPtlStripEditor::GetSelectionFontRecord() {
+    const TDTextAttributes* attributes = GetSelectionTextAttributes();
+    return attributes ? attributes->ToFontSelection() : TDFontSelection();
+}
+
+TDTextAttributes* TDPtlStripEditor::GetDefaultTextAttributes() {
+    return Strip ? Strip->GetDefaultTextAttributes() : nullptr;
+}
+
+void TDPtlStripEditor::SetDefaultTextAttributes(const TDFontSelection& selection) {
+    if (Strip)
+        Strip->SetDefaultTextAttributes(selection);
+}
+
+bool TDPtlStripEditor::SaveUndoState() {
+    return Strip && UndoBuffer.Push(Strip);
+}
+
+bool TDPtlStripEditor::Undo() {
+    return Restore(true);
+}
+
+bool TDPtlStripEditor::Redo() {
+    return Restore(false);
+}
+
+bool TDPtlStripEditor::Restore(bool undo) {
+    SetEditMode(kModeSelect);
+    if (!Strip)
+        return false;
+    const uint32_t tag = Strip->GetClassTag();
+    TDAbstractReadable* object = undo ? UndoBuffer.Undo(tag, Strip) : UndoBuffer.Redo(tag);
+    TDStrip* rebuilt = dynamic_cast<TDStrip*>(object);
+    if (!rebuilt) {
+        delete object;
+        return false;
+    }
+    // The flags survive the swap: the document is the same, only its state goes back.
+    const bool readOnly = ReadOnly;
+    AttachStrip(rebuilt);
+    ReadOnly = readOnly;
+    Finish();
+    return true;
+}
+
+uint32_t TDPtlStripEditor::GetCommandState() const {
+    if (!Strip || EditMode == kModeNone)
+        return 0;
+    uint32_t state = kCmdSelectMode | kCmdZoomMode;
+    if (EditMode == kModeZoom)
+        return state | kCmdTextEditMode;
+    if (EditMode == kModeTextEdit) {
+        state |= kCmdTextEditMode | kCmdDelete;
+        if (UndoBuffer.CanUndo())
+            state |= kCmdUndo;
+        if (UndoBuffer.CanRedo())
+            state |= kCmdRedo;
+        return state;
+    }
+    const bool editable = !ReadOnly;
+    const int marked = Strip->CountCells(kCellsMarked);
+    const uint8_t type = marked > 0 ? GetSelectionContentType() : kTypeMixed;
+    if (Strip->CountCells(kCellsAll) > 0)
+        state |= kCmdSelectAll;
+    if (marked > 0) {
+        state |= kCmdProperties;
+        if (type != 0)
+            state |= kCmdCopy;
+    }
+    if (!editable)
+        return state;
+    state |= kCmdEditable | kCmdTextEditMode | kCmdNumbering | kCmdAddBlock;
+    if (UndoBuffer.CanUndo())
+        state |= kCmdUndo;
+    if (UndoBuffer.CanRedo())
+        state |= kCmdRedo;
+    if (marked == 0)
+        return state;
+    state |= kCmdAlign | kCmdSymbols | kCmdDuplicate | kCmdDeleteBlocks;
+    if (type != 2 && type != 3)
+        state |= kCmdRotate;
+    if (type == 0 || type == 1 || type == kTypeMixed)
+        state |= kCmdFont | kCmdFitFonts;
+    if (type != 0)
+        state |= kCmdDelete | kCmdCut;
+    if (marked > 1)
+        state |= kCmdCombine;
+    const uint32_t kinds = GetClipboardKinds();
+    if (kinds & (kClipboardKindText | kClipboardKindBitmap | kClipboardKindMetafile |
+                 kClipboardKindContent))
+        state |= kCmdPaste;
+    return state;
+}

@@ -1,0 +1,187 @@
+// The strip editor's geometry and painting: the cells with their lines, fills and contents, the
+// gaps between them, the strip's outline and the selection band.
+
+#include "editors/strips/strip_editor.h"
+#include "editors/strips/strip_layout.h"
+
+#include "foundation/geometry/editor_gdi_resources.h"
+#include "foundation/geometry/region.h"
+#include "marking/contents/content.h"
+#include "marking/text/editor_drawing.h"
+#include "platform/drawing_surface.h"
+
+namespace {
+
+enum : int { kPenCellLine = 10, kPenBand = 11 };
+enum : int {
+    kBrushWindow = 7,
+    kBrushGap = 8,
+    kBrushCell = 9,
+    kBrushMarked = 10,
+    kBrushHot = 11,
+    kBrushHotMarked = 12,
+};
+// Cells this small in pixels are drawn without their contents.
+constexpr int32_t kSmallestContentPixels = 6;
+
+void SelectPen(platform::DrawingSurface* surface, int index) {
+    if (const TDEditorPen* pen = GetSharedPen(index))
+        surface->SelectPen(ToSurfacePen(*pen));
+}
+
+void SelectBrush(platform::DrawingSurface* surface, int index) {
+    if (const TDEditorBrush* brush = GetSharedBrush(index))
+        surface->SelectBrush(platform::SurfaceBrush{brush->Style, brush->Color});
+}
+
+TDRect Inflated(TDRect rect, int32_t by) {
+    rect.Inflate(by, by);
+    return rect;
+}
+
+} // namespace
+
+TDRect TDPtlStripEditor::GetDocumentExtent() const {
+    if (!Strip)
+        return TDRect();
+    return TDRect(TDPoint(0, 0), Strip->GetExtent());
+}
+
+TDRect TDPtlStripEditor::GetCurrentObjectRect() const {
+    const TDStripDescriptor single = GetSingleMarkedCell();
+    if (!Strip || !single.IsResolved())
+        return TDRect();
+    return Strip->GetCellRect(single, false);
+}
+
+TDRect TDPtlStripEditor::CellPixels(const TDStripIndices& place) const {
+    return View.DocToDeviceRect(Strip->GetCellRect(place, false));
+}
+
+void TDPtlStripEditor::RefreshCurrent() {
+    const TDStripDescriptor single = GetSingleMarkedCell();
+    if (single.IsResolved())
+        InvalidateCell(single);
+}
+
+void TDPtlStripEditor::Paint() {
+    platform::DrawingSurface* surface = Draw.Surface;
+    if (!surface)
+        return;
+    const platform::SurfaceState saved = surface->SaveState();
+    const TDRect client = GetClientRect();
+    if (!Strip) {
+        SelectBrush(surface, kBrushWindow);
+        View.PatFillRect(client);
+        surface->RestoreState(saved);
+        return;
+    }
+    const TDRect extent = GetDocumentExtent();
+    const TDRect stripPixels = View.DocToDeviceRect(extent);
+
+    // The window around the strip.
+    {
+        TDRegion outside(client);
+        outside.SubtractRect(Inflated(stripPixels, 1));
+        SelectBrush(surface, kBrushWindow);
+        View.PaintRegion(outside);
+    }
+    ScreenEngine.SetScrollX(View.GetOriginX());
+    ScreenEngine.SetScrollY(View.GetOriginY());
+    ScreenEngine.SetZoom(View.GetZoom() / 1000.0);
+
+    // The gaps (offsets, trailing widths, uneven rows) take the gap brush; the cells drawn over
+    // them cover the rest.
+    SelectBrush(surface, kBrushGap);
+    View.PatFillRect(stripPixels);
+
+    const bool hotShown = !Banding;
+    const int32_t stripRight = extent.GetRight(), stripBottom = extent.GetBottom();
+    int previousBlock = -1;
+    int32_t previousTrailing = 0, blockTrailing = 0;
+    ForEachCellPlace(*Strip, [&](const TDStripCellPlace& at) {
+        if (at.Place.BlockIndex != previousBlock) {
+            previousTrailing = previousBlock >= 0 ? blockTrailing : 0;
+            blockTrailing = at.Block->GetTrailing();
+            previousBlock = at.Place.BlockIndex;
+        }
+        const TDRect d = View.DocToDeviceRect(at.Inner);
+        if (!View.IsRectVisible(d))
+            return;
+        RECT rest = d.GetRECT();
+        SelectPen(surface, kPenCellLine);
+        if (at.Row->GetTopOffset() > 0) {
+            View.DrawLine(rest.left, rest.top, rest.right, rest.top);
+            ++rest.top;
+        }
+        if (at.Inner.GetBottom() != stripBottom || at.Row->GetBottomOffset() > 0) {
+            View.DrawLine(rest.left, rest.bottom - 1, rest.right, rest.bottom - 1);
+            --rest.bottom;
+        }
+        if (at.Inner.GetRight() != stripRight || at.Cell->GetRightOffset() > 0) {
+            View.DrawLine(rest.right - 1, rest.top, rest.right - 1, rest.bottom);
+            --rest.right;
+        }
+        if (at.Cell->GetLeftOffset() > 0 ||
+            (at.Outer.X == at.BlockOrigin.X && previousTrailing > 0)) {
+            View.DrawLine(rest.left, rest.top, rest.left, rest.bottom);
+            ++rest.left;
+        }
+        const bool hot = hotShown && at.Place.IsSameCell(Hot);
+        const bool marked = at.Cell->IsMarked();
+        int brush = kBrushCell;
+        if (hot)
+            brush = marked ? kBrushHotMarked : kBrushHot;
+        else if (marked && EditMode != kModeTextEdit)
+            brush = kBrushMarked;
+        SelectBrush(surface, brush);
+        const TDRect inside(rest);
+        View.PatFillRect(inside);
+
+        const TDContent* content = at.Cell->GetContent();
+        if (!content || inside.Width <= kSmallestContentPixels ||
+            inside.Height <= kSmallestContentPixels)
+            return;
+        TDRect text = at.Inner;
+        text.InflateSides(-content->GetLeftMargin(), -content->GetRightMargin(),
+                          -content->GetTopMargin(), -content->GetBottomMargin());
+        const TDRect textPixels = View.DocToDeviceRect(text);
+        const bool edited = TextEditor.IsEditing(content);
+        switch (content->GetType()) {
+        case 0:
+            if (edited)
+                DrawEditedText(textPixels);
+            break;
+        case 1: {
+            const platform::SurfaceState beforeText = surface->SaveState();
+            surface->SetClipArea(surface->ClipArea() &
+                                 QRect(inside.X, inside.Y, inside.Width, inside.Height));
+            if (edited)
+                DrawEditedText(textPixels);
+            else
+                DrawTextContentAuto(content, textPixels, text);
+            surface->RestoreState(beforeText);
+            break;
+        }
+        case 2:
+            DrawMetafileContent(content, inside);
+            break;
+        case 3:
+            DrawBitmapContent(content, inside);
+            break;
+        default:
+            break;
+        }
+    });
+
+    surface->SelectBrush(platform::SurfaceBrush{platform::BS_HOLLOW, 0});
+    SelectPen(surface, kPenCellLine);
+    View.DrawRect(Inflated(stripPixels, 1));
+    if (!Band.IsEmpty()) {
+        TDRect band = View.DocToDeviceRect(Band);
+        band.Normalize();
+        SelectPen(surface, kPenBand);
+        View.DrawRect(band);
+    }
+    surface->RestoreState(saved);
+}
