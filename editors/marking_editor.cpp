@@ -62,14 +62,6 @@ bool TDPtlMarkingEditor::IsAutoSpaceMarking() const {
     return Document && Document->IsInkjet();
 }
 
-void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
-    if (EditMode == mode)
-        return;
-    EditMode = mode;
-    if (Main)
-        Main->EditModeChanged();
-}
-
 void TDPtlMarkingEditor::CloseDocument() {
     TextEditor.EndEdit(false);
     DropTextTables();
@@ -152,18 +144,6 @@ void TDPtlMarkingEditor::UnmarkAll() {
                 element->SetMarked(false);
     });
     SelectedCount = 0;
-}
-
-void TDPtlMarkingEditor::SetCurrentContent(int32_t space, int32_t carrier, int32_t element) {
-    UnmarkAll();
-    Current.SpaceIndex = space;
-    Current.StencilIndex = carrier;
-    Current.ElementIndex = element;
-    if (TDMarkingElement* marked =
-            Template ? Template->GetElement(space, carrier, element) : nullptr) {
-        marked->SetMarked(true);
-        SelectedCount = 1;
-    }
 }
 
 bool TDPtlMarkingEditor::InsertPage(int index) {
