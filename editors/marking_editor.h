@@ -6,7 +6,9 @@
 // (editors/marking_editor_paint.cpp).
 
 #include "editors/base_marking_editor.h"
+#include "foundation/containers/array.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/documents/measure.h"
 #include "marking/core/descriptors.h"
 #include "view/hit_info.h"
 
@@ -221,8 +223,19 @@ public:
     bool SetCurrentPage(int32_t index);
     int32_t GetCurrentPage() const { return Current.PageIndex; }
     int32_t GetPageCount() const;
-    // Deletes the page; the last page becomes current when the current one went.
+    // Page names: at most 64 characters, cut to the buffer (size with the terminator).
+    void GetPageName(int32_t index, char* buffer, int size) const;
+    void GetCurrentPageName(char* buffer, int size) const;
+    void SetPageName(int32_t index, const char* name);
+    void SetCurrentPageName(const char* name);
+    // The new page takes the current index and is shown.
+    bool InsertPageBeforeCurrent();
+    // The new page follows the current one and is shown; with clear its contents become empty
+    // (their text attributes kept).
+    bool InsertPageAfterCurrent(bool clear);
+    // Deletes the page as one undo step.
     void DeletePage(int32_t index);
+    // The last page becomes current when the current one was the last.
     void DeleteCurrentPage();
 
     // Carriers (editors/marking_editor_carriers.cpp). A new carrier goes where the last hit
@@ -235,8 +248,34 @@ public:
     // when it overlaps a stencil of the space or leaves the space.
     void FindFreePlace(const TDMarkingStencil& stencil, int32_t space, int32_t& x, int32_t& y,
                        bool& blocked) const;
-    // The carriers of the selection's contents, at most 32, deleted as one undo step.
+    // The carriers of the selection's contents, deleted as one undo step.
     void DeleteSelectedCarriers();
+    // A carrier for the automatic recognition: placed in space 0, then every stencil of the
+    // template lined up side by side in space and stencil order.
+    bool AddCarrier(const TDMarkingStencil* stencil);
+    // Every content of every other carrier of the current page is empty.
+    bool AreOtherCarriersEmpty(int32_t space, int32_t carrier) const;
+    // Each other carrier of the current page takes copies of the carrier's contents, as far as
+    // both have elements; one undo step.
+    void CopyCarrierContentsToOthers(int32_t space, int32_t carrier);
+    // The job-info number of an ink-jet carrier (its stencil's quantity, 1 for 0); 0 in other
+    // markings, where setting it does nothing.
+    void SetCarrierJobInfo(int32_t space, int32_t carrier, int32_t number);
+    int32_t GetCarrierJobInfo(int32_t space, int32_t carrier) const;
+
+    // Measuring points and element order (editors/marking_editor_measuring.cpp).
+    // One record per group of every stencil of every space.
+    std::unique_ptr<TDArray<TDMeasure>> GetMeasuringPoints() const;
+    // The offsets and Measured flags of the records' groups, as one undo step.
+    int32_t SetMeasuringPoints(const TDArray<TDMeasure>& points);
+    // 0 when there is no such group; else it becomes the active point and is scrolled into the
+    // middle of the window.
+    int32_t ShowMeasuringPoint(int32_t space, int32_t carrier, int32_t group);
+    // The stencil's element order code (-1 for every stencil of every space) and its elements
+    // renumbered on the current page; 255 changes no order.
+    void SetElementOrder(int32_t space, int32_t carrier, uint8_t order, bool renumber);
+    // 255 when there is no such stencil.
+    uint8_t GetElementOrder(int32_t space, int32_t carrier) const;
 
     // Geometry and painting (editors/marking_editor_paint.cpp).
     TDRect GetDocumentExtent() const override;

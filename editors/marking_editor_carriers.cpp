@@ -1,9 +1,11 @@
 // The marking editor's carriers: placing a stencil where the user points (snapped into the free
-// room around the point), growing an ink-jet marking by a space per carrier, and deleting the
-// carriers of the selection.
+// room around the point), growing an ink-jet marking by a space per carrier, deleting the
+// carriers of the selection, copying a carrier's contents to the others, and the job-info
+// numbers of ink-jet carriers.
 
 #include "editors/marking_editor.h"
 
+#include "marking/contents/content.h"
 #include "marking/pages/marking.h"
 #include "marking/pages/marking_carrier_location.h"
 #include "marking/pages/marking_marked_stencil.h"
@@ -152,4 +154,84 @@ void TDPtlMarkingEditor::DeleteSelectedCarriers() {
     Current.SpaceIndex = Current.StencilIndex = Current.ElementIndex = -1;
     SetModified(true);
     Invalidate();
+}
+
+bool TDPtlMarkingEditor::AddCarrier(const TDMarkingStencil* stencil) {
+    if (!Document || !Template || !stencil)
+        return false;
+    TDMarkingStencil copy(*stencil);
+    copy.ResetGroupOffsets();
+    UndoBuffer.Push(Document);
+    Document->PlaceStencil(&copy, 0, 0, 0);
+    int32_t runningX = 0;
+    for (int s = 0; s < Template->GetSpaceCount(); ++s)
+        if (const TDMarkingStencilLocation* location = Template->GetStencilLocation(s))
+            for (int c = 0; c < location->GetStencilCount(); ++c)
+                if (TDMarkingStencil* placed = location->GetStencil(c)) {
+                    placed->SetX(runningX);
+                    runningX += placed->GetWidth();
+                }
+    Invalidate();
+    SetModified(true);
+    return true;
+}
+
+bool TDPtlMarkingEditor::AreOtherCarriersEmpty(int32_t space, int32_t carrier) const {
+    if (!Document)
+        return true;
+    for (int s = 0; s < Document->GetSpaceCount(); ++s)
+        for (int c = 0; c < Document->GetStencilCount(s); ++c) {
+            if (s == space && c == carrier)
+                continue;
+            for (int e = 0; e < Document->GetStencilElementCount(s, c); ++e) {
+                const TDContent* content = Document->GetContent(Current.PageIndex, s, c, e);
+                if (!content || content->GetType() != kContentTypeEmpty)
+                    return false;
+            }
+        }
+    return true;
+}
+
+void TDPtlMarkingEditor::CopyCarrierContentsToOthers(int32_t space, int32_t carrier) {
+    if (!Document)
+        return;
+    const int32_t count = Document->GetStencilElementCount(space, carrier);
+    if (count <= 0)
+        return;
+    // A change like any other: one undo step, and the document is modified.
+    UndoBuffer.Push(Document);
+    const int32_t page = Current.PageIndex;
+    for (int s = 0; s < Document->GetSpaceCount(); ++s)
+        for (int c = 0; c < Document->GetStencilCount(s); ++c) {
+            if (s == space && c == carrier)
+                continue;
+            const int32_t n = std::min(count, Document->GetStencilElementCount(s, c));
+            for (int e = 0; e < n; ++e) {
+                const TDContent* source = Document->GetContent(page, space, carrier, e);
+                TDContent* target = Document->GetContent(page, s, c, e);
+                if (source && target)
+                    target->Assign(source);
+            }
+        }
+    SetModified(true);
+    Invalidate();
+}
+
+void TDPtlMarkingEditor::SetCarrierJobInfo(int32_t space, int32_t carrier, int32_t number) {
+    TDMarkingStencil* stencil =
+        Document && Document->IsInkjet() ? Document->GetStencil(space, carrier) : nullptr;
+    if (!stencil)
+        return;
+    UndoBuffer.Push(Document);
+    stencil->SetQuantity(number);
+    SetModified(true);
+    Invalidate();
+}
+
+int32_t TDPtlMarkingEditor::GetCarrierJobInfo(int32_t space, int32_t carrier) const {
+    const TDMarkingStencil* stencil =
+        Document && Document->IsInkjet() ? Document->GetStencil(space, carrier) : nullptr;
+    if (!stencil)
+        return 0;
+    return stencil->GetQuantity() == 0 ? 1 : stencil->GetQuantity();
 }
