@@ -10,6 +10,7 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/measure.h"
 #include "marking/core/descriptors.h"
+#include "marking/text/text_attributes.h"
 #include "view/hit_info.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@ class TDMarkingFrame;
 class TDMarkingMarkedStencil;
 class TDMarkingStencil;
 class TDMarkingTemplate;
-class TDTextAttributes;
 struct TDMarkingCursor;
 struct TDPageFormat;
 
@@ -170,6 +170,17 @@ public:
     int32_t GetSelectionMargin(int side) const;
     uint8_t GetSelectionProportional() const;
     const char16_t* GetSelectionText() const;
+    // The colour shared by the empty and text contents (pictures have none), else a default
+    // colour kept for the program's life.
+    const TDTextColor& GetSelectionColor() const;
+    // A copy of the first content's attributes (defaults for a picture) merged with the
+    // others'; null for an empty selection.
+    std::unique_ptr<TDTextAttributes> GetSelectionTextAttributes() const;
+    TDFontSelection GetSelectionFontRecord() const;
+    // The document's default text attributes; null without document.
+    TDTextAttributes* GetDefaultTextAttributes() const;
+    // No undo step.
+    void SetDefaultTextAttributes(const LOGFONTA& font, COLORREF color, uint8_t plotter);
     void SetSelectionOrientation(uint8_t code);
     void SetSelectionHorizontalAlign(uint8_t value);
     void SetSelectionVerticalAlign(uint8_t value);
@@ -177,6 +188,23 @@ public:
     void SetSelectionProportional(uint8_t flag);
     void SetSelectionText(const char16_t* text);
     void AppendSelectionText(const char16_t* text);
+    // Narrow text in the document's code page.
+    void SetSelectionTextAnsi(const char* text);
+    // Font and colour go to the empty and text contents.
+    void SetSelectionColor(const TDTextColor& color);
+    void SetSelectionFont(const TDVirtualFont& font);
+    // The font dialog's record as attributes of the empty and text contents; the window's state
+    // is left for the caller to refresh.
+    void SetSelectionFontRecord(const TDFontSelection& record);
+    // The same from the font dialog: border elements are left when several elements are marked.
+    void SetSelectionTextAttributes(const TDFontSelection& record);
+    // Text contents only: overflowing fonts fitted to their elements, and the width factor
+    // changed by delta per mille.
+    void AdjustSelectionFonts();
+    void ChangeSelectionTextWidth(int32_t delta);
+    // Over the whole document: some text overflows its element; every text fitted.
+    bool NeedsFontAdjustment();
+    void AdjustAllFonts();
     // A quarter turn; border elements are left when more than one element is marked.
     void RotateSelection();
     // Select mode: the contents become empty, keeping their text attributes; text edit: the
@@ -303,7 +331,10 @@ private:
     template <class Visit> void WalkSelection(uint32_t extraFlags, Visit&& visit) const;
     // One undo step, then change(content) for every content of the selection, each repainted
     // and the document marked modified; then the window's state.
-    template <class Change> void ChangeSelection(uint32_t extraFlags, Change&& change);
+    template <class Change>
+    void ChangeSelection(uint32_t extraFlags, Change&& change, bool notify = true);
+    // A cursor over every text content of every page.
+    TDMarkingCursor AllTextsCursor() const;
     // The cursor's content was changed: it is repainted and the document marked modified.
     void ContentChanged(const TDMarkingCursor& cursor);
     // Auto-scrolls while the rubber band's end lies outside the client area.

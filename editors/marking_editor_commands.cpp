@@ -9,6 +9,8 @@
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_template.h"
+#include "marking/text/text_attributes.h"
+#include "marking/text/text_color.h"
 #include "marking/walks/marking_cursor.h"
 #include "view/clipboard_formats.h"
 
@@ -18,6 +20,15 @@
 #include <vector>
 
 namespace {
+
+constexpr uint32_t kTextsOnly =
+    TDMarkingCursor::kSkipEmpty | TDMarkingCursor::kSkipBitmap | TDMarkingCursor::kSkipMetafile;
+
+TDMarkingDescriptor PlaceOf(const TDMarkingCursor& cursor) {
+    TDMarkingDescriptor place;
+    place.Set(cursor.PageIndex, cursor.SpaceIndex, cursor.StencilIndex, cursor.ElementIndex);
+    return place;
+}
 
 // The value all members share, or the mixed value once two differ.
 template <class T> class Common {
@@ -84,7 +95,7 @@ void TDPtlMarkingEditor::WalkSelection(uint32_t extraFlags, Visit&& visit) const
 }
 
 template <class Change>
-void TDPtlMarkingEditor::ChangeSelection(uint32_t extraFlags, Change&& change) {
+void TDPtlMarkingEditor::ChangeSelection(uint32_t extraFlags, Change&& change, bool notify) {
     if (!Document)
         return;
     UndoBuffer.Push(Document);
@@ -92,13 +103,12 @@ void TDPtlMarkingEditor::ChangeSelection(uint32_t extraFlags, Change&& change) {
         change(*cursor.Content);
         ContentChanged(cursor);
     });
-    NotifyStateChanged();
+    if (notify)
+        NotifyStateChanged();
 }
 
 void TDPtlMarkingEditor::ContentChanged(const TDMarkingCursor& cursor) {
-    TDMarkingDescriptor place;
-    place.Set(cursor.PageIndex, cursor.SpaceIndex, cursor.StencilIndex, cursor.ElementIndex);
-    InvalidateElement(place);
+    InvalidateElement(PlaceOf(cursor));
     SetModified(true);
 }
 
@@ -169,6 +179,50 @@ const char16_t* TDPtlMarkingEditor::GetSelectionText() const {
     return differs ? nullptr : text;
 }
 
+const TDTextColor& TDPtlMarkingEditor::GetSelectionColor() const {
+    static const TDTextColor kDefaultColor;
+    const TDTextColor* color = nullptr;
+    bool differs = false;
+    WalkSelection(0, [&](TDMarkingCursor& c) {
+        const TDTextColor* own = c.Content->GetTextColor();
+        if (!own)
+            return;
+        if (!color)
+            color = own;
+        else if (color->Differs(*own))
+            differs = true;
+    });
+    return differs || !color ? kDefaultColor : *color;
+}
+
+std::unique_ptr<TDTextAttributes> TDPtlMarkingEditor::GetSelectionTextAttributes() const {
+    std::unique_ptr<TDTextAttributes> merged;
+    WalkSelection(0, [&](TDMarkingCursor& c) {
+        const TDTextAttributes* own = c.Content->GetTextAttributes();
+        if (!merged)
+            merged.reset(own ? TDTextAttributes::Clone(own) : TDTextAttributes::NewDefault());
+        else
+            merged->Merge(own);
+    });
+    return merged;
+}
+
+TDFontSelection TDPtlMarkingEditor::GetSelectionFontRecord() const {
+    const std::unique_ptr<TDTextAttributes> attributes = GetSelectionTextAttributes();
+    return TDTextAttributes::ToFontSelection(attributes.get());
+}
+
+TDTextAttributes* TDPtlMarkingEditor::GetDefaultTextAttributes() const {
+    return Document ? Document->GetDefaultTextAttributes() : nullptr;
+}
+
+void TDPtlMarkingEditor::SetDefaultTextAttributes(const LOGFONTA& font, COLORREF color,
+                                                  uint8_t plotter) {
+    if (Document)
+        Document->SetDefaultTextAttributes(
+            TDFontSelection::CreateFromLogFont(font, color, plotter));
+}
+
 void TDPtlMarkingEditor::SetSelectionOrientation(uint8_t code) {
     ChangeSelection(0, [code](TDContent& content) { content.SetOrientation(code); });
 }
@@ -195,6 +249,81 @@ void TDPtlMarkingEditor::SetSelectionText(const char16_t* text) {
 
 void TDPtlMarkingEditor::AppendSelectionText(const char16_t* text) {
     ChangeSelection(0, [text](TDContent& content) { content.AppendText(text); });
+}
+
+void TDPtlMarkingEditor::SetSelectionTextAnsi(const char* text) {
+    ChangeSelection(0, [text](TDContent& content) { content.SetText(text ? text : ""); });
+}
+
+void TDPtlMarkingEditor::SetSelectionColor(const TDTextColor& color) {
+    ChangeSelection(0, [&color](TDContent& content) { content.SetColor(&color); });
+}
+
+void TDPtlMarkingEditor::SetSelectionFont(const TDVirtualFont& font) {
+    ChangeSelection(0, [&font](TDContent& content) { content.SetFont(&font); });
+}
+
+void TDPtlMarkingEditor::SetSelectionFontRecord(const TDFontSelection& record) {
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(record));
+    ChangeSelection(
+        0, [&attributes](TDContent& content) { content.SetTextAttributes(attributes.get()); },
+        false);
+}
+
+void TDPtlMarkingEditor::SetSelectionTextAttributes(const TDFontSelection& record) {
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(record));
+    const uint32_t flags = SelectedCount > 1 ? TDMarkingCursor::kSkipBorder : 0;
+    ChangeSelection(
+        flags, [&attributes](TDContent& content) { content.SetTextAttributes(attributes.get()); });
+}
+
+void TDPtlMarkingEditor::AdjustSelectionFonts() {
+    if (!Document)
+        return;
+    UndoBuffer.Push(Document);
+    WalkSelection(kTextsOnly, [this](TDMarkingCursor& cursor) {
+        AdjustContentFont(Document->GetElementFrameRect(PlaceOf(cursor)), cursor.Content);
+        ContentChanged(cursor);
+    });
+    NotifyStateChanged();
+}
+
+void TDPtlMarkingEditor::ChangeSelectionTextWidth(int32_t delta) {
+    ChangeSelection(kTextsOnly, [delta](TDContent& content) { content.AdjustFontWidth(delta); });
+}
+
+TDMarkingCursor TDPtlMarkingEditor::AllTextsCursor() const {
+    TDMarkingCursor cursor;
+    cursor.Marking = Document;
+    cursor.Flags = TDMarkingCursor::kFromFirst | kTextsOnly;
+    return cursor;
+}
+
+bool TDPtlMarkingEditor::NeedsFontAdjustment() {
+    if (!Document)
+        return false;
+    TDMarkingCursor cursor = AllTextsCursor();
+    while (TDMarkingCursor::Step(&cursor)) {
+        int32_t fit = 0;
+        MeasureTextFit(Document->GetElementFrameRect(PlaceOf(cursor)), cursor.Content, fit);
+        if (fit > 1000)
+            return true;
+    }
+    return false;
+}
+
+void TDPtlMarkingEditor::AdjustAllFonts() {
+    if (!Document)
+        return;
+    UndoBuffer.Push(Document);
+    TDMarkingCursor cursor = AllTextsCursor();
+    while (TDMarkingCursor::Step(&cursor)) {
+        AdjustContentFont(Document->GetElementFrameRect(PlaceOf(cursor)), cursor.Content);
+        ContentChanged(cursor);
+    }
+    NotifyStateChanged();
 }
 
 void TDPtlMarkingEditor::RotateSelection() {

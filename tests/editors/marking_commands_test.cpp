@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -276,4 +277,109 @@ TEST(MarkingCommands, PageAndCarrierBitsFollowTheDocument) {
     EXPECT_TRUE(single.editor.GetCommandState() & E::kCmdSaveMarkedCarrier);
     single.editor.SetMarkedCarrierMode(true);
     EXPECT_FALSE(single.editor.GetCommandState() & E::kCmdSaveMarkedCarrier);
+}
+
+TEST(MarkingCommands, ColourAndAttributesOfTheSelectionLeavePicturesOut) {
+    CommandFixture f;
+    f.Content(0, 0)->SetText(u"a");
+    f.Content(0, 1)->SetText(u"b");
+    const TDTextColor red(RGB(255, 0, 0));
+    f.Content(0, 0)->SetColor(&red);
+    f.Content(0, 1)->SetColor(&red);
+    f.SetBitmap(1, 0);
+    f.Mark({0, 1});
+    f.MarkOne(1, 0);
+    EXPECT_EQ(f.editor.GetSelectionColor().Color, int32_t(RGB(255, 0, 0)));
+    const std::unique_ptr<TDTextAttributes> attributes = f.editor.GetSelectionTextAttributes();
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->GetColor()->Color, int32_t(RGB(255, 0, 0)));
+    EXPECT_FALSE(f.editor.GetSelectionFontRecord().ColorMixed);
+    // Two colours: the default colour, the same object every time.
+    const TDTextColor blue(RGB(0, 0, 255));
+    f.Content(0, 1)->SetColor(&blue);
+    const TDTextColor& mixed = f.editor.GetSelectionColor();
+    EXPECT_EQ(mixed.Color, 0);
+    EXPECT_EQ(&f.editor.GetSelectionColor(), &mixed);
+    EXPECT_TRUE(f.editor.GetSelectionFontRecord().ColorMixed);
+    f.editor.SetCurrentContent(-1, -1, -1);
+    EXPECT_FALSE(f.editor.GetSelectionTextAttributes());
+    EXPECT_EQ(&f.editor.GetSelectionColor(), &mixed);
+}
+
+TEST(MarkingCommands, FontRecordsGoToTextContentsAndSkipBordersInMultipleSelections) {
+    CommandFixture f;
+    f.Marking().GetElement(0, 0, 1)->SetType(kElementTypeBorder);
+    f.Content(0, 0)->SetText(u"a");
+    f.Content(0, 1)->SetText(u"b");
+    f.SetBitmap(0, 2);
+    TDFontSelection record;
+    record.Color = RGB(10, 20, 30);
+    record.LogFont.lfHeight = 30;
+    std::strcpy(record.LogFont.lfFaceName, "Arial");
+    f.Mark({0, 1, 2});
+    f.editor.SetSelectionTextAttributes(record);
+    EXPECT_EQ(f.Content(0, 0)->GetTextColor()->Color, int32_t(RGB(10, 20, 30)));
+    EXPECT_NE(f.Content(0, 1)->GetTextColor()->Color, int32_t(RGB(10, 20, 30)));
+    EXPECT_EQ(f.Content(0, 2)->GetType(), kContentTypeBitmap);
+    // The plain record setter takes borders too, and leaves the window's state alone.
+    const int states = f.form.stateUpdates;
+    f.editor.SetSelectionFontRecord(record);
+    EXPECT_EQ(f.Content(0, 1)->GetTextColor()->Color, int32_t(RGB(10, 20, 30)));
+    EXPECT_EQ(f.form.stateUpdates, states);
+    // One element marked: its border is no reason to skip it.
+    const TDTextColor green(RGB(0, 255, 0));
+    f.Mark({1});
+    f.editor.SetSelectionColor(green);
+    EXPECT_EQ(f.Content(0, 1)->GetTextColor()->Color, int32_t(RGB(0, 255, 0)));
+}
+
+TEST(MarkingCommands, TextWidthStepsStayWithinTheirBounds) {
+    CommandFixture f;
+    f.Content(0, 0)->SetText(u"a");
+    f.Mark({0, 1});
+    auto factor = [&] {
+        return TDTextAttributes::ToFontSelection(f.Content(0, 0)->GetTextAttributes()).WidthFactor;
+    };
+    f.editor.ChangeSelectionTextWidth(500);
+    EXPECT_EQ(factor(), 1500);
+    f.editor.ChangeSelectionTextWidth(-500);
+    EXPECT_LE(factor(), 1000); // normal again
+    f.editor.ChangeSelectionTextWidth(-5000);
+    EXPECT_EQ(factor(), 100);
+    EXPECT_EQ(f.Content(0, 1)->GetType(), kContentTypeEmpty);
+}
+
+TEST(MarkingCommands, OverflowingTextsAreFoundAndFittedOverTheWholeDocument) {
+    CommandFixture f;
+    EXPECT_FALSE(f.editor.NeedsFontAdjustment());
+    // A long text in a 1 mm element of the second page.
+    f.Marking().GetContent(1, 1, 0, 1)->SetText(u"far too long for its element");
+    EXPECT_TRUE(f.editor.NeedsFontAdjustment());
+    f.editor.AdjustAllFonts();
+    EXPECT_FALSE(f.editor.NeedsFontAdjustment());
+    EXPECT_EQ(f.Snapshots(), 1);
+    EXPECT_TRUE(f.editor.IsModified());
+    // The selection's fitting leaves the other pages' texts alone.
+    f.Marking().GetContent(1, 1, 0, 0)->SetText(u"far too long for its element");
+    f.Content(0, 0)->SetText(u"far too long for its element");
+    f.Mark({0});
+    f.editor.AdjustSelectionFonts();
+    EXPECT_TRUE(f.editor.NeedsFontAdjustment());
+}
+
+TEST(MarkingCommands, DefaultAttributesAndNarrowText) {
+    CommandFixture f;
+    LOGFONTA font{};
+    font.lfHeight = 25;
+    std::strcpy(font.lfFaceName, "Arial");
+    f.editor.SetDefaultTextAttributes(font, RGB(1, 2, 3), 0);
+    ASSERT_NE(f.editor.GetDefaultTextAttributes(), nullptr);
+    EXPECT_EQ(f.editor.GetDefaultTextAttributes()->GetColor()->Color, int32_t(RGB(1, 2, 3)));
+    EXPECT_EQ(f.Snapshots(), 0);
+    f.Mark({2});
+    f.editor.SetSelectionTextAnsi("narrow");
+    EXPECT_EQ(TextAt(f.Marking(), 0, 0, 0, 2), "narrow");
+    FakeForm form;
+    TDPtlMarkingEditor empty(&form);
+    EXPECT_EQ(empty.GetDefaultTextAttributes(), nullptr);
 }
