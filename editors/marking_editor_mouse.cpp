@@ -147,7 +147,7 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
     case kModeSelect: {
         const uint32_t held = buttons & (kLeft | 0x20 | kRight);
         if (held == kLeft && !(modifiers & (kShift | kCtrl))) {
-            SetCurrentContent(-1, -1, -1);
+            SelectElements(kSelectAll | kSelectUnmark, nullptr);
             if (e >= 0)
                 SetCurrentContent(s, c, e);
         } else if (held == kRight) {
@@ -157,7 +157,7 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
             } else {
                 const TDMarkingElement* element = e >= 0 ? Template->GetElement(s, c, e) : nullptr;
                 if (!element || !element->IsMarked()) {
-                    SetCurrentContent(-1, -1, -1);
+                    SelectElements(kSelectAll | kSelectUnmark, nullptr);
                     if (e >= 0)
                         SetCurrentContent(s, c, e);
                 }
@@ -182,7 +182,7 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
     }
     case kModeTextEdit: {
         if (SelectedCount > 0)
-            SetCurrentContent(-1, -1, -1);
+            SelectElements(kSelectAll | kSelectUnmark, nullptr);
         if (e >= 0)
             SetCurrentContent(s, c, e);
         TDMarkingDescriptor current = Current;

@@ -218,11 +218,11 @@ TEST(MarkingMouse, ALeftClickMakesTheElementCurrentAndTheOnlyMarkedOne) {
     EXPECT_TRUE(f.IsCurrent(0, 1, 3));
     EXPECT_EQ(f.editor.GetSelectedCount(), 1);
     EXPECT_TRUE(f.IsMarked(0, 1, 3));
-    // A click on no element clears everything.
+    // A click on no element removes the marks; the current content stays.
     f.Click(f.At(30000, 30000));
-    EXPECT_TRUE(f.IsCurrent(-1, -1, -1));
+    EXPECT_TRUE(f.IsCurrent(0, 1, 3));
     EXPECT_EQ(f.editor.GetSelectedCount(), 0);
-    EXPECT_FALSE(f.editor.HasSelection());
+    EXPECT_FALSE(f.IsMarked(0, 1, 3));
 }
 
 TEST(MarkingMouse, ShiftOrCtrlClickLeavesTheElementCurrentButUnmarked) {
@@ -246,7 +246,8 @@ TEST(MarkingMouse, RightClickKeepsTheMarksOnlyOnAMarkedElement) {
     f.Click(f.At(30000, 30000), kLeft);
     const POINT at = f.AtElement(0, 1, 1);
     f.editor.MouseDown(kShift, kRight, at.x, at.y);
-    EXPECT_TRUE(f.IsCurrent(-1, -1, -1));
+    EXPECT_TRUE(f.IsCurrent(0, 1, 0));
+    EXPECT_EQ(f.editor.GetSelectedCount(), 0);
     f.Release(at, kRight, 0);
     f.Click(f.AtElement(0, 1, 1), kRight);
     EXPECT_TRUE(f.IsCurrent(0, 1, 1));
