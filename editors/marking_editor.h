@@ -315,7 +315,8 @@ public:
     void InvalidateElement(const TDMarkingDescriptor& descriptor);
     // The element under the mouse, painted highlighted.
     void SetHovered(const TDMarkingDescriptor& descriptor) { Hovered = descriptor; }
-    // The measuring point drawn circled: space, carrier, group (-1 for none).
+    // The measuring point drawn circled: space, carrier, group (-1 for none); the window
+    // repaints.
     void SetActiveMeasuringPoint(int32_t space, int32_t carrier, int32_t group);
     // The rubber band's corners, document micrometres.
     void SetDragRect(const TDPoint& start, const TDPoint& end);

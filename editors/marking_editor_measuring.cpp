@@ -35,7 +35,6 @@ int32_t TDPtlMarkingEditor::ShowMeasuringPoint(int32_t space, int32_t carrier, i
     int32_t x = 0, y = 0;
     point->GetMeasurePoint(&x, &y);
     ScrollToPoint(TDPoint(x + stencil->GetX() + area->GetX(), y + stencil->GetY() + area->GetY()));
-    Invalidate();
     return 1;
 }
 

@@ -289,9 +289,15 @@ TEST(MarkingMeasuring, ShowingAPointCentresItInTheWindow) {
     EXPECT_EQ(f.editor.ShowMeasuringPoint(0, 2, 0), 0);
     EXPECT_EQ(f.editor.ShowMeasuringPoint(1, 0, 0), 0);
     EXPECT_EQ(f.editor.GetView().GetScrollX(), 0);
+    const size_t repaints = f.form.window.invalidated.size();
     EXPECT_EQ(f.editor.ShowMeasuringPoint(0, 1, 0), 1);
+    EXPECT_GT(f.form.window.invalidated.size(), repaints);
     const POINT at = f.At(26000, 7000);
     EXPECT_NEAR(at.x, 100, 1);
+    // Highlighting another point repaints the window.
+    const size_t again = f.form.window.invalidated.size();
+    f.editor.SetActiveMeasuringPoint(-1, -1, -1);
+    EXPECT_GT(f.form.window.invalidated.size(), again);
 }
 
 TEST(MarkingMeasuring, ElementOrderIsSetPerStencilOrForAll) {
