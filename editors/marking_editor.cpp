@@ -138,10 +138,17 @@ void TDPtlMarkingEditor::MarkOutOfBoundsElements() {
 }
 
 void TDPtlMarkingEditor::UnmarkAll() {
-    EachStencil(Template, [](int, int, TDMarkingStencil& stencil) {
-        for (int e = 0; e < stencil.GetElementCount(); ++e)
-            if (TDMarkingElement* element = stencil.GetElement(e))
-                element->SetMarked(false);
+    EachStencil(Template, [this](int s, int c, TDMarkingStencil& stencil) {
+        for (int e = 0; e < stencil.GetElementCount(); ++e) {
+            TDMarkingElement* element = stencil.GetElement(e);
+            if (!element || !element->IsMarked())
+                continue;
+            element->SetMarked(false);
+            // The element is painted unmarked again.
+            TDMarkingDescriptor place;
+            place.Set(Current.PageIndex, s, c, e);
+            InvalidateElement(place);
+        }
     });
     SelectedCount = 0;
 }

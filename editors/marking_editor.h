@@ -346,6 +346,7 @@ private:
     void FinishNewDocument(bool insertPage);
     bool SaveDocument(const char* path, const char* name, bool binary);
     void MarkOutOfBoundsElements();
+    // Every element unmarked; those that were marked are repainted.
     void UnmarkAll();
 
     uint8_t EditMode = kModeNone;

@@ -225,6 +225,22 @@ TEST(MarkingMouse, ALeftClickMakesTheElementCurrentAndTheOnlyMarkedOne) {
     EXPECT_FALSE(f.IsMarked(0, 1, 3));
 }
 
+TEST(MarkingMouse, ElementsThatLoseTheirMarksAreRepainted) {
+    MouseFixture f;
+    f.MarkFirstStencil();
+    f.form.window.invalidated.clear();
+    bool popup = false;
+    f.editor.KeyDown(36, 0, popup); // Home: the first element becomes current
+    for (int e = 1; e < 4; ++e) {
+        const POINT centre = f.AtElement(0, 0, e);
+        bool repainted = false;
+        for (const RECT& r : f.form.window.invalidated)
+            repainted = repainted || (centre.x >= r.left && centre.x < r.right &&
+                                      centre.y >= r.top && centre.y < r.bottom);
+        EXPECT_TRUE(repainted) << e;
+    }
+}
+
 TEST(MarkingMouse, ShiftOrCtrlClickLeavesTheElementCurrentButUnmarked) {
     MouseFixture f;
     f.MarkFirstStencil();
