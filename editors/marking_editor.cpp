@@ -62,14 +62,6 @@ bool TDPtlMarkingEditor::IsAutoSpaceMarking() const {
     return Document && Document->IsInkjet();
 }
 
-void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
-    if (EditMode == mode)
-        return;
-    EditMode = mode;
-    if (Main)
-        Main->EditModeChanged();
-}
-
 void TDPtlMarkingEditor::CloseDocument() {
     TextEditor.EndEdit(false);
     DropTextTables();
@@ -146,24 +138,19 @@ void TDPtlMarkingEditor::MarkOutOfBoundsElements() {
 }
 
 void TDPtlMarkingEditor::UnmarkAll() {
-    EachStencil(Template, [](int, int, TDMarkingStencil& stencil) {
-        for (int e = 0; e < stencil.GetElementCount(); ++e)
-            if (TDMarkingElement* element = stencil.GetElement(e))
-                element->SetMarked(false);
+    EachStencil(Template, [this](int s, int c, TDMarkingStencil& stencil) {
+        for (int e = 0; e < stencil.GetElementCount(); ++e) {
+            TDMarkingElement* element = stencil.GetElement(e);
+            if (!element || !element->IsMarked())
+                continue;
+            element->SetMarked(false);
+            // The element is painted unmarked again.
+            TDMarkingDescriptor place;
+            place.Set(Current.PageIndex, s, c, e);
+            InvalidateElement(place);
+        }
     });
     SelectedCount = 0;
-}
-
-void TDPtlMarkingEditor::SetCurrentContent(int32_t space, int32_t carrier, int32_t element) {
-    UnmarkAll();
-    Current.SpaceIndex = space;
-    Current.StencilIndex = carrier;
-    Current.ElementIndex = element;
-    if (TDMarkingElement* marked =
-            Template ? Template->GetElement(space, carrier, element) : nullptr) {
-        marked->SetMarked(true);
-        SelectedCount = 1;
-    }
 }
 
 bool TDPtlMarkingEditor::InsertPage(int index) {

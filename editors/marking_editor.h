@@ -6,14 +6,22 @@
 // (editors/marking_editor_paint.cpp).
 
 #include "editors/base_marking_editor.h"
+#include "foundation/containers/array.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/documents/measure.h"
 #include "marking/core/descriptors.h"
+#include "marking/text/text_attributes.h"
+#include "view/hit_info.h"
 
 #include <cstdint>
+#include <memory>
 
 class TDMarking;
 class TDMarkingFrame;
+class TDMarkingMarkedStencil;
+class TDMarkingStencil;
 class TDMarkingTemplate;
+struct TDMarkingCursor;
 struct TDPageFormat;
 
 class TDPtlMarkingEditor : public TDPtlBaseMarkingEditor {
@@ -68,8 +76,43 @@ public:
     void ReplaceDocument(TDMarking* document);
 
     uint8_t GetEditMode() const override { return EditMode; }
-    // Stores the mode and tells the main window when it changed.
+    // Leaving text edit commits a changed working copy as one undo step; entering it starts
+    // editing the current content. Then the mode is stored and the main window told.
     void SetEditMode(uint8_t mode) override;
+
+    // Mouse cursors of the modes: the program's cursor resources loaded once into the screen's
+    // cursor table, and the cursor of the present mode set on the window.
+    static void LoadModeCursors(int zoomResource, int textResource, int placeResource);
+    void UpdateCursor();
+
+    // Hit testing and the mouse (editors/marking_editor_mouse.cpp). Points are client pixels;
+    // the hit's levels are space, carrier and element.
+    TDHitInfo HitTest(int32_t x, int32_t y) const;
+    void UpdateHitInfo(int32_t x, int32_t y) { LastHit = HitTest(x, y); }
+    TDHitInfo GetLastHitInfo() const { return LastHit; }
+    // The hit's screen point, (0, 0) for none; nothing written without document.
+    void GetPopupPosition(const TDHitInfo* hit, int32_t& x, int32_t& y) const;
+    // Moves a screen point 30 pixels into the client area: x always, y when above or below.
+    void ClampPopupPoint(POINT& screen) const;
+    // Modifiers Shift 1, Ctrl 2, Alt 4; buttons left 0x10, middle 0x20, right 0x40.
+    void MouseDown(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y);
+    void MouseMove(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y);
+    // The pop-up flag asks the window for the context menu at the hit; selectionDone tells that
+    // a rubber band selected.
+    void MouseUp(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y, bool& popup,
+                 TDHitInfo& hit, bool& selectionDone);
+    // Drag states: none, a button down without moving far, a rubber band shown.
+    enum : uint8_t { kDragNone = 0, kDragMaybe = 1, kDragYes = 2 };
+    uint8_t GetDragState() const { return DragState; }
+    const TDMarkingDescriptor& GetHovered() const { return Hovered; }
+
+    // Place mode: the stencil (owned from here) placed at the next left click; nothing for null.
+    void BeginPlaceCarrier(TDMarkingStencil* stencil);
+    void BeginPlaceMarkedCarrier(TDMarkingMarkedStencil* stencil);
+    void EndPlaceCarrier();
+    void EndPlaceMarkedCarrier();
+    static bool GetPlaceFailed(const TDPtlMarkingEditor* editor);
+    static void SetPlaceFailed(TDPtlMarkingEditor* editor, bool failed);
 
     // A new page of the template at the index, named after the page counter; false when it
     // cannot be made.
@@ -78,9 +121,189 @@ public:
     // The current descriptor: its page is the page shown, its space, carrier and element name
     // the current content (-1 for none).
     const TDMarkingDescriptor& GetCurrent() const { return Current; }
-    // The content becomes current, and its element the only marked one.
+    // The content becomes current, and its element the only marked one; a place that does not
+    // exist leaves no current content and no marks.
     void SetCurrentContent(int32_t space, int32_t carrier, int32_t element);
     int32_t GetSelectedCount() const { return SelectedCount; }
+
+    // The selection and the keyboard (editors/marking_editor_selection.cpp,
+    // editors/marking_editor_keys.cpp).
+    // SelectElements scope: every element of the page (kSelectAll), those meeting the rectangle
+    // (kSelectInRect), the current one (kSelectCurrent); and what happens to each.
+    enum : uint32_t {
+        kSelectAll = 0x1,
+        kSelectInRect = 0x2,
+        kSelectCurrent = 0x4,
+        kSelectToggle = 0x10,
+        kSelectMark = 0x20,
+        kSelectUnmark = 0x40,
+    };
+    void SelectElements(uint32_t flags, const TDRect* rect);
+    // The next (0) or previous (1) content of the document, past out-of-bounds elements; false
+    // when the step left the document.
+    bool StepCurrent(int direction);
+    // 0 next, 1 previous, 2 left, 3 right, 4 down, 5 up (same stencil, same row or column),
+    // 6 the first, 7 the last element; the view follows the new current element.
+    void MoveCurrent(int code);
+    // Virtual-key code and modifiers as for the mouse; the pop-up flag asks for the context menu.
+    void KeyDown(int32_t key, uint32_t modifiers, bool& popup);
+    bool HasSelection() const;
+    bool HasMultiSelection() const { return SelectedCount > 1; }
+    int32_t GetElementCount() const;
+    static int32_t GetCurrentElement(const TDPtlMarkingEditor* editor);
+    static int32_t GetCurrentCarrier(const TDPtlMarkingEditor* editor);
+    // A cursor over the selection: the marked elements of the page, else the current content,
+    // else nothing; extra cursor flags are added.
+    TDMarkingCursor SelectionCursor(uint32_t extraFlags) const;
+
+    // Selection commands and the command state (editors/marking_editor_commands.cpp). Getters
+    // answer the mixed value where the selection's members differ: 255 for content type and
+    // orientation, 0 for element type and alignments, 0x80000000 for margins, 2 for the
+    // proportional flag, null for the text. Setters take one undo step for the selection.
+    static constexpr uint8_t kMixed = 255;
+    static constexpr int32_t kMixedLength = int32_t(0x80000000u);
+    uint8_t GetSelectionContentType() const;
+    uint8_t GetSelectionElementType() const;
+    uint8_t GetSelectionOrientation() const;
+    uint8_t GetSelectionHorizontalAlign() const;
+    uint8_t GetSelectionVerticalAlign() const;
+    int32_t GetSelectionMargin(int side) const;
+    uint8_t GetSelectionProportional() const;
+    const char16_t* GetSelectionText() const;
+    // The colour shared by the empty and text contents (pictures have none), else a default
+    // colour kept for the program's life.
+    const TDTextColor& GetSelectionColor() const;
+    // A copy of the first content's attributes (defaults for a picture) merged with the
+    // others'; null for an empty selection.
+    std::unique_ptr<TDTextAttributes> GetSelectionTextAttributes() const;
+    TDFontSelection GetSelectionFontRecord() const;
+    // The document's default text attributes; null without document.
+    TDTextAttributes* GetDefaultTextAttributes() const;
+    // No undo step.
+    void SetDefaultTextAttributes(const LOGFONTA& font, COLORREF color, uint8_t plotter);
+    void SetSelectionOrientation(uint8_t code);
+    void SetSelectionHorizontalAlign(uint8_t value);
+    void SetSelectionVerticalAlign(uint8_t value);
+    void SetSelectionMargin(int side, int32_t value);
+    void SetSelectionProportional(uint8_t flag);
+    void SetSelectionText(const char16_t* text);
+    void AppendSelectionText(const char16_t* text);
+    // Narrow text in the document's code page.
+    void SetSelectionTextAnsi(const char* text);
+    // Font and colour go to the empty and text contents.
+    void SetSelectionColor(const TDTextColor& color);
+    void SetSelectionFont(const TDVirtualFont& font);
+    // The font dialog's record as attributes of the empty and text contents; the window's state
+    // is left for the caller to refresh.
+    void SetSelectionFontRecord(const TDFontSelection& record);
+    // The same from the font dialog: border elements are left when several elements are marked.
+    void SetSelectionTextAttributes(const TDFontSelection& record);
+    // Text contents only: overflowing fonts fitted to their elements, and the width factor
+    // changed by delta per mille.
+    void AdjustSelectionFonts();
+    void ChangeSelectionTextWidth(int32_t delta);
+    // Over the whole document: some text overflows its element; every text fitted.
+    bool NeedsFontAdjustment();
+    void AdjustAllFonts();
+    // A quarter turn; border elements are left when more than one element is marked.
+    void RotateSelection();
+    // Select mode: the contents become empty, keeping their text attributes; text edit: the
+    // text selection or the character at the caret.
+    void DeleteSelection();
+    // A text with tabs, or with line feeds while several elements are marked, is cut into pieces
+    // that go one to a content: from the current content onwards through the document when no
+    // element is marked, else over the selection. Any other text goes whole to the selection.
+    void InsertText(const char16_t* text) { InsertTextWithAttributes(text, nullptr); }
+    void InsertTextWithAttributes(const char16_t* text, const TDTextAttributes* attributes);
+    // Command bits of the marking editor, by which the windows enable their commands.
+    enum : uint32_t {
+        kCmdAlign = 0x1,
+        kCmdProperties = 0x2,
+        kCmdRotate = 0x4,
+        kCmdFont = 0x8,
+        kCmdDelete = 0x10,
+        kCmdCopy = 0x20,
+        kCmdPaste = 0x40,
+        kCmdCut = 0x80,
+        kCmdDeleteCarrier = 0x100,
+        kCmdWritable = 0x200,
+        kCmdRenamePage = 0x2000,
+        kCmdInsertPage = 0x4000,
+        kCmdDeletePage = 0x8000,
+        kCmdSelectAll = 0x10000,
+        kCmdSelectMode = 0x20000,
+        kCmdZoomMode = 0x40000,
+        kCmdTextMode = 0x80000,
+        kCmdNumbering = 0x100000,
+        kCmdElementOrder = 0x200000,
+        kCmdAdjustFonts = 0x400000,
+        kCmdSaveMarkedCarrier = 0x800000,
+        kCmdDuplicateCarrier = 0x2000000,
+        kCmdCarrierJobInfo = 0x4000000,
+        kCmdAlignExtra = 0x8000000,
+        kCmdUndo = 0x10000000,
+        kCmdRedo = 0x20000000,
+    };
+    // The clipboard kinds (view/clipboard_formats.h) are asked only for the paste bit.
+    uint32_t GetCommandState() const;
+
+    // Pages (editors/marking_editor_pages.cpp).
+    bool SetCurrentPage(int32_t index);
+    int32_t GetCurrentPage() const { return Current.PageIndex; }
+    int32_t GetPageCount() const;
+    // Page names: at most 64 characters, cut to the buffer (size with the terminator).
+    void GetPageName(int32_t index, char* buffer, int size) const;
+    void GetCurrentPageName(char* buffer, int size) const;
+    void SetPageName(int32_t index, const char* name);
+    void SetCurrentPageName(const char* name);
+    // The new page takes the current index and is shown.
+    bool InsertPageBeforeCurrent();
+    // The new page follows the current one and is shown; with clear its contents become empty
+    // (their text attributes kept).
+    bool InsertPageAfterCurrent(bool clear);
+    // Deletes the page as one undo step.
+    void DeletePage(int32_t index);
+    // The last page becomes current when the current one was the last.
+    void DeleteCurrentPage();
+
+    // Carriers (editors/marking_editor_carriers.cpp). A new carrier goes where the last hit
+    // points: an ink-jet marking grows a space of its own at the bottom of the frame instead.
+    // False, nothing changed, when there is no room.
+    bool InsertCarrier(const TDMarkingStencil* stencil);
+    bool InsertMarkedCarrier(const TDMarkingMarkedStencil* stencil);
+    // The free box around the point among the space's stencils, and the stencil's top-left
+    // corner (relative to the space) snapped against the nearer side of it in x and y; blocked
+    // when it overlaps a stencil of the space or leaves the space.
+    void FindFreePlace(const TDMarkingStencil& stencil, int32_t space, int32_t& x, int32_t& y,
+                       bool& blocked) const;
+    // The carriers of the selection's contents, deleted as one undo step.
+    void DeleteSelectedCarriers();
+    // A carrier for the automatic recognition: placed in space 0, then every stencil of the
+    // template lined up side by side in space and stencil order.
+    bool AddCarrier(const TDMarkingStencil* stencil);
+    // Every content of every other carrier of the current page is empty.
+    bool AreOtherCarriersEmpty(int32_t space, int32_t carrier) const;
+    // Each other carrier of the current page takes copies of the carrier's contents, as far as
+    // both have elements; one undo step.
+    void CopyCarrierContentsToOthers(int32_t space, int32_t carrier);
+    // The job-info number of an ink-jet carrier (its stencil's quantity, 1 for 0); 0 in other
+    // markings, where setting it does nothing.
+    void SetCarrierJobInfo(int32_t space, int32_t carrier, int32_t number);
+    int32_t GetCarrierJobInfo(int32_t space, int32_t carrier) const;
+
+    // Measuring points and element order (editors/marking_editor_measuring.cpp).
+    // One record per group of every stencil of every space.
+    std::unique_ptr<TDArray<TDMeasure>> GetMeasuringPoints() const;
+    // The offsets and Measured flags of the records' groups, as one undo step.
+    int32_t SetMeasuringPoints(const TDArray<TDMeasure>& points);
+    // 0 when there is no such group; else it becomes the active point and is scrolled into the
+    // middle of the window.
+    int32_t ShowMeasuringPoint(int32_t space, int32_t carrier, int32_t group);
+    // The stencil's element order code (-1 for every stencil of every space) and its elements
+    // renumbered on the current page; 255 changes no order.
+    void SetElementOrder(int32_t space, int32_t carrier, uint8_t order, bool renumber);
+    // 255 when there is no such stencil.
+    uint8_t GetElementOrder(int32_t space, int32_t carrier) const;
 
     // Geometry and painting (editors/marking_editor_paint.cpp).
     TDRect GetDocumentExtent() const override;
@@ -92,7 +315,8 @@ public:
     void InvalidateElement(const TDMarkingDescriptor& descriptor);
     // The element under the mouse, painted highlighted.
     void SetHovered(const TDMarkingDescriptor& descriptor) { Hovered = descriptor; }
-    // The measuring point drawn circled: space, carrier, group (-1 for none).
+    // The measuring point drawn circled: space, carrier, group (-1 for none); the window
+    // repaints.
     void SetActiveMeasuringPoint(int32_t space, int32_t carrier, int32_t group);
     // The rubber band's corners, document micrometres.
     void SetDragRect(const TDPoint& start, const TDPoint& end);
@@ -100,12 +324,29 @@ public:
     void DrawRubberBand();
 
 private:
+    // Starts the text editor on the current content with all its text selected.
+    void BeginTextEdit();
+    // A changed working copy of the current content written back as one undo step.
+    void CommitTextEdit();
+    // Calls visit(cursor) for every content of the selection (editors/marking_editor_commands.cpp).
+    template <class Visit> void WalkSelection(uint32_t extraFlags, Visit&& visit) const;
+    // One undo step, then change(content) for every content of the selection, each repainted
+    // and the document marked modified; then the window's state.
+    template <class Change>
+    void ChangeSelection(uint32_t extraFlags, Change&& change, bool notify = true);
+    // A cursor over every text content of every page.
+    TDMarkingCursor AllTextsCursor() const;
+    // The cursor's content was changed: it is repainted and the document marked modified.
+    void ContentChanged(const TDMarkingCursor& cursor);
+    // Auto-scrolls while the rubber band's end lies outside the client area.
+    void ScrollRubberBand();
     // Attaches the document (owned from here) with the reader's file information or null.
     void SetDocument(TDMarking* document, const DocumentFileInfo* info);
     // The closing steps of every new document.
     void FinishNewDocument(bool insertPage);
     bool SaveDocument(const char* path, const char* name, bool binary);
     void MarkOutOfBoundsElements();
+    // Every element unmarked; those that were marked are repainted.
     void UnmarkAll();
 
     uint8_t EditMode = kModeNone;
@@ -124,4 +365,9 @@ private:
     int32_t SelectedCount = 0;
     bool MarkedCarrierMode = false;
     bool ResizableStencil = false;
+    TDHitInfo LastHit;
+    uint8_t DragState = kDragNone;
+    std::unique_ptr<TDMarkingStencil> PlaceStencil;
+    std::unique_ptr<TDMarkingMarkedStencil> PlaceMarkedStencil;
+    bool PlaceFailed = false;
 };

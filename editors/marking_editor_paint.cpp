@@ -112,6 +112,7 @@ void TDPtlMarkingEditor::SetActiveMeasuringPoint(int32_t space, int32_t carrier,
     ActiveSpace = space;
     ActiveCarrier = carrier;
     ActiveGroup = group;
+    Invalidate();
 }
 
 void TDPtlMarkingEditor::SetDragRect(const TDPoint& start, const TDPoint& end) {

@@ -30,4 +30,10 @@ public:
     // Logical pixels an inch.
     virtual int32_t GetLogPixelsX() const = 0;
     virtual int32_t GetLogPixelsY() const = 0;
+    // The client point on the screen; windows that are not on a screen answer the point itself.
+    virtual POINT ClientToScreen(const POINT& client) const { return client; }
+    // Paints at once what waits to be repainted.
+    virtual void UpdateNow() {}
+    // The mouse cursor over the window: a slot of the screen's cursor table (0 the arrow).
+    virtual void SetCursorSlot(int32_t slot) { (void)slot; }
 };

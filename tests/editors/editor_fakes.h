@@ -52,8 +52,17 @@ public:
     RECT GetClientRect() const override { return client; }
     int32_t GetLogPixelsX() const override { return 96; }
     int32_t GetLogPixelsY() const override { return 96; }
+    // The window's client area starts at (ScreenX, ScreenY) on the screen.
+    POINT ClientToScreen(const POINT& point) const override {
+        return POINT{point.x + kScreenX, point.y + kScreenY};
+    }
+    void UpdateNow() override { ++updatesNow; }
+    void SetCursorSlot(int32_t slot) override { cursorSlots.push_back(slot); }
 
+    static constexpr int kScreenX = 100, kScreenY = 200;
     RECT client;
+    int updatesNow = 0;
+    std::vector<int32_t> cursorSlots;
     std::vector<RECT> invalidated;
     TDScrollBarSetting horizontal, vertical;
     int scrollBarSets = 0;

@@ -24,3 +24,16 @@ int32_t TDGraphicEditWindow::GetLogPixelsX() const {
 int32_t TDGraphicEditWindow::GetLogPixelsY() const {
     return edit_.DpiY();
 }
+
+POINT TDGraphicEditWindow::ClientToScreen(const POINT& client) const {
+    const QPoint screen = edit_.viewport()->mapToGlobal(QPoint(client.x, client.y));
+    return POINT{screen.x(), screen.y()};
+}
+
+void TDGraphicEditWindow::UpdateNow() {
+    edit_.Update();
+}
+
+void TDGraphicEditWindow::SetCursorSlot(int32_t slot) {
+    edit_.SetCursorId(slot);
+}

@@ -20,6 +20,9 @@ public:
     RECT GetClientRect() const override;
     int32_t GetLogPixelsX() const override;
     int32_t GetLogPixelsY() const override;
+    POINT ClientToScreen(const POINT& client) const override;
+    void UpdateNow() override;
+    void SetCursorSlot(int32_t slot) override;
 
 private:
     TDGraphicEdit& edit_;

@@ -511,6 +511,26 @@ TEST_F(DrawingWindow, ClientRectAndResolutionAreTheViewports) {
     EXPECT_EQ(window->GetLogPixelsY(), edit->DpiY());
 }
 
+TEST_F(DrawingWindow, ScreenPointsCursorsAndPaintingNowGoThroughTheViewport) {
+    TDDrawingWindow* window = edit->DrawingWindow();
+    const QPoint global = edit->viewport()->mapToGlobal(QPoint(7, 9));
+    const POINT screen = window->ClientToScreen(POINT{7, 9});
+    EXPECT_EQ(screen.x, global.x());
+    EXPECT_EQ(screen.y, global.y());
+    platform::SetScreenCursor(43, QCursor(Qt::IBeamCursor));
+    window->SetCursorSlot(43);
+    EXPECT_EQ(edit->viewport()->cursor().shape(), Qt::IBeamCursor);
+    platform::ResetScreenCursor(43);
+    window->SetCursorSlot(0);
+    EXPECT_EQ(edit->viewport()->cursor().shape(), Qt::ArrowCursor);
+    int painted = 0;
+    edit->OnPaint = [&](const TDPaintInfo&) { ++painted; };
+    window->InvalidateRect(RECT{0, 0, 10, 10});
+    window->UpdateNow();
+    EXPECT_EQ(painted, 1);
+    EXPECT_TRUE(edit->InvalidRegion().isEmpty());
+}
+
 TEST_F(DrawingWindow, ScrollBarSettingsAppearOnTheBars) {
     struct Case {
         TDScrollBarSetting setting;
