@@ -109,6 +109,7 @@ protected:
     void TearDown() override {
         ClearBuiltInModules();
         SetFileDialogHook(nullptr);
+        g_interfaces[0].GetInfo = Functions<0>::GetInfo;
     }
 
     // Registers the filters as the built-in module's entries.
@@ -283,6 +284,11 @@ TEST_F(ImportDialogs, ProgressShowsThePositionAndTheRecords) {
     ImportProgress start{3, 0, 0, 0};
     EXPECT_EQ(TdlgImportProgress::Progress(&start, &window), 1);
     EXPECT_EQ(window.proImport->value(), 0);
+    // A total of 0 gives no position: the bar keeps the one it shows.
+    ImportProgress noTotal{0, 4, 1, 0};
+    EXPECT_EQ(TdlgImportProgress::Progress(&noTotal, &window), 1);
+    EXPECT_EQ(window.proImport->value(), 0);
+    EXPECT_EQ(window.lblProgress->text(), "1");
     ImportProgress hide{3, -1, 2, 0};
     EXPECT_EQ(TdlgImportProgress::Progress(&hide, &window), 1);
     EXPECT_FALSE(window.isVisible());
@@ -315,7 +321,6 @@ TEST_F(ImportDialogs, CancelStopsTheFilterAtTheNextReport) {
     ImportRecordList* list = nullptr;
     uint16_t kind = 0;
     const int32_t result = ReadImportRecords(&request, &list, &kind);
-    g_interfaces[0].GetInfo = Functions<0>::GetInfo;
     EXPECT_EQ(result, kImportStopped);
     EXPECT_EQ(g_answers, (std::vector<int32_t>{0}));
     EXPECT_FALSE(cancel->isEnabled());
