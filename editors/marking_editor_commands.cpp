@@ -14,7 +14,6 @@
 #include "marking/walks/marking_cursor.h"
 #include "view/clipboard_formats.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,18 +34,20 @@ template <class T> class Common {
 public:
     explicit Common(T mixed) : mixed_(mixed) {}
     void Add(T value) {
-        if (!value_)
+        if (!added_) {
             value_ = value;
-        else if (*value_ != value)
+            added_ = true;
+        } else if (value_ != value) {
             differs_ = true;
+        }
     }
     // The mixed value also when nothing was added, unless another is given for that.
-    T Get(T none) const { return differs_ ? mixed_ : value_ ? *value_ : none; }
+    T Get(T none) const { return differs_ ? mixed_ : added_ ? value_ : none; }
 
 private:
     T mixed_;
-    std::optional<T> value_;
-    bool differs_ = false;
+    T value_{};
+    bool added_ = false, differs_ = false;
 };
 
 bool IsSeparator(char16_t c) {

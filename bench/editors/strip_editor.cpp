@@ -39,11 +39,12 @@ TDStripTextRun Numbers(int count) {
     return [count](const TDStripTextSink& sink) {
         char16_t text[16];
         for (int i = 1; i <= count; ++i) {
-            const std::string digits = "X" + std::to_string(i);
+            const std::string digits = std::to_string(i);
+            text[0] = u'X';
             size_t n = 0;
             for (; n < digits.size(); ++n)
-                text[n] = char16_t(digits[n]);
-            text[n] = 0;
+                text[n + 1] = char16_t(digits[n]);
+            text[n + 1] = 0;
             if (!sink(i, text))
                 return;
         }
