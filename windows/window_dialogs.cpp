@@ -1,0 +1,45 @@
+#include "windows/window_dialogs.h"
+
+#include "dialogs/forms/dlg_file_properties.h"
+#include "dialogs/forms/dlg_part_sizes.h"
+
+namespace {
+
+template <typename Dialog, typename Record>
+bool RunLengthDialog(QWidget* owner, const UnitContext* units, Record& record) {
+    Dialog dialog(owner);
+    dialog.SetUnitContext(units);
+    dialog.SetData(&record);
+    if (dialog.ShowModal() != 1)
+        return false;
+    dialog.GetData(&record);
+    return true;
+}
+
+} // namespace
+
+bool TDWindowDialogs::EditFrameSize(QWidget* owner, const UnitContext* units, TDSize& size) {
+    return RunLengthDialog<TdlgFrameProp>(owner, units, size);
+}
+
+bool TDWindowDialogs::EditStencilSize(QWidget* owner, const UnitContext* units, TDSize& size) {
+    return RunLengthDialog<TdlgStencilProp>(owner, units, size);
+}
+
+bool TDWindowDialogs::EditSpaceRect(QWidget* owner, const UnitContext* units, TDRect& rect) {
+    return RunLengthDialog<TdlgSpaceProp>(owner, units, rect);
+}
+
+bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {
+    TdlgQuickInfo dialog(owner);
+    dialog.SetData(&data);
+    if (dialog.ShowModal() != 1)
+        return false;
+    dialog.GetData(&data);
+    return true;
+}
+
+TDWindowDialogs& StandardWindowDialogs() {
+    static TDWindowDialogs dialogs;
+    return dialogs;
+}
