@@ -55,6 +55,23 @@ TDEditorWindow::TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindo
     layout->addWidget(surface_);
     surface_->installEventFilter(this);
     surface_->viewport()->installEventFilter(this);
+    // The editor's painting, refresh, size and cursor; the windows connect their input.
+    surface_->OnPaint = [this](const TDPaintInfo&) {
+        if (TDPtlBaseEditor* editor = GetBaseEditor())
+            editor->Paint();
+    };
+    surface_->OnDisplayChange = [this](int, int, int) {
+        if (TDPtlBaseEditor* editor = GetBaseEditor())
+            editor->Refresh();
+    };
+    surface_->OnResize = [this](int) {
+        if (TDPtlBaseEditor* editor = GetBaseEditor())
+            editor->Resize();
+    };
+    surface_->OnSetCursor = [this](int, int) {
+        if (GetBaseEditor())
+            UpdateCursor();
+    };
     surface_->OnKeyDown = [this](int key, int state) {
         if (HasFormTagBits(this, kFormAliveTagBit))
             SurfaceKeyDown(key, state);
@@ -177,4 +194,30 @@ bool TDEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TDEditorWindow::RunSurfaceKey(int key, int state, const TDSurfaceKeyActions& actions) {
+    const int modifiers = state & kModifierMask;
+    switch (key) {
+    case platform::VK_TAB:
+        if (modifiers == 0)
+            actions.Next();
+        else if (modifiers == platform::kStateShift)
+            actions.Previous();
+        return true;
+    case platform::VK_RETURN:
+        actions.Enter();
+        return true;
+    case platform::VK_ESCAPE:
+        actions.Escape();
+        return true;
+    case platform::VK_DELETE:
+        actions.Delete();
+        return true;
+    case kMenuKey:
+        actions.Menu();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -12,17 +12,29 @@
 
 #include "editors/editor_form_interface.h"
 #include "marking/text/text_measuring_device.h"
+#include "platform/input_codes.h"
 #include "platform/text_device.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+// The menu key's virtual-key code, and the modifier bits of the editors' input state.
+constexpr int kMenuKey = 0x5D;
+constexpr int kModifierMask = platform::kStateShift | platform::kStateCtrl | platform::kStateAlt;
 
 class TDGraphicEdit;
 class TDPtlBaseEditor;
 class TDWindowDialogs;
 struct UnitContext;
+
+// What the keys the frame and stencil windows share do on the surface: Tab forward, Shift+Tab
+// back (Tab with other modifiers nothing), Enter, Escape, Delete and the menu key.
+struct TDSurfaceKeyActions {
+    std::function<void()> Next, Previous, Enter, Escape, Delete, Menu;
+};
 
 class TDEditorWindow : public QWidget, public TDPtlEditorFormInterface {
 public:
@@ -73,8 +85,13 @@ protected:
     void BeginDestruction();
 
     virtual uint32_t GetCommandState() const = 0;
+    // The editor's cursor for the point under the mouse.
+    virtual void UpdateCursor() = 0;
     // The surface's key-down handler of the window, which the kept navigation keys reach too.
     virtual void SurfaceKeyDown(int key, int state) = 0;
+
+    // Runs the action of a shared key; false for any other key.
+    static bool RunSurfaceKey(int key, int state, const TDSurfaceKeyActions& actions);
 
     void SetFilePath(const std::string& path) { path_ = path; }
     TDWindowDialogs& Dialogs() const { return *dialogs_; }

@@ -10,12 +10,7 @@
 
 #include <QMenu>
 
-namespace {
-
-constexpr int kMenuKey = 0x5D;
-constexpr int kModifierMask = platform::kStateShift | platform::kStateCtrl | platform::kStateAlt;
-
-} // namespace
+namespace {} // namespace
 
 TfrmUniEdit::TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
     : TDEditorWindow(owner, main, dialogs) {
@@ -49,22 +44,6 @@ void TfrmUniEdit::BuildMenu() {
 
 void TfrmUniEdit::ConnectSurface() {
     TDGraphicEdit* surface = GetSurface();
-    surface->OnPaint = [this](const TDPaintInfo&) {
-        if (editor_)
-            editor_->Paint();
-    };
-    surface->OnDisplayChange = [this](int, int, int) {
-        if (editor_)
-            editor_->Refresh();
-    };
-    surface->OnResize = [this](int) {
-        if (editor_)
-            editor_->Resize();
-    };
-    surface->OnSetCursor = [this](int, int) {
-        if (editor_)
-            editor_->UpdateCursor();
-    };
     surface->OnMouseMove = [this](int state, int x, int y) {
         if (editor_)
             editor_->MouseMove(state & kModifierMask, state & ~kModifierMask, x, y);
@@ -186,27 +165,9 @@ void TfrmUniEdit::DoubleClicked() {
 void TfrmUniEdit::SurfaceKeyDown(int key, int state) {
     if (!editor_)
         return;
-    const int modifiers = state & kModifierMask;
-    switch (key) {
-    case platform::VK_TAB:
-        if (modifiers == 0)
-            editor_->SelectNextSpace();
-        else if (modifiers == platform::kStateShift)
-            editor_->SelectPreviousSpace();
-        break;
-    case platform::VK_RETURN:
-        ShowSpaceProperties();
-        break;
-    case platform::VK_ESCAPE:
-        editor_->SelectSpace(-1);
-        break;
-    case platform::VK_DELETE:
-        DeleteSpace();
-        break;
-    case kMenuKey:
-        ShowPopupAt(nullptr);
-        break;
-    default:
-        break;
-    }
+    RunSurfaceKey(key, state,
+                  {[this] { editor_->SelectNextSpace(); },
+                   [this] { editor_->SelectPreviousSpace(); }, [this] { ShowSpaceProperties(); },
+                   [this] { editor_->SelectSpace(-1); }, [this] { DeleteSpace(); },
+                   [this] { ShowPopupAt(nullptr); }});
 }

@@ -47,6 +47,7 @@ public:
 
 protected:
     uint32_t GetCommandState() const override;
+    void UpdateCursor() override { editor_->UpdateCursor(); }
     void SurfaceKeyDown(int key, int state) override;
 
 private:

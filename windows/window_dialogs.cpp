@@ -1,5 +1,6 @@
 #include "windows/window_dialogs.h"
 
+#include "dialogs/forms/dlg_element_properties.h"
 #include "dialogs/forms/dlg_file_properties.h"
 #include "dialogs/forms/dlg_part_sizes.h"
 
@@ -28,6 +29,10 @@ bool TDWindowDialogs::EditStencilSize(QWidget* owner, const UnitContext* units, 
 
 bool TDWindowDialogs::EditSpaceRect(QWidget* owner, const UnitContext* units, TDRect& rect) {
     return RunLengthDialog<TdlgSpaceProp>(owner, units, rect);
+}
+
+bool TDWindowDialogs::EditElement(QWidget* owner, const UnitContext* units, ElementPropData& data) {
+    return RunLengthDialog<TdlgElemProp>(owner, units, data);
 }
 
 bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {

@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/rect.h"
 
+struct ElementPropData;
 struct TDDlgQuickInfoData;
 struct UnitContext;
 class QWidget;
@@ -19,6 +20,8 @@ public:
     virtual bool EditStencilSize(QWidget* owner, const UnitContext* units, TDSize& size);
     // A space's rectangle; kNoLengthValue for a value the dialog starts without.
     virtual bool EditSpaceRect(QWidget* owner, const UnitContext* units, TDRect& rect);
+    // An element's rectangle, type and orientation.
+    virtual bool EditElement(QWidget* owner, const UnitContext* units, ElementPropData& data);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
 };

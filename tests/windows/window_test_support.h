@@ -98,8 +98,11 @@ protected:
         window->setWindowTitle("Doc1");
         QMdiSubWindow* sub = area.addSubWindow(window);
         sub->show();
-        window->GetSurface()->viewport()->resize(width, height);
-        sub->resize(sub->size() + QSize(width, height) - window->GetSurface()->viewport()->size());
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3 && Viewport(window)->size() != QSize(width, height); ++i) {
+            sub->resize(sub->size() + QSize(width, height) - Viewport(window)->size());
+            QCoreApplication::processEvents();
+        }
         area.setActiveSubWindow(sub);
         window->GetSurface()->setFocus();
         QCoreApplication::processEvents();
