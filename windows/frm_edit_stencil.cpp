@@ -1,8 +1,11 @@
 #include "windows/frm_edit_stencil.h"
 
 #include "dialogs/conventions/hour_glass.h"
+#include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
+#include "dialogs/forms/dlg_insert_elements.h"
 #include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
@@ -60,6 +63,7 @@ void TfrmSchEdit::BuildMenu() {
     QMenu* m = popStencil;
     popStencilElementNew = m->addAction("new elem...", this, [this] { NewElement(false); });
     popStencilBorderNew = m->addAction("new border...", this, [this] { NewElement(true); });
+    popStencilMultiElem = m->addAction("multi elem...", this, [this] { InsertElements(); });
     m->addSeparator();
     popElemDelete = m->addAction("delete elem", this, [this] { DeleteSelection(); });
     popElemType = m->addAction("border", this, [this] { ToggleElementType(); });
@@ -74,7 +78,10 @@ void TfrmSchEdit::BuildMenu() {
         orientations->addAction(popElemOrients[i]);
     }
     orientations->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    popElemDefMP = m->addAction("define mpoint", this, [this] { DefineMeasuringPoint(); });
     popElemDelMP = m->addAction("delete mpoint", this, [this] { DeleteMeasuringPoint(); });
+    m->addSeparator();
+    popStencilElemOrder = m->addAction("elem order", this, [this] { OrderElements(); });
     m->addSeparator()->setVisible(false);
     popMarkAsResizable = m->addAction("resizable elements", this, [this] {
         if (editor_)
@@ -130,6 +137,7 @@ void TfrmSchEdit::ConnectSurface() {
 void TfrmSchEdit::UpdateLanguage() {
     popStencilElementNew->setText(GetUiTextQ("IDS_STEN_popElementNew"));
     popStencilBorderNew->setText(GetUiTextQ("IDS_STEN_popStencilBorderNew"));
+    popStencilMultiElem->setText(GetUiTextQ("IDS_STEN_popStencilMultiElement"));
     popElemDelete->setText(GetUiTextQ("IDS_STEN_popElementDelete"));
     popElemType->setText(GetUiTextQ("IDS_STEN_popElementType"));
     popElemOrient->setTitle(GetUiTextQ("IDS_STEN_popElementOrient"));
@@ -137,7 +145,9 @@ void TfrmSchEdit::UpdateLanguage() {
                                  "IDS_STEN_popElementOrient180", "IDS_STEN_popElementOrient270"};
     for (int i = 0; i < 4; ++i)
         popElemOrients[i]->setText(GetUiTextQ(keys[i]));
+    popElemDefMP->setText(GetUiTextQ("IDS_STEN_popElementDefineMP"));
     popElemDelMP->setText(GetUiTextQ("IDS_STEN_popElementDeleteMP"));
+    popStencilElemOrder->setText(GetUiTextQ("IDS_DOCU_popElementOrder"));
     popStencilSelectAll->setText(GetUiTextQ("IDS_STEN_popStencilSelectAll"));
     popElemProp->setText(GetUiTextQ("IDS_STEN_popElementProp"));
     popStencilProp->setText(GetUiTextQ("IDS_STEN_popStencilProp"));
@@ -163,10 +173,13 @@ void TfrmSchEdit::RefreshMenu() {
     using E = TDPtlStencilEditor;
     popStencilElementNew->setEnabled(state & E::kCommandNewElement);
     popStencilBorderNew->setEnabled(state & E::kCommandNewBorder);
+    popStencilMultiElem->setEnabled(state & E::kCommandElementGrid);
     popElemDelete->setEnabled(state & E::kCommandDeleteElement);
     popElemType->setEnabled(state & E::kCommandElementType);
     popElemOrient->setEnabled(state & E::kCommandElementOrientation);
+    popElemDefMP->setEnabled(state & E::kCommandDefineMeasuringPoint);
     popElemDelMP->setEnabled(state & E::kCommandDeleteMeasuringPoint);
+    popStencilElemOrder->setEnabled(state & E::kCommandElementOrder);
     popMarkAsResizable->setEnabled(state & E::kCommandResizable);
     popStencilSelectAll->setEnabled(state & E::kCommandSelectAll);
     popElemProp->setEnabled(state & E::kCommandElementProperties);
@@ -311,6 +324,51 @@ void TfrmSchEdit::SetElementOrientation(int8_t orientation) {
     if (!editor_)
         return;
     editor_->SetElementOrientation(orientation);
+    UpdateState();
+}
+
+void TfrmSchEdit::InsertElements() {
+    if (!editor_)
+        return;
+    TDHourGlass busy;
+    TDPrefMultiElem prefs{0, 0, 0, 0, 0, 0, 1, 1};
+    ReadPrefMultiElem(prefs);
+    ElementGridData grid{prefs.XPos, prefs.YPos, prefs.Width,  prefs.Height,
+                         prefs.XGap, prefs.YGap, prefs.XCount, prefs.YCount};
+    if (!Dialogs().EditElementGrid(this, Units(), grid))
+        return;
+    WritePrefMultiElem({grid.PosX, grid.PosY, grid.Width, grid.Height, grid.GapX, grid.GapY,
+                        grid.CountX, grid.CountY});
+    const TDElementGrid elements{grid.PosX, grid.PosY, grid.Width,  grid.Height,
+                                 grid.GapX, grid.GapY, grid.CountX, grid.CountY};
+    bool overlap = false;
+    if (!editor_->AddElementGrid(&elements, overlap))
+        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+    else if (overlap)
+        ShowUiMessageOwner(this, "IDS_STEN_ElementeUEberschneiden", MB_OK | MB_ICONINFORMATION);
+    UpdateState();
+}
+
+void TfrmSchEdit::DefineMeasuringPoint() {
+    if (!editor_)
+        return;
+    TDHourGlass busy;
+    TDPoint point{0, 0};
+    editor_->GetMeasuringPoint(point.X, point.Y);
+    if (!Dialogs().EditMeasuringPoint(this, Units(), point))
+        return;
+    editor_->DefineMeasuringPoint(point.X, point.Y);
+    UpdateState();
+}
+
+void TfrmSchEdit::OrderElements() {
+    if (!editor_)
+        return;
+    ElementOrderData order{uint8_t(editor_->GetElementOrderMode()), 0, 0, 0, 0};
+    if (!Dialogs().EditElementOrder(this, order))
+        return;
+    TDHourGlass busy;
+    editor_->SetElementOrderMode(int8_t(order.Order));
     UpdateState();
 }
 

@@ -31,8 +31,13 @@ public:
     void ShowStencilProperties();
     void ToggleElementType();
     void SetElementOrientation(int8_t orientation);
+    // A grid of elements from the insert-elements preferences, which the dialog's values
+    // replace; overlapping elements are left out and reported.
+    void InsertElements();
+    void DefineMeasuringPoint();
     // Asks first.
     void DeleteMeasuringPoint();
+    void OrderElements();
     void RotateStencil();
     // The pop-up menu at the hit's screen point; without a hit at the current element's centre.
     void ShowContextMenu(const TDHitInfo* hit);
@@ -50,11 +55,14 @@ public:
     QMenu* popStencil;
     QAction* popStencilElementNew;
     QAction* popStencilBorderNew;
+    QAction* popStencilMultiElem;
     QAction* popElemDelete;
     QAction* popElemType;
     QMenu* popElemOrient;
     QAction* popElemOrients[4];
+    QAction* popElemDefMP;
     QAction* popElemDelMP;
+    QAction* popStencilElemOrder;
     QAction* popMarkAsResizable;
     QAction* popStencilRotate;
     QAction* popStencilSelectAll;

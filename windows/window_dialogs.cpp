@@ -1,7 +1,9 @@
 #include "windows/window_dialogs.h"
 
+#include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
 #include "dialogs/forms/dlg_file_properties.h"
+#include "dialogs/forms/dlg_insert_elements.h"
 #include "dialogs/forms/dlg_part_sizes.h"
 
 namespace {
@@ -33,6 +35,35 @@ bool TDWindowDialogs::EditSpaceRect(QWidget* owner, const UnitContext* units, TD
 
 bool TDWindowDialogs::EditElement(QWidget* owner, const UnitContext* units, ElementPropData& data) {
     return RunLengthDialog<TdlgElemProp>(owner, units, data);
+}
+
+bool TDWindowDialogs::EditElementGrid(QWidget* owner, const UnitContext* units,
+                                      ElementGridData& grid) {
+    // The dialog writes into the record it holds: a copy, taken over only after OK.
+    ElementGridData edited = grid;
+    TdlgInsertElements dialog(owner);
+    dialog.SetUnitContext(units);
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != 1)
+        return false;
+    grid = edited;
+    return true;
+}
+
+bool TDWindowDialogs::EditMeasuringPoint(QWidget* owner, const UnitContext* units, TDPoint& point) {
+    return RunLengthDialog<TdlgMeasurePoint>(owner, units, point);
+}
+
+bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) {
+    // The dialog writes into the record it holds as the buttons are pressed: a copy, taken over
+    // only after OK.
+    ElementOrderData edited = order;
+    TdlgElemOrder dialog(owner);
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != 1)
+        return false;
+    order = edited;
+    return true;
 }
 
 bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {

@@ -6,6 +6,8 @@
 
 #include "foundation/geometry/rect.h"
 
+struct ElementGridData;
+struct ElementOrderData;
 struct ElementPropData;
 struct TDDlgQuickInfoData;
 struct UnitContext;
@@ -22,6 +24,12 @@ public:
     virtual bool EditSpaceRect(QWidget* owner, const UnitContext* units, TDRect& rect);
     // An element's rectangle, type and orientation.
     virtual bool EditElement(QWidget* owner, const UnitContext* units, ElementPropData& data);
+    // A grid of elements to insert.
+    virtual bool EditElementGrid(QWidget* owner, const UnitContext* units, ElementGridData& grid);
+    // A measuring point's position.
+    virtual bool EditMeasuringPoint(QWidget* owner, const UnitContext* units, TDPoint& point);
+    // The order the elements are numbered in.
+    virtual bool EditElementOrder(QWidget* owner, ElementOrderData& order);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
 };

@@ -3,12 +3,16 @@
 
 #include "window_test_support.h"
 
+#include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
+#include "dialogs/forms/dlg_insert_elements.h"
 #include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/program/preferences.h"
 #include "marking/core/marking_enums.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
+#include "platform/registry.h"
 #include "temp_folder.h"
 #include "windows/frm_edit_stencil.h"
 
@@ -16,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace windows_test;
 
@@ -37,7 +42,25 @@ public:
         data.ElementType = answer.ElementType;
         return true;
     }
+    bool EditElementGrid(QWidget*, const UnitContext*, ElementGridData& data) override {
+        shownGrids.push_back(data);
+        if (!gridAnswer)
+            return false;
+        data = *gridAnswer;
+        return true;
+    }
+    bool EditElementOrder(QWidget*, ElementOrderData& data) override {
+        shownOrders.push_back(data.Order);
+        if (orderAnswer < 0)
+            return false;
+        data.Order = uint8_t(orderAnswer);
+        return true;
+    }
     std::vector<ElementPropData> shownElements, answers;
+    std::optional<ElementGridData> gridAnswer;
+    std::vector<ElementGridData> shownGrids;
+    int orderAnswer = -1;
+    std::vector<int> shownOrders;
 };
 
 // The stencil editors' resources, which the main window acquires at its start.
@@ -215,6 +238,41 @@ TEST_F(StencilWindowTest, ZoomKeepsTheDocumentPointUnderTheCentre) {
         EXPECT_EQ(main.calls.back(), "ZoomChanged");
         shown->close();
     }
+}
+
+TEST_F(StencilWindowTest, InsertedElementsReportOverlapsAndKeepTheirValues) {
+    TempFolder settings;
+    platform::SetRegistryFolders(settings.path(), settings.path());
+    Show(window);
+    AddThreeElements(); // the first at (10, 10) mm, 30 x 20 mm
+    // Two columns of 20 x 20 mm from (5, 35) mm and one row from (5, 5) mm: the first overlaps.
+    elements.gridAnswer = ElementGridData{5000, 5000, 20000, 20000, 100000, 5000, 1, 2};
+    window->InsertElements();
+    ASSERT_EQ(elements.shownGrids.size(), 1u);
+    EXPECT_EQ(elements.shownGrids[0].CountX, 1); // no preferences yet: one of each
+    EXPECT_EQ(elements.shownGrids[0].CountY, 1);
+    EXPECT_EQ(Editor()->GetStencil()->GetElementCount(), 4);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_STEN_ElementeUEberschneiden"));
+    EXPECT_EQ(messages.shown[0].type, MB_OK | MB_ICONINFORMATION);
+
+    elements.gridAnswer.reset();
+    window->InsertElements();
+    ASSERT_EQ(elements.shownGrids.size(), 2u);
+    EXPECT_EQ(elements.shownGrids[1].PosX, 5000);
+    EXPECT_EQ(elements.shownGrids[1].GapY, 5000);
+    EXPECT_EQ(elements.shownGrids[1].CountY, 2);
+    EXPECT_EQ(Editor()->GetStencil()->GetElementCount(), 4);
+}
+
+TEST_F(StencilWindowTest, TheElementOrderDialogSetsTheOrderOnlyOnOk) {
+    const int before = uint8_t(Editor()->GetElementOrderMode());
+    window->OrderElements();
+    ASSERT_EQ(elements.shownOrders, std::vector<int>{before});
+    EXPECT_EQ(uint8_t(Editor()->GetElementOrderMode()), before);
+    elements.orderAnswer = 2;
+    window->OrderElements();
+    EXPECT_EQ(Editor()->GetElementOrderMode(), 2);
 }
 
 // A stencil file that cannot be read shows the reader's message for its result code.
