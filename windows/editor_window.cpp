@@ -1,10 +1,12 @@
 #include "windows/editor_window.h"
 
+#include "dialogs/forms/dlg_file_properties.h"
 #include "editors/base_editor.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
+#include "platform/code_page.h"
 #include "platform/input_codes.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/window_dialogs.h"
@@ -31,6 +33,9 @@ int KeptNavigationKey(const QKeyEvent* key) {
         return 0;
     }
 }
+
+// The characters of a document's description, less its terminator.
+constexpr int32_t kDescriptionLength = 99;
 
 // The file-name part of the path without its extension.
 std::string DocumentNameOf(const std::string& path) {
@@ -194,6 +199,23 @@ bool TDEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TDEditorWindow::EditDescription(uint8_t kind, std::string& description) {
+    TDPtlBaseEditor* editor = GetBaseEditor();
+    if (!editor)
+        return false;
+    TDDlgQuickInfoData data{};
+    data.Kind = kind;
+    data.ReadOnly = editor->IsReadOnly() ? 1 : 0;
+    data.Description = platform::AnsiToWide(description);
+    data.MaxLengths[0] = kDescriptionLength;
+    if (!Dialogs().EditQuickInfo(this, data) || editor->IsReadOnly())
+        return false;
+    description = platform::WideToAnsi(data.Description);
+    if (description.size() > size_t(kDescriptionLength))
+        description.resize(size_t(kDescriptionLength));
+    return true;
 }
 
 bool TDEditorWindow::RunSurfaceKey(int key, int state, const TDSurfaceKeyActions& actions) {

@@ -90,6 +90,10 @@ protected:
     // The surface's key-down handler of the window, which the kept navigation keys reach too.
     virtual void SurfaceKeyDown(int key, int state) = 0;
 
+    // The document-properties dialog of a document kind with its description alone (at most
+    // 99 characters): true after OK on a document that is not read-only, with the description
+    // changed in place.
+    bool EditDescription(uint8_t kind, std::string& description);
     // Runs the action of a shared key; false for any other key.
     static bool RunSurfaceKey(int key, int state, const TDSurfaceKeyActions& actions);
 

@@ -1,14 +1,25 @@
 #include "windows/frm_edit_frame.h"
 
 #include "dialogs/conventions/hour_glass.h"
+#include "foundation/documents/meta_record.h"
 #include "foundation/program/language_table.h"
 #include "foundation/units/length_units.h"
+#include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "platform/input_codes.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/window_dialogs.h"
 
 #include <QMenu>
+
+#include <cstring>
+
+namespace {
+
+// The document kind of a frame in the document-properties dialog.
+constexpr uint8_t kQuickInfoFrame = 3;
+
+} // namespace
 
 namespace {} // namespace
 
@@ -91,6 +102,21 @@ bool TfrmUniEdit::OpenFile(const DocumentKind& kind, const std::string& path, in
     if (!editor_ || !editor_->LoadFromFile(path.c_str(), kind, result))
         return false;
     SetFilePath(path);
+    return true;
+}
+
+bool TfrmUniEdit::ShowQuickInfo() {
+    TDMarkingFrame* frame = editor_ ? editor_->GetFrame() : nullptr;
+    if (!frame)
+        return false;
+    TDMetaRecord record = frame->GetMetaRecord();
+    std::string description = record.Description;
+    if (!EditDescription(kQuickInfoFrame, description))
+        return false;
+    std::strncpy(record.Description, description.c_str(), sizeof(record.Description) - 1);
+    record.Description[sizeof(record.Description) - 1] = 0;
+    editor_->SetMetaInfo(record);
+    editor_->SetModified(true);
     return true;
 }
 

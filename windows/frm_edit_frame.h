@@ -23,6 +23,8 @@ public:
     // False, with the reader's result code, when the file cannot be read; on success the
     // window keeps the path.
     bool OpenFile(const DocumentKind& kind, const std::string& path, int* result);
+    // The document properties; true when the description was written back.
+    bool ShowQuickInfo();
     void DeleteSpace();
     void AddSpace();
     void ShowSpaceProperties();

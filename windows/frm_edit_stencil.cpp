@@ -21,6 +21,9 @@
 
 namespace {
 
+// The document kind of a stencil in the document-properties dialog.
+constexpr uint8_t kQuickInfoStencil = 2;
+
 // The property record of an element; undefined values stay undefined.
 ElementPropData RecordOf(const TDRect& rect, int8_t type, uint8_t orientation) {
     ElementPropData data{};
@@ -245,6 +248,19 @@ void TfrmSchEdit::SetZoom(int32_t zoom) {
 void TfrmSchEdit::SetEditMode(uint8_t mode) {
     TDEditorWindow::SetEditMode(mode);
     UpdateState();
+}
+
+bool TfrmSchEdit::ShowQuickInfo() {
+    TDMarkingStencil* stencil = editor_ ? editor_->GetStencil() : nullptr;
+    if (!stencil)
+        return false;
+    std::string description = stencil->GetDescription();
+    if (!EditDescription(kQuickInfoStencil, description))
+        return false;
+    stencil->SetDescription(description.c_str());
+    editor_->SetModified(true);
+    UpdateState();
+    return true;
 }
 
 void TfrmSchEdit::SelectAll() {

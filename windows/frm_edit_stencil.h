@@ -23,6 +23,8 @@ public:
     // False, with the reader's result code, when the file cannot be read; the window then shows
     // the reader's message for that code. On success the window keeps the path.
     bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
+    // The document properties; true when the description was written back.
+    bool ShowQuickInfo();
     void SelectAll();
     // Asks first; deletes the marked elements, else the current one.
     void DeleteSelection();

@@ -232,4 +232,21 @@ TEST_F(FrameWindowTest, CommandsAreEnabledByTheEditorsState) {
     EXPECT_FALSE(window->HasDescription());
 }
 
+TEST_F(FrameWindowTest, TheDocumentPropertiesWriteTheDescriptionBack) {
+    EXPECT_FALSE(window->ShowQuickInfo()); // cancelled
+    EXPECT_FALSE(Editor()->IsModified());
+    ASSERT_EQ(dialogs.quickInfos.size(), 1u);
+    EXPECT_EQ(dialogs.quickInfos[0].Kind, 3);
+    EXPECT_EQ(dialogs.quickInfos[0].ReadOnly, 0);
+    EXPECT_EQ(dialogs.quickInfos[0].MaxLengths[0], 99);
+    EXPECT_EQ(dialogs.quickInfos[0].Description, u"");
+
+    dialogs.description = u"Cabinet A";
+    EXPECT_TRUE(window->ShowQuickInfo());
+    EXPECT_TRUE(window->HasDescription());
+    EXPECT_TRUE(Editor()->IsModified());
+    window->ShowQuickInfo();
+    EXPECT_EQ(dialogs.quickInfos.back().Description, u"Cabinet A");
+}
+
 } // namespace

@@ -275,6 +275,20 @@ TEST_F(StencilWindowTest, TheElementOrderDialogSetsTheOrderOnlyOnOk) {
     EXPECT_EQ(Editor()->GetElementOrderMode(), 2);
 }
 
+TEST_F(StencilWindowTest, TheDocumentPropertiesWriteTheDescriptionBack) {
+    EXPECT_FALSE(window->ShowQuickInfo()); // cancelled
+    EXPECT_FALSE(Editor()->IsModified());
+    ASSERT_EQ(elements.quickInfos.size(), 1u);
+    EXPECT_EQ(elements.quickInfos[0].Kind, 2);
+    EXPECT_EQ(elements.quickInfos[0].MaxLengths[0], 99);
+    elements.description = std::u16string(120, u'\u00e9'); // longer than a description holds
+    main.calls.clear();
+    EXPECT_TRUE(window->ShowQuickInfo());
+    EXPECT_EQ(std::string(Editor()->GetStencil()->GetDescription()), std::string(99, '\xe9'));
+    EXPECT_TRUE(Editor()->IsModified());
+    EXPECT_FALSE(main.calls.empty());
+}
+
 // A stencil file that cannot be read shows the reader's message for its result code.
 TEST_F(StencilWindowTest, AnUnreadableFileShowsTheMessageOfItsResultCode) {
     TempFolder folder;

@@ -5,6 +5,7 @@
 // user (as the dialog tests answer them), and a window shown in a multiple-document area under the
 // offscreen platform.
 
+#include "dialogs/forms/dlg_file_properties.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/message_box.h"
@@ -25,6 +26,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,10 +71,20 @@ public:
         return spaceRect && spaceRect(rect);
     }
 
+    bool EditQuickInfo(QWidget*, TDDlgQuickInfoData& data) override {
+        quickInfos.push_back(data);
+        if (!description)
+            return false;
+        data.Description = *description;
+        return true;
+    }
+
     SizeScript frameSize, stencilSize;
     RectScript spaceRect;
     std::vector<TDSize> frameSizes, stencilSizes;
     std::vector<TDRect> spaceRects;
+    std::optional<std::u16string> description; // the text typed, or Cancel
+    std::vector<TDDlgQuickInfoData> quickInfos;
 };
 
 // The application, made before any widget of a fixture.
