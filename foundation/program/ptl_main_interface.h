@@ -37,7 +37,7 @@ public:
     // a file name when it has none; false when it was not saved (failed or cancelled).
     virtual bool SaveDocumentForm(QObject* /*form*/) { return false; }
     // The program runs in its internal mode, which offers the commands kept for the maker.
-    virtual bool IsInternalMode() { return false; }
+    virtual bool IsInternalMode() const { return false; }
 
 protected:
     // Callers never own the main window through this face.

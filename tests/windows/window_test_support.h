@@ -44,7 +44,7 @@ public:
         saved.push_back(form);
         return saveSucceeds;
     }
-    bool IsInternalMode() override { return internalMode; }
+    bool IsInternalMode() const override { return internalMode; }
 
     std::vector<std::string> calls;
     std::vector<QObject*> saved;
