@@ -14,6 +14,7 @@
 #include "marking/template/marking_stencil.h"
 #include "platform/registry.h"
 #include "temp_folder.h"
+#include "view/hit_info.h"
 #include "windows/frm_edit_stencil.h"
 
 #include <QMenu>
@@ -263,6 +264,30 @@ TEST_F(StencilWindowTest, InsertedElementsReportOverlapsAndKeepTheirValues) {
     EXPECT_EQ(elements.shownGrids[1].GapY, 5000);
     EXPECT_EQ(elements.shownGrids[1].CountY, 2);
     EXPECT_EQ(Editor()->GetStencil()->GetElementCount(), 4);
+}
+
+TEST_F(StencilWindowTest, AMeasuringPointIsDefinedAndDeletedOnlyAfterYes) {
+    Show(window);
+    AddThreeElements();
+    Key(Qt::Key_Home);
+    elements.measuringPoint = TDPoint{12000, 15000};
+    window->DefineMeasuringPoint();
+    ASSERT_EQ(elements.measuringPoints.size(), 1u);
+    EXPECT_EQ(elements.measuringPoints[0].X, kHitUndefined); // no point yet
+    int32_t x = 0, y = 0;
+    Editor()->GetMeasuringPoint(x, y);
+    EXPECT_EQ(x, 12000);
+    EXPECT_EQ(y, 15000);
+
+    messages.answers = {IDNO, IDYES};
+    window->DeleteMeasuringPoint();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].type, MB_YESNO | MB_ICONWARNING);
+    Editor()->GetMeasuringPoint(x, y);
+    EXPECT_EQ(x, 12000);
+    window->DeleteMeasuringPoint();
+    Editor()->GetMeasuringPoint(x, y);
+    EXPECT_EQ(x, kHitUndefined);
 }
 
 TEST_F(StencilWindowTest, TheElementOrderDialogSetsTheOrderOnlyOnOk) {

@@ -71,6 +71,13 @@ public:
         return spaceRect && spaceRect(rect);
     }
 
+    bool EditMeasuringPoint(QWidget*, const UnitContext*, TDPoint& point) override {
+        measuringPoints.push_back(point);
+        if (!measuringPoint)
+            return false;
+        point = *measuringPoint;
+        return true;
+    }
     bool EditQuickInfo(QWidget*, TDDlgQuickInfoData& data) override {
         quickInfos.push_back(data);
         if (!description)
@@ -85,6 +92,8 @@ public:
     std::vector<TDRect> spaceRects;
     std::optional<std::u16string> description; // the text typed, or Cancel
     std::vector<TDDlgQuickInfoData> quickInfos;
+    std::optional<TDPoint> measuringPoint; // the position typed, or Cancel
+    std::vector<TDPoint> measuringPoints;
 };
 
 // The application, made before any widget of a fixture.
