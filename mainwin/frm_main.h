@@ -71,7 +71,7 @@ public:
     // the active editor window); a failure beeps and is shown. True when it was poured in.
     bool ApplyContentCollectionFile(const std::string& path);
 
-    bool IsInternalMode() const { return internalMode_; }
+    bool IsInternalMode() const override { return internalMode_; }
     bool IsDevelopmentMode() const { return developmentMode_; }
     QMdiArea* MdiClient() const { return mdiClient_; }
 

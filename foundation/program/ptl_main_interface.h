@@ -33,6 +33,11 @@ public:
     virtual void GetDefaultStripTextAttributes(TDFontSelection& selection) = 0;
     // The line width of vector-font text, micrometres: the program's option.
     virtual int32_t GetVectorFontLineWidth() { return ReadPrefVectorFontLineWidth(); }
+    // Saves the document of the editor window (its form) as the save command does, asking for
+    // a file name when it has none; false when it was not saved (failed or cancelled).
+    virtual bool SaveDocumentForm(QObject* /*form*/) { return false; }
+    // The program runs in its internal mode, which offers the commands kept for the maker.
+    virtual bool IsInternalMode() const { return false; }
 
 protected:
     // Callers never own the main window through this face.

@@ -1,0 +1,81 @@
+#include "windows/window_dialogs.h"
+
+#include "dialogs/forms/dlg_element_order.h"
+#include "dialogs/forms/dlg_element_properties.h"
+#include "dialogs/forms/dlg_file_properties.h"
+#include "dialogs/forms/dlg_insert_elements.h"
+#include "dialogs/forms/dlg_part_sizes.h"
+
+namespace {
+
+template <typename Dialog, typename Record>
+bool RunLengthDialog(QWidget* owner, const UnitContext* units, Record& record) {
+    Dialog dialog(owner);
+    dialog.SetUnitContext(units);
+    dialog.SetData(&record);
+    if (dialog.ShowModal() != 1)
+        return false;
+    dialog.GetData(&record);
+    return true;
+}
+
+} // namespace
+
+bool TDWindowDialogs::EditFrameSize(QWidget* owner, const UnitContext* units, TDSize& size) {
+    return RunLengthDialog<TdlgFrameProp>(owner, units, size);
+}
+
+bool TDWindowDialogs::EditStencilSize(QWidget* owner, const UnitContext* units, TDSize& size) {
+    return RunLengthDialog<TdlgStencilProp>(owner, units, size);
+}
+
+bool TDWindowDialogs::EditSpaceRect(QWidget* owner, const UnitContext* units, TDRect& rect) {
+    return RunLengthDialog<TdlgSpaceProp>(owner, units, rect);
+}
+
+bool TDWindowDialogs::EditElement(QWidget* owner, const UnitContext* units, ElementPropData& data) {
+    return RunLengthDialog<TdlgElemProp>(owner, units, data);
+}
+
+bool TDWindowDialogs::EditElementGrid(QWidget* owner, const UnitContext* units,
+                                      ElementGridData& grid) {
+    // The dialog writes into the record it holds: a copy, taken over only after OK.
+    ElementGridData edited = grid;
+    TdlgInsertElements dialog(owner);
+    dialog.SetUnitContext(units);
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != 1)
+        return false;
+    grid = edited;
+    return true;
+}
+
+bool TDWindowDialogs::EditMeasuringPoint(QWidget* owner, const UnitContext* units, TDPoint& point) {
+    return RunLengthDialog<TdlgMeasurePoint>(owner, units, point);
+}
+
+bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) {
+    // The dialog writes into the record it holds as the buttons are pressed: a copy, taken over
+    // only after OK.
+    ElementOrderData edited = order;
+    TdlgElemOrder dialog(owner);
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != 1)
+        return false;
+    order = edited;
+    return true;
+}
+
+bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {
+    TdlgQuickInfo dialog(owner);
+    dialog.SetData(&data);
+    if (dialog.ShowModal() != 1)
+        return false;
+    dialog.GetData(&data);
+    return true;
+}
+
+TDWindowDialogs& StandardWindowDialogs() {
+    static TDWindowDialogs dialogs;
+    return dialogs;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The dialogs the editor windows open, behind one face so that a window's commands can run
+// without a modal loop: each runs its dialog on the record and answers true after OK, with the
+// record changed in place. Windows take the standard set unless they are given another.
+
+#include "foundation/geometry/rect.h"
+
+struct ElementGridData;
+struct ElementOrderData;
+struct ElementPropData;
+struct TDDlgQuickInfoData;
+struct UnitContext;
+class QWidget;
+
+class TDWindowDialogs {
+public:
+    virtual ~TDWindowDialogs() = default;
+
+    // The size of a frame or of a stencil, micrometres.
+    virtual bool EditFrameSize(QWidget* owner, const UnitContext* units, TDSize& size);
+    virtual bool EditStencilSize(QWidget* owner, const UnitContext* units, TDSize& size);
+    // A space's rectangle; kNoLengthValue for a value the dialog starts without.
+    virtual bool EditSpaceRect(QWidget* owner, const UnitContext* units, TDRect& rect);
+    // An element's rectangle, type and orientation.
+    virtual bool EditElement(QWidget* owner, const UnitContext* units, ElementPropData& data);
+    // A grid of elements to insert.
+    virtual bool EditElementGrid(QWidget* owner, const UnitContext* units, ElementGridData& grid);
+    // A measuring point's position.
+    virtual bool EditMeasuringPoint(QWidget* owner, const UnitContext* units, TDPoint& point);
+    // The order the elements are numbered in.
+    virtual bool EditElementOrder(QWidget* owner, ElementOrderData& order);
+    // The document properties.
+    virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
+};
+
+// The dialogs themselves, made, run and destroyed by each call.
+TDWindowDialogs& StandardWindowDialogs();
