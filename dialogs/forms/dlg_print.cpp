@@ -139,6 +139,10 @@ PrinterBackEnd* SetPrinterBackEnd(PrinterBackEnd* backEnd) {
     return previous;
 }
 
+PrinterBackEnd* GetPrinterBackEnd() {
+    return g_backEnd;
+}
+
 bool HasDefaultPrinter() {
     return g_backEnd && !g_backEnd->DefaultName().empty();
 }

@@ -63,6 +63,7 @@ struct PrinterSelection {
 QWidget* SetDialogOwnerWindow(QWidget* owner);
 // The printers of the dialogs (the caller keeps it alive); answers the previous back end.
 PrinterBackEnd* SetPrinterBackEnd(PrinterBackEnd* backEnd);
+PrinterBackEnd* GetPrinterBackEnd();
 
 bool ShowPrintDialog(QWidget* owner, PrintDialogOptions* options);
 bool ShowPrinterSelectDialog(QWidget* owner, PrinterSelection* selection);
