@@ -168,6 +168,23 @@ TEST_F(PrintDialogs, AListedPrinterIsKept) {
     EXPECT_FALSE(ReadNames(options.devNames).IsDefault);
 }
 
+TEST_F(PrintDialogs, ALoneBlockIsFreedAndTheDefaultPrinterTaken) {
+    for (const bool modeOnly : {true, false}) {
+        SCOPED_TRACE(modeOnly);
+        (modeOnly ? options.devMode : options.devNames) =
+            modeOnly ? DevModeOf("Laser", 1) : DevNamesOf("Laser");
+        Answer([](TdlgPrint& dialog) {
+            EXPECT_EQ(dialog.cboPrinter->currentText(), "Office");
+            dialog.cmdOK->click();
+        });
+        ASSERT_TRUE(ShowPrintDialog(nullptr, &options));
+        EXPECT_EQ(ReadNames(options.devNames).Device, "Office");
+        platform::GlobalFree(options.devMode);
+        platform::GlobalFree(options.devNames);
+        options.devMode = options.devNames = nullptr;
+    }
+}
+
 TEST_F(PrintDialogs, WithoutAnyPrinterNoDialogIsShownAndTheAnswerIsFalse) {
     printers.names.clear();
     printers.defaultName.clear();
