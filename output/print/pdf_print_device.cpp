@@ -1,6 +1,7 @@
 #include "output/print/print_device.h"
 
 #include "output/print/print_context.h"
+#include "output/print/printer_back_end.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -8,6 +9,7 @@
 #include <QPdfWriter>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -75,3 +77,6 @@ bool PdfPrintDevices::GetSetup(const std::string&, PrintSetup* setup, int* error
         *setup = PrintSetup{kA4Width, kA4Length, false, 1};
     return true;
 }
+
+PdfPrinterBackEnd::PdfPrinterBackEnd(std::string printerName, std::string path, int resolution)
+    : name_(std::move(printerName)), path_(std::move(path)), devices_(path_, resolution) {}

@@ -124,6 +124,30 @@ void MakePointControls(QGroupBox* group, QGridLayout* grid, int firstRow, PointC
                          [field] { MarkFieldChanged(field); });
 }
 
+void ShowPoint(const PointControls& c, const UnitContext& units, const TDMeasure& point) {
+    ShowLengthField(c.edtXDiff, units, point.OffsetX);
+    ShowLengthField(c.edtYDiff, units, point.OffsetY);
+    ShowLengthField(c.edtXPos, units, point.NominalX);
+    ShowLengthField(c.edtYPos, units, point.NominalY);
+}
+
+bool ReadPointOffsets(QWidget* dialog, const PointControls& c, const UnitContext& units,
+                      TDMeasure& point, int32_t limit) {
+    return CheckLengthField(dialog, units, c.edtXDiff, -limit, limit, &point.OffsetX) &&
+           CheckLengthField(dialog, units, c.edtYDiff, -limit, limit, &point.OffsetY);
+}
+
+void JogOffsets(const PointControls& c, const QPushButton* button, int32_t step, TDMeasure& point) {
+    if (button == c.cmdXPlus)
+        point.OffsetX += step;
+    else if (button == c.cmdXMinus)
+        point.OffsetX -= step;
+    else if (button == c.cmdYPlus)
+        point.OffsetY -= step;
+    else if (button == c.cmdYMinus)
+        point.OffsetY += step;
+}
+
 void SetOffsetsForAll(TDArray<TDMeasure>& points, int32_t offsetX, int32_t offsetY) {
     for (int i = 0; i < points.GetCount(); ++i) {
         TDMeasure* point = points.GetItem(i);

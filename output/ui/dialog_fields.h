@@ -62,6 +62,15 @@ struct PointControls {
     QPushButton *cmdXPlus, *cmdXMinus, *cmdYPlus, *cmdYMinus, *cmdPenUp, *cmdPenDown;
 };
 void MakePointControls(QGroupBox* group, QGridLayout* grid, int firstRow, PointControls& c);
+// Shows the point's offsets and nominal position in the window text colour.
+void ShowPoint(const PointControls& c, const UnitContext& units, const TDMeasure& point);
+// Reads both offsets into the point, each within -limit..limit (CheckLengthField); false at the
+// first refused one.
+bool ReadPointOffsets(QWidget* dialog, const PointControls& c, const UnitContext& units,
+                      TDMeasure& point, int32_t limit);
+// A jog button's step: X+ adds it to OffsetX and X- subtracts it; Y+ subtracts it from OffsetY
+// and Y- adds it (the page's Y runs downward).
+void JogOffsets(const PointControls& c, const QPushButton* button, int32_t step, TDMeasure& point);
 
 // Every point of the list gets the offsets and is marked measured.
 void SetOffsetsForAll(TDArray<TDMeasure>& points, int32_t offsetX, int32_t offsetY);

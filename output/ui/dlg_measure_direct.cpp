@@ -209,10 +209,7 @@ void TdlgMeasureDirect::ShowCurrentPoint() {
     const TDMeasure* point = CurrentPoint();
     if (!point)
         return;
-    output_ui::ShowLengthField(edtXDiff, units_, point->OffsetX);
-    output_ui::ShowLengthField(edtYDiff, units_, point->OffsetY);
-    output_ui::ShowLengthField(edtXPos, units_, point->NominalX);
-    output_ui::ShowLengthField(edtYPos, units_, point->NominalY);
+    output_ui::ShowPoint(*this, units_, *point);
 }
 
 void TdlgMeasureDirect::RaiseGotoMeasuringPoint() {
@@ -224,10 +221,7 @@ bool TdlgMeasureDirect::CheckOffsets() {
     TDMeasure* point = CurrentPoint();
     if (!point)
         return true;
-    return output_ui::CheckLengthField(this, units_, edtXDiff, -kOffsetLimit, kOffsetLimit,
-                                       &point->OffsetX) &&
-           output_ui::CheckLengthField(this, units_, edtYDiff, -kOffsetLimit, kOffsetLimit,
-                                       &point->OffsetY);
+    return output_ui::ReadPointOffsets(this, *this, units_, *point, kOffsetLimit);
 }
 
 bool TdlgMeasureDirect::WriteHpgl(const std::string& text) {
@@ -274,15 +268,7 @@ void TdlgMeasureDirect::Jog(QPushButton* button) {
     TDMeasure* point = CurrentPoint();
     if (!point || !CheckOffsets() || cboStep->currentIndex() < 0)
         return;
-    const int32_t step = cboStep->currentData().toInt();
-    if (button == cmdXPlus)
-        point->OffsetX += step;
-    else if (button == cmdXMinus)
-        point->OffsetX -= step;
-    else if (button == cmdYPlus)
-        point->OffsetY -= step;
-    else if (button == cmdYMinus)
-        point->OffsetY += step;
+    output_ui::JogOffsets(*this, button, cboStep->currentData().toInt(), *point);
     ShowCurrentPoint();
     Move(point->NominalX + point->OffsetX, point->NominalY + point->OffsetY);
 }

@@ -1,0 +1,198 @@
+#include "dialogs/forms/dlg_font.h"
+
+#include "foundation/ui/dialog_fields.h"
+#include "platform/code_page.h"
+#include "platform/mul_div.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr BYTE kAnsiCharset = 0;
+constexpr BYTE kSymbolCharset = 2;
+constexpr int kFaceBytes = LF_FACESIZE - 1;
+
+// The sixteen colours of the colour list, as COLORREF (0x00BBGGRR).
+constexpr COLORREF kColors[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+QString FaceName(const LOGFONTA& font) {
+    return QString::fromStdU16String(
+        platform::AnsiToWide({font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)}));
+}
+
+QIcon Swatch(COLORREF color) {
+    QPixmap pixmap(24, 12);
+    pixmap.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    return QIcon(pixmap);
+}
+
+// Faces the record can name: scalable, and within 31 bytes of code page 1252 without a
+// character the code page lacks.
+bool Nameable(const QString& family) {
+    const std::string ansi = platform::WideToAnsi(family.toStdU16String());
+    return ansi.size() <= static_cast<size_t>(kFaceBytes) &&
+           QString::fromStdU16String(platform::AnsiToWide(ansi)) == family &&
+           QFontDatabase::isScalable(family);
+}
+
+} // namespace
+
+bool ChooseFontDialog(QWidget* owner, TDFontSelection* selection) {
+    if (!selection)
+        return false;
+    TdlgFont dialog(owner, selection);
+    return dialog.ShowModal() == kModalOk;
+}
+
+TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
+    : TDModalForm(owner, "dlgFont", -1), selection_(selection), result_(*selection) {
+    auto* grid = new QGridLayout;
+    lblFace = new QLabel;
+    cboFace = new QComboBox;
+    lblStyle = new QLabel;
+    cboStyle = new QComboBox;
+    lblSize = new QLabel;
+    cboSize = new QComboBox;
+    cboSize->setEditable(true);
+    lblColor = new QLabel;
+    cboColor = new QComboBox;
+    lblWidth = new QLabel;
+    edtWidth = new QLineEdit;
+    edtWidth->setMaxLength(10);
+    auto* percent = new QLabel(QStringLiteral("%"));
+    chkPlotter = new QCheckBox;
+    lblFace->setBuddy(cboFace);
+    lblStyle->setBuddy(cboStyle);
+    lblSize->setBuddy(cboSize);
+    lblColor->setBuddy(cboColor);
+    lblWidth->setBuddy(edtWidth);
+    grid->addWidget(lblFace, 0, 0);
+    grid->addWidget(lblStyle, 0, 1);
+    grid->addWidget(lblSize, 0, 2);
+    grid->addWidget(cboFace, 1, 0);
+    grid->addWidget(cboStyle, 1, 1);
+    grid->addWidget(cboSize, 1, 2);
+    grid->addWidget(lblColor, 2, 0);
+    grid->addWidget(cboColor, 3, 0);
+    grid->addWidget(lblWidth, 2, 1);
+    auto* width = new QHBoxLayout;
+    width->addWidget(edtWidth);
+    width->addWidget(percent);
+    grid->addLayout(width, 3, 1);
+    grid->addWidget(chkPlotter, 4, 0, 1, 3);
+    Body()->addLayout(grid);
+    cboFace->setObjectName("cboFace");
+    cboStyle->setObjectName("cboStyle");
+    cboSize->setObjectName("cboSize");
+    cboColor->setObjectName("cboColor");
+    edtWidth->setObjectName("edtWidth");
+    chkPlotter->setObjectName("chkPlotter");
+
+    Captions().WindowTitle(this, "IDS_COMDLG_FONT_Title");
+    Captions().Text(lblFace, "IDS_COMDLG_FONT_Schriftart");
+    Captions().Text(lblStyle, "IDS_COMDLG_FONT_Schriftschnitt");
+    Captions().Text(lblSize, "IDS_COMDLG_FONT_Grad");
+    Captions().Text(lblColor, "IDS_COMDLG_FONT_Farbe");
+    Captions().Text(lblWidth, "IDS_lblWidth");
+    Captions().Text(chkPlotter, "IDS_COMDLG_FONT_Vector");
+    UpdateLanguage();
+
+    TDFontSelection& s = result_;
+    for (const QString& family : QFontDatabase::families())
+        if (Nameable(family))
+            cboFace->addItem(family);
+    cboFace->setCurrentIndex(s.FaceMixed ? -1 : cboFace->findText(FaceName(s.LogFont)));
+    FillStyles();
+    if (s.StyleMixed)
+        cboStyle->setCurrentIndex(-1);
+    connect(cboFace, &QComboBox::currentIndexChanged, this, [this] { FillStyles(); });
+
+    for (int size : kSizes)
+        cboSize->addItem(QString::number(size));
+    cboSize->setCurrentIndex(-1);
+    const int points = -platform::MulDiv(s.LogFont.lfHeight, 72, logicalDpiY());
+    cboSize->setEditText(s.HeightMixed || points <= 0 ? QString() : QString::number(points));
+
+    for (COLORREF color : kColors)
+        cboColor->addItem(Swatch(color), QString(), static_cast<uint>(color));
+    int color = cboColor->findData(static_cast<uint>(s.Color));
+    if (color < 0) {
+        cboColor->addItem(Swatch(s.Color), QString(), static_cast<uint>(s.Color));
+        color = cboColor->count() - 1;
+    }
+    cboColor->setCurrentIndex(s.ColorMixed ? -1 : color);
+
+    if (!s.WidthMixed) {
+        if (s.WidthFactor == 0)
+            s.WidthFactor = 1000;
+        edtWidth->setText(QString::number(s.WidthFactor / 10));
+        selection_->WidthFactor = s.WidthFactor;
+    }
+    chkPlotter->setChecked(s.PlotterFont == 1);
+}
+
+void TdlgFont::FillStyles() {
+    const TDFontSelection& s = result_;
+    cboStyle->clear();
+    const QString family = cboFace->currentText();
+    int chosen = -1;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const int weight = QFontDatabase::weight(family, style);
+        const bool italic = QFontDatabase::italic(family, style);
+        cboStyle->addItem(style, QList<QVariant>{weight, italic});
+        if (chosen < 0 && italic == (s.LogFont.lfItalic != 0) &&
+            (weight >= FW_BOLD) == (s.LogFont.lfWeight >= FW_BOLD))
+            chosen = cboStyle->count() - 1;
+    }
+    cboStyle->setCurrentIndex(chosen);
+}
+
+void TdlgFont::cmdOKClick() {
+    TDFontSelection& s = result_;
+    s.FaceMixed = cboFace->currentIndex() < 0;
+    s.StyleMixed = cboStyle->currentIndex() < 0;
+    s.ColorMixed = cboColor->currentIndex() < 0;
+    s.HeightMixed = cboSize->currentText().trimmed().isEmpty();
+    if (!s.FaceMixed) {
+        const QString family = cboFace->currentText();
+        const std::string ansi = platform::WideToAnsi(family.toStdU16String());
+        std::memset(s.LogFont.lfFaceName, 0, LF_FACESIZE);
+        std::memcpy(s.LogFont.lfFaceName, ansi.data(),
+                    std::min(ansi.size(), static_cast<size_t>(kFaceBytes)));
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        s.LogFont.lfCharSet =
+            systems.contains(QFontDatabase::Symbol) && !systems.contains(QFontDatabase::Latin)
+                ? kSymbolCharset
+                : kAnsiCharset;
+    }
+    if (!s.StyleMixed) {
+        const QList<QVariant> style = cboStyle->currentData().toList();
+        s.LogFont.lfWeight = style.value(0).toInt() >= FW_BOLD ? FW_BOLD : FW_NORMAL;
+        s.LogFont.lfItalic = style.value(1).toBool() ? 1 : 0;
+    }
+    bool sized = false;
+    const int points = cboSize->currentText().trimmed().toInt(&sized);
+    if (!s.HeightMixed && sized && points > 0)
+        s.LogFont.lfHeight = -platform::MulDiv(points, logicalDpiY(), 72);
+    if (!s.ColorMixed)
+        s.Color = static_cast<COLORREF>(cboColor->currentData().toUInt());
+    // An unreadable width becomes 0, which the text attributes read as 100 %.
+    int32_t percent = 0;
+    s.WidthFactor = ReadIntField(edtWidth, &percent) ? percent * 10 : 0;
+    s.PlotterFont = chkPlotter->isChecked() ? 1 : 0;
+    *selection_ = s;
+    done(kModalOk);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The font dialog over the system's scalable fonts. It edits a font selection in place: the face
+// (at most 31 characters of code page 1252), the style as weight and italic, the size as a
+// negative pixel height at the screen's resolution, the colour, the width factor as a whole
+// percentage and the plotter-font flag. A part the selection marks as mixed opens empty and stays
+// mixed unless the user chooses it.
+
+#include "dialogs/conventions/modal_form.h"
+#include "foundation/persistence/font_selection.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// True when the user confirmed; the selection is changed only then.
+bool ChooseFontDialog(QWidget* owner, TDFontSelection* selection);
+
+class TdlgFont : public TDModalForm {
+public:
+    TdlgFont(QWidget* owner, TDFontSelection* selection);
+
+    QLabel* lblFace;
+    QComboBox* cboFace;
+    QLabel* lblStyle;
+    QComboBox* cboStyle;
+    QLabel* lblSize;
+    QComboBox* cboSize;
+    QLabel* lblColor;
+    QComboBox* cboColor;
+    QLabel* lblWidth;
+    QLineEdit* edtWidth;
+    QCheckBox* chkPlotter;
+
+protected:
+    void cmdOKClick() override;
+
+private:
+    void FillStyles();
+
+    TDFontSelection* selection_;
+    TDFontSelection result_;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+// The print and printer-choice dialogs, over plain records whose printer setup travels as the
+// document's device-mode and device-names blocks (output/print/device_blocks.h). The printers come
+// from one process-wide back end (none at start: then there is no printer); a stored printer the
+// back end no longer lists gives way to the default printer, and without any printer both
+// dialogs answer false. The blocks in a record are the caller's; on OK the dialogs free them and
+// put new ones there, which the caller then owns.
+
+#include "dialogs/conventions/modal_form.h"
+#include "foundation/units/length_units.h"
+#include "platform/global_memory.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class PrinterBackEnd;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// Items of disabledItems and hiddenItems.
+constexpr uint16_t kPrintItemPageRange = 0x0001;
+constexpr uint16_t kPrintItemBorder = 0x0002;
+constexpr uint16_t kPrintItemContent = 0x0004;
+constexpr uint16_t kPrintItemMarkedOnly = 0x0008;
+constexpr uint16_t kPrintItemTrueTypeEmulation = 0x0010;
+constexpr uint16_t kPrintItemCopies = 0x0020;
+constexpr uint16_t kPrintItemProperties = 0x0040;
+constexpr uint16_t kPrintItemLineWidth = 0x0080;
+constexpr uint16_t kPrintItemDistance = 0x0100;
+constexpr uint16_t kPrintItemCorrectionFactor = 0x0200;
+
+struct PrintDialogOptions {
+    uint16_t maxPage = 1;
+    uint16_t fromPage = 1;
+    uint16_t toPage = 1;
+    uint16_t copies = 1;
+    bool printFrame = false;
+    bool printContent = false;
+    bool markedOnly = false;
+    bool trueTypeEmulation = false;
+    int32_t lineWidth = 0;           // micrometres
+    int32_t distance = 0;            // micrometres
+    int32_t correctionFactor = 1000; // thousandths
+    UnitContext units{};
+    platform::HGLOBAL devMode = nullptr;
+    platform::HGLOBAL devNames = nullptr;
+    uint16_t disabledItems = 0;
+    uint16_t hiddenItems = 0;
+};
+
+struct PrinterSelection {
+    platform::HGLOBAL devMode = nullptr;
+    platform::HGLOBAL devNames = nullptr;
+};
+
+// The owner the dialogs use when given none; null only answers the current one.
+QWidget* SetDialogOwnerWindow(QWidget* owner);
+// The printers of the dialogs (the caller keeps it alive); answers the previous back end.
+PrinterBackEnd* SetPrinterBackEnd(PrinterBackEnd* backEnd);
+PrinterBackEnd* GetPrinterBackEnd();
+
+bool ShowPrintDialog(QWidget* owner, PrintDialogOptions* options);
+bool ShowPrinterSelectDialog(QWidget* owner, PrinterSelection* selection);
+bool HasDefaultPrinter();
+// A device mode of the named printer with its own settings, or null; the caller frees it.
+platform::HGLOBAL GetPrinterDevMode(const std::string& name);
+
+// The form of both dialogs; the printer choice shows only the printer group and the buttons.
+class TdlgPrint : public TDModalForm {
+public:
+    // options null: the printer choice. The back end must list startPrinter.
+    TdlgPrint(QWidget* owner, PrinterBackEnd* backEnd, PrintDialogOptions* options,
+              const std::string& startPrinter, int copies);
+
+    // The printer chosen, with the copy count, as new blocks (after OK).
+    std::string PrinterName() const;
+    bool BuildBlocks(std::vector<uint8_t>* devMode, std::vector<uint8_t>* devNames) const;
+    bool AllPagesChosen() const;
+
+    QGroupBox* grpPrinter;
+    QLabel* lblName;
+    QComboBox* cboPrinter;
+    QPushButton* cmdProperties;
+    QLabel* lblWhere;
+    QLabel* lblWhereValue;
+    QGroupBox* grpPages = nullptr;
+    QRadioButton* rdoAll = nullptr;
+    QRadioButton* rdoPages = nullptr;
+    QLabel* lblFrom = nullptr;
+    QLineEdit* edtFrom = nullptr;
+    QLabel* lblTo = nullptr;
+    QLineEdit* edtTo = nullptr;
+    QGroupBox* grpCopies = nullptr;
+    QLabel* lblCopies = nullptr;
+    QLineEdit* edtCopies = nullptr;
+    QGroupBox* grpElems = nullptr;
+    QCheckBox* chkBorder = nullptr;
+    QCheckBox* chkContent = nullptr;
+    QCheckBox* chkMarked = nullptr;
+    QCheckBox* chkTrueType = nullptr;
+    QGroupBox* grpQuality = nullptr;
+    QLabel* lblLineWidth = nullptr;
+    QLineEdit* edtLineWidth = nullptr;
+    QLabel* lblLineWidthUnit = nullptr;
+    QLabel* lblDistance = nullptr;
+    QLineEdit* edtDistance = nullptr;
+    QLabel* lblDistanceUnit = nullptr;
+    QLabel* lblCorrection = nullptr;
+    QLineEdit* edtCorrection = nullptr;
+
+protected:
+    void cmdOKClick() override;
+
+private:
+    void BuildPrintControls();
+    void ApplyItems(uint16_t bits, bool hide);
+    void ShowPrinter();
+    bool ReadPrintControls();
+
+    PrinterBackEnd* backEnd_;
+    PrintDialogOptions* options_;
+    int copies_;
+};

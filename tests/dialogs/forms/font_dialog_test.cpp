@@ -1,0 +1,98 @@
+#include "dialogs/forms/dlg_font.h"
+#include "platform/mul_div.h"
+
+#include "dialog_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstring>
+
+namespace {
+
+class FontDialog : public DialogTest {
+protected:
+    FontDialog() {
+        std::strcpy(selection.LogFont.lfFaceName, "No Such Face Here");
+        selection.LogFont.lfHeight = -20;
+        selection.LogFont.lfWeight = FW_NORMAL;
+        selection.LogFont.lfCharSet = DEFAULT_CHARSET;
+        selection.Color = 0x000080;
+    }
+    TDFontSelection selection;
+};
+
+TEST_F(FontDialog, AWidthFactorOfZeroShowsAsOneHundredAndIsStoredBack) {
+    TdlgFont dialog(nullptr, &selection);
+    EXPECT_EQ(dialog.edtWidth->text(), "100");
+    EXPECT_EQ(selection.WidthFactor, 1000);
+    EXPECT_EQ(dialog.windowTitle(), "Font");
+    EXPECT_EQ(dialog.chkPlotter->text(), "Use &plotter font");
+}
+
+TEST_F(FontDialog, AChosenFontFillsTheRecord) {
+    TdlgFont dialog(nullptr, &selection);
+    ASSERT_GT(dialog.cboFace->count(), 0);
+    dialog.cboFace->setCurrentIndex(0);
+    const std::string face = dialog.cboFace->currentText().toStdString();
+    ASSERT_GT(dialog.cboStyle->count(), 0);
+    dialog.cboSize->setEditText("12");
+    dialog.cboColor->setCurrentIndex(12);
+    dialog.edtWidth->setText("150");
+    dialog.chkPlotter->setChecked(true);
+    dialog.cmdOK->click();
+    EXPECT_EQ(dialog.result(), kModalOk);
+    EXPECT_EQ(std::string(selection.LogFont.lfFaceName), face);
+    EXPECT_LE(std::strlen(selection.LogFont.lfFaceName), 31u);
+    EXPECT_EQ(selection.LogFont.lfHeight, -platform::MulDiv(12, dialog.logicalDpiY(), 72));
+    EXPECT_TRUE(selection.LogFont.lfWeight == FW_NORMAL || selection.LogFont.lfWeight == FW_BOLD);
+    EXPECT_NE(selection.LogFont.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(selection.Color, 0xFF0000u);
+    EXPECT_EQ(selection.WidthFactor, 1500);
+    EXPECT_EQ(selection.PlotterFont, 1);
+    EXPECT_FALSE(selection.FaceMixed || selection.StyleMixed || selection.HeightMixed ||
+                 selection.ColorMixed);
+}
+
+TEST_F(FontDialog, MixedPartsOpenEmptyAndStayMixed) {
+    selection.FaceMixed = 1;
+    selection.HeightMixed = 1;
+    selection.ColorMixed = 1;
+    selection.WidthMixed = 1;
+    selection.WidthFactor = 0;
+    TdlgFont dialog(nullptr, &selection);
+    EXPECT_EQ(dialog.cboFace->currentIndex(), -1);
+    EXPECT_EQ(dialog.cboSize->currentText(), "");
+    EXPECT_EQ(dialog.cboColor->currentIndex(), -1);
+    EXPECT_EQ(dialog.edtWidth->text(), "");
+    dialog.cmdOK->click();
+    EXPECT_EQ(selection.FaceMixed, 1);
+    EXPECT_EQ(selection.HeightMixed, 1);
+    EXPECT_EQ(selection.ColorMixed, 1);
+    EXPECT_STREQ(selection.LogFont.lfFaceName, "No Such Face Here");
+    EXPECT_EQ(selection.LogFont.lfHeight, -20);
+    EXPECT_EQ(selection.Color, 0x000080u);
+}
+
+TEST_F(FontDialog, AnUnreadableWidthBecomesZero) {
+    for (const char* text : {"abc", "", "1.5"}) {
+        SCOPED_TRACE(text);
+        TdlgFont dialog(nullptr, &selection);
+        dialog.edtWidth->setText(text);
+        dialog.cmdOK->click();
+        EXPECT_EQ(selection.WidthFactor, 0);
+        selection.WidthFactor = 1000;
+    }
+}
+
+TEST_F(FontDialog, CancelLeavesTheSelection) {
+    selection.WidthFactor = 800;
+    TdlgFont dialog(nullptr, &selection);
+    dialog.edtWidth->setText("120");
+    dialog.cmdCancel->click();
+    EXPECT_EQ(selection.WidthFactor, 800);
+}
+
+} // namespace
