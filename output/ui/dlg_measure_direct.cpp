@@ -77,6 +77,8 @@ void TdlgMeasureDirect::BuildControls() {
         actions->addWidget(button);
     points->addLayout(actions, 3, 0, 1, 5);
 
+    cmdPrinter = Named(new QPushButton(this), "cmdPrinter");
+    cmdPrinter->setEnabled(false);
     cmdReset = Named(new QPushButton(this), "cmdReset");
     cmdOrigin = Named(new QPushButton(this), "cmdOrigin");
     cmdNext = Named(new QPushButton(this), "cmdNext");
@@ -92,7 +94,8 @@ void TdlgMeasureDirect::BuildControls() {
     edtHPGL->setMaximumBlockCount(1);
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel})
+    for (QPushButton* button :
+         {cmdPrinter, cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel})
         buttons->addWidget(button);
     buttons->addStretch();
     auto* form = new QGridLayout(this);
@@ -101,6 +104,7 @@ void TdlgMeasureDirect::BuildControls() {
     form->addLayout(buttons, 0, 1, 2, 1);
     form->addWidget(edtHPGL, 2, 0, 1, 2);
 
+    connect(cmdPrinter, &QPushButton::clicked, this, [this] { cmdPrinterClick(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { WriteHpgl(Plotter().Initialisation); });
     connect(cmdOrigin, &QPushButton::clicked, this, [this] { Move(0, 0); });
     connect(cmdPenUp, &QPushButton::clicked, this, [this] { WriteHpgl(kPlotterPenUp); });
@@ -132,6 +136,7 @@ void TdlgMeasureDirect::TranslateCaptions() {
         {cmdGotoPoint, "IDS_MEASURE_cmdMesspunktAnfahren"},
         {cmdClrDiff, "IDS_MEASURE_cmdOffsetLoeschen"},
         {cmdSetForAll, "IDS_MEASURE_cmdSetForAll"},
+        {cmdPrinter, "IDS_MEASURE_cmdPrinter"},
         {cmdReset, "IDS_Reset"},
         {cmdOrigin, "IDS_MEASURE_cmdAbsoluteNullpunkt"},
         {cmdNext, "IDS_MEASURE_cmdVor"},
@@ -188,6 +193,20 @@ void TdlgMeasureDirect::SetData(const MeasureDirectJob& job) {
 
 void TdlgMeasureDirect::GetData(MeasureDirectJob& job) const {
     job = job_;
+}
+
+void TdlgMeasureDirect::SetPrinterChoice(
+    std::function<bool(TdlgMeasureDirect*, std::string&)> choose) {
+    ChoosePrinter = std::move(choose);
+    cmdPrinter->setEnabled(bool(ChoosePrinter));
+}
+
+void TdlgMeasureDirect::cmdPrinterClick() {
+    std::string queue = job_.Queue;
+    if (!ChoosePrinter || !ChoosePrinter(this, queue))
+        return;
+    job_.Queue = queue;
+    CheckPrinter();
 }
 
 void TdlgMeasureDirect::CheckPrinter() {
