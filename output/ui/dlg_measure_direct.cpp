@@ -77,6 +77,8 @@ void TdlgMeasureDirect::BuildControls() {
         actions->addWidget(button);
     points->addLayout(actions, 3, 0, 1, 5);
 
+    cmdHelp = Named(new QPushButton(this), "cmdHelp");
+    cmdHelp->setEnabled(false);
     cmdPrinter = Named(new QPushButton(this), "cmdPrinter");
     cmdPrinter->setEnabled(false);
     cmdReset = Named(new QPushButton(this), "cmdReset");
@@ -105,6 +107,10 @@ void TdlgMeasureDirect::BuildControls() {
     form->addWidget(edtHPGL, 2, 0, 1, 2);
 
     connect(cmdPrinter, &QPushButton::clicked, this, [this] { cmdPrinterClick(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (Help)
+            Help(kHelpContext);
+    });
     connect(cmdReset, &QPushButton::clicked, this, [this] { WriteHpgl(Plotter().Initialisation); });
     connect(cmdOrigin, &QPushButton::clicked, this, [this] { Move(0, 0); });
     connect(cmdPenUp, &QPushButton::clicked, this, [this] { WriteHpgl(kPlotterPenUp); });
@@ -137,6 +143,7 @@ void TdlgMeasureDirect::TranslateCaptions() {
         {cmdClrDiff, "IDS_MEASURE_cmdOffsetLoeschen"},
         {cmdSetForAll, "IDS_MEASURE_cmdSetForAll"},
         {cmdPrinter, "IDS_MEASURE_cmdPrinter"},
+        {cmdHelp, "IDS_Hilfe"},
         {cmdReset, "IDS_Reset"},
         {cmdOrigin, "IDS_MEASURE_cmdAbsoluteNullpunkt"},
         {cmdNext, "IDS_MEASURE_cmdVor"},
@@ -199,6 +206,11 @@ void TdlgMeasureDirect::SetPrinterChoice(
     std::function<bool(TdlgMeasureDirect*, std::string&)> choose) {
     ChoosePrinter = std::move(choose);
     cmdPrinter->setEnabled(bool(ChoosePrinter));
+}
+
+void TdlgMeasureDirect::SetHelp(std::function<void(int)> help) {
+    Help = std::move(help);
+    cmdHelp->setEnabled(bool(Help));
 }
 
 void TdlgMeasureDirect::cmdPrinterClick() {

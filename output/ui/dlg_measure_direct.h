@@ -51,6 +51,11 @@ public:
     // button stays disabled.
     void SetPrinterChoice(std::function<bool(TdlgMeasureDirect*, std::string&)> choose);
 
+    // The program's help, which the owner binds: called with the form's help context. Unbound,
+    // the help button stays disabled.
+    static constexpr int kHelpContext = 8001;
+    void SetHelp(std::function<void(int)> help);
+
     void SetUnitContext(const UnitContext& context);
     // Nothing without a unit context.
     void SetData(const MeasureDirectJob& job);
@@ -63,7 +68,8 @@ public:
     QLineEdit *edtPrinter, *edtPort;
     QComboBox *cboType, *cboStep;
     QPushButton *cmdGotoPoint, *cmdClrDiff, *cmdSetForAll;
-    QPushButton *cmdPrinter, *cmdReset, *cmdOrigin, *cmdNext, *cmdPrev, *cmdOK, *cmdCancel;
+    QPushButton *cmdHelp, *cmdPrinter, *cmdReset, *cmdOrigin, *cmdNext, *cmdPrev, *cmdOK,
+        *cmdCancel;
     QPlainTextEdit* edtHPGL;
 
 private:
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<printqueue::PrintQueueDirectory> ownQueues_;
     printqueue::PrintQueueDirectory* queues_;
     std::function<bool(TdlgMeasureDirect*, std::string&)> ChoosePrinter;
+    std::function<void(int)> Help;
     MeasureDirectJob job_;
     int index_ = 0;
     UnitContext units_{};

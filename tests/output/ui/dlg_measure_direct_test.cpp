@@ -243,6 +243,16 @@ TEST_F(MeasureDirectDialog, ThePrinterChoiceTakesTheQueueChosen) {
     EXPECT_EQ(back.Queue, "Plotter");
 }
 
+TEST_F(MeasureDirectDialog, HelpAsksForTheFormsContext) {
+    TdlgMeasureDirect& d = Open();
+    EXPECT_FALSE(d.cmdHelp->isEnabled());
+    std::vector<int> asked;
+    d.SetHelp([&](int context) { asked.push_back(context); });
+    d.cmdHelp->click();
+    EXPECT_EQ(asked, std::vector<int>{8001});
+    EXPECT_EQ(d.cmdHelp->text(), GetUiTextQ("IDS_Hilfe"));
+}
+
 // A queue whose device leads to a regular file is refused when written: the file keeps what it
 // held.
 TEST_F(MeasureDirectDialog, ADeviceThatIsARegularFileIsNeverWritten) {
