@@ -212,4 +212,18 @@ TEST_F(StripWindowTest, StateChangesTellTheMainWindowInOrder) {
               (std::vector<std::string>{"EditModeChanged", "ZoomChanged", "DocumentChanged"}));
 }
 
+TEST_F(StripWindowTest, ClicksAndArrowKeysOnTheSurfaceMoveTheMarkedCell) {
+    Show(window);
+    TDStripIndices third;
+    third.InitCell(0, 0, 2);
+    const TDRect um = Strip()->GetCellRect(third, false);
+    const TDViewTransform& view = Editor()->GetView();
+    const QPoint centre(view.DocToDeviceX(um.X + um.Width / 2),
+                        view.DocToDeviceY(um.Y + um.Height / 2));
+    QTest::mouseClick(Viewport(window), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(Editor()->GetSingleMarkedCell().CellIndex, 2);
+    QTest::keyClick(window->GetSurface(), Qt::Key_Left);
+    EXPECT_EQ(Editor()->GetSingleMarkedCell().CellIndex, 1);
+}
+
 } // namespace
