@@ -330,7 +330,8 @@ void TfrmStripEdit::ResumeUndo() {
 void TfrmStripEdit::AddBlock() {
     const auto* strip =
         editor_ ? dynamic_cast<const TDContinuousStrip*>(editor_->GetStrip()) : nullptr;
-    if (!strip)
+    TDPtlMainInterface* main = GetMainInterface();
+    if (!strip || !main)
         return;
     TDPrefContinuousStrip prefs{12000, 0, false, 1, 5000, 1, 1, 0, 0, 0, 0};
     ReadPrefContinuousStrip(prefs);
