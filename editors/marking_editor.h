@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class TDContent;
 class TDMarking;
 class TDMarkingFrame;
 class TDMarkingMarkedStencil;
@@ -23,6 +25,9 @@ class TDMarkingStencil;
 class TDMarkingTemplate;
 struct TDMarkingCursor;
 struct TDPageFormat;
+namespace platform {
+class EnhMetafile;
+}
 
 class TDPtlMarkingEditor : public TDPtlBaseMarkingEditor {
 public:
@@ -247,6 +252,29 @@ public:
     // The clipboard kinds (view/clipboard_formats.h) are asked only for the paste bit.
     uint32_t GetCommandState() const;
 
+    // The clipboard, undo and redo (editors/marking_editor_clipboard.cpp). The clipboard is
+    // opened and closed again within each call; false when it cannot be opened.
+    // Copy puts the marked contents in the content format and, when one element is marked,
+    // its content also as text (CR LF line ends), metafile or bitmap.
+    bool Copy();
+    bool Cut();
+    // The clipped contents go in turn to the selection's contents, as one undo step; true
+    // also when the clipboard holds none.
+    bool Paste();
+    // The clipboard's text through InsertText.
+    void PasteText();
+    // False also when the clipboard holds no valid picture of the kind.
+    bool PasteMetafile();
+    bool PasteBitmap();
+    // Every content of the selection takes a copy of the picture, as one undo step.
+    bool SetSelectionMetafile(const platform::EnhMetafile* metafile);
+    bool SetSelectionBitmap(const void* dib, int32_t size);
+    // Leaving text edit first commits the typed text as an undo step of its own. False, with
+    // the document and the buffer's position kept, when there is nothing to restore. The page
+    // shown is held to the restored document's last page; content and zoom stay.
+    bool Undo();
+    bool Redo();
+
     // Pages (editors/marking_editor_pages.cpp).
     bool SetCurrentPage(int32_t index);
     int32_t GetCurrentPage() const { return Current.PageIndex; }
@@ -346,6 +374,12 @@ private:
     void FinishNewDocument(bool insertPage);
     bool SaveDocument(const char* path, const char* name, bool binary);
     void MarkOutOfBoundsElements();
+    // The contents the selection cursor walks, in walk order.
+    std::vector<TDContent*> SelectionContents() const;
+    // Every content of the selection repainted and the document marked modified; then the
+    // window's state.
+    void SelectionChanged();
+    bool Restore(bool undo);
     // Every element unmarked; those that were marked are repainted.
     void UnmarkAll();
 
