@@ -207,3 +207,20 @@ TEST(MarkingResizing, TheWidthIsCutAtTheEdgeAndHeldToItsLeast) {
     EXPECT_TRUE(f.editor.SetElementWidth(30000));
     EXPECT_EQ(tmpl->GetElement(0, 0, 3)->GetWidth(), 50000 - tmpl->GetElement(0, 0, 3)->GetX());
 }
+
+TEST(MarkingResizing, ARecordsWidthResizesItsElementAndTheNextRecordFollowsIt) {
+    Filling f(*RowMarking({}, TDMarkingStencil::kCanResizeElements));
+    const TDMarkingTemplate* tmpl = f.Marking().GetTemplate();
+    f.editor.SetCurrentContent(0, 0, 1);
+    EXPECT_EQ(f.Put(u"wide", 25000), 1);
+    EXPECT_EQ(tmpl->GetElement(0, 0, 1)->GetWidth(), 25000);
+    EXPECT_TRUE(tmpl->GetElement(0, 0, 3)->IsOutOfBounds());
+    EXPECT_EQ(f.Text(1), "wide");
+    EXPECT_TRUE(f.IsCurrent(0, 0, 2));
+    EXPECT_EQ(f.Put(u"next"), 1);
+    EXPECT_EQ(f.Text(2), "next");
+    // The hidden elements are passed over: the marking is full.
+    EXPECT_EQ(f.Put(u"over"), 0);
+    EXPECT_EQ(f.Text(1), "wide");
+    EXPECT_EQ(f.editor.GetPageCount(), 1);
+}
