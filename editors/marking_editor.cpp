@@ -339,6 +339,16 @@ bool TDPtlMarkingEditor::HasDescription() const {
            Document->GetMetaInformation()->HasDescription();
 }
 
+bool TDPtlMarkingEditor::AllBorder() const {
+    bool all = true;
+    EachStencil(Template, [&all](int, int, const TDMarkingStencil& stencil) {
+        for (int e = 0; e < stencil.GetElementCount() && all; ++e)
+            if (const TDMarkingElement* element = stencil.GetElement(e))
+                all = element->GetType() == kElementTypeBorder;
+    });
+    return all;
+}
+
 bool TDPtlMarkingEditor::SaveUndoState() {
     return Document && UndoBuffer.Push(Document);
 }

@@ -14,8 +14,11 @@
 #include "view/hit_info.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class TDContent;
 class TDMarking;
 class TDMarkingFrame;
 class TDMarkingMarkedStencil;
@@ -23,6 +26,16 @@ class TDMarkingStencil;
 class TDMarkingTemplate;
 struct TDMarkingCursor;
 struct TDPageFormat;
+namespace platform {
+class EnhMetafile;
+}
+
+struct TDImportPlacement;
+
+// A run of generated texts: calls sink once per text in order (index counts from 1) until the
+// texts end or sink answers false.
+using TDMarkingTextSink = std::function<bool(int32_t index, const char16_t* text)>;
+using TDMarkingTextRun = std::function<void(const TDMarkingTextSink& sink)>;
 
 class TDPtlMarkingEditor : public TDPtlBaseMarkingEditor {
 public:
@@ -247,6 +260,57 @@ public:
     // The clipboard kinds (view/clipboard_formats.h) are asked only for the paste bit.
     uint32_t GetCommandState() const;
 
+    // Bulk filling (editors/marking_editor_filling.cpp). The import feeding takes its one undo
+    // snapshot and suspends undo around these calls.
+    // The first content of the next carrier of the page becomes current; past the page's last
+    // carrier a page is added after it.
+    bool NextCarrier();
+    // The border elements of the current carrier get the text, upright or turned with their
+    // element, centred, without margins; false for no text.
+    bool SetBorderText(const char16_t* text);
+    // The record goes to the current content (past border elements), which then moves on to the
+    // next non-border content, adding pages at the end of the marking unless a stencil is
+    // resizable. 1 when placed; 0 for no record, for a template of border elements only, and
+    // for every record past the last content of a marking that cannot grow. Margins of
+    // 0x80000000 and alignments of 0 and an orientation of 255 keep the content's value.
+    int PutRecord(const TDImportPlacement* record);
+    // The run's texts go one to a content: over the marked contents, else from the current
+    // content to the end of its page, past border and hidden elements; with newPages (no
+    // marks, not an ink-jet marking) emptied pages are added while texts remain. One undo step
+    // however many pages it adds; false without a run.
+    static constexpr int32_t kMaxNumberedTexts = 500000;
+    bool DistributeText(const TDMarkingTextRun& run, bool newPages, const TDFontSelection& font);
+    // Resizable stencils of the current page: the marked and the current element take the
+    // width (at least 100 micrometres), cut at their stencil's edge, and the elements behind
+    // move along, those pushed past the edge becoming hidden; the contents then flow to the
+    // elements in bounds. True when an element was cut at the edge.
+    static constexpr int32_t kMinElementWidth = 100;
+    static constexpr int32_t kHiddenElementWidth = 5000;
+    bool SetElementWidth(int32_t width);
+
+    // The clipboard, undo and redo (editors/marking_editor_clipboard.cpp). The clipboard is
+    // opened and closed again within each call; false when it cannot be opened.
+    // Copy puts the marked contents in the content format and, when one element is marked,
+    // its content also as text (CR LF line ends), metafile or bitmap.
+    bool Copy();
+    bool Cut();
+    // The clipped contents go in turn to the selection's contents, as one undo step; true
+    // also when the clipboard holds none.
+    bool Paste();
+    // The clipboard's text through InsertText.
+    void PasteText();
+    // False also when the clipboard holds no valid picture of the kind.
+    bool PasteMetafile();
+    bool PasteBitmap();
+    // Every content of the selection takes a copy of the picture, as one undo step.
+    bool SetSelectionMetafile(const platform::EnhMetafile* metafile);
+    bool SetSelectionBitmap(const void* dib, int32_t size);
+    // Leaving text edit first commits the typed text as an undo step of its own. False, with
+    // the document and the buffer's position kept, when there is nothing to restore. The page
+    // shown is held to the restored document's last page; content and zoom stay.
+    bool Undo();
+    bool Redo();
+
     // Pages (editors/marking_editor_pages.cpp).
     bool SetCurrentPage(int32_t index);
     int32_t GetCurrentPage() const { return Current.PageIndex; }
@@ -346,6 +410,17 @@ private:
     void FinishNewDocument(bool insertPage);
     bool SaveDocument(const char* path, const char* name, bool binary);
     void MarkOutOfBoundsElements();
+    // The contents the selection cursor walks, in walk order.
+    std::vector<TDContent*> SelectionContents() const;
+    // Every content of the selection repainted and the document marked modified; then the
+    // window's state.
+    void SelectionChanged();
+    bool Restore(bool undo);
+    TDContent* CurrentContent() const;
+    // Every element of the template is a border element.
+    bool AllBorder() const;
+    // The listed contents taken over in turn by the in-bounds elements of resizable stencils.
+    void FlowContents(const std::vector<TDContent*>& listed);
     // Every element unmarked; those that were marked are repainted.
     void UnmarkAll();
 
@@ -370,4 +445,6 @@ private:
     std::unique_ptr<TDMarkingStencil> PlaceStencil;
     std::unique_ptr<TDMarkingMarkedStencil> PlaceMarkedStencil;
     bool PlaceFailed = false;
+    // The last record filled the last content of a marking that cannot grow.
+    bool RecordsExhausted = false;
 };

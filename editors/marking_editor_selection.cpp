@@ -14,6 +14,7 @@
 void TDPtlMarkingEditor::SetCurrentContent(int32_t space, int32_t carrier, int32_t element) {
     if (!Document)
         return;
+    RecordsExhausted = false;
     InvalidateElement(Current);
     const bool exists = space >= 0 && space < Document->GetSpaceCount() && carrier >= 0 &&
                         carrier < Document->GetStencilCount(space) && element >= 0 &&

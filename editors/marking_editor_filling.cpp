@@ -1,0 +1,287 @@
+// The marking editor's bulk filling: records of an import placed one after another, the border
+// texts and the next carrier of the feeding, and numbering runs over the contents, adding pages
+// when the marking is full.
+
+#include "editors/marking_editor.h"
+
+#include "editors/import/import_targets.h"
+#include "marking/contents/content.h"
+#include "marking/core/marking_enums.h"
+#include "marking/pages/marking.h"
+#include "marking/template/marking_element.h"
+#include "marking/template/marking_stencil.h"
+#include "marking/template/marking_template.h"
+#include "marking/text/text_attributes.h"
+#include "marking/walks/marking_cursor.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kNoLength = int32_t(0x80000000u);
+
+bool IsBorder(const TDMarkingTemplate* tmpl, const TDMarkingDescriptor& place) {
+    const TDMarkingElement* element =
+        tmpl ? tmpl->GetElement(place.SpaceIndex, place.StencilIndex, place.ElementIndex) : nullptr;
+    return element && element->GetType() == kElementTypeBorder;
+}
+
+} // namespace
+
+TDContent* TDPtlMarkingEditor::CurrentContent() const {
+    return Document ? Document->GetContent(Current.PageIndex, Current.SpaceIndex,
+                                           Current.StencilIndex, Current.ElementIndex)
+                    : nullptr;
+}
+
+bool TDPtlMarkingEditor::NextCarrier() {
+    if (!Document)
+        return true;
+    if (RecordsExhausted)
+        return true; // the marking is full: no carrier follows
+    TDMarkingCursor cursor;
+    cursor.Marking = Document;
+    cursor.PageIndex = Current.PageIndex;
+    cursor.Flags = TDMarkingCursor::kCurrentPageOnly;
+    cursor.SpaceIndex = Current.SpaceIndex < 0 ? 0 : Current.SpaceIndex;
+    cursor.StencilIndex = Current.StencilIndex < 0 ? 0 : Current.StencilIndex;
+    cursor.ElementIndex = Current.ElementIndex < 0 ? 0 : Current.ElementIndex;
+    const int32_t space = cursor.SpaceIndex;
+    const int32_t carrier = cursor.StencilIndex;
+    bool found = false;
+    while (TDMarkingCursor::Step(&cursor))
+        if (cursor.SpaceIndex != space || cursor.StencilIndex != carrier) {
+            found = true;
+            break;
+        }
+    if (!found) {
+        InsertPageAfterCurrent(false);
+        SetCurrentContent(0, 0, 0);
+        if (Form)
+            Form->UpdatePages();
+        return true;
+    }
+    SetCurrentContent(cursor.SpaceIndex, cursor.StencilIndex, cursor.ElementIndex);
+    return true;
+}
+
+bool TDPtlMarkingEditor::SetBorderText(const char16_t* text) {
+    if (!text)
+        return false;
+    if (!Document || !Template)
+        return true;
+    const TDMarkingStencil* stencil =
+        Template->GetStencil(Current.SpaceIndex, Current.StencilIndex);
+    if (!stencil)
+        return true;
+    for (int e = 0; e < stencil->GetElementCount(); ++e) {
+        const TDMarkingElement* element = stencil->GetElement(e);
+        TDContent* content =
+            Document->GetContent(Current.PageIndex, Current.SpaceIndex, Current.StencilIndex, e);
+        if (!element || !content || element->GetType() != kElementTypeBorder)
+            continue;
+        content->SetText(text, GetDefaultTextAttributes());
+        const int orientation = element->GetOrientation();
+        content->SetOrientation(orientation == 1 || orientation == 3 ? 1 : 0);
+        content->SetVerticalAlign(2);
+        content->SetHorizontalAlign(2);
+        for (const int side : {kMarginLeft, kMarginTop, kMarginRight, kMarginBottom})
+            content->SetMargin(side, 0);
+        TDMarkingDescriptor place = Current;
+        place.ElementIndex = e;
+        InvalidateElement(place);
+        SetModified(true);
+    }
+    return true;
+}
+
+int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
+    if (!record)
+        return 0;
+    if (!Document)
+        return 1;
+    // Past the last content of a marking that cannot grow: the record is not placed, rather
+    // than written over one placed before.
+    if (RecordsExhausted)
+        return 0;
+    UndoBuffer.Push(Document);
+    while (IsBorder(Template, Current))
+        if (!StepCurrent(TDMarking::kNext))
+            break;
+    TDContent* content = CurrentContent();
+    if (!content || IsBorder(Template, Current))
+        return 0; // a template of border elements only takes no records
+    content->SetText(record->Text ? record->Text : u"", GetDefaultTextAttributes());
+    if (record->Orientation != 255)
+        content->SetOrientation(record->Orientation);
+    if (record->VerticalAlign != 0)
+        content->SetVerticalAlign(record->VerticalAlign);
+    if (record->HorizontalAlign != 0)
+        content->SetHorizontalAlign(record->HorizontalAlign);
+    const int sides[4] = {kMarginLeft, kMarginRight, kMarginTop, kMarginBottom};
+    for (int i = 0; i < 4; ++i)
+        if (record->Margins[i] != kNoLength)
+            content->SetMargin(sides[i], record->Margins[i]);
+    if (record->ElementWidth > 0 && SetElementWidth(record->ElementWidth))
+        StepCurrent(TDMarking::kNext);
+    InvalidateElement(Current);
+    // Advance to the next non-border content, adding a page at the end of the marking.
+    do {
+        const int32_t page = Current.PageIndex;
+        if (!StepCurrent(TDMarking::kNext)) {
+            if (ResizableStencil) {
+                RecordsExhausted = true;
+                break;
+            }
+            SetCurrentPage(page);
+            InsertPageAfterCurrent(false);
+            SetCurrentContent(0, 0, 0);
+        }
+        if (page != Current.PageIndex && Form)
+            Form->UpdatePages();
+    } while (IsBorder(Template, Current) && !AllBorder());
+    NotifyStateChanged();
+    SetModified(true);
+    return 1;
+}
+
+bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPages,
+                                        const TDFontSelection& font) {
+    if (!run)
+        return false;
+    if (!Document)
+        return true;
+    const bool marked = SelectedCount > 0;
+    if (!marked && Current.ElementIndex < 0)
+        return true;
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(font));
+    TDMarkingCursor scope;
+    scope.Marking = Document;
+    scope.PageIndex = Current.PageIndex;
+    scope.Flags = TDMarkingCursor::kCurrentPageOnly | TDMarkingCursor::kSkipBorder |
+                  TDMarkingCursor::kSkipOutOfBounds;
+    if (marked) {
+        scope.Flags |= TDMarkingCursor::kFromFirst | TDMarkingCursor::kMarkedOnly;
+    } else {
+        scope.SpaceIndex = Current.SpaceIndex;
+        scope.StencilIndex = Current.StencilIndex;
+        scope.ElementIndex = Current.ElementIndex;
+    }
+    const bool grow = newPages && !marked && !IsAutoSpaceMarking();
+    // The whole run is one undo step, however many pages it adds.
+    UndoBuffer.Push(Document);
+    UndoBuffer.Suspend();
+    run([&](int32_t index, const char16_t* text) {
+        if (index > kMaxNumberedTexts)
+            return false;
+        if (!TDMarkingCursor::Step(&scope)) {
+            if (!grow)
+                return false;
+            const int32_t pages = Document->GetPageCount();
+            InsertPageAfterCurrent(true);
+            if (Document->GetPageCount() != pages + 1)
+                return false;
+            scope = TDMarkingCursor();
+            scope.Marking = Document;
+            scope.PageIndex = Current.PageIndex;
+            scope.Flags = TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly |
+                          TDMarkingCursor::kSkipBorder;
+            if (!TDMarkingCursor::Step(&scope))
+                return false;
+        }
+        scope.Content->SetText(text ? text : u"", attributes.get());
+        SetModified(true);
+        return true;
+    });
+    UndoBuffer.Resume();
+    Invalidate();
+    NotifyStateChanged();
+    return true;
+}
+
+bool TDPtlMarkingEditor::SetElementWidth(int32_t width) {
+    if (!Document || !Template || width == kNoLength)
+        return false;
+    if (width < kMinElementWidth)
+        width = kMinElementWidth;
+    const TDMarkingDescriptor remembered = Current;
+    UndoBuffer.Push(Document);
+    bool cut = false;
+    std::vector<TDContent*> listed;
+    TDMarkingCursor cursor;
+    cursor.Marking = Document;
+    cursor.PageIndex = Current.PageIndex;
+    cursor.Flags = TDMarkingCursor::kSkipBorder | TDMarkingCursor::kFromFirst |
+                   TDMarkingCursor::kCurrentPageOnly;
+    int32_t shift = 0;
+    const TDMarkingStencil* last = nullptr;
+    while (TDMarkingCursor::Step(&cursor)) {
+        const TDMarkingStencil* stencil =
+            Template->GetStencil(cursor.SpaceIndex, cursor.StencilIndex);
+        TDMarkingElement* element =
+            Template->GetElement(cursor.SpaceIndex, cursor.StencilIndex, cursor.ElementIndex);
+        if (!stencil || !element || !(stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
+            continue;
+        if (stencil != last)
+            shift = 0;
+        last = stencil;
+        const int64_t edge = stencil->GetWidth();
+        const bool wasOut = element->IsOutOfBounds();
+        element->SetX(element->GetX() + shift);
+        const bool current = cursor.SpaceIndex == remembered.SpaceIndex &&
+                             cursor.StencilIndex == remembered.StencilIndex &&
+                             cursor.ElementIndex == remembered.ElementIndex;
+        if (element->IsMarked() || current) {
+            const int32_t x = element->GetX();
+            int32_t wanted = width;
+            if (x >= edge) {
+                wanted = kHiddenElementWidth;
+            } else if (int64_t(x) + width > edge) {
+                wanted = int32_t(edge - x); // cut at the stencil's edge
+                cut = true;
+            }
+            shift += wanted - element->GetWidth();
+            element->SetWidth(wanted);
+        }
+        if (!wasOut)
+            listed.push_back(cursor.Content);
+        element->SetOutOfBounds(element->GetX() > edge ||
+                                int64_t(element->GetX()) + element->GetWidth() > edge);
+        SetModified(true);
+    }
+    UnmarkAll();
+    SelectedCount = 0;
+    FlowContents(listed);
+    SetCurrentContent(remembered.SpaceIndex, remembered.StencilIndex, remembered.ElementIndex);
+    Invalidate();
+    return cut;
+}
+
+void TDPtlMarkingEditor::FlowContents(const std::vector<TDContent*>& listed) {
+    std::vector<TDContent*> targets;
+    TDMarkingCursor cursor;
+    cursor.Marking = Document;
+    cursor.PageIndex = Current.PageIndex;
+    cursor.Flags = TDMarkingCursor::kSkipBorder | TDMarkingCursor::kSkipOutOfBounds |
+                   TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly;
+    while (TDMarkingCursor::Step(&cursor)) {
+        const TDMarkingStencil* stencil =
+            Template->GetStencil(cursor.SpaceIndex, cursor.StencilIndex);
+        if (stencil && (stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
+            targets.push_back(cursor.Content);
+    }
+    // Copies first: a listed content may itself be a target further on.
+    std::vector<std::unique_ptr<TDContent>> copies;
+    for (const TDContent* content : listed)
+        copies.emplace_back(TDContent::Clone(content));
+    const size_t flowing = std::min(targets.size(), listed.size());
+    for (size_t i = 0; i < flowing; ++i)
+        targets[i]->Assign(copies[i].get());
+    for (size_t i = flowing; i < listed.size(); ++i)
+        if (std::find(targets.begin(), targets.begin() + flowing, listed[i]) ==
+            targets.begin() + flowing)
+            listed[i]->SetEmpty();
+}
