@@ -3,6 +3,7 @@
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
 #include "dialogs/forms/dlg_file_properties.h"
+#include "dialogs/forms/dlg_font.h"
 #include "dialogs/forms/dlg_insert_elements.h"
 #include "dialogs/forms/dlg_part_sizes.h"
 
@@ -78,4 +79,8 @@ bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {
 TDWindowDialogs& StandardWindowDialogs() {
     static TDWindowDialogs dialogs;
     return dialogs;
+}
+
+bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
+    return ChooseFontDialog(owner, &font);
 }

@@ -10,6 +10,7 @@ struct ElementGridData;
 struct ElementOrderData;
 struct ElementPropData;
 struct TDDlgQuickInfoData;
+struct TDFontSelection;
 struct UnitContext;
 class QWidget;
 
@@ -32,6 +33,8 @@ public:
     virtual bool EditElementOrder(QWidget* owner, ElementOrderData& order);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
+    // The font of a selection.
+    virtual bool EditFont(QWidget* owner, TDFontSelection& font);
 };
 
 // The dialogs themselves, made, run and destroyed by each call.

@@ -1,0 +1,180 @@
+#include "windows/frm_edit_marking.h"
+
+#include "dialogs/conventions/hour_glass.h"
+#include "editors/document_reading.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/ui/file_error_message.h"
+#include "foundation/ui/message_box.h"
+#include "marking/pages/marking.h"
+#include "marking/template/marking_stencil.h"
+#include "view/ui/graphic_edit.h"
+#include "windows/marking_selection_editor.h"
+#include "windows/surface_events.h"
+#include "windows/window_dialogs.h"
+
+#include <QBoxLayout>
+#include <QTabBar>
+
+namespace {
+
+// The size of a page name with its terminator.
+constexpr int kPageNameSize = 64;
+
+} // namespace
+
+TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
+    : TDEditorWindow(owner, main, dialogs) {
+    setObjectName("frmBesEdit");
+    tabPages = new QTabBar(this);
+    tabPages->setObjectName("tabPages");
+    tabPages->setShape(QTabBar::RoundedSouth);
+    tabPages->setFocusPolicy(Qt::NoFocus);
+    tabPages->setExpanding(false);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->addWidget(tabPages);
+    connect(tabPages, &QTabBar::currentChanged, this, [this](int index) {
+        if (rebuilding_ || index < 0)
+            return;
+        if (!SetPage(index))
+            RebuildPageTabs(); // the editor kept its page: so does the tab
+    });
+    ConnectSurface();
+    editor_ = std::make_unique<TDPtlMarkingEditor>(this);
+    selection_ = std::make_unique<TDMarkingSelectionEditor>(*editor_);
+    RebuildPageTabs();
+    FinishConstruction();
+}
+
+TfrmBesEdit::~TfrmBesEdit() {
+    BeginDestruction();
+    selection_.reset();
+    editor_.reset();
+}
+
+void TfrmBesEdit::ConnectSurface() {
+    ConnectEditorSurface<TDPtlMarkingEditor>(
+        GetSurface(), [this] { return editor_.get(); }, nullptr, [this] { UpdateState(); });
+}
+
+uint32_t TfrmBesEdit::GetCommandState() const {
+    return editor_ ? editor_->GetCommandState() : 0;
+}
+
+void TfrmBesEdit::UpdateState() {
+    if (TDPtlMainInterface* main = GetMainInterface()) {
+        main->EditModeChanged();
+        main->ZoomChanged();
+        main->DocumentChanged();
+    }
+}
+
+void TfrmBesEdit::SurfaceKeyDown(int key, int state) {
+    if (!editor_)
+        return;
+    if (key != platform::VK_RETURN) {
+        bool popup = false;
+        editor_->KeyDown(key, uint32_t(state & kModifierMask), popup);
+    }
+    UpdateState();
+    RebuildPageTabs();
+}
+
+bool TfrmBesEdit::NewDocument(const TDPageFormat& format) {
+    if (!editor_ || !editor_->NewFreeMarking(format))
+        return false;
+    UpdateState();
+    RebuildPageTabs();
+    return true;
+}
+
+bool TfrmBesEdit::NewInkjetDocument() {
+    if (!editor_ || !editor_->NewInkjetMarking())
+        return false;
+    UpdateState();
+    RebuildPageTabs();
+    return true;
+}
+
+bool TfrmBesEdit::OpenFile(const std::string& path, const DocumentKind& kind, int* result) {
+    int code = 0;
+    const bool opened = editor_ && editor_->LoadMarkingFile(path.c_str(), kind, &code);
+    if (result)
+        *result = code;
+    if (!opened)
+        return false; // the main window reports the result code
+    SetFilePath(path);
+    UpdateState();
+    RebuildPageTabs();
+    return true;
+}
+
+bool TfrmBesEdit::IsInkjet() const {
+    return editor_ && editor_->GetMarking() && editor_->GetMarking()->IsInkjet();
+}
+
+bool TfrmBesEdit::SetPage(int index) {
+    if (!editor_ || !editor_->SetCurrentPage(index))
+        return false;
+    UpdateState();
+    return true;
+}
+
+void TfrmBesEdit::RebuildPageTabs() {
+    if (!editor_ || editor_->IsMarkedCarrierMode() || editor_->IsAutoSpaceMarking()) {
+        tabPages->hide();
+        return;
+    }
+    rebuilding_ = true;
+    while (tabPages->count() > 0)
+        tabPages->removeTab(tabPages->count() - 1);
+    const int32_t pages = editor_->GetMarking() ? editor_->GetPageCount() : 0;
+    for (int32_t i = 0; i < pages; ++i) {
+        char name[kPageNameSize] = {};
+        editor_->GetPageName(i, name, kPageNameSize);
+        tabPages->addTab(QString::fromLatin1(name));
+    }
+    if (pages > 0)
+        tabPages->setCurrentIndex(editor_->GetCurrentPage());
+    rebuilding_ = false;
+    tabPages->show();
+    tabPages->update();
+}
+
+void TfrmBesEdit::AddStencilFromFile(const std::string& path) {
+    if (!editor_)
+        return;
+    TDHourGlass hourGlass;
+    DocumentFileInfo info{};
+    int code = 0;
+    std::unique_ptr<TDMarkingStencil> stencil(ReadEditorDocumentAs<TDMarkingStencil>(
+        path.c_str(), {TDMarkingStencil::kClassTag, kDocumentFormXml}, TDMarkingStencil::kClassTag,
+        &info, &code));
+    if (!stencil) {
+        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        return;
+    }
+    editor_->AddCarrier(stencil.get()); // the editor keeps its own copy
+    UpdateState();
+}
+
+void TfrmBesEdit::SelectAll() {
+    if (!editor_)
+        return;
+    editor_->SelectElements(0x21, nullptr);
+    UpdateState();
+}
+
+TDSelectionPropertiesEditor* TfrmBesEdit::GetPropertiesEditor() {
+    return editor_ ? selection_.get() : nullptr;
+}
+
+void TfrmBesEdit::ChooseFont() {
+    if (!editor_)
+        return;
+    TDFontSelection font = editor_->GetSelectionFontRecord();
+    if (!Dialogs().EditFont(nullptr, font))
+        return;
+    TDHourGlass hourGlass;
+    editor_->SetSelectionTextAttributes(font);
+    UpdateState();
+}
