@@ -12,6 +12,7 @@
 #include <memory>
 
 class QTabBar;
+struct PrintDialogOptions;
 class TDMarkingSelectionEditor;
 
 class TfrmBesEdit : public TDEditorWindow, public TDMarkingPropertiesWindow {
@@ -33,6 +34,10 @@ public:
     // An XML stencil file added at the first space, position 0,0.
     void AddStencilFromFile(const std::string& path);
     void SelectAll();
+    // The print dialog proposing the current page; on OK the chosen printer and options are
+    // stored and the pages printed. Only a print that succeeded stamps the print time and marks
+    // the document modified; a failure shows its system error.
+    void Print();
 
     TDPtlMarkingEditor* GetEditor() const { return editor_.get(); }
     TDPtlBaseEditor* GetBaseEditor() const override { return editor_.get(); }
@@ -54,6 +59,10 @@ protected:
 
 private:
     void ConnectSurface();
+    // When contents need their fonts fitted, asks whether to fit them first; false when the
+    // user cancelled the output.
+    bool AskFontAdjustment();
+    void PrintWith(const PrintDialogOptions& options);
 
     std::unique_ptr<TDPtlMarkingEditor> editor_;
     std::unique_ptr<TDMarkingSelectionEditor> selection_;

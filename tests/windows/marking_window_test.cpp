@@ -4,17 +4,21 @@
 #include "window_test_support.h"
 
 #include "../editors/marking_fixture.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
 #include "dialogs/side/fra_marking_properties.h"
 #include "foundation/persistence/font_selection.h"
 #include "foundation/units/length_units.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking_page.h"
+#include "platform/registry.h"
 #include "windows/frm_edit_marking.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -35,8 +39,26 @@ public:
                       faceAnswer->c_str());
         return true;
     }
+    // The print dialog answers OK with the distance typed, or Cancel; the printing leaves the
+    // error code given.
+    bool EditPrintOptions(QWidget*, PrintDialogOptions& options) override {
+        shownPrints.push_back(options);
+        if (!printDistance)
+            return false;
+        options.distance = *printDistance;
+        return true;
+    }
+    void PrintDocument(QWidget*, PrintRequest& request) override {
+        printed.push_back(request.marking);
+        request.errorCode = printError;
+    }
+
     std::optional<std::string> faceAnswer;
     std::vector<TDFontSelection> shownFonts;
+    std::optional<int32_t> printDistance;
+    std::vector<PrintDialogOptions> shownPrints;
+    std::vector<TDMarking*> printed;
+    int32_t printError = 0;
 };
 
 class MarkingWindowTest : public WindowTest {
@@ -159,6 +181,83 @@ TEST_F(MarkingWindowTest, TheFontDialogStartsFromTheSelectionAndSetsItOnOK) {
     window->ChooseFont();
     EXPECT_EQ(std::string(Editor()->GetSelectionFontRecord().LogFont.lfFaceName), "Arial");
     EXPECT_TRUE(Editor()->IsModified());
+}
+
+class MarkingPrintTest : public MarkingWindowTest {
+protected:
+    MarkingPrintTest() { platform::SetRegistryFolders(settings.path(), settings.path()); }
+    const SYSTEMTIME& PrintTime() {
+        return Editor()->GetMarking()->GetMetaInformation()->PrintTime;
+    }
+    TempFolder settings;
+};
+
+TEST_F(MarkingPrintTest, TheDialogProposesTheCurrentPageAlone) {
+    OpenPlanned(3);
+    Show(window);
+    ASSERT_TRUE(window->SetPage(1));
+    window->Print(); // cancelled
+    ASSERT_EQ(fonts.shownPrints.size(), 1u);
+    const PrintDialogOptions& shown = fonts.shownPrints[0];
+    EXPECT_EQ(shown.maxPage, 3);
+    EXPECT_EQ(shown.fromPage, 2);
+    EXPECT_EQ(shown.toPage, 2);
+    EXPECT_EQ(shown.copies, 1);
+    EXPECT_EQ(shown.lineWidth, 200);
+    EXPECT_EQ(shown.distance, 0);
+    EXPECT_EQ(shown.correctionFactor, 1000);
+    EXPECT_EQ(shown.hiddenItems, 0x0340);
+    EXPECT_TRUE(fonts.printed.empty());
+    EXPECT_FALSE(Editor()->IsModified());
+}
+
+TEST_F(MarkingPrintTest, OnlyChangedCorrectionsGoToTheMainWindow) {
+    OpenPlanned(1);
+    Show(window);
+    fonts.printDistance = 0; // as the main window has it
+    main.calls.clear();
+    window->Print();
+    ASSERT_EQ(fonts.printed.size(), 1u);
+    for (const std::string& call : main.calls)
+        EXPECT_EQ(call.rfind("Set", 0), std::string::npos) << call;
+    fonts.printDistance = 3000;
+    main.calls.clear();
+    window->Print();
+    EXPECT_EQ(main.distance, 3000);
+    EXPECT_EQ(std::count(main.calls.begin(), main.calls.end(), "SetDistance"), 1);
+    EXPECT_EQ(std::count(main.calls.begin(), main.calls.end(), "SetCorrection"), 0);
+}
+
+// A print that failed shows its error and leaves the document as it was; one that succeeded
+// stamps the print time and marks the document modified.
+TEST_F(MarkingPrintTest, OnlyASuccessfulPrintIsRecordedAsPrinted) {
+    OpenPlanned(1);
+    Show(window);
+    fonts.printDistance = 0;
+    fonts.printError = 5;
+    window->Print();
+    ASSERT_EQ(fonts.printed.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, FormatSystemError(5));
+    EXPECT_EQ(PrintTime().wYear, 0);
+    EXPECT_FALSE(Editor()->IsModified());
+
+    fonts.printError = 0;
+    messages.shown.clear();
+    window->Print();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_NE(PrintTime().wYear, 0);
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+// Without the program's print routines nothing is printed and the failure is reported.
+TEST_F(MarkingPrintTest, WithoutPrintRoutinesThePrintFails) {
+    OpenPlanned(1);
+    Show(window);
+    PrintJobProgress job{1, 1, {}};
+    PrintRequest request{Editor()->GetMarking(), nullptr, nullptr, &job, nullptr, 0};
+    StandardWindowDialogs().PrintDocument(window, request);
+    EXPECT_NE(request.errorCode, 0);
 }
 
 } // namespace
