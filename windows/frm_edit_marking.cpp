@@ -8,7 +8,9 @@
 #include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
 #include "marking/pages/marking.h"
+#include "marking/template/marking_frame.h"
 #include "marking/template/marking_stencil.h"
+#include "marking/text/view_transform.h"
 #include "platform/global_memory.h"
 #include "platform/last_error.h"
 #include "platform/local_time.h"
@@ -20,6 +22,8 @@
 
 #include <QBoxLayout>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +120,23 @@ bool TfrmBesEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
 
 bool TfrmBesEdit::IsInkjet() const {
     return editor_ && editor_->GetMarking() && editor_->GetMarking()->IsInkjet();
+}
+
+void TfrmBesEdit::ZoomToFit() {
+    const TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
+    const TDMarkingFrame* frame = marking ? marking->GetFrame() : nullptr;
+    if (!frame)
+        return;
+    constexpr int kMargin = 40;
+    const int64_t width = UmToPixels(frame->GetWidth(), 1000, GetSurface()->DpiX());
+    const int64_t height = UmToPixels(frame->GetHeight(), 1000, GetSurface()->DpiY());
+    if (width <= 0 || height <= 0)
+        return; // a frame without extent has no zoom that fits it
+    const QSize client = GetSurface()->viewport()->size();
+    const int64_t zx = (client.width() - 2 * kMargin) * int64_t(1000) / width - 1;
+    const int64_t zy = (client.height() - 2 * kMargin) * int64_t(1000) / height - 1;
+    SetZoom(int32_t(std::min(zx, zy)));
+    UpdateState();
 }
 
 bool TfrmBesEdit::SetPage(int index) {

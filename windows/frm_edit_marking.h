@@ -26,6 +26,9 @@ public:
     // A marking file; on success the window keeps the path.
     bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
     bool IsInkjet() const;
+    // The zoom at which the whole frame fits the surface with 40 pixels around it, one below the
+    // exact ratio; nothing without a frame.
+    void ZoomToFit();
 
     // True when the editor accepted the page; the tab follows only then.
     bool SetPage(int index);

@@ -103,6 +103,28 @@ TEST_F(MarkingWindowTest, TheTabsShowThePagesAndChangeTheCurrentPage) {
     EXPECT_FALSE(main.calls.empty());
 }
 
+// The frame of 200 x 100 mm is 756 x 378 pixels at 96 dots per inch and 100 %.
+TEST_F(MarkingWindowTest, ZoomToFitTakesTheTighterDirectionWithMargins) {
+    struct Case {
+        int width, height, zoom;
+    };
+    delete window;                                // one window a case
+    for (const Case& c : {Case{600, 600, 686},    // (600 - 80) * 1000 / 756 - 1
+                          Case{1200, 300, 581},   // (300 - 80) * 1000 / 378 - 1
+                          Case{836, 458, 999}}) { // both exactly 100 %, less one
+        SCOPED_TRACE(c.width);
+        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        OpenPlanned(1);
+        QMdiSubWindow* sub = Show(window, c.width, c.height);
+        ASSERT_EQ(window->GetSurface()->DpiX(), 96);
+        ASSERT_EQ(Viewport(window)->size(), QSize(c.width, c.height));
+        window->ZoomToFit();
+        EXPECT_EQ(Editor()->GetZoom(), c.zoom);
+        sub->close();
+        DeletePending();
+    }
+}
+
 TEST_F(MarkingWindowTest, AMarkingOfAutomaticSpacesShowsNoTabs) {
     ASSERT_TRUE(window->NewInkjetDocument());
     Show(window);
