@@ -14,6 +14,7 @@
 #include "marking/template/marking_stencil.h"
 #include "platform/input_codes.h"
 #include "view/ui/graphic_edit.h"
+#include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
 
 #include <QActionGroup>
@@ -106,34 +107,9 @@ void TfrmSchEdit::BuildMenu() {
 
 void TfrmSchEdit::ConnectSurface() {
     TDGraphicEdit* surface = GetSurface();
-    surface->OnMouseDown = [this](int button, int state, int x, int y) {
-        if (!editor_)
-            return;
-        editor_->MouseDown(state & kModifierMask, button, x, y);
-        UpdateState();
-    };
-    surface->OnMouseMove = [this](int state, int x, int y) {
-        if (editor_)
-            editor_->MouseMove(state & kModifierMask, state & ~kModifierMask, x, y);
-    };
-    surface->OnMouseUp = [this](int button, int state, int x, int y) {
-        if (!editor_)
-            return;
-        TDHitInfo hit;
-        bool popup = false, selectionDone = false;
-        editor_->MouseUp(state & kModifierMask, button, x, y, popup, hit, selectionDone);
-        if (popup)
-            ShowContextMenu(&hit);
-        UpdateState();
-    };
-    surface->OnScrollHorizontal = [this](TDScrollCode code, int& position) {
-        if (editor_)
-            position = editor_->Scroll(0, code, position);
-    };
-    surface->OnScrollVertical = [this](TDScrollCode code, int& position) {
-        if (editor_)
-            position = editor_->Scroll(1, code, position);
-    };
+    ConnectEditorSurface<TDPtlStencilEditor>(
+        surface, [this] { return editor_.get(); },
+        [this](TDHitInfo& hit) { ShowContextMenu(&hit); }, [this] { UpdateState(); });
     surface->OnDblClick = [this] { DoubleClicked(); };
 }
 

@@ -3,10 +3,18 @@
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
 #include "dialogs/forms/dlg_file_properties.h"
+#include "dialogs/forms/dlg_font.h"
 #include "dialogs/forms/dlg_insert_elements.h"
 #include "dialogs/forms/dlg_part_sizes.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
 
 namespace {
+
+// What a job without print routines leaves as its error (ERROR_NOT_SUPPORTED).
+constexpr int32_t kPrintingNotSupported = 50;
+
+TDPrintRoutines* printRoutines = nullptr;
 
 template <typename Dialog, typename Record>
 bool RunLengthDialog(QWidget* owner, const UnitContext* units, Record& record) {
@@ -78,4 +86,29 @@ bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {
 TDWindowDialogs& StandardWindowDialogs() {
     static TDWindowDialogs dialogs;
     return dialogs;
+}
+
+bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
+    return ChooseFontDialog(owner, &font);
+}
+
+bool TDWindowDialogs::EditPrintOptions(QWidget* owner, PrintDialogOptions& options) {
+    return ShowPrintDialog(owner, &options);
+}
+
+void TDWindowDialogs::PrintDocument(QWidget* owner, PrintRequest& request) {
+    request.routines = printRoutines;
+    if (!request.routines) {
+        request.errorCode = kPrintingNotSupported;
+        return;
+    }
+    TdlgAbortPrint dialog(owner);
+    dialog.SetJob(&request);
+    dialog.ShowModal();
+}
+
+TDPrintRoutines* SetWindowPrintRoutines(TDPrintRoutines* routines) {
+    TDPrintRoutines* previous = printRoutines;
+    printRoutines = routines;
+    return previous;
 }

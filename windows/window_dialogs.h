@@ -9,7 +9,11 @@
 struct ElementGridData;
 struct ElementOrderData;
 struct ElementPropData;
+struct PrintDialogOptions;
+struct PrintRequest;
+class TDPrintRoutines;
 struct TDDlgQuickInfoData;
+struct TDFontSelection;
 struct UnitContext;
 class QWidget;
 
@@ -32,7 +36,19 @@ public:
     virtual bool EditElementOrder(QWidget* owner, ElementOrderData& order);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
+    // The font of a selection.
+    virtual bool EditFont(QWidget* owner, TDFontSelection& font);
+    // The print dialog: printer, pages, copies and what is printed.
+    virtual bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options);
+    // Prints the request's document through the print-progress dialog with the program's print
+    // routines, leaving the error code in the request; without routines nothing is printed and
+    // the code says the printing is not supported.
+    virtual void PrintDocument(QWidget* owner, PrintRequest& request);
 };
+
+// The routines that print documents, which the program sets at its start (none at first); the
+// previous ones are answered.
+TDPrintRoutines* SetWindowPrintRoutines(TDPrintRoutines* routines);
 
 // The dialogs themselves, made, run and destroyed by each call.
 TDWindowDialogs& StandardWindowDialogs();

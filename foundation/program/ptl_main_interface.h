@@ -34,6 +34,13 @@ public:
     virtual void GetDefaultStripTextAttributes(TDFontSelection& selection) = 0;
     // The line width of vector-font text, micrometres: the program's option.
     virtual int32_t GetVectorFontLineWidth() { return ReadPrefVectorFontLineWidth(); }
+    virtual void SetVectorFontLineWidth(int32_t width) { WritePrefVectorFontLineWidth(width); }
+    // The output corrections: the distance (micrometres) and the length correction (per mille),
+    // the program's options.
+    virtual int32_t GetDistance() { return ReadPrefDistance(); }
+    virtual void SetDistance(int32_t distance) { WritePrefDistance(distance); }
+    virtual int32_t GetCorrection() { return ReadPrefCorrection(); }
+    virtual void SetCorrection(int32_t correction) { WritePrefCorrection(correction); }
     // Saves the document of the editor window (its form) as the save command does, asking for
     // a file name when it has none; false when it was not saved (failed or cancelled).
     virtual bool SaveDocumentForm(QObject* /*form*/) { return false; }

@@ -45,11 +45,24 @@ public:
         return saveSucceeds;
     }
     bool IsInternalMode() const override { return internalMode; }
+    int32_t GetVectorFontLineWidth() override { return lineWidth; }
+    void SetVectorFontLineWidth(int32_t width) override { Set("LineWidth", lineWidth, width); }
+    int32_t GetDistance() override { return distance; }
+    void SetDistance(int32_t value) override { Set("Distance", distance, value); }
+    int32_t GetCorrection() override { return correction; }
+    void SetCorrection(int32_t value) override { Set("Correction", correction, value); }
 
     std::vector<std::string> calls;
     std::vector<QObject*> saved;
     bool saveSucceeds = false;
     bool internalMode = false;
+    int32_t lineWidth = 200, distance = 0, correction = 1000;
+
+private:
+    void Set(const char* name, int32_t& field, int32_t value) {
+        calls.push_back(std::string("Set") + name);
+        field = value;
+    }
 };
 
 // Each dialog answers with its script (Cancel when none) and records the record it was shown.

@@ -1,0 +1,285 @@
+// The marking window driven through its events: page tabs, stencils added from files, and the
+// marking properties panel bound to it.
+
+#include "window_test_support.h"
+
+#include "../editors/marking_fixture.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
+#include "dialogs/side/fra_marking_properties.h"
+#include "foundation/persistence/font_selection.h"
+#include "foundation/units/length_units.h"
+#include "marking/contents/content.h"
+#include "marking/pages/marking_page.h"
+#include "platform/registry.h"
+#include "windows/frm_edit_marking.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+using namespace windows_test;
+using editors_test::PlannedMarking;
+using editors_test::SpacePlan;
+using editors_test::StencilPlan;
+
+class FontDialogs : public ScriptedDialogs {
+public:
+    bool EditFont(QWidget*, TDFontSelection& font) override {
+        shownFonts.push_back(font);
+        if (!faceAnswer)
+            return false;
+        std::snprintf(font.LogFont.lfFaceName, sizeof font.LogFont.lfFaceName, "%s",
+                      faceAnswer->c_str());
+        return true;
+    }
+    // The print dialog answers OK with the distance typed, or Cancel; the printing leaves the
+    // error code given.
+    bool EditPrintOptions(QWidget*, PrintDialogOptions& options) override {
+        shownPrints.push_back(options);
+        if (!printDistance)
+            return false;
+        options.distance = *printDistance;
+        return true;
+    }
+    void PrintDocument(QWidget*, PrintRequest& request) override {
+        printed.push_back(request.marking);
+        request.errorCode = printError;
+    }
+
+    std::optional<std::string> faceAnswer;
+    std::vector<TDFontSelection> shownFonts;
+    std::optional<int32_t> printDistance;
+    std::vector<PrintDialogOptions> shownPrints;
+    std::vector<TDMarking*> printed;
+    int32_t printError = 0;
+};
+
+class MarkingWindowTest : public WindowTest {
+protected:
+    MarkingWindowTest() : window(new TfrmBesEdit(nullptr, &main, &fonts)) {}
+
+    // A frame of two spaces with one stencil of two elements in the first, on three pages.
+    void OpenPlanned(int pages = 3) {
+        const auto marking = PlannedMarking(
+            200000, 100000,
+            {SpacePlan{TDRect(0, 0, 100000, 100000),
+                       {StencilPlan{TDRect(0, 0, 50000, 20000),
+                                    {TDRect(0, 0, 25000, 20000), TDRect(25000, 0, 25000, 20000)}}}},
+             SpacePlan{TDRect(100000, 0, 100000, 100000), {}}},
+            pages);
+        for (int i = 0; i < pages; ++i)
+            marking->GetPage(i)->SetName(("Page " + std::to_string(i + 1)).c_str());
+        const std::string path = folder.path() + "/planned.mrk";
+        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), marking.get()));
+        int code = -1;
+        ASSERT_TRUE(window->OpenFile(path, {TDMarking::kClassTag, kDocumentFormBinary}, &code));
+        EXPECT_EQ(window->GetFileName(), path);
+    }
+    TDPtlMarkingEditor* Editor() { return window->GetEditor(); }
+
+    TempFolder folder;
+    FontDialogs fonts;
+    QPointer<TfrmBesEdit> window;
+};
+
+TEST_F(MarkingWindowTest, TheTabsShowThePagesAndChangeTheCurrentPage) {
+    OpenPlanned(3);
+    Show(window);
+    ASSERT_TRUE(window->tabPages->isVisible());
+    ASSERT_EQ(window->tabPages->count(), 3);
+    EXPECT_EQ(window->tabPages->tabText(0), "Page 1");
+    EXPECT_EQ(window->tabPages->currentIndex(), Editor()->GetCurrentPage());
+    main.calls.clear();
+    QTest::mouseClick(window->tabPages, Qt::LeftButton, {}, window->tabPages->tabRect(2).center());
+    EXPECT_EQ(Editor()->GetCurrentPage(), 2);
+    EXPECT_EQ(window->tabPages->currentIndex(), 2);
+    EXPECT_FALSE(main.calls.empty());
+}
+
+// The frame of 200 x 100 mm is 756 x 378 pixels at 96 dots per inch and 100 %.
+TEST_F(MarkingWindowTest, ZoomToFitTakesTheTighterDirectionWithMargins) {
+    struct Case {
+        int width, height, zoom;
+    };
+    delete window;                                // one window a case
+    for (const Case& c : {Case{600, 600, 686},    // (600 - 80) * 1000 / 756 - 1
+                          Case{1200, 300, 581},   // (300 - 80) * 1000 / 378 - 1
+                          Case{836, 458, 999}}) { // both exactly 100 %, less one
+        SCOPED_TRACE(c.width);
+        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        OpenPlanned(1);
+        QMdiSubWindow* sub = Show(window, c.width, c.height);
+        ASSERT_EQ(window->GetSurface()->DpiX(), 96);
+        ASSERT_EQ(Viewport(window)->size(), QSize(c.width, c.height));
+        window->ZoomToFit();
+        EXPECT_EQ(Editor()->GetZoom(), c.zoom);
+        sub->close();
+        DeletePending();
+    }
+}
+
+TEST_F(MarkingWindowTest, AMarkingOfAutomaticSpacesShowsNoTabs) {
+    ASSERT_TRUE(window->NewInkjetDocument());
+    Show(window);
+    EXPECT_TRUE(window->IsInkjet());
+    EXPECT_FALSE(window->tabPages->isVisible());
+}
+
+TEST_F(MarkingWindowTest, AStencilFileIsAddedOrItsReadersMessageShown) {
+    OpenPlanned(1);
+    Show(window);
+    TDMarkingStencil stencil;
+    stencil.SetWidth(40000);
+    stencil.SetHeight(10000);
+    const std::string good = folder.path() + "/good.lqsx";
+    ASSERT_TRUE(SaveDocumentXml(good.c_str(), &stencil));
+    std::ifstream in(good, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"empty.lqsx", "", "IDS_ERR_FILE_SIG"},
+        {"cut.lqsx", text.substr(0, text.size() / 2), "IDS_ERR_FILE_CORRUPT"},
+        {"other.lqsx", "<Frame/>", "IDS_ERR_FILE_SIG"},
+    };
+    const int carriers =
+        Editor()->GetMarking()->GetPage(0)->GetCarrierLocation(0)->GetCarrierCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path() + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        messages.shown.clear();
+        window->AddStencilFromFile(path);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, GetUiText(c.key));
+    }
+    EXPECT_FALSE(Editor()->IsModified());
+    messages.shown.clear();
+    window->AddStencilFromFile(good);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Editor()->GetMarking()->GetPage(0)->GetCarrierLocation(0)->GetCarrierCount(),
+              carriers + 1);
+}
+
+// The side window's panel reads the window's selection and writes changes back into it.
+TEST_F(MarkingWindowTest, ThePropertiesPanelShowsAndChangesTheSelection) {
+    OpenPlanned(1);
+    Show(window);
+    window->SelectAll();
+    ASSERT_EQ(Editor()->GetSelectedCount(), 2);
+    UnitContext context{kUnitMillimetre, 2};
+    TfraMarkingProperties panel(nullptr);
+    panel.SetUnitContext(&context);
+    Editor()->SetSelectionHorizontalAlign(1);
+    panel.SetEditor(window);
+    EXPECT_EQ(panel.cboHorz->currentIndex(), 0);
+    QTest::keyClick(panel.cboHorz, Qt::Key_Down);
+    EXPECT_EQ(Editor()->GetSelectionHorizontalAlign(), 2);
+    panel.edtBorder->setText("1.5");
+    QTest::keyClick(panel.edtBorder, Qt::Key_Return);
+    for (int side : {kMarginTop, kMarginLeft, kMarginBottom, kMarginRight})
+        EXPECT_EQ(Editor()->GetSelectionMargin(side), 1500) << side;
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+TEST_F(MarkingWindowTest, TheFontDialogStartsFromTheSelectionAndSetsItOnOK) {
+    OpenPlanned(1);
+    Show(window);
+    window->SelectAll();
+    window->ChooseFont(); // cancelled
+    ASSERT_EQ(fonts.shownFonts.size(), 1u);
+    EXPECT_FALSE(Editor()->IsModified());
+    fonts.faceAnswer = "Arial";
+    window->ChooseFont();
+    EXPECT_EQ(std::string(Editor()->GetSelectionFontRecord().LogFont.lfFaceName), "Arial");
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+class MarkingPrintTest : public MarkingWindowTest {
+protected:
+    MarkingPrintTest() { platform::SetRegistryFolders(settings.path(), settings.path()); }
+    const SYSTEMTIME& PrintTime() {
+        return Editor()->GetMarking()->GetMetaInformation()->PrintTime;
+    }
+    TempFolder settings;
+};
+
+TEST_F(MarkingPrintTest, TheDialogProposesTheCurrentPageAlone) {
+    OpenPlanned(3);
+    Show(window);
+    ASSERT_TRUE(window->SetPage(1));
+    window->Print(); // cancelled
+    ASSERT_EQ(fonts.shownPrints.size(), 1u);
+    const PrintDialogOptions& shown = fonts.shownPrints[0];
+    EXPECT_EQ(shown.maxPage, 3);
+    EXPECT_EQ(shown.fromPage, 2);
+    EXPECT_EQ(shown.toPage, 2);
+    EXPECT_EQ(shown.copies, 1);
+    EXPECT_EQ(shown.lineWidth, 200);
+    EXPECT_EQ(shown.distance, 0);
+    EXPECT_EQ(shown.correctionFactor, 1000);
+    EXPECT_EQ(shown.hiddenItems, 0x0340);
+    EXPECT_TRUE(fonts.printed.empty());
+    EXPECT_FALSE(Editor()->IsModified());
+}
+
+TEST_F(MarkingPrintTest, OnlyChangedCorrectionsGoToTheMainWindow) {
+    OpenPlanned(1);
+    Show(window);
+    fonts.printDistance = 0; // as the main window has it
+    main.calls.clear();
+    window->Print();
+    ASSERT_EQ(fonts.printed.size(), 1u);
+    for (const std::string& call : main.calls)
+        EXPECT_EQ(call.rfind("Set", 0), std::string::npos) << call;
+    fonts.printDistance = 3000;
+    main.calls.clear();
+    window->Print();
+    EXPECT_EQ(main.distance, 3000);
+    EXPECT_EQ(std::count(main.calls.begin(), main.calls.end(), "SetDistance"), 1);
+    EXPECT_EQ(std::count(main.calls.begin(), main.calls.end(), "SetCorrection"), 0);
+}
+
+// A print that failed shows its error and leaves the document as it was; one that succeeded
+// stamps the print time and marks the document modified.
+TEST_F(MarkingPrintTest, OnlyASuccessfulPrintIsRecordedAsPrinted) {
+    OpenPlanned(1);
+    Show(window);
+    fonts.printDistance = 0;
+    fonts.printError = 5;
+    window->Print();
+    ASSERT_EQ(fonts.printed.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, FormatSystemError(5));
+    EXPECT_EQ(PrintTime().wYear, 0);
+    EXPECT_FALSE(Editor()->IsModified());
+
+    fonts.printError = 0;
+    messages.shown.clear();
+    window->Print();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_NE(PrintTime().wYear, 0);
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+// Without the program's print routines nothing is printed and the failure is reported.
+TEST_F(MarkingPrintTest, WithoutPrintRoutinesThePrintFails) {
+    OpenPlanned(1);
+    Show(window);
+    PrintJobProgress job{1, 1, {}};
+    PrintRequest request{Editor()->GetMarking(), nullptr, nullptr, &job, nullptr, 0};
+    StandardWindowDialogs().PrintDocument(window, request);
+    EXPECT_NE(request.errorCode, 0);
+}
+
+} // namespace

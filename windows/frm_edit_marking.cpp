@@ -1,0 +1,292 @@
+#include "windows/frm_edit_marking.h"
+
+#include "dialogs/conventions/hour_glass.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
+#include "editors/document_reading.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/ui/file_error_message.h"
+#include "foundation/ui/message_box.h"
+#include "marking/pages/marking.h"
+#include "marking/template/marking_frame.h"
+#include "marking/template/marking_stencil.h"
+#include "marking/text/view_transform.h"
+#include "platform/global_memory.h"
+#include "platform/last_error.h"
+#include "platform/local_time.h"
+#include "vector/geometry/output_device.h"
+#include "view/ui/graphic_edit.h"
+#include "windows/marking_selection_editor.h"
+#include "windows/surface_events.h"
+#include "windows/window_dialogs.h"
+
+#include <QBoxLayout>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace {
+
+// The size of a page name with its terminator.
+constexpr int kPageNameSize = 64;
+
+} // namespace
+
+TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
+    : TDEditorWindow(owner, main, dialogs) {
+    setObjectName("frmBesEdit");
+    tabPages = new QTabBar(this);
+    tabPages->setObjectName("tabPages");
+    tabPages->setShape(QTabBar::RoundedSouth);
+    tabPages->setFocusPolicy(Qt::NoFocus);
+    tabPages->setExpanding(false);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->addWidget(tabPages);
+    connect(tabPages, &QTabBar::currentChanged, this, [this](int index) {
+        if (rebuilding_ || index < 0)
+            return;
+        if (!SetPage(index))
+            RebuildPageTabs(); // the editor kept its page: so does the tab
+    });
+    ConnectSurface();
+    editor_ = std::make_unique<TDPtlMarkingEditor>(this);
+    selection_ = std::make_unique<TDMarkingSelectionEditor>(*editor_);
+    RebuildPageTabs();
+    FinishConstruction();
+}
+
+TfrmBesEdit::~TfrmBesEdit() {
+    BeginDestruction();
+    selection_.reset();
+    editor_.reset();
+}
+
+void TfrmBesEdit::ConnectSurface() {
+    ConnectEditorSurface<TDPtlMarkingEditor>(
+        GetSurface(), [this] { return editor_.get(); }, nullptr, [this] { UpdateState(); });
+}
+
+uint32_t TfrmBesEdit::GetCommandState() const {
+    return editor_ ? editor_->GetCommandState() : 0;
+}
+
+void TfrmBesEdit::UpdateState() {
+    if (TDPtlMainInterface* main = GetMainInterface()) {
+        main->EditModeChanged();
+        main->ZoomChanged();
+        main->DocumentChanged();
+    }
+}
+
+void TfrmBesEdit::SurfaceKeyDown(int key, int state) {
+    if (!editor_)
+        return;
+    if (key != platform::VK_RETURN) {
+        bool popup = false;
+        editor_->KeyDown(key, uint32_t(state & kModifierMask), popup);
+    }
+    UpdateState();
+    RebuildPageTabs();
+}
+
+bool TfrmBesEdit::NewDocument(const TDPageFormat& format) {
+    if (!editor_ || !editor_->NewFreeMarking(format))
+        return false;
+    UpdateState();
+    RebuildPageTabs();
+    return true;
+}
+
+bool TfrmBesEdit::NewInkjetDocument() {
+    if (!editor_ || !editor_->NewInkjetMarking())
+        return false;
+    UpdateState();
+    RebuildPageTabs();
+    return true;
+}
+
+bool TfrmBesEdit::OpenFile(const std::string& path, const DocumentKind& kind, int* result) {
+    int code = 0;
+    const bool opened = editor_ && editor_->LoadMarkingFile(path.c_str(), kind, &code);
+    if (result)
+        *result = code;
+    if (!opened)
+        return false; // the main window reports the result code
+    SetFilePath(path);
+    UpdateState();
+    RebuildPageTabs();
+    return true;
+}
+
+bool TfrmBesEdit::IsInkjet() const {
+    return editor_ && editor_->GetMarking() && editor_->GetMarking()->IsInkjet();
+}
+
+void TfrmBesEdit::ZoomToFit() {
+    const TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
+    const TDMarkingFrame* frame = marking ? marking->GetFrame() : nullptr;
+    if (!frame)
+        return;
+    constexpr int kMargin = 40;
+    const int64_t width = UmToPixels(frame->GetWidth(), 1000, GetSurface()->DpiX());
+    const int64_t height = UmToPixels(frame->GetHeight(), 1000, GetSurface()->DpiY());
+    if (width <= 0 || height <= 0)
+        return; // a frame without extent has no zoom that fits it
+    const QSize client = GetSurface()->viewport()->size();
+    const int64_t zx = (client.width() - 2 * kMargin) * int64_t(1000) / width - 1;
+    const int64_t zy = (client.height() - 2 * kMargin) * int64_t(1000) / height - 1;
+    SetZoom(int32_t(std::min(zx, zy)));
+    UpdateState();
+}
+
+bool TfrmBesEdit::SetPage(int index) {
+    if (!editor_ || !editor_->SetCurrentPage(index))
+        return false;
+    UpdateState();
+    return true;
+}
+
+void TfrmBesEdit::RebuildPageTabs() {
+    if (!editor_ || editor_->IsMarkedCarrierMode() || editor_->IsAutoSpaceMarking()) {
+        tabPages->hide();
+        return;
+    }
+    rebuilding_ = true;
+    while (tabPages->count() > 0)
+        tabPages->removeTab(tabPages->count() - 1);
+    const int32_t pages = editor_->GetMarking() ? editor_->GetPageCount() : 0;
+    for (int32_t i = 0; i < pages; ++i) {
+        char name[kPageNameSize] = {};
+        editor_->GetPageName(i, name, kPageNameSize);
+        tabPages->addTab(QString::fromLatin1(name));
+    }
+    if (pages > 0)
+        tabPages->setCurrentIndex(editor_->GetCurrentPage());
+    rebuilding_ = false;
+    tabPages->show();
+    tabPages->update();
+}
+
+void TfrmBesEdit::AddStencilFromFile(const std::string& path) {
+    if (!editor_)
+        return;
+    TDHourGlass hourGlass;
+    DocumentFileInfo info{};
+    int code = 0;
+    std::unique_ptr<TDMarkingStencil> stencil(ReadEditorDocumentAs<TDMarkingStencil>(
+        path.c_str(), {TDMarkingStencil::kClassTag, kDocumentFormXml}, TDMarkingStencil::kClassTag,
+        &info, &code));
+    if (!stencil) {
+        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        return;
+    }
+    editor_->AddCarrier(stencil.get()); // the editor keeps its own copy
+    UpdateState();
+}
+
+void TfrmBesEdit::SelectAll() {
+    if (!editor_)
+        return;
+    editor_->SelectElements(0x21, nullptr);
+    UpdateState();
+}
+
+TDSelectionPropertiesEditor* TfrmBesEdit::GetPropertiesEditor() {
+    return editor_ ? selection_.get() : nullptr;
+}
+
+void TfrmBesEdit::ChooseFont() {
+    if (!editor_)
+        return;
+    TDFontSelection font = editor_->GetSelectionFontRecord();
+    if (!Dialogs().EditFont(nullptr, font))
+        return;
+    TDHourGlass hourGlass;
+    editor_->SetSelectionTextAttributes(font);
+    UpdateState();
+}
+
+bool TfrmBesEdit::AskFontAdjustment() {
+    bool needed = false;
+    {
+        TDHourGlass hourGlass;
+        needed = editor_->NeedsFontAdjustment();
+    }
+    if (!needed)
+        return true;
+    const int answer = ShowUiMessage("IDS_DOCU_SchriftAnpassen", MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
+        editor_->AdjustAllFonts();
+        UpdateState();
+    }
+    return true;
+}
+
+void TfrmBesEdit::Print() {
+    TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
+    if (!marking || !marking->GetTemplate() || !marking->GetFrame())
+        return;
+    if (!AskFontAdjustment())
+        return;
+    TDPtlMainInterface* main = GetMainInterface();
+    PrintDialogOptions options;
+    {
+        TDHourGlass hourGlass;
+        options.maxPage = uint16_t(marking->GetPageCount());
+        options.fromPage = options.toPage = uint16_t(editor_->GetCurrentPage() + 1);
+        options.copies = 1;
+        options.printFrame = ReadPrefPrintDrawBorder();
+        options.printContent = ReadPrefPrintDrawContent();
+        options.markedOnly = ReadPrefPrintSelectedOnly();
+        options.trueTypeEmulation = ReadPrefPrintEmulateTrueType();
+        options.lineWidth = main->GetVectorFontLineWidth();
+        options.distance = main->GetDistance();
+        options.correctionFactor = main->GetCorrection();
+        if (const UnitContext* units = editor_->GetUnitContext())
+            options.units = *units;
+        if (TDDevice* device = marking->GetDevice())
+            device->GetPrinterSetup(&options.devMode, &options.devNames);
+        options.hiddenItems =
+            kPrintItemProperties | kPrintItemDistance | kPrintItemCorrectionFactor;
+    }
+    if (Dialogs().EditPrintOptions(nullptr, options))
+        PrintWith(options);
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
+    UpdateState();
+}
+
+void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
+    TDMarking* marking = editor_->GetMarking();
+    if (TDDevice* device = marking->GetDevice()) {
+        device->SetPrinterSetup(options.devMode, options.devNames);
+        device->DrawBorder = options.printFrame;
+        device->DrawContent = options.printContent;
+        device->EmulateTrueType = options.trueTypeEmulation;
+    }
+    WritePrefPrintDrawBorder(options.printFrame);
+    WritePrefPrintDrawContent(options.printContent);
+    WritePrefPrintSelectedOnly(options.markedOnly);
+    WritePrefPrintEmulateTrueType(options.trueTypeEmulation);
+    TDPtlMainInterface* main = GetMainInterface();
+    if (options.distance != main->GetDistance())
+        main->SetDistance(options.distance);
+    if (options.correctionFactor != main->GetCorrection())
+        main->SetCorrection(options.correctionFactor);
+    if (options.lineWidth != main->GetVectorFontLineWidth())
+        main->SetVectorFontLineWidth(options.lineWidth);
+
+    PrintJobProgress job{options.copies, options.copies, {}};
+    PrintRequest request{marking, nullptr, nullptr, &job, nullptr, 0};
+    Dialogs().PrintDocument(this, request);
+    if (request.errorCode != 0) {
+        // Nothing was printed for sure: the document keeps its print time and modified flag.
+        platform::SetLastError(request.errorCode);
+        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+        return;
+    }
+    marking->GetMetaInformation()->PrintTime = platform::GetLocalTime();
+    editor_->SetModified(true);
+}
