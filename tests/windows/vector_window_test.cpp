@@ -1,0 +1,200 @@
+#include "windows/frm_edit_vector.h"
+
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
+#include "view/operations/operation_manager.h"
+#include "view/operations/tool_ids.h"
+#include "view/ui/vector_view_widget.h"
+#include "view/vec_edit_cad.h"
+
+#include "window_test_support.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace windows_test {
+namespace {
+
+// Records the state notifications too.
+class VecMain : public FakeMain {
+public:
+    void ModifiedChanged() override { calls.push_back("ModifiedChanged"); }
+    void ViewStateChanged() override { calls.push_back("ViewStateChanged"); }
+    int Count(const std::string& call) const {
+        return int(std::count(calls.begin(), calls.end(), call));
+    }
+};
+
+// A drawing of 100 by 80 mm with two lines, none selected.
+TDVecDocument* TwoLines() {
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new TDVecLine();
+        line->SetPoints(TDMatPoint(5000, 5000 + i * 20000), TDMatPoint(60000, 10000 + i * 20000));
+        document->GetModel()->AddObject(line);
+    }
+    return document;
+}
+
+class VectorWindow : public ::testing::Test, private WithApplication {
+protected:
+    VectorWindow() {
+        LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH));
+        area.resize(800, 600);
+        area.show();
+        window = new TfrmVecEdit(nullptr, &main);
+        QMdiSubWindow* sub = area.addSubWindow(window);
+        sub->resize(620, 440);
+        sub->show();
+        area.setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+    }
+    ~VectorWindow() override {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FreeLanguageTable();
+    }
+    // The main window's opening of a drawing: the drawing, then the chosen tool.
+    void Open(TDVecDocument* document) {
+        window->SetDocument(document);
+        window->SetSelectedToolId(kToolSelectMoveNodeObject);
+        window->SetOperation(kToolSelectMoveNodeObject);
+        main.calls.clear();
+    }
+    int ObjectCount() const { return window->GetDocument()->GetModel()->GetObjectCount(); }
+    // A drag with the left button across the view, in client pixels.
+    void Drag(QPoint from, QPoint to) {
+        QWidget* viewport = window->GetView()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, (from + to) / 2);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+
+    VecMain main;
+    QMdiArea area;
+    QPointer<TfrmVecEdit> window;
+};
+
+TEST_F(VectorWindow, BeforeADrawingTheFileNameReadsDotsAndNothingIsEdited) {
+    EXPECT_EQ(window->GetFileName(), "...");
+    EXPECT_EQ(window->GetOperation(), 0);
+    EXPECT_FALSE(window->Undo());
+    EXPECT_FALSE(window->DeleteSelection());
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindow, ANewDrawingHasTheGivenExtentAndNoFileName) {
+    ASSERT_TRUE(window->NewDocument(210000, 297000));
+    EXPECT_EQ(window->GetFileName(), "");
+    const TDVecModel* model = window->GetDocument()->GetModelConst();
+    EXPECT_EQ(model->GetBottomRight().X, 210000);
+    EXPECT_EQ(model->GetBottomRight().Y, 297000);
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindow, ChoosingToolsWithoutDrawingTakesNoSnapshot) {
+    Open(TwoLines());
+    for (int16_t id : {kToolRectangleNotRotated, kToolLine, kToolCircleDiagonal, kToolMoveObject,
+                       kToolSelectMoveNodeObject})
+        window->SetOperation(id);
+    window->RestoreSelectedTool();
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_GT(main.Count("ViewStateChanged"), 0);
+}
+
+TEST_F(VectorWindow, SelectingTellsTheMainWindowButDoesNotMarkModified) {
+    Open(TwoLines());
+    ASSERT_TRUE(window->SelectAll());
+    EXPECT_EQ(window->GetSelectedCount(), 2);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_EQ(main.Count("DocumentChanged"), 1);
+    EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+}
+
+TEST_F(VectorWindow, DrawingWithAToolIsOneUndoStepAndUndoLeavesACurrentTool) {
+    window->NewDocument(100000, 80000);
+    window->SetSelectedToolId(kToolSelectMoveNodeObject);
+    window->SetOperation(kToolSelectMoveNodeObject);
+    window->SetOperation(kToolRectangleNotRotated);
+    Drag(QPoint(40, 40), QPoint(160, 120));
+    ASSERT_EQ(ObjectCount(), 1);
+    EXPECT_TRUE(window->IsModified());
+    ASSERT_TRUE(window->CanUndo());
+
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
+    ASSERT_TRUE(window->CanRedo());
+    ASSERT_TRUE(window->Redo());
+    EXPECT_EQ(ObjectCount(), 1);
+}
+
+TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
+    Open(TwoLines());
+    window->SelectAll();
+    ASSERT_TRUE(window->DeleteSelection());
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_TRUE(window->IsModified());
+
+    const TDVecDocument* before = window->GetDocument();
+    ASSERT_TRUE(window->Undo());
+    EXPECT_NE(window->GetDocument(), before);
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(window->GetSelectedCount(), 2); // the selection is part of the drawing
+    EXPECT_FALSE(window->CanUndo());
+    ASSERT_NE(window->GetManager(), nullptr);
+    EXPECT_EQ(window->GetCadEditor()->GetModel(), window->GetDocument()->GetModel());
+    EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
+
+    // The restored model reports to the window: a change is a new step.
+    window->SetModified(false);
+    main.calls.clear();
+    window->GetDocument()->GetModel()->DeselectAll();
+    EXPECT_EQ(main.Count("DocumentChanged"), 1);
+    window->SelectAll();
+    ASSERT_TRUE(window->DeleteSelection());
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(window->CanRedo());
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+}
+
+TEST_F(VectorWindow, UndoOnAnEmptyBufferChangesNothing) {
+    Open(TwoLines());
+    const TDVecDocument* before = window->GetDocument();
+    EXPECT_FALSE(window->Undo());
+    EXPECT_FALSE(window->Redo());
+    EXPECT_EQ(window->GetDocument(), before);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+}
+
+TEST_F(VectorWindow, WhileUndoIsSuspendedCommandsTakeNoSnapshot) {
+    Open(TwoLines());
+    window->SuspendUndo();
+    window->SelectAll();
+    window->DeleteSelection();
+    window->ResumeUndo();
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_TRUE(window->IsModified());
+}
+
+TEST_F(VectorWindow, ClosingSendsNoToolNotification) {
+    Open(TwoLines());
+    window->SetOperation(kToolLine);
+    main.calls.clear();
+    area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(main.Count("ViewStateChanged"), 0);
+}
+
+} // namespace
+} // namespace windows_test

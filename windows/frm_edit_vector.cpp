@@ -1,0 +1,264 @@
+#include "windows/frm_edit_vector.h"
+
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/ui/form_tag_bits.h"
+#include "vector/model/vec_document.h"
+#include "view/operations/operation_manager.h"
+#include "view/operations/tool_ids.h"
+#include "view/ui/vector_view_widget.h"
+#include "view/vec_edit_cad.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main)
+    : QWidget(owner), main_(main), view_(new TRMVecView(this)),
+      cad_(std::make_unique<TRMVecEditCad>()),
+      managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
+                   &TfrmVecEdit::OnOperationStartedOrEnding,
+                   &TfrmVecEdit::OnOperationStartedOrEnding, nullptr),
+      undo_(main ? main->GetUndoDepth() : 0) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    view_->View().SetZoomChangeHandler([this] {
+        if (main_)
+            main_->ZoomChanged();
+    });
+    view_->SetVecEdit(cad_.get());
+    view_->viewport()->installEventFilter(this);
+    setFocusProxy(view_);
+    resize(423, 262);
+    SetFormTagBits(this, kFormAliveTagBit);
+}
+
+TfrmVecEdit::~TfrmVecEdit() {
+    // The manager's closing callbacks must not reach the main window.
+    ClearFormTagBits(this, kFormAliveTagBit);
+    view_->viewport()->removeEventFilter(this);
+    DetachDocument();
+    // The editor unhooks itself from the view, which must still exist.
+    cad_.reset();
+}
+
+bool TfrmVecEdit::NewDocument(int32_t width, int32_t height) {
+    SetDocument(new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(width, height)));
+    fileName_.clear();
+    return true;
+}
+
+void TfrmVecEdit::SetDocument(TDVecDocument* document) {
+    DetachDocument();
+    document_.reset(document);
+    AttachDocument(true);
+}
+
+void TfrmVecEdit::DetachDocument() {
+    manager_.reset();
+    if (document_ && document_->GetModel())
+        document_->GetModel()->SetInterface(nullptr);
+    cad_->SetModel(nullptr);
+    view_->View().SetModel(nullptr);
+    armed_.reset();
+}
+
+void TfrmVecEdit::AttachDocument(bool keyBindings) {
+    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
+    if (model) {
+        model->SetInterface(&observer_);
+        cad_->SetModel(model);
+        view_->View().SetModel(model);
+        if (keyBindings)
+            cad_->AddDefaultKeyBindings();
+    }
+    MakeManager();
+    ArmSnapshot();
+    view_->viewport()->update();
+}
+
+void TfrmVecEdit::MakeManager() {
+    manager_.reset();
+    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
+    if (!model)
+        return;
+    manager_ = std::make_unique<TDViewOperationManager>(model, cad_.get());
+    manager_->SetSelectedToolId(uint16_t(chosenTool_));
+    manager_->SetRestoreOnEscape(1);
+    manager_->SetReturnAfterFinish(1);
+    manager_->SetInterface(&managerHost_);
+    // The chosen tool takes input at once, also after an undo or redo.
+    manager_->SetOperation(uint16_t(chosenTool_));
+}
+
+TDEditorDrawHandle TfrmVecEdit::GetDrawHandle() {
+    TDEditorDrawHandle handle;
+    handle.Window = platform::HandleOf(view_);
+    return handle;
+}
+
+void TfrmVecEdit::SetSelectedToolId(int16_t id) {
+    chosenTool_ = id;
+    if (manager_)
+        manager_->SetSelectedToolId(uint16_t(id));
+}
+
+void TfrmVecEdit::SetOperation(int16_t id) {
+    if (!manager_)
+        return;
+    ArmSnapshot();
+    manager_->SetOperation(uint16_t(id));
+}
+
+uint16_t TfrmVecEdit::ChosenOperationId() const {
+    // The default tool reports itself as the select-and-move tool.
+    return chosenTool_ == kToolDefault ? uint16_t(kToolSelectMoveNodeObject)
+                                       : uint16_t(chosenTool_);
+}
+
+int16_t TfrmVecEdit::GetOperation() const {
+    return manager_ ? int16_t(manager_->GetOperationId()) : 0;
+}
+
+void TfrmVecEdit::RestoreSelectedTool() {
+    if (manager_)
+        manager_->SetOperation(manager_->GetSelectedToolId());
+}
+
+TDVOPExternalVariables* TfrmVecEdit::GetOperationVariables() const {
+    return manager_ ? manager_->GetCurrentOperationVariables() : nullptr;
+}
+
+bool TfrmVecEdit::SelectAll() {
+    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
+    if (!model || !model->SelectAll())
+        return false;
+    view_->viewport()->update();
+    return true;
+}
+
+int TfrmVecEdit::GetSelectedCount() const {
+    const TDVecModel* model = document_ ? document_->GetModelConst() : nullptr;
+    return model ? model->GetSelectedCount() : 0;
+}
+
+bool TfrmVecEdit::DeleteSelection() {
+    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
+    if (!model || model->GetSelectedCount() == 0)
+        return false;
+    PushSnapshot();
+    model->DeleteSelected();
+    ArmSnapshot();
+    view_->viewport()->update();
+    return true;
+}
+
+void TfrmVecEdit::SetModified(bool modified) {
+    if (modified_ == modified)
+        return;
+    modified_ = modified;
+    if (main_)
+        main_->ModifiedChanged();
+}
+
+void TfrmVecEdit::SetReadOnly(bool readOnly) {
+    if (readOnly_ == readOnly)
+        return;
+    readOnly_ = readOnly;
+    if (main_)
+        main_->ReadOnlyChanged();
+}
+
+void TfrmVecEdit::ArmSnapshot() {
+    armed_.reset();
+    if (!document_)
+        return;
+    TDPtlUndoRedoBuffer::TDUndoEntry entry = undo_.TakeSnapshot(document_.get());
+    TDAbstractReadable* copy =
+        TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TDVecDocument::kClassTag);
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+    armed_.reset(dynamic_cast<TDVecDocument*>(copy));
+    if (copy && !armed_)
+        delete copy;
+}
+
+void TfrmVecEdit::PushArmedSnapshot() {
+    if (!armed_)
+        return;
+    undo_.Push(armed_.get());
+    armed_.reset();
+}
+
+void TfrmVecEdit::PushSnapshot() {
+    armed_.reset();
+    if (document_)
+        undo_.Push(document_.get());
+}
+
+bool TfrmVecEdit::Undo() {
+    if (!document_)
+        return false;
+    return Restore(undo_.Undo(TDVecDocument::kClassTag, document_.get()));
+}
+
+bool TfrmVecEdit::Redo() {
+    return Restore(undo_.Redo(TDVecDocument::kClassTag));
+}
+
+bool TfrmVecEdit::Restore(TDAbstractReadable* restored) {
+    auto* drawing = dynamic_cast<TDVecDocument*>(restored);
+    if (!drawing) {
+        delete restored;
+        return false;
+    }
+    // The file name, the read-only flag and the key bindings stay.
+    DetachDocument();
+    document_.reset(drawing);
+    AttachDocument(false);
+    SetModified(true);
+    return true;
+}
+
+bool TfrmVecEdit::eventFilter(QObject* watched, QEvent* event) {
+    // Under the chosen tool every press in the view begins a new user action (a drag, a
+    // deletion); a drawing tool's presses all belong to the one object it draws.
+    if (watched == view_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) &&
+        manager_ && manager_->GetOperationId() == ChosenOperationId())
+        ArmSnapshot();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmVecEdit::OnModelChanged() {
+    PushArmedSnapshot();
+    SetModified(true);
+}
+
+void TfrmVecEdit::OnObjectsAdded() {
+    PushArmedSnapshot();
+    SetModified(true);
+}
+
+void TfrmVecEdit::OnObjectsDeleted() {
+    PushArmedSnapshot();
+    SetModified(true);
+}
+
+void TfrmVecEdit::OnSelectionChanged() {
+    if (main_)
+        main_->DocumentChanged();
+}
+
+void TfrmVecEdit::OnExternalVariablesChanged() {
+    if (OnOperationVariablesChanged)
+        OnOperationVariablesChanged(this);
+}
+
+void TfrmVecEdit::OnOperationStartedOrEnding() {
+    if (!HasFormTagBits(this, kFormAliveTagBit))
+        return;
+    // A tool that starts begins a new user action.
+    ArmSnapshot();
+    if (main_)
+        main_->ViewStateChanged();
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+// The window of one vector drawing. Unlike the other editor windows it has no document editor:
+// it owns the drawing, shows it in a vector view driven by a CAD editor component and an
+// operation manager, and keeps its own undo buffer, modified flag and read-only flag.
+//
+// Undo steps are user actions: a snapshot of the drawing is armed when a tool is chosen, when
+// the manager starts a tool and when a button or key goes down in the view under the chosen
+// tool, and it is pushed only
+// when the model first reports a change after that; the window's own commands push their
+// snapshot before they change the drawing. Choosing tools without drawing therefore leaves the
+// buffer alone. Selection changes tell the main window but do not mark the drawing modified.
+
+#include "editors/editor_form_interface.h"
+#include "foundation/documents/undo_redo_buffer.h"
+#include "vector/model/vec_model.h"
+#include "view/operations/manager_interface.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TDVecDocument;
+class TDViewOperationManager;
+class TDVOPExternalVariables;
+class TRMVecEditCad;
+class TRMVecView;
+
+class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface {
+public:
+    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main);
+    ~TfrmVecEdit() override;
+    TfrmVecEdit(const TfrmVecEdit&) = delete;
+    TfrmVecEdit& operator=(const TfrmVecEdit&) = delete;
+
+    // A new drawing from (0, 0) to (width, height) micrometres; the file name becomes empty.
+    bool NewDocument(int32_t width, int32_t height);
+    // The window takes the drawing (null detaches); the old one is deleted.
+    void SetDocument(TDVecDocument* document);
+    TDVecDocument* GetDocument() const { return document_.get(); }
+    TRMVecView* GetView() const { return view_; }
+    TRMVecEditCad* GetCadEditor() const { return cad_.get(); }
+    TDViewOperationManager* GetManager() const { return manager_.get(); }
+
+    // The tool the manager returns to.
+    void SetSelectedToolId(int16_t id);
+    int16_t GetSelectedToolId() const { return chosenTool_; }
+    // Makes the tool of the id current; the drawing's state is kept for undo in case the tool
+    // changes it.
+    void SetOperation(int16_t id);
+    int16_t GetOperation() const;
+    // Makes the chosen tool current again.
+    void RestoreSelectedTool();
+    TDVOPExternalVariables* GetOperationVariables() const;
+
+    bool SelectAll();
+    int GetSelectedCount() const;
+    // Deletes the selected objects as one undo step; false when none was selected.
+    bool DeleteSelection();
+
+    void SetModified(bool modified);
+    bool IsModified() const { return modified_; }
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    // Replace the drawing by the previous or next snapshot; false, changing nothing, when there
+    // is none.
+    bool Undo();
+    bool Redo();
+    void SuspendUndo() { undo_.Suspend(); }
+    void ResumeUndo() { undo_.Resume(); }
+
+    // Raised with the window when the current tool's option values change.
+    std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
+
+    QWidget* GetForm() { return this; }
+    TDPtlMainInterface* GetMainInterface() override { return main_; }
+    TDEditorDrawHandle GetDrawHandle() override;
+    void UpdateState() override {}
+    void UpdatePages() override {}
+    std::string GetFileNameText() override { return fileName_; }
+    std::string GetFileName() const { return fileName_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Registers the observer and the editor with the drawing's model and makes a new manager
+    // with the chosen tool current.
+    void AttachDocument(bool keyBindings);
+    // Ends the manager and unhooks the drawing from the observer, the editor and the view.
+    void DetachDocument();
+    void MakeManager();
+    uint16_t ChosenOperationId() const;
+    // Keeps a copy of the drawing as it is now, for the step a later change will push.
+    void ArmSnapshot();
+    // Pushes the armed copy when there is one: the first change since it was armed.
+    void PushArmedSnapshot();
+    // Pushes the present drawing before a command of the window changes it.
+    void PushSnapshot();
+    bool Restore(TDAbstractReadable* restored);
+
+    void OnModelChanged();
+    void OnObjectsAdded();
+    void OnObjectsDeleted();
+    void OnSelectionChanged();
+    void OnExternalVariablesChanged();
+    void OnOperationStartedOrEnding();
+
+    class ModelObserver final : public TDVecModelInterfaceBase {
+    public:
+        explicit ModelObserver(TfrmVecEdit* window) : window_(window) {}
+        void OnModelChanged() override { window_->OnModelChanged(); }
+        void OnObjectsAdded() override { window_->OnObjectsAdded(); }
+        void OnObjectsDeleted() override { window_->OnObjectsDeleted(); }
+        void OnSelectionChanged() override { window_->OnSelectionChanged(); }
+
+    private:
+        TfrmVecEdit* window_;
+    };
+
+    TDPtlMainInterface* main_;
+    TRMVecView* view_;
+    std::unique_ptr<TRMVecEditCad> cad_;
+    std::unique_ptr<TDVecDocument> document_;
+    std::unique_ptr<TDViewOperationManager> manager_;
+    ModelObserver observer_{this};
+    TDVOPManagerInterfaceTemplate<TfrmVecEdit> managerHost_;
+    TDPtlUndoRedoBuffer undo_;
+    std::unique_ptr<TDVecDocument> armed_;
+    std::string fileName_ = "...";
+    int16_t chosenTool_ = 0;
+    bool modified_ = false;
+    bool readOnly_ = false;
+};
