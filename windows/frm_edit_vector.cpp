@@ -2,12 +2,15 @@
 
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/units/length_units.h"
 #include "vector/model/vec_document.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -46,6 +49,69 @@ bool TfrmVecEdit::NewDocument(int32_t width, int32_t height) {
     SetDocument(new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(width, height)));
     fileName_.clear();
     return true;
+}
+
+bool TfrmVecEdit::OpenFile(const std::string& path, const DocumentKind& kind, int* result) {
+    const uint32_t tag = kind.tag ? kind.tag : TDVecDocument::kClassTag;
+    DocumentFileInfo info{};
+    int code = 0;
+    TDAbstractReadable* read = kind.format == kDocumentFormXml
+                                   ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code)
+                                   : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code);
+    if (result)
+        *result = code;
+    auto* drawing = dynamic_cast<TDVecDocument*>(read);
+    if (!drawing) {
+        delete read;
+        return false;
+    }
+    SetDocument(drawing);
+    fileName_ = path;
+    SetReadOnly(info.readOnly);
+    return true;
+}
+
+bool TfrmVecEdit::SaveBinaryAs(const std::string& path) {
+    return Saved(document_ && SaveDocumentBinary(path.c_str(), document_.get()), path);
+}
+
+bool TfrmVecEdit::SaveXmlAs(const std::string& path) {
+    return Saved(document_ && SaveDocumentXml(path.c_str(), document_.get()), path);
+}
+
+bool TfrmVecEdit::Saved(bool saved, const std::string& path) {
+    if (!saved)
+        return false;
+    SetModified(false);
+    fileName_ = path;
+    return true;
+}
+
+bool TfrmVecEdit::HasDescription() const {
+    const TDMetaInformation* meta = document_ ? document_->GetMetaInformation() : nullptr;
+    return meta && meta->HasDescription();
+}
+
+void TfrmVecEdit::SetUnitContext(UnitContext* context) {
+    units_ = context;
+    if (!context)
+        return;
+    const bool metric = GetLengthUnit(context) == kUnitMillimetre;
+    view_->View().SetGridSpacing(metric ? 10000 : 25400);
+    view_->View().SetGridDivisions(metric ? 10 : 25);
+}
+
+void TfrmVecEdit::closeEvent(QCloseEvent* event) {
+    bool close = !modified_;
+    if (!close) {
+        const int answer = ShowUiMessageOwner(this, "IDS_DocAEnderungSpeichernJaNein",
+                                              MB_YESNOCANCEL | MB_ICONWARNING, windowTitle());
+        close = answer == IDYES ? main_ && main_->SaveDocumentForm(this) : answer == IDNO;
+    }
+    if (close)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TfrmVecEdit::SetDocument(TDVecDocument* document) {

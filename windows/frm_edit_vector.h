@@ -12,6 +12,7 @@
 // buffer alone. Selection changes tell the main window but do not mark the drawing modified.
 
 #include "editors/editor_form_interface.h"
+#include "foundation/documents/document_file.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "vector/model/vec_model.h"
 #include "view/operations/manager_interface.h"
@@ -28,6 +29,7 @@ class TDViewOperationManager;
 class TDVOPExternalVariables;
 class TRMVecEditCad;
 class TRMVecView;
+struct UnitContext;
 
 class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface {
 public:
@@ -38,6 +40,17 @@ public:
 
     // A new drawing from (0, 0) to (width, height) micrometres; the file name becomes empty.
     bool NewDocument(int32_t width, int32_t height);
+    // Reads the drawing in the kind's form (the drawing's class when the kind names none); the
+    // read-only flag follows the file. False with the reader's result code keeps the window as
+    // it was.
+    bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
+    // On success the drawing counts as saved and the path becomes the file name.
+    bool SaveBinaryAs(const std::string& path);
+    bool SaveXmlAs(const std::string& path);
+    bool HasDescription() const;
+    // Millimetres give a grid of 10 mm in 10 divisions, anything else one of an inch in 25.
+    void SetUnitContext(UnitContext* context);
+    UnitContext* GetUnitContext() const { return units_; }
     // The window takes the drawing (null detaches); the old one is deleted.
     void SetDocument(TDVecDocument* document);
     TDVecDocument* GetDocument() const { return document_.get(); }
@@ -86,6 +99,8 @@ public:
     std::string GetFileName() const { return fileName_; }
 
 protected:
+    // Asks before a modified drawing is closed: Yes saves through the main window.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,6 +118,7 @@ private:
     // Pushes the present drawing before a command of the window changes it.
     void PushSnapshot();
     bool Restore(TDAbstractReadable* restored);
+    bool Saved(bool saved, const std::string& path);
 
     void OnModelChanged();
     void OnObjectsAdded();
@@ -132,6 +148,7 @@ private:
     TDVOPManagerInterfaceTemplate<TfrmVecEdit> managerHost_;
     TDPtlUndoRedoBuffer undo_;
     std::unique_ptr<TDVecDocument> armed_;
+    UnitContext* units_ = nullptr;
     std::string fileName_ = "...";
     int16_t chosenTool_ = 0;
     bool modified_ = false;

@@ -8,7 +8,12 @@
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 
+#include "temp_folder.h"
 #include "window_test_support.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <QPointer>
 
@@ -75,6 +80,7 @@ protected:
     }
 
     VecMain main;
+    ScriptedMessages messages;
     QMdiArea area;
     QPointer<TfrmVecEdit> window;
 };
@@ -194,6 +200,80 @@ TEST_F(VectorWindow, ClosingSendsNoToolNotification) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(main.Count("ViewStateChanged"), 0);
+}
+
+TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFlag) {
+    Open(TwoLines());
+    window->SelectAll();
+    window->DeleteSelection();
+    TempFolder folder;
+    const std::string binary = folder.path() + "/drawing.bin";
+    const std::string xml = folder.path() + "/drawing.xml";
+    ASSERT_TRUE(window->SaveXmlAs(xml));
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->GetFileName(), xml);
+    window->SetModified(true);
+    EXPECT_FALSE(window->SaveBinaryAs(folder.path() + "/missing/drawing.bin"));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->GetFileName(), xml);
+    ASSERT_TRUE(window->SaveBinaryAs(binary));
+    ASSERT_EQ(chmod(binary.c_str(), 0444), 0);
+
+    struct Case {
+        std::string path;
+        DocumentKind kind;
+        bool readOnly;
+    };
+    for (const Case& c : {Case{binary, {TDVecDocument::kClassTag, kDocumentFormBinary}, true},
+                          Case{xml, {0, kDocumentFormXml}, false}}) {
+        SCOPED_TRACE(c.path);
+        QPointer<TfrmVecEdit> other = new TfrmVecEdit(nullptr, &main);
+        int code = -1;
+        ASSERT_TRUE(other->OpenFile(c.path, c.kind, &code));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(other->GetFileName(), c.path);
+        EXPECT_EQ(other->IsReadOnly(), c.readOnly);
+        EXPECT_EQ(other->GetDocument()->GetModel()->GetObjectCount(), 0);
+        EXPECT_EQ(other->GetOperation(), kToolSelectMoveNodeObject); // the default tool
+        delete other;
+    }
+}
+
+TEST_F(VectorWindow, ADamagedFileIsRefusedWithItsCodeAndTheDrawingStays) {
+    Open(TwoLines());
+    TempFolder folder;
+    const std::string path = folder.path() + "/damaged.bin";
+    std::ofstream(path, std::ios::binary) << "RMLQdocu garbage";
+    const TDVecDocument* before = window->GetDocument();
+    const std::string name = window->GetFileName();
+    int code = 0;
+    EXPECT_FALSE(window->OpenFile(path, {TDVecDocument::kClassTag, kDocumentFormBinary}, &code));
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(window->GetDocument(), before);
+    EXPECT_EQ(window->GetFileName(), name);
+}
+
+TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
+    struct Case {
+        int answer;
+        bool saveSucceeds;
+        bool closed;
+    };
+    for (const Case& c :
+         {Case{IDCANCEL, false, false}, Case{IDYES, false, false}, Case{IDNO, false, true}}) {
+        SCOPED_TRACE(c.answer);
+        Open(TwoLines());
+        window->SelectAll();
+        window->DeleteSelection();
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        main.saveSucceeds = c.saveSucceeds;
+        area.subWindowList().front()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
+        EXPECT_EQ(window.isNull(), c.closed);
+    }
 }
 
 } // namespace
