@@ -4,15 +4,20 @@
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
+#include "vector/geometry/name_tables.h"
 #include "vector/model/vec_document.h"
+#include "vector/texts/vec_text.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QVBoxLayout>
+
+#include <vector>
 
 TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main)
     : QWidget(owner), main_(main), view_(new TRMVecView(this)),
@@ -195,8 +200,12 @@ TDVOPExternalVariables* TfrmVecEdit::GetOperationVariables() const {
     return manager_ ? manager_->GetCurrentOperationVariables() : nullptr;
 }
 
+TDVecModel* TfrmVecEdit::Model() const {
+    return document_ ? document_->GetModel() : nullptr;
+}
+
 bool TfrmVecEdit::SelectAll() {
-    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
+    TDVecModel* model = Model();
     if (!model || !model->SelectAll())
         return false;
     view_->viewport()->update();
@@ -204,19 +213,201 @@ bool TfrmVecEdit::SelectAll() {
 }
 
 int TfrmVecEdit::GetSelectedCount() const {
-    const TDVecModel* model = document_ ? document_->GetModelConst() : nullptr;
+    const TDVecModel* model = Model();
     return model ? model->GetSelectedCount() : 0;
 }
 
-bool TfrmVecEdit::DeleteSelection() {
-    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
-    if (!model || model->GetSelectedCount() == 0)
+int TfrmVecEdit::GetSelectedCountOfType(uint8_t type) const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedCountOfType(type) : 0;
+}
+
+int TfrmVecEdit::GetCountOfType(uint8_t type) const {
+    const TDVecModel* model = Model();
+    return model ? model->GetCountOfType(type) : 0;
+}
+
+bool TfrmVecEdit::IsSelectedObjectOfType(uint32_t classTag) const {
+    const TDVecModel* model = Model();
+    const TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
+    return object && object->GetClassTag() == classTag;
+}
+
+bool TfrmVecEdit::HasSelectedGroup() const {
+    return GetSelectedCountOfType(kVecGroup) > 0;
+}
+
+int TfrmVecEdit::GetLockResizeCount() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedLockResizeCount() : 0;
+}
+
+int TfrmVecEdit::GetLockSizeCount() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedLockSizeCount() : 0;
+}
+
+int32_t TfrmVecEdit::GetSelectionColor() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedColor() : -1;
+}
+
+int32_t TfrmVecEdit::GetDefaultColor() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetDefaultColor() : 0;
+}
+
+void TfrmVecEdit::SetDefaultColor(int32_t color) {
+    if (TDVecModel* model = Model())
+        model->SetDefaultColor(color);
+}
+
+bool TfrmVecEdit::EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit) {
+    TDVecModel* model = Model();
+    if (!model || model->GetSelectedCount() < selected)
         return false;
     PushSnapshot();
-    model->DeleteSelected();
+    const bool changed = edit(*model);
     ArmSnapshot();
     view_->viewport()->update();
+    return changed;
+}
+
+bool TfrmVecEdit::GroupSelection() {
+    return EditSelection(2, [](TDVecModel& model) { return model.GroupSelected(); });
+}
+
+bool TfrmVecEdit::UngroupSelection() {
+    if (!HasSelectedGroup())
+        return false;
+    return EditSelection(1, [](TDVecModel& model) { return model.UngroupSelected(); });
+}
+
+bool TfrmVecEdit::RotateSelection(double degrees) {
+    return EditSelection(1, [degrees](TDVecModel& model) { return model.RotateSelected(degrees); });
+}
+
+bool TfrmVecEdit::DeleteSelection() {
+    return EditSelection(1, [](TDVecModel& model) { return model.DeleteSelected(); });
+}
+
+bool TfrmVecEdit::SetSelectionColor(int32_t color) {
+    return EditSelection(1, [color](TDVecModel& model) { return model.SetSelectedColor(color); });
+}
+
+bool TfrmVecEdit::SetLockResize(bool lock) {
+    if (GetSelectedCount() == 0) {
+        QApplication::beep();
+        return false;
+    }
+    return EditSelection(1,
+                         [lock](TDVecModel& model) { return model.SetSelectedLockResize(lock); });
+}
+
+bool TfrmVecEdit::SetLockSize(bool lock) {
+    if (GetSelectedCount() == 0) {
+        QApplication::beep();
+        return false;
+    }
+    return EditSelection(1, [lock](TDVecModel& model) { return model.SetSelectedLockSize(lock); });
+}
+
+bool TfrmVecEdit::StretchText(int amount) {
+    if (!IsSelectedObjectOfType(TDVecText::kClassTag))
+        return false;
+    const double factor = amount * 0.001 + 1.0;
+    return EditSelection(1, [factor](TDVecModel& model) {
+        TDVecObject* text = model.GetSelectedObject();
+        const TDMatPoint corner = text->GetBoundingCorners().P1;
+        text->Scale(corner.X, corner.Y, factor, 1.0);
+        text->NotifyChanged();
+        return true;
+    });
+}
+
+namespace {
+
+// The selected texts of the model, framed texts included.
+std::vector<TDVecText*> SelectedTexts(const TDVecModel& model) {
+    std::vector<TDVecText*> texts;
+    for (int i = 0; i < model.GetObjectCount(); ++i) {
+        TDVecObject* object = model.GetObject(i);
+        if (object && object->IsSelected())
+            if (auto* text = dynamic_cast<TDVecText*>(object))
+                texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+bool TfrmVecEdit::AlignTexts(const std::function<void(TDVecText&)>& align) {
+    TDVecModel* model = Model();
+    if (!model || SelectedTexts(*model).empty())
+        return false;
+    EditSelection(1, [&align](TDVecModel& edited) {
+        for (TDVecText* text : SelectedTexts(edited)) {
+            align(*text);
+            text->NotifyChanged();
+        }
+        return true;
+    });
+    if (main_)
+        main_->DocumentChanged();
     return true;
+}
+
+bool TfrmVecEdit::AlignSelectionHorizontal(int8_t justification) {
+    return AlignTexts([justification](TDVecText& text) {
+        // A new justification lays the text out unrotated; its angle is given back about its
+        // centre.
+        const double angle = text.GetAngle();
+        text.SetJustification(justification);
+        text.Update();
+        const TDMatPoint centre = text.GetCenter();
+        text.Rotate(centre.X, centre.Y, angle);
+        text.Update();
+    });
+}
+
+bool TfrmVecEdit::AlignSelectionVertical(int8_t alignment) {
+    return AlignTexts([alignment](TDVecText& text) {
+        text.SetVerticalAlignment(alignment);
+        text.Update();
+    });
+}
+
+template <typename Value> uint8_t TfrmVecEdit::SharedTextValue(Value value) const {
+    const TDVecModel* model = Model();
+    if (!model)
+        return 255;
+    bool first = true;
+    int shared = 255;
+    for (int i = 0; i < model->GetObjectCount(); ++i) {
+        const TDVecObject* object = model->GetObject(i);
+        if (!object || !object->IsSelected())
+            continue;
+        const auto* text = dynamic_cast<const TDVecText*>(object);
+        if (first && !text)
+            return 255;
+        first = false;
+        if (!text)
+            continue;
+        const int mine = value(*text);
+        if (shared == 255)
+            shared = mine;
+        else if (shared != mine)
+            return 255;
+    }
+    return uint8_t(shared);
+}
+
+uint8_t TfrmVecEdit::GetSelectedTextHorizontalAlign() const {
+    return SharedTextValue([](const TDVecText& text) { return int(text.GetJustification()); });
+}
+
+uint8_t TfrmVecEdit::GetSelectedTextVerticalAlign() const {
+    return SharedTextValue([](const TDVecText& text) { return int(text.GetVerticalAlignment()); });
 }
 
 void TfrmVecEdit::SetModified(bool modified) {

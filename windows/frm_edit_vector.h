@@ -25,6 +25,7 @@
 #include <string>
 
 class TDVecDocument;
+class TDVecText;
 class TDViewOperationManager;
 class TDVOPExternalVariables;
 class TRMVecEditCad;
@@ -71,8 +72,41 @@ public:
 
     bool SelectAll();
     int GetSelectedCount() const;
-    // Deletes the selected objects as one undo step; false when none was selected.
+    int GetSelectedCountOfType(uint8_t type) const;
+    int GetCountOfType(uint8_t type) const;
+    // True when exactly one object is selected and its class is exactly the given one (a framed
+    // text is no plain text here).
+    bool IsSelectedObjectOfType(uint32_t classTag) const;
+    bool HasSelectedGroup() const;
+    int GetLockResizeCount() const;
+    int GetLockSizeCount() const;
+    // The colour of every selected object; -1 for none or mixed.
+    int32_t GetSelectionColor() const;
+    // The colour of new objects; no undo step.
+    int32_t GetDefaultColor() const;
+    void SetDefaultColor(int32_t color);
+
+    // Commands on the selection, each one undo step taken before it changes the drawing; false
+    // (and no step) when nothing is selected that they act on.
+    bool GroupSelection();
+    bool UngroupSelection();
+    bool RotateSelection(double degrees);
     bool DeleteSelection();
+    bool SetSelectionColor(int32_t color);
+    // Without selection the window beeps.
+    bool SetLockResize(bool lock);
+    bool SetLockSize(bool lock);
+    // A single selected plain text is widened (+) or narrowed (-) by amount per mille about
+    // the first corner of its bounding quad.
+    bool StretchText(int amount);
+    // Justification (0 left, 1 centre, 2 right) of every selected text, keeping its angle.
+    bool AlignSelectionHorizontal(int8_t justification);
+    // Vertical alignment (0 top, 1 middle, 2 bottom) of every selected text.
+    bool AlignSelectionVertical(int8_t alignment);
+    // The value shared by every selected text; 255 unless the first selected object is a text
+    // and all selected texts agree.
+    uint8_t GetSelectedTextHorizontalAlign() const;
+    uint8_t GetSelectedTextVerticalAlign() const;
 
     void SetModified(bool modified);
     bool IsModified() const { return modified_; }
@@ -119,6 +153,14 @@ private:
     void PushSnapshot();
     bool Restore(TDAbstractReadable* restored);
     bool Saved(bool saved, const std::string& path);
+
+    TDVecModel* Model() const;
+    // Runs a change of the drawing as one undo step when the selection holds at least
+    // `selected` objects; the views are repainted. False when it did not run or changed nothing.
+    bool EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit);
+    // Aligns every selected text as one step and tells the main window; false without texts.
+    bool AlignTexts(const std::function<void(TDVecText&)>& align);
+    template <typename Value> uint8_t SharedTextValue(Value value) const;
 
     void OnModelChanged();
     void OnObjectsAdded();

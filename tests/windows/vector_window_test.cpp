@@ -1,8 +1,13 @@
 #include "windows/frm_edit_vector.h"
 
+#include "vector/fonts/builtin_font_loader.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/geometry/name_tables.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
+#include "vector/texts/vec_frame_text.h"
+#include "vector/texts/vec_text.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
@@ -274,6 +279,140 @@ TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
         EXPECT_EQ(messages.shown[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
         EXPECT_EQ(window.isNull(), c.closed);
     }
+}
+
+// A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at
+// (20, 50) mm and a line, the last two not selected.
+class VectorWindowTexts : public VectorWindow {
+protected:
+    void SetUp() override {
+        TDFontManager::DeleteInstance();
+        ASSERT_TRUE(LoadBuiltInVectorFont());
+        auto* document = TwoLines();
+        TDVecModel* model = document->GetModel();
+        model->DeleteObject(1);
+        model->Pack();
+        text = AddText(*model, new TDVecText, 20000);
+        text->SetSelected(true);
+        framed = static_cast<TDVecFrameText*>(AddText(*model, new TDVecFrameText, 50000));
+        Open(document);
+    }
+    void TearDown() override {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TDFontManager::DeleteInstance();
+    }
+    static TDVecText* AddText(TDVecModel& model, TDVecText* text, double y) {
+        if (auto* frame = dynamic_cast<TDVecFrameText*>(text)) {
+            TDMatQuad quad;
+            quad.SetRect(TDMatPoint(20000, y), TDMatPoint(60000, y + 10000));
+            frame->SetFrame(quad);
+        }
+        TDVecTextAttributes attributes;
+        text->GetAttributes(attributes);
+        attributes.Font = TDFontManager::GetInstance()->GetDefaultFont();
+        attributes.ScaleX = attributes.ScaleY = 100;
+        text->SetAttributes(attributes);
+        text->SetText(u"AB");
+        text->SetOrigin(20000, y);
+        text->Update();
+        model.AddObject(text);
+        return text;
+    }
+    // The model's object at the index after an undo replaced the drawing.
+    TDVecObject* At(int index) const { return window->GetDocument()->GetModel()->GetObject(index); }
+    void SelectOnly(int index) { window->GetDocument()->GetModel()->SelectOnly(index); }
+
+    TDVecText* text = nullptr;
+    TDVecFrameText* framed = nullptr;
+};
+
+TEST_F(VectorWindowTexts, StretchingWidensAPlainTextAboutItsFirstCornerOnly) {
+    const TDMatQuad before = text->GetBoundingCorners();
+    ASSERT_TRUE(window->StretchText(100));
+    const TDMatQuad after = text->GetBoundingCorners();
+    EXPECT_NEAR(after.P1.X, before.P1.X, 1);
+    EXPECT_NEAR(after.P1.Y, before.P1.Y, 1);
+    EXPECT_NEAR(after.P2.X - after.P1.X, 1.1 * (before.P2.X - before.P1.X), 2);
+    EXPECT_NEAR(after.P4.Y - after.P1.Y, before.P4.Y - before.P1.Y, 1);
+    EXPECT_TRUE(window->CanUndo());
+
+    SelectOnly(2); // the framed text
+    window->SetModified(false);
+    EXPECT_FALSE(window->StretchText(100));
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
+    struct Case {
+        const char* name;
+        std::function<bool(TfrmVecEdit&)> run;
+        std::function<bool(TfrmVecEdit&)> changed; // on the window after the command
+    };
+    const Case cases[] = {
+        {"group", [](TfrmVecEdit& w) { return w.GroupSelection(); },
+         [](TfrmVecEdit& w) { return w.GetCountOfType(kVecGroup) == 1; }},
+        {"rotate", [](TfrmVecEdit& w) { return w.RotateSelection(-90.0); },
+         [](TfrmVecEdit& w) {
+             return std::abs(static_cast<TDVecText*>(w.GetDocument()->GetModel()->GetObject(1))
+                                 ->GetAngle()) > 1;
+         }},
+        {"delete", [](TfrmVecEdit& w) { return w.DeleteSelection(); },
+         [](TfrmVecEdit& w) { return w.GetDocument()->GetModel()->GetObjectCount() < 3; }},
+        {"colour", [](TfrmVecEdit& w) { return w.SetSelectionColor(0x0000FF); },
+         [](TfrmVecEdit& w) { return w.GetSelectionColor() == 0x0000FF; }},
+        {"lock resize", [](TfrmVecEdit& w) { return w.SetLockResize(true); },
+         [](TfrmVecEdit& w) { return w.GetLockResizeCount() == 3; }},
+        {"lock size", [](TfrmVecEdit& w) { return w.SetLockSize(true); },
+         [](TfrmVecEdit& w) { return w.GetLockSizeCount() == 3; }},
+        {"align right", [](TfrmVecEdit& w) { return w.AlignSelectionHorizontal(2); },
+         [](TfrmVecEdit& w) { return w.GetSelectedTextHorizontalAlign() == 2; }},
+        {"align bottom", [](TfrmVecEdit& w) { return w.AlignSelectionVertical(2); },
+         [](TfrmVecEdit& w) { return w.GetSelectedTextVerticalAlign() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SelectAll();
+        // The line leads the selection for the text values; the texts alone for alignment.
+        if (std::string(c.name).rfind("align", 0) == 0)
+            SelectOnly(1), window->GetDocument()->GetModel()->ToggleSelection(2);
+        ASSERT_FALSE(window->CanUndo());
+        ASSERT_TRUE(c.run(*window));
+        EXPECT_TRUE(c.changed(*window));
+        EXPECT_TRUE(window->IsModified());
+        ASSERT_TRUE(window->Undo());
+        EXPECT_FALSE(c.changed(*window));
+        EXPECT_FALSE(window->CanUndo());
+        EXPECT_EQ(window->GetDocument()->GetModel()->GetObjectCount(), 3);
+    }
+}
+
+TEST_F(VectorWindowTexts, CommandsWithoutWhatTheyNeedTakeNoStep) {
+    EXPECT_FALSE(window->GroupSelection()); // one selected
+    EXPECT_FALSE(window->UngroupSelection());
+    window->GetDocument()->GetModel()->DeselectAll();
+    EXPECT_FALSE(window->SetLockSize(true));
+    EXPECT_FALSE(window->SetLockResize(true));
+    EXPECT_FALSE(window->RotateSelection(90));
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindowTexts, TheSharedAlignmentNeedsATextFirstAndAgreeingTexts) {
+    EXPECT_EQ(window->GetSelectedTextHorizontalAlign(), text->GetJustification());
+    window->SelectAll(); // the line comes first
+    EXPECT_EQ(window->GetSelectedTextHorizontalAlign(), 255);
+    SelectOnly(2);
+    EXPECT_EQ(window->GetSelectedTextVerticalAlign(), framed->GetVerticalAlignment());
+    EXPECT_TRUE(window->IsSelectedObjectOfType(TDVecFrameText::kClassTag));
+    EXPECT_FALSE(window->IsSelectedObjectOfType(TDVecText::kClassTag));
+}
+
+TEST_F(VectorWindowTexts, TheDefaultColourTakesNoStep) {
+    window->SetDefaultColor(0x00FF00);
+    EXPECT_EQ(window->GetDefaultColor(), 0x00FF00);
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
 }
 
 } // namespace
