@@ -1,27 +1,32 @@
 #include "windows/frm_edit_vector.h"
 
+#include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/model/vec_document.h"
+#include "vector/shapes/vec_polygon_area.h"
+#include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
+#include "windows/window_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <vector>
 
-TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main)
-    : QWidget(owner), main_(main), view_(new TRMVecView(this)),
-      cad_(std::make_unique<TRMVecEditCad>()),
+TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
+    : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
+      view_(new TRMVecView(this)), cad_(std::make_unique<TRMVecEditCad>()),
       managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
                    &TfrmVecEdit::OnOperationStartedOrEnding,
                    &TfrmVecEdit::OnOperationStartedOrEnding, nullptr),
@@ -323,6 +328,131 @@ bool TfrmVecEdit::StretchText(int amount) {
         text->NotifyChanged();
         return true;
     });
+}
+
+bool TfrmVecEdit::ShowDrawingProperties() {
+    TDVecModel* model = Model();
+    if (!model)
+        return false;
+    const TDMatPoint topLeft = model->GetTopLeft();
+    const TDMatPoint bottomRight = model->GetBottomRight();
+    DrawingSizeData size{int32_t(std::lround(bottomRight.X - topLeft.X)),
+                         int32_t(std::lround(bottomRight.Y - topLeft.Y)), units_};
+    const DrawingSizeData old = size;
+    if (!dialogs_->EditDrawingSize(this, size))
+        return false;
+    if (size.Width != old.Width || size.Height != old.Height) {
+        PushSnapshot();
+        model->SetBottomRight(TDMatPoint(topLeft.X + size.Width, topLeft.Y + size.Height));
+        ArmSnapshot();
+        SetModified(true);
+    }
+    view_->viewport()->update();
+    return true;
+}
+
+namespace {
+
+constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+
+bool NearlyEqual(double a, double b) {
+    return std::fabs(a - b) < 0.0001;
+}
+
+// The object's bounding quad with its corners in rectangle order.
+TDMatQuad NormalBox(const TDVecObject& object) {
+    TDMatQuad box = object.GetBoundingCorners();
+    box.NormalizeRect();
+    return box;
+}
+
+// Gives an object that lies on one vertical or horizontal line the width and height asked
+// for: it is turned about its first corner towards the other axis and stretched evenly, so its
+// other end reaches the opposite corner. False when the object has extent on both axes or on
+// neither.
+bool SpanFlatObject(TDVecObject& object, double width, double height) {
+    const TDMatQuad box = NormalBox(object);
+    const double oldWidth = box.P2.X - box.P1.X;
+    const double oldHeight = box.P4.Y - box.P1.Y;
+    const double length = std::hypot(width, height);
+    if (width <= 0 || height <= 0)
+        return false;
+    if (NearlyEqual(oldWidth, 0) && oldHeight > 0) {
+        object.Rotate(box.P1.X, box.P1.Y, -std::atan2(width, height) * kRadiansToDegrees);
+        object.Scale(box.P1.X, box.P1.Y, length / oldHeight, length / oldHeight);
+    } else if (NearlyEqual(oldHeight, 0) && oldWidth > 0) {
+        object.Rotate(box.P1.X, box.P1.Y, std::atan2(height, width) * kRadiansToDegrees);
+        object.Scale(box.P1.X, box.P1.Y, length / oldWidth, length / oldWidth);
+    } else {
+        return false;
+    }
+    object.Update();
+    return true;
+}
+
+// The factor from the old to the new extent; the new extent itself for an old one of 0.
+double ScaleFactor(double old, double wanted) {
+    if (NearlyEqual(old, wanted))
+        return 1.0;
+    return old == 0 ? wanted : wanted / old;
+}
+
+} // namespace
+
+bool TfrmVecEdit::ShowObjectProperties() {
+    TDVecModel* model = Model();
+    TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
+    if (!object)
+        return false;
+    const TDMatQuad box = NormalBox(*object);
+    auto* framed = dynamic_cast<TDVecFrameText*>(object);
+    auto* area = dynamic_cast<TDVecPolygonArea*>(object);
+    ObjectPlacementData placement{};
+    placement.Width = int32_t(std::lround(box.P2.X - box.P1.X));
+    placement.Height = int32_t(std::lround(box.P4.Y - box.P1.Y));
+    placement.X = int32_t(std::lround(box.P1.X));
+    placement.Y = int32_t(std::lround(box.P1.Y));
+    placement.Units = units_;
+    placement.CanRoundCorners = framed || area ? 1 : 0;
+    if (framed) {
+        placement.CornerRadius = int32_t(std::lround(framed->GetCornerRadius()));
+        placement.RoundCorners = framed->GetRoundCorners() ? 1 : 0;
+    } else if (area) {
+        placement.CornerRadius = int32_t(std::lround(area->GetCornerRadius()));
+        placement.RoundCorners = area->GetRoundCorners() ? 1 : 0;
+    }
+    const ObjectPlacementData old = placement;
+    if (!dialogs_->EditObjectPlacement(this, placement))
+        return false;
+
+    PushSnapshot();
+    if (framed) {
+        framed->SetCornerRadius(placement.CornerRadius);
+        framed->SetRoundCorners(placement.RoundCorners != 0);
+    } else if (area) {
+        area->SetCornerRadius(placement.CornerRadius);
+        area->SetRoundCorners(placement.RoundCorners != 0);
+    }
+    const double dx = double(placement.X) - old.X;
+    const double dy = double(placement.Y) - old.Y;
+    if (!NearlyEqual(dx, 0) || !NearlyEqual(dy, 0)) {
+        object->Move(dx, dy);
+        object->Update();
+    }
+    const bool flat = (old.Width == 0) != (old.Height == 0);
+    if (!flat || !SpanFlatObject(*object, placement.Width, placement.Height)) {
+        const double sx = ScaleFactor(old.Width, placement.Width);
+        const double sy = ScaleFactor(old.Height, placement.Height);
+        if (!NearlyEqual(sx, 1.0) || !NearlyEqual(sy, 1.0)) {
+            const TDMatPoint corner = object->GetBoundingCorners().P1;
+            object->Scale(corner.X, corner.Y, sx, sy);
+            object->Update();
+        }
+    }
+    object->NotifyChanged();
+    ArmSnapshot();
+    view_->viewport()->update();
+    return true;
 }
 
 namespace {

@@ -26,6 +26,7 @@
 
 class TDVecDocument;
 class TDVecText;
+class TDWindowDialogs;
 class TDViewOperationManager;
 class TDVOPExternalVariables;
 class TRMVecEditCad;
@@ -34,7 +35,8 @@ struct UnitContext;
 
 class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface {
 public:
-    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main);
+    // dialogs null takes the standard ones.
+    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr);
     ~TfrmVecEdit() override;
     TfrmVecEdit(const TfrmVecEdit&) = delete;
     TfrmVecEdit& operator=(const TfrmVecEdit&) = delete;
@@ -121,6 +123,13 @@ public:
     void SuspendUndo() { undo_.Suspend(); }
     void ResumeUndo() { undo_.Resume(); }
 
+    // The size of the drawing; a new size is one undo step and marks the drawing modified.
+    bool ShowDrawingProperties();
+    // Position, size and round corners of the single selected object, as one undo step: a new
+    // position moves it, a new size scales it about its first corner; an object without width
+    // or height is turned and stretched about that corner to span the size given.
+    bool ShowObjectProperties();
+
     // Raised with the window when the current tool's option values change.
     std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
 
@@ -182,6 +191,7 @@ private:
     };
 
     TDPtlMainInterface* main_;
+    TDWindowDialogs* dialogs_;
     TRMVecView* view_;
     std::unique_ptr<TRMVecEditCad> cad_;
     std::unique_ptr<TDVecDocument> document_;

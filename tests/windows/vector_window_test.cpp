@@ -1,5 +1,6 @@
 #include "windows/frm_edit_vector.h"
 
+#include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/geometry/name_tables.h"
@@ -48,13 +49,30 @@ TDVecDocument* TwoLines() {
     return document;
 }
 
+// The two drawing dialogs answered by scripts (Cancel when none), recording what they were shown.
+class VecDialogs : public ScriptedDialogs {
+public:
+    bool EditDrawingSize(QWidget*, DrawingSizeData& size) override {
+        sizes.push_back(size);
+        return drawingSize && drawingSize(size);
+    }
+    bool EditObjectPlacement(QWidget*, ObjectPlacementData& placement) override {
+        placements.push_back(placement);
+        return objectPlacement && objectPlacement(placement);
+    }
+    std::function<bool(DrawingSizeData&)> drawingSize;
+    std::function<bool(ObjectPlacementData&)> objectPlacement;
+    std::vector<DrawingSizeData> sizes;
+    std::vector<ObjectPlacementData> placements;
+};
+
 class VectorWindow : public ::testing::Test, private WithApplication {
 protected:
     VectorWindow() {
         LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH));
         area.resize(800, 600);
         area.show();
-        window = new TfrmVecEdit(nullptr, &main);
+        window = new TfrmVecEdit(nullptr, &main, &dialogs);
         QMdiSubWindow* sub = area.addSubWindow(window);
         sub->resize(620, 440);
         sub->show();
@@ -85,6 +103,7 @@ protected:
     }
 
     VecMain main;
+    VecDialogs dialogs;
     ScriptedMessages messages;
     QMdiArea area;
     QPointer<TfrmVecEdit> window;
@@ -279,6 +298,121 @@ TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
         EXPECT_EQ(messages.shown[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
         EXPECT_EQ(window.isNull(), c.closed);
     }
+}
+
+TEST_F(VectorWindow, ANewDrawingSizeIsOneStepAndMarksTheDrawingModified) {
+    Open(TwoLines());
+    EXPECT_FALSE(window->ShowDrawingProperties()); // cancelled
+    ASSERT_EQ(dialogs.sizes.size(), 1u);
+    EXPECT_EQ(dialogs.sizes[0].Width, 100000);
+    EXPECT_EQ(dialogs.sizes[0].Height, 80000);
+    dialogs.drawingSize = [](DrawingSizeData&) { return true; }; // OK, nothing changed
+    EXPECT_TRUE(window->ShowDrawingProperties());
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+
+    dialogs.drawingSize = [](DrawingSizeData& size) {
+        size.Width = 150000;
+        return true;
+    };
+    ASSERT_TRUE(window->ShowDrawingProperties());
+    EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().X, 150000);
+    EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().Y, 80000);
+    EXPECT_TRUE(window->IsModified());
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().X, 100000);
+}
+
+// A drawing with one selected line from (x1, y1) to (x2, y2).
+TDVecDocument* OneLine(double x1, double y1, double x2, double y2) {
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    auto* line = new TDVecLine();
+    line->SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
+    line->SetSelected(true);
+    document->GetModel()->AddObject(line);
+    return document;
+}
+
+TEST_F(VectorWindow, ObjectPropertiesMoveAndScaleAboutTheFirstCorner) {
+    struct Case {
+        const char* name;
+        TDMatPoint from, to;         // the line
+        int32_t x, y, width, height; // typed; -1 keeps the value shown
+        TDMatQuad expected;          // the box afterwards
+    };
+    auto box = [](double l, double t, double r, double b) {
+        TDMatQuad q;
+        q.SetRect(TDMatPoint(l, t), TDMatPoint(r, b));
+        return q;
+    };
+    const Case cases[] = {
+        {"width only",
+         {10000, 10000},
+         {30000, 20000},
+         -1,
+         -1,
+         40000,
+         -1,
+         box(10000, 10000, 50000, 20000)},
+        {"move only",
+         {10000, 10000},
+         {30000, 20000},
+         15000,
+         5000,
+         -1,
+         -1,
+         box(15000, 5000, 35000, 15000)},
+        {"zero width gets its width",
+         {10000, 10000},
+         {10000, 40000},
+         -1,
+         -1,
+         20000,
+         -1,
+         box(10000, 10000, 30000, 40000)},
+        {"zero height gets width and height",
+         {10000, 10000},
+         {40000, 10000},
+         -1,
+         -1,
+         20000,
+         15000,
+         box(10000, 10000, 30000, 25000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(OneLine(c.from.X, c.from.Y, c.to.X, c.to.Y));
+        dialogs.objectPlacement = [&c](ObjectPlacementData& p) {
+            for (auto [typed, field] :
+                 {std::pair{c.x, &p.X}, std::pair{c.y, &p.Y}, std::pair{c.width, &p.Width},
+                  std::pair{c.height, &p.Height}})
+                if (typed >= 0)
+                    *field = typed;
+            return true;
+        };
+        ASSERT_TRUE(window->ShowObjectProperties());
+        TDMatQuad after = window->GetDocument()->GetModel()->GetObject(0)->GetBoundingCorners();
+        after.NormalizeRect();
+        EXPECT_NEAR(after.P1.X, c.expected.P1.X, 1);
+        EXPECT_NEAR(after.P1.Y, c.expected.P1.Y, 1);
+        EXPECT_NEAR(after.P3.X, c.expected.P3.X, 1);
+        EXPECT_NEAR(after.P3.Y, c.expected.P3.Y, 1);
+        EXPECT_TRUE(window->IsModified());
+        ASSERT_TRUE(window->Undo());
+        EXPECT_FALSE(window->CanUndo());
+    }
+}
+
+TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
+    Open(OneLine(10000, 10000, 30000, 20000));
+    EXPECT_FALSE(window->ShowObjectProperties()); // cancelled
+    ASSERT_EQ(dialogs.placements.size(), 1u);
+    EXPECT_EQ(dialogs.placements[0].Width, 20000);
+    EXPECT_EQ(dialogs.placements[0].CanRoundCorners, 0);
+    EXPECT_FALSE(window->CanUndo());
+    window->GetDocument()->GetModel()->DeselectAll();
+    EXPECT_FALSE(window->ShowObjectProperties());
+    EXPECT_EQ(dialogs.placements.size(), 1u);
 }
 
 // A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at
