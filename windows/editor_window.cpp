@@ -129,8 +129,10 @@ bool TDEditorWindow::SaveAs(const std::string& path, bool binary) {
     const std::string name = DocumentNameOf(path);
     const bool saved = binary ? editor->SaveBinary(path.c_str(), name.c_str())
                               : editor->SaveXml(path.c_str(), name.c_str());
-    if (saved)
+    if (saved) {
         path_ = path;
+        UpdateState();
+    }
     return saved;
 }
 
@@ -154,11 +156,15 @@ void TDEditorWindow::SetZoom(int32_t zoom) {
     const QSize client = surface_->viewport()->size();
     const POINT centre{client.width() / 2, client.height() / 2};
     editor->SetZoom(zoom, &centre);
+    UpdateState();
 }
 
 void TDEditorWindow::SetEditMode(uint8_t mode) {
-    if (TDPtlBaseEditor* editor = GetBaseEditor())
-        editor->SetEditMode(mode);
+    TDPtlBaseEditor* editor = GetBaseEditor();
+    if (!editor)
+        return;
+    editor->SetEditMode(mode);
+    UpdateState();
 }
 
 bool TDEditorWindow::IsCommandEnabled(uint32_t mask) const {

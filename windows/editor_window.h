@@ -56,7 +56,7 @@ public:
     TDGraphicEdit* GetSurface() const { return surface_; }
 
     // The file name without its extension names the document; on success the window keeps the
-    // path. False keeps the old path.
+    // path and refreshes its state. False keeps the old path.
     virtual bool SaveBinaryAs(const std::string& path);
     virtual bool SaveXmlAs(const std::string& path);
     // Undo snapshots paused around a change of many editor calls; windows without undo ignore
@@ -67,7 +67,8 @@ public:
     std::string GetFileNameText() override { return path_; }
     std::string GetFileName() const { return path_; }
     void UpdatePages() override {}
-    // Zoom per mille about the centre of the surface (integer halves of its client size).
+    // Zoom per mille about the centre of the surface (integer halves of its client size); each
+    // change refreshes the window's state.
     virtual void SetZoom(int32_t zoom);
     virtual void SetEditMode(uint8_t mode);
     // True when the mask shares a bit with the editor's command state.

@@ -226,30 +226,6 @@ bool TfrmSchEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
     return true;
 }
 
-bool TfrmSchEdit::SaveBinaryAs(const std::string& path) {
-    if (!TDEditorWindow::SaveBinaryAs(path))
-        return false;
-    UpdateState();
-    return true;
-}
-
-bool TfrmSchEdit::SaveXmlAs(const std::string& path) {
-    if (!TDEditorWindow::SaveXmlAs(path))
-        return false;
-    UpdateState();
-    return true;
-}
-
-void TfrmSchEdit::SetZoom(int32_t zoom) {
-    TDEditorWindow::SetZoom(zoom);
-    UpdateState();
-}
-
-void TfrmSchEdit::SetEditMode(uint8_t mode) {
-    TDEditorWindow::SetEditMode(mode);
-    UpdateState();
-}
-
 bool TfrmSchEdit::ShowQuickInfo() {
     TDMarkingStencil* stencil = editor_ ? editor_->GetStencil() : nullptr;
     if (!stencil)

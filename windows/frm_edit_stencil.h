@@ -49,10 +49,6 @@ public:
     void UpdateLanguage() override;
     // The resizable item's mark from the stencil, then the main window told.
     void UpdateState() override;
-    bool SaveBinaryAs(const std::string& path) override;
-    bool SaveXmlAs(const std::string& path) override;
-    void SetZoom(int32_t zoom) override;
-    void SetEditMode(uint8_t mode) override;
 
     QMenu* popStencil;
     QAction* popStencilElementNew;

@@ -1,5 +1,6 @@
 #include "dialogs/forms/dlg_font.h"
 
+#include "foundation/program/language_table.h"
 #include "foundation/ui/dialog_fields.h"
 #include "platform/code_page.h"
 #include "platform/mul_div.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr BYTE kAnsiCharset = 0;
-constexpr BYTE kSymbolCharset = 2;
 constexpr int kFaceBytes = LF_FACESIZE - 1;
 
 // The sixteen colours of the colour list, as COLORREF (0x00BBGGRR).
@@ -57,6 +56,29 @@ bool ChooseFontDialog(QWidget* owner, TDFontSelection* selection) {
     return dialog.ShowModal() == kModalOk;
 }
 
+namespace {
+
+// The scripts a face can be chosen in: the character set a font record names, the writing system
+// the face must cover, and the name's key.
+struct Script {
+    uint8_t charset;
+    QFontDatabase::WritingSystem system;
+    const char* key;
+};
+constexpr Script kScripts[] = {
+    {0, QFontDatabase::Latin, "IDS_COMDLG_FONT_ScriptWestern"},
+    {238, QFontDatabase::Latin, "IDS_COMDLG_FONT_ScriptCentralEuropean"},
+    {162, QFontDatabase::Latin, "IDS_COMDLG_FONT_ScriptTurkish"},
+    {186, QFontDatabase::Latin, "IDS_COMDLG_FONT_ScriptBaltic"},
+    {204, QFontDatabase::Cyrillic, "IDS_COMDLG_FONT_ScriptCyrillic"},
+    {161, QFontDatabase::Greek, "IDS_COMDLG_FONT_ScriptGreek"},
+    {177, QFontDatabase::Hebrew, "IDS_COMDLG_FONT_ScriptHebrew"},
+    {178, QFontDatabase::Arabic, "IDS_COMDLG_FONT_ScriptArabic"},
+    {2, QFontDatabase::Symbol, "IDS_COMDLG_FONT_ScriptSymbol"},
+};
+
+} // namespace
+
 TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     : TDModalForm(owner, "dlgFont", -1), selection_(selection), result_(*selection) {
     auto* grid = new QGridLayout;
@@ -74,6 +96,9 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     edtWidth->setMaxLength(10);
     auto* percent = new QLabel(QStringLiteral("%"));
     chkPlotter = new QCheckBox;
+    lblScript = new QLabel;
+    cboScript = new QComboBox;
+    lblScript->setBuddy(cboScript);
     lblFace->setBuddy(cboFace);
     lblStyle->setBuddy(cboStyle);
     lblSize->setBuddy(cboSize);
@@ -92,6 +117,8 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     width->addWidget(edtWidth);
     width->addWidget(percent);
     grid->addLayout(width, 3, 1);
+    grid->addWidget(lblScript, 2, 2);
+    grid->addWidget(cboScript, 3, 2);
     grid->addWidget(chkPlotter, 4, 0, 1, 3);
     Body()->addLayout(grid);
     cboFace->setObjectName("cboFace");
@@ -100,6 +127,7 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     cboColor->setObjectName("cboColor");
     edtWidth->setObjectName("edtWidth");
     chkPlotter->setObjectName("chkPlotter");
+    cboScript->setObjectName("cboScript");
 
     Captions().WindowTitle(this, "IDS_COMDLG_FONT_Title");
     Captions().Text(lblFace, "IDS_COMDLG_FONT_Schriftart");
@@ -108,6 +136,7 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     Captions().Text(lblColor, "IDS_COMDLG_FONT_Farbe");
     Captions().Text(lblWidth, "IDS_lblWidth");
     Captions().Text(chkPlotter, "IDS_COMDLG_FONT_Vector");
+    Captions().Text(lblScript, "IDS_COMDLG_FONT_Zeichensatz");
     UpdateLanguage();
 
     TDFontSelection& s = result_;
@@ -119,6 +148,9 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     if (s.StyleMixed)
         cboStyle->setCurrentIndex(-1);
     connect(cboFace, &QComboBox::currentIndexChanged, this, [this] { FillStyles(); });
+    FillScripts(s.LogFont.lfCharSet);
+    connect(cboFace, &QComboBox::currentIndexChanged, this,
+            [this] { FillScripts(uint8_t(cboScript->currentData().toUInt())); });
 
     for (int size : kSizes)
         cboSize->addItem(QString::number(size));
@@ -142,6 +174,23 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
         selection_->WidthFactor = s.WidthFactor;
     }
     chkPlotter->setChecked(s.PlotterFont == 1);
+}
+
+// The scripts the chosen face covers, the one of the character set given chosen when it is among
+// them, else the first.
+void TdlgFont::FillScripts(uint8_t charset) {
+    cboScript->clear();
+    const QString family = cboFace->currentText();
+    if (family.isEmpty())
+        return;
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    for (const Script& script : kScripts)
+        if (systems.contains(script.system))
+            cboScript->addItem(GetUiTextQ(script.key), uint(script.charset));
+    if (cboScript->count() == 0)
+        cboScript->addItem(GetUiTextQ(kScripts[0].key), uint(kScripts[0].charset));
+    const int chosen = cboScript->findData(uint(charset));
+    cboScript->setCurrentIndex(chosen >= 0 ? chosen : 0);
 }
 
 void TdlgFont::FillStyles() {
@@ -172,11 +221,7 @@ void TdlgFont::cmdOKClick() {
         std::memset(s.LogFont.lfFaceName, 0, LF_FACESIZE);
         std::memcpy(s.LogFont.lfFaceName, ansi.data(),
                     std::min(ansi.size(), static_cast<size_t>(kFaceBytes)));
-        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
-        s.LogFont.lfCharSet =
-            systems.contains(QFontDatabase::Symbol) && !systems.contains(QFontDatabase::Latin)
-                ? kSymbolCharset
-                : kAnsiCharset;
+        s.LogFont.lfCharSet = uint8_t(cboScript->currentData().toUInt());
     }
     if (!s.StyleMixed) {
         const QList<QVariant> style = cboStyle->currentData().toList();

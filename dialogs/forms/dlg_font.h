@@ -9,6 +9,8 @@
 #include "dialogs/conventions/modal_form.h"
 #include "foundation/persistence/font_selection.h"
 
+#include <cstdint>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,12 +34,15 @@ public:
     QLabel* lblWidth;
     QLineEdit* edtWidth;
     QCheckBox* chkPlotter;
+    QLabel* lblScript;
+    QComboBox* cboScript;
 
 protected:
     void cmdOKClick() override;
 
 private:
     void FillStyles();
+    void FillScripts(uint8_t charset);
 
     TDFontSelection* selection_;
     TDFontSelection result_;

@@ -4,6 +4,7 @@
 
 #include "foundation/persistence/font_selection.h"
 #include "foundation/program/preferences.h"
+#include "platform/program_folder.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +42,8 @@ public:
     virtual bool SaveDocumentForm(QObject* /*form*/) { return false; }
     // The program runs in its internal mode, which offers the commands kept for the maker.
     virtual bool IsInternalMode() const { return false; }
+    // The folder of the program's data tables.
+    virtual std::string GetDataDir() { return platform::ProgramFolder() + "/data"; }
 
 protected:
     // Callers never own the main window through this face.

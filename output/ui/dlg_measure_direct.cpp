@@ -77,6 +77,10 @@ void TdlgMeasureDirect::BuildControls() {
         actions->addWidget(button);
     points->addLayout(actions, 3, 0, 1, 5);
 
+    cmdHelp = Named(new QPushButton(this), "cmdHelp");
+    cmdHelp->setEnabled(false);
+    cmdPrinter = Named(new QPushButton(this), "cmdPrinter");
+    cmdPrinter->setEnabled(false);
     cmdReset = Named(new QPushButton(this), "cmdReset");
     cmdOrigin = Named(new QPushButton(this), "cmdOrigin");
     cmdNext = Named(new QPushButton(this), "cmdNext");
@@ -92,7 +96,8 @@ void TdlgMeasureDirect::BuildControls() {
     edtHPGL->setMaximumBlockCount(1);
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel})
+    for (QPushButton* button :
+         {cmdPrinter, cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel})
         buttons->addWidget(button);
     buttons->addStretch();
     auto* form = new QGridLayout(this);
@@ -101,6 +106,11 @@ void TdlgMeasureDirect::BuildControls() {
     form->addLayout(buttons, 0, 1, 2, 1);
     form->addWidget(edtHPGL, 2, 0, 1, 2);
 
+    connect(cmdPrinter, &QPushButton::clicked, this, [this] { cmdPrinterClick(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (Help)
+            Help(kHelpContext);
+    });
     connect(cmdReset, &QPushButton::clicked, this, [this] { WriteHpgl(Plotter().Initialisation); });
     connect(cmdOrigin, &QPushButton::clicked, this, [this] { Move(0, 0); });
     connect(cmdPenUp, &QPushButton::clicked, this, [this] { WriteHpgl(kPlotterPenUp); });
@@ -132,6 +142,8 @@ void TdlgMeasureDirect::TranslateCaptions() {
         {cmdGotoPoint, "IDS_MEASURE_cmdMesspunktAnfahren"},
         {cmdClrDiff, "IDS_MEASURE_cmdOffsetLoeschen"},
         {cmdSetForAll, "IDS_MEASURE_cmdSetForAll"},
+        {cmdPrinter, "IDS_MEASURE_cmdPrinter"},
+        {cmdHelp, "IDS_Hilfe"},
         {cmdReset, "IDS_Reset"},
         {cmdOrigin, "IDS_MEASURE_cmdAbsoluteNullpunkt"},
         {cmdNext, "IDS_MEASURE_cmdVor"},
@@ -188,6 +200,25 @@ void TdlgMeasureDirect::SetData(const MeasureDirectJob& job) {
 
 void TdlgMeasureDirect::GetData(MeasureDirectJob& job) const {
     job = job_;
+}
+
+void TdlgMeasureDirect::SetPrinterChoice(
+    std::function<bool(TdlgMeasureDirect*, std::string&)> choose) {
+    ChoosePrinter = std::move(choose);
+    cmdPrinter->setEnabled(bool(ChoosePrinter));
+}
+
+void TdlgMeasureDirect::SetHelp(std::function<void(int)> help) {
+    Help = std::move(help);
+    cmdHelp->setEnabled(bool(Help));
+}
+
+void TdlgMeasureDirect::cmdPrinterClick() {
+    std::string queue = job_.Queue;
+    if (!ChoosePrinter || !ChoosePrinter(this, queue))
+        return;
+    job_.Queue = queue;
+    CheckPrinter();
 }
 
 void TdlgMeasureDirect::CheckPrinter() {

@@ -46,6 +46,16 @@ public:
     // The editor shows the measuring point (sender, space, group, stencil).
     std::function<void(TdlgMeasureDirect*, int, int, int)> OnGotoMeasuringPoint;
 
+    // The program's printer choice, which the owner binds (it lives above the output dialogs):
+    // given the present queue, it answers true with the queue chosen. Unbound, the printer
+    // button stays disabled.
+    void SetPrinterChoice(std::function<bool(TdlgMeasureDirect*, std::string&)> choose);
+
+    // The program's help, which the owner binds: called with the form's help context. Unbound,
+    // the help button stays disabled.
+    static constexpr int kHelpContext = 8001;
+    void SetHelp(std::function<void(int)> help);
+
     void SetUnitContext(const UnitContext& context);
     // Nothing without a unit context.
     void SetData(const MeasureDirectJob& job);
@@ -58,7 +68,8 @@ public:
     QLineEdit *edtPrinter, *edtPort;
     QComboBox *cboType, *cboStep;
     QPushButton *cmdGotoPoint, *cmdClrDiff, *cmdSetForAll;
-    QPushButton *cmdReset, *cmdOrigin, *cmdNext, *cmdPrev, *cmdOK, *cmdCancel;
+    QPushButton *cmdHelp, *cmdPrinter, *cmdReset, *cmdOrigin, *cmdNext, *cmdPrev, *cmdOK,
+        *cmdCancel;
     QPlainTextEdit* edtHPGL;
 
 private:
@@ -82,9 +93,12 @@ private:
     void cmdClrDiffClick();
     void cmdSetForAllClick();
     void cmdOKClick();
+    void cmdPrinterClick();
 
     std::unique_ptr<printqueue::PrintQueueDirectory> ownQueues_;
     printqueue::PrintQueueDirectory* queues_;
+    std::function<bool(TdlgMeasureDirect*, std::string&)> ChoosePrinter;
+    std::function<void(int)> Help;
     MeasureDirectJob job_;
     int index_ = 0;
     UnitContext units_{};

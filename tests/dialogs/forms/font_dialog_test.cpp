@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -54,6 +55,24 @@ TEST_F(FontDialog, AChosenFontFillsTheRecord) {
     EXPECT_EQ(selection.PlotterFont, 1);
     EXPECT_FALSE(selection.FaceMixed || selection.StyleMixed || selection.HeightMixed ||
                  selection.ColorMixed);
+}
+
+// The script list offers what the face covers; the one chosen is the record's character set.
+TEST_F(FontDialog, TheScriptListGivesTheCharacterSet) {
+    std::strcpy(selection.LogFont.lfFaceName, "DejaVu Sans");
+    selection.LogFont.lfCharSet = 204; // Cyrillic, which the face covers
+    TdlgFont dialog(nullptr, &selection);
+    ASSERT_EQ(dialog.cboFace->currentText(), "DejaVu Sans");
+    EXPECT_EQ(dialog.cboScript->currentData().toUInt(), 204u);
+    EXPECT_EQ(dialog.cboScript->currentText(), GetUiTextQ("IDS_COMDLG_FONT_ScriptCyrillic"));
+    EXPECT_EQ(dialog.lblScript->text().toStdU16String(),
+              GetUiTextMarked("IDS_COMDLG_FONT_Zeichensatz"));
+    const int greek = dialog.cboScript->findData(161u);
+    ASSERT_GE(greek, 0);
+    dialog.cboScript->setCurrentIndex(greek);
+    dialog.cmdOK->click();
+    EXPECT_EQ(selection.LogFont.lfCharSet, 161);
+    EXPECT_EQ(dialog.cboScript->findData(2u), -1) << "DejaVu Sans is no symbol face";
 }
 
 TEST_F(FontDialog, MixedPartsOpenEmptyAndStayMixed) {

@@ -213,6 +213,46 @@ TEST_F(MeasureDirectDialog, AQueueThatIsNoPlotterDeviceLeavesTheMachineButtonsDi
     }
 }
 
+// The printer button runs the choice its owner binds: a chosen plotter queue enables the machine
+// buttons, a cancelled choice changes nothing, and without a binding the button is disabled.
+TEST_F(MeasureDirectDialog, ThePrinterChoiceTakesTheQueueChosen) {
+    AddPoint(0, 0);
+    job.Queue = "Network";
+    TdlgMeasureDirect& d = Open();
+    EXPECT_FALSE(d.cmdPrinter->isEnabled());
+    std::vector<std::string> offered;
+    bool choose = false;
+    d.SetPrinterChoice([&](TdlgMeasureDirect* sender, std::string& queue) {
+        EXPECT_EQ(sender, &d);
+        offered.push_back(queue);
+        if (choose)
+            queue = "Plotter";
+        return choose;
+    });
+    ASSERT_TRUE(d.cmdPrinter->isEnabled());
+    d.cmdPrinter->click();
+    EXPECT_FALSE(d.cmdReset->isEnabled());
+    choose = true;
+    d.cmdPrinter->click();
+    EXPECT_EQ(offered, (std::vector<std::string>{"Network", "Network"}));
+    EXPECT_EQ(Text(d.edtPrinter), "Plotter");
+    EXPECT_EQ(Text(d.edtPort), plotter.Path());
+    EXPECT_TRUE(d.cmdReset->isEnabled());
+    MeasureDirectJob back;
+    d.GetData(back);
+    EXPECT_EQ(back.Queue, "Plotter");
+}
+
+TEST_F(MeasureDirectDialog, HelpAsksForTheFormsContext) {
+    TdlgMeasureDirect& d = Open();
+    EXPECT_FALSE(d.cmdHelp->isEnabled());
+    std::vector<int> asked;
+    d.SetHelp([&](int context) { asked.push_back(context); });
+    d.cmdHelp->click();
+    EXPECT_EQ(asked, std::vector<int>{8001});
+    EXPECT_EQ(d.cmdHelp->text(), GetUiTextQ("IDS_Hilfe"));
+}
+
 // A queue whose device leads to a regular file is refused when written: the file keeps what it
 // held.
 TEST_F(MeasureDirectDialog, ADeviceThatIsARegularFileIsNeverWritten) {

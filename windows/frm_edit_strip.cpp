@@ -1,0 +1,398 @@
+#include "windows/frm_edit_strip.h"
+
+#include "dialogs/conventions/hour_glass.h"
+#include "dialogs/forms/dlg_new_continuous_strip.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/ui/file_error_message.h"
+#include "foundation/ui/message_box.h"
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/strip.h"
+#include "marking/strips/strip_cell.h"
+#include "platform/input_codes.h"
+#include "view/ui/graphic_edit.h"
+#include "windows/strip_window_dialogs.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+#include <filesystem>
+
+namespace {
+
+// The block record of the editor from an applied new-block record: lines beyond the record's
+// count have no cells.
+TDStripBlockRecord BlockOf(const NewBlockData& data) {
+    TDStripBlockRecord record;
+    record.Height = data.StripWidth;
+    record.Trailing = data.IgnoreTrailing ? 0 : data.Trailing;
+    record.Terminals = data.Terminals;
+    record.TerminalWidth = data.TerminalWidth;
+    record.RowCells[0] = data.CellCount1;
+    record.RowCells[1] = data.Lines >= 2 ? data.CellCount2 : 0;
+    record.RowCells[2] = data.Lines >= 3 ? data.CellCount3 : 0;
+    record.Position = data.InsertPosition;
+    return record;
+}
+
+QActionGroup* RadioGroup(QObject* owner) {
+    auto* group = new QActionGroup(owner);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    return group;
+}
+
+} // namespace
+
+TfrmStripEdit::TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                             TDStripWindowDialogs* stripDialogs)
+    : TDEditorWindow(owner, main, dialogs),
+      stripDialogs_(stripDialogs ? stripDialogs : &StandardStripWindowDialogs()) {
+    setObjectName("frmStripEdit");
+    BuildMenu();
+    ConnectSurface();
+    editor_ = std::make_unique<TDPtlStripEditor>(this);
+    FinishConstruction();
+}
+
+TfrmStripEdit::~TfrmStripEdit() {
+    BeginDestruction();
+    TDHourGlass busy;
+    editor_.reset();
+}
+
+void TfrmStripEdit::Run(const std::function<void(TDPtlStripEditor&)>& command) {
+    if (!editor_)
+        return;
+    command(*editor_);
+    UpdateState();
+}
+
+void TfrmStripEdit::BuildMenu() {
+    popElem = new QMenu(this);
+    popElem->setObjectName("popElem");
+    QMenu* m = popElem;
+    auto* modes = RadioGroup(this);
+    auto mode = [&](const char* caption, uint8_t value) {
+        QAction* item = m->addAction(caption, this, [this, value] { SetEditMode(value); });
+        item->setCheckable(true);
+        modes->addAction(item);
+        return item;
+    };
+    popElemSelectMode = mode("select", TDPtlStripEditor::kModeSelect);
+    popElemZoomMode = mode("zoom", TDPtlStripEditor::kModeZoom);
+    popElemEditMode = mode("edit", TDPtlStripEditor::kModeTextEdit);
+    m->addSeparator();
+    popElemAlign = m->addMenu("align");
+    const char* const horizontal[3] = {"left", "center", "right"};
+    const char* const vertical[3] = {"top", "middle", "bottom"};
+    auto* horizontals = RadioGroup(this);
+    auto* verticals = RadioGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        const uint8_t align = uint8_t(i + 1);
+        popElemAlignHorizontal[i] = popElemAlign->addAction(horizontal[i], this, [this, align] {
+            Run([align](TDPtlStripEditor& e) { e.SetSelectionHorizontalAlign(align); });
+        });
+        popElemAlignHorizontal[i]->setCheckable(true);
+        horizontals->addAction(popElemAlignHorizontal[i]);
+    }
+    popElemAlign->addSeparator();
+    for (int i = 0; i < 3; ++i) {
+        const uint8_t align = uint8_t(i + 1);
+        popElemAlignVertical[i] = popElemAlign->addAction(vertical[i], this, [this, align] {
+            Run([align](TDPtlStripEditor& e) { e.SetSelectionVerticalAlign(align); });
+        });
+        popElemAlignVertical[i]->setCheckable(true);
+        verticals->addAction(popElemAlignVertical[i]);
+    }
+    popElemOrient = m->addMenu("rotate");
+    popElemRot90 = popElemOrient->addAction(QString::fromUtf8("by 90°"), this, [this] {
+        Run([](TDPtlStripEditor& e) { e.RotateSelection(); });
+    });
+    popElemOrient->addSeparator();
+    const char* const angles[4] = {"0°", "90°", "180°", "270°"};
+    auto* orientations = RadioGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t orientation = uint8_t(i);
+        popElemOrients[i] =
+            popElemOrient->addAction(QString::fromUtf8(angles[i]), this, [this, orientation] {
+                Run([orientation](TDPtlStripEditor& e) { e.SetSelectionOrientation(orientation); });
+            });
+        popElemOrients[i]->setCheckable(true);
+        orientations->addAction(popElemOrients[i]);
+    }
+    popElemAdjustFonts = m->addAction("adjust font", this, [this] {
+        Run([](TDPtlStripEditor& e) { e.AdjustSelectionFonts(); });
+    });
+    m->addSeparator();
+    auto clipboard = [this](bool cut) {
+        if (!editor_)
+            return;
+        {
+            TDHourGlass busy;
+            cut ? editor_->Cut() : editor_->Copy();
+        }
+        UpdateState();
+    };
+    popElemCut = m->addAction("cut", this, [clipboard] { clipboard(true); });
+    popElemCopy = m->addAction("copy", this, [clipboard] { clipboard(false); });
+    popElemDelete = m->addAction("delete", this,
+                                 [this] { Run([](TDPtlStripEditor& e) { e.DeleteSelection(); }); });
+    m->addSeparator();
+    popAddBlock = m->addAction("add block ...", this, [this] { AddBlock(); });
+    popDuplicateBlock = m->addAction("duplicate block", this, [this] { DuplicateBlock(); });
+    popDeleteBlock = m->addAction("delete block", this, [this] {
+        Run([](TDPtlStripEditor& e) { e.DeleteSelectedBlocks(); });
+    });
+    m->addSeparator();
+    popFrameSelectAll = m->addAction("select all", this, [this] {
+        Run([](TDPtlStripEditor& e) { e.SelectAll(TDPtlStripEditor::kMark); });
+    });
+    popFrameSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addAction(popFrameSelectAll); // the shortcut works while the menu is closed
+    popCombineCells = m->addAction("combine cells", this,
+                                   [this] { Run([](TDPtlStripEditor& e) { e.CombineCells(); }); });
+    connect(m, &QMenu::aboutToShow, this, [this] { RefreshMenu(); });
+}
+
+void TfrmStripEdit::ConnectSurface() {
+    TDGraphicEdit* surface = GetSurface();
+    surface->OnMouseDown = [this](int button, int state, int x, int y) {
+        if (!editor_)
+            return;
+        editor_->MouseDown(state & kModifierMask, button, x, y);
+        UpdateState();
+    };
+    surface->OnMouseMove = [this](int state, int x, int y) {
+        if (editor_)
+            editor_->MouseMove(state & kModifierMask, state & ~kModifierMask, x, y);
+    };
+    surface->OnMouseUp = [this](int button, int state, int x, int y) {
+        if (!editor_)
+            return;
+        TDHitInfo hit;
+        bool popup = false, selectionDone = false;
+        editor_->MouseUp(state & kModifierMask, button, x, y, popup, hit, selectionDone);
+        UpdateState();
+        if (popup)
+            ShowContextMenu(&hit);
+    };
+    surface->OnScrollHorizontal = [this](TDScrollCode code, int& position) {
+        if (editor_)
+            position = editor_->Scroll(0, code, position);
+    };
+    surface->OnScrollVertical = [this](TDScrollCode code, int& position) {
+        if (editor_)
+            position = editor_->Scroll(1, code, position);
+    };
+    surface->OnSetFocus = [this](platform::WindowHandle) {
+        if (editor_)
+            editor_->GotFocus();
+    };
+    surface->OnKillFocus = [this](platform::WindowHandle) {
+        if (editor_)
+            editor_->LostFocus();
+    };
+    surface->OnKeyPress = [this](char16_t character) {
+        bool handled = false;
+        if (editor_)
+            editor_->KeyChar(character, handled);
+    };
+    surface->OnDblClick = [this] { DoubleClicked(); };
+}
+
+void TfrmStripEdit::UpdateLanguage() {
+    popElemSelectMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeSelect"));
+    popElemZoomMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeZoom"));
+    popElemEditMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeEdit"));
+    popElemAlign->setTitle(GetUiTextQ("IDS_MAIN_mnuEditAlign"));
+    const char* const horizontal[3] = {"IDS_MAIN_mnuEditAlignLeft", "IDS_MAIN_mnuEditAlignCenter",
+                                       "IDS_MAIN_mnuEditAlignRight"};
+    const char* const vertical[3] = {"IDS_MAIN_mnuEditAlignTop", "IDS_MAIN_mnuEditAlignMiddle",
+                                     "IDS_MAIN_mnuEditAlignBottom"};
+    for (int i = 0; i < 3; ++i) {
+        popElemAlignHorizontal[i]->setText(GetUiTextQ(horizontal[i]));
+        popElemAlignVertical[i]->setText(GetUiTextQ(vertical[i]));
+    }
+    popElemOrient->setTitle(GetUiTextQ("IDS_DOCU_popElementOrient"));
+    popElemRot90->setText(GetUiTextQ("IDS_DOCU_popElementRotate90"));
+    const char* const angles[4] = {"IDS_STEN_popElementOrient0", "IDS_STEN_popElementOrient90",
+                                   "IDS_STEN_popElementOrient180", "IDS_STEN_popElementOrient270"};
+    for (int i = 0; i < 4; ++i)
+        popElemOrients[i]->setText(GetUiTextQ(angles[i]));
+    popElemAdjustFonts->setText(GetUiTextQ("IDS_DOCU_popElementAdjustFonts"));
+    popElemCut->setText(GetUiTextQ("IDS_MAIN_mnuEditCut"));
+    popElemCopy->setText(GetUiTextQ("IDS_MAIN_mnuEditCopy"));
+    popElemDelete->setText(GetUiTextQ("IDS_DOCU_popElementDelete"));
+    popAddBlock->setText(GetUiTextQ("IDS_DOCU_popAddBlock"));
+    popDuplicateBlock->setText(GetUiTextQ("IDS_DOCU_popDuplicateBlock"));
+    popDeleteBlock->setText(GetUiTextQ("IDS_DOCU_popDeleteBlock"));
+    popFrameSelectAll->setText(GetUiTextQ("IDS_DOCU_popFrameSelectAll"));
+    popCombineCells->setText(GetUiTextQ("IDS_DOCU_popCombineCells"));
+}
+
+uint32_t TfrmStripEdit::GetCommandState() const {
+    return editor_ ? editor_->GetCommandState() : 0;
+}
+
+void TfrmStripEdit::UpdateState() {
+    if (!editor_)
+        return;
+    const uint8_t mode = editor_->GetEditMode();
+    popElemSelectMode->setChecked(mode == TDPtlStripEditor::kModeSelect);
+    popElemZoomMode->setChecked(mode == TDPtlStripEditor::kModeZoom);
+    popElemEditMode->setChecked(mode == TDPtlStripEditor::kModeTextEdit);
+    if (TDPtlMainInterface* main = GetMainInterface()) {
+        main->EditModeChanged();
+        main->ZoomChanged();
+        main->DocumentChanged();
+    }
+}
+
+void TfrmStripEdit::RefreshMenu() {
+    const uint32_t state = GetCommandState();
+    using E = TDPtlStripEditor;
+    popElemSelectMode->setEnabled(state & E::kCmdSelectMode);
+    popElemZoomMode->setEnabled(state & E::kCmdZoomMode);
+    popElemEditMode->setEnabled(state & E::kCmdTextEditMode);
+    popElemAlign->setEnabled(state & E::kCmdAlign);
+    popElemOrient->setEnabled(state & E::kCmdRotate);
+    popElemAdjustFonts->setEnabled(state & E::kCmdFitFonts);
+    popElemCut->setEnabled(state & E::kCmdCut);
+    popElemCopy->setEnabled(state & E::kCmdCopy);
+    popElemDelete->setEnabled(state & E::kCmdDelete);
+    popAddBlock->setEnabled(state & E::kCmdAddBlock);
+    popDuplicateBlock->setEnabled(state & E::kCmdDuplicate);
+    popDeleteBlock->setEnabled(state & E::kCmdDeleteBlocks);
+    popFrameSelectAll->setEnabled(state & E::kCmdSelectAll);
+    popCombineCells->setEnabled(state & E::kCmdCombine);
+    const TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
+    const bool continuous = strip && strip->IsKind(kDocumentContinuousStrip);
+    popAddBlock->setVisible(continuous);
+    popCombineCells->setVisible(continuous);
+
+    for (QAction* item : popElemAlignHorizontal)
+        item->setChecked(false);
+    for (QAction* item : popElemAlignVertical)
+        item->setChecked(false);
+    for (QAction* item : popElemOrients)
+        item->setChecked(false);
+    if (!editor_ || editor_->CountCells(kCellsMarked) == 0)
+        return;
+    // A mixed selection answers a value outside the groups and marks nothing there.
+    const uint8_t orientation = editor_->GetSelectionOrientation();
+    if (orientation < 4)
+        popElemOrients[orientation]->setChecked(true);
+    const uint8_t horizontal = editor_->GetSelectionHorizontalAlign();
+    if (horizontal >= 1 && horizontal <= 3)
+        popElemAlignHorizontal[horizontal - 1]->setChecked(true);
+    const uint8_t vertical = editor_->GetSelectionVerticalAlign();
+    if (vertical >= 1 && vertical <= 3)
+        popElemAlignVertical[vertical - 1]->setChecked(true);
+}
+
+void TfrmStripEdit::NewContinuousStrip(const TDStripBlockRecord& record) {
+    Run([&record](TDPtlStripEditor& e) {
+        e.NewContinuousStrip(record);
+        e.MoveCurrent(6);
+    });
+}
+
+void TfrmStripEdit::NewLabelStrip(const TDLabelStripParams& layout) {
+    Run([&layout](TDPtlStripEditor& e) {
+        e.NewLabelStrip(layout);
+        e.MoveCurrent(6);
+    });
+}
+
+bool TfrmStripEdit::OpenFile(const std::string& path, const DocumentKind& kind, int* result) {
+    int code = 0;
+    const bool loaded = editor_ && editor_->LoadFromFile(path.c_str(), kind, &code);
+    if (result)
+        *result = code;
+    if (!loaded)
+        return false;
+    SetFilePath(path);
+    UpdateState();
+    return true;
+}
+
+void TfrmStripEdit::SuspendUndo() {
+    if (editor_)
+        editor_->SuspendUndo();
+}
+
+void TfrmStripEdit::ResumeUndo() {
+    if (editor_)
+        editor_->ResumeUndo();
+}
+
+void TfrmStripEdit::AddBlock() {
+    const auto* strip =
+        editor_ ? dynamic_cast<const TDContinuousStrip*>(editor_->GetStrip()) : nullptr;
+    TDPtlMainInterface* main = GetMainInterface();
+    if (!strip || !main)
+        return;
+    TDPrefContinuousStrip prefs{12000, 0, false, 1, 5000, 1, 1, 0, 0, 0, 0};
+    ReadPrefContinuousStrip(prefs);
+    NewBlockData data{};
+    data.StripWidth = strip->GetHeight();
+    data.Trailing = prefs.nTrailing;
+    data.IgnoreTrailing = prefs.bIgnoreTrailing ? 1 : 0;
+    data.Terminals = prefs.nTerminals;
+    data.TerminalWidth = prefs.nTerminalWidth;
+    data.Lines = prefs.nLines;
+    data.CellCount1 = prefs.nCellCount1;
+    data.CellCount2 = prefs.nCellCount2;
+    data.CellCount3 = prefs.nCellCount3;
+    data.AddMode = prefs.nAddMode;
+    data.SeriesIndex = prefs.sSeries;
+    data.InsertPosition = editor_->GetCurrentBlockIndex();
+    const std::string table =
+        GetMainInterface()->GetDataDir() + "/010_" + GetLanguageCode(GetLanguageId()) + ".dat";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(table, error)) {
+        ShowUiMessageOwner(this, "IDS_DocExistiertNicht", MB_OK | MB_ICONINFORMATION,
+                           table.c_str());
+        return;
+    }
+    stripDialogs_->AddBlocks(this, Units(), data, table, [this](const NewBlockData& applied) {
+        Run([&applied](TDPtlStripEditor& e) { e.AddBlock(BlockOf(applied)); });
+    });
+}
+
+void TfrmStripEdit::DuplicateBlock() {
+    if (!editor_)
+        return;
+    TDPrefDuplicateBlock prefs{1, 0};
+    ReadPrefDuplicateBlock(prefs);
+    stripDialogs_->DuplicateBlocks(
+        this, prefs.nCount, editor_->GetCurrentBlockIndex(), prefs.nAddMode,
+        [this](int32_t count, int32_t position) {
+            Run([count, position](TDPtlStripEditor& e) { e.DuplicateBlock(count, position); });
+        });
+}
+
+void TfrmStripEdit::ShowContextMenu(const TDHitInfo* hit) {
+    if (!editor_)
+        return;
+    int32_t x = 0, y = 0;
+    editor_->GetPopupPosition(hit, x, y);
+    popElem->popup(QPoint(x, y));
+}
+
+void TfrmStripEdit::DoubleClicked() {
+    if (editor_ && editor_->GetLastHitInfo().Part == kHitOnPage &&
+        editor_->GetEditMode() == TDPtlStripEditor::kModeSelect)
+        editor_->ZoomToFit();
+}
+
+void TfrmStripEdit::SurfaceKeyDown(int key, int state) {
+    if (!editor_ || key == platform::VK_RETURN)
+        return;
+    bool popup = false;
+    editor_->KeyDown(uint32_t(key), uint32_t(state & kModifierMask), popup);
+    UpdateState();
+    if (popup)
+        ShowContextMenu(nullptr);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The editor window of a strip document (a continuous or a label strip): the strip editor on the
+// drawing surface, the cells chosen with the mouse and the keys, and a pop-up menu of cell and
+// block commands. Blocks are added to a continuous strip through the new-block dialog with the
+// series table of the current language, and duplicated through the duplicate-block dialog.
+
+#include "editors/strips/strip_editor.h"
+#include "windows/editor_window.h"
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QMenu;
+class TDStripWindowDialogs;
+struct NewBlockData;
+struct TDLabelStripParams;
+
+class TfrmStripEdit : public TDEditorWindow {
+public:
+    // Dialogs null take the standard ones.
+    TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
+                  TDStripWindowDialogs* stripDialogs = nullptr);
+    ~TfrmStripEdit() override;
+
+    // A continuous strip of the record's width, with a first block unless the record asks for
+    // an empty document; the first cell becomes current.
+    void NewContinuousStrip(const TDStripBlockRecord& record);
+    void NewLabelStrip(const TDLabelStripParams& layout);
+    // False, with the reader's result code, when the file cannot be read; on success the
+    // window keeps the path.
+    bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
+
+    // The new-block dialog on the preferences, the open strip's width and the current block;
+    // without the series table of the current language only a message naming it.
+    void AddBlock();
+    void DuplicateBlock();
+    // The pop-up menu at the hit's screen point, or at the editor's choice without one.
+    void ShowContextMenu(const TDHitInfo* hit);
+
+    TDPtlStripEditor* GetEditor() const { return editor_.get(); }
+    TDPtlBaseEditor* GetBaseEditor() const override { return editor_.get(); }
+    void UpdateLanguage() override;
+    void UpdateState() override;
+    void SuspendUndo() override;
+    void ResumeUndo() override;
+    QMenu* PopupMenu() const { return popElem; }
+
+    QMenu* popElem;
+    QAction *popElemSelectMode, *popElemZoomMode, *popElemEditMode;
+    QMenu* popElemAlign;
+    std::array<QAction*, 3> popElemAlignHorizontal; // left, center, right
+    std::array<QAction*, 3> popElemAlignVertical;   // top, middle, bottom
+    QMenu* popElemOrient;
+    QAction* popElemRot90;
+    std::array<QAction*, 4> popElemOrients; // 0°, 90°, 180°, 270°
+    QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemDelete;
+    QAction *popAddBlock, *popDuplicateBlock, *popDeleteBlock, *popFrameSelectAll;
+    QAction* popCombineCells;
+
+protected:
+    uint32_t GetCommandState() const override;
+    // The strip editor shows the arrow in every mode.
+    void UpdateCursor() override {}
+    void SurfaceKeyDown(int key, int state) override;
+
+private:
+    void BuildMenu();
+    void ConnectSurface();
+    void RefreshMenu();
+    void DoubleClicked();
+    // Runs the editor command, then refreshes the state; nothing without an editor.
+    void Run(const std::function<void(TDPtlStripEditor&)>& command);
+
+    TDStripWindowDialogs* stripDialogs_;
+    std::unique_ptr<TDPtlStripEditor> editor_;
+};

@@ -1,0 +1,29 @@
+#include "windows/strip_window_dialogs.h"
+
+#include "dialogs/forms/dlg_new_continuous_strip.h"
+#include "editors/ui/dlg_duplicate_block.h"
+
+void TDStripWindowDialogs::AddBlocks(QWidget* owner, const UnitContext* units,
+                                     const NewBlockData& data, const std::string& tablePath,
+                                     const std::function<void(const NewBlockData&)>& apply) {
+    TdlgNewBlock dialog(owner);
+    dialog.OnCreateBlock = [&apply](TdlgNewBlock*, NewBlockData* record) { apply(*record); };
+    dialog.SetUnitContext(units);
+    dialog.SetFixedStripWidth(true);
+    dialog.SetData(&data, tablePath.c_str());
+    dialog.ShowModal();
+}
+
+void TDStripWindowDialogs::DuplicateBlocks(
+    QWidget* owner, int32_t count, int32_t currentBlock, int32_t addMode,
+    const std::function<void(int32_t count, int32_t position)>& apply) {
+    TdlgDuplicateBlock dialog(owner);
+    dialog.OnApply = apply;
+    dialog.SetParams(count, currentBlock, addMode);
+    dialog.exec();
+}
+
+TDStripWindowDialogs& StandardStripWindowDialogs() {
+    static TDStripWindowDialogs dialogs;
+    return dialogs;
+}
