@@ -1,6 +1,7 @@
 #include "windows/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_drawing_dialogs.h"
+#include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
@@ -16,9 +17,12 @@
 #include "view/vec_edit_cad.h"
 #include "windows/window_dialogs.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEvent>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -29,7 +33,7 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
       view_(new TRMVecView(this)), cad_(std::make_unique<TRMVecEditCad>()),
       managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
                    &TfrmVecEdit::OnOperationStartedOrEnding,
-                   &TfrmVecEdit::OnOperationStartedOrEnding, nullptr),
+                   &TfrmVecEdit::OnOperationStartedOrEnding, &TfrmVecEdit::OnContextMenuRequest),
       undo_(main ? main->GetUndoDepth() : 0) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -43,6 +47,8 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
     view_->viewport()->installEventFilter(this);
     setFocusProxy(view_);
     resize(423, 262);
+    MakeMenu();
+    UpdateLanguage();
     SetFormTagBits(this, kFormAliveTagBit);
 }
 
@@ -648,4 +654,89 @@ void TfrmVecEdit::OnOperationStartedOrEnding() {
     ArmSnapshot();
     if (main_)
         main_->ViewStateChanged();
+}
+
+void TfrmVecEdit::MakeMenu() {
+    popDoc = new QMenu(this);
+    popDoc->setObjectName("popDoc");
+    popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
+    popDoc->addSeparator();
+    popDocAlign = popDoc->addMenu("align");
+    auto radio = [this](QActionGroup* group, const char* caption, std::function<void()> run) {
+        QAction* action = popDocAlign->addAction(caption, this, std::move(run));
+        action->setCheckable(true);
+        group->addAction(action);
+        return action;
+    };
+    auto* horizontal = new QActionGroup(popDocAlign);
+    popDocAlignLeft = radio(horizontal, "left", [this] { AlignSelectionHorizontal(0); });
+    popDocAlignCenter = radio(horizontal, "center", [this] { AlignSelectionHorizontal(1); });
+    popDocAlignRight = radio(horizontal, "right", [this] { AlignSelectionHorizontal(2); });
+    popDocAlign->addSeparator();
+    auto* vertical = new QActionGroup(popDocAlign);
+    // Unmarked when the selection is no framed text.
+    vertical->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    popDocAlignTop = radio(vertical, "top", [this] { AlignSelectionVertical(0); });
+    popDocAlignMiddle = radio(vertical, "middle", [this] { AlignSelectionVertical(1); });
+    popDocAlignBottom = radio(vertical, "bottom", [this] { AlignSelectionVertical(2); });
+    popDocRotate = popDoc->addAction("rotate by 90", this, [this] { RotateSelection(-90.0); });
+    popDoc->addSeparator();
+    popDocMakeGroup = popDoc->addAction("make group", this, [this] { GroupSelection(); });
+    popDocResolveGroup = popDoc->addAction("resolve group", this, [this] { UngroupSelection(); });
+    popDoc->addSeparator();
+    popDocSelectAll = popDoc->addAction("select all", this, [this] { SelectAll(); });
+    popDoc->addSeparator();
+    popDocObjProps = popDoc->addAction("obj props", this, [this] { ShowObjectProperties(); });
+    connect(popDoc, &QMenu::aboutToShow, this, [this] { EnableMenu(); });
+}
+
+void TfrmVecEdit::UpdateLanguage() {
+    popDocDelete->setText(GetUiTextQ("IDS_VECEDIT_popDeleteObject"));
+    popDocAlign->setTitle(GetUiTextQ("IDS_MAIN_mnuEditAlign"));
+    popDocAlignLeft->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignLeft"));
+    popDocAlignCenter->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignCenter"));
+    popDocAlignRight->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignRight"));
+    popDocAlignTop->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignTop"));
+    popDocAlignMiddle->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignMiddle"));
+    popDocAlignBottom->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignBottom"));
+    popDocRotate->setText(GetUiTextQ("IDS_VECEDIT_popDocRotateBy90"));
+    popDocMakeGroup->setText(GetUiTextQ("IDS_MAIN_mnuGraphicsMakeGroup"));
+    popDocResolveGroup->setText(GetUiTextQ("IDS_MAIN_mnuGraphicsResolveGroup"));
+    popDocSelectAll->setText(GetUiTextQ("IDS_MAIN_mnuEditSelectAll"));
+    popDocObjProps->setText(GetUiTextQ("IDS_MAIN_mnuGraphicsObjProps"));
+}
+
+void TfrmVecEdit::EnableMenu() {
+    const bool editable = !readOnly_;
+    const int selected = GetSelectedCount();
+    const bool framed = IsSelectedObjectOfType(TDVecFrameText::kClassTag);
+    popDocDelete->setEnabled(editable && selected >= 1);
+    popDocAlign->menuAction()->setEnabled(editable &&
+                                          (IsSelectedObjectOfType(TDVecText::kClassTag) || framed));
+    for (QAction* action : {popDocAlignTop, popDocAlignMiddle, popDocAlignBottom})
+        action->setEnabled(editable && framed);
+    popDocRotate->setEnabled(editable && selected >= 1 && GetLockResizeCount() == 0);
+    popDocMakeGroup->setEnabled(editable && selected >= 2);
+    popDocResolveGroup->setEnabled(editable && selected >= 1 && HasSelectedGroup());
+    popDocObjProps->setEnabled(editable && selected == 1);
+
+    // Other values leave the marks as they were.
+    const uint8_t horizontal = GetSelectedTextHorizontalAlign();
+    QAction* const marks[] = {popDocAlignLeft, popDocAlignCenter, popDocAlignRight};
+    if (horizontal <= 2)
+        marks[horizontal]->setChecked(true);
+    QAction* const verticalMarks[] = {popDocAlignTop, popDocAlignMiddle, popDocAlignBottom};
+    const uint8_t vertical = framed ? GetSelectedTextVerticalAlign() : 255;
+    if (!framed)
+        for (QAction* action : verticalMarks)
+            action->setChecked(false);
+    else if (vertical <= 2)
+        verticalMarks[vertical]->setChecked(true);
+}
+
+void TfrmVecEdit::OnContextMenuRequest() {
+    // Only the chosen tool opens the menu; a drawing tool at work keeps the right button.
+    if (!manager_ || manager_->GetOperationId() != ChosenOperationId())
+        return;
+    popDoc->popup(QCursor::pos());
 }

@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+class QAction;
+class QMenu;
 class TDVecDocument;
 class TDVecText;
 class TDWindowDialogs;
@@ -133,6 +135,26 @@ public:
     // Raised with the window when the current tool's option values change.
     std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
 
+    // The menu captions from the language table; the window caption stays.
+    void UpdateLanguage();
+
+    // The pop-up menu, opened when the chosen tool asks for it; its items are enabled by the
+    // selection and the read-only flag as it opens.
+    QMenu* popDoc;
+    QAction* popDocDelete;
+    QMenu* popDocAlign;
+    QAction* popDocAlignLeft;
+    QAction* popDocAlignCenter;
+    QAction* popDocAlignRight;
+    QAction* popDocAlignTop;
+    QAction* popDocAlignMiddle;
+    QAction* popDocAlignBottom;
+    QAction* popDocRotate;
+    QAction* popDocMakeGroup;
+    QAction* popDocResolveGroup;
+    QAction* popDocSelectAll;
+    QAction* popDocObjProps;
+
     QWidget* GetForm() { return this; }
     TDPtlMainInterface* GetMainInterface() override { return main_; }
     TDEditorDrawHandle GetDrawHandle() override;
@@ -177,6 +199,9 @@ private:
     void OnSelectionChanged();
     void OnExternalVariablesChanged();
     void OnOperationStartedOrEnding();
+    void OnContextMenuRequest();
+    void MakeMenu();
+    void EnableMenu();
 
     class ModelObserver final : public TDVecModelInterfaceBase {
     public:

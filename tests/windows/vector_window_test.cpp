@@ -21,6 +21,8 @@
 
 #include <fstream>
 
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 
 #include <algorithm>
@@ -540,6 +542,77 @@ TEST_F(VectorWindowTexts, TheSharedAlignmentNeedsATextFirstAndAgreeingTexts) {
     EXPECT_EQ(window->GetSelectedTextVerticalAlign(), framed->GetVerticalAlignment());
     EXPECT_TRUE(window->IsSelectedObjectOfType(TDVecFrameText::kClassTag));
     EXPECT_FALSE(window->IsSelectedObjectOfType(TDVecText::kClassTag));
+}
+
+TEST_F(VectorWindowTexts, TheRightButtonOpensThePopUpOnlyUnderTheChosenTool) {
+    QWidget* viewport = window->GetView()->viewport();
+    window->SetOperation(kToolRectangleNotRotated);
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(window->popDoc->isVisible());
+    window->RestoreSelectedTool();
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    ASSERT_TRUE(window->popDoc->isVisible());
+    EXPECT_EQ(window->popDocSelectAll->text(), "Select all");
+    window->popDoc->close();
+}
+
+TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected; // object indices
+        bool readOnly;
+        // delete, align, vertical align, rotate, make group, resolve group, object properties
+        std::vector<bool> enabled;
+    };
+    const Case cases[] = {
+        {"plain text", {1}, false, {true, true, false, true, false, false, true}},
+        {"framed text", {2}, false, {true, true, true, true, false, false, true}},
+        {"line", {0}, false, {true, false, false, true, false, false, true}},
+        {"two", {0, 1}, false, {true, false, false, true, true, false, false}},
+        {"nothing", {}, false, {false, false, false, false, false, false, false}},
+        {"read-only", {0, 1}, true, {false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDVecModel* model = window->GetDocument()->GetModel();
+        model->DeselectAll();
+        for (int index : c.selected)
+            model->ToggleSelection(index);
+        window->SetReadOnly(c.readOnly);
+        window->popDoc->popup(QPoint(10, 10));
+        const std::vector<bool> enabled = {
+            window->popDocDelete->isEnabled(),    window->popDocAlign->menuAction()->isEnabled(),
+            window->popDocAlignTop->isEnabled(),  window->popDocRotate->isEnabled(),
+            window->popDocMakeGroup->isEnabled(), window->popDocResolveGroup->isEnabled(),
+            window->popDocObjProps->isEnabled()};
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_TRUE(window->popDocSelectAll->isEnabled());
+        window->popDoc->close();
+    }
+    window->SetReadOnly(false);
+    window->SelectAll();
+    ASSERT_TRUE(window->GroupSelection());
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocResolveGroup->isEnabled());
+    EXPECT_FALSE(window->popDocMakeGroup->isEnabled());
+    window->popDoc->close();
+}
+
+TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
+    SelectOnly(2);
+    ASSERT_TRUE(window->AlignSelectionHorizontal(2));
+    ASSERT_TRUE(window->AlignSelectionVertical(1));
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocAlignRight->isChecked());
+    EXPECT_TRUE(window->popDocAlignMiddle->isChecked());
+    window->popDoc->close();
+    SelectOnly(1); // a plain text has no vertical alignment
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_FALSE(window->popDocAlignTop->isChecked() || window->popDocAlignMiddle->isChecked() ||
+                 window->popDocAlignBottom->isChecked());
+    window->popDoc->close();
 }
 
 TEST_F(VectorWindowTexts, TheDefaultColourTakesNoStep) {
