@@ -1,18 +1,25 @@
 #include "windows/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_drawing_dialogs.h"
+#include "foundation/persistence/object_factory.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
+#include "platform/clipboard.h"
 #include "vector/geometry/name_tables.h"
+#include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_document.h"
+#include "vector/model/vec_obj_list.h"
 #include "vector/shapes/vec_polygon_area.h"
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
+#include "view/clipboard_formats.h"
+#include "view/object_clipboard.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
+#include "view/tools/insert_objects.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 #include "windows/window_dialogs.h"
@@ -334,6 +341,70 @@ bool TfrmVecEdit::StretchText(int amount) {
         text->NotifyChanged();
         return true;
     });
+}
+
+bool TfrmVecEdit::CanPaste() const {
+    return (GetClipboardKinds() & kClipboardKindVectorObjects) != 0;
+}
+
+bool TfrmVecEdit::Copy() {
+    TDVecModel* model = Model();
+    if (!model || model->GetSelectedCount() == 0)
+        return false;
+    if (!platform::OpenClipboard()) {
+        ShowLastErrorMessage(MB_OK);
+        return false;
+    }
+    if (!platform::EmptyClipboard()) {
+        ShowLastErrorMessage(MB_OK);
+        platform::CloseClipboard();
+        return false;
+    }
+    TDVecClipData clip;
+    if (model->CopySelected(clip.GetObjects()) && clip.GetObjects().GetCount() > 0)
+        CopyObjectToClipboard(&clip, kClipboardKindVectorObjects);
+    platform::CloseClipboard();
+    return true;
+}
+
+bool TfrmVecEdit::Cut() {
+    if (!Copy())
+        return false;
+    DeleteSelection();
+    return true;
+}
+
+bool TfrmVecEdit::Paste() {
+    if (!manager_)
+        return false;
+    // Placing the objects is the change: the insert tool's step, armed as it is chosen.
+    if (!CanPaste())
+        return true;
+    std::unique_ptr<TDVecClipData> clip;
+    if (platform::OpenClipboard()) {
+        TDAbstractReadable* read =
+            ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag,
+                                    kClipboardKindVectorObjects);
+        platform::CloseClipboard();
+        clip.reset(dynamic_cast<TDVecClipData*>(read));
+        if (read && !clip)
+            delete read;
+    }
+    if (!clip) {
+        ShowLastErrorMessage(MB_OK);
+        return false;
+    }
+    SetOperation(kToolInsertObjects);
+    auto* insert = dynamic_cast<TDVOMInsertObjectsExtVar*>(GetOperationVariables());
+    if (insert) {
+        TDVecObjList& objects = clip->GetObjects();
+        for (int i = 0; i < objects.GetCount(); ++i)
+            if (TDVecObject* object = objects.Detach(i))
+                insert->AddObject(object);
+        insert->Apply();
+    }
+    view_->viewport()->update();
+    return true;
 }
 
 bool TfrmVecEdit::ShowDrawingProperties() {

@@ -125,6 +125,19 @@ public:
     void SuspendUndo() { undo_.Suspend(); }
     void ResumeUndo() { undo_.Resume(); }
 
+    // The clipboard holds vector objects.
+    bool CanPaste() const;
+    // Copies of the selected objects (their locks cleared) go on the clipboard in the
+    // program's vector-object format. False, with the system's message shown, when the
+    // clipboard cannot be opened or emptied.
+    bool Copy();
+    // Copy, then the selection is deleted.
+    bool Cut();
+    // The clipboard's objects are handed to the insert tool, which the user then places them
+    // with; true without objects on the clipboard. False, with a message, when the clipboard
+    // cannot be read.
+    bool Paste();
+
     // The size of the drawing; a new size is one undo step and marks the drawing modified.
     bool ShowDrawingProperties();
     // Position, size and round corners of the single selected object, as one undo step: a new

@@ -302,6 +302,40 @@ TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
     }
 }
 
+TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
+    Open(TwoLines());
+    window->GetDocument()->GetModel()->SelectOnly(0);
+    window->GetDocument()->GetModel()->GetObject(0)->SetLockSize(true);
+    ASSERT_TRUE(window->Copy());
+    ASSERT_TRUE(window->CanPaste());
+    EXPECT_FALSE(window->CanUndo());
+
+    ASSERT_TRUE(window->Paste());
+    EXPECT_EQ(window->GetOperation(), kToolInsertObjects);
+    EXPECT_FALSE(window->CanUndo()); // nothing placed yet
+    QWidget* viewport = window->GetView()->viewport();
+    QTest::mouseMove(viewport, QPoint(200, 150));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(200, 150));
+    ASSERT_EQ(ObjectCount(), 3);
+    const TDVecObject* pasted = window->GetDocument()->GetModel()->GetObject(2);
+    EXPECT_FALSE(pasted->GetLockSize()); // copies leave their locks behind
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_FALSE(window->CanUndo());
+}
+
+TEST_F(VectorWindow, CutTakesTheSelectionAwayAsOneStep) {
+    Open(TwoLines());
+    EXPECT_FALSE(window->Cut()); // nothing selected
+    window->SelectAll();
+    ASSERT_TRUE(window->Cut());
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_TRUE(window->CanPaste());
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+}
+
 TEST_F(VectorWindow, ANewDrawingSizeIsOneStepAndMarksTheDrawingModified) {
     Open(TwoLines());
     EXPECT_FALSE(window->ShowDrawingProperties()); // cancelled
