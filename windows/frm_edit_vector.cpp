@@ -730,6 +730,9 @@ void TfrmVecEdit::OnOperationStartedOrEnding() {
 void TfrmVecEdit::MakeMenu() {
     popDoc = new QMenu(this);
     popDoc->setObjectName("popDoc");
+    popDocCut = popDoc->addAction("cut", this, [this] { Cut(); });
+    popDocCopy = popDoc->addAction("copy", this, [this] { Copy(); });
+    popDocPaste = popDoc->addAction("paste", this, [this] { Paste(); });
     popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
     popDoc->addSeparator();
     popDocAlign = popDoc->addMenu("align");
@@ -762,6 +765,9 @@ void TfrmVecEdit::MakeMenu() {
 }
 
 void TfrmVecEdit::UpdateLanguage() {
+    popDocCut->setText(GetUiTextQ("IDS_MAIN_mnuEditCut"));
+    popDocCopy->setText(GetUiTextQ("IDS_MAIN_mnuEditCopy"));
+    popDocPaste->setText(GetUiTextQ("IDS_MAIN_mnuEditPaste"));
     popDocDelete->setText(GetUiTextQ("IDS_VECEDIT_popDeleteObject"));
     popDocAlign->setTitle(GetUiTextQ("IDS_MAIN_mnuEditAlign"));
     popDocAlignLeft->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignLeft"));
@@ -781,6 +787,9 @@ void TfrmVecEdit::EnableMenu() {
     const bool editable = !readOnly_;
     const int selected = GetSelectedCount();
     const bool framed = IsSelectedObjectOfType(TDVecFrameText::kClassTag);
+    popDocCut->setEnabled(editable && selected >= 1);
+    popDocCopy->setEnabled(selected >= 1);
+    popDocPaste->setEnabled(editable && CanPaste());
     popDocDelete->setEnabled(editable && selected >= 1);
     popDocAlign->menuAction()->setEnabled(editable &&
                                           (IsSelectedObjectOfType(TDVecText::kClassTag) || framed));

@@ -154,6 +154,9 @@ public:
     // The pop-up menu, opened when the chosen tool asks for it; its items are enabled by the
     // selection and the read-only flag as it opens.
     QMenu* popDoc;
+    QAction* popDocCut;
+    QAction* popDocCopy;
+    QAction* popDocPaste;
     QAction* popDocDelete;
     QMenu* popDocAlign;
     QAction* popDocAlignLeft;

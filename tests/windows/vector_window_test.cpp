@@ -1,6 +1,7 @@
 #include "windows/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_drawing_dialogs.h"
+#include "platform/clipboard.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/geometry/name_tables.h"
@@ -597,17 +598,21 @@ TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
         const char* name;
         std::vector<int> selected; // object indices
         bool readOnly;
-        // delete, align, vertical align, rotate, make group, resolve group, object properties
+        // cut, copy, delete, align, vertical align, rotate, make group, resolve group, object
+        // properties
         std::vector<bool> enabled;
     };
     const Case cases[] = {
-        {"plain text", {1}, false, {true, true, false, true, false, false, true}},
-        {"framed text", {2}, false, {true, true, true, true, false, false, true}},
-        {"line", {0}, false, {true, false, false, true, false, false, true}},
-        {"two", {0, 1}, false, {true, false, false, true, true, false, false}},
-        {"nothing", {}, false, {false, false, false, false, false, false, false}},
-        {"read-only", {0, 1}, true, {false, false, false, false, false, false, false}},
+        {"plain text", {1}, false, {true, true, true, true, false, true, false, false, true}},
+        {"framed text", {2}, false, {true, true, true, true, true, true, false, false, true}},
+        {"line", {0}, false, {true, true, true, false, false, true, false, false, true}},
+        {"two", {0, 1}, false, {true, true, true, false, false, true, true, false, false}},
+        {"nothing", {}, false, {false, false, false, false, false, false, false, false, false}},
+        {"read-only", {0, 1}, true, {false, true, false, false, false, false, false, false, false}},
     };
+    platform::OpenClipboard();
+    platform::EmptyClipboard();
+    platform::CloseClipboard();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TDVecModel* model = window->GetDocument()->GetModel();
@@ -617,14 +622,26 @@ TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
         window->SetReadOnly(c.readOnly);
         window->popDoc->popup(QPoint(10, 10));
         const std::vector<bool> enabled = {
+            window->popDocCut->isEnabled(),       window->popDocCopy->isEnabled(),
             window->popDocDelete->isEnabled(),    window->popDocAlign->menuAction()->isEnabled(),
             window->popDocAlignTop->isEnabled(),  window->popDocRotate->isEnabled(),
             window->popDocMakeGroup->isEnabled(), window->popDocResolveGroup->isEnabled(),
             window->popDocObjProps->isEnabled()};
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_TRUE(window->popDocSelectAll->isEnabled());
+        EXPECT_FALSE(window->popDocPaste->isEnabled()); // an empty clipboard
         window->popDoc->close();
     }
+    window->SetReadOnly(false);
+    SelectOnly(0);
+    ASSERT_TRUE(window->Copy());
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocPaste->isEnabled());
+    window->popDoc->close();
+    window->SetReadOnly(true);
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_FALSE(window->popDocPaste->isEnabled());
+    window->popDoc->close();
     window->SetReadOnly(false);
     window->SelectAll();
     ASSERT_TRUE(window->GroupSelection());
