@@ -19,6 +19,7 @@
 #include "view/object_clipboard.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
+#include "view/screen_engine.h"
 #include "view/tools/insert_objects.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
@@ -268,6 +269,24 @@ int TfrmVecEdit::GetLockSizeCount() const {
 int32_t TfrmVecEdit::GetSelectionColor() const {
     const TDVecModel* model = Model();
     return model ? model->GetSelectedColor() : -1;
+}
+
+RECT TfrmVecEdit::GetSelectedObjectRect() const {
+    const TDVecModel* model = Model();
+    const TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
+    if (!object)
+        return RECT{0, 0, 0, 0};
+    const TDMatQuad quad = object->GetBoundingCorners();
+    return RECT{int32_t(std::lround(quad.P1.X)), int32_t(std::lround(quad.P1.Y)),
+                int32_t(std::lround(quad.P3.X)), int32_t(std::lround(quad.P3.Y))};
+}
+
+int32_t TfrmVecEdit::GetZoom() const {
+    return int32_t(std::lround(view_->View().GetZoom() * 1000.0));
+}
+
+void TfrmVecEdit::SetZoom(int32_t zoom) {
+    view_->View().Engine().SetZoom(zoom * 0.001);
 }
 
 int32_t TfrmVecEdit::GetDefaultColor() const {

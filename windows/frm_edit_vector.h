@@ -86,6 +86,13 @@ public:
     int GetLockSizeCount() const;
     // The colour of every selected object; -1 for none or mixed.
     int32_t GetSelectionColor() const;
+    // The single selected object's bounding quad from its first to its third corner, rounded;
+    // the empty rectangle unless exactly one object is selected.
+    RECT GetSelectedObjectRect() const;
+    // The view's zoom factor per mille, rounded.
+    int32_t GetZoom() const;
+    // The zoom, per mille, for the view's screen engine; nothing else.
+    void SetZoom(int32_t zoom);
     // The colour of new objects; no undo step.
     int32_t GetDefaultColor() const;
     void SetDefaultColor(int32_t color);

@@ -52,6 +52,16 @@ TDVecDocument* TwoLines() {
     return document;
 }
 
+// A drawing with one selected line from (x1, y1) to (x2, y2).
+TDVecDocument* OneLine(double x1, double y1, double x2, double y2) {
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    auto* line = new TDVecLine();
+    line->SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
+    line->SetSelected(true);
+    document->GetModel()->AddObject(line);
+    return document;
+}
+
 // The two drawing dialogs answered by scripts (Cancel when none), recording what they were shown.
 class VecDialogs : public ScriptedDialogs {
 public:
@@ -197,6 +207,20 @@ TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
     EXPECT_FALSE(window->CanRedo());
     ASSERT_TRUE(window->Undo());
     EXPECT_EQ(ObjectCount(), 2);
+}
+
+TEST_F(VectorWindow, TheSelectedObjectsRectangleAndTheZoom) {
+    Open(OneLine(10000, 12000, 30000, 20000));
+    const RECT rect = window->GetSelectedObjectRect();
+    EXPECT_EQ(rect.left, 10000);
+    EXPECT_EQ(rect.top, 12000);
+    EXPECT_EQ(rect.right, 30000);
+    EXPECT_EQ(rect.bottom, 20000);
+    window->GetDocument()->GetModel()->DeselectAll();
+    const RECT none = window->GetSelectedObjectRect();
+    EXPECT_EQ(none.left | none.top | none.right | none.bottom, 0);
+    window->SetZoom(1500);
+    EXPECT_EQ(window->GetZoom(), 1500);
 }
 
 TEST_F(VectorWindow, UndoOnAnEmptyBufferChangesNothing) {
@@ -358,16 +382,6 @@ TEST_F(VectorWindow, ANewDrawingSizeIsOneStepAndMarksTheDrawingModified) {
     EXPECT_TRUE(window->IsModified());
     ASSERT_TRUE(window->Undo());
     EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().X, 100000);
-}
-
-// A drawing with one selected line from (x1, y1) to (x2, y2).
-TDVecDocument* OneLine(double x1, double y1, double x2, double y2) {
-    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
-    auto* line = new TDVecLine();
-    line->SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
-    line->SetSelected(true);
-    document->GetModel()->AddObject(line);
-    return document;
 }
 
 TEST_F(VectorWindow, ObjectPropertiesMoveAndScaleAboutTheFirstCorner) {
