@@ -1,5 +1,6 @@
 #include "windows/window_dialogs.h"
 
+#include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
 #include "dialogs/forms/dlg_file_properties.h"
@@ -72,6 +73,27 @@ bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) 
         return false;
     order = edited;
     return true;
+}
+
+template <typename Dialog, typename Record>
+static bool RunCopyDialog(QWidget* owner, Record& record) {
+    // The dialog stores each accepted length straight into its record: a copy, taken over only
+    // after OK.
+    Record edited = record;
+    Dialog dialog(owner);
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != 1)
+        return false;
+    record = edited;
+    return true;
+}
+
+bool TDWindowDialogs::EditDrawingSize(QWidget* owner, DrawingSizeData& size) {
+    return RunCopyDialog<TdlgDrawingProps>(owner, size);
+}
+
+bool TDWindowDialogs::EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement) {
+    return RunCopyDialog<TdlgMoveScaleObject>(owner, placement);
 }
 
 bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {

@@ -6,9 +6,11 @@
 
 #include "foundation/geometry/rect.h"
 
+struct DrawingSizeData;
 struct ElementGridData;
 struct ElementOrderData;
 struct ElementPropData;
+struct ObjectPlacementData;
 struct PrintDialogOptions;
 struct PrintRequest;
 class TDPrintRoutines;
@@ -34,6 +36,10 @@ public:
     virtual bool EditMeasuringPoint(QWidget* owner, const UnitContext* units, TDPoint& point);
     // The order the elements are numbered in.
     virtual bool EditElementOrder(QWidget* owner, ElementOrderData& order);
+    // The size of a vector drawing, and the placement of one of its objects, in the units of
+    // their records.
+    virtual bool EditDrawingSize(QWidget* owner, DrawingSizeData& size);
+    virtual bool EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
     // The font of a selection.

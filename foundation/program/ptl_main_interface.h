@@ -29,6 +29,9 @@ public:
     virtual void EditModeChanged() {}
     virtual void ZoomChanged() {}
     virtual void DocumentChanged() {}
+    // The current tool of a drawing window started or ended: the main window refreshes its
+    // tool states. A main window without them ignores the call.
+    virtual void ViewStateChanged() {}
     // The program's default text attributes of markings and of strips.
     virtual void GetDefaultTextAttributes(TDFontSelection& selection) = 0;
     virtual void GetDefaultStripTextAttributes(TDFontSelection& selection) = 0;

@@ -83,7 +83,10 @@ bool TDVOCreationTool::CountLeftPress(uint8_t button, int firstCursor, uint8_t c
                                       int maxCount, bool* started) {
     *started = StartSequence(firstCursor);
     if (button == 3) {
-        Cancel(cancelState, firstCursor);
+        // A cancel that returns to the chosen tool destroys this one: the caller must then
+        // touch none of its members.
+        if (Cancel(cancelState, firstCursor))
+            *started = false;
         return false;
     }
     if (button != 1)

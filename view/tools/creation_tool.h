@@ -42,7 +42,8 @@ protected:
     bool Commit(TDVecObject* object, int firstCursor);
     // The start of every press: a press while ready or finished starts a sequence (*started
     // true), the right button cancels into `cancelState`. True for a left press, whose click is
-    // then counted, from the start again once the count exceeded maxCount.
+    // then counted, from the start again once the count exceeded maxCount. *started is false
+    // when the cancel destroyed the tool.
     bool CountLeftPress(uint8_t button, int firstCursor, uint8_t cancelState, int maxCount,
                         bool* started);
     // The tools that span an axis-parallel box by two corners, pressed in turn or dragged; the

@@ -1,0 +1,691 @@
+#include "windows/frm_edit_vector.h"
+
+#include "dialogs/forms/dlg_drawing_dialogs.h"
+#include "platform/clipboard.h"
+#include "vector/fonts/builtin_font_loader.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/geometry/name_tables.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
+#include "vector/texts/vec_frame_text.h"
+#include "vector/texts/vec_text.h"
+#include "view/operations/operation_manager.h"
+#include "view/operations/tool_ids.h"
+#include "view/ui/vector_view_widget.h"
+#include "view/vec_edit_cad.h"
+
+#include "temp_folder.h"
+#include "window_test_support.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace windows_test {
+namespace {
+
+// Records the state notifications too.
+class VecMain : public FakeMain {
+public:
+    void ModifiedChanged() override { calls.push_back("ModifiedChanged"); }
+    void ViewStateChanged() override { calls.push_back("ViewStateChanged"); }
+    int Count(const std::string& call) const {
+        return int(std::count(calls.begin(), calls.end(), call));
+    }
+};
+
+// A drawing of 100 by 80 mm with two lines, none selected.
+TDVecDocument* TwoLines() {
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new TDVecLine();
+        line->SetPoints(TDMatPoint(5000, 5000 + i * 20000), TDMatPoint(60000, 10000 + i * 20000));
+        document->GetModel()->AddObject(line);
+    }
+    return document;
+}
+
+// A drawing with one selected line from (x1, y1) to (x2, y2).
+TDVecDocument* OneLine(double x1, double y1, double x2, double y2) {
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    auto* line = new TDVecLine();
+    line->SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
+    line->SetSelected(true);
+    document->GetModel()->AddObject(line);
+    return document;
+}
+
+// The two drawing dialogs answered by scripts (Cancel when none), recording what they were shown.
+class VecDialogs : public ScriptedDialogs {
+public:
+    bool EditDrawingSize(QWidget*, DrawingSizeData& size) override {
+        sizes.push_back(size);
+        return drawingSize && drawingSize(size);
+    }
+    bool EditObjectPlacement(QWidget*, ObjectPlacementData& placement) override {
+        placements.push_back(placement);
+        return objectPlacement && objectPlacement(placement);
+    }
+    std::function<bool(DrawingSizeData&)> drawingSize;
+    std::function<bool(ObjectPlacementData&)> objectPlacement;
+    std::vector<DrawingSizeData> sizes;
+    std::vector<ObjectPlacementData> placements;
+};
+
+class VectorWindow : public ::testing::Test, private WithApplication {
+protected:
+    VectorWindow() {
+        LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH));
+        area.resize(800, 600);
+        area.show();
+        window = new TfrmVecEdit(nullptr, &main, &dialogs);
+        QMdiSubWindow* sub = area.addSubWindow(window);
+        sub->resize(620, 440);
+        sub->show();
+        area.setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+    }
+    ~VectorWindow() override {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FreeLanguageTable();
+    }
+    // The main window's opening of a drawing: the drawing, then the chosen tool.
+    void Open(TDVecDocument* document) {
+        window->SetDocument(document);
+        window->SetSelectedToolId(kToolSelectMoveNodeObject);
+        window->SetOperation(kToolSelectMoveNodeObject);
+        main.calls.clear();
+    }
+    int ObjectCount() const { return window->GetDocument()->GetModel()->GetObjectCount(); }
+    // A drag with the left button across the view, in client pixels.
+    void Drag(QPoint from, QPoint to) {
+        QWidget* viewport = window->GetView()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, (from + to) / 2);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+
+    VecMain main;
+    VecDialogs dialogs;
+    ScriptedMessages messages;
+    QMdiArea area;
+    QPointer<TfrmVecEdit> window;
+};
+
+TEST_F(VectorWindow, BeforeADrawingTheFileNameReadsDotsAndNothingIsEdited) {
+    EXPECT_EQ(window->GetFileName(), "...");
+    EXPECT_EQ(window->GetOperation(), 0);
+    EXPECT_FALSE(window->Undo());
+    EXPECT_FALSE(window->DeleteSelection());
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindow, ANewDrawingHasTheGivenExtentAndNoFileName) {
+    ASSERT_TRUE(window->NewDocument(210000, 297000));
+    EXPECT_EQ(window->GetFileName(), "");
+    const TDVecModel* model = window->GetDocument()->GetModelConst();
+    EXPECT_EQ(model->GetBottomRight().X, 210000);
+    EXPECT_EQ(model->GetBottomRight().Y, 297000);
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindow, ChoosingToolsWithoutDrawingTakesNoSnapshot) {
+    Open(TwoLines());
+    for (int16_t id : {kToolRectangleNotRotated, kToolLine, kToolCircleDiagonal, kToolMoveObject,
+                       kToolSelectMoveNodeObject})
+        window->SetOperation(id);
+    window->RestoreSelectedTool();
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_GT(main.Count("ViewStateChanged"), 0);
+}
+
+TEST_F(VectorWindow, SelectingTellsTheMainWindowButDoesNotMarkModified) {
+    Open(TwoLines());
+    ASSERT_TRUE(window->SelectAll());
+    EXPECT_EQ(window->GetSelectedCount(), 2);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_EQ(main.Count("DocumentChanged"), 1);
+    EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+}
+
+TEST_F(VectorWindow, DrawingWithAToolIsOneUndoStepAndUndoLeavesACurrentTool) {
+    window->NewDocument(100000, 80000);
+    window->SetSelectedToolId(kToolSelectMoveNodeObject);
+    window->SetOperation(kToolSelectMoveNodeObject);
+    window->SetOperation(kToolRectangleNotRotated);
+    Drag(QPoint(40, 40), QPoint(160, 120));
+    ASSERT_EQ(ObjectCount(), 1);
+    EXPECT_TRUE(window->IsModified());
+    ASSERT_TRUE(window->CanUndo());
+
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
+    ASSERT_TRUE(window->CanRedo());
+    ASSERT_TRUE(window->Redo());
+    EXPECT_EQ(ObjectCount(), 1);
+}
+
+TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
+    Open(TwoLines());
+    window->SelectAll();
+    ASSERT_TRUE(window->DeleteSelection());
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_TRUE(window->IsModified());
+
+    const TDVecDocument* before = window->GetDocument();
+    ASSERT_TRUE(window->Undo());
+    EXPECT_NE(window->GetDocument(), before);
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(window->GetSelectedCount(), 2); // the selection is part of the drawing
+    EXPECT_FALSE(window->CanUndo());
+    ASSERT_NE(window->GetManager(), nullptr);
+    EXPECT_EQ(window->GetCadEditor()->GetModel(), window->GetDocument()->GetModel());
+    EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
+
+    // The restored model reports to the window: a change is a new step.
+    window->SetModified(false);
+    main.calls.clear();
+    window->GetDocument()->GetModel()->DeselectAll();
+    EXPECT_EQ(main.Count("DocumentChanged"), 1);
+    window->SelectAll();
+    ASSERT_TRUE(window->DeleteSelection());
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(window->CanRedo());
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+}
+
+TEST_F(VectorWindow, TheSelectedObjectsRectangleAndTheZoom) {
+    Open(OneLine(10000, 12000, 30000, 20000));
+    const RECT rect = window->GetSelectedObjectRect();
+    EXPECT_EQ(rect.left, 10000);
+    EXPECT_EQ(rect.top, 12000);
+    EXPECT_EQ(rect.right, 30000);
+    EXPECT_EQ(rect.bottom, 20000);
+    window->GetDocument()->GetModel()->DeselectAll();
+    const RECT none = window->GetSelectedObjectRect();
+    EXPECT_EQ(none.left | none.top | none.right | none.bottom, 0);
+    window->SetZoom(1500);
+    EXPECT_EQ(window->GetZoom(), 1500);
+}
+
+TEST_F(VectorWindow, UndoOnAnEmptyBufferChangesNothing) {
+    Open(TwoLines());
+    const TDVecDocument* before = window->GetDocument();
+    EXPECT_FALSE(window->Undo());
+    EXPECT_FALSE(window->Redo());
+    EXPECT_EQ(window->GetDocument(), before);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+}
+
+TEST_F(VectorWindow, WhileUndoIsSuspendedCommandsTakeNoSnapshot) {
+    Open(TwoLines());
+    window->SuspendUndo();
+    window->SelectAll();
+    window->DeleteSelection();
+    window->ResumeUndo();
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_TRUE(window->IsModified());
+}
+
+TEST_F(VectorWindow, ClosingSendsNoToolNotification) {
+    Open(TwoLines());
+    window->SetOperation(kToolLine);
+    main.calls.clear();
+    area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(main.Count("ViewStateChanged"), 0);
+}
+
+TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFlag) {
+    Open(TwoLines());
+    window->SelectAll();
+    window->DeleteSelection();
+    TempFolder folder;
+    const std::string binary = folder.path() + "/drawing.bin";
+    const std::string xml = folder.path() + "/drawing.xml";
+    ASSERT_TRUE(window->SaveXmlAs(xml));
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->GetFileName(), xml);
+    window->SetModified(true);
+    EXPECT_FALSE(window->SaveBinaryAs(folder.path() + "/missing/drawing.bin"));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->GetFileName(), xml);
+    ASSERT_TRUE(window->SaveBinaryAs(binary));
+    ASSERT_EQ(chmod(binary.c_str(), 0444), 0);
+
+    struct Case {
+        std::string path;
+        DocumentKind kind;
+        bool readOnly;
+    };
+    for (const Case& c : {Case{binary, {TDVecDocument::kClassTag, kDocumentFormBinary}, true},
+                          Case{xml, {0, kDocumentFormXml}, false}}) {
+        SCOPED_TRACE(c.path);
+        QPointer<TfrmVecEdit> other = new TfrmVecEdit(nullptr, &main);
+        int code = -1;
+        ASSERT_TRUE(other->OpenFile(c.path, c.kind, &code));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(other->GetFileName(), c.path);
+        EXPECT_EQ(other->IsReadOnly(), c.readOnly);
+        EXPECT_EQ(other->GetDocument()->GetModel()->GetObjectCount(), 0);
+        EXPECT_EQ(other->GetOperation(), kToolSelectMoveNodeObject); // the default tool
+        delete other;
+    }
+}
+
+TEST_F(VectorWindow, ADamagedFileIsRefusedWithItsCodeAndTheDrawingStays) {
+    Open(TwoLines());
+    TempFolder folder;
+    const std::string path = folder.path() + "/damaged.bin";
+    std::ofstream(path, std::ios::binary) << "RMLQdocu garbage";
+    const TDVecDocument* before = window->GetDocument();
+    const std::string name = window->GetFileName();
+    int code = 0;
+    EXPECT_FALSE(window->OpenFile(path, {TDVecDocument::kClassTag, kDocumentFormBinary}, &code));
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(window->GetDocument(), before);
+    EXPECT_EQ(window->GetFileName(), name);
+}
+
+TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
+    struct Case {
+        int answer;
+        bool saveSucceeds;
+        bool closed;
+    };
+    for (const Case& c :
+         {Case{IDCANCEL, false, false}, Case{IDYES, false, false}, Case{IDNO, false, true}}) {
+        SCOPED_TRACE(c.answer);
+        Open(TwoLines());
+        window->SelectAll();
+        window->DeleteSelection();
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        main.saveSucceeds = c.saveSucceeds;
+        area.subWindowList().front()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
+        EXPECT_EQ(window.isNull(), c.closed);
+    }
+}
+
+TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
+    Open(TwoLines());
+    window->GetDocument()->GetModel()->SelectOnly(0);
+    window->GetDocument()->GetModel()->GetObject(0)->SetLockSize(true);
+    ASSERT_TRUE(window->Copy());
+    ASSERT_TRUE(window->CanPaste());
+    EXPECT_FALSE(window->CanUndo());
+
+    ASSERT_TRUE(window->Paste());
+    EXPECT_EQ(window->GetOperation(), kToolInsertObjects);
+    EXPECT_FALSE(window->CanUndo()); // nothing placed yet
+    QWidget* viewport = window->GetView()->viewport();
+    QTest::mouseMove(viewport, QPoint(200, 150));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(200, 150));
+    ASSERT_EQ(ObjectCount(), 3);
+    const TDVecObject* pasted = window->GetDocument()->GetModel()->GetObject(2);
+    EXPECT_FALSE(pasted->GetLockSize()); // copies leave their locks behind
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_FALSE(window->CanUndo());
+}
+
+TEST_F(VectorWindow, CutTakesTheSelectionAwayAsOneStep) {
+    Open(TwoLines());
+    EXPECT_FALSE(window->Cut()); // nothing selected
+    window->SelectAll();
+    ASSERT_TRUE(window->Cut());
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_TRUE(window->CanPaste());
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+}
+
+TEST_F(VectorWindow, ANewDrawingSizeIsOneStepAndMarksTheDrawingModified) {
+    Open(TwoLines());
+    EXPECT_FALSE(window->ShowDrawingProperties()); // cancelled
+    ASSERT_EQ(dialogs.sizes.size(), 1u);
+    EXPECT_EQ(dialogs.sizes[0].Width, 100000);
+    EXPECT_EQ(dialogs.sizes[0].Height, 80000);
+    dialogs.drawingSize = [](DrawingSizeData&) { return true; }; // OK, nothing changed
+    EXPECT_TRUE(window->ShowDrawingProperties());
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+
+    dialogs.drawingSize = [](DrawingSizeData& size) {
+        size.Width = 150000;
+        return true;
+    };
+    ASSERT_TRUE(window->ShowDrawingProperties());
+    EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().X, 150000);
+    EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().Y, 80000);
+    EXPECT_TRUE(window->IsModified());
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().X, 100000);
+}
+
+TEST_F(VectorWindow, ObjectPropertiesMoveAndScaleAboutTheFirstCorner) {
+    struct Case {
+        const char* name;
+        TDMatPoint from, to;         // the line
+        int32_t x, y, width, height; // typed; -1 keeps the value shown
+        TDMatQuad expected;          // the box afterwards
+    };
+    auto box = [](double l, double t, double r, double b) {
+        TDMatQuad q;
+        q.SetRect(TDMatPoint(l, t), TDMatPoint(r, b));
+        return q;
+    };
+    const Case cases[] = {
+        {"width only",
+         {10000, 10000},
+         {30000, 20000},
+         -1,
+         -1,
+         40000,
+         -1,
+         box(10000, 10000, 50000, 20000)},
+        {"move only",
+         {10000, 10000},
+         {30000, 20000},
+         15000,
+         5000,
+         -1,
+         -1,
+         box(15000, 5000, 35000, 15000)},
+        {"zero width gets its width",
+         {10000, 10000},
+         {10000, 40000},
+         -1,
+         -1,
+         20000,
+         -1,
+         box(10000, 10000, 30000, 40000)},
+        {"zero height gets width and height",
+         {10000, 10000},
+         {40000, 10000},
+         -1,
+         -1,
+         20000,
+         15000,
+         box(10000, 10000, 30000, 25000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(OneLine(c.from.X, c.from.Y, c.to.X, c.to.Y));
+        dialogs.objectPlacement = [&c](ObjectPlacementData& p) {
+            for (auto [typed, field] :
+                 {std::pair{c.x, &p.X}, std::pair{c.y, &p.Y}, std::pair{c.width, &p.Width},
+                  std::pair{c.height, &p.Height}})
+                if (typed >= 0)
+                    *field = typed;
+            return true;
+        };
+        ASSERT_TRUE(window->ShowObjectProperties());
+        TDMatQuad after = window->GetDocument()->GetModel()->GetObject(0)->GetBoundingCorners();
+        after.NormalizeRect();
+        EXPECT_NEAR(after.P1.X, c.expected.P1.X, 1);
+        EXPECT_NEAR(after.P1.Y, c.expected.P1.Y, 1);
+        EXPECT_NEAR(after.P3.X, c.expected.P3.X, 1);
+        EXPECT_NEAR(after.P3.Y, c.expected.P3.Y, 1);
+        EXPECT_TRUE(window->IsModified());
+        ASSERT_TRUE(window->Undo());
+        EXPECT_FALSE(window->CanUndo());
+    }
+}
+
+TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
+    Open(OneLine(10000, 10000, 30000, 20000));
+    EXPECT_FALSE(window->ShowObjectProperties()); // cancelled
+    ASSERT_EQ(dialogs.placements.size(), 1u);
+    EXPECT_EQ(dialogs.placements[0].Width, 20000);
+    EXPECT_EQ(dialogs.placements[0].CanRoundCorners, 0);
+    EXPECT_FALSE(window->CanUndo());
+    window->GetDocument()->GetModel()->DeselectAll();
+    EXPECT_FALSE(window->ShowObjectProperties());
+    EXPECT_EQ(dialogs.placements.size(), 1u);
+}
+
+// A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at
+// (20, 50) mm and a line, the last two not selected.
+class VectorWindowTexts : public VectorWindow {
+protected:
+    void SetUp() override {
+        TDFontManager::DeleteInstance();
+        ASSERT_TRUE(LoadBuiltInVectorFont());
+        auto* document = TwoLines();
+        TDVecModel* model = document->GetModel();
+        model->DeleteObject(1);
+        model->Pack();
+        text = AddText(*model, new TDVecText, 20000);
+        text->SetSelected(true);
+        framed = static_cast<TDVecFrameText*>(AddText(*model, new TDVecFrameText, 50000));
+        Open(document);
+    }
+    void TearDown() override {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TDFontManager::DeleteInstance();
+    }
+    static TDVecText* AddText(TDVecModel& model, TDVecText* text, double y) {
+        if (auto* frame = dynamic_cast<TDVecFrameText*>(text)) {
+            TDMatQuad quad;
+            quad.SetRect(TDMatPoint(20000, y), TDMatPoint(60000, y + 10000));
+            frame->SetFrame(quad);
+        }
+        TDVecTextAttributes attributes;
+        text->GetAttributes(attributes);
+        attributes.Font = TDFontManager::GetInstance()->GetDefaultFont();
+        attributes.ScaleX = attributes.ScaleY = 100;
+        text->SetAttributes(attributes);
+        text->SetText(u"AB");
+        text->SetOrigin(20000, y);
+        text->Update();
+        model.AddObject(text);
+        return text;
+    }
+    // The model's object at the index after an undo replaced the drawing.
+    TDVecObject* At(int index) const { return window->GetDocument()->GetModel()->GetObject(index); }
+    void SelectOnly(int index) { window->GetDocument()->GetModel()->SelectOnly(index); }
+
+    TDVecText* text = nullptr;
+    TDVecFrameText* framed = nullptr;
+};
+
+TEST_F(VectorWindowTexts, StretchingWidensAPlainTextAboutItsFirstCornerOnly) {
+    const TDMatQuad before = text->GetBoundingCorners();
+    ASSERT_TRUE(window->StretchText(100));
+    const TDMatQuad after = text->GetBoundingCorners();
+    EXPECT_NEAR(after.P1.X, before.P1.X, 1);
+    EXPECT_NEAR(after.P1.Y, before.P1.Y, 1);
+    EXPECT_NEAR(after.P2.X - after.P1.X, 1.1 * (before.P2.X - before.P1.X), 2);
+    EXPECT_NEAR(after.P4.Y - after.P1.Y, before.P4.Y - before.P1.Y, 1);
+    EXPECT_TRUE(window->CanUndo());
+
+    SelectOnly(2); // the framed text
+    window->SetModified(false);
+    EXPECT_FALSE(window->StretchText(100));
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
+    struct Case {
+        const char* name;
+        std::function<bool(TfrmVecEdit&)> run;
+        std::function<bool(TfrmVecEdit&)> changed; // on the window after the command
+    };
+    const Case cases[] = {
+        {"group", [](TfrmVecEdit& w) { return w.GroupSelection(); },
+         [](TfrmVecEdit& w) { return w.GetCountOfType(kVecGroup) == 1; }},
+        {"rotate", [](TfrmVecEdit& w) { return w.RotateSelection(-90.0); },
+         [](TfrmVecEdit& w) {
+             return std::abs(static_cast<TDVecText*>(w.GetDocument()->GetModel()->GetObject(1))
+                                 ->GetAngle()) > 1;
+         }},
+        {"delete", [](TfrmVecEdit& w) { return w.DeleteSelection(); },
+         [](TfrmVecEdit& w) { return w.GetDocument()->GetModel()->GetObjectCount() < 3; }},
+        {"colour", [](TfrmVecEdit& w) { return w.SetSelectionColor(0x0000FF); },
+         [](TfrmVecEdit& w) { return w.GetSelectionColor() == 0x0000FF; }},
+        {"lock resize", [](TfrmVecEdit& w) { return w.SetLockResize(true); },
+         [](TfrmVecEdit& w) { return w.GetLockResizeCount() == 3; }},
+        {"lock size", [](TfrmVecEdit& w) { return w.SetLockSize(true); },
+         [](TfrmVecEdit& w) { return w.GetLockSizeCount() == 3; }},
+        {"align right", [](TfrmVecEdit& w) { return w.AlignSelectionHorizontal(2); },
+         [](TfrmVecEdit& w) { return w.GetSelectedTextHorizontalAlign() == 2; }},
+        {"align bottom", [](TfrmVecEdit& w) { return w.AlignSelectionVertical(2); },
+         [](TfrmVecEdit& w) { return w.GetSelectedTextVerticalAlign() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SelectAll();
+        // The line leads the selection for the text values; the texts alone for alignment.
+        if (std::string(c.name).rfind("align", 0) == 0)
+            SelectOnly(1), window->GetDocument()->GetModel()->ToggleSelection(2);
+        ASSERT_FALSE(window->CanUndo());
+        ASSERT_TRUE(c.run(*window));
+        EXPECT_TRUE(c.changed(*window));
+        EXPECT_TRUE(window->IsModified());
+        ASSERT_TRUE(window->Undo());
+        EXPECT_FALSE(c.changed(*window));
+        EXPECT_FALSE(window->CanUndo());
+        EXPECT_EQ(window->GetDocument()->GetModel()->GetObjectCount(), 3);
+    }
+}
+
+TEST_F(VectorWindowTexts, CommandsWithoutWhatTheyNeedTakeNoStep) {
+    EXPECT_FALSE(window->GroupSelection()); // one selected
+    EXPECT_FALSE(window->UngroupSelection());
+    window->GetDocument()->GetModel()->DeselectAll();
+    EXPECT_FALSE(window->SetLockSize(true));
+    EXPECT_FALSE(window->SetLockResize(true));
+    EXPECT_FALSE(window->RotateSelection(90));
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(VectorWindowTexts, TheSharedAlignmentNeedsATextFirstAndAgreeingTexts) {
+    EXPECT_EQ(window->GetSelectedTextHorizontalAlign(), text->GetJustification());
+    window->SelectAll(); // the line comes first
+    EXPECT_EQ(window->GetSelectedTextHorizontalAlign(), 255);
+    SelectOnly(2);
+    EXPECT_EQ(window->GetSelectedTextVerticalAlign(), framed->GetVerticalAlignment());
+    EXPECT_TRUE(window->IsSelectedObjectOfType(TDVecFrameText::kClassTag));
+    EXPECT_FALSE(window->IsSelectedObjectOfType(TDVecText::kClassTag));
+}
+
+TEST_F(VectorWindowTexts, TheRightButtonOpensThePopUpOnlyUnderTheChosenTool) {
+    QWidget* viewport = window->GetView()->viewport();
+    window->SetOperation(kToolRectangleNotRotated);
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(window->popDoc->isVisible());
+    window->RestoreSelectedTool();
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
+    ASSERT_TRUE(window->popDoc->isVisible());
+    EXPECT_EQ(window->popDocSelectAll->text(), "Select all");
+    window->popDoc->close();
+}
+
+TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected; // object indices
+        bool readOnly;
+        // cut, copy, delete, align, vertical align, rotate, make group, resolve group, object
+        // properties
+        std::vector<bool> enabled;
+    };
+    const Case cases[] = {
+        {"plain text", {1}, false, {true, true, true, true, false, true, false, false, true}},
+        {"framed text", {2}, false, {true, true, true, true, true, true, false, false, true}},
+        {"line", {0}, false, {true, true, true, false, false, true, false, false, true}},
+        {"two", {0, 1}, false, {true, true, true, false, false, true, true, false, false}},
+        {"nothing", {}, false, {false, false, false, false, false, false, false, false, false}},
+        {"read-only", {0, 1}, true, {false, true, false, false, false, false, false, false, false}},
+    };
+    platform::OpenClipboard();
+    platform::EmptyClipboard();
+    platform::CloseClipboard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDVecModel* model = window->GetDocument()->GetModel();
+        model->DeselectAll();
+        for (int index : c.selected)
+            model->ToggleSelection(index);
+        window->SetReadOnly(c.readOnly);
+        window->popDoc->popup(QPoint(10, 10));
+        const std::vector<bool> enabled = {
+            window->popDocCut->isEnabled(),       window->popDocCopy->isEnabled(),
+            window->popDocDelete->isEnabled(),    window->popDocAlign->menuAction()->isEnabled(),
+            window->popDocAlignTop->isEnabled(),  window->popDocRotate->isEnabled(),
+            window->popDocMakeGroup->isEnabled(), window->popDocResolveGroup->isEnabled(),
+            window->popDocObjProps->isEnabled()};
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_TRUE(window->popDocSelectAll->isEnabled());
+        EXPECT_FALSE(window->popDocPaste->isEnabled()); // an empty clipboard
+        window->popDoc->close();
+    }
+    window->SetReadOnly(false);
+    SelectOnly(0);
+    ASSERT_TRUE(window->Copy());
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocPaste->isEnabled());
+    window->popDoc->close();
+    window->SetReadOnly(true);
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_FALSE(window->popDocPaste->isEnabled());
+    window->popDoc->close();
+    window->SetReadOnly(false);
+    window->SelectAll();
+    ASSERT_TRUE(window->GroupSelection());
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocResolveGroup->isEnabled());
+    EXPECT_FALSE(window->popDocMakeGroup->isEnabled());
+    window->popDoc->close();
+}
+
+TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
+    SelectOnly(2);
+    ASSERT_TRUE(window->AlignSelectionHorizontal(2));
+    ASSERT_TRUE(window->AlignSelectionVertical(1));
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocAlignRight->isChecked());
+    EXPECT_TRUE(window->popDocAlignMiddle->isChecked());
+    window->popDoc->close();
+    SelectOnly(1); // a plain text has no vertical alignment
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_FALSE(window->popDocAlignTop->isChecked() || window->popDocAlignMiddle->isChecked() ||
+                 window->popDocAlignBottom->isChecked());
+    window->popDoc->close();
+}
+
+TEST_F(VectorWindowTexts, TheDefaultColourTakesNoStep) {
+    window->SetDefaultColor(0x00FF00);
+    EXPECT_EQ(window->GetDefaultColor(), 0x00FF00);
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+}
+
+} // namespace
+} // namespace windows_test

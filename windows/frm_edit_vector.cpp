@@ -1,0 +1,841 @@
+#include "windows/frm_edit_vector.h"
+
+#include "dialogs/forms/dlg_drawing_dialogs.h"
+#include "foundation/persistence/object_factory.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/ui/form_tag_bits.h"
+#include "foundation/ui/message_box.h"
+#include "foundation/units/length_units.h"
+#include "platform/clipboard.h"
+#include "vector/geometry/name_tables.h"
+#include "vector/model/vec_clip_data.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_obj_list.h"
+#include "vector/shapes/vec_polygon_area.h"
+#include "vector/texts/vec_frame_text.h"
+#include "vector/texts/vec_text.h"
+#include "view/clipboard_formats.h"
+#include "view/object_clipboard.h"
+#include "view/operations/operation_manager.h"
+#include "view/operations/tool_ids.h"
+#include "view/screen_engine.h"
+#include "view/tools/insert_objects.h"
+#include "view/ui/vector_view_widget.h"
+#include "view/vec_edit_cad.h"
+#include "windows/window_dialogs.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <vector>
+
+TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
+    : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
+      view_(new TRMVecView(this)), cad_(std::make_unique<TRMVecEditCad>()),
+      managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
+                   &TfrmVecEdit::OnOperationStartedOrEnding,
+                   &TfrmVecEdit::OnOperationStartedOrEnding, &TfrmVecEdit::OnContextMenuRequest),
+      undo_(main ? main->GetUndoDepth() : 0) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    view_->View().SetZoomChangeHandler([this] {
+        if (main_)
+            main_->ZoomChanged();
+    });
+    view_->SetVecEdit(cad_.get());
+    view_->viewport()->installEventFilter(this);
+    setFocusProxy(view_);
+    resize(423, 262);
+    MakeMenu();
+    UpdateLanguage();
+    SetFormTagBits(this, kFormAliveTagBit);
+}
+
+TfrmVecEdit::~TfrmVecEdit() {
+    // The manager's closing callbacks must not reach the main window.
+    ClearFormTagBits(this, kFormAliveTagBit);
+    view_->viewport()->removeEventFilter(this);
+    DetachDocument();
+    // The editor unhooks itself from the view, which must still exist.
+    cad_.reset();
+}
+
+bool TfrmVecEdit::NewDocument(int32_t width, int32_t height) {
+    SetDocument(new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(width, height)));
+    fileName_.clear();
+    return true;
+}
+
+bool TfrmVecEdit::OpenFile(const std::string& path, const DocumentKind& kind, int* result) {
+    const uint32_t tag = kind.tag ? kind.tag : TDVecDocument::kClassTag;
+    DocumentFileInfo info{};
+    int code = 0;
+    TDAbstractReadable* read = kind.format == kDocumentFormXml
+                                   ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code)
+                                   : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code);
+    if (result)
+        *result = code;
+    auto* drawing = dynamic_cast<TDVecDocument*>(read);
+    if (!drawing) {
+        delete read;
+        return false;
+    }
+    SetDocument(drawing);
+    fileName_ = path;
+    SetReadOnly(info.readOnly);
+    return true;
+}
+
+bool TfrmVecEdit::SaveBinaryAs(const std::string& path) {
+    return Saved(document_ && SaveDocumentBinary(path.c_str(), document_.get()), path);
+}
+
+bool TfrmVecEdit::SaveXmlAs(const std::string& path) {
+    return Saved(document_ && SaveDocumentXml(path.c_str(), document_.get()), path);
+}
+
+bool TfrmVecEdit::Saved(bool saved, const std::string& path) {
+    if (!saved)
+        return false;
+    SetModified(false);
+    fileName_ = path;
+    return true;
+}
+
+bool TfrmVecEdit::HasDescription() const {
+    const TDMetaInformation* meta = document_ ? document_->GetMetaInformation() : nullptr;
+    return meta && meta->HasDescription();
+}
+
+void TfrmVecEdit::SetUnitContext(UnitContext* context) {
+    units_ = context;
+    if (!context)
+        return;
+    const bool metric = GetLengthUnit(context) == kUnitMillimetre;
+    view_->View().SetGridSpacing(metric ? 10000 : 25400);
+    view_->View().SetGridDivisions(metric ? 10 : 25);
+}
+
+void TfrmVecEdit::closeEvent(QCloseEvent* event) {
+    bool close = !modified_;
+    if (!close) {
+        const int answer = ShowUiMessageOwner(this, "IDS_DocAEnderungSpeichernJaNein",
+                                              MB_YESNOCANCEL | MB_ICONWARNING, windowTitle());
+        close = answer == IDYES ? main_ && main_->SaveDocumentForm(this) : answer == IDNO;
+    }
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmVecEdit::SetDocument(TDVecDocument* document) {
+    DetachDocument();
+    document_.reset(document);
+    AttachDocument(true);
+}
+
+void TfrmVecEdit::DetachDocument() {
+    manager_.reset();
+    if (document_ && document_->GetModel())
+        document_->GetModel()->SetInterface(nullptr);
+    cad_->SetModel(nullptr);
+    view_->View().SetModel(nullptr);
+    armed_.reset();
+}
+
+void TfrmVecEdit::AttachDocument(bool keyBindings) {
+    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
+    if (model) {
+        model->SetInterface(&observer_);
+        cad_->SetModel(model);
+        view_->View().SetModel(model);
+        if (keyBindings)
+            cad_->AddDefaultKeyBindings();
+    }
+    MakeManager();
+    ArmSnapshot();
+    view_->viewport()->update();
+}
+
+void TfrmVecEdit::MakeManager() {
+    manager_.reset();
+    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
+    if (!model)
+        return;
+    manager_ = std::make_unique<TDViewOperationManager>(model, cad_.get());
+    manager_->SetSelectedToolId(uint16_t(chosenTool_));
+    manager_->SetRestoreOnEscape(1);
+    manager_->SetReturnAfterFinish(1);
+    manager_->SetInterface(&managerHost_);
+    // The chosen tool takes input at once, also after an undo or redo.
+    manager_->SetOperation(uint16_t(chosenTool_));
+}
+
+TDEditorDrawHandle TfrmVecEdit::GetDrawHandle() {
+    TDEditorDrawHandle handle;
+    handle.Window = platform::HandleOf(view_);
+    return handle;
+}
+
+void TfrmVecEdit::SetSelectedToolId(int16_t id) {
+    chosenTool_ = id;
+    if (manager_)
+        manager_->SetSelectedToolId(uint16_t(id));
+}
+
+void TfrmVecEdit::SetOperation(int16_t id) {
+    if (!manager_)
+        return;
+    ArmSnapshot();
+    manager_->SetOperation(uint16_t(id));
+}
+
+uint16_t TfrmVecEdit::ChosenOperationId() const {
+    // The default tool reports itself as the select-and-move tool.
+    return chosenTool_ == kToolDefault ? uint16_t(kToolSelectMoveNodeObject)
+                                       : uint16_t(chosenTool_);
+}
+
+int16_t TfrmVecEdit::GetOperation() const {
+    return manager_ ? int16_t(manager_->GetOperationId()) : 0;
+}
+
+void TfrmVecEdit::RestoreSelectedTool() {
+    if (manager_)
+        manager_->SetOperation(manager_->GetSelectedToolId());
+}
+
+TDVOPExternalVariables* TfrmVecEdit::GetOperationVariables() const {
+    return manager_ ? manager_->GetCurrentOperationVariables() : nullptr;
+}
+
+TDVecModel* TfrmVecEdit::Model() const {
+    return document_ ? document_->GetModel() : nullptr;
+}
+
+bool TfrmVecEdit::SelectAll() {
+    TDVecModel* model = Model();
+    if (!model || !model->SelectAll())
+        return false;
+    view_->viewport()->update();
+    return true;
+}
+
+int TfrmVecEdit::GetSelectedCount() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedCount() : 0;
+}
+
+int TfrmVecEdit::GetSelectedCountOfType(uint8_t type) const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedCountOfType(type) : 0;
+}
+
+int TfrmVecEdit::GetCountOfType(uint8_t type) const {
+    const TDVecModel* model = Model();
+    return model ? model->GetCountOfType(type) : 0;
+}
+
+bool TfrmVecEdit::IsSelectedObjectOfType(uint32_t classTag) const {
+    const TDVecModel* model = Model();
+    const TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
+    return object && object->GetClassTag() == classTag;
+}
+
+bool TfrmVecEdit::HasSelectedGroup() const {
+    return GetSelectedCountOfType(kVecGroup) > 0;
+}
+
+int TfrmVecEdit::GetLockResizeCount() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedLockResizeCount() : 0;
+}
+
+int TfrmVecEdit::GetLockSizeCount() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedLockSizeCount() : 0;
+}
+
+int32_t TfrmVecEdit::GetSelectionColor() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetSelectedColor() : -1;
+}
+
+RECT TfrmVecEdit::GetSelectedObjectRect() const {
+    const TDVecModel* model = Model();
+    const TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
+    if (!object)
+        return RECT{0, 0, 0, 0};
+    const TDMatQuad quad = object->GetBoundingCorners();
+    return RECT{int32_t(std::lround(quad.P1.X)), int32_t(std::lround(quad.P1.Y)),
+                int32_t(std::lround(quad.P3.X)), int32_t(std::lround(quad.P3.Y))};
+}
+
+int32_t TfrmVecEdit::GetZoom() const {
+    return int32_t(std::lround(view_->View().GetZoom() * 1000.0));
+}
+
+void TfrmVecEdit::SetZoom(int32_t zoom) {
+    view_->View().Engine().SetZoom(zoom * 0.001);
+}
+
+int32_t TfrmVecEdit::GetDefaultColor() const {
+    const TDVecModel* model = Model();
+    return model ? model->GetDefaultColor() : 0;
+}
+
+void TfrmVecEdit::SetDefaultColor(int32_t color) {
+    if (TDVecModel* model = Model())
+        model->SetDefaultColor(color);
+}
+
+bool TfrmVecEdit::EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit) {
+    TDVecModel* model = Model();
+    if (!model || model->GetSelectedCount() < selected)
+        return false;
+    PushSnapshot();
+    const bool changed = edit(*model);
+    ArmSnapshot();
+    view_->viewport()->update();
+    return changed;
+}
+
+bool TfrmVecEdit::GroupSelection() {
+    return EditSelection(2, [](TDVecModel& model) { return model.GroupSelected(); });
+}
+
+bool TfrmVecEdit::UngroupSelection() {
+    if (!HasSelectedGroup())
+        return false;
+    return EditSelection(1, [](TDVecModel& model) { return model.UngroupSelected(); });
+}
+
+bool TfrmVecEdit::RotateSelection(double degrees) {
+    return EditSelection(1, [degrees](TDVecModel& model) { return model.RotateSelected(degrees); });
+}
+
+bool TfrmVecEdit::DeleteSelection() {
+    return EditSelection(1, [](TDVecModel& model) { return model.DeleteSelected(); });
+}
+
+bool TfrmVecEdit::SetSelectionColor(int32_t color) {
+    return EditSelection(1, [color](TDVecModel& model) { return model.SetSelectedColor(color); });
+}
+
+bool TfrmVecEdit::SetLockResize(bool lock) {
+    if (GetSelectedCount() == 0) {
+        QApplication::beep();
+        return false;
+    }
+    return EditSelection(1,
+                         [lock](TDVecModel& model) { return model.SetSelectedLockResize(lock); });
+}
+
+bool TfrmVecEdit::SetLockSize(bool lock) {
+    if (GetSelectedCount() == 0) {
+        QApplication::beep();
+        return false;
+    }
+    return EditSelection(1, [lock](TDVecModel& model) { return model.SetSelectedLockSize(lock); });
+}
+
+bool TfrmVecEdit::StretchText(int amount) {
+    if (!IsSelectedObjectOfType(TDVecText::kClassTag))
+        return false;
+    const double factor = amount * 0.001 + 1.0;
+    return EditSelection(1, [factor](TDVecModel& model) {
+        TDVecObject* text = model.GetSelectedObject();
+        const TDMatPoint corner = text->GetBoundingCorners().P1;
+        text->Scale(corner.X, corner.Y, factor, 1.0);
+        text->NotifyChanged();
+        return true;
+    });
+}
+
+bool TfrmVecEdit::CanPaste() const {
+    return (GetClipboardKinds() & kClipboardKindVectorObjects) != 0;
+}
+
+bool TfrmVecEdit::Copy() {
+    TDVecModel* model = Model();
+    if (!model || model->GetSelectedCount() == 0)
+        return false;
+    if (!platform::OpenClipboard()) {
+        ShowLastErrorMessage(MB_OK);
+        return false;
+    }
+    if (!platform::EmptyClipboard()) {
+        ShowLastErrorMessage(MB_OK);
+        platform::CloseClipboard();
+        return false;
+    }
+    TDVecClipData clip;
+    if (model->CopySelected(clip.GetObjects()) && clip.GetObjects().GetCount() > 0)
+        CopyObjectToClipboard(&clip, kClipboardKindVectorObjects);
+    platform::CloseClipboard();
+    return true;
+}
+
+bool TfrmVecEdit::Cut() {
+    if (!Copy())
+        return false;
+    DeleteSelection();
+    return true;
+}
+
+bool TfrmVecEdit::Paste() {
+    if (!manager_)
+        return false;
+    // Placing the objects is the change: the insert tool's step, armed as it is chosen.
+    if (!CanPaste())
+        return true;
+    std::unique_ptr<TDVecClipData> clip;
+    if (platform::OpenClipboard()) {
+        TDAbstractReadable* read =
+            ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag,
+                                    kClipboardKindVectorObjects);
+        platform::CloseClipboard();
+        clip.reset(dynamic_cast<TDVecClipData*>(read));
+        if (read && !clip)
+            delete read;
+    }
+    if (!clip) {
+        ShowLastErrorMessage(MB_OK);
+        return false;
+    }
+    SetOperation(kToolInsertObjects);
+    auto* insert = dynamic_cast<TDVOMInsertObjectsExtVar*>(GetOperationVariables());
+    if (insert) {
+        TDVecObjList& objects = clip->GetObjects();
+        for (int i = 0; i < objects.GetCount(); ++i)
+            if (TDVecObject* object = objects.Detach(i))
+                insert->AddObject(object);
+        insert->Apply();
+    }
+    view_->viewport()->update();
+    return true;
+}
+
+bool TfrmVecEdit::ShowDrawingProperties() {
+    TDVecModel* model = Model();
+    if (!model)
+        return false;
+    const TDMatPoint topLeft = model->GetTopLeft();
+    const TDMatPoint bottomRight = model->GetBottomRight();
+    DrawingSizeData size{int32_t(std::lround(bottomRight.X - topLeft.X)),
+                         int32_t(std::lround(bottomRight.Y - topLeft.Y)), units_};
+    const DrawingSizeData old = size;
+    if (!dialogs_->EditDrawingSize(this, size))
+        return false;
+    if (size.Width != old.Width || size.Height != old.Height) {
+        PushSnapshot();
+        model->SetBottomRight(TDMatPoint(topLeft.X + size.Width, topLeft.Y + size.Height));
+        ArmSnapshot();
+        SetModified(true);
+    }
+    view_->viewport()->update();
+    return true;
+}
+
+namespace {
+
+constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+
+bool NearlyEqual(double a, double b) {
+    return std::fabs(a - b) < 0.0001;
+}
+
+// The object's bounding quad with its corners in rectangle order.
+TDMatQuad NormalBox(const TDVecObject& object) {
+    TDMatQuad box = object.GetBoundingCorners();
+    box.NormalizeRect();
+    return box;
+}
+
+// Gives an object that lies on one vertical or horizontal line the width and height asked
+// for: it is turned about its first corner towards the other axis and stretched evenly, so its
+// other end reaches the opposite corner. False when the object has extent on both axes or on
+// neither.
+bool SpanFlatObject(TDVecObject& object, double width, double height) {
+    const TDMatQuad box = NormalBox(object);
+    const double oldWidth = box.P2.X - box.P1.X;
+    const double oldHeight = box.P4.Y - box.P1.Y;
+    const double length = std::hypot(width, height);
+    if (width <= 0 || height <= 0)
+        return false;
+    if (NearlyEqual(oldWidth, 0) && oldHeight > 0) {
+        object.Rotate(box.P1.X, box.P1.Y, -std::atan2(width, height) * kRadiansToDegrees);
+        object.Scale(box.P1.X, box.P1.Y, length / oldHeight, length / oldHeight);
+    } else if (NearlyEqual(oldHeight, 0) && oldWidth > 0) {
+        object.Rotate(box.P1.X, box.P1.Y, std::atan2(height, width) * kRadiansToDegrees);
+        object.Scale(box.P1.X, box.P1.Y, length / oldWidth, length / oldWidth);
+    } else {
+        return false;
+    }
+    object.Update();
+    return true;
+}
+
+// The factor from the old to the new extent; the new extent itself for an old one of 0.
+double ScaleFactor(double old, double wanted) {
+    if (NearlyEqual(old, wanted))
+        return 1.0;
+    return old == 0 ? wanted : wanted / old;
+}
+
+} // namespace
+
+bool TfrmVecEdit::ShowObjectProperties() {
+    TDVecModel* model = Model();
+    TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
+    if (!object)
+        return false;
+    const TDMatQuad box = NormalBox(*object);
+    auto* framed = dynamic_cast<TDVecFrameText*>(object);
+    auto* area = dynamic_cast<TDVecPolygonArea*>(object);
+    ObjectPlacementData placement{};
+    placement.Width = int32_t(std::lround(box.P2.X - box.P1.X));
+    placement.Height = int32_t(std::lround(box.P4.Y - box.P1.Y));
+    placement.X = int32_t(std::lround(box.P1.X));
+    placement.Y = int32_t(std::lround(box.P1.Y));
+    placement.Units = units_;
+    placement.CanRoundCorners = framed || area ? 1 : 0;
+    if (framed) {
+        placement.CornerRadius = int32_t(std::lround(framed->GetCornerRadius()));
+        placement.RoundCorners = framed->GetRoundCorners() ? 1 : 0;
+    } else if (area) {
+        placement.CornerRadius = int32_t(std::lround(area->GetCornerRadius()));
+        placement.RoundCorners = area->GetRoundCorners() ? 1 : 0;
+    }
+    const ObjectPlacementData old = placement;
+    if (!dialogs_->EditObjectPlacement(this, placement))
+        return false;
+
+    PushSnapshot();
+    if (framed) {
+        framed->SetCornerRadius(placement.CornerRadius);
+        framed->SetRoundCorners(placement.RoundCorners != 0);
+    } else if (area) {
+        area->SetCornerRadius(placement.CornerRadius);
+        area->SetRoundCorners(placement.RoundCorners != 0);
+    }
+    const double dx = double(placement.X) - old.X;
+    const double dy = double(placement.Y) - old.Y;
+    if (!NearlyEqual(dx, 0) || !NearlyEqual(dy, 0)) {
+        object->Move(dx, dy);
+        object->Update();
+    }
+    const bool flat = (old.Width == 0) != (old.Height == 0);
+    if (!flat || !SpanFlatObject(*object, placement.Width, placement.Height)) {
+        const double sx = ScaleFactor(old.Width, placement.Width);
+        const double sy = ScaleFactor(old.Height, placement.Height);
+        if (!NearlyEqual(sx, 1.0) || !NearlyEqual(sy, 1.0)) {
+            const TDMatPoint corner = object->GetBoundingCorners().P1;
+            object->Scale(corner.X, corner.Y, sx, sy);
+            object->Update();
+        }
+    }
+    object->NotifyChanged();
+    ArmSnapshot();
+    view_->viewport()->update();
+    return true;
+}
+
+namespace {
+
+// The selected texts of the model, framed texts included.
+std::vector<TDVecText*> SelectedTexts(const TDVecModel& model) {
+    std::vector<TDVecText*> texts;
+    for (int i = 0; i < model.GetObjectCount(); ++i) {
+        TDVecObject* object = model.GetObject(i);
+        if (object && object->IsSelected())
+            if (auto* text = dynamic_cast<TDVecText*>(object))
+                texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+bool TfrmVecEdit::AlignTexts(const std::function<void(TDVecText&)>& align) {
+    TDVecModel* model = Model();
+    if (!model || SelectedTexts(*model).empty())
+        return false;
+    EditSelection(1, [&align](TDVecModel& edited) {
+        for (TDVecText* text : SelectedTexts(edited)) {
+            align(*text);
+            text->NotifyChanged();
+        }
+        return true;
+    });
+    if (main_)
+        main_->DocumentChanged();
+    return true;
+}
+
+bool TfrmVecEdit::AlignSelectionHorizontal(int8_t justification) {
+    return AlignTexts([justification](TDVecText& text) {
+        // A new justification lays the text out unrotated; its angle is given back about its
+        // centre.
+        const double angle = text.GetAngle();
+        text.SetJustification(justification);
+        text.Update();
+        const TDMatPoint centre = text.GetCenter();
+        text.Rotate(centre.X, centre.Y, angle);
+        text.Update();
+    });
+}
+
+bool TfrmVecEdit::AlignSelectionVertical(int8_t alignment) {
+    return AlignTexts([alignment](TDVecText& text) {
+        text.SetVerticalAlignment(alignment);
+        text.Update();
+    });
+}
+
+template <typename Value> uint8_t TfrmVecEdit::SharedTextValue(Value value) const {
+    const TDVecModel* model = Model();
+    if (!model)
+        return 255;
+    bool first = true;
+    int shared = 255;
+    for (int i = 0; i < model->GetObjectCount(); ++i) {
+        const TDVecObject* object = model->GetObject(i);
+        if (!object || !object->IsSelected())
+            continue;
+        const auto* text = dynamic_cast<const TDVecText*>(object);
+        if (first && !text)
+            return 255;
+        first = false;
+        if (!text)
+            continue;
+        const int mine = value(*text);
+        if (shared == 255)
+            shared = mine;
+        else if (shared != mine)
+            return 255;
+    }
+    return uint8_t(shared);
+}
+
+uint8_t TfrmVecEdit::GetSelectedTextHorizontalAlign() const {
+    return SharedTextValue([](const TDVecText& text) { return int(text.GetJustification()); });
+}
+
+uint8_t TfrmVecEdit::GetSelectedTextVerticalAlign() const {
+    return SharedTextValue([](const TDVecText& text) { return int(text.GetVerticalAlignment()); });
+}
+
+void TfrmVecEdit::SetModified(bool modified) {
+    if (modified_ == modified)
+        return;
+    modified_ = modified;
+    if (main_)
+        main_->ModifiedChanged();
+}
+
+void TfrmVecEdit::SetReadOnly(bool readOnly) {
+    if (readOnly_ == readOnly)
+        return;
+    readOnly_ = readOnly;
+    if (main_)
+        main_->ReadOnlyChanged();
+}
+
+void TfrmVecEdit::ArmSnapshot() {
+    armed_.reset();
+    if (!document_)
+        return;
+    TDPtlUndoRedoBuffer::TDUndoEntry entry = undo_.TakeSnapshot(document_.get());
+    TDAbstractReadable* copy =
+        TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TDVecDocument::kClassTag);
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+    armed_.reset(dynamic_cast<TDVecDocument*>(copy));
+    if (copy && !armed_)
+        delete copy;
+}
+
+void TfrmVecEdit::PushArmedSnapshot() {
+    if (!armed_)
+        return;
+    undo_.Push(armed_.get());
+    armed_.reset();
+}
+
+void TfrmVecEdit::PushSnapshot() {
+    armed_.reset();
+    if (document_)
+        undo_.Push(document_.get());
+}
+
+bool TfrmVecEdit::Undo() {
+    if (!document_)
+        return false;
+    return Restore(undo_.Undo(TDVecDocument::kClassTag, document_.get()));
+}
+
+bool TfrmVecEdit::Redo() {
+    return Restore(undo_.Redo(TDVecDocument::kClassTag));
+}
+
+bool TfrmVecEdit::Restore(TDAbstractReadable* restored) {
+    auto* drawing = dynamic_cast<TDVecDocument*>(restored);
+    if (!drawing) {
+        delete restored;
+        return false;
+    }
+    // The file name, the read-only flag and the key bindings stay.
+    DetachDocument();
+    document_.reset(drawing);
+    AttachDocument(false);
+    SetModified(true);
+    return true;
+}
+
+bool TfrmVecEdit::eventFilter(QObject* watched, QEvent* event) {
+    // Under the chosen tool every press in the view begins a new user action (a drag, a
+    // deletion); a drawing tool's presses all belong to the one object it draws.
+    if (watched == view_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) &&
+        manager_ && manager_->GetOperationId() == ChosenOperationId())
+        ArmSnapshot();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmVecEdit::OnModelChanged() {
+    PushArmedSnapshot();
+    SetModified(true);
+}
+
+void TfrmVecEdit::OnObjectsAdded() {
+    PushArmedSnapshot();
+    SetModified(true);
+}
+
+void TfrmVecEdit::OnObjectsDeleted() {
+    PushArmedSnapshot();
+    SetModified(true);
+}
+
+void TfrmVecEdit::OnSelectionChanged() {
+    if (main_)
+        main_->DocumentChanged();
+}
+
+void TfrmVecEdit::OnExternalVariablesChanged() {
+    if (OnOperationVariablesChanged)
+        OnOperationVariablesChanged(this);
+}
+
+void TfrmVecEdit::OnOperationStartedOrEnding() {
+    if (!HasFormTagBits(this, kFormAliveTagBit))
+        return;
+    // A tool that starts begins a new user action.
+    ArmSnapshot();
+    if (main_)
+        main_->ViewStateChanged();
+}
+
+void TfrmVecEdit::MakeMenu() {
+    popDoc = new QMenu(this);
+    popDoc->setObjectName("popDoc");
+    popDocCut = popDoc->addAction("cut", this, [this] { Cut(); });
+    popDocCopy = popDoc->addAction("copy", this, [this] { Copy(); });
+    popDocPaste = popDoc->addAction("paste", this, [this] { Paste(); });
+    popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
+    popDoc->addSeparator();
+    popDocAlign = popDoc->addMenu("align");
+    auto radio = [this](QActionGroup* group, const char* caption, std::function<void()> run) {
+        QAction* action = popDocAlign->addAction(caption, this, std::move(run));
+        action->setCheckable(true);
+        group->addAction(action);
+        return action;
+    };
+    auto* horizontal = new QActionGroup(popDocAlign);
+    popDocAlignLeft = radio(horizontal, "left", [this] { AlignSelectionHorizontal(0); });
+    popDocAlignCenter = radio(horizontal, "center", [this] { AlignSelectionHorizontal(1); });
+    popDocAlignRight = radio(horizontal, "right", [this] { AlignSelectionHorizontal(2); });
+    popDocAlign->addSeparator();
+    auto* vertical = new QActionGroup(popDocAlign);
+    // Unmarked when the selection is no framed text.
+    vertical->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    popDocAlignTop = radio(vertical, "top", [this] { AlignSelectionVertical(0); });
+    popDocAlignMiddle = radio(vertical, "middle", [this] { AlignSelectionVertical(1); });
+    popDocAlignBottom = radio(vertical, "bottom", [this] { AlignSelectionVertical(2); });
+    popDocRotate = popDoc->addAction("rotate by 90", this, [this] { RotateSelection(-90.0); });
+    popDoc->addSeparator();
+    popDocMakeGroup = popDoc->addAction("make group", this, [this] { GroupSelection(); });
+    popDocResolveGroup = popDoc->addAction("resolve group", this, [this] { UngroupSelection(); });
+    popDoc->addSeparator();
+    popDocSelectAll = popDoc->addAction("select all", this, [this] { SelectAll(); });
+    popDoc->addSeparator();
+    popDocObjProps = popDoc->addAction("obj props", this, [this] { ShowObjectProperties(); });
+    connect(popDoc, &QMenu::aboutToShow, this, [this] { EnableMenu(); });
+}
+
+void TfrmVecEdit::UpdateLanguage() {
+    popDocCut->setText(GetUiTextQ("IDS_MAIN_mnuEditCut"));
+    popDocCopy->setText(GetUiTextQ("IDS_MAIN_mnuEditCopy"));
+    popDocPaste->setText(GetUiTextQ("IDS_MAIN_mnuEditPaste"));
+    popDocDelete->setText(GetUiTextQ("IDS_VECEDIT_popDeleteObject"));
+    popDocAlign->setTitle(GetUiTextQ("IDS_MAIN_mnuEditAlign"));
+    popDocAlignLeft->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignLeft"));
+    popDocAlignCenter->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignCenter"));
+    popDocAlignRight->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignRight"));
+    popDocAlignTop->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignTop"));
+    popDocAlignMiddle->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignMiddle"));
+    popDocAlignBottom->setText(GetUiTextQ("IDS_MAIN_mnuEditAlignBottom"));
+    popDocRotate->setText(GetUiTextQ("IDS_VECEDIT_popDocRotateBy90"));
+    popDocMakeGroup->setText(GetUiTextQ("IDS_MAIN_mnuGraphicsMakeGroup"));
+    popDocResolveGroup->setText(GetUiTextQ("IDS_MAIN_mnuGraphicsResolveGroup"));
+    popDocSelectAll->setText(GetUiTextQ("IDS_MAIN_mnuEditSelectAll"));
+    popDocObjProps->setText(GetUiTextQ("IDS_MAIN_mnuGraphicsObjProps"));
+}
+
+void TfrmVecEdit::EnableMenu() {
+    const bool editable = !readOnly_;
+    const int selected = GetSelectedCount();
+    const bool framed = IsSelectedObjectOfType(TDVecFrameText::kClassTag);
+    popDocCut->setEnabled(editable && selected >= 1);
+    popDocCopy->setEnabled(selected >= 1);
+    popDocPaste->setEnabled(editable && CanPaste());
+    popDocDelete->setEnabled(editable && selected >= 1);
+    popDocAlign->menuAction()->setEnabled(editable &&
+                                          (IsSelectedObjectOfType(TDVecText::kClassTag) || framed));
+    for (QAction* action : {popDocAlignTop, popDocAlignMiddle, popDocAlignBottom})
+        action->setEnabled(editable && framed);
+    popDocRotate->setEnabled(editable && selected >= 1 && GetLockResizeCount() == 0);
+    popDocMakeGroup->setEnabled(editable && selected >= 2);
+    popDocResolveGroup->setEnabled(editable && selected >= 1 && HasSelectedGroup());
+    popDocObjProps->setEnabled(editable && selected == 1);
+
+    // Other values leave the marks as they were.
+    const uint8_t horizontal = GetSelectedTextHorizontalAlign();
+    QAction* const marks[] = {popDocAlignLeft, popDocAlignCenter, popDocAlignRight};
+    if (horizontal <= 2)
+        marks[horizontal]->setChecked(true);
+    QAction* const verticalMarks[] = {popDocAlignTop, popDocAlignMiddle, popDocAlignBottom};
+    const uint8_t vertical = framed ? GetSelectedTextVerticalAlign() : 255;
+    if (!framed)
+        for (QAction* action : verticalMarks)
+            action->setChecked(false);
+    else if (vertical <= 2)
+        verticalMarks[vertical]->setChecked(true);
+}
+
+void TfrmVecEdit::OnContextMenuRequest() {
+    // Only the chosen tool opens the menu; a drawing tool at work keeps the right button.
+    if (!manager_ || manager_->GetOperationId() != ChosenOperationId())
+        return;
+    popDoc->popup(QCursor::pos());
+}

@@ -1,0 +1,256 @@
+#pragma once
+
+// The window of one vector drawing. Unlike the other editor windows it has no document editor:
+// it owns the drawing, shows it in a vector view driven by a CAD editor component and an
+// operation manager, and keeps its own undo buffer, modified flag and read-only flag.
+//
+// Undo steps are user actions: a snapshot of the drawing is armed when a tool is chosen, when
+// the manager starts a tool and when a button or key goes down in the view under the chosen
+// tool, and it is pushed only
+// when the model first reports a change after that; the window's own commands push their
+// snapshot before they change the drawing. Choosing tools without drawing therefore leaves the
+// buffer alone. Selection changes tell the main window but do not mark the drawing modified.
+
+#include "editors/editor_form_interface.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/documents/undo_redo_buffer.h"
+#include "vector/model/vec_model.h"
+#include "view/operations/manager_interface.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QMenu;
+class TDVecDocument;
+class TDVecText;
+class TDWindowDialogs;
+class TDViewOperationManager;
+class TDVOPExternalVariables;
+class TRMVecEditCad;
+class TRMVecView;
+struct UnitContext;
+
+class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface {
+public:
+    // dialogs null takes the standard ones.
+    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr);
+    ~TfrmVecEdit() override;
+    TfrmVecEdit(const TfrmVecEdit&) = delete;
+    TfrmVecEdit& operator=(const TfrmVecEdit&) = delete;
+
+    // A new drawing from (0, 0) to (width, height) micrometres; the file name becomes empty.
+    bool NewDocument(int32_t width, int32_t height);
+    // Reads the drawing in the kind's form (the drawing's class when the kind names none); the
+    // read-only flag follows the file. False with the reader's result code keeps the window as
+    // it was.
+    bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
+    // On success the drawing counts as saved and the path becomes the file name.
+    bool SaveBinaryAs(const std::string& path);
+    bool SaveXmlAs(const std::string& path);
+    bool HasDescription() const;
+    // Millimetres give a grid of 10 mm in 10 divisions, anything else one of an inch in 25.
+    void SetUnitContext(UnitContext* context);
+    UnitContext* GetUnitContext() const { return units_; }
+    // The window takes the drawing (null detaches); the old one is deleted.
+    void SetDocument(TDVecDocument* document);
+    TDVecDocument* GetDocument() const { return document_.get(); }
+    TRMVecView* GetView() const { return view_; }
+    TRMVecEditCad* GetCadEditor() const { return cad_.get(); }
+    TDViewOperationManager* GetManager() const { return manager_.get(); }
+
+    // The tool the manager returns to.
+    void SetSelectedToolId(int16_t id);
+    int16_t GetSelectedToolId() const { return chosenTool_; }
+    // Makes the tool of the id current; the drawing's state is kept for undo in case the tool
+    // changes it.
+    void SetOperation(int16_t id);
+    int16_t GetOperation() const;
+    // Makes the chosen tool current again.
+    void RestoreSelectedTool();
+    TDVOPExternalVariables* GetOperationVariables() const;
+
+    bool SelectAll();
+    int GetSelectedCount() const;
+    int GetSelectedCountOfType(uint8_t type) const;
+    int GetCountOfType(uint8_t type) const;
+    // True when exactly one object is selected and its class is exactly the given one (a framed
+    // text is no plain text here).
+    bool IsSelectedObjectOfType(uint32_t classTag) const;
+    bool HasSelectedGroup() const;
+    int GetLockResizeCount() const;
+    int GetLockSizeCount() const;
+    // The colour of every selected object; -1 for none or mixed.
+    int32_t GetSelectionColor() const;
+    // The single selected object's bounding quad from its first to its third corner, rounded;
+    // the empty rectangle unless exactly one object is selected.
+    RECT GetSelectedObjectRect() const;
+    // The view's zoom factor per mille, rounded.
+    int32_t GetZoom() const;
+    // The zoom, per mille, for the view's screen engine; nothing else.
+    void SetZoom(int32_t zoom);
+    // The colour of new objects; no undo step.
+    int32_t GetDefaultColor() const;
+    void SetDefaultColor(int32_t color);
+
+    // Commands on the selection, each one undo step taken before it changes the drawing; false
+    // (and no step) when nothing is selected that they act on.
+    bool GroupSelection();
+    bool UngroupSelection();
+    bool RotateSelection(double degrees);
+    bool DeleteSelection();
+    bool SetSelectionColor(int32_t color);
+    // Without selection the window beeps.
+    bool SetLockResize(bool lock);
+    bool SetLockSize(bool lock);
+    // A single selected plain text is widened (+) or narrowed (-) by amount per mille about
+    // the first corner of its bounding quad.
+    bool StretchText(int amount);
+    // Justification (0 left, 1 centre, 2 right) of every selected text, keeping its angle.
+    bool AlignSelectionHorizontal(int8_t justification);
+    // Vertical alignment (0 top, 1 middle, 2 bottom) of every selected text.
+    bool AlignSelectionVertical(int8_t alignment);
+    // The value shared by every selected text; 255 unless the first selected object is a text
+    // and all selected texts agree.
+    uint8_t GetSelectedTextHorizontalAlign() const;
+    uint8_t GetSelectedTextVerticalAlign() const;
+
+    void SetModified(bool modified);
+    bool IsModified() const { return modified_; }
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    // Replace the drawing by the previous or next snapshot; false, changing nothing, when there
+    // is none.
+    bool Undo();
+    bool Redo();
+    void SuspendUndo() { undo_.Suspend(); }
+    void ResumeUndo() { undo_.Resume(); }
+
+    // The clipboard holds vector objects.
+    bool CanPaste() const;
+    // Copies of the selected objects (their locks cleared) go on the clipboard in the
+    // program's vector-object format. False, with the system's message shown, when the
+    // clipboard cannot be opened or emptied.
+    bool Copy();
+    // Copy, then the selection is deleted.
+    bool Cut();
+    // The clipboard's objects are handed to the insert tool, which the user then places them
+    // with; true without objects on the clipboard. False, with a message, when the clipboard
+    // cannot be read.
+    bool Paste();
+
+    // The size of the drawing; a new size is one undo step and marks the drawing modified.
+    bool ShowDrawingProperties();
+    // Position, size and round corners of the single selected object, as one undo step: a new
+    // position moves it, a new size scales it about its first corner; an object without width
+    // or height is turned and stretched about that corner to span the size given.
+    bool ShowObjectProperties();
+
+    // Raised with the window when the current tool's option values change.
+    std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
+
+    // The menu captions from the language table; the window caption stays.
+    void UpdateLanguage();
+
+    // The pop-up menu, opened when the chosen tool asks for it; its items are enabled by the
+    // selection and the read-only flag as it opens.
+    QMenu* popDoc;
+    QAction* popDocCut;
+    QAction* popDocCopy;
+    QAction* popDocPaste;
+    QAction* popDocDelete;
+    QMenu* popDocAlign;
+    QAction* popDocAlignLeft;
+    QAction* popDocAlignCenter;
+    QAction* popDocAlignRight;
+    QAction* popDocAlignTop;
+    QAction* popDocAlignMiddle;
+    QAction* popDocAlignBottom;
+    QAction* popDocRotate;
+    QAction* popDocMakeGroup;
+    QAction* popDocResolveGroup;
+    QAction* popDocSelectAll;
+    QAction* popDocObjProps;
+
+    QWidget* GetForm() { return this; }
+    TDPtlMainInterface* GetMainInterface() override { return main_; }
+    TDEditorDrawHandle GetDrawHandle() override;
+    void UpdateState() override {}
+    void UpdatePages() override {}
+    std::string GetFileNameText() override { return fileName_; }
+    std::string GetFileName() const { return fileName_; }
+
+protected:
+    // Asks before a modified drawing is closed: Yes saves through the main window.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Registers the observer and the editor with the drawing's model and makes a new manager
+    // with the chosen tool current.
+    void AttachDocument(bool keyBindings);
+    // Ends the manager and unhooks the drawing from the observer, the editor and the view.
+    void DetachDocument();
+    void MakeManager();
+    uint16_t ChosenOperationId() const;
+    // Keeps a copy of the drawing as it is now, for the step a later change will push.
+    void ArmSnapshot();
+    // Pushes the armed copy when there is one: the first change since it was armed.
+    void PushArmedSnapshot();
+    // Pushes the present drawing before a command of the window changes it.
+    void PushSnapshot();
+    bool Restore(TDAbstractReadable* restored);
+    bool Saved(bool saved, const std::string& path);
+
+    TDVecModel* Model() const;
+    // Runs a change of the drawing as one undo step when the selection holds at least
+    // `selected` objects; the views are repainted. False when it did not run or changed nothing.
+    bool EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit);
+    // Aligns every selected text as one step and tells the main window; false without texts.
+    bool AlignTexts(const std::function<void(TDVecText&)>& align);
+    template <typename Value> uint8_t SharedTextValue(Value value) const;
+
+    void OnModelChanged();
+    void OnObjectsAdded();
+    void OnObjectsDeleted();
+    void OnSelectionChanged();
+    void OnExternalVariablesChanged();
+    void OnOperationStartedOrEnding();
+    void OnContextMenuRequest();
+    void MakeMenu();
+    void EnableMenu();
+
+    class ModelObserver final : public TDVecModelInterfaceBase {
+    public:
+        explicit ModelObserver(TfrmVecEdit* window) : window_(window) {}
+        void OnModelChanged() override { window_->OnModelChanged(); }
+        void OnObjectsAdded() override { window_->OnObjectsAdded(); }
+        void OnObjectsDeleted() override { window_->OnObjectsDeleted(); }
+        void OnSelectionChanged() override { window_->OnSelectionChanged(); }
+
+    private:
+        TfrmVecEdit* window_;
+    };
+
+    TDPtlMainInterface* main_;
+    TDWindowDialogs* dialogs_;
+    TRMVecView* view_;
+    std::unique_ptr<TRMVecEditCad> cad_;
+    std::unique_ptr<TDVecDocument> document_;
+    std::unique_ptr<TDViewOperationManager> manager_;
+    ModelObserver observer_{this};
+    TDVOPManagerInterfaceTemplate<TfrmVecEdit> managerHost_;
+    TDPtlUndoRedoBuffer undo_;
+    std::unique_ptr<TDVecDocument> armed_;
+    UnitContext* units_ = nullptr;
+    std::string fileName_ = "...";
+    int16_t chosenTool_ = 0;
+    bool modified_ = false;
+    bool readOnly_ = false;
+};
