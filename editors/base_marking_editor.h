@@ -100,6 +100,11 @@ public:
     void DrawTextContentAuto(const TDContent* content, const TDRect& pixels, const TDRect& um);
     // The text editor's working copy, unturned and top-left.
     void DrawEditedText(const TDRect& target);
+    // The content by its type: a text clipped to `clip` (the text editor's copy, into `edited`,
+    // while it edits this content; else the text into `text`, in pixels, and `textUm`), a picture
+    // into `clip`.
+    void DrawContentByType(const TDContent* content, const TDRect& clip, const TDRect& edited,
+                           const TDRect& text, const TDRect& textUm);
     // How much of the rectangle (micrometres) the text needs, per mille of the limiting
     // direction: 1000 fills it exactly, more overflows.
     void MeasureTextFit(const TDRect& rect, const TDContent* content, int32_t& result);

@@ -159,6 +159,39 @@ void TDPtlBaseMarkingEditor::DrawTextRuns(const TDContent* content, const TDRect
     }
 }
 
+void TDPtlBaseMarkingEditor::DrawContentByType(const TDContent* content, const TDRect& clip,
+                                               const TDRect& edited, const TDRect& text,
+                                               const TDRect& textUm) {
+    if (!content || !Draw.Surface)
+        return;
+    const bool editing = TextEditor.IsEditing(content);
+    switch (content->GetType()) {
+    case 0:
+        if (editing)
+            DrawEditedText(edited);
+        break;
+    case 1: {
+        platform::DrawingSurface* surface = Draw.Surface;
+        const platform::SurfaceState beforeText = surface->SaveState();
+        surface->SetClipArea(surface->ClipArea() & QRect(clip.X, clip.Y, clip.Width, clip.Height));
+        if (editing)
+            DrawEditedText(edited);
+        else
+            DrawTextContentAuto(content, text, textUm);
+        surface->RestoreState(beforeText);
+        break;
+    }
+    case 2:
+        DrawMetafileContent(content, clip);
+        break;
+    case 3:
+        DrawBitmapContent(content, clip);
+        break;
+    default:
+        break;
+    }
+}
+
 void TDPtlBaseMarkingEditor::DrawTextContentAuto(const TDContent* content, const TDRect& pixels,
                                                  const TDRect& um) {
     if (!content)

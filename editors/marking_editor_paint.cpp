@@ -3,6 +3,8 @@
 
 #include "editors/marking_editor.h"
 
+#include "editors/editor_painting.h"
+
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/region.h"
 #include "marking/contents/content.h"
@@ -46,25 +48,6 @@ enum : int {
 };
 // Elements this small in pixels are drawn without their contents.
 constexpr int32_t kSmallestContentPixels = 6;
-
-void SelectPen(platform::DrawingSurface* surface, int index) {
-    if (const TDEditorPen* pen = GetSharedPen(index))
-        surface->SelectPen(ToSurfacePen(*pen));
-}
-
-void SelectBrush(platform::DrawingSurface* surface, int index) {
-    if (const TDEditorBrush* brush = GetSharedBrush(index))
-        surface->SelectBrush(platform::SurfaceBrush{brush->Style, brush->Color});
-}
-
-void SelectHollowBrush(platform::DrawingSurface* surface) {
-    surface->SelectBrush(platform::SurfaceBrush{platform::BS_HOLLOW, 0});
-}
-
-TDRect Inflated(TDRect rect, int32_t by) {
-    rect.Inflate(by, by);
-    return rect;
-}
 
 } // namespace
 
@@ -135,7 +118,7 @@ void TDPtlMarkingEditor::Paint() {
     const platform::SurfaceState saved = surface->SaveState();
     const TDRect client = GetClientRect();
     if (!Document || !Template || !Frame) {
-        SelectBrush(surface, kBrushWindow);
+        SelectSharedBrush(surface, kBrushWindow);
         View.PatFillRect(client);
         surface->RestoreState(saved);
         return;
@@ -155,21 +138,21 @@ void TDPtlMarkingEditor::Paint() {
             spaces.Add(piece);
             frameArea.SubtractRect(rect);
         }
-    SelectBrush(surface, kBrushFrame);
+    SelectSharedBrush(surface, kBrushFrame);
     View.PaintRegion(frameArea);
-    View.DrawEdgeFrameRect(Inflated(frameRect, 1), GetSharedPen(kPenFrameLight),
+    View.DrawEdgeFrameRect(InflatedBy(frameRect, 1), GetSharedPen(kPenFrameLight),
                            GetSharedPen(kPenFrameDark));
-    SelectPen(surface, kPenOutline);
+    SelectSharedPen(surface, kPenOutline);
     SelectHollowBrush(surface);
-    View.DrawRect(Inflated(frameRect, 2));
-    outside.SubtractRect(Inflated(frameRect, 2));
+    View.DrawRect(InflatedBy(frameRect, 2));
+    outside.SubtractRect(InflatedBy(frameRect, 2));
     for (int s = 0; s < Frame->GetSpaceCount(); ++s)
         if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
             const TDRect rect = View.DocToDeviceRect(space->GetRect());
-            SelectPen(surface, kPenOutline);
+            SelectSharedPen(surface, kPenOutline);
             SelectHollowBrush(surface);
-            View.DrawRect(Inflated(rect, 1));
-            View.DrawEdgeFrameRect(Inflated(rect, 2), GetSharedPen(kPenFrameDark),
+            View.DrawRect(InflatedBy(rect, 1));
+            View.DrawEdgeFrameRect(InflatedBy(rect, 2), GetSharedPen(kPenFrameDark),
                                    GetSharedPen(kPenFrameLight));
         }
     for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
@@ -182,9 +165,10 @@ void TDPtlMarkingEditor::Paint() {
                 spaces.SubtractRect(View.DocToDeviceRect(rect));
             }
     }
-    SelectBrush(surface, kBrushWindow);
+    SelectSharedBrush(surface, kBrushWindow);
     View.PaintRegion(outside);
-    SelectBrush(surface, Document->IsInkjet() || WholeFrameSpace ? kBrushWholeSpace : kBrushWindow);
+    SelectSharedBrush(surface,
+                      Document->IsInkjet() || WholeFrameSpace ? kBrushWholeSpace : kBrushWindow);
     View.PaintRegion(spaces);
 
     for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
@@ -236,8 +220,8 @@ void TDPtlMarkingEditor::Paint() {
                     brush = kBrushHovered;
                 else if (marked && EditMode != kModeTextEdit)
                     brush = kBrushMarked;
-                SelectPen(surface, kPenElement);
-                SelectBrush(surface, brush);
+                SelectSharedPen(surface, kPenElement);
+                SelectSharedBrush(surface, brush);
                 View.DrawRect(box);
                 if (!content || box.Width <= kSmallestContentPixels ||
                     box.Height <= kSmallestContentPixels)
@@ -253,36 +237,11 @@ void TDPtlMarkingEditor::Paint() {
                 clip.right = std::min(clip.right, m.right - 1);
                 clip.bottom = std::min(clip.bottom, m.bottom - 1);
                 const TDRect inside(clip);
-                const bool edited = TextEditor.IsEditing(content);
-                switch (content->GetType()) {
-                case 0:
-                    if (edited)
-                        DrawEditedText(inside);
-                    break;
-                case 1: {
-                    const platform::SurfaceState beforeText = surface->SaveState();
-                    surface->SetClipArea(surface->ClipArea() &
-                                         QRect(inside.X, inside.Y, inside.Width, inside.Height));
-                    if (edited)
-                        DrawEditedText(inside);
-                    else
-                        DrawTextContentAuto(content, pixels, inner);
-                    surface->RestoreState(beforeText);
-                    break;
-                }
-                case 2:
-                    DrawMetafileContent(content, inside);
-                    break;
-                case 3:
-                    DrawBitmapContent(content, inside);
-                    break;
-                default:
-                    break;
-                }
+                DrawContentByType(content, inside, inside, pixels, inner);
             }
-            SelectBrush(surface, kBrushCarrier);
+            SelectSharedBrush(surface, kBrushCarrier);
             View.PaintRegion(carrierArea);
-            SelectPen(surface, kPenCarrierEdge);
+            SelectSharedPen(surface, kPenCarrierEdge);
             SelectHollowBrush(surface);
             View.DrawEdgeFrameRect(carrierRect, GetSharedPen(kPenCarrierLight),
                                    GetSharedPen(kPenCarrierDark));
@@ -295,7 +254,7 @@ void TDPtlMarkingEditor::Paint() {
                     continue;
                 const int32_t x = View.DocToDeviceX(gx + origin.X);
                 const int32_t y = View.DocToDeviceY(gy + origin.Y);
-                SelectPen(surface, group->IsMeasured() ? kPenMeasured : kPenUnmeasured);
+                SelectSharedPen(surface, group->IsMeasured() ? kPenMeasured : kPenUnmeasured);
                 View.DrawLine(x - 3, y - 3, x + 4, y + 4);
                 View.DrawLine(x - 3, y + 3, x + 4, y - 4);
                 if (s == ActiveSpace && c == ActiveCarrier && g == ActiveGroup) {

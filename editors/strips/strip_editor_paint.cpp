@@ -1,6 +1,7 @@
 // The strip editor's geometry and painting: the cells with their lines, fills and contents, the
 // gaps between them, the strip's outline and the selection band.
 
+#include "editors/editor_painting.h"
 #include "editors/strips/strip_editor.h"
 #include "editors/strips/strip_layout.h"
 
@@ -23,21 +24,6 @@ enum : int {
 };
 // Cells this small in pixels are drawn without their contents.
 constexpr int32_t kSmallestContentPixels = 6;
-
-void SelectPen(platform::DrawingSurface* surface, int index) {
-    if (const TDEditorPen* pen = GetSharedPen(index))
-        surface->SelectPen(ToSurfacePen(*pen));
-}
-
-void SelectBrush(platform::DrawingSurface* surface, int index) {
-    if (const TDEditorBrush* brush = GetSharedBrush(index))
-        surface->SelectBrush(platform::SurfaceBrush{brush->Style, brush->Color});
-}
-
-TDRect Inflated(TDRect rect, int32_t by) {
-    rect.Inflate(by, by);
-    return rect;
-}
 
 } // namespace
 
@@ -71,7 +57,7 @@ void TDPtlStripEditor::Paint() {
     const platform::SurfaceState saved = surface->SaveState();
     const TDRect client = GetClientRect();
     if (!Strip) {
-        SelectBrush(surface, kBrushWindow);
+        SelectSharedBrush(surface, kBrushWindow);
         View.PatFillRect(client);
         surface->RestoreState(saved);
         return;
@@ -82,8 +68,8 @@ void TDPtlStripEditor::Paint() {
     // The window around the strip.
     {
         TDRegion outside(client);
-        outside.SubtractRect(Inflated(stripPixels, 1));
-        SelectBrush(surface, kBrushWindow);
+        outside.SubtractRect(InflatedBy(stripPixels, 1));
+        SelectSharedBrush(surface, kBrushWindow);
         View.PaintRegion(outside);
     }
     ScreenEngine.SetScrollX(View.GetOriginX());
@@ -92,7 +78,7 @@ void TDPtlStripEditor::Paint() {
 
     // The gaps (offsets, trailing widths, uneven rows) take the gap brush; the cells drawn over
     // them cover the rest.
-    SelectBrush(surface, kBrushGap);
+    SelectSharedBrush(surface, kBrushGap);
     View.PatFillRect(stripPixels);
 
     const bool hotShown = !Banding;
@@ -109,7 +95,7 @@ void TDPtlStripEditor::Paint() {
         if (!View.IsRectVisible(d))
             return;
         RECT rest = d.GetRECT();
-        SelectPen(surface, kPenCellLine);
+        SelectSharedPen(surface, kPenCellLine);
         if (at.Row->GetTopOffset() > 0) {
             View.DrawLine(rest.left, rest.top, rest.right, rest.top);
             ++rest.top;
@@ -134,7 +120,7 @@ void TDPtlStripEditor::Paint() {
             brush = marked ? kBrushHotMarked : kBrushHot;
         else if (marked && EditMode != kModeTextEdit)
             brush = kBrushMarked;
-        SelectBrush(surface, brush);
+        SelectSharedBrush(surface, brush);
         const TDRect inside(rest);
         View.PatFillRect(inside);
 
@@ -146,41 +132,16 @@ void TDPtlStripEditor::Paint() {
         text.InflateSides(-content->GetLeftMargin(), -content->GetRightMargin(),
                           -content->GetTopMargin(), -content->GetBottomMargin());
         const TDRect textPixels = View.DocToDeviceRect(text);
-        const bool edited = TextEditor.IsEditing(content);
-        switch (content->GetType()) {
-        case 0:
-            if (edited)
-                DrawEditedText(textPixels);
-            break;
-        case 1: {
-            const platform::SurfaceState beforeText = surface->SaveState();
-            surface->SetClipArea(surface->ClipArea() &
-                                 QRect(inside.X, inside.Y, inside.Width, inside.Height));
-            if (edited)
-                DrawEditedText(textPixels);
-            else
-                DrawTextContentAuto(content, textPixels, text);
-            surface->RestoreState(beforeText);
-            break;
-        }
-        case 2:
-            DrawMetafileContent(content, inside);
-            break;
-        case 3:
-            DrawBitmapContent(content, inside);
-            break;
-        default:
-            break;
-        }
+        DrawContentByType(content, inside, textPixels, textPixels, text);
     });
 
     surface->SelectBrush(platform::SurfaceBrush{platform::BS_HOLLOW, 0});
-    SelectPen(surface, kPenCellLine);
-    View.DrawRect(Inflated(stripPixels, 1));
+    SelectSharedPen(surface, kPenCellLine);
+    View.DrawRect(InflatedBy(stripPixels, 1));
     if (!Band.IsEmpty()) {
         TDRect band = View.DocToDeviceRect(Band);
         band.Normalize();
-        SelectPen(surface, kPenBand);
+        SelectSharedPen(surface, kPenBand);
         View.DrawRect(band);
     }
     surface->RestoreState(saved);
