@@ -1,7 +1,7 @@
 // One drag-preview step of the CAD editor (the previous copy of a 1,000-line group erased in xor
 // mode and the moved copy drawn) against one raw QPainter pass over the same device-space lines.
 
-#include "random_lines.h"
+#include "editor_page.h"
 #include "vector/model/vec_group.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -18,27 +18,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 1024, kLines = 1000;
-constexpr double kPageWidth = 300000, kPageHeight = 250000; // fits the client at 96 dpi
-
-std::vector<WorldLine> Lines() {
-    return RandomLines(kLines, 11, kPageWidth, kPageHeight);
-}
-
-struct EditorFixture {
-    DrawingSurface surface{QSize(kWidth, kHeight)};
-    TDVecModel model;
-    TDVecView view{&surface};
-    TRMVecEditCad editor;
+struct EditorFixture : EditorPage {
     TDVecGroup group;
     EditorFixture() {
-        model.SetTopLeft(TDMatPoint(0, 0));
-        model.SetBottomRight(TDMatPoint(kPageWidth, kPageHeight));
-        view.SetModel(&model);
-        view.SetMarginX(10000);
-        view.SetMarginY(10000);
-        editor.SetModel(&model);
-        editor.AddView(&view);
         for (const WorldLine& l : Lines()) {
             auto* line = new TDVecLine();
             line->SetPoints(l.from, l.to);

@@ -2,8 +2,8 @@
 // tool moves its copy of the selection, erases the copies where they were and draws them where
 // they went) against one raw QPainter pass over the same device-space lines.
 
+#include "editor_page.h"
 #include "platform/input_codes.h"
-#include "random_lines.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/operation_manager.h"
@@ -21,28 +21,10 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 1024, kLines = 1000;
-constexpr double kPageWidth = 300000, kPageHeight = 250000; // fits the client at 96 dpi
-
-std::vector<WorldLine> Lines() {
-    return RandomLines(kLines, 11, kPageWidth, kPageHeight);
-}
-
-struct DragFixture {
-    DrawingSurface surface{QSize(kWidth, kHeight)};
-    TDVecModel model;
-    TDVecView view{&surface};
-    TRMVecEditCad editor;
+struct DragFixture : EditorPage {
     TDViewOperationManager* manager = nullptr;
     TDMatPoint press;
     DragFixture() {
-        model.SetTopLeft(TDMatPoint(0, 0));
-        model.SetBottomRight(TDMatPoint(kPageWidth, kPageHeight));
-        view.SetModel(&model);
-        view.SetMarginX(10000);
-        view.SetMarginY(10000);
-        editor.SetModel(&model);
-        editor.AddView(&view);
         const std::vector<WorldLine> lines = Lines();
         for (const WorldLine& l : lines) {
             auto* line = new TDVecLine();

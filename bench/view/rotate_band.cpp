@@ -4,8 +4,8 @@
 // page and client are those of bench_drag_preview, whose BM_PainterLinePass is the raw QPainter
 // pass over the same device-space lines.
 
+#include "editor_page.h"
 #include "platform/input_codes.h"
-#include "random_lines.h"
 #include "vector/model/vec_group.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -24,29 +24,12 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 1024, kLines = 1000;
-constexpr double kPageWidth = 300000, kPageHeight = 250000; // fits the client at 96 dpi
 constexpr double kAngle = 30;
 
-std::vector<WorldLine> Lines() {
-    return RandomLines(kLines, 11, kPageWidth, kPageHeight);
-}
-
 // The lines on the page, all selected, and the rotate tool current with its angle applied.
-struct RotateFixture {
-    DrawingSurface surface{QSize(kWidth, kHeight)};
-    TDVecModel model;
-    TDVecView view{&surface};
-    TRMVecEditCad editor;
+struct RotateFixture : EditorPage {
     std::unique_ptr<TDViewOperationManager> manager;
     RotateFixture() {
-        model.SetTopLeft(TDMatPoint(0, 0));
-        model.SetBottomRight(TDMatPoint(kPageWidth, kPageHeight));
-        view.SetModel(&model);
-        view.SetMarginX(10000);
-        view.SetMarginY(10000);
-        editor.SetModel(&model);
-        editor.AddView(&view);
         for (const WorldLine& l : Lines()) {
             auto* line = new TDVecLine();
             line->SetPoints(l.from, l.to);
