@@ -141,6 +141,8 @@ public:
     void MoveCurrent(int code);
     uint8_t GetEditMode() const override { return EditMode; }
     void SetEditMode(uint8_t mode) override;
+    // The window shows the arrow in select and text edit mode, the zoom cursor in zoom mode.
+    void UpdateCursor();
 
     // Contents of the marked cells (strip_editor_content.cpp).
     void InsertText(const char16_t* text) { InsertTextWithAttributes(text, nullptr); }

@@ -408,3 +408,12 @@ void TDPtlStripEditor::SetEditMode(uint8_t mode) {
     NotifyStateChanged();
     Invalidate();
 }
+
+void TDPtlStripEditor::UpdateCursor() {
+    if (!Form)
+        return;
+    if (EditMode == kModeZoom)
+        Form->ShowCursor(TDEditorCursor::Zoom);
+    else if (EditMode == kModeSelect || EditMode == kModeTextEdit)
+        Form->ShowCursor(TDEditorCursor::Arrow);
+}
