@@ -170,13 +170,18 @@ public:
     void DeleteSelection();
     // The copied contents, round-robin, into the marked cells or, with none marked, every cell.
     bool Paste();
-    // The marked cells' contents onto the clipboard, a single text also as plain text; false
-    // when the clipboard cannot be opened or emptied.
+    // The marked cells' contents onto the clipboard, a single cell's also as plain text (CR LF
+    // line ends), metafile or bitmap; false when the clipboard cannot be opened or emptied.
     bool Copy();
     // Copy, then the marked cells emptied.
     bool Cut();
     // The clipboard's text, as typed text; false when the clipboard cannot be opened.
     bool PasteText();
+    // Every marked cell takes a copy of the clipboard's metafile or bitmap, as one undo step;
+    // false, nothing changed, without a strip or when the clipboard cannot be opened or holds no
+    // valid picture of the kind.
+    bool PasteMetafile();
+    bool PasteBitmap();
     // Text contents only: the font width factor by the delta (per mille).
     void ChangeSelectionTextWidth(int32_t delta);
     // Colour and font of Empty and Text contents.

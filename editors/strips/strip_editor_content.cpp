@@ -4,12 +4,16 @@
 
 #include "editors/strips/strip_editor.h"
 
+#include "editors/content_clipboard_formats.h"
+
 #include "marking/contents/clipped_content.h"
 #include "marking/contents/content.h"
+#include "marking/contents/picture_content.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
 #include "marking/text/text_attributes.h"
 #include "platform/clipboard.h"
+#include "platform/enh_metafile.h"
 #include "view/clipboard_formats.h"
 #include "view/content_clipboard.h"
 #include "view/object_clipboard.h"
@@ -317,19 +321,10 @@ bool TDPtlStripEditor::Copy() {
         while (cells.Next())
             clipped.AddContent(cells.Current().Cell->GetContent());
         CopyObjectToClipboard(&clipped, kClipboardKindContent);
-        // A single text also goes on as plain text, its lines ended the platform's way.
+        // A single cell also goes on in the standard format of its type.
         const TDStripDescriptor single = GetSingleMarkedCell();
-        if (single.IsResolved() && single.Cell->GetContent()->GetType() == 1) {
-            std::u16string text;
-            for (const char16_t* c = single.Cell->GetContent()->GetText(); c && *c; ++c) {
-                if (*c == u'\n')
-                    text += u'\r';
-                text += *c;
-            }
-            if (!text.empty())
-                platform::SetClipboardData(platform::CF_UNICODETEXT, text.c_str(),
-                                           (text.size() + 1) * sizeof(char16_t));
-        }
+        if (single.IsResolved())
+            PutContentInStandardFormat(*single.Cell->GetContent());
     }
     platform::CloseClipboard();
     return true;
@@ -342,16 +337,30 @@ bool TDPtlStripEditor::Cut() {
 }
 
 bool TDPtlStripEditor::PasteText() {
-    if (!platform::OpenClipboard())
+    std::u16string text;
+    if (!ReadClipboardText(text))
         return false;
-    const QByteArray bytes = platform::GetClipboardData(platform::CF_UNICODETEXT);
-    const bool closed = platform::CloseClipboard();
-    if (bytes.size() >= int(sizeof(char16_t))) {
-        const std::u16string text(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                  size_t(bytes.size()) / sizeof(char16_t));
-        InsertText(std::u16string(text.c_str()).c_str());
-    }
-    return closed;
+    if (!text.empty())
+        InsertText(text.c_str());
+    return true;
+}
+
+bool TDPtlStripEditor::PasteMetafile() {
+    const platform::EnhMetafile metafile = ReadClipboardMetafile();
+    if (!Strip || !metafile.IsValid())
+        return false;
+    const TDMetafileContent payload(Strip, &metafile);
+    ChangeMarkedContents([&payload](TDContent& content) { content.SetMetafileContent(&payload); });
+    return true;
+}
+
+bool TDPtlStripEditor::PasteBitmap() {
+    const QByteArray dib = ReadClipboardDib();
+    if (!Strip || dib.isEmpty())
+        return false;
+    const TDBitmapContent payload(Strip, dib.constData(), int32_t(dib.size()));
+    ChangeMarkedContents([&payload](TDContent& content) { content.SetBitmapContent(&payload); });
+    return true;
 }
 
 void TDPtlStripEditor::ChangeSelectionTextWidth(int32_t delta) {
