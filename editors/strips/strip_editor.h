@@ -187,6 +187,14 @@ public:
     // Colour and font of Empty and Text contents.
     void SetSelectionColor(const TDTextColor& color);
     void SetSelectionFont(const TDVirtualFont& font);
+    // The colour the marked Empty and Text cells share (pictures have none), else a default
+    // colour kept for the program's life.
+    const TDTextColor& GetSelectionColor() const;
+    // Attributes made from the font dialog's record for the Empty and Text cells; the window's
+    // state is left for the caller to refresh.
+    void SetSelectionFontRecord(const TDFontSelection& record);
+    // Narrow text in the strip's code page, as SetSelectionText.
+    void SetSelectionTextAnsi(const char* text);
     // Texts that overflow their cell get a font that fits.
     void AdjustSelectionFonts();
     // Whether some marked cell's content overflows its cell.
@@ -241,8 +249,9 @@ private:
     void BeginCellEdit(const TDStripDescriptor& cell);
     // Ends the edit, committing a changed edit after an undo snapshot.
     void CommitCellEdit();
-    // Applies change to every marked cell's content after one undo snapshot.
-    void ChangeMarkedContents(const std::function<void(TDContent&)>& change);
+    // Applies change to every marked cell's content after one undo snapshot; then, with notify,
+    // the window's state.
+    void ChangeMarkedContents(const std::function<void(TDContent&)>& change, bool notify = true);
     // Calls value(content) for every marked cell and answers the common value or mixed.
     int32_t CommonValue(const std::function<int32_t(const TDStripDescriptor&)>& value,
                         int32_t mixed) const;

@@ -12,6 +12,7 @@
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
 #include "marking/text/text_attributes.h"
+#include "marking/text/text_color.h"
 #include "platform/clipboard.h"
 #include "platform/enh_metafile.h"
 #include "view/clipboard_formats.h"
@@ -149,7 +150,8 @@ const char16_t* TDPtlStripEditor::GetSelectionText() const {
     return reference;
 }
 
-void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)>& change) {
+void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)>& change,
+                                            bool notify) {
     if (!Strip)
         return;
     UndoBuffer.Push(Strip);
@@ -160,7 +162,8 @@ void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)
         InvalidateCell(place);
         SetModified(true);
     }
-    NotifyStateChanged();
+    if (notify)
+        NotifyStateChanged();
 }
 
 void TDPtlStripEditor::SetSelectionHorizontalAlign(uint8_t align) {
@@ -376,6 +379,35 @@ void TDPtlStripEditor::SetSelectionColor(const TDTextColor& color) {
 
 void TDPtlStripEditor::SetSelectionFont(const TDVirtualFont& font) {
     ChangeMarkedContents([&font](TDContent& content) { content.SetFont(&font); });
+}
+
+const TDTextColor& TDPtlStripEditor::GetSelectionColor() const {
+    static const TDTextColor kDefaultColor;
+    if (!Strip)
+        return kDefaultColor;
+    const TDTextColor* reference = nullptr;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDTextColor* color = cells.Current().Cell->GetContent()->GetTextColor();
+        if (!color)
+            continue;
+        if (!reference)
+            reference = color;
+        else if (reference->Differs(*color))
+            return kDefaultColor;
+    }
+    return reference ? *reference : kDefaultColor;
+}
+
+void TDPtlStripEditor::SetSelectionFontRecord(const TDFontSelection& record) {
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(record));
+    ChangeMarkedContents(
+        [&attributes](TDContent& content) { content.SetTextAttributes(attributes.get()); }, false);
+}
+
+void TDPtlStripEditor::SetSelectionTextAnsi(const char* text) {
+    ChangeMarkedContents([text](TDContent& content) { content.SetText(text ? text : ""); });
 }
 
 void TDPtlStripEditor::AdjustSelectionFonts() {
