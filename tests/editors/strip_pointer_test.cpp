@@ -54,4 +54,26 @@ TEST(StripCursors, TheSharedSetIsCountedAndHoldsThePensAndBrushes) {
     }
 }
 
+TEST(StripPopup, TheMenuOpensAtTheScreenPointOfTheRightClick) {
+    PointedStrip f;
+    f.editor.MouseDown(0, 0x40, 120, 90);
+    bool popup = false, done = false;
+    TDHitInfo hit;
+    f.editor.MouseUp(0, 0x40, 120, 90, popup, hit, done);
+    ASSERT_TRUE(popup);
+    int32_t x = -1, y = -1;
+    f.editor.GetPopupPosition(&hit, x, y);
+    EXPECT_EQ(x, 220);
+    EXPECT_EQ(y, 290);
+    EXPECT_EQ(hit.DeviceX, 120);
+    f.editor.GetPopupPosition(nullptr, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    // Outside the client area the hit also says how far.
+    const TDHitInfo outside = f.editor.HitTest(1010, -5);
+    EXPECT_EQ(outside.ScreenX, 1110);
+    EXPECT_EQ(outside.OutsideX, 10);
+    EXPECT_EQ(outside.OutsideY, -5);
+}
+
 } // namespace
