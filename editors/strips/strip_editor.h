@@ -88,7 +88,7 @@ public:
     // be read or holds no strip.
     bool LoadFromFile(const char* path, const DocumentKind& kind, int* result);
     // Takes the strip (owned from here): not modified, read-only from the file information,
-    // nothing marked, select mode.
+    // nothing marked, select mode, no undo history.
     bool SetDocument(TDStrip* strip, const DocumentFileInfo* info);
     // Closes the present strip and takes the new one with its tables.
     void AttachStrip(TDStrip* strip);
