@@ -3,21 +3,14 @@
 // The strip editor as the import feeding sees it: its undo buffer, its strip with the marked
 // cells, and its repaint.
 
+#include "editors/import/editor_import_target.h"
 #include "editors/import/import_targets.h"
+#include "editors/strips/strip_editor.h"
 
-class TDPtlStripEditor;
-
-class TDStripImportTarget : public TDImportStripTarget {
+class TDStripImportTarget : public TDEditorImportTarget<TDImportStripTarget, TDPtlStripEditor> {
 public:
-    explicit TDStripImportTarget(TDPtlStripEditor& editor) : Editor(editor) {}
+    using TDEditorImportTarget::TDEditorImportTarget;
 
-    void SaveUndoState() override;
-    void SuspendUndo() override;
-    void ResumeUndo() override;
-    void SetModified(bool modified) override;
-    TDStrip* GetStrip() override;
-    void Invalidate() override;
-
-private:
-    TDPtlStripEditor& Editor;
+    TDStrip* GetStrip() override { return TargetEditor.GetStrip(); }
+    void Invalidate() override { TargetEditor.Invalidate(); }
 };
