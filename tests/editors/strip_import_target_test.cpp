@@ -3,7 +3,7 @@
 #include "import/import_fakes.h"
 #include "strip_fixture.h"
 
-#include "editors/import/strip_import_target.h"
+#include "editors/strips/strip_import_target.h"
 #include "marking/contents/content.h"
 
 #include <gtest/gtest.h>

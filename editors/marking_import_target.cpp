@@ -1,4 +1,4 @@
-#include "editors/import/marking_import_target.h"
+#include "editors/marking_import_target.h"
 
 int32_t TDMarkingImportTarget::GetCurrentCarrier() const {
     const TDMarkingDescriptor& current = TargetEditor.GetCurrent();
