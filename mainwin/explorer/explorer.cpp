@@ -256,14 +256,18 @@ void TDExplorer::BuildMenus() {
     popupOn(lstPrjFiles, popPrjFiles);
     popupOn(lstLibFiles, popLibFiles);
     popupOn(lstSea, popSea);
-    // F5 works while the focus is in the explorer, also with no menu open.
-    for (QMenu* menu : {popPrj, popPrjFiles, popLib, popLibFiles}) {
-        for (QAction* action : menu->actions())
-            if (!action->shortcut().isEmpty()) {
-                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-                addAction(action);
-            }
-    }
+    // F5 refreshes the list of the page shown while the focus is in the explorer, with no menu
+    // open; the menu items show the key and take it while their menu is open.
+    auto* refresh = new QAction(this);
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QAction::triggered, this, [this] {
+        if (currentWidget() == tabPrj && trePrj->currentItem())
+            FillFileList(trePrj->currentItem(), lstPrjFiles);
+        else if (currentWidget() == tabLib && treLib->currentItem())
+            FillFileList(treLib->currentItem(), lstLibFiles);
+    });
+    addAction(refresh);
 }
 
 void TDExplorer::ApplyLanguage() {

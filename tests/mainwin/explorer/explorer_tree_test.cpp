@@ -3,6 +3,7 @@
 
 #include "explorer_test_support.h"
 
+#include "dialogs/conventions/file_dialogs.h"
 #include "foundation/program/preferences.h"
 #include "mainwin/explorer/editor_drop_target.h"
 
@@ -463,6 +464,52 @@ TEST_F(ExplorerTrees, TheProjectMenuFollowsTheProjectPageAndShowsItFirst) {
     menu->popup(QPoint(0, 0));
     EXPECT_TRUE(explorer->mnuPrjFilesPaste->isEnabled());
     menu->close();
+}
+
+TEST_F(ExplorerTrees, F5RefreshesTheListOfThePageShown) {
+    Open();
+    WriteAll(Prj() + "/late.lqc", "x");
+    WriteAll(Sys() + "/late.lqs", "x");
+    explorer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(explorer));
+    explorer->lstPrjFiles->setFocus();
+    QTest::keyClick(explorer->lstPrjFiles, Qt::Key_F5);
+    EXPECT_EQ(Items(explorer->lstPrjFiles), (QStringList{"late.lqc"}));
+    EXPECT_TRUE(Items(explorer->lstLibFiles).isEmpty());
+    explorer->setCurrentWidget(explorer->tabLib);
+    explorer->treLib->setFocus();
+    QTest::keyClick(explorer->treLib, Qt::Key_F5);
+    EXPECT_EQ(Items(explorer->lstLibFiles), (QStringList{"late.lqs"}));
+}
+
+TEST_F(ExplorerTrees, TheFolderDialogChangesTheWorkSpaceAndTheSelectedLibraryRoot) {
+    const std::string chosen = Prj() + "/../chosen";
+    fs::create_directory(chosen);
+    WriteAll(chosen + "/c.lqc", "x");
+    std::vector<FileDialogKind> asked;
+    SetFileDialogHook([&](const FileDialogRequest& request) -> std::optional<QString> {
+        asked.push_back(request.kind);
+        return QString::fromStdString(chosen);
+    });
+    Open();
+    explorer->popPrjChangeWorkSpace->trigger();
+    EXPECT_EQ(explorer->GetNodePath(explorer->PrjRoot()), chosen);
+    EXPECT_EQ(ReadPrefWorkDir(), chosen);
+    EXPECT_EQ(Items(explorer->lstPrjFiles), (QStringList{"c.lqc"}));
+
+    // Only a library root takes a folder.
+    explorer->treLib->setCurrentItem(explorer->UsrLibRoot());
+    QMenu* menu = PopupOf(explorer->treLib);
+    EXPECT_TRUE(explorer->popLibChangeDir->isEnabled());
+    EXPECT_FALSE(explorer->popLibDelete->isEnabled());
+    CloseMenu(menu);
+    explorer->popLibChangeDir->trigger();
+    EXPECT_EQ(explorer->GetNodePath(explorer->UsrLibRoot()), chosen);
+    EXPECT_EQ(explorer->GetNodePath(explorer->SysLibRoot()), Sys());
+    EXPECT_EQ(ReadPrefUsrTemplateDir(), chosen);
+    EXPECT_EQ(ReadPrefSysTemplateDir(), "");
+    EXPECT_EQ(asked, (std::vector<FileDialogKind>{FileDialogKind::Folder, FileDialogKind::Folder}));
+    SetFileDialogHook(nullptr);
 }
 
 } // namespace
