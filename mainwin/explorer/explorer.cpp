@@ -10,7 +10,6 @@
 #include "foundation/program/preferences.h"
 #include "foundation/system/last_error_stack.h"
 #include "foundation/ui/message_box.h"
-#include "platform/program_folder.h"
 #include "platform/system_beep.h"
 
 #include <QApplication>
@@ -143,16 +142,41 @@ TDExplorer::~TDExplorer() = default;
 QAction* TDExplorer::AddItem(QMenu* menu, const char* name, void (TDExplorer::*handler)()) {
     auto* action = menu->addAction(QString());
     action->setObjectName(name);
-    // The project menu of the main menu shows the project page before its command runs.
-    const bool projectMenu = menu == mnuPrj;
+    Connect(action, handler, false);
+    return action;
+}
+
+void TDExplorer::Connect(QAction* action, void (TDExplorer::*handler)(), bool projectMenu) {
     connect(action, &QAction::triggered, this, [this, handler, action, projectMenu] {
+        // The project menu of the main menu shows the project page before its command runs.
         if (projectMenu)
             ShowProjectPage();
         clicked_ = action;
         (this->*handler)();
         clicked_ = nullptr;
     });
-    return action;
+}
+
+void TDExplorer::AttachProjectMenu(const ProjectMenuItems& items) {
+    mnuPrj = items.menu;
+    const std::pair<QAction**, QAction*> slots[] = {
+        {&mnuPrjNew, items.newFolder},           {&mnuPrjRename, items.rename},
+        {&mnuPrjDelete, items.remove},           {&mnuPrjSearch, items.search},
+        {&mnuPrjFilesCopy, items.copyFile},      {&mnuPrjFilesPaste, items.pasteFile},
+        {&mnuPrjFilesDelete, items.deleteFile},  {&mnuPrjFilesRename, items.renameFile},
+        {&mnuPrjFilesProp, items.fileProperties}};
+    for (const auto& [member, action] : slots)
+        *member = action;
+    Connect(mnuPrjNew, &TDExplorer::popPrjNewClick, true);
+    Connect(mnuPrjRename, &TDExplorer::popPrjRenameClick, true);
+    Connect(mnuPrjDelete, &TDExplorer::popPrjDeleteClick, true);
+    Connect(mnuPrjSearch, &TDExplorer::popPrjSearchClick, true);
+    Connect(mnuPrjFilesCopy, &TDExplorer::popPrjFilesCopyClick, true);
+    Connect(mnuPrjFilesPaste, &TDExplorer::popPrjFilesPasteClick, true);
+    Connect(mnuPrjFilesDelete, &TDExplorer::popPrjFilesDeleteClick, true);
+    Connect(mnuPrjFilesRename, &TDExplorer::popPrjFilesRenameClick, true);
+    Connect(mnuPrjFilesProp, &TDExplorer::popPrjFilesPropClick, true);
+    connect(mnuPrj, &QMenu::aboutToShow, this, [this] { mnuPrjClick(); });
 }
 
 void TDExplorer::BuildMenus() {
@@ -226,25 +250,11 @@ void TDExplorer::BuildMenus() {
     for (QAction* refresh : {popPrjRefresh, popPrjFilesRefresh, popLibRefresh, popLibFilesRefresh})
         refresh->setShortcut(QKeySequence(Qt::Key_F5));
 
-    mnuPrj = new QMenu(this);
-    mnuPrj->setObjectName("mnuPrj");
-    mnuPrjNew = AddItem(mnuPrj, "mnuPrjNew", &TDExplorer::popPrjNewClick);
-    mnuPrjRename = AddItem(mnuPrj, "mnuPrjRename", &TDExplorer::popPrjRenameClick);
-    mnuPrjDelete = AddItem(mnuPrj, "mnuPrjDelete", &TDExplorer::popPrjDeleteClick);
-    mnuPrjSearch = AddItem(mnuPrj, "mnuPrjSearch", &TDExplorer::popPrjSearchClick);
-    mnuPrj->addSeparator();
-    mnuPrjFilesCopy = AddItem(mnuPrj, "mnuPrjFilesCopy", &TDExplorer::popPrjFilesCopyClick);
-    mnuPrjFilesPaste = AddItem(mnuPrj, "mnuPrjFilesPaste", &TDExplorer::popPrjFilesPasteClick);
-    mnuPrjFilesDelete = AddItem(mnuPrj, "mnuPrjFilesDelete", &TDExplorer::popPrjFilesDeleteClick);
-    mnuPrjFilesRename = AddItem(mnuPrj, "mnuPrjFilesRename", &TDExplorer::popPrjFilesRenameClick);
-    mnuPrjFilesProp = AddItem(mnuPrj, "mnuPrjFilesProp", &TDExplorer::popPrjFilesPropClick);
-
     connect(popPrj, &QMenu::aboutToShow, this, [this] { popPrjPopup(); });
     connect(popLib, &QMenu::aboutToShow, this, [this] { popLibPopup(); });
     connect(popPrjFiles, &QMenu::aboutToShow, this, [this] { FilesPopup(lstPrjFiles); });
     connect(popLibFiles, &QMenu::aboutToShow, this, [this] { FilesPopup(lstLibFiles); });
     connect(popSea, &QMenu::aboutToShow, this, [this] { FilesPopup(lstSea); });
-    connect(mnuPrj, &QMenu::aboutToShow, this, [this] { mnuPrjClick(); });
 
     auto popupOn = [this](QAbstractItemView* view, QMenu* menu) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -320,19 +330,9 @@ void TDExplorer::ApplyLanguage() {
         {popPrjFilesProp, "IDS_MAIN_popProp"},
         {popLibFilesProp, "IDS_MAIN_popProp"},
         {popSeaProp, "IDS_MAIN_popProp"},
-        {mnuPrjNew, "IDS_MAIN_popNew"},
-        {mnuPrjRename, "IDS_MAIN_popRename"},
-        {mnuPrjDelete, "IDS_MAIN_popDelete"},
-        {mnuPrjSearch, "IDS_MAIN_popSearch"},
-        {mnuPrjFilesCopy, "IDS_MAIN_mnuPrjFilesCopy"},
-        {mnuPrjFilesPaste, "IDS_MAIN_mnuPrjFilesPaste"},
-        {mnuPrjFilesDelete, "IDS_MAIN_mnuPrjFilesDelete"},
-        {mnuPrjFilesRename, "IDS_MAIN_mnuPrjFilesRename"},
-        {mnuPrjFilesProp, "IDS_MAIN_mnuPrjFilesProp"},
     };
     for (const Caption& caption : captions)
         caption.item->setText(GetUiTextQ(caption.key));
-    mnuPrj->setTitle(GetUiTextQ("IDS_MAIN_mnuPrj"));
 }
 
 // --- Roots
@@ -367,20 +367,6 @@ void TDExplorer::SetRoots(const std::string& project, const std::string& systemL
     prjRoot_->setExpanded(true);
     sysLibRoot_->setExpanded(true);
     usrLibRoot_->setExpanded(true);
-}
-
-void TDExplorer::LoadRoots() {
-    auto resolve = [](const std::string& setting, const char* folderName) {
-        if (!setting.empty() && fs::is_directory(fs::path(setting)))
-            return setting;
-        const std::string beside = JoinExplorerPath(platform::ProgramFolder(), folderName);
-        std::error_code error;
-        if (fs::is_directory(beside, error))
-            return beside;
-        return std::string("/");
-    };
-    SetRoots(resolve(ReadPrefWorkDir(), "WorkSpace"), resolve(ReadPrefSysTemplateDir(), "SysLib"),
-             resolve(ReadPrefUsrTemplateDir(), "UsrLib"));
 }
 
 std::string TDExplorer::SystemLibraryPath() const {
@@ -420,6 +406,9 @@ bool TDExplorer::ChangeRoot(QTreeWidgetItem* root, const std::string& path) {
         WritePrefSysTemplateDir(path);
     else
         WritePrefUsrTemplateDir(path);
+    if (host_.rootsChanged)
+        host_.rootsChanged(GetNodePath(prjRoot_), GetNodePath(sysLibRoot_),
+                           GetNodePath(usrLibRoot_));
     return true;
 }
 
@@ -798,6 +787,8 @@ void TDExplorer::ShowProjectPage() {
 }
 
 void TDExplorer::mnuPrjClick() {
+    if (!mnuPrj)
+        return;
     const bool pageShown = isVisible() && currentWidget() == tabPrj;
     QTreeWidgetItem* node = trePrj->currentItem();
     const bool nodeShown = pageShown && node;

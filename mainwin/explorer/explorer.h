@@ -48,11 +48,9 @@ public:
     TDExplorer(QWidget* parent, TDExplorerHost host);
     ~TDExplorer() override;
 
-    // The three roots from the settings "WorkDir", "SysTemplateDir" and "UsrTemplateDir"; a
-    // setting that names no folder gives the program's folder with "WorkSpace", "SysLib" or
-    // "UsrLib", and when that is missing too the file system's root.
-    void LoadRoots();
-    // The roots as given (tests and the main window's start-up).
+    // The three roots: the work space, the system library and the user library. The explorer
+    // stores a root the user changes ("WorkDir", "SysTemplateDir", "UsrTemplateDir") and tells
+    // the host.
     void SetRoots(const std::string& project, const std::string& systemLibrary,
                   const std::string& userLibrary);
     std::string SystemLibraryPath() const;
@@ -71,9 +69,17 @@ public:
     // The dragged file of an explorer drag (empty for a folder or a drag from elsewhere).
     std::string DraggedFile(const QMimeData* data) const;
 
-    // The project menu of the main menu, made by the explorer: its items enable themselves when
-    // it opens.
-    QMenu* ProjectMenu() const { return mnuPrj; }
+    // The items of the main menu's project menu, which the main window makes: the explorer runs
+    // their commands (each shows the project page first) and enables them when the menu opens.
+    struct ProjectMenuItems {
+        QMenu* menu;
+        QAction *newFolder, *rename, *remove, *search, *copyFile, *pasteFile, *deleteFile,
+            *renameFile, *fileProperties;
+    };
+    void AttachProjectMenu(const ProjectMenuItems& items);
+
+    // The closures, for the document commands that are set after the explorer is made.
+    TDExplorerHost& Host() { return host_; }
 
     QWidget* tabPrj = nullptr;
     QWidget* tabLib = nullptr;
@@ -171,6 +177,7 @@ private:
 
     void BuildMenus();
     QAction* AddItem(QMenu* menu, const char* name, void (TDExplorer::*handler)());
+    void Connect(QAction* action, void (TDExplorer::*handler)(), bool projectMenu);
     bool IsRoot(const QTreeWidgetItem* node) const;
     QTreeWidgetItem* MakeRoot(QTreeWidget* tree, const std::string& path, int image);
     void SetRootPath(QTreeWidgetItem* root, const std::string& path);

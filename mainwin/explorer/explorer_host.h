@@ -30,4 +30,8 @@ struct TDExplorerHost {
     std::function<void(const QString& text)> showStatusText;
     // Shows the explorer's dock (the project menu's commands first show the project page).
     std::function<void()> showExplorer;
+    // The user gave a root another folder: the three roots now.
+    std::function<void(const std::string& project, const std::string& systemLibrary,
+                       const std::string& userLibrary)>
+        rootsChanged;
 };

@@ -222,11 +222,12 @@ protected:
     std::vector<std::pair<std::string, int>> inserted;
     TDExplorerWindowKind activeKind = TDExplorerWindowKind::None;
     QString status;
+    // What the explorer is made with (set before Open).
+    TDExplorerHost host_;
 
 private:
     TempFolder settings_;
     TempFolder folders_;
-    TDExplorerHost host_;
     platform::BeepHook previousBeep_ = nullptr;
 };
 

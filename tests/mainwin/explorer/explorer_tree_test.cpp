@@ -430,40 +430,50 @@ TEST_F(ExplorerTrees, EditorWindowsTakeStencilsDraggedFromTheExplorerAndNothingE
 TEST_F(ExplorerTrees, TheProjectMenuFollowsTheProjectPageAndShowsItFirst) {
     fs::create_directory(Prj() + "/sub");
     WriteAll(Prj() + "/m.lqc", "x");
+    int shown = 0;
+    host_.showExplorer = [&shown] { ++shown; };
     Open();
+    // The main window's project menu, as it makes it.
+    QMenu menu;
+    QAction* items[9];
+    for (QAction*& item : items)
+        item = menu.addAction("item");
+    auto [newFolder, rename, remove, search, copyFile, pasteFile, deleteFile, renameFile,
+          fileProperties] = items;
+    explorer->AttachProjectMenu({&menu, newFolder, rename, remove, search, copyFile, pasteFile,
+                                 deleteFile, renameFile, fileProperties});
+
     explorer->setCurrentWidget(explorer->tabLib);
-    QMenu* menu = explorer->ProjectMenu();
-    menu->popup(QPoint(0, 0));
+    menu.popup(QPoint(0, 0));
     // The library page is shown: only a new folder is offered.
-    EXPECT_TRUE(explorer->mnuPrjNew->isEnabled());
+    EXPECT_TRUE(newFolder->isEnabled());
     for (QAction* item :
-         {explorer->mnuPrjRename, explorer->mnuPrjDelete, explorer->mnuPrjSearch,
-          explorer->mnuPrjFilesCopy, explorer->mnuPrjFilesDelete, explorer->mnuPrjFilesRename,
-          explorer->mnuPrjFilesProp, explorer->mnuPrjFilesPaste})
-        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    menu->close();
+         {rename, remove, search, copyFile, pasteFile, deleteFile, renameFile, fileProperties})
+        EXPECT_FALSE(item->isEnabled());
+    menu.close();
 
     explorer->setCurrentWidget(explorer->tabPrj);
-    explorer->trePrj->setCurrentItem(Child(explorer->PrjRoot(), "sub"));
-    explorer->trePrj->setCurrentItem(explorer->PrjRoot());
     SelectFile(explorer->lstPrjFiles, "m.lqc");
-    menu->popup(QPoint(0, 0));
-    for (QAction* item :
-         {explorer->mnuPrjRename, explorer->mnuPrjSearch, explorer->mnuPrjFilesCopy,
-          explorer->mnuPrjFilesDelete, explorer->mnuPrjFilesRename, explorer->mnuPrjFilesProp})
-        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    menu.popup(QPoint(0, 0));
+    for (QAction* item : {rename, search, copyFile, deleteFile, renameFile, fileProperties})
+        EXPECT_TRUE(item->isEnabled());
     // The root is never deleted; nothing is in the clipboard yet.
-    EXPECT_FALSE(explorer->mnuPrjDelete->isEnabled());
-    EXPECT_FALSE(explorer->mnuPrjFilesPaste->isEnabled());
-    menu->close();
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(pasteFile->isEnabled());
+    menu.close();
 
-    // A command of the menu shows the project page before it runs.
+    // A command of the menu shows the explorer and its project page before it runs.
     explorer->setCurrentWidget(explorer->tabLib);
-    explorer->mnuPrjFilesCopy->trigger();
+    copyFile->trigger();
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(explorer->currentWidget(), explorer->tabPrj);
-    menu->popup(QPoint(0, 0));
-    EXPECT_TRUE(explorer->mnuPrjFilesPaste->isEnabled());
-    menu->close();
+    menu.popup(QPoint(0, 0));
+    EXPECT_TRUE(pasteFile->isEnabled());
+    menu.close();
+    explorer->trePrj->setCurrentItem(Child(explorer->PrjRoot(), "sub"));
+    pasteFile->trigger();
+    EXPECT_TRUE(fs::exists(Prj() + "/sub/m.lqc"));
+    EXPECT_TRUE(fs::exists(Prj() + "/m.lqc"));
 }
 
 TEST_F(ExplorerTrees, F5RefreshesTheListOfThePageShown) {
@@ -487,6 +497,11 @@ TEST_F(ExplorerTrees, TheFolderDialogChangesTheWorkSpaceAndTheSelectedLibraryRoo
     fs::create_directory(chosen);
     WriteAll(chosen + "/c.lqc", "x");
     std::vector<FileDialogKind> asked;
+    std::vector<std::vector<std::string>> roots;
+    host_.rootsChanged = [&roots](const std::string& project, const std::string& system,
+                                  const std::string& user) {
+        roots.push_back({project, system, user});
+    };
     SetFileDialogHook([&](const FileDialogRequest& request) -> std::optional<QString> {
         asked.push_back(request.kind);
         return QString::fromStdString(chosen);
@@ -509,6 +524,9 @@ TEST_F(ExplorerTrees, TheFolderDialogChangesTheWorkSpaceAndTheSelectedLibraryRoo
     EXPECT_EQ(ReadPrefUsrTemplateDir(), chosen);
     EXPECT_EQ(ReadPrefSysTemplateDir(), "");
     EXPECT_EQ(asked, (std::vector<FileDialogKind>{FileDialogKind::Folder, FileDialogKind::Folder}));
+    // The main window is told the roots after each change.
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1], (std::vector<std::string>{chosen, Sys(), chosen}));
     SetFileDialogHook(nullptr);
 }
 
