@@ -16,6 +16,7 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/explorer/explorer.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -123,6 +124,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     InitSharedResources();
     ApplyLanguage();
     ConnectCommands();
+    ConnectExplorer();
     // Every text object falls back on the built-in font; without it, say so at once.
     if (!LoadBuiltInVectorFont())
         ShowUiMessage("IDS_ERR_BUILTIN_FONT", MB_OK | MB_ICONERROR);
@@ -273,15 +275,10 @@ void TfrmMain::BuildDocks() {
     explorerDock_->setObjectName("dockExplorer");
     explorerDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     explorerDock_->setTitleBarWidget(new QWidget(explorerDock_));
-    tabExplorer_ = new QTabWidget(explorerDock_);
-    tabExplorer_->setObjectName("tabExplorer");
-    for (const char* name : {"tabPrj", "tabLib", "tabSea"}) {
-        auto* page = new QWidget(tabExplorer_);
-        page->setObjectName(name);
-        tabExplorer_->addTab(page, QString());
-    }
-    // The search tab appears once a search has results.
-    tabExplorer_->setTabVisible(2, false);
+    // The explorer's tabs tabPrj, tabLib and tabSea; the search tab appears once a search has
+    // results.
+    explorer_ = new TDExplorer(explorerDock_, ExplorerHost());
+    tabExplorer_ = explorer_;
     explorerDock_->setWidget(tabExplorer_);
     addDockWidget(Qt::LeftDockWidgetArea, explorerDock_);
 }
@@ -339,6 +336,7 @@ void TfrmMain::AddChildWindow(QWidget* child) {
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    HookEditorDrops(child);
     sub->show();
 }
 

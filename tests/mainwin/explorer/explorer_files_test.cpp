@@ -50,6 +50,7 @@ TEST_F(ExplorerFiles, CopyPastedTwiceIntoItsOwnFolderGivesTwoNumberedCopies) {
     EXPECT_EQ(ReadAll(Prj() + "/a.lqc"), "original");
     EXPECT_EQ(ReadAll(Prj() + "/" + CopyName(1, "a.lqc")), "original");
     EXPECT_EQ(ReadAll(Prj() + "/" + CopyName(2, "a.lqc")), "original");
+    EXPECT_TRUE(fs::exists(Prj() + "/Copy of (1) a.lqc"));
     EXPECT_EQ(explorer->lstPrjFiles->count(), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
