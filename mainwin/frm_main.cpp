@@ -4,6 +4,7 @@
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/side/dlg_edit_properties.h"
 #include "editors/marking_editor.h"
+#include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/modules/module_library.h"
@@ -148,6 +149,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
+    StencilEditorResources().Release();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
@@ -193,6 +195,8 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+    // A stencil editor works only while the main window holds its kind's resources.
+    StencilEditorResources().Acquire();
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
