@@ -4,6 +4,7 @@
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/side/dlg_edit_properties.h"
 #include "editors/marking_editor.h"
+#include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/modules/module_library.h"
@@ -38,12 +39,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QShowEvent>
@@ -125,6 +129,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ApplyLanguage();
     ConnectCommands();
     ConnectExplorer();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
+    connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
+    setAcceptDrops(true);
+    statusPanels_[0]->setText(GetUiTextQ("IDS_MAIN_Ready"));
     // Every text object falls back on the built-in font; without it, say so at once.
     if (!LoadBuiltInVectorFont())
         ShowUiMessage("IDS_ERR_BUILTIN_FONT", MB_OK | MB_ICONERROR);
@@ -142,6 +151,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
+    StencilEditorResources().Release();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
@@ -187,6 +197,8 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+    // A stencil editor works only while the main window holds its kind's resources.
+    StencilEditorResources().Acquire();
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
@@ -453,11 +465,74 @@ void TfrmMain::UpdateCaption() {
     setWindowTitle(internalMode_ ? caption_ + QString::fromLatin1(kInternalSuffix) : caption_);
 }
 
-void TfrmMain::ShowDevelopmentTools(bool) {
-    // The drawing tools of development mode come with the drawing tool bars.
+void TfrmMain::ShowDevelopmentTools(bool show) {
+    for (const MainCommand& row : MainCommands())
+        if (row.flags & kCommandDevelopment)
+            Command(row.name)->setVisible(show);
+    for (const char* name : {"cmbVecTextFont", "lblVecTextFont"})
+        if (auto* control = findChild<QWidget*>(name))
+            control->setVisible(show);
+}
+
+void TfrmMain::ApplicationStateChanged(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) {
+        if (state == Qt::ApplicationInactive)
+            ViewStateChanged();
+        return;
+    }
+    if (UpdateDecimalSeparator()) {
+        NotifyChildren(true, false, false);
+        NotifyToolForms(true, false);
+    }
+    if (QApplication::activeWindow() == this)
+        setFocus();
+    if (const bool present = HasDefaultPrinter(); present != defaultPrinterPresent_) {
+        defaultPrinterPresent_ = present;
+        RequestUiUpdate(14);
+    }
+    for (int flag : {10, 15, 44})
+        RequestUiUpdate(flag);
+}
+
+void TfrmMain::RebuildWindowMenu() {
+    QMenu* menu = Menu("mnuWnd");
+    for (QAction* entry : windowEntries_)
+        delete entry;
+    windowEntries_.clear();
+    const QList<QMdiSubWindow*> subs = mdiClient_->subWindowList();
+    if (subs.isEmpty())
+        return;
+    windowEntries_.append(menu->addSeparator());
+    for (QMdiSubWindow* sub : subs) {
+        QAction* entry = menu->addAction(sub->windowTitle());
+        entry->setCheckable(true);
+        entry->setChecked(sub == mdiClient_->currentSubWindow());
+        connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                mdiClient_->setActiveSubWindow(sub);
+        });
+        windowEntries_.append(entry);
+    }
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            OpenDocument(url.toLocalFile().toStdString());
 }
 
 bool TfrmMain::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        statusPanels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
     if (event->type() == kUpdateUiEvent) {
         UpdateUiState();
         requests_.Clear();

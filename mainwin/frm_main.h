@@ -16,6 +16,7 @@
 #include "mainwin/ui_update_requests.h"
 #include "platform/win_types.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -248,6 +249,9 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Files dropped on the window are opened in turn.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // The MDI area covers the whole client area, so the window's first paint is its viewport's.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -308,6 +312,9 @@ private:
     void OpenSupportAddress();
     void ShowAbout();
 
+    void ApplicationStateChanged(Qt::ApplicationState state);
+    // The window menu's entries of the child windows, made again whenever the menu opens.
+    void RebuildWindowMenu();
     void FormShow();
     void FormPaint();
     std::int64_t WMCopyData(std::uint64_t kind, const std::string& data);
@@ -321,6 +328,7 @@ private:
     std::map<std::string, QAction*> commands_;
     std::map<std::string, QMenu*> menus_;
     std::map<std::string, QActionGroup*> groups_;
+    QList<QAction*> windowEntries_;
     QToolBar* tlbMain_ = nullptr;
     QToolBar* tlbDraw_ = nullptr;
     QComboBox* cmbColor_ = nullptr;

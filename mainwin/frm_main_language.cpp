@@ -89,8 +89,10 @@ void TfrmMain::ApplyCaptions() {
         QAction* action = Command(row.name);
         const std::string parent = row.parent;
         if (parent == "tlbMain" || parent == "tlbDraw") {
+            // The hint shows as the button's tip and in the status bar's first panel.
             action->setToolTip(GetUiTextQ(row.key));
             action->setText(action->toolTip());
+            action->setStatusTip(action->toolTip());
         } else if (QMenu* menu = Menu(row.name)) {
             menu->setTitle(GetUiTextQ(row.key));
         } else {

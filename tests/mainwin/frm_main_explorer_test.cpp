@@ -1,7 +1,7 @@
 // The explorer in the main window: its dock, its roots from the settings, the project menu, the
 // files it hands to the window and the stencils it drops onto marking windows.
 
-#include "mainwin/frm_main.h"
+#include "main_window_fixture.h"
 
 #include "dialogs/conventions/file_dialogs.h"
 #include "editors/marking_editor.h"
@@ -10,16 +10,14 @@
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/explorer/explorer_views.h"
 #include "marking/template/page_format.h"
-#include "platform/registry.h"
-#include "qt_app.h"
 #include "temp_folder.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/frm_edit_marking.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -34,14 +32,10 @@
 
 namespace {
 
-class MainWindowExplorer : public ::testing::Test {
+class MainWindowExplorer : public MainWindowFixture {
 protected:
     void SetUp() override {
-        EnsureQApplication();
-        platform::SetRegistryFolders(settings_.path(), settings_.path());
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            oldDataHome_ = old;
-        setenv("XDG_DATA_HOME", desktop_.path().c_str(), 1);
+        MainWindowFixture::SetUp();
         std::filesystem::create_directory(Work());
         std::ofstream(Work() + "/m.lqc") << "x";
         std::ofstream(Work() + "/s.lqs") << "x";
@@ -49,14 +43,6 @@ protected:
         window_ = std::make_unique<TfrmMain>();
         window_->SetOpenDocumentHook([this](const std::string& path) { opened_.push_back(path); });
         window_->show();
-    }
-    void TearDown() override {
-        window_.reset();
-        platform::SetRegistryFolders("", "");
-        if (oldDataHome_)
-            setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
     }
 
     std::string Work() const { return files_.path() + "/work"; }
@@ -68,11 +54,7 @@ protected:
         list->setCurrentItem(found.front());
     }
 
-    TempFolder settings_;
-    TempFolder desktop_;
     TempFolder files_;
-    std::optional<std::string> oldDataHome_;
-    std::unique_ptr<TfrmMain> window_;
     std::vector<std::string> opened_;
 };
 
@@ -99,7 +81,7 @@ TEST_F(MainWindowExplorer, SitsInTheLeftDockOverTheStoredWorkSpace) {
 
 TEST_F(MainWindowExplorer, TheProjectMenuShowsTheExplorerAndRunsItsCommands) {
     auto* dock = window_->findChild<QDockWidget*>("dockExplorer");
-    window_->Command("mnuViewExplorer")->trigger();
+    Command("mnuViewExplorer")->trigger();
     ASSERT_FALSE(dock->isVisible());
     SelectFile("m.lqc");
     window_->Command("mnuPrjFilesCopy")->trigger();
