@@ -61,9 +61,8 @@ std::string FreeCopyName(const std::string& prefix, const std::string& name,
 }
 
 bool MoveExplorerEntry(const std::string& from, const std::string& to) {
-    // renameat2 with RENAME_NOREPLACE refuses an existing target in one step; where the file
-    // system cannot do that, a hard link claims the new name for a file before the old name is
-    // removed, and a folder is renamed after the target was found missing.
+    // renameat2 with RENAME_NOREPLACE refuses an existing target in one step. A file system
+    // that cannot do that gets the plain rename once the target was found missing.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -71,16 +70,6 @@ bool MoveExplorerEntry(const std::string& from, const std::string& to) {
     struct stat status;
     if (::lstat(from.c_str(), &status) != 0)
         return Fail(errno);
-    if (!S_ISDIR(status.st_mode)) {
-        if (::link(from.c_str(), to.c_str()) != 0)
-            return Fail(errno);
-        if (::unlink(from.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(to.c_str());
-            return Fail(error);
-        }
-        return true;
-    }
     if (::lstat(to.c_str(), &status) == 0)
         return Fail(EEXIST);
     if (::rename(from.c_str(), to.c_str()) != 0)
