@@ -211,6 +211,16 @@ TEST_F(ExplorerSearch, FindsDocumentsOfBothFormsByTheirMetaTexts) {
     EXPECT_FALSE(explorer->isTabVisible(explorer->indexOf(explorer->tabSea)));
 }
 
+TEST_F(ExplorerSearch, ALibrarySearchStaysInItsFolderAndANewSearchKeepsIt) {
+    fs::create_directory(Sys() + "/deeper");
+    WriteStencil(Sys() + "/top.lqsx", Meta("library stencil"));
+    WriteStencil(Sys() + "/deeper/below.lqsx", Meta("library stencil"));
+    explorer->treLib->setCurrentItem(explorer->SysLibRoot());
+    EXPECT_EQ(Search(explorer->popLibSearch, "library"), (QStringList{"top.lqsx"}));
+    // A new search from the results searches the same folder again.
+    EXPECT_EQ(Search(explorer->popSeaSearch, "stencil"), (QStringList{"top.lqsx"}));
+}
+
 TEST_F(ExplorerSearch, AFoundFileOpensFromTheResults) {
     Search(explorer->popPrjSearch, "second");
     ASSERT_EQ(Items(explorer->lstSea), (QStringList{"deep/xml.lqcx"}));
