@@ -369,10 +369,6 @@ void TDExplorer::SetRoots(const std::string& project, const std::string& systemL
     usrLibRoot_->setExpanded(true);
 }
 
-std::string TDExplorer::SystemLibraryPath() const {
-    return GetNodePath(sysLibRoot_);
-}
-
 std::string TDExplorer::GetNodePath(const QTreeWidgetItem* node) const {
     if (!node)
         return std::string();
@@ -828,10 +824,10 @@ void TDExplorer::lstPrjFilesDblClick(QListWidgetItem* item) {
     const std::string path = SelectedFilePath(side);
     if (path.empty())
         return;
-    ActOnFile(list, path, item->data(kExplorerImageRole).toInt());
+    ActOnFile(path, item->data(kExplorerImageRole).toInt());
 }
 
-void TDExplorer::ActOnFile(QListWidget*, const std::string& path, int image) {
+void TDExplorer::ActOnFile(const std::string& path, int image) {
     switch (image) {
     case kImageStencil: {
         const TDExplorerWindowKind kind =

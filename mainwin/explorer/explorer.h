@@ -53,7 +53,6 @@ public:
     // the host.
     void SetRoots(const std::string& project, const std::string& systemLibrary,
                   const std::string& userLibrary);
-    std::string SystemLibraryPath() const;
 
     // Refills both file lists from their selected folders when the explorer is visible: after
     // editors and file operations wrote files.
@@ -232,8 +231,6 @@ private:
     bool ChangeRoot(QTreeWidgetItem* root, const std::string& path);
     void RenameFolderNode(QTreeWidgetItem* node, const QString& typed);
     void NewFolder(QTreeWidget* tree);
-    void DeleteFolder(QTreeWidget* tree,
-                      bool (TDExplorer::*isRootNode)(const QTreeWidgetItem*) const);
     bool IsLibraryRoot(const QTreeWidgetItem* node) const;
 
     // File operations.
@@ -252,7 +249,7 @@ private:
     QMimeData* StartListDrag(Side side);
     bool AcceptsDrag(const QObject* tree, const QMimeData* data) const;
     void TreeDrop(QTreeWidget* tree, QTreeWidgetItem* target, const QMimeData* data);
-    void ActOnFile(QListWidget* list, const std::string& path, int image);
+    void ActOnFile(const std::string& path, int image);
 
     TDExplorerHost host_;
     QTreeWidgetItem* prjRoot_ = nullptr;
