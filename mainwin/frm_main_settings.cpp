@@ -7,6 +7,7 @@
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "platform/program_folder.h"
+#include "platform/registry.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -85,6 +86,7 @@ void TfrmMain::RestoreExplorerRoots() {
 }
 
 void TfrmMain::StoreMainSettings() {
+    platform::RegistryBatch batch; // the placement and the explorer in one write
     const QSize screen = ScreenSize(*this);
     TDPrefWindowPlacement placement{};
     if (isMinimized()) {
