@@ -53,6 +53,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -119,7 +120,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     LoadScreenCursors();
     instance_->SetCopyDataTarget(this);
     SetDialogOwnerWindow(this);
-    RegisterFileTypes(platform::ProgramPath());
     tabExplorer_->setCurrentIndex(0);
     for (int i = 0; i < kColorBoxEntries; ++i)
         cmbColor_->addItem(QString());
@@ -212,6 +212,7 @@ void TfrmMain::BuildCommands() {
     tlbMain_->setObjectName("tlbMain");
     tlbDraw_ = addToolBar(QString());
     tlbDraw_->setObjectName("tlbDraw");
+    tlbDraw_->setVisible(false); // shown while a drawing window is active
     cmbColor_ = new QComboBox(tlbDraw_);
     cmbColor_->setObjectName("cmbColor");
     for (const MainCommand& row : MainCommands()) {
@@ -604,4 +605,7 @@ void TfrmMain::FormPaint() {
     firstPaint_ = false;
     mdiClient_->viewport()->removeEventFilter(this);
     instance_->DismissSplash();
+    // The desktop learns the document kinds once the window is up: the files are written
+    // durably, which the first sight of the window need not wait for.
+    QTimer::singleShot(0, this, [] { RegisterFileTypes(platform::ProgramPath()); });
 }

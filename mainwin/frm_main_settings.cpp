@@ -8,6 +8,7 @@
 #include "foundation/program/preferences.h"
 #include "mainwin/explorer/explorer.h"
 #include "platform/program_folder.h"
+#include "platform/registry.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -87,6 +88,7 @@ void TfrmMain::RestoreExplorerRoots() {
 }
 
 void TfrmMain::StoreMainSettings() {
+    platform::RegistryBatch batch; // the placement and the explorer in one write
     const QSize screen = ScreenSize(*this);
     TDPrefWindowPlacement placement{};
     if (isMinimized()) {

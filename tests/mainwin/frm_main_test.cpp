@@ -187,10 +187,18 @@ TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {
     EXPECT_EQ(splash->TickCount(), 1);
 }
 
+// The registration follows the window's first paint, so that showing it does not wait for it.
 TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
-    MakeWindow();
     const std::filesystem::path data = isolated_->DesktopFolder();
-    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    auto registered = [&data] {
+        const QDeadlineTimer deadline(5000);
+        while (!std::filesystem::exists(data / "applications") && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return std::filesystem::exists(data / "applications");
+    };
+    auto window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(registered());
     EXPECT_TRUE(std::filesystem::exists(data / "mime" / "packages"));
     // The desktop's cache tools, started by the first window, may still write into the folder.
     std::error_code error;
@@ -198,8 +206,9 @@ TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
         if (std::filesystem::remove_all(data / "applications", error), error)
             QThread::msleep(50);
     ASSERT_FALSE(std::filesystem::exists(data / "applications"));
-    MakeWindow();
-    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(registered());
 }
 
 TEST_F(MainWindow, TheLanguagePreferenceChoosesTheTableAndDestroyingFreesIt) {
