@@ -2,6 +2,8 @@
 
 #include "dialogs/conventions/hour_glass.h"
 #include "dialogs/forms/dlg_new_continuous_strip.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
@@ -10,9 +12,15 @@
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
+#include "platform/global_memory.h"
 #include "platform/input_codes.h"
+#include "platform/local_time.h"
+#include "vector/geometry/output_device.h"
 #include "view/ui/graphic_edit.h"
+#include "windows/font_fit_question.h"
+#include "windows/print_choices.h"
 #include "windows/strip_window_dialogs.h"
+#include "windows/window_dialogs.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -20,6 +28,9 @@
 #include <filesystem>
 
 namespace {
+
+// The longest strip printed without asking, micrometres.
+constexpr int32_t kPrintLengthLimit = 990000;
 
 // The block record of the editor from an applied new-block record: lines beyond the record's
 // count have no cells.
@@ -395,4 +406,53 @@ void TfrmStripEdit::SurfaceKeyDown(int key, int state) {
     UpdateState();
     if (popup)
         ShowContextMenu(nullptr);
+}
+
+void TfrmStripEdit::Print() {
+    TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
+    TDPtlMainInterface* main = GetMainInterface();
+    if (!strip || !main)
+        return;
+    if (strip->GetLength() > kPrintLengthLimit &&
+        ShowUiMessageOwner(this, "IDS_PRINT_Limitation", MB_YESNOCANCEL | MB_ICONWARNING) != IDYES)
+        return;
+    if (!AskFontFit(this, *editor_, [this] { UpdateState(); }))
+        return;
+    PrintDialogOptions options;
+    {
+        TDHourGlass busy;
+        ReadPrintChoices(options, *main);
+        if (const UnitContext* units = editor_->GetUnitContext())
+            options.units = *units;
+        if (const TDDevice* device = strip->GetDevice())
+            device->GetPrinterSetup(&options.devMode, &options.devNames);
+        // One strip: no page range; the printer's own settings are not offered.
+        options.disabledItems = kPrintItemPageRange;
+        options.hiddenItems = kPrintItemProperties;
+    }
+    if (Dialogs().EditPrintOptions(this, options))
+        PrintWith(options);
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
+    UpdateState();
+}
+
+void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
+    TDStrip* strip = editor_->GetStrip();
+    TDPtlMainInterface* main = GetMainInterface();
+    std::unique_ptr<TDDevice> device(strip->GetDevice() ? strip->GetDevice()->Clone()
+                                                        : new TDDevice);
+    StorePrintChoices(*device, options);
+    strip->SetDevice(device.get());
+    WritePrintChoices(options);
+    WritePrintCorrections(options, *main);
+
+    PrintJobProgress job{options.copies, options.copies, {}};
+    PrintRequest request{nullptr, nullptr, strip, &job, nullptr, 0};
+    Dialogs().PrintDocument(this, request);
+    // Only a print that succeeded is recorded as printed.
+    if (!PrintSucceeded(request))
+        return;
+    strip->GetMetaInformation()->PrintTime = platform::GetLocalTime();
+    editor_->SetModified(true);
 }

@@ -15,6 +15,7 @@ class QAction;
 class QMenu;
 class TDStripWindowDialogs;
 struct NewBlockData;
+struct PrintDialogOptions;
 struct TDLabelStripParams;
 
 class TfrmStripEdit : public TDEditorWindow {
@@ -36,6 +37,11 @@ public:
     // without the series table of the current language only a message naming it.
     void AddBlock();
     void DuplicateBlock();
+    // A strip longer than the printable length asks first, contents that overflow their cells
+    // ask whether to fit their fonts; then the print dialog on the strip's printer and the
+    // printer-option preferences. The printer and options chosen are stored; a print that
+    // succeeded stamps the print time and marks the strip modified, a failure shows its error.
+    void Print();
     // The pop-up menu at the hit's screen point, or at the editor's choice without one.
     void ShowContextMenu(const TDHitInfo* hit);
 
@@ -70,6 +76,7 @@ private:
     void ConnectSurface();
     void RefreshMenu();
     void DoubleClicked();
+    void PrintWith(PrintDialogOptions& options);
     // Runs the editor command, then refreshes the state; nothing without an editor.
     void Run(const std::function<void(TDPtlStripEditor&)>& command);
 
