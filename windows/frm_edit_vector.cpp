@@ -23,6 +23,7 @@
 #include "view/tools/insert_objects.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
+#include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
 
 #include <QActionGroup>
@@ -36,8 +37,10 @@
 #include <cmath>
 #include <vector>
 
-TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
+TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDVectorOutputDialogs* outputDialogs)
     : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
+      outputDialogs_(outputDialogs ? outputDialogs : &StandardVectorOutputDialogs()),
       view_(new TRMVecView(this)), cad_(std::make_unique<TRMVecEditCad>()),
       managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
                    &TfrmVecEdit::OnOperationStartedOrEnding,

@@ -12,10 +12,13 @@
 // buffer alone. Selection changes tell the main window but do not mark the drawing modified.
 
 #include "editors/editor_form_interface.h"
+#include "foundation/containers/array.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/documents/measure.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "vector/model/vec_model.h"
 #include "view/operations/manager_interface.h"
+#include "windows/vector_output_dialogs.h"
 
 #include <QWidget>
 
@@ -26,6 +29,7 @@
 
 class QAction;
 class QMenu;
+class TDQp770Port;
 class TDVecDocument;
 class TDVecText;
 class TDWindowDialogs;
@@ -37,8 +41,9 @@ struct UnitContext;
 
 class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface {
 public:
-    // dialogs null takes the standard ones.
-    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr);
+    // Dialogs null take the standard ones.
+    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
+                TDVectorOutputDialogs* outputDialogs = nullptr);
     ~TfrmVecEdit() override;
     TfrmVecEdit(const TfrmVecEdit&) = delete;
     TfrmVecEdit& operator=(const TfrmVecEdit&) = delete;
@@ -152,6 +157,20 @@ public:
     // or height is turned and stretched about that corner to span the size given.
     bool ShowObjectProperties();
 
+    // Output (frm_edit_vector_output.cpp); none is an undo step. The drawing itself is the
+    // document of each dialog; after OK the choices are stored in the drawing's device, its
+    // measuring offsets and the preferences, and the drawing is marked modified.
+    // The print dialog offers only the printer, the border and the marked-only option; only a
+    // print that succeeded stamps the print time, a failure shows its error.
+    void Print();
+    bool Engrave();
+    // Nothing without the main window's label-printer port.
+    bool PrintQp770();
+    bool MeasureOnPrinter();
+    bool MeasureDirect();
+    // The main window's label-printer port, or null.
+    std::function<TDQp770Port*()> LabelPrinterPort;
+
     // Raised with the window when the current tool's option values change.
     std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
 
@@ -225,6 +244,14 @@ private:
     void OnContextMenuRequest();
     void MakeMenu();
     void EnableMenu();
+    // The unit context of the output dialogs: the window's, or millimetres without one.
+    UnitContext OutputUnits() const;
+    // The offsets of the first point into the drawing; the view's origin mark follows.
+    void TakeMeasuredPoints(const TDArray<TDMeasure>* points);
+    TDMeasuredPoints MeasuredPoints();
+    // After an output: the measuring points taken (when given), the print time stamped and the
+    // drawing marked modified.
+    void RecordOutput(const TDArray<TDMeasure>* points);
 
     class ModelObserver final : public TDVecModelInterfaceBase {
     public:
@@ -240,6 +267,7 @@ private:
 
     TDPtlMainInterface* main_;
     TDWindowDialogs* dialogs_;
+    TDVectorOutputDialogs* outputDialogs_;
     TRMVecView* view_;
     std::unique_ptr<TRMVecEditCad> cad_;
     std::unique_ptr<TDVecDocument> document_;
