@@ -4,6 +4,7 @@
 #include "dialogs/forms/dlg_new_continuous_strip.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
+#include "editors/import/import_feeding.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
@@ -21,6 +22,7 @@
 #include "windows/print_choices.h"
 #include "windows/strip_window_dialogs.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_import.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -47,6 +49,21 @@ TDStripBlockRecord BlockOf(const NewBlockData& data) {
     return record;
 }
 
+// The strip editor as the import feeding pours records into it.
+class StripImportTarget final : public TDImportStripTarget {
+public:
+    explicit StripImportTarget(TDPtlStripEditor& editor) : editor_(editor) {}
+    void SaveUndoState() override { editor_.SaveUndoState(); }
+    void SuspendUndo() override { editor_.SuspendUndo(); }
+    void ResumeUndo() override { editor_.ResumeUndo(); }
+    void SetModified(bool modified) override { editor_.SetModified(modified); }
+    TDStrip* GetStrip() override { return editor_.GetStrip(); }
+    void Invalidate() override { editor_.Invalidate(); }
+
+private:
+    TDPtlStripEditor& editor_;
+};
+
 QActionGroup* RadioGroup(QObject* owner) {
     auto* group = new QActionGroup(owner);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -58,7 +75,8 @@ QActionGroup* RadioGroup(QObject* owner) {
 TfrmStripEdit::TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
                              TDStripWindowDialogs* stripDialogs)
     : TDEditorWindow(owner, main, dialogs),
-      stripDialogs_(stripDialogs ? stripDialogs : &StandardStripWindowDialogs()) {
+      stripDialogs_(stripDialogs ? stripDialogs : &StandardStripWindowDialogs()),
+      importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmStripEdit");
     BuildMenu();
     ConnectSurface();
@@ -455,4 +473,21 @@ void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
         return;
     strip->GetMetaInformation()->PrintTime = platform::GetLocalTime();
     editor_->SetModified(true);
+}
+
+void TfrmStripEdit::SetImportDialogs(TDImportDialogs* dialogs) {
+    importDialogs_ = dialogs ? dialogs : &StandardImportDialogs();
+}
+
+void TfrmStripEdit::Import() {
+    if (!editor_ || !editor_->GetStrip())
+        return;
+    TDImportSteps steps;
+    steps.Apply = [this](const ImportRecordList& records) {
+        StripImportTarget target(*editor_);
+        FeedStrip(&target, {}, &records);
+    };
+    RunImport(this, *importDialogs_, steps);
+    editor_->Invalidate();
+    UpdateState();
 }

@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class TDImportDialogs;
 class TDStripWindowDialogs;
 struct NewBlockData;
 struct PrintDialogOptions;
@@ -42,6 +43,12 @@ public:
     // printer-option preferences. The printer and options chosen are stored; a print that
     // succeeded stamps the print time and marks the strip modified, a failure shows its error.
     void Print();
+    // The import dialog, the chosen file through its filter, and the records into the cells as
+    // one undo step: the marked cells when several are, else every cell from the marked one on,
+    // the strip growing while records remain.
+    void Import();
+    // Null takes the standard import dialogs.
+    void SetImportDialogs(TDImportDialogs* dialogs);
     // The pop-up menu at the hit's screen point, or at the editor's choice without one.
     void ShowContextMenu(const TDHitInfo* hit);
 
@@ -81,5 +88,6 @@ private:
     void Run(const std::function<void(TDPtlStripEditor&)>& command);
 
     TDStripWindowDialogs* stripDialogs_;
+    TDImportDialogs* importDialogs_;
     std::unique_ptr<TDPtlStripEditor> editor_;
 };

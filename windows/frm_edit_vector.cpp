@@ -25,6 +25,7 @@
 #include "view/vec_edit_cad.h"
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_import.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -41,7 +42,8 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
                          TDVectorOutputDialogs* outputDialogs)
     : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
       outputDialogs_(outputDialogs ? outputDialogs : &StandardVectorOutputDialogs()),
-      view_(new TRMVecView(this)), cad_(std::make_unique<TRMVecEditCad>()),
+      importDialogs_(&StandardImportDialogs()), view_(new TRMVecView(this)),
+      cad_(std::make_unique<TRMVecEditCad>()),
       managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
                    &TfrmVecEdit::OnOperationStartedOrEnding,
                    &TfrmVecEdit::OnOperationStartedOrEnding, &TfrmVecEdit::OnContextMenuRequest),

@@ -29,7 +29,9 @@
 
 class QAction;
 class QMenu;
+class TDImportDialogs;
 class TDQp770Port;
+struct ImportRecordList;
 class TDVecDocument;
 class TDVecText;
 class TDWindowDialogs;
@@ -171,6 +173,13 @@ public:
     // The main window's label-printer port, or null.
     std::function<TDQp770Port*()> LabelPrinterPort;
 
+    // The import dialog and the chosen file through its filter; the i-th record's text (UTF-8)
+    // goes into the i-th framed text, records beyond them are dropped. One undo step; the framed
+    // texts end up behind the other objects.
+    bool Import();
+    // Null takes the standard import dialogs.
+    void SetImportDialogs(TDImportDialogs* dialogs);
+
     // Raised with the window when the current tool's option values change.
     std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
 
@@ -252,6 +261,7 @@ private:
     // After an output: the measuring points taken (when given), the print time stamped and the
     // drawing marked modified.
     void RecordOutput(const TDArray<TDMeasure>* points);
+    void ApplyImportRecords(const ImportRecordList& records);
 
     class ModelObserver final : public TDVecModelInterfaceBase {
     public:
@@ -268,6 +278,7 @@ private:
     TDPtlMainInterface* main_;
     TDWindowDialogs* dialogs_;
     TDVectorOutputDialogs* outputDialogs_;
+    TDImportDialogs* importDialogs_;
     TRMVecView* view_;
     std::unique_ptr<TRMVecEditCad> cad_;
     std::unique_ptr<TDVecDocument> document_;
