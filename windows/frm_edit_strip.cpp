@@ -1,6 +1,7 @@
 #include "windows/frm_edit_strip.h"
 
 #include "dialogs/conventions/hour_glass.h"
+#include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_new_continuous_strip.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
@@ -13,11 +14,13 @@
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
+#include "marking/text/text_attributes.h"
 #include "platform/global_memory.h"
 #include "platform/input_codes.h"
 #include "platform/local_time.h"
 #include "vector/geometry/output_device.h"
 #include "view/ui/graphic_edit.h"
+#include "windows/document_properties.h"
 #include "windows/font_fit_question.h"
 #include "windows/print_choices.h"
 #include "windows/strip_window_dialogs.h"
@@ -63,6 +66,19 @@ public:
 private:
     TDPtlStripEditor& editor_;
 };
+
+// The texts of a numbering run, handed to the sink in order.
+TDStripTextRun NumberingRun(const AutoNumSettings& settings) {
+    return [&settings](const TDStripTextSink& sink) {
+        TDStripTextSink target = sink;
+        GenerateAutoNumbers(
+            &settings,
+            [](const AutoNumValue* value, void* user) {
+                return (*static_cast<TDStripTextSink*>(user))(value->Index, value->Text);
+            },
+            &target);
+    };
+}
 
 QActionGroup* RadioGroup(QObject* owner) {
     auto* group = new QActionGroup(owner);
@@ -490,4 +506,41 @@ void TfrmStripEdit::Import() {
     RunImport(this, *importDialogs_, steps);
     editor_->Invalidate();
     UpdateState();
+}
+
+void TfrmStripEdit::AutoNumber() {
+    if (!editor_ || !editor_->GetStrip())
+        return;
+    AutoNumRequest request{};
+    request.AllowAppendPage = 1;
+    request.ShowOptions = 1;
+    request.AllowFont = 1;
+    if (const TDTextAttributes* defaults = editor_->GetDefaultTextAttributes())
+        request.FontSelection = defaults->ToFontSelection();
+    ResetAutoNumSettings(&request.Settings);
+    if (!Dialogs().EditNumbering(this, request))
+        return;
+    {
+        TDHourGlass busy;
+        editor_->DistributeText(NumberingRun(request.Settings),
+                                request.Settings.AppendPage != 0, request.FontSelection);
+    }
+    UpdateState();
+}
+
+bool TfrmStripEdit::ShowQuickInfo() {
+    TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
+    if (!strip)
+        return false;
+    TDDlgQuickInfoData data;
+    {
+        TDHourGlass busy;
+        data = QuickInfoOf(*strip->GetMetaInformation(), 1, editor_->IsReadOnly(), false);
+    }
+    if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
+        return false;
+    TakeQuickInfo(data, *strip->GetMetaInformation());
+    editor_->SetModified(true);
+    UpdateState();
+    return true;
 }

@@ -49,6 +49,13 @@ public:
     void Import();
     // Null takes the standard import dialogs.
     void SetImportDialogs(TDImportDialogs* dialogs);
+    // The numbering dialog (with blocks appended when texts remain, its options and the font
+    // of new texts, started from the strip's default text attributes); on OK its texts fill
+    // the cells as one undo step.
+    void AutoNumber();
+    // The document properties; true after OK on a strip that is not read-only, the texts then
+    // changed and the strip marked modified.
+    bool ShowQuickInfo();
     // The pop-up menu at the hit's screen point, or at the editor's choice without one.
     void ShowContextMenu(const TDHitInfo* hit);
 

@@ -179,6 +179,25 @@ public:
     bool Import();
     // Null takes the standard import dialogs.
     void SetImportDialogs(TDImportDialogs* dialogs);
+    // A grid of empty framed texts from the insert-elements dialog (started from and kept in
+    // the preferences), each locked against resizing, as one undo step.
+    bool InsertElements();
+    // The element-order dialog on the drawing's order: the framed texts are sorted by their
+    // first corners in that order (keeping their text sequence when asked) and moved behind the
+    // other objects, as one undo step; the drawing keeps the order.
+    bool OrderElements();
+    // Numbering of the framed texts: from the single selected one on, only the selected ones
+    // when several are, else all; one undo step.
+    bool AutoNumber();
+    // The document properties; true after OK on a drawing that is not read-only, its texts
+    // then changed as one undo step and the drawing marked modified.
+    bool ShowQuickInfo();
+    // The zoom at which the drawing with 5 mm around it fits the view, one below the ratio.
+    void ZoomToFit();
+
+    // How two framed texts follow each other in an element order (0 to 7) by their first
+    // corners: negative, 0 or positive; 0 for other objects or orders.
+    static int CompareTextPositions(const TDVecObject* a, const TDVecObject* b, int order);
 
     // Raised with the window when the current tool's option values change.
     std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;

@@ -1,6 +1,7 @@
 // The strip window's import: the file chosen read whole and run through the filter, its records
 // poured into the cells as one undo step, and the failures that fill nothing.
 
+#include "strip_test_cells.h"
 #include "window_test_support.h"
 
 #include "foundation/program/preferences.h"
@@ -26,31 +27,14 @@ protected:
         platform::SetRegistryFolders(settings.path(), settings.path());
         window = new TfrmStripEdit(nullptr, &main, &dialogs);
         window->SetImportDialogs(&imports);
-        TDStripBlockRecord record;
-        record.Height = 12000;
-        record.Terminals = 3;
-        record.TerminalWidth = 5000;
-        record.RowCells[0] = 3;
-        window->NewContinuousStrip(record); // the first cell marked
-        window->GetEditor()->SetModified(false);
+        NewThreeCellStrip(*window);
         source = folder.path() + "/list.txt";
         std::ofstream(source) << "source bytes";
     }
     ~StripImportTest() override { platform::SetRegistryFolders("", ""); }
 
     TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
-    // Every cell's text in strip order.
-    std::vector<std::string> Texts() {
-        std::vector<std::string> texts;
-        for (int b = 0; b < Strip()->GetBlockCount(); ++b)
-            for (int c = 0; c < 3; ++c) {
-                TDStripIndices place;
-                place.InitCell(b, 0, c);
-                const char16_t* text = Strip()->GetCell(place)->GetContent()->GetText();
-                texts.push_back(text ? QString::fromUtf16(text).toStdString() : "");
-            }
-        return texts;
-    }
+    std::vector<std::string> Texts() { return CellTexts(*Strip()); }
 
     TempFolder settings, folder;
     ScriptedImport imports;
