@@ -15,10 +15,13 @@
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
 #include "marking/text/text_attributes.h"
+#include "marking/text/text_color.h"
+#include "marking/text/virtual_font.h"
 #include "platform/global_memory.h"
 #include "platform/input_codes.h"
 #include "platform/local_time.h"
 #include "vector/geometry/output_device.h"
+#include "view/clipboard_formats.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/document_properties.h"
 #include "windows/font_fit_question.h"
@@ -128,6 +131,7 @@ void TfrmStripEdit::BuildMenu() {
     popElemZoomMode = mode("zoom", TDPtlStripEditor::kModeZoom);
     popElemEditMode = mode("edit", TDPtlStripEditor::kModeTextEdit);
     m->addSeparator();
+    popElemFont = m->addAction("font", this, [this] { ChooseFont(); });
     popElemAlign = m->addMenu("align");
     const char* const horizontal[3] = {"left", "center", "right"};
     const char* const vertical[3] = {"top", "middle", "bottom"};
@@ -181,6 +185,7 @@ void TfrmStripEdit::BuildMenu() {
     };
     popElemCut = m->addAction("cut", this, [clipboard] { clipboard(true); });
     popElemCopy = m->addAction("copy", this, [clipboard] { clipboard(false); });
+    popElemPaste = m->addAction("paste", this, [this] { Paste(); });
     popElemDelete = m->addAction("delete", this,
                                  [this] { Run([](TDPtlStripEditor& e) { e.DeleteSelection(); }); });
     m->addSeparator();
@@ -250,6 +255,7 @@ void TfrmStripEdit::UpdateLanguage() {
     popElemSelectMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeSelect"));
     popElemZoomMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeZoom"));
     popElemEditMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeEdit"));
+    popElemFont->setText(GetUiTextQ("IDS_MAIN_mnuEditFont"));
     popElemAlign->setTitle(GetUiTextQ("IDS_MAIN_mnuEditAlign"));
     const char* const horizontal[3] = {"IDS_MAIN_mnuEditAlignLeft", "IDS_MAIN_mnuEditAlignCenter",
                                        "IDS_MAIN_mnuEditAlignRight"};
@@ -268,6 +274,7 @@ void TfrmStripEdit::UpdateLanguage() {
     popElemAdjustFonts->setText(GetUiTextQ("IDS_DOCU_popElementAdjustFonts"));
     popElemCut->setText(GetUiTextQ("IDS_MAIN_mnuEditCut"));
     popElemCopy->setText(GetUiTextQ("IDS_MAIN_mnuEditCopy"));
+    popElemPaste->setText(GetUiTextQ("IDS_MAIN_mnuEditPaste"));
     popElemDelete->setText(GetUiTextQ("IDS_DOCU_popElementDelete"));
     popAddBlock->setText(GetUiTextQ("IDS_DOCU_popAddBlock"));
     popDuplicateBlock->setText(GetUiTextQ("IDS_DOCU_popDuplicateBlock"));
@@ -300,11 +307,13 @@ void TfrmStripEdit::RefreshMenu() {
     popElemSelectMode->setEnabled(state & E::kCmdSelectMode);
     popElemZoomMode->setEnabled(state & E::kCmdZoomMode);
     popElemEditMode->setEnabled(state & E::kCmdTextEditMode);
+    popElemFont->setEnabled(state & E::kCmdFont);
     popElemAlign->setEnabled(state & E::kCmdAlign);
     popElemOrient->setEnabled(state & E::kCmdRotate);
     popElemAdjustFonts->setEnabled(state & E::kCmdFitFonts);
     popElemCut->setEnabled(state & E::kCmdCut);
     popElemCopy->setEnabled(state & E::kCmdCopy);
+    popElemPaste->setEnabled(state & E::kCmdPaste);
     popElemDelete->setEnabled(state & E::kCmdDelete);
     popAddBlock->setEnabled(state & E::kCmdAddBlock);
     popDuplicateBlock->setEnabled(state & E::kCmdDuplicate);
@@ -433,8 +442,15 @@ void TfrmStripEdit::DoubleClicked() {
 }
 
 void TfrmStripEdit::SurfaceKeyDown(int key, int state) {
-    if (!editor_ || key == platform::VK_RETURN)
+    if (!editor_)
         return;
+    if (key == platform::VK_RETURN) {
+        // Enter opens no menu; as a character it breaks the line of a text being edited.
+        bool handled = false;
+        editor_->KeyChar(u'\r', handled);
+        UpdateState();
+        return;
+    }
     bool popup = false;
     editor_->KeyDown(uint32_t(key), uint32_t(state & kModifierMask), popup);
     UpdateState();
@@ -522,8 +538,8 @@ void TfrmStripEdit::AutoNumber() {
         return;
     {
         TDHourGlass busy;
-        editor_->DistributeText(NumberingRun(request.Settings),
-                                request.Settings.AppendPage != 0, request.FontSelection);
+        editor_->DistributeText(NumberingRun(request.Settings), request.Settings.AppendPage != 0,
+                                request.FontSelection);
     }
     UpdateState();
 }
@@ -543,4 +559,44 @@ bool TfrmStripEdit::ShowQuickInfo() {
     editor_->SetModified(true);
     UpdateState();
     return true;
+}
+
+void TfrmStripEdit::ChooseFont() {
+    if (!editor_ || !editor_->GetStrip())
+        return;
+    TDFontSelection font = editor_->GetSelectionFontRecord();
+    if (!Dialogs().EditFont(this, font))
+        return;
+    {
+        TDHourGlass busy;
+        const std::unique_ptr<TDTextAttributes> attributes(
+            TDTextAttributes::NewFromFontSelection(font));
+        editor_->SaveUndoState();
+        editor_->SuspendUndo();
+        if (const TDVirtualFont* chosen = attributes->GetFont())
+            editor_->SetSelectionFont(*chosen);
+        if (const TDTextColor* color = attributes->GetColor())
+            editor_->SetSelectionColor(*color);
+        editor_->ResumeUndo();
+    }
+    UpdateState();
+}
+
+void TfrmStripEdit::Paste() {
+    if (!editor_ || !editor_->GetStrip())
+        return;
+    const uint32_t kinds = GetClipboardKinds();
+    if (kinds & kClipboardKindContent) {
+        bool pasted = false;
+        {
+            TDHourGlass busy;
+            pasted = editor_->Paste();
+        }
+        if (!pasted)
+            ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+    } else if (kinds & kClipboardKindText) {
+        TDHourGlass busy;
+        editor_->PasteText();
+    }
+    UpdateState();
 }

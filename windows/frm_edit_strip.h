@@ -49,6 +49,12 @@ public:
     void Import();
     // Null takes the standard import dialogs.
     void SetImportDialogs(TDImportDialogs* dialogs);
+    // The font dialog on the marked cells' text attributes; on OK they take the font and
+    // colour chosen, as one undo step.
+    void ChooseFont();
+    // The program's own contents from the clipboard into the marked cells (a failure shows the
+    // system's message), else its text as typed text.
+    void Paste();
     // The numbering dialog (with blocks appended when texts remain, its options and the font
     // of new texts, started from the strip's default text attributes); on OK its texts fill
     // the cells as one undo step.
@@ -75,7 +81,8 @@ public:
     QMenu* popElemOrient;
     QAction* popElemRot90;
     std::array<QAction*, 4> popElemOrients; // 0°, 90°, 180°, 270°
-    QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemDelete;
+    QAction* popElemFont;
+    QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemPaste, *popElemDelete;
     QAction *popAddBlock, *popDuplicateBlock, *popDeleteBlock, *popFrameSelectAll;
     QAction* popCombineCells;
 
