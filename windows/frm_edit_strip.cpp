@@ -562,7 +562,7 @@ bool TfrmStripEdit::ShowQuickInfo() {
 }
 
 void TfrmStripEdit::ChooseFont() {
-    if (!editor_ || !editor_->GetStrip())
+    if (!editor_ || editor_->CountCells(kCellsMarked) == 0)
         return;
     TDFontSelection font = editor_->GetSelectionFontRecord();
     if (!Dialogs().EditFont(this, font))

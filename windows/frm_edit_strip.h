@@ -50,7 +50,7 @@ public:
     // Null takes the standard import dialogs.
     void SetImportDialogs(TDImportDialogs* dialogs);
     // The font dialog on the marked cells' text attributes; on OK they take the font and
-    // colour chosen, as one undo step.
+    // colour chosen, as one undo step. Nothing without a marked cell.
     void ChooseFont();
     // The program's own contents from the clipboard into the marked cells (a failure shows the
     // system's message), else its text as typed text.

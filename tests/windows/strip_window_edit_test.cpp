@@ -68,6 +68,10 @@ TEST_F(StripEditTest, TheFontDialogSetsFaceAndColourOfTheMarkedCellsAsOneStep) {
     ASSERT_TRUE(Editor()->Undo());
     EXPECT_STRNE(Editor()->GetSelectionFontRecord().LogFont.lfFaceName, "Arial");
     EXPECT_EQ(Texts()[0], "x"); // the text stays: one step took back both changes
+
+    Editor()->SelectAll(TDPtlStripEditor::kUnmark);
+    window->ChooseFont(); // nothing to change: no dialog, no step
+    EXPECT_EQ(fonts.shown.size(), 2u);
 }
 
 TEST_F(StripEditTest, PasteTakesTheProgramsContentsFirstAndElseText) {
