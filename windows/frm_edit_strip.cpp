@@ -6,17 +6,17 @@
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
 #include "editors/import/import_feeding.h"
+#include "editors/strips/strip_import_target.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
+#include "foundation/ui/window_helpers.h"
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
 #include "marking/text/text_attributes.h"
-#include "marking/text/text_color.h"
-#include "marking/text/virtual_font.h"
 #include "platform/global_memory.h"
 #include "platform/input_codes.h"
 #include "platform/local_time.h"
@@ -54,21 +54,6 @@ TDStripBlockRecord BlockOf(const NewBlockData& data) {
     record.Position = data.InsertPosition;
     return record;
 }
-
-// The strip editor as the import feeding pours records into it.
-class StripImportTarget final : public TDImportStripTarget {
-public:
-    explicit StripImportTarget(TDPtlStripEditor& editor) : editor_(editor) {}
-    void SaveUndoState() override { editor_.SaveUndoState(); }
-    void SuspendUndo() override { editor_.SuspendUndo(); }
-    void ResumeUndo() override { editor_.ResumeUndo(); }
-    void SetModified(bool modified) override { editor_.SetModified(modified); }
-    TDStrip* GetStrip() override { return editor_.GetStrip(); }
-    void Invalidate() override { editor_.Invalidate(); }
-
-private:
-    TDPtlStripEditor& editor_;
-};
 
 // The texts of a numbering run, handed to the sink in order.
 TDStripTextRun NumberingRun(const AutoNumSettings& settings) {
@@ -516,7 +501,7 @@ void TfrmStripEdit::Import() {
         return;
     TDImportSteps steps;
     steps.Apply = [this](const ImportRecordList& records) {
-        StripImportTarget target(*editor_);
+        TDStripImportTarget target(*editor_);
         FeedStrip(&target, {}, &records);
     };
     RunImport(this, *importDialogs_, steps);
@@ -569,15 +554,7 @@ void TfrmStripEdit::ChooseFont() {
         return;
     {
         TDHourGlass busy;
-        const std::unique_ptr<TDTextAttributes> attributes(
-            TDTextAttributes::NewFromFontSelection(font));
-        editor_->SaveUndoState();
-        editor_->SuspendUndo();
-        if (const TDVirtualFont* chosen = attributes->GetFont())
-            editor_->SetSelectionFont(*chosen);
-        if (const TDTextColor* color = attributes->GetColor())
-            editor_->SetSelectionColor(*color);
-        editor_->ResumeUndo();
+        editor_->SetSelectionFontRecord(font);
     }
     UpdateState();
 }
@@ -594,9 +571,31 @@ void TfrmStripEdit::Paste() {
         }
         if (!pasted)
             ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-    } else if (kinds & kClipboardKindText) {
+        UpdateState();
+        return;
+    }
+    // Text goes first; a bitmap offered also as a metafile asks which to take.
+    constexpr uint32_t kPictures = kClipboardKindBitmap | kClipboardKindMetafile;
+    uint32_t kind = kinds & kClipboardKindText;
+    if (!kind && (kinds & kPictures) == kPictures)
+        kind = stripDialogs_->ChoosePasteKind(this, kinds & kPictures);
+    else if (!kind)
+        kind = kinds & kPictures;
+    bool pasted = true;
+    {
         TDHourGlass busy;
-        editor_->PasteText();
+        if (kind == kClipboardKindText)
+            editor_->PasteText(); // typed text: whatever the clipboard held is no failure
+        else if (kind == kClipboardKindBitmap)
+            pasted = editor_->PasteBitmap();
+        else if (kind == kClipboardKindMetafile)
+            pasted = editor_->PasteMetafile();
+    }
+    if (!pasted) {
+        char16_t title[256] = {};
+        GetAppTitleOfWindowW(this, title, 256);
+        ShowUiMessageOwner(this, "IDS_ERR_EDIT_NOCBDATA", MB_OK | MB_ICONERROR,
+                           std::u16string_view(title[0] ? title : u"???"));
     }
     UpdateState();
 }

@@ -53,7 +53,8 @@ public:
     // colour chosen, as one undo step. Nothing without a marked cell.
     void ChooseFont();
     // The program's own contents from the clipboard into the marked cells (a failure shows the
-    // system's message), else its text as typed text.
+    // system's message), else its text as typed text, else its bitmap or metafile (asking which
+    // when it offers both); a picture that cannot be pasted is reported.
     void Paste();
     // The numbering dialog (with blocks appended when texts remain, its options and the font
     // of new texts, started from the strip's default text attributes); on OK its texts fill
@@ -88,8 +89,10 @@ public:
 
 protected:
     uint32_t GetCommandState() const override;
-    // The strip editor shows the arrow in every mode.
-    void UpdateCursor() override {}
+    void UpdateCursor() override {
+        if (editor_)
+            editor_->UpdateCursor();
+    }
     void SurfaceKeyDown(int key, int state) override;
 
 private:
