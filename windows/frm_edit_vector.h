@@ -175,7 +175,7 @@ public:
 
     // The import dialog and the chosen file through its filter; the i-th record's text (UTF-8)
     // goes into the i-th framed text, records beyond them are dropped. One undo step; the framed
-    // texts end up behind the other objects.
+    // texts then follow the other objects in the drawing's order.
     bool Import();
     // Null takes the standard import dialogs.
     void SetImportDialogs(TDImportDialogs* dialogs);
@@ -183,7 +183,7 @@ public:
     // the preferences), each locked against resizing, as one undo step.
     bool InsertElements();
     // The element-order dialog on the drawing's order: the framed texts are sorted by their
-    // first corners in that order (keeping their text sequence when asked) and moved behind the
+    // first corners in that order (keeping their text sequence when asked) and then follow the
     // other objects, as one undo step; the drawing keeps the order.
     bool OrderElements();
     // Numbering of the framed texts: from the single selected one on, only the selected ones
