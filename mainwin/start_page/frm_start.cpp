@@ -51,6 +51,12 @@ TfrmStart::~TfrmStart() {
 void TfrmStart::UpdateLanguage() {
     setWindowTitle(GetUiTextQ("IDS_START_Title"));
     startFolder_ = startFolderOf_ ? startFolderOf_() : std::string();
+    // Without pages for the language there is nothing to show.
+    if (startFolder_.empty()) {
+        Browser->clear();
+        statusPanel_->clear();
+        return;
+    }
     BrowserBeforeNavigate(QUrl::fromLocalFile(QString::fromStdString(startFolder_ + "/index.htm")),
                           true);
 }

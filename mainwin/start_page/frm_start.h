@@ -35,7 +35,7 @@ public:
     TfrmStart& operator=(const TfrmStart&) = delete;
 
     // The caption from the language table, the start folder asked again, and the index page of
-    // that folder shown.
+    // that folder shown (an empty page without a folder).
     void UpdateLanguage();
     const std::string& GetStartFolder() const { return startFolder_; }
 

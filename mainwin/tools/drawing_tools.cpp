@@ -96,11 +96,13 @@ void TDDrawingToolsHost::ShowToolWindow(QWidget* window, bool show) {
     window->setVisible(show);
 }
 
-TDDrawingTools::TDDrawingTools(QWidget* parent, TDDrawingToolsHost& host)
+TDDrawingTools::TDDrawingTools(QWidget* parent, TDDrawingToolsHost& host, QComboBox* colorBox)
     : tlwVecText(new TDVecTextWindow(parent)), tlwCurve(new TDCurveWindow(parent)),
       tlwRotate(new TDRotateWindow(parent)), tlwRoundRect(new TDRoundRectWindow(parent)),
-      tlwLineInfo(new TDLineInfoWindow(parent)), cmbColor(new QComboBox(parent)), host_(host) {
+      tlwLineInfo(new TDLineInfoWindow(parent)),
+      cmbColor(colorBox ? colorBox : new QComboBox(parent)), host_(host) {
     cmbColor->setObjectName("cmbColor");
+    cmbColor->clear();
     for (int i = 0; i < kDrawingColorCount; ++i)
         cmbColor->addItem(ColorIcon(DrawingColorOfEntry(i)), QString());
     cmbColor->setCurrentIndex(-1);
@@ -165,6 +167,7 @@ int16_t TDDrawingTools::CurrentTool() const {
 void TDDrawingTools::SetFrameSelection(bool frame) {
     RestoreDrawingTool();
     selectedTool_ = frame ? kToolSelectMoveObjectScaleFrame : kToolSelectMoveNodeObject;
+    host_.SelectedToolChanged(selectedTool_);
     for (TfrmVecEdit* window : host_.DrawingWindows()) {
         window->SetSelectedToolId(selectedTool_);
         window->SetOperation(selectedTool_);

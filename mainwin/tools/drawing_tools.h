@@ -40,6 +40,8 @@ public:
     virtual void ShowObjectRectangle(const RECT& rect) = 0;
     // Shows or hides a tool window (where the main window keeps it).
     virtual void ShowToolWindow(QWidget* window, bool show);
+    // The tool every drawing window returns to changed (frame selection switched).
+    virtual void SelectedToolChanged(int16_t tool) = 0;
 
 protected:
     ~TDDrawingToolsHost() = default;
@@ -47,8 +49,9 @@ protected:
 
 class TDDrawingTools {
 public:
-    // The tool windows and the colour box are made as children of parent.
-    TDDrawingTools(QWidget* parent, TDDrawingToolsHost& host);
+    // The tool windows are made as children of parent; the colour box too unless one is given,
+    // which then takes the fifteen colours as its entries.
+    TDDrawingTools(QWidget* parent, TDDrawingToolsHost& host, QComboBox* colorBox = nullptr);
     TDDrawingTools(const TDDrawingTools&) = delete;
     TDDrawingTools& operator=(const TDDrawingTools&) = delete;
 

@@ -185,6 +185,15 @@ TEST_F(StartPage, AMissingIndexPageLeavesAnEmptyPage) {
     EXPECT_EQ(Status(page), QString::fromStdString(folder + "/index.htm"));
 }
 
+TEST_F(StartPage, WithoutAFolderThePageStaysEmpty) {
+    TfrmStart* page = host.Open();
+    ASSERT_TRUE(Shown(page).contains("English"));
+    folder.clear();
+    host.UpdateLanguage();
+    EXPECT_TRUE(Shown(page).isEmpty());
+    EXPECT_TRUE(Status(page).isEmpty());
+}
+
 TEST(StartPageFolder, IsTheLanguagesFolderBelowPages) {
     EXPECT_EQ(StartPageFolder("/opt/ptl", LANGUAGE_GERMAN), "/opt/ptl/pages/de");
     EXPECT_EQ(StartPageFolder("/opt/ptl", LANGUAGE_ENGLISH), "/opt/ptl/pages/en");

@@ -70,9 +70,11 @@ public:
     const UnitContext* Units() override { return &units; }
     bool IsDevelopmentMode() override { return develop; }
     void ShowObjectRectangle(const RECT& rect) override { rectangles.push_back(rect); }
+    void SelectedToolChanged(int16_t tool) override { selectedTools.push_back(tool); }
 
     std::vector<int> requested;
     std::vector<RECT> rectangles;
+    std::vector<int16_t> selectedTools;
     UnitContext units = UnitContextFromMetric(1);
     bool develop = false;
 
@@ -307,6 +309,7 @@ TEST_F(DrawingTools, SwitchingFrameSelectionOffChangesEveryOpenDrawingAtOnce) {
         EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
     }
     EXPECT_TRUE(Requested(46));
+    EXPECT_EQ(host.selectedTools, std::vector<int16_t>{kToolSelectMoveNodeObject});
     tools.SetFrameSelection(true);
     EXPECT_EQ(first->GetOperation(), kToolSelectMoveObjectScaleFrame);
     // A window opened later takes the selected tool.
@@ -461,6 +464,22 @@ TEST_F(DrawingTools, TheColourBoxColoursTheSelectionOrNewObjects) {
     window->SetOperation(kToolLine);
     tools.UpdateUi(41);
     EXPECT_FALSE(tools.cmbColor->isEnabled());
+}
+
+TEST_F(DrawingTools, AGivenColourBoxTakesTheFifteenColours) {
+    QComboBox box;
+    for (int i = 0; i < 15; ++i)
+        box.addItem(QString());
+    TDDrawingTools own(&toolParent, host, &box);
+    EXPECT_EQ(own.cmbColor, &box);
+    EXPECT_EQ(box.count(), 15);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_FALSE(box.itemIcon(9).isNull());
+    TfrmVecEdit* window = Open(Empty());
+    box.setCurrentIndex(11);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(window->GetDefaultColor(), int32_t(RGB(0, 0, 255)));
 }
 
 TEST_F(DrawingTools, ClosingOrCancellingAToolWindowReturnsToTheChosenTool) {
