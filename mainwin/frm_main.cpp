@@ -17,6 +17,7 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/frm_main_drawing.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -127,6 +128,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     InitSharedResources();
     ApplyLanguage();
     ConnectCommands();
+    drawingTools_ = std::make_unique<TDMainDrawingTools>(*this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
@@ -178,6 +180,7 @@ void TfrmMain::DestroyChildWindows() {
             windows.append(child);
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    drawingTools_.reset(); // its tool windows went with the windows above
 }
 
 void TfrmMain::GetStripTextDefaults(TDFontSelection& selection) {
@@ -348,6 +351,11 @@ TDEditorWindow* TfrmMain::ActiveEditorWindow() const {
 }
 
 void TfrmMain::AddChildWindow(QWidget* child) {
+    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
+        TDDrawingTools& tools = drawingTools_->Tools();
+        tools.PrepareDrawingWindow(drawing);
+        tools.HookDrawingWindow(drawing);
+    }
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);

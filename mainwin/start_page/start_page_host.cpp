@@ -31,6 +31,10 @@ TfrmStart* TDStartPageHost::Open() {
     return page;
 }
 
+TfrmStart* TDStartPageHost::Current() const {
+    return page_.data();
+}
+
 void TDStartPageHost::UpdateLanguage() {
     if (page_)
         page_->UpdateLanguage();

@@ -23,7 +23,7 @@ public:
     // The Help menu's start page command.
     TfrmStart* Open();
     // The open start page, null when there is none.
-    TfrmStart* Current() const { return page_.data(); }
+    TfrmStart* Current() const;
     // A new language: the open start page takes its caption and its index page.
     void UpdateLanguage();
 

@@ -784,7 +784,7 @@ void TDDrawingTools::UpdateTextWindow() {
         w->SetExpanded(w->cmdVecTextConfig->isChecked());
         w->UpdateLanguage(tool == kToolModifyVecText, UnitName());
     }
-    const bool wasHidden = tlwVecText->isHidden();
+    const bool wasHidden = !tlwVecText->isVisible();
     ShowToolWindow(tlwVecText, shown);
     if (shown && wasHidden)
         tlwVecText->edtVecText->setFocus();
