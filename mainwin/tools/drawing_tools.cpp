@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -88,6 +89,40 @@ QIcon ColorIcon(int32_t color) {
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
     return QIcon(pixmap);
+}
+
+// A value the window leaves unset stays as the edit tool loaded it: one selected text takes every
+// attribute it is given, so a blank field must not hand it a zero.
+void KeepUnsetAttributes(const uint8_t (&flags)[kApplyFlagCount], const TDVOMVecTextExtVar& edit,
+                         TDVecTextAttributes& attributes) {
+    TDVecTextAttributes loaded;
+    edit.GetAttributes(loaded);
+    if (!flags[kApplyScaleX] || !flags[kApplyScaleY]) {
+        attributes.ScaleX = loaded.ScaleX;
+        attributes.ScaleY = loaded.ScaleY;
+    }
+    if (!flags[kApplyAngle])
+        attributes.Angle = loaded.Angle;
+    if (!flags[kApplyIncline])
+        attributes.Incline = loaded.Incline;
+    if (!flags[kApplyLineSpacing])
+        attributes.LineSpacing = loaded.LineSpacing;
+    if (!flags[kApplyCharSpacing])
+        attributes.CharSpacing = loaded.CharSpacing;
+    if (!flags[kApplyVertical])
+        attributes.Vertical = loaded.Vertical;
+    if (!flags[kApplyUnderline])
+        attributes.Underline = loaded.Underline;
+    if (!flags[kApplyJustification])
+        attributes.Justification = loaded.Justification;
+    if (!flags[kApplyVerticalAlignment])
+        attributes.VerticalAlignment = loaded.VerticalAlignment;
+    if (!flags[kApplyResolution])
+        attributes.Resolution = loaded.Resolution;
+    if (!flags[kApplyFont]) {
+        std::memcpy(attributes.FontName, loaded.FontName, sizeof attributes.FontName);
+        attributes.Font = loaded.Font;
+    }
 }
 
 } // namespace
@@ -488,6 +523,7 @@ void TDDrawingTools::WriteTextToolValues() {
         flags[kApplyResolution] = p.Valid[kPanelResolution];
         flags[kApplyFont] = p.Valid[kPanelFont];
         edit->SetApplyFlags(flags);
+        KeepUnsetAttributes(flags, *edit, attributes);
         edit->SetAttributes(attributes);
         edit->SetText(p.Text.c_str());
         edit->Apply();

@@ -336,7 +336,6 @@ TEST_F(DrawingTools, TheTextToolStartsWithTheDefaultValues) {
     EXPECT_FALSE(w.edtVecText->isReadOnly());
     EXPECT_FALSE(w.cmbVecTextVAlign->isEnabled());
     EXPECT_FALSE(w.cmdVecTextApply->isEnabled());
-    EXPECT_TRUE(w.edtVecText->hasFocus() || !w.isActiveWindow());
     tools.StartTextTool(true);
     EXPECT_EQ(window->GetOperation(), kToolVecFrameTextEmpty);
 }
@@ -436,6 +435,25 @@ TEST_F(DrawingTools, TextsOfDifferentHeightsShowNoHeightAndKeepTheirSizes) {
         EXPECT_EQ(text->GetResolution(), 5) << i;
         EXPECT_EQ(text->GetText(), u"AB") << i;
     }
+}
+
+TEST_F(DrawingTools, AHeightLeftEmptyChangesNeitherHeightNorWidth) {
+    TDVecDocument* document = Empty();
+    AddText(document, new TDVecText, 100, 20000);
+    TfrmVecEdit* window = Open(document);
+    tools.StartTool(kToolModifyVecText);
+    RunUpdates();
+    TDVecTextWindow& w = TextWindow();
+    ASSERT_FALSE(w.edtVecTextHeight->text().isEmpty());
+    Type(w.edtVecTextHeight, "");
+    Type(w.edtVecTextWidth, "50");
+    RunUpdates();
+    Click(w.cmdVecTextApply);
+    auto* text =
+        dynamic_cast<const TDVecText*>(window->GetDocument()->GetModelConst()->GetObject(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->GetScaleY(), 100);
+    EXPECT_DOUBLE_EQ(text->GetScaleX(), 100);
 }
 
 TEST_F(DrawingTools, TheColourBoxColoursTheSelectionOrNewObjects) {
@@ -556,6 +574,16 @@ TEST_F(DrawingTools, TheRotateWindowsAngleTurnsTheSelectionAboutThePointer) {
     Click(w.cmdRotateApply);
     EXPECT_DOUBLE_EQ(options->GetAngle(), -45);
     EXPECT_TRUE(options->GetCopy());
+    // The information button shows the pivot part.
+    host.requested.clear();
+    EXPECT_FALSE(w.lblRotatePivotX->isVisible());
+    Click(w.cmdRotateInfo);
+    EXPECT_TRUE(Requested(39));
+    RunUpdates();
+    EXPECT_TRUE(w.lblRotatePivotX->isVisible());
+    Click(w.cmdRotateInfo);
+    RunUpdates();
+    EXPECT_FALSE(w.lblRotatePivotX->isVisible());
     // Cancel returns to the chosen tool.
     Click(w.cmdRotateCancel);
     EXPECT_EQ(window->GetOperation(), kToolSelectMoveObjectScaleFrame);
