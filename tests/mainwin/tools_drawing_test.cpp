@@ -10,6 +10,7 @@
 #include "vector/fonts/font_manager.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_bspline.h"
 #include "vector/shapes/vec_line.h"
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
@@ -549,6 +550,41 @@ TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
     auto* curve = dynamic_cast<TDVOCPolyCurveExtVar*>(window->GetOperationVariables());
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->GetResolution(), 12);
+}
+
+TEST_F(DrawingTools, ChangingACurveShowsItsValuesAndAppliesTheWindows) {
+    TDVecDocument* document = Empty();
+    auto* curve = new TDVecBSpline;
+    for (const TDMatPoint& p : {TDMatPoint(10000, 40000), TDMatPoint(20000, 10000),
+                                TDMatPoint(40000, 10000), TDMatPoint(50000, 40000)})
+        curve->AddControlPoint(p);
+    curve->SetDegree(2);
+    curve->SetResolution(30);
+    curve->BuildKnotVector();
+    curve->CalculateCurve();
+    curve->Update();
+    curve->SetSelected(true);
+    document->GetModel()->AddObject(curve);
+    TfrmVecEdit* window = Open(document);
+    tools.StartTool(kToolModifyCurveAttribute);
+    ASSERT_EQ(window->GetOperation(), kToolModifyCurveAttribute);
+    EXPECT_TRUE(Requested(36));
+    RunUpdates();
+    TDCurveWindow& w = *tools.tlwCurve;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.GetForm(), kCurveChangeBSpline);
+    EXPECT_EQ(w.windowTitle(), GetUiTextQ("IDS_CURVE_ChangeBSpline"));
+    EXPECT_TRUE(w.chkCurveCopy->isVisible());
+    EXPECT_EQ(w.edtCurveOrder->text(), "2");
+    EXPECT_EQ(w.edtCurveRes->text(), "30");
+    Type(w.edtCurveRes, "40");
+    w.chkCurveCopy->setChecked(false);
+    Click(w.cmdCurveApply);
+    auto* changed =
+        dynamic_cast<const TDVecBSpline*>(window->GetDocument()->GetModelConst()->GetObject(0));
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(window->GetDocument()->GetModelConst()->GetObjectCount(), 1);
+    EXPECT_EQ(changed->GetResolution(), 40);
 }
 
 TEST_F(DrawingTools, TheRotateWindowsAngleTurnsTheSelectionAboutThePointer) {
