@@ -17,6 +17,7 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/explorer/explorer.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -127,6 +128,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     InitSharedResources();
     ApplyLanguage();
     ConnectCommands();
+    ConnectExplorer();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
@@ -286,15 +288,10 @@ void TfrmMain::BuildDocks() {
     explorerDock_->setObjectName("dockExplorer");
     explorerDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     explorerDock_->setTitleBarWidget(new QWidget(explorerDock_));
-    tabExplorer_ = new QTabWidget(explorerDock_);
-    tabExplorer_->setObjectName("tabExplorer");
-    for (const char* name : {"tabPrj", "tabLib", "tabSea"}) {
-        auto* page = new QWidget(tabExplorer_);
-        page->setObjectName(name);
-        tabExplorer_->addTab(page, QString());
-    }
-    // The search tab appears once a search has results.
-    tabExplorer_->setTabVisible(2, false);
+    // The explorer's tabs tabPrj, tabLib and tabSea; the search tab appears once a search has
+    // results.
+    explorer_ = new TDExplorer(explorerDock_, ExplorerHost());
+    tabExplorer_ = explorer_;
     explorerDock_->setWidget(tabExplorer_);
     addDockWidget(Qt::LeftDockWidgetArea, explorerDock_);
 }
@@ -352,6 +349,7 @@ void TfrmMain::AddChildWindow(QWidget* child) {
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    HookEditorDrops(child);
     sub->show();
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
+#include "mainwin/explorer/explorer.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 
@@ -83,6 +84,7 @@ void TfrmMain::RestoreExplorerRoots() {
     workFolder_ = ExplorerRoot(ReadPrefWorkDir(), "WorkSpace");
     sysLibFolder_ = ExplorerRoot(ReadPrefSysTemplateDir(), "SysLib");
     usrLibFolder_ = ExplorerRoot(ReadPrefUsrTemplateDir(), "UsrLib");
+    explorer_->SetRoots(workFolder_, sysLibFolder_, usrLibFolder_);
 }
 
 void TfrmMain::StoreMainSettings() {
