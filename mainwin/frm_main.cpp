@@ -17,6 +17,7 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/explorer/explorer.h"
 #include "mainwin/frm_main_drawing.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
@@ -53,6 +54,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -119,7 +121,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     LoadScreenCursors();
     instance_->SetCopyDataTarget(this);
     SetDialogOwnerWindow(this);
-    RegisterFileTypes(platform::ProgramPath());
     tabExplorer_->setCurrentIndex(0);
     for (int i = 0; i < kColorBoxEntries; ++i)
         cmbColor_->addItem(QString());
@@ -128,6 +129,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     InitSharedResources();
     ApplyLanguage();
     ConnectCommands();
+    ConnectExplorer();
     drawingTools_ = std::make_unique<TDMainDrawingTools>(*this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
@@ -151,6 +153,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
+    StripEditorResources().Release();
     StencilEditorResources().Release();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
@@ -198,8 +201,10 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
-    // A stencil editor works only while the main window holds its kind's resources.
+    // The stencil and strip editors work with their kinds' resources, which the main window
+    // holds for its life.
     StencilEditorResources().Acquire();
+    StripEditorResources().Acquire();
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
@@ -213,6 +218,7 @@ void TfrmMain::BuildCommands() {
     tlbMain_->setObjectName("tlbMain");
     tlbDraw_ = addToolBar(QString());
     tlbDraw_->setObjectName("tlbDraw");
+    tlbDraw_->setVisible(false); // shown while a drawing window is active
     cmbColor_ = new QComboBox(tlbDraw_);
     cmbColor_->setObjectName("cmbColor");
     for (const MainCommand& row : MainCommands()) {
@@ -288,15 +294,10 @@ void TfrmMain::BuildDocks() {
     explorerDock_->setObjectName("dockExplorer");
     explorerDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     explorerDock_->setTitleBarWidget(new QWidget(explorerDock_));
-    tabExplorer_ = new QTabWidget(explorerDock_);
-    tabExplorer_->setObjectName("tabExplorer");
-    for (const char* name : {"tabPrj", "tabLib", "tabSea"}) {
-        auto* page = new QWidget(tabExplorer_);
-        page->setObjectName(name);
-        tabExplorer_->addTab(page, QString());
-    }
-    // The search tab appears once a search has results.
-    tabExplorer_->setTabVisible(2, false);
+    // The explorer's tabs tabPrj, tabLib and tabSea; the search tab appears once a search has
+    // results.
+    explorer_ = new TDExplorer(explorerDock_, ExplorerHost());
+    tabExplorer_ = explorer_;
     explorerDock_->setWidget(tabExplorer_);
     addDockWidget(Qt::LeftDockWidgetArea, explorerDock_);
 }
@@ -359,6 +360,7 @@ void TfrmMain::AddChildWindow(QWidget* child) {
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    HookEditorDrops(child);
     sub->show();
 }
 
@@ -614,4 +616,7 @@ void TfrmMain::FormPaint() {
     firstPaint_ = false;
     mdiClient_->viewport()->removeEventFilter(this);
     instance_->DismissSplash();
+    // The desktop learns the document kinds once the window is up: the files are written
+    // durably, which the first sight of the window need not wait for.
+    QTimer::singleShot(0, this, [] { RegisterFileTypes(platform::ProgramPath()); });
 }

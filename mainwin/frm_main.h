@@ -30,6 +30,8 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QDockWidget;
+class TDExplorer;
+struct TDExplorerHost;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -197,6 +199,10 @@ public:
     TdlgCharMap* CharacterMap() const { return dlgCharMap_; }
     // The explorer's page control of the left dock, with the tabs tabPrj, tabLib and tabSea.
     QTabWidget* ExplorerTabs() const { return tabExplorer_; }
+    // The explorer on those tabs; its host takes the document commands it hands files to.
+    TDExplorer* Explorer() const { return explorer_; }
+    // Refills the explorer's lists after files were written.
+    void RefreshExplorer();
     QComboBox* ColorBox() const { return cmbColor_; }
 
     // The unit lengths are shown in.
@@ -267,6 +273,10 @@ private:
     void RestoreMainSettings();
     void RestorePlacement();
     void RestoreExplorerRoots();
+    // The explorer's closures, its project menu and its drops onto marking and strip windows.
+    TDExplorerHost ExplorerHost();
+    void ConnectExplorer();
+    void HookEditorDrops(QWidget* child);
     // Stores the placement and the explorer's sizes.
     void StoreMainSettings();
     // Takes the editors' shared resources (released by the destructor); a failure is shown.
@@ -330,6 +340,7 @@ private:
     QLabel* statusPanels_[kStatusPanels] = {};
     QDockWidget* explorerDock_ = nullptr;
     QTabWidget* tabExplorer_ = nullptr;
+    TDExplorer* explorer_ = nullptr;
     TdlgEditProperties* dlgEditProperties_ = nullptr;
     TdlgCharMap* dlgCharMap_ = nullptr;
     std::vector<TDPtlToolFormInterface*> toolForms_;
