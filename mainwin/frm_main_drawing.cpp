@@ -74,7 +74,8 @@ void TDMainDrawingTools::DockToolWindows() {
         QObject::connect(window, &QWidget::windowTitleChanged, dock, &QWidget::setWindowTitle);
         dock->setWidget(window);
         window->show();
-        main_.AddDockWindow(Qt::RightDockWidgetArea, dock);
+        // Floating from the start, never tabbed with the docked side windows.
+        main_.addDockWidget(Qt::RightDockWidgetArea, dock);
         dock->setFloating(true);
         dock->hide();
         dock->installEventFilter(this);

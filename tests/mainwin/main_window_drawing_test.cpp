@@ -65,6 +65,8 @@ TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
     EXPECT_EQ(drawing->GetOperation(), kToolVecText);
     ASSERT_NE(Dock("tlwVecText"), nullptr);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
+    EXPECT_TRUE(Dock("tlwVecText")->isFloating());
+    EXPECT_TRUE(Window().tabifiedDockWidgets(Dock("tlwVecText")).isEmpty());
     auto* text = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->edtVecTextHeight->text().isEmpty());
