@@ -1,0 +1,1 @@
+#include "documents_test_support.h"
