@@ -214,7 +214,7 @@ void TDSpecialDocumentCommands::NewFromAutomaticRecognition() {
         CopyField(data.FixtureReply, kDevelopmentFixtures);
     } else {
         TDQp770Port* port = host->LabelPrinterPort();
-        if (!port || !port->IsBound())
+        if (!port)
             return;
         port->Abort();
         QueryPrinter(*port, kQueryFixtures, data.FixtureReply);

@@ -174,8 +174,10 @@ protected:
         host.systemRoot = files.path() + "/system";
         host.userRoot = files.path() + "/user";
     }
+    // The windows go while the main window they call is still there, modified or not.
     ~DocumentsTest() override {
-        area.closeAllSubWindows();
+        for (QMdiSubWindow* sub : area.subWindowList())
+            delete sub;
         DeletePending();
         platform::SetRegistryFolders("", "");
     }
