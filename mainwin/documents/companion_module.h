@@ -32,7 +32,7 @@ struct TDCompanionAnswer {
     std::string stripWidth, terminalWidth, trailing;
 };
 
-class ModuleEntryRef;
+struct ModuleEntryRef;
 
 // The module while it is open: closed and freed with the object.
 class TDCompanionModule {
