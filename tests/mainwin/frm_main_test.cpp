@@ -6,6 +6,7 @@
 #include "foundation/ui/instance_window.h"
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "isolated_settings.h"
 #include "platform/cursor_resource.h"
 #include "platform/registry.h"
 #include "platform/screen_cursors.h"
@@ -38,19 +39,9 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureQApplication();
-        platform::SetRegistryFolders(settings_.path(), settings_.path());
-        // The window registers the document kinds with the desktop below the data folder.
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            oldDataHome_ = old;
-        setenv("XDG_DATA_HOME", desktop_.path().c_str(), 1);
+        isolated_.emplace();
     }
-    void TearDown() override {
-        platform::SetRegistryFolders("", "");
-        if (oldDataHome_)
-            setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
+    void TearDown() override { isolated_.reset(); }
 
     // A main window whose opened documents are collected.
     std::unique_ptr<TfrmMain> MakeWindow() {
@@ -74,10 +65,8 @@ protected:
         window.ProcessCommandLine(commandLine);
     }
 
-    TempFolder settings_;
-    TempFolder desktop_;
+    std::optional<IsolatedSettings> isolated_;
     TempFolder files_;
-    std::optional<std::string> oldDataHome_;
     std::vector<std::string> opened_;
     std::vector<std::string> boxes_;
 };
@@ -196,7 +185,7 @@ TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {
 
 TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
     MakeWindow();
-    const std::filesystem::path data = desktop_.path();
+    const std::filesystem::path data = isolated_->DesktopFolder();
     EXPECT_TRUE(std::filesystem::exists(data / "applications"));
     EXPECT_TRUE(std::filesystem::exists(data / "mime" / "packages"));
     // The desktop's cache tools, started by the first window, may still write into the folder.
