@@ -4,6 +4,7 @@
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/side/dlg_edit_properties.h"
 #include "editors/marking_editor.h"
+#include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/modules/module_library.h"
@@ -16,6 +17,9 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/documents/document_commands.h"
+#include "mainwin/documents/special_commands.h"
+#include "mainwin/frm_main_documents.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -126,6 +130,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     InitSharedResources();
     ApplyLanguage();
     ConnectCommands();
+    ConnectDocumentCommands();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
@@ -148,6 +153,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
+    StencilEditorResources().Release();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
@@ -193,6 +199,8 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+    // The stencil editors work only while the main window holds their shared resources.
+    StencilEditorResources().Acquire();
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());

@@ -101,7 +101,8 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
         }
         EXPECT_FALSE(platform::HasScreenCursor(32));
         EXPECT_EQ(GetSharedGdiUsers(), 1);
-        EXPECT_EQ(GetEditorGdiResourceUsers(), 1);
+        // The shared resources and the stencil editors' share of them.
+        EXPECT_EQ(GetEditorGdiResourceUsers(), 2);
         EXPECT_NE(GetSharedScratchRegion(0), nullptr);
         EXPECT_EQ(GetSharedResourceCursor().pixmap().toImage(),
                   platform::LoadCursorResource(200)->pixmap().toImage());
