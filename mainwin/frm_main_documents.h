@@ -5,7 +5,7 @@
 #include "mainwin/documents/document_host.h"
 #include "mainwin/frm_main.h"
 
-class TDMainDocumentHost : public TDDocumentHost {
+class TDMainDocumentHost final : public TDDocumentHost {
 public:
     explicit TDMainDocumentHost(TfrmMain& main) : main_(main) {}
 
