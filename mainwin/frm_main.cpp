@@ -199,7 +199,7 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
-    // The stencil editors work only while the main window holds their shared resources.
+    // A stencil editor works only while the main window holds its kind's resources.
     StencilEditorResources().Acquire();
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);

@@ -1,5 +1,6 @@
 #include "mainwin/frm_main.h"
 
+#include "editors/shared_editor_resources.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
@@ -101,8 +102,9 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
         }
         EXPECT_FALSE(platform::HasScreenCursor(32));
         EXPECT_EQ(GetSharedGdiUsers(), 1);
-        // The shared resources and the stencil editors' share of them.
+        // The shared resources and the stencil editors' set each hold the editors' pens.
         EXPECT_EQ(GetEditorGdiResourceUsers(), 2);
+        EXPECT_TRUE(StencilEditorResources().IsAcquired());
         EXPECT_NE(GetSharedScratchRegion(0), nullptr);
         EXPECT_EQ(GetSharedResourceCursor().pixmap().toImage(),
                   platform::LoadCursorResource(200)->pixmap().toImage());
@@ -110,6 +112,7 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
     }
     EXPECT_EQ(GetSharedGdiUsers(), 0);
     EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
+    EXPECT_FALSE(StencilEditorResources().IsAcquired());
     EXPECT_EQ(GetSharedScratchRegion(0), nullptr);
 }
 

@@ -30,7 +30,7 @@ protected:
         isolated_.emplace();
         SetMessageBoxHook([this](const MessageBoxRequest& box) {
             boxes_.push_back(platform::WideToUtf8(box.text));
-            return IDOK;
+            return answer_;
         });
     }
     void TearDown() override {
@@ -47,8 +47,10 @@ protected:
     QAction* Command(const char* name) { return Window().Command(name); }
     // Runs the posted events: the command-state update among them.
     static void Settle() {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     // Shows a child window in the main window's area as the active one.
     QMdiSubWindow* AddChild(QWidget* child) {
@@ -60,5 +62,6 @@ protected:
 
     std::optional<IsolatedSettings> isolated_;
     std::vector<std::string> boxes_;
+    int answer_ = IDOK; // the button every message box is answered with
     std::unique_ptr<TfrmMain> window_;
 };

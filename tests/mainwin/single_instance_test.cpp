@@ -67,6 +67,32 @@ TEST(SingleInstance, LaterStartsHandTheirCommandLineToTheRunningInstanceAndEnd) 
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+TEST(SingleInstance, HandedOverSwitchesHoldUntilTheNextHandOverAndAMissingFileStopsThere) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    StartInstance(sandbox);
+    const std::string document = sandbox.Folder() + "/plate.lqs";
+    std::ofstream(document) << "x";
+
+    EXPECT_EQ(RunToEnd(sandbox, {"--velk", "--develop", QString::fromStdString(document)}), 0);
+    EXPECT_TRUE(sandbox.LogHas("open " + document));
+    EXPECT_TRUE(sandbox.LogHas(std::string("caption ") + kCaption + " [INTERNAL]"));
+    EXPECT_EQ(sandbox.LogCount("development shown"), 1);
+
+    // Without switches both modes end: the caption and the tools return to normal.
+    EXPECT_EQ(RunToEnd(sandbox, {}), 0);
+    EXPECT_EQ(sandbox.LogStarting("caption ").back(), std::string("caption ") + kCaption);
+    EXPECT_EQ(sandbox.LogCount("development hidden"), 1);
+
+    // A missing file before the switch: its message, and the switch is never reached.
+    const std::string missing = sandbox.Folder() + "/missing.lqs";
+    EXPECT_EQ(RunToEnd(sandbox, {QString::fromStdString(missing), "--develop"}), 0);
+    ASSERT_EQ(sandbox.LogStarting("box ").size(), 1u);
+    EXPECT_NE(sandbox.LogStarting("box ")[0].find(missing), std::string::npos);
+    EXPECT_EQ(sandbox.LogCount("development shown"), 1);
+    EXPECT_FALSE(sandbox.LogHas("open " + missing));
+}
+
 TEST(SingleInstance, AfterTheInstanceIsKilledTheNextStartRunsAsTheInstance) {
     EnsureQApplication();
     ProgramSandbox sandbox;

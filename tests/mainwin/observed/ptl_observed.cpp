@@ -4,6 +4,7 @@
 //   "open <path>"         for every document the window is asked to open (not opened further);
 //   "caption <text>"      for its caption and every change of it;
 //   "size <w>x<h>"        once it is shown;
+//   "development <shown|hidden>" when the tools of development mode are shown or hidden;
 //   "box <text>"          for every message box, of an instance or of a start that ends.
 // Message boxes are answered with their first button at once, or after PTL_TEST_BOX_MS
 // milliseconds in which the event loop runs, as while a user reads the box.
@@ -13,6 +14,7 @@
 #include "mainwin/program_start.h"
 #include "platform/code_page.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -57,6 +59,11 @@ int main(int argc, char** argv) {
         Write("caption " + form.windowTitle().toStdString());
         QObject::connect(&form, &QWidget::windowTitleChanged,
                          [](const QString& title) { Write("caption " + title.toStdString()); });
+        QAction* developmentTool = form.Command("cmdBSpline");
+        QObject::connect(developmentTool, &QAction::visibleChanged, [developmentTool] {
+            Write(std::string("development ") +
+                  (developmentTool->isVisible() ? "shown" : "hidden"));
+        });
     };
     hooks.formShown = [](TfrmMain& form) {
         Write("size " + std::to_string(form.width()) + "x" + std::to_string(form.height()));
