@@ -66,12 +66,15 @@ private:
 
 // The window when reading its document succeeded. Otherwise the reader's result code is shown
 // (unless the window showed it itself) and the window is destroyed before anyone saw it. The
-// main window is disabled while the file is read.
+// main window is disabled while the file is read, unless the window may show its message box
+// meanwhile, which a disabled owner would disable too.
 template <class W, class Read>
 W* ReadInto(W* window, QWidget* owner, const Read& read, bool windowReports = false) {
     int code = 0;
     bool done = false;
-    {
+    if (windowReports) {
+        done = read(*window, &code);
+    } else {
         TDHourGlass busy;
         DisabledWhile disabled(owner);
         done = read(*window, &code);

@@ -321,6 +321,22 @@ TEST_F(DocumentCommandsTest, ADamagedDocumentIsReportedWithItsResultCodeAndNoWin
         EXPECT_EQ(dynamic_cast<TfrmBesEdit*>(widget), nullptr);
 }
 
+TEST_F(DocumentCommandsTest, ALoadFailureIsShownWhileTheMainWindowTakesInputAgain) {
+    // The stencil window shows its reader's message itself, while it reads.
+    const std::string stencil = fixtures.Text("broken.lqsx", "<MarkingStencil><Width>");
+    const std::string marking = fixtures.Corpus("marking_xml/damaged", "broken.lqcx");
+    std::vector<bool> enabled;
+    SetMessageBoxHook([&](const MessageBoxRequest&) {
+        enabled.push_back(area.isEnabled());
+        return IDOK;
+    });
+    EXPECT_EQ(commands.OpenDocument(stencil), 1);
+    EXPECT_EQ(commands.OpenDocument(marking), 1);
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_TRUE(area.isEnabled());
+}
+
 TEST_F(DocumentCommandsTest, AnOpenFileIsActivatedAndFileNamesCompareExactly) {
     const std::string lower = fixtures.Marking("b.lqcx");
     const std::string upper = fixtures.Marking("B.lqcx");
