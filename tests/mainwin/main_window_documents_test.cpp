@@ -5,6 +5,7 @@
 #include "../marking/sample_marking.h"
 #include "dialogs/conventions/file_dialogs.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/program/preferences.h"
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/document_windows.h"
 #include "temp_folder.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 
 #include <deque>
+#include <fstream>
 
 namespace {
 
@@ -84,6 +86,26 @@ TEST_F(MainWindowDocuments, TheFileMenuCreatesAndSavesTheActiveDocument) {
     ASSERT_EQ(requests_.size(), 2u);
     EXPECT_EQ(requests_[1].kind, FileDialogKind::Open);
     EXPECT_EQ(requests_[1].folder.toStdString(), Window().WorkFolder());
+}
+
+TEST_F(MainWindowDocuments, ACollectionNamingItsTargetOpensItCaptionedWithTheCollection) {
+    TempFolder templates;
+    WritePrefSysTemplateDir(templates.path());
+    const auto marking = test_support::MarkingOf({{2}}, 1);
+    ASSERT_TRUE(SaveDocumentXml((templates.path() + "/target.lqcx").c_str(), marking.get()));
+    const std::string collection = Path("fill.xml");
+    std::ofstream(collection, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentCollection>\n"
+           "<UsingDocument FileName=\"target.lqcx\"/>\n<MarkingCarriers><MarkingCarrier><Contents>"
+           "<Content><Type>Text</Type><TextContent><String>X1</String></TextContent></Content>"
+           "</Contents></MarkingCarrier></MarkingCarriers></ContentCollection>\n";
+    Window().OpenDocument(collection);
+    auto* window = dynamic_cast<TfrmBesEdit*>(Active());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString(), "fill.xml");
+    EXPECT_EQ(window->GetFileName(), templates.path() + "/target.lqcx");
+    EXPECT_EQ(test_support::TextAt(*window->GetEditor()->GetMarking(), 0, 0, 0, 0), "X1");
+    EXPECT_TRUE(boxes_.empty());
 }
 
 } // namespace
