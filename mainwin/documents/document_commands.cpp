@@ -4,6 +4,7 @@
 #include "dialogs/conventions/hour_glass.h"
 #include "dialogs/forms/dlg_file_properties.h"
 #include "dialogs/forms/dlg_free_format.h"
+#include "editors/document_reading.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/document_extensions.h"
@@ -16,7 +17,9 @@
 #include "mainwin/documents/document_host.h"
 #include "mainwin/documents/document_windows.h"
 #include "marking/pages/marking.h"
+#include "marking/pages/marking_marked_stencil.h"
 #include "marking/strips/strip.h"
+#include "marking/template/marking_stencil.h"
 #include "marking/template/page_format.h"
 #include "platform/code_page.h"
 #include "platform/system_beep.h"
@@ -34,6 +37,7 @@
 #include <QMdiSubWindow>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -85,6 +89,22 @@ W* ReadInto(W* window, QWidget* owner, const Read& read, bool windowReports = fa
         ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
     delete window;
     return nullptr;
+}
+
+// Reads a stencil of the class S and inserts it at the last hit, or hands it to the editor for
+// the user to place; false when it could not be read (the code says why) or found no room.
+template <class S>
+bool PlaceStencilFile(TDPtlMarkingEditor& editor, const std::string& path, const DocumentKind& kind,
+                      bool atHit, bool (TDPtlMarkingEditor::*insert)(const S*),
+                      void (TDPtlMarkingEditor::*beginPlace)(S*), int* code) {
+    DocumentFileInfo info{};
+    std::unique_ptr<S> stencil(ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code));
+    if (!stencil)
+        return false;
+    if (atHit)
+        return (editor.*insert)(stencil.get()); // the editor keeps its own copy
+    (editor.*beginPlace)(stencil.release());
+    return true;
 }
 
 std::u16string Wide(const std::string& path) {
@@ -328,6 +348,48 @@ bool TDDocumentCommands::ActivateOpenDocument(const std::string& path) {
         return true;
     }
     return false;
+}
+
+int TDDocumentCommands::InsertStencilFile(const std::string& path, QWidget* target, bool atHit) {
+    auto* marking = dynamic_cast<TfrmBesEdit*>(target);
+    if (!marking && WindowClassOf(target) != TDWindowClass::Strip)
+        return 0;
+    if (!FileExistsA(path.c_str())) {
+        Refuse("IDS_DocExistiertNicht", MB_ICONERROR, path);
+        return 0;
+    }
+    const DocumentKind kind = DetectDocumentKind(path.c_str());
+    const TDDocumentGroup group = DocumentGroupOf(kind.tag);
+    if (group == TDDocumentGroup::Strip && !marking) {
+        platform::MessageBeep(0);
+        return 1;
+    }
+    TDPtlMarkingEditor* editor = marking ? marking->GetEditor() : nullptr;
+    if (!editor || (group != TDDocumentGroup::Stencil && group != TDDocumentGroup::MarkedStencil)) {
+        Refuse("IDS_DocIstNichKompatibel", MB_ICONINFORMATION, path);
+        return 1;
+    }
+    int code = 0;
+    bool placed = false;
+    {
+        TDHourGlass busy;
+        DisabledWhile disabled(owner_);
+        placed =
+            group == TDDocumentGroup::Stencil
+                ? PlaceStencilFile(*editor, path, kind, atHit, &TDPtlMarkingEditor::InsertCarrier,
+                                   &TDPtlMarkingEditor::BeginPlaceCarrier, &code)
+                : PlaceStencilFile(*editor, path, kind, atHit,
+                                   &TDPtlMarkingEditor::InsertMarkedCarrier,
+                                   &TDPtlMarkingEditor::BeginPlaceMarkedCarrier, &code);
+    }
+    marking->UpdateState();
+    if (!placed) {
+        if (code != kDocumentOk)
+            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        else
+            platform::MessageBeep(0); // no room at that place
+    }
+    return 1;
 }
 
 // ---- Content collections ----

@@ -42,6 +42,11 @@ public:
     TfrmBesEdit* NewFromTemplate(const std::string& path);
     // Brings the child window that shows exactly this file to the front.
     bool ActivateOpenDocument(const std::string& path);
+    // A stencil or marked-stencil file into a marking window: at the place of the last hit (a
+    // drop), or for the user to place with the mouse. 0 when the target is no marking or strip
+    // window or the file does not exist, else 1 (inserted, or its refusal reported). Inserting a
+    // strip file into a strip window is not offered by the strip editor and only beeps.
+    int InsertStencilFile(const std::string& path, QWidget* target, bool atHit);
 
     // The save command: a document without a file name or read from a binary file is saved
     // through SaveDocumentAs. A failed save shows the system's error, and the document stays

@@ -8,6 +8,9 @@
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_template.h"
 #include "platform/safe_file_writer.h"
+#include "platform/system_beep.h"
+#include "view/hit_info.h"
+#include "view/ui/graphic_edit.h"
 #include "windows/frm_edit_frame.h"
 #include "windows/frm_edit_marking.h"
 #include "windows/frm_edit_stencil.h"
@@ -694,6 +697,97 @@ TEST_F(DocumentCommandsTest, NewLibraryDocumentsAndTheirProperties) {
     EXPECT_EQ(runs.properties.quickInfos[0].Kind, 6);
     EXPECT_TRUE(drawing->HasDescription());
     EXPECT_TRUE(drawing->IsModified());
+}
+
+int StencilsOf(TfrmBesEdit* window) {
+    const TDMarking* marking = window->GetEditor()->GetMarking();
+    int count = 0;
+    for (int space = 0; space < marking->GetSpaceCount(); ++space)
+        count += marking->GetStencilCount(space);
+    return count;
+}
+
+int g_beeps = 0;
+void CountBeep(uint32_t) {
+    ++g_beeps;
+}
+
+TEST_F(DocumentCommandsTest, AStencilFileGoesAtTheLastHitOrToTheUserToPlace) {
+    // An ink-jet marking gives every new carrier a space of its own, wherever the hit was.
+    ASSERT_EQ(commands.OpenDocument(fixtures.Corpus("marking_xml/inkjet", "jet.lqix")), 1);
+    auto* window = ActiveAs<TfrmBesEdit>();
+    ASSERT_NE(window, nullptr);
+    const std::string stencil = fixtures.Stencil("s.lqsx");
+    const int before = StencilsOf(window);
+    EXPECT_EQ(commands.InsertStencilFile(stencil, window, true), 1);
+    EXPECT_EQ(StencilsOf(window), before + 1);
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+
+    EXPECT_EQ(commands.InsertStencilFile(stencil, window, false), 1);
+    EXPECT_EQ(StencilsOf(window), before + 1);
+    EXPECT_EQ(window->GetEditor()->GetEditMode(), TDPtlMarkingEditor::kModePlace);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(area.isEnabled());
+}
+
+// Aims the marking's last hit at a point of its first space below the sample's stencil (the
+// space spans 5 to 45 mm from the top, the stencil its first 10 mm).
+bool AimBelowTheStencil(TfrmBesEdit* window) {
+    TDPtlMarkingEditor* editor = window->GetEditor();
+    const QSize size = window->GetSurface()->viewport()->size();
+    for (int y = 0; y < size.height(); y += 2)
+        for (int x = 0; x < size.width(); x += 2) {
+            editor->UpdateHitInfo(x, y);
+            const TDHitInfo hit = editor->GetLastHitInfo();
+            if (hit.Index1 == 0 && hit.DocumentX > 2000 && hit.DocumentX < 6000 &&
+                hit.DocumentY > 26000 && hit.DocumentY < 30000)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(DocumentCommandsTest, AMarkedStencilDroppedOnASpaceBecomesACarrierThere) {
+    ASSERT_EQ(commands.OpenDocument(fixtures.Marking("m.lqcx")), 1);
+    auto* window = ActiveAs<TfrmBesEdit>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(AimBelowTheStencil(window));
+    const std::string marked = fixtures.Corpus("marked_stencil/xml", "ms.lqsx");
+    EXPECT_EQ(commands.InsertStencilFile(marked, window, true), 1);
+    EXPECT_EQ(StencilsOf(window), 2);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DocumentCommandsTest, InsertingAFileOfTheWrongKindIsRefused) {
+    const platform::BeepHook oldBeep = platform::SetBeepHook(&CountBeep);
+    g_beeps = 0;
+    const std::string stencil = fixtures.Stencil("s.lqsx");
+    const std::string frame = fixtures.Frame("f.lqfx");
+    const std::string strip = fixtures.Corpus("strip_document/label_xml", "l.lqcx");
+    ASSERT_EQ(commands.OpenDocument(fixtures.Marking("m.lqcx")), 1);
+    QWidget* marking = Active();
+    ASSERT_EQ(commands.OpenDocument(strip), 1);
+    QWidget* stripWindow = Active();
+    ASSERT_EQ(commands.OpenDocument(fixtures.Drawing("d.lqdx")), 1);
+    QWidget* drawing = Active();
+
+    EXPECT_EQ(commands.InsertStencilFile(stencil, drawing, true), 0);
+    EXPECT_EQ(commands.InsertStencilFile(stencil, nullptr, true), 0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(commands.InsertStencilFile(Path("gone.lqsx"), marking, true), 0);
+    EXPECT_EQ(commands.InsertStencilFile(frame, marking, true), 1);
+    EXPECT_EQ(commands.InsertStencilFile(stencil, stripWindow, true), 1);
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].text, MessageFor("IDS_DocExistiertNicht", Path("gone.lqsx")));
+    EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(messages.shown[1].text, MessageFor("IDS_DocIstNichKompatibel", frame));
+    EXPECT_EQ(messages.shown[1].type, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(messages.shown[2].text, MessageFor("IDS_DocIstNichKompatibel", stencil));
+    EXPECT_EQ(g_beeps, 3);
+    // A strip into a strip window: the strip editor has no insertion from a file.
+    EXPECT_EQ(commands.InsertStencilFile(strip, stripWindow, true), 1);
+    EXPECT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(g_beeps, 4);
+    platform::SetBeepHook(oldBeep);
 }
 
 } // namespace
