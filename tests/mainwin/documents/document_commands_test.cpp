@@ -699,14 +699,6 @@ TEST_F(DocumentCommandsTest, NewLibraryDocumentsAndTheirProperties) {
     EXPECT_TRUE(drawing->IsModified());
 }
 
-int StencilsOf(TfrmBesEdit* window) {
-    const TDMarking* marking = window->GetEditor()->GetMarking();
-    int count = 0;
-    for (int space = 0; space < marking->GetSpaceCount(); ++space)
-        count += marking->GetStencilCount(space);
-    return count;
-}
-
 int g_beeps = 0;
 void CountBeep(uint32_t) {
     ++g_beeps;

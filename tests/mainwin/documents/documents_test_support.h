@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
+#include "windows/frm_edit_marking.h"
 
 #include "../../marking/sample_marking.h"
 #include "../../windows/window_test_support.h"
@@ -149,6 +150,15 @@ inline void RetagBinary(const std::string& path, const char* tag) {
 // The sample marking: one space with a stencil of two elements, one page.
 inline std::unique_ptr<TDMarking> SampleMarking() {
     return test_support::MarkingOf({{2}}, 1);
+}
+
+// The stencils of every space of the window's marking.
+inline int StencilsOf(TfrmBesEdit* window) {
+    const TDMarking* marking = window->GetEditor()->GetMarking();
+    int count = 0;
+    for (int space = 0; space < marking->GetSpaceCount(); ++space)
+        count += marking->GetStencilCount(space);
+    return count;
 }
 
 // A fixture from the fuzz corpus, copied into the test's folder.

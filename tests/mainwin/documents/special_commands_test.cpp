@@ -243,13 +243,6 @@ protected:
             items.push_back(box->itemText(i).toStdString());
         return items;
     }
-    int Stencils(TfrmBesEdit* window) {
-        const TDMarking* marking = window->GetEditor()->GetMarking();
-        int count = 0;
-        for (int space = 0; space < marking->GetSpaceCount(); ++space)
-            count += marking->GetStencilCount(space);
-        return count;
-    }
 };
 
 TEST_F(RecognitionTest, DevelopmentModeTakesTheFixedRepliesAndAddsTheStencilsThatExist) {
@@ -276,7 +269,7 @@ TEST_F(RecognitionTest, DevelopmentModeTakesTheFixedRepliesAndAddsTheStencilsTha
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Caption(window), "Untitled");
     // The template's stencil and the two stencils found; the missing one is skipped silently.
-    EXPECT_EQ(Stencils(window), 3);
+    EXPECT_EQ(StencilsOf(window), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
 
