@@ -17,6 +17,7 @@ public:
     void RequestContextUiUpdates() override { main_.RequestContextUiUpdates(); }
     int16_t DefaultDrawingTool() override { return int16_t(main_.DefaultDrawingTool()); }
     bool IsDevelopmentMode() const override { return main_.IsDevelopmentMode(); }
+    bool WarnOnMissingDescription() override { return main_.WarnOnMissingDescription(); }
     TDQp770Port* LabelPrinterPort() override { return main_.GetQp770Port(); }
     bool ApplyContentCollectionFile(const std::string& path) override {
         return main_.ApplyContentCollectionFile(path);
