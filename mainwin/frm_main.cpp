@@ -19,6 +19,7 @@
 #include "foundation/ui/shared_gdi_resources.h"
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/special_commands.h"
+#include "mainwin/explorer/explorer.h"
 #include "mainwin/frm_main_documents.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
@@ -55,6 +56,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -121,7 +123,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     LoadScreenCursors();
     instance_->SetCopyDataTarget(this);
     SetDialogOwnerWindow(this);
-    RegisterFileTypes(platform::ProgramPath());
     tabExplorer_->setCurrentIndex(0);
     for (int i = 0; i < kColorBoxEntries; ++i)
         cmbColor_->addItem(QString());
@@ -131,6 +132,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ApplyLanguage();
     ConnectCommands();
     ConnectDocumentCommands();
+    ConnectExplorer();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
@@ -153,6 +155,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
+    StripEditorResources().Release();
     StencilEditorResources().Release();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
@@ -199,8 +202,10 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
-    // A stencil editor works only while the main window holds its kind's resources.
+    // The stencil and strip editors work with their kinds' resources, which the main window
+    // holds for its life.
     StencilEditorResources().Acquire();
+    StripEditorResources().Acquire();
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
@@ -214,6 +219,7 @@ void TfrmMain::BuildCommands() {
     tlbMain_->setObjectName("tlbMain");
     tlbDraw_ = addToolBar(QString());
     tlbDraw_->setObjectName("tlbDraw");
+    tlbDraw_->setVisible(false); // shown while a drawing window is active
     cmbColor_ = new QComboBox(tlbDraw_);
     cmbColor_->setObjectName("cmbColor");
     for (const MainCommand& row : MainCommands()) {
@@ -289,15 +295,10 @@ void TfrmMain::BuildDocks() {
     explorerDock_->setObjectName("dockExplorer");
     explorerDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     explorerDock_->setTitleBarWidget(new QWidget(explorerDock_));
-    tabExplorer_ = new QTabWidget(explorerDock_);
-    tabExplorer_->setObjectName("tabExplorer");
-    for (const char* name : {"tabPrj", "tabLib", "tabSea"}) {
-        auto* page = new QWidget(tabExplorer_);
-        page->setObjectName(name);
-        tabExplorer_->addTab(page, QString());
-    }
-    // The search tab appears once a search has results.
-    tabExplorer_->setTabVisible(2, false);
+    // The explorer's tabs tabPrj, tabLib and tabSea; the search tab appears once a search has
+    // results.
+    explorer_ = new TDExplorer(explorerDock_, ExplorerHost());
+    tabExplorer_ = explorer_;
     explorerDock_->setWidget(tabExplorer_);
     addDockWidget(Qt::LeftDockWidgetArea, explorerDock_);
 }
@@ -355,6 +356,7 @@ void TfrmMain::AddChildWindow(QWidget* child) {
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    HookEditorDrops(child);
     sub->show();
 }
 
@@ -610,4 +612,7 @@ void TfrmMain::FormPaint() {
     firstPaint_ = false;
     mdiClient_->viewport()->removeEventFilter(this);
     instance_->DismissSplash();
+    // The desktop learns the document kinds once the window is up: the files are written
+    // durably, which the first sight of the window need not wait for.
+    QTimer::singleShot(0, this, [] { RegisterFileTypes(platform::ProgramPath()); });
 }

@@ -30,6 +30,8 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QDockWidget;
+class TDExplorer;
+struct TDExplorerHost;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -199,6 +201,10 @@ public:
     TdlgCharMap* CharacterMap() const { return dlgCharMap_; }
     // The explorer's page control of the left dock, with the tabs tabPrj, tabLib and tabSea.
     QTabWidget* ExplorerTabs() const { return tabExplorer_; }
+    // The explorer on those tabs; its host takes the document commands it hands files to.
+    TDExplorer* Explorer() const { return explorer_; }
+    // Refills the explorer's lists after files were written.
+    void RefreshExplorer();
     QComboBox* ColorBox() const { return cmbColor_; }
 
     // The unit lengths are shown in.
@@ -258,6 +264,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The document commands' host hooks new editor windows for the explorer's drops.
+    friend class TDMainDocumentHost;
+
     // The first step of closing: the document and tool windows, whose documents use the fonts,
     // the language table and the shared drawing resources, go before these services.
     void DestroyChildWindows();
@@ -271,6 +280,10 @@ private:
     void RestoreMainSettings();
     void RestorePlacement();
     void RestoreExplorerRoots();
+    // The explorer's closures, its project menu and its drops onto marking and strip windows.
+    TDExplorerHost ExplorerHost();
+    void ConnectExplorer();
+    void HookEditorDrops(QWidget* child);
     // Stores the placement and the explorer's sizes.
     void StoreMainSettings();
     // Takes the editors' shared resources (released by the destructor); a failure is shown.
@@ -334,6 +347,7 @@ private:
     QLabel* statusPanels_[kStatusPanels] = {};
     QDockWidget* explorerDock_ = nullptr;
     QTabWidget* tabExplorer_ = nullptr;
+    TDExplorer* explorer_ = nullptr;
     TdlgEditProperties* dlgEditProperties_ = nullptr;
     TdlgCharMap* dlgCharMap_ = nullptr;
     std::vector<TDPtlToolFormInterface*> toolForms_;

@@ -5,6 +5,7 @@
 #include "mainwin/frm_main.h"
 
 #include "foundation/program/language_table.h"
+#include "mainwin/explorer/explorer.h"
 #include "mainwin/main_commands.h"
 #include "platform/program_folder.h"
 
@@ -100,9 +101,7 @@ void TfrmMain::ApplyCaptions() {
     }
     Command("mnuEditRedo")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     cmbColor_->setToolTip(GetUiTextQ("IDS_MAIN_cmbColor"));
-    const char* tabKeys[] = {"IDS_MAIN_tabPrj", "IDS_MAIN_tabLib", "IDS_MAIN_tabSea"};
-    for (int i = 0; i < 3; ++i)
-        tabExplorer_->setTabText(i, GetUiTextQ(tabKeys[i]));
+    explorer_->ApplyLanguage();
 }
 
 QString TfrmMain::FileFilter(const char* nameKey, const char* extension) {

@@ -6,7 +6,9 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
+#include "mainwin/explorer/explorer.h"
 #include "platform/program_folder.h"
+#include "platform/registry.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -82,9 +84,11 @@ void TfrmMain::RestoreExplorerRoots() {
     workFolder_ = ExplorerRoot(ReadPrefWorkDir(), "WorkSpace");
     sysLibFolder_ = ExplorerRoot(ReadPrefSysTemplateDir(), "SysLib");
     usrLibFolder_ = ExplorerRoot(ReadPrefUsrTemplateDir(), "UsrLib");
+    explorer_->SetRoots(workFolder_, sysLibFolder_, usrLibFolder_);
 }
 
 void TfrmMain::StoreMainSettings() {
+    platform::RegistryBatch batch; // the placement and the explorer in one write
     const QSize screen = ScreenSize(*this);
     TDPrefWindowPlacement placement{};
     if (isMinimized()) {

@@ -102,9 +102,11 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
         }
         EXPECT_FALSE(platform::HasScreenCursor(32));
         EXPECT_EQ(GetSharedGdiUsers(), 1);
-        // The shared resources and the stencil editors' set each hold the editors' pens.
-        EXPECT_EQ(GetEditorGdiResourceUsers(), 2);
+        // The shared resources and the stencil and strip editors' sets each hold the editors'
+        // pens.
+        EXPECT_EQ(GetEditorGdiResourceUsers(), 3);
         EXPECT_TRUE(StencilEditorResources().IsAcquired());
+        EXPECT_TRUE(StripEditorResources().IsAcquired());
         EXPECT_NE(GetSharedScratchRegion(0), nullptr);
         EXPECT_EQ(GetSharedResourceCursor().pixmap().toImage(),
                   platform::LoadCursorResource(200)->pixmap().toImage());
@@ -113,6 +115,7 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
     EXPECT_EQ(GetSharedGdiUsers(), 0);
     EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
     EXPECT_FALSE(StencilEditorResources().IsAcquired());
+    EXPECT_FALSE(StripEditorResources().IsAcquired());
     EXPECT_EQ(GetSharedScratchRegion(0), nullptr);
 }
 
@@ -187,10 +190,18 @@ TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {
     EXPECT_EQ(splash->TickCount(), 1);
 }
 
+// The registration follows the window's first paint, so that showing it does not wait for it.
 TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
-    MakeWindow();
     const std::filesystem::path data = isolated_->DesktopFolder();
-    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    auto registered = [&data] {
+        const QDeadlineTimer deadline(5000);
+        while (!std::filesystem::exists(data / "applications") && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return std::filesystem::exists(data / "applications");
+    };
+    auto window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(registered());
     EXPECT_TRUE(std::filesystem::exists(data / "mime" / "packages"));
     // The desktop's cache tools, started by the first window, may still write into the folder.
     std::error_code error;
@@ -198,8 +209,9 @@ TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
         if (std::filesystem::remove_all(data / "applications", error), error)
             QThread::msleep(50);
     ASSERT_FALSE(std::filesystem::exists(data / "applications"));
-    MakeWindow();
-    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(registered());
 }
 
 TEST_F(MainWindow, TheLanguagePreferenceChoosesTheTableAndDestroyingFreesIt) {

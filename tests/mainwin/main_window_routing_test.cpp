@@ -5,6 +5,7 @@
 
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
+#include "foundation/units/length_units.h"
 #include "marking/template/page_format.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
@@ -50,9 +51,9 @@ protected:
         AddChild(marking);
         return marking;
     }
-    TfrmVecEdit* NewDrawing(int16_t tool) {
+    TfrmVecEdit* NewDrawing(int16_t tool, TDVecDocument* document = CrossedLines()) {
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
-        drawing->SetDocument(CrossedLines());
+        drawing->SetDocument(document);
         drawing->SetSelectedToolId(static_cast<int16_t>(Window().DefaultDrawingTool()));
         drawing->SetOperation(tool);
         AddChild(drawing);
@@ -249,4 +250,29 @@ TEST_F(RoutingWindows, TheWindowCommandsArrangeAndCloseTheChildren) {
     Settle();
     EXPECT_EQ(boxes_.size(), 2u);
     EXPECT_TRUE(window.MdiClient()->subWindowList().isEmpty());
+}
+
+TEST_F(RoutingWindows, TheStatusBarShowsTheSelectedObjectsRectangleInTheWindowsUnit) {
+    NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()));
+    UpdateAll();
+    EXPECT_TRUE(Window().StatusPanel(4)->text().isEmpty()); // nothing selected
+    EXPECT_TRUE(Window().StatusPanel(5)->text().isEmpty());
+
+    // One selected line from (10, 20) mm to (50, 35) mm.
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    auto* line = new TDVecLine();
+    line->SetPoints(TDMatPoint(10000, 20000), TDMatPoint(50000, 35000));
+    line->SetSelected(true);
+    document->GetModel()->AddObject(line);
+    NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()), document);
+    UpdateAll();
+    auto length = [this](int32_t value) {
+        char text[32];
+        FormatLengthA(&Window().GetUnitContext(), value, text, sizeof(text));
+        return QString::fromLatin1(text);
+    };
+    EXPECT_EQ(Window().StatusPanel(4)->text(), length(10000) + " / " + length(20000));
+    EXPECT_EQ(Window().StatusPanel(5)->text(),
+              length(40000) + QStringLiteral(u" \u00D7 ") + length(15000));
+    EXPECT_TRUE(Window().StatusPanel(4)->text().startsWith("10")) << "millimetres";
 }

@@ -93,6 +93,36 @@ TEST(SingleInstance, HandedOverSwitchesHoldUntilTheNextHandOverAndAMissingFileSt
     EXPECT_FALSE(sandbox.LogHas("open " + missing));
 }
 
+// The program in a folder of its own: the label printer's library appears beside it only later.
+TEST(SingleInstance, TheLabelPrinterPortIsBoundOnceItsLibraryIsBesideTheProgram) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::filesystem::path folder = sandbox.Folder() + "/program";
+    std::filesystem::create_directory(folder);
+    std::error_code error;
+    std::filesystem::create_hard_link(ProgramSandbox::ProgramPath(), folder / "ptl_observed",
+                                      error);
+    if (error)
+        GTEST_SKIP() << "the program cannot be linked into a temporary folder: " << error.message();
+    std::filesystem::create_directory_symlink(platform::ProgramFolder() + "/languages",
+                                              folder / "languages");
+    sandbox.StartProgram(QString::fromStdString((folder / "ptl_observed").string()), {},
+                         sandbox.Environment());
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
+        return sandbox.LogHas(std::string("caption ") + kCaption) &&
+               std::filesystem::exists(sandbox.Folder() + kSocket);
+    }));
+    const std::string document = sandbox.Folder() + "/a.lqc";
+    std::ofstream(document) << "x";
+
+    EXPECT_EQ(RunToEnd(sandbox, {QString::fromStdString(document)}), 0);
+    EXPECT_EQ(sandbox.LogStarting("qp770 "), std::vector<std::string>{"qp770 none"});
+    std::filesystem::copy_file(platform::ProgramFolder() + "/Penlink.so", folder / "Penlink.so");
+    EXPECT_EQ(RunToEnd(sandbox, {QString::fromStdString(document)}), 0);
+    EXPECT_EQ(sandbox.LogStarting("qp770 "),
+              (std::vector<std::string>{"qp770 none", "qp770 bound"}));
+}
+
 TEST(SingleInstance, AfterTheInstanceIsKilledTheNextStartRunsAsTheInstance) {
     EnsureQApplication();
     ProgramSandbox sandbox;

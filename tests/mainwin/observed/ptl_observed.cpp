@@ -1,7 +1,9 @@
 // The program as the tests start it: the same start-up, with a record of what its main window
 // does. With PTL_TEST_LOG set it appends to that file (UTF-8, one entry a line):
 //   "instance <pid>"      when a start creates its main window (it became the instance);
-//   "open <path>"         for every document the window is asked to open (not opened further);
+//   "open <path>"         for every document the window is asked to open (not opened further),
+//                         followed by "qp770 <bound|none>": whether the window then has a
+//                         label-printer port;
 //   "caption <text>"      for its caption and every change of it;
 //   "size <w>x<h>"        once it is shown;
 //   "development <shown|hidden>" when the tools of development mode are shown or hidden;
@@ -55,7 +57,10 @@ int main(int argc, char** argv) {
     ProgramHooks hooks;
     hooks.formCreated = [](TfrmMain& form) {
         Write("instance " + std::to_string(getpid()));
-        form.SetOpenDocumentHook([](const std::string& path) { Write("open " + path); });
+        form.SetOpenDocumentHook([&form](const std::string& path) {
+            Write("open " + path);
+            Write(std::string("qp770 ") + (form.GetQp770Port() ? "bound" : "none"));
+        });
         Write("caption " + form.windowTitle().toStdString());
         QObject::connect(&form, &QWidget::windowTitleChanged,
                          [](const QString& title) { Write("caption " + title.toStdString()); });
