@@ -442,6 +442,7 @@ void TDDocumentCommands::CollectionTargetChanged(TDBaseDocument* document) {
 // ---- Saving ----
 
 bool TDDocumentCommands::SaveXml(QWidget* window, const std::string& path) {
+    TDHourGlass busy;
     DisabledWhile disabled(owner_);
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
         return drawing->SaveXmlAs(path);
