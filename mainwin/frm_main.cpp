@@ -17,7 +17,10 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/documents/document_commands.h"
+#include "mainwin/documents/special_commands.h"
 #include "mainwin/explorer/explorer.h"
+#include "mainwin/frm_main_documents.h"
 #include "mainwin/frm_main_drawing.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
@@ -129,6 +132,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     InitSharedResources();
     ApplyLanguage();
     ConnectCommands();
+    ConnectDocumentCommands();
     ConnectExplorer();
     drawingTools_ = std::make_unique<TDMainDrawingTools>(*this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -351,12 +355,16 @@ TDEditorWindow* TfrmMain::ActiveEditorWindow() const {
     return dynamic_cast<TDEditorWindow*>(ActiveChild());
 }
 
+void TfrmMain::PrepareDrawingWindow(TfrmVecEdit* drawing) {
+    TDDrawingTools& tools = drawingTools_->Tools();
+    tools.PrepareDrawingWindow(drawing);
+    tools.HookDrawingWindow(drawing);
+    drawing->LabelPrinterPort = [this] { return GetQp770Port(); };
+}
+
 void TfrmMain::AddChildWindow(QWidget* child) {
-    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
-        TDDrawingTools& tools = drawingTools_->Tools();
-        tools.PrepareDrawingWindow(drawing);
-        tools.HookDrawingWindow(drawing);
-    }
+    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
+        PrepareDrawingWindow(drawing);
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);

@@ -43,7 +43,10 @@ class TDMainDrawingTools;
 class TDProgEnvironment;
 class TDProgInstance;
 class TDPtlToolFormInterface;
+class TDDocumentCommands;
+class TDMainDocumentHost;
 class TDQp770Port;
+class TDSpecialDocumentCommands;
 class TDQp770PortHolder;
 class TdlgCharMap;
 class TdlgEditProperties;
@@ -139,6 +142,10 @@ public:
     void OpenDocument(const std::string& path);
     using OpenDocumentHook = std::function<void(const std::string& path)>;
     void SetOpenDocumentHook(OpenDocumentHook hook) { openDocumentHook_ = std::move(hook); }
+    // The document commands of the File and library menus, which the hook opens documents with.
+    TDDocumentCommands* Documents() const { return documents_.get(); }
+    // The save command on an editor window (asking for a name when it has none).
+    bool SaveDocumentForm(QObject* form) override;
 
     // What the editor windows do for a content collection: open its target document in the
     // window of its kind, or name the document of the active marking or strip window, and be
@@ -165,6 +172,9 @@ public:
     TDEditorWindow* ActiveEditorWindow() const;
     // Adds a child window to the MDI area; the sub-window is deleted when the child closes.
     void AddChildWindow(QWidget* child);
+    // A new drawing window takes the selected drawing tool, the view's look, the tool windows'
+    // notifications and the label-printer port.
+    void PrepareDrawingWindow(TfrmVecEdit* drawing);
     // The drawing commands, the tool windows of the drawing tools and the start page. A drawing
     // window added as a child takes the selected drawing tool and the view's look, and its
     // tools' option values reach the tool windows.
@@ -262,11 +272,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The document commands' host hooks new editor windows for the explorer's drops.
+    friend class TDMainDocumentHost;
+
     // The first step of closing: the document and tool windows, whose documents use the fonts,
     // the language table and the shared drawing resources, go before these services.
     void DestroyChildWindows();
     // Steps of the start-up.
     void BuildCommands();
+    // The document commands and their menu entries (frm_main_documents.cpp).
+    void ConnectDocumentCommands();
     void BuildStatusBar();
     void BuildDocks();
     void ConnectCommands();
@@ -348,6 +363,9 @@ private:
     std::function<void()> startPageLanguage_;
     std::unique_ptr<TDQp770PortHolder> qp770_;
     std::unique_ptr<TDMainDrawingTools> drawingTools_;
+    std::unique_ptr<TDMainDocumentHost> documentHost_;
+    std::unique_ptr<TDDocumentCommands> documents_;
+    std::unique_ptr<TDSpecialDocumentCommands> specialDocuments_;
 
     TDUiUpdateRequests requests_;
     struct EnableRule {

@@ -2,7 +2,9 @@
 // drawing window, its tool windows follow the current tool, and the start page opens once.
 
 #include "main_window_fixture.h"
+#include "temp_folder.h"
 
+#include "foundation/documents/document_file.h"
 #include "foundation/program/language_table.h"
 #include "mainwin/start_page/frm_start.h"
 #include "mainwin/tools/vec_text_window.h"
@@ -178,6 +180,29 @@ TEST_F(MainWindowDrawing, TheStartPageOpensOnceAndAgainAfterClosing) {
     Command("mnuHelpStart")->trigger();
     Settle();
     EXPECT_EQ(StartPages().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A drawing opened as a file, not added by the test: its tool windows follow its tools like those
+// of any other drawing window, and it reaches the label printer through the main window.
+TEST_F(MainWindowDrawing, AnOpenedDrawingTakesTheToolWindows) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/d.lqdx";
+    TDVecDocument file(TDMatPoint(0, 0), TDMatPoint(60000, 40000));
+    ASSERT_TRUE(SaveDocumentXml(path.c_str(), &file));
+    Window().OpenDocument(path);
+    Settle();
+    auto* drawing = dynamic_cast<TfrmVecEdit*>(Window().ActiveChild());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(static_cast<bool>(drawing->LabelPrinterPort));
+    Command("cmdVecText")->trigger();
+    Settle();
+    EXPECT_EQ(drawing->GetOperation(), kToolVecText);
+    ASSERT_NE(Dock("tlwVecText"), nullptr);
+    EXPECT_TRUE(Dock("tlwVecText")->isVisible());
 }
 
 } // namespace
