@@ -166,10 +166,8 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::DestroyChildWindows() {
     startPage_ = nullptr;
     toolForms_.clear();
-    delete dlgCharMap_;
-    dlgCharMap_ = nullptr;
-    delete dlgEditProperties_;
-    dlgEditProperties_ = nullptr;
+    delete dlgCharMap_.data();
+    delete dlgEditProperties_.data();
     if (mdiClient_) {
         mdiClient_->viewport()->removeEventFilter(this);
         mdiClient_ = nullptr;
@@ -314,8 +312,18 @@ void TfrmMain::AddDockWindow(Qt::DockWidgetArea area, QDockWidget* dock) {
 }
 
 void TfrmMain::AddToolForm(TDPtlToolFormInterface* form) {
-    if (form)
-        toolForms_.push_back(form);
+    if (!form)
+        return;
+    QWidget* window = form->GetForm();
+    toolForms_.push_back({form, window, window != nullptr});
+}
+
+TdlgEditProperties* TfrmMain::PropertySideWindow() const {
+    return dlgEditProperties_.data();
+}
+
+TdlgCharMap* TfrmMain::CharacterMap() const {
+    return dlgCharMap_.data();
 }
 
 QAction* TfrmMain::Command(const char* name) const {
@@ -457,11 +465,12 @@ void TfrmMain::NotifyToolForms(bool unit, bool language) {
         if (language)
             dlgEditProperties_->UpdateLanguage();
     }
-    for (TDPtlToolFormInterface* form : toolForms_) {
+    std::erase_if(toolForms_, [](const ToolForm& tool) { return tool.windowed && !tool.form; });
+    for (const ToolForm& tool : toolForms_) {
         if (unit)
-            form->SetUnitContext(units_);
+            tool.face->SetUnitContext(units_);
         if (language)
-            form->UpdateLanguage();
+            tool.face->UpdateLanguage();
     }
 }
 

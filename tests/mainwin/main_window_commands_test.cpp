@@ -248,3 +248,18 @@ TEST_F(Commands, DroppedFilesAreOpenedInTurn) {
     QCoreApplication::sendEvent(&window, &drop);
     EXPECT_EQ(opened, (std::vector<std::string>{"/plans/a.lqcx", "/plans/c d.lqsx"}));
 }
+
+// The character map frees itself when it is closed; the main window no longer tells it of a new
+// language or unit, and does not free it again.
+TEST_F(Commands, AClosedCharacterMapIsForgotten) {
+    TfrmMain& window = Window();
+    window.show();
+    ASSERT_NE(window.CharacterMap(), nullptr);
+    window.CharacterMap()->close();
+    Settle();
+    EXPECT_EQ(window.CharacterMap(), nullptr);
+    SetLanguageId(LANGUAGE_GERMAN);
+    window.ApplyLanguage();
+    window.NotifyToolForms(true, true);
+    window_.reset();
+}
