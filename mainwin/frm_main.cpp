@@ -331,6 +331,14 @@ QAction* TfrmMain::Command(const char* name) const {
     return found == commands_.end() ? nullptr : found->second;
 }
 
+QList<QAction*> TfrmMain::CommandsTagged(int tag) const {
+    QList<QAction*> tagged;
+    for (const MainCommand& row : MainCommands())
+        if (row.tag == tag)
+            tagged.append(Command(row.name));
+    return tagged;
+}
+
 QMenu* TfrmMain::Menu(const char* name) const {
     const auto found = menus_.find(name);
     return found == menus_.end() ? nullptr : found->second;

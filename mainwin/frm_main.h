@@ -169,6 +169,8 @@ public:
     // The command of a name of the command table ("mnuFileSave", "cmdSave") or a menu's
     // action; null for an unknown name.
     QAction* Command(const char* name) const;
+    // The commands whose tag is the given one, in the table's order.
+    QList<QAction*> CommandsTagged(int tag) const;
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const; // "tlbMain", "tlbDraw"
     // A rule for a command's enabled state, applied whenever its group (0 to 49) is recomputed.

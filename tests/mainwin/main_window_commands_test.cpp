@@ -63,8 +63,11 @@ TEST_F(Commands, EveryRowOfTheTableIsOneActionWithItsNameAndTagInItsMenuOrToolBa
     }
     EXPECT_EQ(window.Command("mnuNothing"), nullptr);
     // The mode items are tagged 4, the drawing-tool items 1.
-    EXPECT_EQ(window.Command("mnuEditModeZoom")->property("tag").toInt(), 4);
-    EXPECT_EQ(window.Command("mnuGraphicsLine")->property("tag").toInt(), 1);
+    EXPECT_EQ(window.CommandsTagged(4), (QList<QAction*>{window.Command("mnuEditModeSelect"),
+                                                         window.Command("mnuEditModeZoom"),
+                                                         window.Command("mnuEditModeEdit")}));
+    EXPECT_EQ(window.CommandsTagged(1).size(), 10);
+    EXPECT_TRUE(window.CommandsTagged(1).contains(window.Command("mnuGraphicsLine")));
 }
 
 TEST_F(Commands, RadioGroupsKeepOneCheckedAndMayHaveNone) {
