@@ -18,6 +18,7 @@
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
 #include "mainwin/explorer/explorer.h"
+#include "mainwin/frm_main_drawing.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -129,6 +130,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ApplyLanguage();
     ConnectCommands();
     ConnectExplorer();
+    drawingTools_ = std::make_unique<TDMainDrawingTools>(*this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
@@ -179,6 +181,7 @@ void TfrmMain::DestroyChildWindows() {
             windows.append(child);
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    drawingTools_.reset(); // its tool windows went with the windows above
 }
 
 void TfrmMain::GetStripTextDefaults(TDFontSelection& selection) {
@@ -365,6 +368,11 @@ TDEditorWindow* TfrmMain::ActiveEditorWindow() const {
 }
 
 void TfrmMain::AddChildWindow(QWidget* child) {
+    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
+        TDDrawingTools& tools = drawingTools_->Tools();
+        tools.PrepareDrawingWindow(drawing);
+        tools.HookDrawingWindow(drawing);
+    }
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "windows/window_dialogs.h"
 
+#include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
@@ -112,6 +113,13 @@ TDWindowDialogs& StandardWindowDialogs() {
 
 bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
     return ChooseFontDialog(owner, &font);
+}
+
+bool TDWindowDialogs::EditNumbering(QWidget* owner, AutoNumRequest& request) {
+    TdlgAutoNum dialog(owner);
+    dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
+    dialog.SetData(&request);
+    return dialog.ShowModal() == kModalOk;
 }
 
 bool TDWindowDialogs::EditPrintOptions(QWidget* owner, PrintDialogOptions& options) {

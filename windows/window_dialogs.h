@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/rect.h"
 
+struct AutoNumRequest;
 struct DrawingSizeData;
 struct ElementGridData;
 struct ElementOrderData;
@@ -44,6 +45,9 @@ public:
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
     // The font of a selection.
     virtual bool EditFont(QWidget* owner, TDFontSelection& font);
+    // The settings of a numbering run; its font button, when the request allows it, opens the
+    // font dialog on the request's font.
+    virtual bool EditNumbering(QWidget* owner, AutoNumRequest& request);
     // The print dialog: printer, pages, copies and what is printed.
     virtual bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options);
     // Prints the request's document through the print-progress dialog with the program's print
