@@ -172,10 +172,8 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::DestroyChildWindows() {
     startPage_ = nullptr;
     toolForms_.clear();
-    delete dlgCharMap_;
-    dlgCharMap_ = nullptr;
-    delete dlgEditProperties_;
-    dlgEditProperties_ = nullptr;
+    delete dlgCharMap_.data();
+    delete dlgEditProperties_.data();
     if (mdiClient_) {
         mdiClient_->viewport()->removeEventFilter(this);
         mdiClient_ = nullptr;
@@ -321,13 +319,31 @@ void TfrmMain::AddDockWindow(Qt::DockWidgetArea area, QDockWidget* dock) {
 }
 
 void TfrmMain::AddToolForm(TDPtlToolFormInterface* form) {
-    if (form)
-        toolForms_.push_back(form);
+    if (!form)
+        return;
+    QWidget* window = form->GetForm();
+    toolForms_.push_back({form, window, window != nullptr});
+}
+
+TdlgEditProperties* TfrmMain::PropertySideWindow() const {
+    return dlgEditProperties_.data();
+}
+
+TdlgCharMap* TfrmMain::CharacterMap() const {
+    return dlgCharMap_.data();
 }
 
 QAction* TfrmMain::Command(const char* name) const {
     const auto found = commands_.find(name);
     return found == commands_.end() ? nullptr : found->second;
+}
+
+QList<QAction*> TfrmMain::CommandsTagged(int tag) const {
+    QList<QAction*> tagged;
+    for (const MainCommand& row : MainCommands())
+        if (row.tag == tag)
+            tagged.append(Command(row.name));
+    return tagged;
 }
 
 QMenu* TfrmMain::Menu(const char* name) const {
@@ -473,11 +489,12 @@ void TfrmMain::NotifyToolForms(bool unit, bool language) {
         if (language)
             dlgEditProperties_->UpdateLanguage();
     }
-    for (TDPtlToolFormInterface* form : toolForms_) {
+    std::erase_if(toolForms_, [](const ToolForm& tool) { return tool.windowed && !tool.form; });
+    for (const ToolForm& tool : toolForms_) {
         if (unit)
-            form->SetUnitContext(units_);
+            tool.face->SetUnitContext(units_);
         if (language)
-            form->UpdateLanguage();
+            tool.face->UpdateLanguage();
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -183,6 +184,8 @@ public:
     // The command of a name of the command table ("mnuFileSave", "cmdSave") or a menu's
     // action; null for an unknown name.
     QAction* Command(const char* name) const;
+    // The commands whose tag is the given one, in the table's order.
+    QList<QAction*> CommandsTagged(int tag) const;
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const; // "tlbMain", "tlbDraw"
     // A rule for a command's enabled state, applied whenever its group (0 to 49) is recomputed.
@@ -203,10 +206,11 @@ public:
     // Docks a tool window into an area; one docked into the right area is tabbed with the
     // property side window and the character map.
     void AddDockWindow(Qt::DockWidgetArea area, QDockWidget* dock);
-    // A docked tool window told of every new language and unit.
+    // A docked tool window told of every new language and unit, until its window is freed.
     void AddToolForm(TDPtlToolFormInterface* form);
-    TdlgEditProperties* PropertySideWindow() const { return dlgEditProperties_; }
-    TdlgCharMap* CharacterMap() const { return dlgCharMap_; }
+    // The property side window and the character map; null once freed.
+    TdlgEditProperties* PropertySideWindow() const;
+    TdlgCharMap* CharacterMap() const;
     // The explorer's page control of the left dock, with the tabs tabPrj, tabLib and tabSea.
     QTabWidget* ExplorerTabs() const { return tabExplorer_; }
     // The explorer on those tabs; its host takes the document commands it hands files to.
@@ -356,10 +360,16 @@ private:
     QDockWidget* explorerDock_ = nullptr;
     QTabWidget* tabExplorer_ = nullptr;
     TDExplorer* explorer_ = nullptr;
-    TdlgEditProperties* dlgEditProperties_ = nullptr;
-    TdlgCharMap* dlgCharMap_ = nullptr;
-    std::vector<TDPtlToolFormInterface*> toolForms_;
-    QWidget* startPage_ = nullptr;
+    // Tool windows may close and free themselves while the main window lives.
+    QPointer<TdlgEditProperties> dlgEditProperties_;
+    QPointer<TdlgCharMap> dlgCharMap_;
+    struct ToolForm {
+        TDPtlToolFormInterface* face;
+        QPointer<QWidget> form; // null once the tool window is freed
+        bool windowed;          // the face has a window to outlive
+    };
+    std::vector<ToolForm> toolForms_;
+    QPointer<QWidget> startPage_;
     std::function<void()> startPageLanguage_;
     std::unique_ptr<TDQp770PortHolder> qp770_;
     std::unique_ptr<TDMainDrawingTools> drawingTools_;
