@@ -19,6 +19,7 @@
 #include "windows/marking_selection_editor.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_print_routines.h"
 
 #include <QBoxLayout>
 #include <QTabBar>
@@ -278,8 +279,8 @@ void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
     if (options.lineWidth != main->GetVectorFontLineWidth())
         main->SetVectorFontLineWidth(options.lineWidth);
 
-    PrintJobProgress job{options.copies, options.copies, {}};
-    PrintRequest request{marking, nullptr, nullptr, &job, nullptr, 0};
+    TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
+    PrintRequest request{marking, nullptr, nullptr, &job.Progress(), nullptr, 0};
     Dialogs().PrintDocument(this, request);
     if (request.errorCode != 0) {
         // Nothing was printed for sure: the document keeps its print time and modified flag.
