@@ -1,8 +1,6 @@
 #include "windows/frm_edit_marking.h"
 
 #include "dialogs/conventions/hour_glass.h"
-#include "dialogs/forms/dlg_print.h"
-#include "dialogs/forms/dlg_print_progress.h"
 #include "editors/document_reading.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/file_error_message.h"
@@ -11,15 +9,10 @@
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/text/view_transform.h"
-#include "platform/global_memory.h"
-#include "platform/last_error.h"
-#include "platform/local_time.h"
-#include "vector/geometry/output_device.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/marking_selection_editor.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
-#include "windows/window_print_routines.h"
 
 #include <QBoxLayout>
 #include <QTabBar>
@@ -205,89 +198,4 @@ void TfrmBesEdit::ChooseFont() {
     TDHourGlass hourGlass;
     editor_->SetSelectionTextAttributes(font);
     UpdateState();
-}
-
-bool TfrmBesEdit::AskFontAdjustment() {
-    bool needed = false;
-    {
-        TDHourGlass hourGlass;
-        needed = editor_->NeedsFontAdjustment();
-    }
-    if (!needed)
-        return true;
-    const int answer = ShowUiMessage("IDS_DOCU_SchriftAnpassen", MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer == IDYES) {
-        editor_->AdjustAllFonts();
-        UpdateState();
-    }
-    return true;
-}
-
-void TfrmBesEdit::Print() {
-    TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
-    if (!marking || !marking->GetTemplate() || !marking->GetFrame())
-        return;
-    if (!AskFontAdjustment())
-        return;
-    TDPtlMainInterface* main = GetMainInterface();
-    PrintDialogOptions options;
-    {
-        TDHourGlass hourGlass;
-        options.maxPage = uint16_t(marking->GetPageCount());
-        options.fromPage = options.toPage = uint16_t(editor_->GetCurrentPage() + 1);
-        options.copies = 1;
-        options.printFrame = ReadPrefPrintDrawBorder();
-        options.printContent = ReadPrefPrintDrawContent();
-        options.markedOnly = ReadPrefPrintSelectedOnly();
-        options.trueTypeEmulation = ReadPrefPrintEmulateTrueType();
-        options.lineWidth = main->GetVectorFontLineWidth();
-        options.distance = main->GetDistance();
-        options.correctionFactor = main->GetCorrection();
-        if (const UnitContext* units = editor_->GetUnitContext())
-            options.units = *units;
-        if (TDDevice* device = marking->GetDevice())
-            device->GetPrinterSetup(&options.devMode, &options.devNames);
-        options.hiddenItems =
-            kPrintItemProperties | kPrintItemDistance | kPrintItemCorrectionFactor;
-    }
-    if (Dialogs().EditPrintOptions(nullptr, options))
-        PrintWith(options);
-    platform::GlobalFree(options.devMode);
-    platform::GlobalFree(options.devNames);
-    UpdateState();
-}
-
-void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
-    TDMarking* marking = editor_->GetMarking();
-    if (TDDevice* device = marking->GetDevice()) {
-        device->SetPrinterSetup(options.devMode, options.devNames);
-        device->DrawBorder = options.printFrame;
-        device->DrawContent = options.printContent;
-        device->EmulateTrueType = options.trueTypeEmulation;
-    }
-    WritePrefPrintDrawBorder(options.printFrame);
-    WritePrefPrintDrawContent(options.printContent);
-    WritePrefPrintSelectedOnly(options.markedOnly);
-    WritePrefPrintEmulateTrueType(options.trueTypeEmulation);
-    TDPtlMainInterface* main = GetMainInterface();
-    if (options.distance != main->GetDistance())
-        main->SetDistance(options.distance);
-    if (options.correctionFactor != main->GetCorrection())
-        main->SetCorrection(options.correctionFactor);
-    if (options.lineWidth != main->GetVectorFontLineWidth())
-        main->SetVectorFontLineWidth(options.lineWidth);
-
-    TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
-    PrintRequest request{marking, nullptr, nullptr, &job.Progress(), nullptr, 0};
-    Dialogs().PrintDocument(this, request);
-    if (request.errorCode != 0) {
-        // Nothing was printed for sure: the document keeps its print time and modified flag.
-        platform::SetLastError(request.errorCode);
-        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-        return;
-    }
-    marking->GetMetaInformation()->PrintTime = platform::GetLocalTime();
-    editor_->SetModified(true);
 }

@@ -8,10 +8,13 @@
 #include "dialogs/side/property_windows.h"
 #include "editors/marking_editor.h"
 #include "windows/editor_window.h"
+#include "windows/window_dialogs.h"
 
+#include <functional>
 #include <memory>
 
 class QTabBar;
+class TDDevice;
 struct PrintDialogOptions;
 class TDMarkingSelectionEditor;
 
@@ -41,6 +44,16 @@ public:
     // stored and the pages printed. Only a print that succeeded stamps the print time and marks
     // the document modified; a failure shows its system error.
     void Print();
+    // The output on an engraving machine and on the label printer, over the current page; each
+    // needs measuring points and offers to fit the fonts first. On OK the measuring points, the
+    // machine and the options are stored and the print time stamped. Without the label
+    // printer's link library the label-printer output does nothing.
+    void Engrave();
+    void PrintQp770();
+    // The calibrations by measuring points, on the document's printer and directly on a plotter;
+    // on OK the offsets and the printer (and the plotter model) are stored. Cancel keeps all.
+    void MeasureOnPrinter();
+    void MeasureDirect();
 
     TDPtlMarkingEditor* GetEditor() const { return editor_.get(); }
     TDPtlBaseEditor* GetBaseEditor() const override { return editor_.get(); }
@@ -66,6 +79,21 @@ private:
     // user cancelled the output.
     bool AskFontAdjustment();
     void PrintWith(const PrintDialogOptions& options);
+    // The marking's measuring points; null, after saying so, when it has none.
+    std::unique_ptr<TDArray<TDMeasure>> TakeMeasuringPoints();
+    // Show highlights a point; apply, when asked, stores the points a dialog changed.
+    TDMeasuringPointCallbacks MeasuringPointCallbacks(bool apply);
+    const UnitContext& DialogUnits() const;
+    // What the measuring-point commands share: the font question when asked, the measuring
+    // points, the command's dialog run by the function given, and the highlighted point cleared
+    // after it.
+    void RunWithMeasuringPoints(bool askFonts,
+                                const std::function<void(TDMarking&, TDArray<TDMeasure>&)>& run);
+    // After a machine output's OK: the points, the options and the print time.
+    void StoreMachineOutput(TDMarking& marking, const TDArray<TDMeasure>& points, bool border,
+                            bool content, bool selectedOnly, bool mirrorX);
+    // The named print queue with its own setup as the device's printer.
+    static void StorePrinterQueue(TDDevice& device, const std::string& queue);
 
     std::unique_ptr<TDPtlMarkingEditor> editor_;
     std::unique_ptr<TDMarkingSelectionEditor> selection_;

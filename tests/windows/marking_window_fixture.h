@@ -6,10 +6,14 @@
 #include "window_test_support.h"
 
 #include "../editors/marking_fixture.h"
+#include "dialogs/forms/dlg_measure_printer.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
 #include "foundation/persistence/font_selection.h"
 #include "marking/pages/marking_page.h"
+#include "output/ui/dlg_engrave.h"
+#include "output/ui/dlg_measure_direct.h"
+#include "output/ui/dlg_print_qp770.h"
 #include "windows/frm_edit_marking.h"
 
 #include <cstdio>
@@ -24,7 +28,7 @@ using editors_test::PlannedMarking;
 using editors_test::SpacePlan;
 using editors_test::StencilPlan;
 
-class FontDialogs : public ScriptedDialogs {
+class MarkingDialogs : public ScriptedDialogs {
 public:
     bool EditFont(QWidget*, TDFontSelection& font) override {
         shownFonts.push_back(font);
@@ -55,6 +59,43 @@ public:
             request.errorCode = printError;
     }
 
+    // The machine and measuring dialogs record the job shown and answer with their script
+    // (Cancel when none), which may change the job and call back into the window.
+    bool RunEngraver(QWidget*, const UnitContext&, EngraveJob& job,
+                     const TDMeasuringPointCallbacks& points) override {
+        engraveJobs.push_back(job);
+        return engraver && engraver(job, points);
+    }
+    bool RunLabelPrinter(QWidget*, const UnitContext&, Qp770Job& job,
+                         const TDMeasuringPointCallbacks& points) override {
+        labelJobs.push_back(job);
+        return labelPrinter && labelPrinter(job, points);
+    }
+    bool MeasureOnPrinter(QWidget*, const UnitContext&, MeasureJobData& job,
+                          const TDMeasuringPointCallbacks& points) override {
+        ++measuresOnPrinter;
+        return measureOnPrinter && measureOnPrinter(job, points);
+    }
+    bool MeasureDirect(QWidget*, const UnitContext&, MeasureDirectJob& job,
+                       const TDMeasuringPointCallbacks& points) override {
+        directJobs.push_back(job);
+        return measureDirect && measureDirect(job, points);
+    }
+    int OutputDialogsRun() const {
+        return int(engraveJobs.size() + labelJobs.size() + directJobs.size()) + measuresOnPrinter;
+    }
+
+    template <typename Job>
+    using Script = std::function<bool(Job&, const TDMeasuringPointCallbacks&)>;
+    Script<EngraveJob> engraver;
+    Script<Qp770Job> labelPrinter;
+    Script<MeasureJobData> measureOnPrinter;
+    Script<MeasureDirectJob> measureDirect;
+    std::vector<EngraveJob> engraveJobs;
+    std::vector<Qp770Job> labelJobs;
+    std::vector<MeasureDirectJob> directJobs;
+    int measuresOnPrinter = 0;
+
     std::optional<std::string> faceAnswer;
     std::vector<TDFontSelection> shownFonts;
     std::optional<int32_t> printDistance;
@@ -69,8 +110,9 @@ class MarkingWindowTest : public WindowTest {
 protected:
     MarkingWindowTest() : window(new TfrmBesEdit(nullptr, &main, &fonts)) {}
 
-    // A frame of two spaces with one stencil of two elements in the first, on three pages.
-    void OpenPlanned(int pages = 3) {
+    // A frame of two spaces with one stencil of two elements in the first, on three pages,
+    // changed by the function given before it is saved.
+    void OpenPlanned(int pages = 3, const std::function<void(TDMarking&)>& adjust = {}) {
         const auto marking = PlannedMarking(
             200000, 100000,
             {SpacePlan{TDRect(0, 0, 100000, 100000),
@@ -80,6 +122,8 @@ protected:
             pages);
         for (int i = 0; i < pages; ++i)
             marking->GetPage(i)->SetName(("Page " + std::to_string(i + 1)).c_str());
+        if (adjust)
+            adjust(*marking);
         const std::string path = folder.path() + "/planned.mrk";
         ASSERT_TRUE(SaveDocumentBinary(path.c_str(), marking.get()));
         int code = -1;
@@ -89,7 +133,7 @@ protected:
     TDPtlMarkingEditor* Editor() { return window->GetEditor(); }
 
     TempFolder folder;
-    FontDialogs fonts;
+    MarkingDialogs fonts;
     QPointer<TfrmBesEdit> window;
 };
 
