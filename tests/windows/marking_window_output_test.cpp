@@ -3,8 +3,8 @@
 
 #include "marking_window_fixture.h"
 
-#include "dialogs/conventions/help_service.h"
 #include "foundation/program/preferences.h"
+#include "marking/contents/content.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
 #include "output/labelprinter/qp770_port.h"
@@ -51,8 +51,10 @@ protected:
 
     // The planned marking with two measuring points in its stencil, on the document's printer
     // "Page".
-    void OpenMeasured(int pages = 3) {
-        OpenPlanned(pages, [](TDMarking& marking) {
+    void OpenMeasured(int pages = 3, const std::u16string& text = {}) {
+        OpenPlanned(pages, [&](TDMarking& marking) {
+            if (!text.empty())
+                marking.GetContent(0, 0, 0, 0)->SetText(text.c_str());
             TDMarkingStencil* stencil = marking.GetStencil(0, 0);
             ASSERT_NE(stencil, nullptr);
             stencil->AddGroup(new TDMarkingGroup(5000, 5000));
@@ -105,6 +107,33 @@ TEST_F(MarkingOutputTest, TheMachineOutputsProposeTheCurrentPageAlone) {
     EXPECT_FALSE(Editor()->IsModified());
     EXPECT_EQ(PrintTime().wYear, 0);
     EXPECT_EQ(Device().Type, TDDevice::kPrinter);
+}
+
+// A text too long for its element: Cancel runs no output, No outputs the fonts as they are, Yes
+// fits them first.
+TEST_F(MarkingOutputTest, TheFontQuestionComesBeforeTheOutput) {
+    struct Case {
+        int answer;
+        size_t dialogs;
+        bool fitted;
+    };
+    for (const Case& c : {Case{IDCANCEL, 0, false}, Case{IDNO, 1, false}, Case{IDYES, 1, true}}) {
+        SCOPED_TRACE(c.answer);
+        delete window;
+        fonts.engraveJobs.clear();
+        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        OpenMeasured(1, u"far too long for its element, and longer still");
+        Show(window);
+        ASSERT_TRUE(Editor()->NeedsFontAdjustment());
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        window->Engrave();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_DOCU_SchriftAnpassen"));
+        EXPECT_EQ(fonts.engraveJobs.size(), c.dialogs);
+        EXPECT_EQ(Editor()->NeedsFontAdjustment(), !c.fitted);
+        EXPECT_EQ(Editor()->IsModified(), c.fitted);
+    }
 }
 
 TEST_F(MarkingOutputTest, WithoutMeasuringPointsNoDialogOpens) {
@@ -286,8 +315,7 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
     Show(window);
     TwoPrinters printers(folder.path() + "/unused.pdf");
     PrinterBackEnd* previous = SetPrinterBackEnd(&printers);
-    std::vector<int> helped;
-    HelpHandler previousHelp = SetHelpHandler([&](int context) { helped.push_back(context); });
+    RecordedHelp help;
     window->SetDialogs(nullptr); // the standard ones
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<TdlgMeasureDirect*>(QApplication::activeModalWidget());
@@ -305,10 +333,9 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
         dialog->cmdOK->click();
     });
     window->MeasureDirect();
-    EXPECT_EQ(helped, std::vector<int>{TdlgMeasureDirect::kHelpContext});
+    EXPECT_EQ(help.contexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});
     EXPECT_EQ(PrinterOf(Device()), "Plotter");
     EXPECT_TRUE(Editor()->IsModified());
-    SetHelpHandler(previousHelp);
     SetPrinterBackEnd(previous);
 }
 
