@@ -40,6 +40,19 @@ public:
     // An XML stencil file added at the first space, position 0,0.
     void AddStencilFromFile(const std::string& path);
     void SelectAll();
+    // The clipboard: the program's own contents first (a failure shows its system error), else
+    // text before any picture; offered both a bitmap and a metafile, the user chooses. A
+    // picture that cannot be pasted names the program that put it there.
+    void Copy();
+    void Cut();
+    void Paste();
+    void DeleteSelection();
+    // A quarter turn of the selection.
+    void RotateSelection();
+    // The selection's text width changed by the step, per mille.
+    void StretchText(int32_t step);
+    // The selection's overflowing fonts fitted to their elements.
+    void AdjustFonts();
     // The print dialog proposing the current page; on OK the chosen printer and options are
     // stored and the pages printed. Only a print that succeeded stamps the print time and marks
     // the document modified; a failure shows its system error.
@@ -79,6 +92,8 @@ private:
     // user cancelled the output.
     bool AskFontAdjustment();
     void PrintWith(const PrintDialogOptions& options);
+    // The editor's command under the hour-glass, then the state; nothing without an editor.
+    void RunUnderHourGlass(const std::function<void(TDPtlMarkingEditor&)>& command);
     // The marking's measuring points; null, after saying so, when it has none.
     std::unique_ptr<TDArray<TDMeasure>> TakeMeasuringPoints();
     // Show highlights a point; apply, when asked, stores the points a dialog changed.

@@ -1,5 +1,6 @@
 #include "windows/window_dialogs.h"
 
+#include "dialogs/conventions/help_service.h"
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
@@ -133,4 +134,14 @@ TDPrintRoutines* SetWindowPrintRoutines(TDPrintRoutines* routines) {
     TDPrintRoutines* previous = printRoutines;
     printRoutines = routines;
     return previous;
+}
+
+bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& formats) {
+    TdlgPasteData dialog(owner);
+    dialog.OnHelp = [](int context) { ShowHelpContext(context); };
+    dialog.SetFormats(formats);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    formats = dialog.GetFormats();
+    return formats.Chosen != 0;
 }

@@ -4,6 +4,7 @@
 // without a modal loop: each runs its dialog on the record and answers true after OK, with the
 // record changed in place. Windows take the standard set unless they are given another.
 
+#include "editors/ui/dlg_paste_data.h"
 #include "foundation/containers/array.h"
 #include "foundation/documents/measure.h"
 #include "foundation/geometry/rect.h"
@@ -61,6 +62,9 @@ public:
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
     // The font of a selection.
     virtual bool EditFont(QWidget* owner, TDFontSelection& font);
+    // Which of a bitmap and a metafile on the clipboard to paste (formats.Available holds both);
+    // true with formats.Chosen set after OK.
+    virtual bool ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& formats);
     // The print dialog: printer, pages, copies and what is printed.
     virtual bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options);
     // Prints the request's document through the print-progress dialog with the program's print

@@ -96,6 +96,17 @@ public:
     std::vector<MeasureDirectJob> directJobs;
     int measuresOnPrinter = 0;
 
+    // The paste choice answers with the kind given, or Cancel.
+    bool ChoosePasteFormat(QWidget*, TdlgPasteData::Formats& formats) override {
+        pasteOffers.push_back(formats.Available);
+        if (!pasteChoice)
+            return false;
+        formats.Chosen = *pasteChoice;
+        return true;
+    }
+    std::optional<uint32_t> pasteChoice;
+    std::vector<uint32_t> pasteOffers;
+
     std::optional<std::string> faceAnswer;
     std::vector<TDFontSelection> shownFonts;
     std::optional<int32_t> printDistance;
