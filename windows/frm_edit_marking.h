@@ -53,6 +53,12 @@ public:
     void StretchText(int32_t step);
     // The selection's overflowing fonts fitted to their elements.
     void AdjustFonts();
+    // The numbering dialog; on OK its texts go one to a place of the selection or from the
+    // current place on, adding pages when the dialog allows it.
+    void AutoNumber();
+    // The document-properties dialog; true when it changed the texts (never for a read-only
+    // document). The dates are only shown.
+    bool ShowQuickInfo();
     // The print dialog proposing the current page; on OK the chosen printer and options are
     // stored and the pages printed. Only a print that succeeded stamps the print time and marks
     // the document modified; a failure shows its system error.

@@ -1,6 +1,7 @@
 #include "windows/window_dialogs.h"
 
 #include "dialogs/conventions/help_service.h"
+#include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
@@ -144,4 +145,16 @@ bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& 
         return false;
     formats = dialog.GetFormats();
     return formats.Chosen != 0;
+}
+
+bool TDWindowDialogs::EditAutoNumber(QWidget* owner, AutoNumRequest& request) {
+    // The font button changes the record it holds: a copy, taken over only after OK.
+    AutoNumRequest edited = request;
+    TdlgAutoNum dialog(owner);
+    dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != 1)
+        return false;
+    request = edited;
+    return true;
 }

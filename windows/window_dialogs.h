@@ -11,6 +11,7 @@
 
 #include <functional>
 
+struct AutoNumRequest;
 struct DrawingSizeData;
 struct EngraveJob;
 struct MeasureDirectJob;
@@ -58,6 +59,8 @@ public:
     // their records.
     virtual bool EditDrawingSize(QWidget* owner, DrawingSizeData& size);
     virtual bool EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement);
+    // The numbering dialog, its font button on EditFont; the request changes only after OK.
+    virtual bool EditAutoNumber(QWidget* owner, AutoNumRequest& request);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
     // The font of a selection.

@@ -6,6 +6,7 @@
 #include "window_test_support.h"
 
 #include "../editors/marking_fixture.h"
+#include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_measure_printer.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
@@ -95,6 +96,22 @@ public:
     std::vector<Qp770Job> labelJobs;
     std::vector<MeasureDirectJob> directJobs;
     int measuresOnPrinter = 0;
+
+    // The numbering dialog records the request and answers with its script, or Cancel.
+    bool EditAutoNumber(QWidget*, AutoNumRequest& request) override {
+        numberings.push_back(request);
+        return numbering && numbering(request);
+    }
+    std::function<bool(AutoNumRequest&)> numbering;
+    std::vector<AutoNumRequest> numberings;
+    // The document properties answer with the script when there is one.
+    bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) override {
+        if (!quickInfo)
+            return ScriptedDialogs::EditQuickInfo(owner, data);
+        quickInfos.push_back(data);
+        return quickInfo(data);
+    }
+    std::function<bool(TDDlgQuickInfoData&)> quickInfo;
 
     // The paste choice answers with the kind given, or Cancel.
     bool ChoosePasteFormat(QWidget*, TdlgPasteData::Formats& formats) override {
