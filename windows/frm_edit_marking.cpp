@@ -14,6 +14,7 @@
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QTabBar>
 
@@ -42,6 +43,7 @@ TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
         if (!SetPage(index))
             RebuildPageTabs(); // the editor kept its page: so does the tab
     });
+    BuildMenus();
     ConnectSurface();
     editor_ = std::make_unique<TDPtlMarkingEditor>(this);
     selection_ = std::make_unique<TDMarkingSelectionEditor>(*editor_);
@@ -56,8 +58,31 @@ TfrmBesEdit::~TfrmBesEdit() {
 }
 
 void TfrmBesEdit::ConnectSurface() {
+    TDGraphicEdit* surface = GetSurface();
     ConnectEditorSurface<TDPtlMarkingEditor>(
-        GetSurface(), [this] { return editor_.get(); }, nullptr, [this] { UpdateState(); });
+        surface, [this] { return editor_.get(); },
+        [this](TDHitInfo& hit) { ShowElementPopup(&hit); }, [this] { UpdateState(); });
+    surface->OnMouseDown = [this](int button, int state, int x, int y) {
+        SurfaceMouseDown(button, state, x, y);
+    };
+    surface->OnDblClick = [this] { SurfaceDoubleClick(); };
+}
+
+void TfrmBesEdit::SurfaceMouseDown(int button, int state, int x, int y) {
+    if (!editor_)
+        return;
+    editor_->MouseDown(uint32_t(state & kModifierMask), uint32_t(button), x, y);
+    if (TDPtlMarkingEditor::GetPlaceFailed(editor_.get())) {
+        ShowUiMessage("IDS_DOCU_KeinSchablonenPlatz", MB_OK | MB_ICONWARNING);
+        TDPtlMarkingEditor::SetPlaceFailed(editor_.get(), false);
+    }
+    UpdateState();
+}
+
+void TfrmBesEdit::SurfaceDoubleClick() {
+    if (editor_ && editor_->GetLastHitInfo().Part == kHitOnPage &&
+        editor_->GetEditMode() == TDPtlMarkingEditor::kModeSelect)
+        ZoomToFit();
 }
 
 uint32_t TfrmBesEdit::GetCommandState() const {
@@ -65,6 +90,12 @@ uint32_t TfrmBesEdit::GetCommandState() const {
 }
 
 void TfrmBesEdit::UpdateState() {
+    // The mode item of the editor's mode; any other mode leaves the items as they are.
+    if (editor_) {
+        QAction* const modes[] = {popElemSelectMode, popElemZoomMode, popElemEditMode};
+        if (const uint8_t mode = editor_->GetEditMode(); mode < 3)
+            modes[mode]->setChecked(true);
+    }
     if (TDPtlMainInterface* main = GetMainInterface()) {
         main->EditModeChanged();
         main->ZoomChanged();
@@ -78,25 +109,19 @@ void TfrmBesEdit::SurfaceKeyDown(int key, int state) {
     if (key != platform::VK_RETURN) {
         bool popup = false;
         editor_->KeyDown(key, uint32_t(state & kModifierMask), popup);
+        if (popup)
+            ShowElementPopup(nullptr);
     }
     UpdateState();
     RebuildPageTabs();
 }
 
 bool TfrmBesEdit::NewDocument(const TDPageFormat& format) {
-    if (!editor_ || !editor_->NewFreeMarking(format))
-        return false;
-    UpdateState();
-    RebuildPageTabs();
-    return true;
+    return Started(editor_ && editor_->NewFreeMarking(format));
 }
 
 bool TfrmBesEdit::NewInkjetDocument() {
-    if (!editor_ || !editor_->NewInkjetMarking())
-        return false;
-    UpdateState();
-    RebuildPageTabs();
-    return true;
+    return Started(editor_ && editor_->NewInkjetMarking());
 }
 
 bool TfrmBesEdit::OpenFile(const std::string& path, const DocumentKind& kind, int* result) {

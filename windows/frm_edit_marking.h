@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QMenu;
 class QTabBar;
 class TDDevice;
 struct PrintDialogOptions;
@@ -26,6 +28,12 @@ public:
     // Each false, changing nothing in the window, when the editor made no document.
     bool NewDocument(const TDPageFormat& format);
     bool NewInkjetDocument();
+    // A new marking on a frame file, or from a template or a marking used as one; the reader's
+    // result code in *result.
+    bool NewFromFrame(const std::string& path, const DocumentKind& kind, int* result);
+    bool NewFromTemplate(const std::string& path, const DocumentKind& kind, int* result);
+    // Every carrier in a space of its own on one page, written as the ink-jet file.
+    bool GenerateInkjetFile(const std::string& path);
     // A marking file; on success the window keeps the path.
     bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
     bool IsInkjet() const;
@@ -33,8 +41,32 @@ public:
     // exact ratio; nothing without a frame.
     void ZoomToFit();
 
+    // The hit the next insertion at the hit lands on: the point in client pixels.
+    void HitTestAt(int x, int y);
+
     // True when the editor accepted the page; the tab follows only then.
     bool SetPage(int index);
+    // The page commands: renaming (the dialog), deleting (after a question) and inserting a
+    // page before the current one or after it (the carriers repeated with empty contents).
+    void RenamePage();
+    void DeletePage();
+    void InsertPageBefore();
+    void InsertPageAfter();
+
+    // The carriers of the marked elements deleted after a question; nothing for a read-only
+    // document.
+    void DeleteCarriers();
+    // At the last hit: the carrier's contents copied to the page's other carriers (a question
+    // first when one of them holds a content); its job-info number; the element order of its
+    // stencil, or of all.
+    void DuplicateCarrier();
+    void ShowJobInfo();
+    void ShowElementOrder();
+    // Only with a file path: the document saved as a marked carrier beside it ("lqsx"), which
+    // the window keeps as its path.
+    void SaveAsMarkedCarrier();
+    // The element menu at the hit's screen point; at the screen origin without one.
+    void ShowElementPopup(const TDHitInfo* hit);
     // Hidden for a marked carrier and for a marking that gives each carrier its own space.
     void RebuildPageTabs();
     // An XML stencil file added at the first space, position 0,0.
@@ -76,7 +108,8 @@ public:
 
     TDPtlMarkingEditor* GetEditor() const { return editor_.get(); }
     TDPtlBaseEditor* GetBaseEditor() const override { return editor_.get(); }
-    void UpdateLanguage() override {}
+    // The captions of the element and page menus.
+    void UpdateLanguage() override;
     void UpdateState() override;
     void UpdatePages() override { RebuildPageTabs(); }
 
@@ -86,6 +119,19 @@ public:
     void ChooseFont() override;
 
     QTabBar* tabPages;
+    QMenu* popElem;
+    QAction *popElemSelectMode, *popElemZoomMode, *popElemEditMode, *popElemFont;
+    QMenu* popElemAlign;
+    // Left, centre, right, then top, middle, bottom.
+    QAction* popElemAligns[6];
+    QMenu* popElemOrient;
+    QAction* popElemRot90;
+    QAction* popElemOrients[4];
+    QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemPaste, *popElemDelete;
+    QAction *popSaveAsMarkedStencil, *popElemOrder, *popStencilDelete, *popStencilDuplicate;
+    QAction *popStencilJobInfo, *popFrameSelectAll, *popElemProp;
+    QMenu* popPage;
+    QAction *popPageNewAfter, *popPageNewBefore, *popPageRename, *popPageDelete;
 
 protected:
     uint32_t GetCommandState() const override;
@@ -94,6 +140,16 @@ protected:
 
 private:
     void ConnectSurface();
+    void BuildMenus();
+    // Items enabled from the command bits, the alignment and orientation of the selection
+    // checked.
+    void RefreshElementMenu();
+    void RefreshPageMenu();
+    void SurfaceMouseDown(int button, int state, int x, int y);
+    // Inside the frame but in no space, in select mode: the page fitted.
+    void SurfaceDoubleClick();
+    // A new document made by the editor: the state and the tabs.
+    bool Started(bool made);
     // When contents need their fonts fitted, asks whether to fit them first; false when the
     // user cancelled the output.
     bool AskFontAdjustment();

@@ -11,6 +11,7 @@
 #include "dialogs/forms/dlg_part_sizes.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
+#include "dialogs/forms/dlg_rename_page.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) 
 
 template <typename Dialog, typename Record>
 static bool RunCopyDialog(QWidget* owner, Record& record) {
-    // The dialog stores each accepted length straight into its record: a copy, taken over only
+    // The dialog stores each accepted value straight into its record: a copy, taken over only
     // after OK.
     Record edited = record;
     Dialog dialog(owner);
@@ -157,4 +158,17 @@ bool TDWindowDialogs::EditAutoNumber(QWidget* owner, AutoNumRequest& request) {
         return false;
     request = edited;
     return true;
+}
+
+bool TDWindowDialogs::EditPageName(QWidget* owner, TDDlgPageNameData& data) {
+    TdlgPageName dialog(owner);
+    dialog.SetData(&data);
+    if (dialog.ShowModal() != 1)
+        return false;
+    dialog.GetData(&data);
+    return true;
+}
+
+bool TDWindowDialogs::EditJobInfo(QWidget* owner, QuantityRequest& request) {
+    return RunCopyDialog<TdlgPrintJobInfo>(owner, request);
 }

@@ -13,6 +13,8 @@
 
 struct AutoNumRequest;
 struct DrawingSizeData;
+struct QuantityRequest;
+struct TDDlgPageNameData;
 struct EngraveJob;
 struct MeasureDirectJob;
 struct MeasureJobData;
@@ -61,6 +63,10 @@ public:
     virtual bool EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement);
     // The numbering dialog, its font button on EditFont; the request changes only after OK.
     virtual bool EditAutoNumber(QWidget* owner, AutoNumRequest& request);
+    // A page's new name.
+    virtual bool EditPageName(QWidget* owner, TDDlgPageNameData& data);
+    // A carrier's job-info number, from 1 to the request's maximum.
+    virtual bool EditJobInfo(QWidget* owner, QuantityRequest& request);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
     // The font of a selection.

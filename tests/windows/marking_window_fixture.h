@@ -7,9 +7,11 @@
 
 #include "../editors/marking_fixture.h"
 #include "dialogs/forms/dlg_auto_numeration.h"
+#include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_measure_printer.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
+#include "dialogs/forms/dlg_rename_page.h"
 #include "foundation/persistence/font_selection.h"
 #include "marking/pages/marking_page.h"
 #include "output/ui/dlg_engrave.h"
@@ -112,6 +114,34 @@ public:
         return quickInfo(data);
     }
     std::function<bool(TDDlgQuickInfoData&)> quickInfo;
+    // The page name, job info and element order answer with the value given, or Cancel.
+    bool EditPageName(QWidget*, TDDlgPageNameData& data) override {
+        pageNames.push_back(data);
+        if (!pageName)
+            return false;
+        data.Name = *pageName;
+        return true;
+    }
+    bool EditJobInfo(QWidget*, QuantityRequest& request) override {
+        jobInfos.push_back(request);
+        if (!jobInfo)
+            return false;
+        request.value = *jobInfo;
+        return true;
+    }
+    bool EditElementOrder(QWidget*, ElementOrderData& data) override {
+        orders.push_back(data);
+        if (!order)
+            return false;
+        data = *order;
+        return true;
+    }
+    std::optional<std::u16string> pageName;
+    std::vector<TDDlgPageNameData> pageNames;
+    std::optional<int32_t> jobInfo;
+    std::vector<QuantityRequest> jobInfos;
+    std::optional<ElementOrderData> order;
+    std::vector<ElementOrderData> orders;
 
     // The paste choice answers with the kind given, or Cancel.
     bool ChoosePasteFormat(QWidget*, TdlgPasteData::Formats& formats) override {
@@ -141,7 +171,7 @@ protected:
     // A frame of two spaces with one stencil of two elements in the first, on three pages,
     // changed by the function given before it is saved.
     void OpenPlanned(int pages = 3, const std::function<void(TDMarking&)>& adjust = {}) {
-        const auto marking = PlannedMarking(
+        auto marking = PlannedMarking(
             200000, 100000,
             {SpacePlan{TDRect(0, 0, 100000, 100000),
                        {StencilPlan{TDRect(0, 0, 50000, 20000),
@@ -152,8 +182,12 @@ protected:
             marking->GetPage(i)->SetName(("Page " + std::to_string(i + 1)).c_str());
         if (adjust)
             adjust(*marking);
+        OpenMarking(*marking);
+    }
+    // The marking saved and opened in the window.
+    void OpenMarking(const TDMarking& marking) {
         const std::string path = folder.path() + "/planned.mrk";
-        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), marking.get()));
+        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), &marking));
         int code = -1;
         ASSERT_TRUE(window->OpenFile(path, {TDMarking::kClassTag, kDocumentFormBinary}, &code));
         EXPECT_EQ(window->GetFileName(), path);
