@@ -6,9 +6,12 @@
 #include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
 #include "marking/pages/marking.h"
+#include "marking/pages/marking_marked_stencil.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_stencil.h"
+#include "marking/text/glide_cursor.h"
 #include "marking/text/view_transform.h"
+#include "view/ui/desktop_pointer.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/marking_selection_editor.h"
 #include "windows/surface_events.h"
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCursor>
 #include <QTabBar>
 
 #include <algorithm>
@@ -24,6 +28,11 @@ namespace {
 
 // The size of a page name with its terminator.
 constexpr int kPageNameSize = 64;
+// The binary files' tags of stencils and marked stencils; their XML files carry the classes' own.
+constexpr uint32_t kStencilBinaryTag = MakeClassTag("stnc");
+constexpr uint32_t kMarkedStencilBinaryTag = MakeClassTag("mstn");
+// The pointer glides into the surface in this many steps of 1 ms.
+constexpr int32_t kGlideSteps = 25;
 
 } // namespace
 
@@ -222,5 +231,51 @@ void TfrmBesEdit::ChooseFont() {
         return;
     TDHourGlass hourGlass;
     editor_->SetSelectionTextAttributes(font);
+    UpdateState();
+}
+
+void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
+    if (!editor_ || !editor_->GetMarking())
+        return;
+    std::unique_ptr<TDMarkingStencil> stencil;
+    std::unique_ptr<TDMarkingMarkedStencil> marked;
+    {
+        TDHourGlass hourGlass;
+        const DocumentKind kind = DetectDocumentKind(path.c_str());
+        DocumentFileInfo info{};
+        int code = 0;
+        if (kind.tag == kStencilBinaryTag || kind.tag == TDMarkingStencil::kClassTag)
+            stencil.reset(
+                ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info, &code));
+        else if (kind.tag == kMarkedStencilBinaryTag ||
+                 kind.tag == TDMarkingMarkedStencil::kClassTag)
+            marked.reset(ReadEditorDocumentAs<TDMarkingMarkedStencil>(path.c_str(), kind, kind.tag,
+                                                                      &info, &code));
+        else
+            return; // no carrier in the file
+        if (!stencil && !marked) {
+            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            return;
+        }
+    }
+    if (atHit) {
+        // The carrier lands where the drop's hit points; the editor keeps its own copy.
+        const bool placed = stencil ? editor_->InsertCarrier(stencil.get())
+                                    : editor_->InsertMarkedCarrier(marked.get());
+        if (!placed)
+            ShowUiMessage("IDS_DOCU_KeinSchablonenPlatz", MB_OK | MB_ICONWARNING);
+    } else {
+        // The pointer glides into the surface, where the next click places the carrier.
+        const QPoint from = QCursor::pos();
+        POINT target{from.x(), from.y()};
+        editor_->ClampPopupPoint(target);
+        TDDesktopPointer pointer;
+        TDBlockingSleep sleep;
+        GlideCursor(pointer, sleep, POINT{from.x(), from.y()}, target, kGlideSteps, 1);
+        if (stencil)
+            editor_->BeginPlaceCarrier(stencil.release());
+        else
+            editor_->BeginPlaceMarkedCarrier(marked.release());
+    }
     UpdateState();
 }

@@ -69,6 +69,11 @@ public:
     void ShowElementPopup(const TDHitInfo* hit);
     // Hidden for a marked carrier and for a marking that gives each carrier its own space.
     void RebuildPageTabs();
+    // A stencil or marked stencil file: with atHit inserted where the last hit points (a page
+    // without room for it says so), else handed to the editor to be placed with the next click,
+    // the pointer gliding into the surface. A file that cannot be read is reported with the
+    // reader's message; a file of any other kind inserts nothing.
+    void InsertStencilFile(const std::string& path, bool atHit);
     // An XML stencil file added at the first space, position 0,0.
     void AddStencilFromFile(const std::string& path);
     void SelectAll();

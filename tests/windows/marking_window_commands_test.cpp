@@ -343,4 +343,67 @@ TEST_F(MarkingCommandsTest, ACarrierWithoutPlaceIsReportedOnThePress) {
     EXPECT_FALSE(TDPtlMarkingEditor::GetPlaceFailed(Editor()));
 }
 
+// A stencil file of the size given.
+std::string SaveStencil(const std::string& path, int32_t width, int32_t height) {
+    TDMarkingStencil stencil;
+    stencil.SetWidth(width);
+    stencil.SetHeight(height);
+    auto* element = TDMarkingElement::New();
+    element->SetRect(TDRect(0, 0, width, height));
+    stencil.AddElement(element);
+    EXPECT_TRUE(SaveDocumentXml(path.c_str(), &stencil));
+    return path;
+}
+
+TEST_F(MarkingCommandsTest, ADroppedStencilLandsAtTheHitOrIsReportedWithoutRoom) {
+    OpenTwoCarriers(1);
+    Show(window);
+    const std::string small = SaveStencil(folder.path() + "/small.lqsx", 30000, 10000);
+    const std::string big = SaveStencil(folder.path() + "/big.lqsx", 120000, 120000);
+    const QPoint inSecond = AtDocument(120000, 50000);
+    window->HitTestAt(inSecond.x(), inSecond.y());
+    window->InsertStencilFile(small, true);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Editor()->GetMarking()->GetStencilCount(1), 1);
+
+    window->HitTestAt(inSecond.x(), inSecond.y());
+    window->InsertStencilFile(big, true);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_DOCU_KeinSchablonenPlatz"));
+    EXPECT_EQ(Editor()->GetMarking()->GetStencilCount(1), 1);
+    EXPECT_EQ(Carriers(), 2);
+}
+
+TEST_F(MarkingCommandsTest, AStencilFileThatCannotBeReadIsReportedAndAnyOtherKindIgnored) {
+    OpenTwoCarriers(1);
+    Show(window);
+    const std::string good = SaveStencil(folder.path() + "/good.lqsx", 30000, 10000);
+    std::ifstream in(good, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string cut = folder.path() + "/cut.lqsx";
+    std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() / 2);
+    window->HitTestAt(AtDocument(120000, 50000).x(), AtDocument(120000, 50000).y());
+    window->InsertStencilFile(cut, true);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_ERR_FILE_CORRUPT"));
+
+    messages.shown.clear();
+    window->InsertStencilFile(window->GetFileName(), true); // a marking: no carrier in it
+    window->InsertStencilFile(folder.path() + "/missing.lqsx", true);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Editor()->GetMarking()->GetStencilCount(1), 0);
+    EXPECT_FALSE(Editor()->IsModified());
+}
+
+// Without a hit the editor takes the carrier into place mode and the next click places it.
+TEST_F(MarkingCommandsTest, AnInsertedStencilIsPlacedWithTheNextClick) {
+    OpenTwoCarriers(1);
+    Show(window);
+    window->InsertStencilFile(SaveStencil(folder.path() + "/small.lqsx", 30000, 10000), false);
+    EXPECT_EQ(Editor()->GetEditMode(), TDPtlMarkingEditor::kModePlace);
+    EXPECT_EQ(Editor()->GetMarking()->GetStencilCount(1), 0);
+    QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, AtDocument(120000, 50000));
+    EXPECT_EQ(Editor()->GetMarking()->GetStencilCount(1), 1);
+}
+
 } // namespace
