@@ -13,10 +13,13 @@
 #include "dialogs/forms/dlg_print_progress.h"
 #include "dialogs/forms/dlg_rename_page.h"
 
+#include <cerrno>
+
 namespace {
 
-// What a job without print routines leaves as its error (ERROR_NOT_SUPPORTED).
-constexpr int32_t kPrintingNotSupported = 50;
+// What a job without print routines leaves as its error: the errors of printing are the
+// system's error numbers, and this one says the operation is not supported.
+constexpr int32_t kPrintingNotSupported = EOPNOTSUPP;
 
 TDPrintRoutines* printRoutines = nullptr;
 

@@ -18,6 +18,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
@@ -216,6 +217,20 @@ TEST_F(MarkingPrintTest, WithoutPrintRoutinesThePrintFails) {
     PrintRequest request{Editor()->GetMarking(), nullptr, nullptr, &job, nullptr, 0};
     StandardWindowDialogs().PrintDocument(window, request);
     EXPECT_NE(request.errorCode, 0);
+}
+
+// The window's print without routines says that printing is not supported.
+TEST_F(MarkingPrintTest, WithoutPrintRoutinesTheMessageSaysPrintingIsNotSupported) {
+    OpenPlanned(1);
+    Show(window);
+    TDPrintRoutines* previous = SetWindowPrintRoutines(nullptr);
+    fonts.printDistance = 0;
+    fonts.realPrint = true;
+    window->Print();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, FormatSystemError(EOPNOTSUPP));
+    EXPECT_FALSE(Editor()->IsModified());
+    SetWindowPrintRoutines(previous);
 }
 
 } // namespace
