@@ -3,6 +3,8 @@
 
 #include "marking_window_fixture.h"
 
+#include "../marking/strip_test_support.h"
+
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
 #include "platform/global_memory.h"
@@ -124,6 +126,26 @@ TEST_F(MarkingPrintRoutinesTest, ARecordOfNoLiveJobPrintsNothing) {
     platform::GlobalFree(options.devMode);
     platform::GlobalFree(options.devNames);
     EXPECT_EQ(PrintedPages(), -1);
+}
+
+// A strip goes to the routine of its kind; the other refuses it.
+TEST_F(MarkingPrintRoutinesTest, AStripPrintsOnlyThroughTheRoutineOfItsKind) {
+    TDLabelStrip labels;
+    for (int b = 0; b < 2; ++b)
+        labels.InsertBlock(test_support::MakeBlock(labels, {{10000, {20000, 20000}}}), -1);
+    PrintDialogOptions options;
+    ChoosePdfPrinter(options, 1, 1);
+    {
+        TDWindowPrintJob job(PrintJobFromOptions(options, "Strip"));
+        routines.PrintContinuousStrip(job.Progress(), labels);
+        EXPECT_EQ(platform::GetLastError(), EINVAL);
+        EXPECT_EQ(PrintedPages(), -1);
+        routines.PrintLabelStrip(job.Progress(), labels);
+        EXPECT_EQ(platform::GetLastError(), 0);
+        EXPECT_EQ(PrintedPages(), 2); // a page a block
+    }
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
 }
 
 TEST(PrintDocumentName, TheCaptionIsCutToWholeCharacters) {
