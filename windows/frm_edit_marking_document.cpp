@@ -9,9 +9,6 @@
 #include "foundation/documents/meta_information.h"
 #include "foundation/system/long_date.h"
 #include "marking/pages/marking.h"
-#include "marking/template/marking_frame.h"
-#include "marking/template/marking_stencil.h"
-#include "marking/template/marking_template.h"
 #include "marking/text/text_attributes.h"
 #include "platform/code_page.h"
 #include "windows/window_dialogs.h"
@@ -23,20 +20,6 @@ namespace {
 
 // The longest text of the document properties: its field holds the terminator too.
 constexpr int32_t kMetaTextLength = TDMetaInformation::kTextSize - 1;
-
-// Some stencil of the template lets its elements be resized.
-bool HasResizableStencil(const TDMarking& marking) {
-    const TDMarkingTemplate* plan = marking.GetTemplate();
-    const TDMarkingFrame* frame = marking.GetFrame();
-    if (!plan || !frame)
-        return false;
-    for (int space = 0; space < frame->GetSpaceCount(); ++space)
-        for (int s = 0; s < plan->GetLocationStencilCount(space); ++s)
-            if (const TDMarkingStencil* stencil = plan->GetStencil(space, s);
-                stencil && (stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
-                return true;
-    return false;
-}
 
 // The texts of the numbering's settings, one to a place.
 TDMarkingTextRun NumberingRun(const AutoNumSettings& settings) {
@@ -70,7 +53,7 @@ void TfrmBesEdit::AutoNumber() {
     if (!marking)
         return;
     AutoNumRequest request{};
-    request.AllowAppendPage = editor_->GetSelectedCount() <= 1 && !HasResizableStencil(*marking);
+    request.AllowAppendPage = editor_->GetSelectedCount() <= 1 && !editor_->HasResizableStencil();
     request.ShowOptions = 1;
     request.AllowFont = 1;
     request.FontSelection = TDTextAttributes::ToFontSelection(editor_->GetDefaultTextAttributes());

@@ -6,6 +6,7 @@
 #include "foundation/documents/meta_information.h"
 #include "foundation/system/long_date.h"
 #include "marking/contents/content.h"
+#include "marking/template/marking_stencil.h"
 
 #include <QTabBar>
 
@@ -45,6 +46,17 @@ TEST_F(MarkingDocumentTest, NumberingOffersPagesOnlyForOnePlaceAtMost) {
     EXPECT_EQ(fonts.numberings[0].AllowFont, 1);
     EXPECT_EQ(fonts.numberings[1].AllowAppendPage, 0);
     EXPECT_FALSE(Editor()->IsModified());
+}
+
+TEST_F(MarkingDocumentTest, NumberingOffersNoPagesWhenAStencilResizesItsElements) {
+    OpenPlanned(1, [](TDMarking& marking) {
+        TDMarkingStencil* stencil = marking.GetStencil(0, 0);
+        stencil->SetFlags(stencil->GetFlags() | TDMarkingStencil::kCanResizeElements);
+    });
+    Show(window);
+    window->AutoNumber();
+    ASSERT_EQ(fonts.numberings.size(), 1u);
+    EXPECT_EQ(fonts.numberings[0].AllowAppendPage, 0);
 }
 
 TEST_F(MarkingDocumentTest, NumberingFillsThePlacesAndAddsPagesWithTheirTabs) {
