@@ -4,6 +4,7 @@
 #include "editors/document_reading.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/file_error_message.h"
+#include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
 #include "marking/pages/marking.h"
 #include "marking/pages/marking_marked_stencil.h"
@@ -75,6 +76,26 @@ void TfrmBesEdit::ConnectSurface() {
         SurfaceMouseDown(button, state, x, y);
     };
     surface->OnDblClick = [this] { SurfaceDoubleClick(); };
+    surface->OnKeyPress = [this](char16_t character) {
+        bool handled = false;
+        if (editor_)
+            editor_->KeyChar(character, handled);
+    };
+    surface->OnDisplayChange = [this](int, int, int) {
+        if (!editor_)
+            return;
+        editor_->Refresh();
+        RebuildPageTabs();
+    };
+    // The focus changes while the window is being built or torn down as well.
+    surface->OnSetFocus = [this](platform::WindowHandle) {
+        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+            editor_->GotFocus();
+    };
+    surface->OnKillFocus = [this](platform::WindowHandle) {
+        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+            editor_->LostFocus();
+    };
 }
 
 void TfrmBesEdit::SurfaceMouseDown(int button, int state, int x, int y) {

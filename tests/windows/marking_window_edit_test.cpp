@@ -138,4 +138,15 @@ TEST_F(MarkingEditTest, TheSelectionIsTurnedStretchedAndFitted) {
     EXPECT_FALSE(Editor()->NeedsFontAdjustment());
 }
 
+// Typed characters reach the editor: in text edit mode they become the current content's text.
+TEST_F(MarkingEditTest, TypedCharactersGoIntoTheTextOfTheCurrentContent) {
+    Editor()->SetCurrentContent(0, 0, 1);
+    window->SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
+    QTest::keyClicks(window->GetSurface(), "Typed");
+    window->SetEditMode(TDPtlMarkingEditor::kModeSelect);
+    ASSERT_EQ(TypeOf(1), kContentTypeText);
+    EXPECT_EQ(std::u16string(Content(1)->GetText()), u"Typed");
+    EXPECT_EQ(TypeOf(0), kContentTypeEmpty);
+}
+
 } // namespace
