@@ -63,6 +63,9 @@ TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
 
 TfrmBesEdit::~TfrmBesEdit() {
     BeginDestruction();
+    // The surface loses the focus when the widget below this window goes: no longer ours.
+    GetSurface()->OnSetFocus = nullptr;
+    GetSurface()->OnKillFocus = nullptr;
     selection_.reset();
     editor_.reset();
 }
@@ -89,11 +92,11 @@ void TfrmBesEdit::ConnectSurface() {
     };
     // The focus changes while the window is being built or torn down as well.
     surface->OnSetFocus = [this](platform::WindowHandle) {
-        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+        if (HasFormTagBits(this, kFormAliveTagBit) && editor_)
             editor_->GotFocus();
     };
     surface->OnKillFocus = [this](platform::WindowHandle) {
-        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+        if (HasFormTagBits(this, kFormAliveTagBit) && editor_)
             editor_->LostFocus();
     };
 }
