@@ -11,6 +11,7 @@
 #include "platform/mul_div.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -42,6 +43,12 @@ TDPtlBaseMarkingEditor::TDPtlBaseMarkingEditor(TDPtlEditorFormInterface* form)
     ScreenEngine.SetMarginY(0);
     ScreenEngine.SetScrollX(0);
     ScreenEngine.SetScrollY(0);
+}
+
+void TDPtlBaseMarkingEditor::ClearUndoHistory() {
+    // The buffer offers no clearing of its own: a new one of the same depth takes its place.
+    std::destroy_at(&UndoBuffer);
+    std::construct_at(&UndoBuffer, UndoDepthOf(Main));
 }
 
 TDPtlBaseMarkingEditor::~TDPtlBaseMarkingEditor() {

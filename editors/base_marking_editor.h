@@ -78,6 +78,9 @@ public:
     bool HasDocument() const { return GetDocument() != nullptr; }
     // The window recomputes its controls.
     void NotifyStateChanged();
+    // Every snapshot dropped: undo and redo have nothing to return to (a new document replaced
+    // the one they were taken of).
+    void ClearUndoHistory();
 
     const TDViewTransform& GetView() const { return View; }
     TDPtlUndoRedoBuffer& GetUndoBuffer() { return UndoBuffer; }

@@ -4,6 +4,7 @@
 
 #include "editors/marking_editor.h"
 
+#include "editors/content_clipboard_formats.h"
 #include "marking/contents/clipped_content.h"
 #include "marking/contents/content.h"
 #include "marking/contents/picture_content.h"
@@ -15,52 +16,12 @@
 #include "view/clipboard_formats.h"
 #include "view/content_clipboard.h"
 #include "view/object_clipboard.h"
-#include "view/standard_clipboard.h"
 
 #include <QByteArray>
 
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Clipboard blocks larger than this are refused: other programs write the clipboard.
-constexpr qsizetype kMaxClipboardBytes = 64 * 1024 * 1024;
-
-// The clipboard's bytes under the format, closing it again; empty when it cannot be opened,
-// holds none or too many.
-bool ReadClipboardBlock(uint32_t format, QByteArray& bytes) {
-    if (!platform::OpenClipboard())
-        return false;
-    bytes = platform::GetClipboardData(format);
-    platform::CloseClipboard();
-    if (bytes.size() > kMaxClipboardBytes)
-        bytes.clear();
-    return true;
-}
-
-// A single content in the standard format other programs read; an empty content adds nothing.
-void PutStandardFormat(const TDContent& content) {
-    switch (content.GetType()) {
-    case kContentTypeText:
-        SetClipboardText(content.GetText());
-        break;
-    case kContentTypeMetafile:
-        if (const TDMetafileContent* metafile = content.GetMetafileContent())
-            SetClipboardMetafile(metafile->GetMetafile(), platform::CF_ENHMETAFILE);
-        break;
-    case kContentTypeBitmap:
-        if (const TDBitmapContent* bitmap = content.GetBitmapContent())
-            SetClipboardBytes(bitmap->GetDib().data(), bitmap->GetDib().size(), platform::CF_DIB);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
 
 std::vector<TDContent*> TDPtlMarkingEditor::SelectionContents() const {
     std::vector<TDContent*> contents;
@@ -96,7 +57,7 @@ bool TDPtlMarkingEditor::Copy() {
                 clipped.AddContent(content);
             CopyObjectToClipboard(&clipped, kClipboardKindContent);
             if (SelectedCount == 1)
-                PutStandardFormat(*contents.front());
+                PutContentInStandardFormat(*contents.front());
         }
     }
     platform::CloseClipboard();
@@ -127,33 +88,19 @@ bool TDPtlMarkingEditor::Paste() {
 }
 
 void TDPtlMarkingEditor::PasteText() {
-    QByteArray bytes;
-    if (!ReadClipboardBlock(platform::CF_UNICODETEXT, bytes))
-        return;
-    if (bytes.size() < qsizetype(sizeof(char16_t)))
-        return;
-    // Up to the first zero unit: the block need not end with one.
-    const std::u16string block(reinterpret_cast<const char16_t*>(bytes.constData()),
-                               size_t(bytes.size()) / sizeof(char16_t));
-    InsertText(std::u16string(block.c_str()).c_str());
+    std::u16string text;
+    if (ReadClipboardText(text) && !text.empty())
+        InsertText(text.c_str());
 }
 
 bool TDPtlMarkingEditor::PasteMetafile() {
-    QByteArray bytes;
-    if (!ReadClipboardBlock(platform::CF_ENHMETAFILE, bytes) || bytes.isEmpty())
-        return false;
-    const platform::EnhMetafile metafile(std::span<const uint8_t>(
-        reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
-    if (!metafile.IsValid())
-        return false;
-    return SetSelectionMetafile(&metafile);
+    const platform::EnhMetafile metafile = ReadClipboardMetafile();
+    return metafile.IsValid() && SetSelectionMetafile(&metafile);
 }
 
 bool TDPtlMarkingEditor::PasteBitmap() {
-    QByteArray bytes;
-    if (!ReadClipboardBlock(platform::CF_DIB, bytes) || bytes.isEmpty())
-        return false;
-    return SetSelectionBitmap(bytes.constData(), int32_t(bytes.size()));
+    const QByteArray dib = ReadClipboardDib();
+    return !dib.isEmpty() && SetSelectionBitmap(dib.constData(), int32_t(dib.size()));
 }
 
 bool TDPtlMarkingEditor::SetSelectionMetafile(const platform::EnhMetafile* metafile) {

@@ -8,9 +8,12 @@
 #include "marking/contents/content.h"
 #include "marking/core/marking_enums.h"
 #include "marking/pages/marking.h"
+#include "marking/pages/marking_carrier.h"
+#include "marking/pages/marking_carrier_location.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_template.h"
+#include "marking/text/drawing_window.h"
 #include "marking/text/text_attributes.h"
 #include "marking/walks/marking_cursor.h"
 
@@ -21,6 +24,8 @@
 namespace {
 
 constexpr int32_t kNoLength = int32_t(0x80000000u);
+// The colour text the carrier of a page added for records gets: the editor offers none.
+constexpr const char* kRecordCarrierColor = "";
 
 bool IsBorder(const TDMarkingTemplate* tmpl, const TDMarkingDescriptor& place) {
     const TDMarkingElement* element =
@@ -127,6 +132,9 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
     if (record->ElementWidth > 0 && SetElementWidth(record->ElementWidth))
         StepCurrent(TDMarking::kNext);
     InvalidateElement(Current);
+    // The record shows at once, not only when the feeding is done.
+    if (Draw.Drawing)
+        Draw.Drawing->UpdateNow();
     // Advance to the next non-border content, adding a page at the end of the marking.
     do {
         const int32_t page = Current.PageIndex;
@@ -138,6 +146,10 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
             SetCurrentPage(page);
             InsertPageAfterCurrent(false);
             SetCurrentContent(0, 0, 0);
+            if (TDMarkingCarrierLocation* location =
+                    Document->GetCarrierLocation(Current.PageIndex, Current.SpaceIndex))
+                if (TDMarkingCarrier* carrier = location->GetCarrier(Current.StencilIndex))
+                    carrier->SetColor(kRecordCarrierColor);
         }
         if (page != Current.PageIndex && Form)
             Form->UpdatePages();

@@ -24,3 +24,8 @@ TDSharedEditorResources& StencilEditorResources() {
     static TDSharedEditorResources resources;
     return resources;
 }
+
+TDSharedEditorResources& StripEditorResources() {
+    static TDSharedEditorResources resources;
+    return resources;
+}

@@ -21,3 +21,6 @@ private:
 // (acquired by the main window at start; a stencil editor works only while it is).
 TDSharedEditorResources& FrameEditorResources();
 TDSharedEditorResources& StencilEditorResources();
+// The set of the strip editors, whose cursors (the arrow, and the zoom cursor of zoom mode) are
+// shown by their drawing windows; acquired by the main window at start.
+TDSharedEditorResources& StripEditorResources();

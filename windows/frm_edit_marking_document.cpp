@@ -58,7 +58,7 @@ void TfrmBesEdit::AutoNumber() {
     request.AllowFont = 1;
     request.FontSelection = TDTextAttributes::ToFontSelection(editor_->GetDefaultTextAttributes());
     ResetAutoNumSettings(&request.Settings);
-    if (!Dialogs().EditAutoNumber(this, request))
+    if (!Dialogs().EditNumbering(this, request))
         return;
     {
         TDHourGlass hourGlass;

@@ -85,6 +85,8 @@ bool TDPtlStripEditor::LoadFromFile(const char* path, const DocumentKind& kind, 
 
 bool TDPtlStripEditor::SetDocument(TDStrip* strip, const DocumentFileInfo* info) {
     AttachStrip(strip);
+    // The snapshots were of the strip replaced: undo must not bring it back.
+    ClearUndoHistory();
     SetModified(false);
     SetReadOnly(info ? info->readOnly : false);
     SelectAll(kUnmark);

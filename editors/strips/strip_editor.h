@@ -88,7 +88,7 @@ public:
     // be read or holds no strip.
     bool LoadFromFile(const char* path, const DocumentKind& kind, int* result);
     // Takes the strip (owned from here): not modified, read-only from the file information,
-    // nothing marked, select mode.
+    // nothing marked, select mode, no undo history.
     bool SetDocument(TDStrip* strip, const DocumentFileInfo* info);
     // Closes the present strip and takes the new one with its tables.
     void AttachStrip(TDStrip* strip);
@@ -141,6 +141,8 @@ public:
     void MoveCurrent(int code);
     uint8_t GetEditMode() const override { return EditMode; }
     void SetEditMode(uint8_t mode) override;
+    // The window shows the arrow in select and text edit mode, the zoom cursor in zoom mode.
+    void UpdateCursor();
 
     // Contents of the marked cells (strip_editor_content.cpp).
     void InsertText(const char16_t* text) { InsertTextWithAttributes(text, nullptr); }
@@ -168,18 +170,31 @@ public:
     void DeleteSelection();
     // The copied contents, round-robin, into the marked cells or, with none marked, every cell.
     bool Paste();
-    // The marked cells' contents onto the clipboard, a single text also as plain text; false
-    // when the clipboard cannot be opened or emptied.
+    // The marked cells' contents onto the clipboard, a single cell's also as plain text (CR LF
+    // line ends), metafile or bitmap; false when the clipboard cannot be opened or emptied.
     bool Copy();
     // Copy, then the marked cells emptied.
     bool Cut();
     // The clipboard's text, as typed text; false when the clipboard cannot be opened.
     bool PasteText();
+    // Every marked cell takes a copy of the clipboard's metafile or bitmap, as one undo step;
+    // false, nothing changed, without a strip or when the clipboard cannot be opened or holds no
+    // valid picture of the kind.
+    bool PasteMetafile();
+    bool PasteBitmap();
     // Text contents only: the font width factor by the delta (per mille).
     void ChangeSelectionTextWidth(int32_t delta);
     // Colour and font of Empty and Text contents.
     void SetSelectionColor(const TDTextColor& color);
     void SetSelectionFont(const TDVirtualFont& font);
+    // The colour the marked Empty and Text cells share (pictures have none), else a default
+    // colour kept for the program's life.
+    const TDTextColor& GetSelectionColor() const;
+    // Attributes made from the font dialog's record for the Empty and Text cells; the window's
+    // state is left for the caller to refresh.
+    void SetSelectionFontRecord(const TDFontSelection& record);
+    // Narrow text in the strip's code page, as SetSelectionText.
+    void SetSelectionTextAnsi(const char* text);
     // Texts that overflow their cell get a font that fits.
     void AdjustSelectionFonts();
     // Whether some marked cell's content overflows its cell.
@@ -234,8 +249,9 @@ private:
     void BeginCellEdit(const TDStripDescriptor& cell);
     // Ends the edit, committing a changed edit after an undo snapshot.
     void CommitCellEdit();
-    // Applies change to every marked cell's content after one undo snapshot.
-    void ChangeMarkedContents(const std::function<void(TDContent&)>& change);
+    // Applies change to every marked cell's content after one undo snapshot; then, with notify,
+    // the window's state.
+    void ChangeMarkedContents(const std::function<void(TDContent&)>& change, bool notify = true);
     // Calls value(content) for every marked cell and answers the common value or mixed.
     int32_t CommonValue(const std::function<int32_t(const TDStripDescriptor&)>& value,
                         int32_t mixed) const;

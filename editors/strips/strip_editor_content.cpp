@@ -4,12 +4,17 @@
 
 #include "editors/strips/strip_editor.h"
 
+#include "editors/content_clipboard_formats.h"
+
 #include "marking/contents/clipped_content.h"
 #include "marking/contents/content.h"
+#include "marking/contents/picture_content.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
 #include "marking/text/text_attributes.h"
+#include "marking/text/text_color.h"
 #include "platform/clipboard.h"
+#include "platform/enh_metafile.h"
 #include "view/clipboard_formats.h"
 #include "view/content_clipboard.h"
 #include "view/object_clipboard.h"
@@ -145,7 +150,8 @@ const char16_t* TDPtlStripEditor::GetSelectionText() const {
     return reference;
 }
 
-void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)>& change) {
+void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)>& change,
+                                            bool notify) {
     if (!Strip)
         return;
     UndoBuffer.Push(Strip);
@@ -156,7 +162,8 @@ void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)
         InvalidateCell(place);
         SetModified(true);
     }
-    NotifyStateChanged();
+    if (notify)
+        NotifyStateChanged();
 }
 
 void TDPtlStripEditor::SetSelectionHorizontalAlign(uint8_t align) {
@@ -317,19 +324,10 @@ bool TDPtlStripEditor::Copy() {
         while (cells.Next())
             clipped.AddContent(cells.Current().Cell->GetContent());
         CopyObjectToClipboard(&clipped, kClipboardKindContent);
-        // A single text also goes on as plain text, its lines ended the platform's way.
+        // A single cell also goes on in the standard format of its type.
         const TDStripDescriptor single = GetSingleMarkedCell();
-        if (single.IsResolved() && single.Cell->GetContent()->GetType() == 1) {
-            std::u16string text;
-            for (const char16_t* c = single.Cell->GetContent()->GetText(); c && *c; ++c) {
-                if (*c == u'\n')
-                    text += u'\r';
-                text += *c;
-            }
-            if (!text.empty())
-                platform::SetClipboardData(platform::CF_UNICODETEXT, text.c_str(),
-                                           (text.size() + 1) * sizeof(char16_t));
-        }
+        if (single.IsResolved())
+            PutContentInStandardFormat(*single.Cell->GetContent());
     }
     platform::CloseClipboard();
     return true;
@@ -342,16 +340,30 @@ bool TDPtlStripEditor::Cut() {
 }
 
 bool TDPtlStripEditor::PasteText() {
-    if (!platform::OpenClipboard())
+    std::u16string text;
+    if (!ReadClipboardText(text))
         return false;
-    const QByteArray bytes = platform::GetClipboardData(platform::CF_UNICODETEXT);
-    const bool closed = platform::CloseClipboard();
-    if (bytes.size() >= int(sizeof(char16_t))) {
-        const std::u16string text(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                  size_t(bytes.size()) / sizeof(char16_t));
-        InsertText(std::u16string(text.c_str()).c_str());
-    }
-    return closed;
+    if (!text.empty())
+        InsertText(text.c_str());
+    return true;
+}
+
+bool TDPtlStripEditor::PasteMetafile() {
+    const platform::EnhMetafile metafile = ReadClipboardMetafile();
+    if (!Strip || !metafile.IsValid())
+        return false;
+    const TDMetafileContent payload(Strip, &metafile);
+    ChangeMarkedContents([&payload](TDContent& content) { content.SetMetafileContent(&payload); });
+    return true;
+}
+
+bool TDPtlStripEditor::PasteBitmap() {
+    const QByteArray dib = ReadClipboardDib();
+    if (!Strip || dib.isEmpty())
+        return false;
+    const TDBitmapContent payload(Strip, dib.constData(), int32_t(dib.size()));
+    ChangeMarkedContents([&payload](TDContent& content) { content.SetBitmapContent(&payload); });
+    return true;
 }
 
 void TDPtlStripEditor::ChangeSelectionTextWidth(int32_t delta) {
@@ -367,6 +379,35 @@ void TDPtlStripEditor::SetSelectionColor(const TDTextColor& color) {
 
 void TDPtlStripEditor::SetSelectionFont(const TDVirtualFont& font) {
     ChangeMarkedContents([&font](TDContent& content) { content.SetFont(&font); });
+}
+
+const TDTextColor& TDPtlStripEditor::GetSelectionColor() const {
+    static const TDTextColor kDefaultColor;
+    if (!Strip)
+        return kDefaultColor;
+    const TDTextColor* reference = nullptr;
+    TDStripCellIterator cells(Strip, kCellsMarked);
+    while (cells.Next()) {
+        const TDTextColor* color = cells.Current().Cell->GetContent()->GetTextColor();
+        if (!color)
+            continue;
+        if (!reference)
+            reference = color;
+        else if (reference->Differs(*color))
+            return kDefaultColor;
+    }
+    return reference ? *reference : kDefaultColor;
+}
+
+void TDPtlStripEditor::SetSelectionFontRecord(const TDFontSelection& record) {
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(record));
+    ChangeMarkedContents(
+        [&attributes](TDContent& content) { content.SetTextAttributes(attributes.get()); }, false);
+}
+
+void TDPtlStripEditor::SetSelectionTextAnsi(const char* text) {
+    ChangeMarkedContents([text](TDContent& content) { content.SetText(text ? text : ""); });
 }
 
 void TDPtlStripEditor::AdjustSelectionFonts() {

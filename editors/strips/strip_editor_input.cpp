@@ -2,6 +2,7 @@
 // cell, the mouse with the hot cell and the selection band, the keys of each mode, moving the
 // marked cell and switching modes.
 
+#include "editors/hit_record.h"
 #include "editors/strips/strip_editor.h"
 #include "editors/strips/strip_layout.h"
 
@@ -26,15 +27,7 @@ bool Within(int32_t value, int32_t low, int32_t length) {
 
 TDHitInfo TDPtlStripEditor::HitTest(int32_t x, int32_t y) const {
     TDHitInfo hit;
-    hit.Clear();
-    const TDRect client = GetClientRect();
-    hit.DeviceX = x;
-    hit.DeviceY = y;
-    // The window offers no screen mapping of its own: the client point stands for it.
-    hit.ScreenX = x;
-    hit.ScreenY = y;
-    hit.OutsideX = HitOutsideDistance(x, client.X, client.GetRight());
-    hit.OutsideY = HitOutsideDistance(y, client.Y, client.GetBottom());
+    StartHitRecord(hit, Form, GetClientRect(), x, y);
     if (!Strip) {
         hit.DocumentX = hit.DocumentY = kHitUndefined;
         hit.Part = kHitOutsidePage;
@@ -407,4 +400,13 @@ void TDPtlStripEditor::SetEditMode(uint8_t mode) {
         Main->EditModeChanged();
     NotifyStateChanged();
     Invalidate();
+}
+
+void TDPtlStripEditor::UpdateCursor() {
+    if (!Form)
+        return;
+    if (EditMode == kModeZoom)
+        Form->ShowCursor(TDEditorCursor::Zoom);
+    else if (EditMode == kModeSelect || EditMode == kModeTextEdit)
+        Form->ShowCursor(TDEditorCursor::Arrow);
 }

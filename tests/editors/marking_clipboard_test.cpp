@@ -1,3 +1,4 @@
+#include "dib_blocks.h"
 #include "marking_fixture.h"
 
 #include "../marking/sample_marking.h"
@@ -5,6 +6,7 @@
 #include "marking/text/text_attributes.h"
 #include "marking/text/text_color.h"
 #include "marking/text/virtual_font.h"
+#include "platform/clipboard.h"
 #include "qt_gui_app.h"
 
 #include <QClipboard>
@@ -132,6 +134,25 @@ TEST(MarkingClipboard, CutCopiesThenEmptiesTheSelection) {
     EXPECT_TRUE(f.editor.Cut());
     EXPECT_EQ(f.Text(2), "");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("cut"));
+}
+
+TEST(MarkingClipboard, ABitmapWhoseRowsAreCutShortIsNotPasted) {
+    ClipFixture f;
+    f.Mark({1});
+    std::vector<uint8_t> dib = SolidDib24(4, 4, RGB(1, 2, 3));
+    const auto offer = [](const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(platform::OpenClipboard());
+        ASSERT_TRUE(platform::EmptyClipboard());
+        ASSERT_TRUE(platform::SetClipboardData(platform::CF_DIB, bytes.data(), bytes.size()));
+        ASSERT_TRUE(platform::CloseClipboard());
+    };
+    offer(std::vector<uint8_t>(dib.begin(), dib.end() - 1));
+    EXPECT_FALSE(f.editor.PasteBitmap());
+    EXPECT_EQ(f.Content(1)->GetType(), 0);
+    EXPECT_FALSE(f.editor.GetUndoBuffer().CanUndo());
+    offer(dib);
+    EXPECT_TRUE(f.editor.PasteBitmap());
+    EXPECT_EQ(f.Content(1)->GetType(), 3);
 }
 
 TEST(MarkingUndo, UndoWhileEditingCommitsTheTypedTextFirst) {

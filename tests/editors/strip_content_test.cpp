@@ -1,7 +1,9 @@
 #include "strip_fixture.h"
 
 #include "marking/contents/content.h"
+#include "marking/contents/picture_content.h"
 #include "marking/text/text_attributes.h"
+#include "marking/text/text_color.h"
 #include "qt_gui_app.h"
 
 #include <QClipboard>
@@ -323,6 +325,71 @@ TEST(StripFormatting, TheSelectionsAttributesMergeAndThePicturesTakeNoPart) {
     ASSERT_NE(f.editor.GetDefaultTextAttributes(), nullptr);
     EXPECT_EQ(f.editor.GetDefaultTextAttributes()->ToFontSelection().Color, RGB(0, 0, 255));
     EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots);
+}
+
+TEST(StripFormatting, TheSelectionColourIsTheTextCellsSharedOne) {
+    StripFixture f(StripShape{{4}});
+    TDFontSelection red, blue;
+    red.Color = RGB(255, 0, 0);
+    blue.Color = RGB(0, 0, 255);
+    const std::unique_ptr<TDTextAttributes> redText(TDTextAttributes::NewFromFontSelection(red));
+    const std::unique_ptr<TDTextAttributes> blueText(TDTextAttributes::NewFromFontSelection(blue));
+    f.Cell(0, 0, 0)->GetContent()->SetText(u"a", redText.get());
+    f.Cell(0, 0, 1)->GetContent()->SetText(u"b", redText.get());
+    f.Cell(0, 0, 2)->GetContent()->SetText(u"c", blueText.get());
+    const uint8_t dib[] = {0};
+    const TDBitmapContent bitmap(&f.Strip(), dib, 1);
+    f.Cell(0, 0, 3)->GetContent()->SetBitmapContent(&bitmap);
+    const int32_t fallback = TDTextColor().Color;
+    struct Case {
+        std::vector<TDStripIndices> marked;
+        int32_t color;
+    } cases[] = {
+        {{At(0, 0, 0), At(0, 0, 1), At(0, 0, 3)}, int32_t(RGB(255, 0, 0))},
+        {{At(0, 0, 3), At(0, 0, 2)}, int32_t(RGB(0, 0, 255))},
+        {{At(0, 0, 1), At(0, 0, 2)}, fallback},
+        {{At(0, 0, 3)}, fallback},
+        {{}, fallback},
+    };
+    for (const Case& c : cases) {
+        f.editor.SelectAll(TDPtlStripEditor::kUnmark);
+        for (const TDStripIndices& place : c.marked)
+            f.editor.SetCellMarked(place, TDPtlStripEditor::kMark);
+        EXPECT_EQ(f.editor.GetSelectionColor().Color, c.color) << c.marked.size();
+    }
+}
+
+TEST(StripFormatting, AFontRecordGoesToTheTextCellsAndLeavesTheWindowsState) {
+    StripFixture f(StripShape{{3}});
+    f.Cell(0, 0, 0)->GetContent()->SetText(u"a");
+    const uint8_t dib[] = {0};
+    const TDBitmapContent bitmap(&f.Strip(), dib, 1);
+    f.Cell(0, 0, 1)->GetContent()->SetBitmapContent(&bitmap);
+    f.Mark({At(0, 0, 0), At(0, 0, 1), At(0, 0, 2)});
+    TDFontSelection blue;
+    blue.LogFont.lfHeight = 30;
+    blue.Color = RGB(0, 0, 255);
+    const int updates = f.form.stateUpdates;
+    const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+    f.editor.SetSelectionFontRecord(blue);
+    EXPECT_EQ(f.form.stateUpdates, updates);
+    EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(f.Cell(0, 0, 0)->GetContent()->GetTextColor()->Color, int32_t(RGB(0, 0, 255)));
+    EXPECT_EQ(f.Cell(0, 0, 2)->GetContent()->GetTextColor()->Color, int32_t(RGB(0, 0, 255)));
+    EXPECT_EQ(f.Cell(0, 0, 1)->GetContent()->GetType(), 3);
+    EXPECT_TRUE(f.editor.IsModified());
+}
+
+TEST(StripFormatting, AnAnsiTextIsReadInTheDocumentCodePage) {
+    StripFixture f(StripShape{{2}});
+    f.Mark({At(0, 0, 1)});
+    f.editor.SetSelectionTextAnsi("Gr\xFC\xDF"
+                                  "e \x80");
+    EXPECT_EQ(TextOf(f, 0, 0, 1), u"Gr\u00FC\u00DFe \u20AC");
+    EXPECT_EQ(TextOf(f, 0, 0, 0), u"");
+    f.editor.SetSelectionTextAnsi(nullptr);
+    EXPECT_EQ(TextOf(f, 0, 0, 1), u"");
+    EXPECT_EQ(f.Cell(0, 0, 1)->GetContent()->GetType(), 1);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "strip_fixture.h"
 
 #include "foundation/documents/document_file.h"
+#include "marking/contents/content.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace editors_test;
@@ -69,6 +71,54 @@ TEST(StripFiles, UndoRightAfterLoadingAnswersFalseAndKeepsTheStrip) {
     EXPECT_FALSE(editor.Redo());
     EXPECT_EQ(editor.GetStrip(), loaded);
     EXPECT_FALSE(editor.IsModified());
+}
+
+TEST(StripFiles, ANewStripLeavesNothingToUndoOfTheOneItReplaced) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/strip.stp";
+    const std::unique_ptr<TDStrip> saved(MakeStrip({{2}}));
+    ASSERT_TRUE(SaveDocumentBinary(path.c_str(), saved.get()));
+    struct Case {
+        const char* name;
+        std::function<void(TDPtlStripEditor&)> replace;
+        int ownSteps; // the undo steps the new strip brings itself
+    } cases[] = {
+        {"set", [](TDPtlStripEditor& editor) { editor.SetDocument(MakeStrip({{4}}), nullptr); }, 0},
+        {"load",
+         [&path](TDPtlStripEditor& editor) {
+             int code = 0;
+             ASSERT_TRUE(
+                 editor.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormBinary}, &code));
+         },
+         0},
+        // The first block of a new continuous strip is a change of its own.
+        {"new continuous",
+         [](TDPtlStripEditor& editor) {
+             TDStripBlockRecord record;
+             record.Height = 12000;
+             record.RowCells[0] = 3;
+             editor.NewContinuousStrip(record);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        StripFixture f; // two blocks
+        f.Mark({At(0, 0, 0)});
+        f.editor.SetSelectionText(u"old");
+        f.editor.SetSelectionText(u"older");
+        ASSERT_TRUE(f.editor.Undo());
+        ASSERT_TRUE(f.editor.GetUndoBuffer().CanRedo());
+        c.replace(f.editor);
+        EXPECT_FALSE(f.editor.GetUndoBuffer().CanRedo()) << c.name;
+        for (int step = 0; step < c.ownSteps; ++step)
+            EXPECT_TRUE(f.editor.Undo()) << c.name;
+        TDStrip* replacement = f.editor.GetStrip();
+        EXPECT_FALSE(f.editor.GetUndoBuffer().CanUndo()) << c.name;
+        EXPECT_FALSE(f.editor.GetCommandState() & TDPtlStripEditor::kCmdUndo) << c.name;
+        EXPECT_FALSE(f.editor.Undo()) << c.name;
+        EXPECT_EQ(f.editor.GetStrip(), replacement) << c.name;
+        EXPECT_NE(f.Strip().GetBlockCount(), 2) << c.name;
+    }
 }
 
 TEST(StripFiles, SavingClearsTheSelectionAndTheModifiedFlag) {
