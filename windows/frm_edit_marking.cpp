@@ -17,6 +17,7 @@
 #include "windows/marking_selection_editor.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_import.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -38,7 +39,7 @@ constexpr int32_t kGlideSteps = 25;
 } // namespace
 
 TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs) {
+    : TDEditorWindow(owner, main, dialogs), importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmBesEdit");
     tabPages = new QTabBar(this);
     tabPages->setObjectName("tabPages");

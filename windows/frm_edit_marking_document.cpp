@@ -6,12 +6,15 @@
 #include "dialogs/conventions/hour_glass.h"
 #include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_file_properties.h"
+#include "editors/import/import_feeding.h"
+#include "editors/marking_import_target.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/system/long_date.h"
 #include "marking/pages/marking.h"
 #include "marking/text/text_attributes.h"
 #include "platform/code_page.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_import.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +50,27 @@ void SetMetaText(char (&field)[TDMetaInformation::kTextSize], const std::u16stri
 }
 
 } // namespace
+
+void TfrmBesEdit::SetImportDialogs(TDImportDialogs* dialogs) {
+    importDialogs_ = dialogs ? dialogs : &StandardImportDialogs();
+}
+
+void TfrmBesEdit::Import() {
+    if (!editor_ || !editor_->GetMarking())
+        return;
+    bool projectText = true;
+    TDImportSteps steps;
+    steps.ProjectText = [&projectText](bool chosen) { projectText = chosen; };
+    steps.Apply = [this, &projectText](const ImportRecordList& records) {
+        // The feeding takes the one undo snapshot and suspends the editor's own.
+        TDMarkingImportTarget target(*editor_);
+        FeedMarking(&target, {projectText, projectText}, &records);
+    };
+    if (!RunImport(this, *importDialogs_, steps))
+        return;
+    UpdateState();
+    RebuildPageTabs();
+}
 
 void TfrmBesEdit::AutoNumber() {
     const TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
