@@ -18,6 +18,7 @@
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
 #include "mainwin/explorer/explorer.h"
+#include "mainwin/frm_main_drawing.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -129,6 +130,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ApplyLanguage();
     ConnectCommands();
     ConnectExplorer();
+    drawingTools_ = std::make_unique<TDMainDrawingTools>(*this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
@@ -151,6 +153,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
+    StripEditorResources().Release();
     StencilEditorResources().Release();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
@@ -180,6 +183,7 @@ void TfrmMain::DestroyChildWindows() {
             windows.append(child);
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    drawingTools_.reset(); // its tool windows went with the windows above
 }
 
 void TfrmMain::GetStripTextDefaults(TDFontSelection& selection) {
@@ -197,8 +201,10 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
-    // A stencil editor works only while the main window holds its kind's resources.
+    // The stencil and strip editors work with their kinds' resources, which the main window
+    // holds for its life.
     StencilEditorResources().Acquire();
+    StripEditorResources().Acquire();
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
@@ -346,6 +352,11 @@ TDEditorWindow* TfrmMain::ActiveEditorWindow() const {
 }
 
 void TfrmMain::AddChildWindow(QWidget* child) {
+    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
+        TDDrawingTools& tools = drawingTools_->Tools();
+        tools.PrepareDrawingWindow(drawing);
+        tools.HookDrawingWindow(drawing);
+    }
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);

@@ -39,6 +39,7 @@ class QTabWidget;
 class QToolBar;
 class TDBaseDocument;
 class TDEditorWindow;
+class TDMainDrawingTools;
 class TDProgEnvironment;
 class TDProgInstance;
 class TDPtlToolFormInterface;
@@ -164,6 +165,10 @@ public:
     TDEditorWindow* ActiveEditorWindow() const;
     // Adds a child window to the MDI area; the sub-window is deleted when the child closes.
     void AddChildWindow(QWidget* child);
+    // The drawing commands, the tool windows of the drawing tools and the start page. A drawing
+    // window added as a child takes the selected drawing tool and the view's look, and its
+    // tools' option values reach the tool windows.
+    TDMainDrawingTools& DrawingTools() { return *drawingTools_; }
 
     // The command of a name of the command table ("mnuFileSave", "cmdSave") or a menu's
     // action; null for an unknown name.
@@ -342,6 +347,7 @@ private:
     QWidget* startPage_ = nullptr;
     std::function<void()> startPageLanguage_;
     std::unique_ptr<TDQp770PortHolder> qp770_;
+    std::unique_ptr<TDMainDrawingTools> drawingTools_;
 
     TDUiUpdateRequests requests_;
     struct EnableRule {

@@ -5,23 +5,20 @@
 // child quits at the first paint of its window and reports the time from its start to that
 // paint. The iteration's time is the program's; the counters give both means and their ratio.
 
+#include "child_start.h"
 #include "foundation/ui/message_box.h"
 #include "mainwin/program_start.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
-#include <QTimer>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -35,31 +32,9 @@ namespace {
 const char kWindow[] = "PTL_BENCH_WINDOW"; // "program" or "bare"
 const char kStartedAt[] = "PTL_BENCH_WINDOW_STARTED_AT";
 
-int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Quits at the first paint of the window named "frmMain" and notes the time.
-class FirstPaint : public QObject {
-public:
-    int64_t at = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && at == 0 && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window()->objectName() == QLatin1String("frmMain")) {
-            at = Now();
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 int RunChild(int argc, char** argv, const std::string& window, int64_t started) {
     QApplication application(argc, argv);
-    FirstPaint firstPaint;
+    bench_start::FirstPaint firstPaint;
     application.installEventFilter(&firstPaint);
     int code = 0;
     if (window == "program") {
@@ -96,12 +71,11 @@ public:
         }
         for (int i = 0; i < 100 && display_.empty(); ++i) {
             usleep(100000);
-            if (FILE* file = std::fopen(displays.c_str(), "r")) {
-                char line[32] = {};
-                if (std::fgets(line, sizeof(line), file) && std::strchr(line, '\n'))
-                    display_ = ":" + std::string(line, std::strcspn(line, "\n"));
-                std::fclose(file);
-            }
+            // The server writes its display number and a line end once it listens.
+            std::ifstream file(displays);
+            std::string number;
+            if (std::getline(file, number) && !file.eof() && !number.empty())
+                display_ = ":" + number;
         }
     }
     ~PrivateXServer() {
@@ -121,63 +95,14 @@ private:
     std::string display_;
 };
 
-std::string SelfPath() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).string();
-}
-
-// Starts this program as the given child on the display, in folders of its own; the seconds
-// from the start to the first paint, 0 on failure.
+// Starts this program as the given child on the display; the seconds from the start to the
+// first paint, 0 on failure.
 double StartChild(const std::string& window, const std::string& display) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ptl_window_XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return 0;
-    const std::filesystem::path folder = pattern;
-    std::filesystem::create_directory(folder / "run");
-    std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all);
-    int out[2];
-    if (pipe(out) != 0)
-        return 0;
-    const int64_t started = Now();
-    std::vector<std::string> environment = {"QT_QPA_PLATFORM=xcb",
-                                            "DISPLAY=" + display,
-                                            "XDG_RUNTIME_DIR=" + (folder / "run").string(),
-                                            "XDG_CONFIG_HOME=" + (folder / "config").string(),
-                                            "XDG_DATA_HOME=" + (folder / "data").string(),
-                                            "HOME=" + folder.string(),
-                                            std::string(kWindow) + "=" + window,
-                                            std::string(kStartedAt) + "=" +
-                                                std::to_string(started)};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_", 4) && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) &&
-            std::strncmp(*e, "HOME=", 5) && std::strncmp(*e, "DISPLAY=", 8) &&
-            std::strncmp(*e, "PTL_BENCH_", 10))
-            environment.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string self = SelfPath();
-    std::string program = self;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof(buffer))) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    const bool ended = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    const long long nanoseconds = ended ? std::atoll(text.c_str()) : 0;
+    const bench_start::ChildFolder folder;
+    const std::string text = bench_start::RunSelf(
+        folder, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, std::string(kWindow) + "=" + window},
+        kStartedAt);
+    const long long nanoseconds = std::atoll(text.c_str());
     return nanoseconds > 0 ? nanoseconds * 1e-9 : 0;
 }
 

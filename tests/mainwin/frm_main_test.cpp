@@ -102,9 +102,11 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
         }
         EXPECT_FALSE(platform::HasScreenCursor(32));
         EXPECT_EQ(GetSharedGdiUsers(), 1);
-        // The shared resources and the stencil editors' set each hold the editors' pens.
-        EXPECT_EQ(GetEditorGdiResourceUsers(), 2);
+        // The shared resources and the stencil and strip editors' sets each hold the editors'
+        // pens.
+        EXPECT_EQ(GetEditorGdiResourceUsers(), 3);
         EXPECT_TRUE(StencilEditorResources().IsAcquired());
+        EXPECT_TRUE(StripEditorResources().IsAcquired());
         EXPECT_NE(GetSharedScratchRegion(0), nullptr);
         EXPECT_EQ(GetSharedResourceCursor().pixmap().toImage(),
                   platform::LoadCursorResource(200)->pixmap().toImage());
@@ -113,6 +115,7 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
     EXPECT_EQ(GetSharedGdiUsers(), 0);
     EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
     EXPECT_FALSE(StencilEditorResources().IsAcquired());
+    EXPECT_FALSE(StripEditorResources().IsAcquired());
     EXPECT_EQ(GetSharedScratchRegion(0), nullptr);
 }
 
