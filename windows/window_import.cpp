@@ -67,6 +67,8 @@ bool RunImport(QWidget* owner, TDImportDialogs& dialogs, const TDImportSteps& st
     }
     if (steps.Chosen)
         steps.Chosen();
+    if (steps.ProjectText)
+        steps.ProjectText(chosen.projectText);
     WritePrefImportFileName(chosen.fileName);
     std::vector<uint8_t> contents;
     if (!ReadWholeFile(chosen.fileName, contents)) {

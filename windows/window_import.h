@@ -1,7 +1,7 @@
 #pragma once
 
-// The import command the strip and vector-drawing windows share: the import dialog on the last
-// imported file, the chosen file read whole and run through the chosen filter while the
+// The import command the marking, strip and vector-drawing windows share: the import dialog on the
+// last imported file, the chosen file read whole and run through the chosen filter while the
 // progress window shows, and the records handed to the window. The dialogs are behind one face
 // so that the command can run without a modal loop.
 
@@ -29,6 +29,8 @@ TDImportDialogs& StandardImportDialogs();
 struct TDImportSteps {
     // Right after OK, before the file is read.
     std::function<void()> Chosen;
+    // Right after OK: whether the user takes the records' keys as project texts.
+    std::function<void(bool projectText)> ProjectText;
     // The records of a filter that finished; not called for any other result.
     std::function<void(const ImportRecordList& records)> Apply;
 };
