@@ -42,6 +42,9 @@ TDPersistentData* CopyPayload(const TDPersistentData* payload, int8_t type, TDBa
 TDContent::TDContent(TDBaseDocument* owner)
     : TDBaseComponent(owner), Payload(new TDEmptyContent(owner)) {}
 
+TDContent::TDContent(TDBaseDocument* owner, TDPersistentData* payload)
+    : TDBaseComponent(owner), Payload(payload) {}
+
 TDContent::TDContent(const TDContent& source, TDBaseDocument* owner) : TDBaseComponent(owner) {
     CopyPlacement(source);
     Payload = CopyPayload(source.Payload, source.Type, owner);
@@ -120,6 +123,23 @@ TDContent* TDContent::CloneForOwner(const TDContent* source, TDBaseDocument* own
 
 TDContent* TDContent::Clone(const TDContent* source) {
     return source ? new TDContent(*source, source->GetOwner()) : nullptr;
+}
+
+TDContent* TDContent::CloneEmpty(const TDContent* source, TDBaseDocument* owner) {
+    if (!source)
+        return nullptr;
+    int32_t font = -1, color = -1;
+    // Within one document the entries the source uses are the copy's own: the empty payload
+    // takes references on them directly.
+    if (owner && owner == source->GetOwner() && source->FindOwnEntries(font, color)) {
+        auto* copy = new TDContent(owner, new TDEmptyContent(owner, font, color));
+        copy->CopyPlacement(*source);
+        copy->Type = kContentTypeEmpty;
+        return copy;
+    }
+    auto* copy = new TDContent(*source, owner);
+    copy->SetEmpty();
+    return copy;
 }
 
 void TDContent::Assign(const TDContent* other) {

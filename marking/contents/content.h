@@ -50,6 +50,9 @@ public:
     static TDContent* New(TDBaseDocument* owner) { return new TDContent(owner); }
     static TDContent* CloneForOwner(const TDContent* source, TDBaseDocument* owner);
     static TDContent* Clone(const TDContent* source);
+    // A copy for the owner as SetEmpty leaves it: every placement field and an empty payload in
+    // the source's font and colour. A text or picture is not copied first. Null for null.
+    static TDContent* CloneEmpty(const TDContent* source, TDBaseDocument* owner);
     static void Delete(TDContent* content) { delete content; }
     // Takes every field and a payload copy from the other; nothing for null.
     void Assign(const TDContent* other);
@@ -114,6 +117,8 @@ public:
     void AddTextRefReferences();
 
 private:
+    // Takes the payload, which is of the type Empty.
+    TDContent(TDBaseDocument* owner, TDPersistentData* payload);
     void CopyPlacement(const TDContent& other);
     // Deletes the payload and takes the new one of the type.
     void ReplacePayload(TDPersistentData* payload, int8_t type);
