@@ -16,7 +16,7 @@ void FillCell(TDStripCell& cell, const ImportRecord& record) {
     TDContent* content = cell.GetContent();
     if (!content)
         return;
-    content->SetText(platform::Utf8ToWide(record.text ? record.text : "").c_str());
+    content->SetText(platform::Utf8ToWide(record.text ? record.text : ""));
     content->SetHorizontalAlign(AlignCode(record.horizontalAlign));
     content->SetVerticalAlign(AlignCode(record.verticalAlign));
     content->SetOrientation(OrientationCode(record.orientation));

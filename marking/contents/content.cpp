@@ -14,6 +14,8 @@
 #include "marking/text/text_ref.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -297,17 +299,22 @@ TDTextAttributes* TDContent::CopyOfAttributes() const {
 }
 
 void TDContent::SetText(const char16_t* text, const TDTextAttributes* attributes) {
+    SetText(std::u16string(text ? text : u""), attributes);
+}
+
+void TDContent::SetText(std::u16string&& text, const TDTextAttributes* attributes) {
     // A text in the font and colour the content has: the new payload takes references on the
     // same table entries, with no copy of the attributes and no search of the tables.
     int32_t font = -1, color = -1;
     if (!attributes && FindOwnEntries(font, color)) {
-        ReplacePayload(new TDTextContent(GetOwner(), text, font, color), kContentTypeText);
+        ReplacePayload(new TDTextContent(GetOwner(), std::move(text), font, color),
+                       kContentTypeText);
         return;
     }
     std::unique_ptr<TDTextAttributes> own(attributes ? nullptr : CopyOfAttributes());
-    TDPersistentData* made =
-        TDTextContent::New(GetOwner(), text, attributes ? attributes : own.get());
-    ReplacePayload(made, kContentTypeText);
+    ReplacePayload(
+        new TDTextContent(GetOwner(), std::move(text), attributes ? attributes : own.get()),
+        kContentTypeText);
 }
 
 void TDContent::SetText(const char* text, const TDTextAttributes* attributes) {
@@ -353,12 +360,15 @@ void TDContent::SetBitmapContent(const TDBitmapContent* content) {
         ReplacePayload(new TDBitmapContent(*content, GetOwner()), kContentTypeBitmap);
 }
 
+// The payload is always of the class its type names (or null): every change of either is made
+// here, together. The text-bearing payloads are asked for on every text set, so they are cast
+// without a run-time search of the class graph.
 TDEmptyContent* TDContent::GetEmptyContent() const {
-    return Type == kContentTypeEmpty ? dynamic_cast<TDEmptyContent*>(Payload) : nullptr;
+    return Type == kContentTypeEmpty ? static_cast<TDEmptyContent*>(Payload) : nullptr;
 }
 
 TDTextContent* TDContent::GetTextContent() const {
-    return Type == kContentTypeText ? dynamic_cast<TDTextContent*>(Payload) : nullptr;
+    return Type == kContentTypeText ? static_cast<TDTextContent*>(Payload) : nullptr;
 }
 
 TDMetafileContent* TDContent::GetMetafileContent() const {

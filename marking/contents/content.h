@@ -89,6 +89,8 @@ public:
     // The payload becomes a text with the attributes given, else the current payload's, else
     // the owner's defaults.
     void SetText(const char16_t* text, const TDTextAttributes* attributes = nullptr);
+    // The same taking the text over (up to its first null unit) instead of copying it.
+    void SetText(std::u16string&& text, const TDTextAttributes* attributes = nullptr);
     // Narrow text in the document code page.
     void SetText(const char* text, const TDTextAttributes* attributes = nullptr);
     // The current text (Empty counts as "") followed by the text, all with one set of

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,11 +43,25 @@ void WriteRepeated(TDBinaryWriter& writer, uint8_t value, size_t count) {
     }
 }
 
+// A text handed over ends at its first null unit, as one given by pointer does.
+std::u16string&& UpToNull(std::u16string& text) {
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    return std::move(text);
+}
+
 } // namespace
 
 TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text,
                              const TDTextAttributes* attributes)
-    : TDBaseComponent(owner), Text(text ? text : u"") {
+    : TDTextContent(owner, std::u16string(text ? text : u""), attributes) {}
+
+TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
+                             int32_t colorIndex)
+    : TDTextContent(owner, std::u16string(text ? text : u""), fontIndex, colorIndex) {}
+
+TDTextContent::TDTextContent(TDBaseDocument* owner, std::u16string&& text,
+                             const TDTextAttributes* attributes)
+    : TDBaseComponent(owner), Text(UpToNull(text)) {
     if (!attributes)
         attributes = DefaultAttributesOf(owner);
     const int32_t n = GetLength() + 1;
@@ -56,9 +72,9 @@ TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text,
     Indices.Assign(size_t(n), uint8_t(font), uint8_t(color));
 }
 
-TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
+TDTextContent::TDTextContent(TDBaseDocument* owner, std::u16string&& text, int32_t fontIndex,
                              int32_t colorIndex)
-    : TDBaseComponent(owner), Text(text ? text : u"") {
+    : TDBaseComponent(owner), Text(UpToNull(text)) {
     const int32_t n = GetLength() + 1;
     if (TDTextRef* ref = TextRefOf(owner)) {
         ref->AddFontReference(fontIndex, n);

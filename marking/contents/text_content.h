@@ -41,6 +41,10 @@ public:
     // position, without a search of the tables.
     TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
                   int32_t colorIndex);
+    // The same taking the text over, up to its first null unit.
+    TDTextContent(TDBaseDocument* owner, std::u16string&& text, const TDTextAttributes* attributes);
+    TDTextContent(TDBaseDocument* owner, std::u16string&& text, int32_t fontIndex,
+                  int32_t colorIndex);
     // Each position's font and colour registered in the owner's tables.
     TDTextContent(const TDTextContent& source, TDBaseDocument* owner);
     explicit TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
