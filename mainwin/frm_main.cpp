@@ -37,6 +37,8 @@
 #include "windows/frm_edit_stencil.h"
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
+#include "windows/window_dialogs.h"
+#include "windows/window_print_routines.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -87,6 +89,12 @@ const QEvent::Type kUpdateUiEvent = static_cast<QEvent::Type>(QEvent::registerEv
 SystemPrinterBackEnd& ProgramPrinters() {
     static SystemPrinterBackEnd printers;
     return printers;
+}
+
+// What the print-progress dialog prints the editor windows' documents with, over those printers.
+TDWindowPrintRoutines& WindowPrintRoutines() {
+    static TDWindowPrintRoutines routines;
+    return routines;
 }
 
 void LoadScreenCursors() {
@@ -163,6 +171,8 @@ TfrmMain::~TfrmMain() {
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
     SetDialogOwnerWindow(nullptr);
+    SetWindowLabelPrinterPort({});
+    SetWindowPrintRoutines(nullptr);
     SetPrinterBackEnd(nullptr);
     TDFontManager::DeleteInstance();
     ClearBuiltInModules();
@@ -210,8 +220,10 @@ void TfrmMain::InitSharedResources() {
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
-    // The print routines of the editor windows are registered here once the output library
-    // offers them: SetWindowPrintRoutines(routines).
+    // The editor windows print through the print routines and reach the label printer through
+    // the port the main window loads on first use.
+    SetWindowPrintRoutines(&WindowPrintRoutines());
+    SetWindowLabelPrinterPort([this] { return GetQp770Port(); });
 }
 
 // Builds the menus, the tool bars and their actions from the command table.

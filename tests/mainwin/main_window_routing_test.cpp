@@ -17,6 +17,8 @@
 #include "windows/frm_edit_stencil.h"
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
+#include "windows/window_dialogs.h"
+#include "windows/window_print_routines.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -318,4 +320,21 @@ TEST_F(RoutingWindows, TheOptionsTellTheOpenWindowsOnlyWhatChanged) {
     RunOptions(Window(), [](TdlgOption& dialog) { dialog.cboLang->setCurrentIndex(0); });
     EXPECT_EQ(strip->popElemSelectMode->text(), "Auswählen");
     EXPECT_EQ(markingFace(), "Other");
+}
+
+// The editor windows print through the program's print routines and reach the label printer
+// through the main window's port while the main window lives, and through neither after it.
+TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindowLives) {
+    Window();
+    TDPrintRoutines* routines = SetWindowPrintRoutines(nullptr);
+    EXPECT_NE(dynamic_cast<TDWindowPrintRoutines*>(routines), nullptr);
+    SetWindowPrintRoutines(routines);
+    LabelPrinterPortSource port = SetWindowLabelPrinterPort({});
+    ASSERT_TRUE(static_cast<bool>(port));
+    EXPECT_EQ(port(), Window().GetQp770Port());
+    SetWindowLabelPrinterPort(port);
+
+    window_.reset();
+    EXPECT_EQ(SetWindowPrintRoutines(nullptr), nullptr);
+    EXPECT_FALSE(static_cast<bool>(SetWindowLabelPrinterPort({})));
 }
