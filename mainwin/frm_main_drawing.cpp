@@ -8,8 +8,10 @@
 #include "windows/frm_edit_vector.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -53,19 +55,45 @@ constexpr ToolCommand kToolCommands[] = {
 } // namespace
 
 TDMainDrawingTools::TDMainDrawingTools(TfrmMain& main)
-    : main_(main), tools_(&main, *this, main.ColorBox()),
-      startPages_(main.MdiClient(), [&main] { return main.GetStartPageDir(); }) {
+    : main_(main), startPages_(main.MdiClient(), [&main] { return main.GetStartPageDir(); }) {
+    // Until the tool windows exist no drawing window does, and without one they stay hidden.
     for (int flag = 36; flag <= 41; ++flag)
-        main_.AddUiRule(flag, [this, flag](const TDUiFacts&) { tools_.UpdateUi(flag); });
+        main_.AddUiRule(flag, [this, flag](const TDUiFacts&) {
+            if (tools_)
+                tools_->UpdateUi(flag);
+        });
     main_.AddToolForm(this);
-    DockToolWindows();
     ConnectCommands();
+}
+
+TDDrawingTools& TDMainDrawingTools::Tools() {
+    if (!tools_) {
+        tools_ = std::make_unique<TDDrawingTools>(&main_, *this, main_.ColorBox());
+        DockToolWindows();
+        // What the main window gave its tool forms so far: captions, units, development tools.
+        tools_->UpdateLanguage();
+        tools_->FillTextPanel();
+        for (QWidget* control : std::initializer_list<QWidget*>{tools_->tlwVecText->cmbVecTextFont,
+                                                                tools_->tlwVecText->lblVecTextFont})
+            control->setVisible(main_.IsDevelopmentMode());
+    }
+    return *tools_;
+}
+
+void TDMainDrawingTools::UpdateLanguage() {
+    if (tools_)
+        tools_->UpdateLanguage();
+}
+
+void TDMainDrawingTools::SetUnitContext(const UnitContext&) {
+    if (tools_)
+        tools_->FillTextPanel();
 }
 
 void TDMainDrawingTools::DockToolWindows() {
     for (QWidget* window :
-         std::initializer_list<QWidget*>{tools_.tlwVecText, tools_.tlwCurve, tools_.tlwRotate,
-                                         tools_.tlwRoundRect, tools_.tlwLineInfo}) {
+         std::initializer_list<QWidget*>{tools_->tlwVecText, tools_->tlwCurve, tools_->tlwRotate,
+                                         tools_->tlwRoundRect, tools_->tlwLineInfo}) {
         auto* dock = new QDockWidget(&main_);
         dock->setObjectName(window->objectName());
         window->setObjectName(window->objectName() + "Form");
@@ -85,7 +113,7 @@ void TDMainDrawingTools::DockToolWindows() {
 bool TDMainDrawingTools::eventFilter(QObject* watched, QEvent* event) {
     // Only the user's closing sends a close event; showing and hiding by tool do not.
     if (event->type() == QEvent::Close && qobject_cast<QDockWidget*>(watched))
-        tools_.RestoreDrawingTool();
+        tools_->RestoreDrawingTool();
     return QObject::eventFilter(watched, event);
 }
 
@@ -104,25 +132,26 @@ void TDMainDrawingTools::ConnectCommands() {
                 QObject::connect(action, &QAction::triggered, &main_, handler);
     };
     for (const ToolCommand& command : kToolCommands)
-        on({command.name}, [this, tool = command.tool](bool) { tools_.StartTool(tool); });
-    on({"cmdBSpline"}, [this](bool) { tools_.StartCurveTool(kCurveDrawBSpline); });
-    on({"cmdPolyCurve"}, [this](bool) { tools_.StartCurveTool(kCurveDrawPolyCurve); });
-    on({"mnuGraphicsText", "cmdVecText"}, [this](bool) { tools_.StartTextTool(false); });
-    on({"mnuGraphicsTextPH", "cmdTextPlaceholder"}, [this](bool) { tools_.StartTextTool(true); });
-    on({"cmdRotObjActivePt"}, [this](bool) { tools_.StartRotateTool(); });
-    on({"mnuGraphicsMakeGroup", "cmdMakeGroup"}, [this](bool) { tools_.GroupSelection(); });
-    on({"mnuGraphicsResolveGroup", "cmdResolveGroup"}, [this](bool) { tools_.UngroupSelection(); });
-    on({"mnuGraphicsProps"}, [this](bool) { tools_.ShowDrawingProperties(); });
-    on({"mnuGraphicsObjProps", "cmdVecObjProps"}, [this](bool) { tools_.ShowObjectProperties(); });
+        on({command.name}, [this, tool = command.tool](bool) { Tools().StartTool(tool); });
+    on({"cmdBSpline"}, [this](bool) { Tools().StartCurveTool(kCurveDrawBSpline); });
+    on({"cmdPolyCurve"}, [this](bool) { Tools().StartCurveTool(kCurveDrawPolyCurve); });
+    on({"mnuGraphicsText", "cmdVecText"}, [this](bool) { Tools().StartTextTool(false); });
+    on({"mnuGraphicsTextPH", "cmdTextPlaceholder"}, [this](bool) { Tools().StartTextTool(true); });
+    on({"cmdRotObjActivePt"}, [this](bool) { Tools().StartRotateTool(); });
+    on({"mnuGraphicsMakeGroup", "cmdMakeGroup"}, [this](bool) { Tools().GroupSelection(); });
+    on({"mnuGraphicsResolveGroup", "cmdResolveGroup"},
+       [this](bool) { Tools().UngroupSelection(); });
+    on({"mnuGraphicsProps"}, [this](bool) { Tools().ShowDrawingProperties(); });
+    on({"mnuGraphicsObjProps", "cmdVecObjProps"}, [this](bool) { Tools().ShowObjectProperties(); });
     // Checkable items: the check mark has already turned when the handler runs.
     on({"mnuGraphicsLockObj", "cmdLockObject"},
-       [this](bool checked) { tools_.SetObjectsLocked(checked); });
+       [this](bool checked) { Tools().SetObjectsLocked(checked); });
     on({"mnuGraphicsFrameSelect", "cmdFrameSelect"},
-       [this](bool checked) { tools_.SetFrameSelection(checked); });
+       [this](bool checked) { Tools().SetFrameSelection(checked); });
     on({"mnuViewShowGrid", "cmdShowGrid"},
-       [this](bool checked) { tools_.SetDrawingGridVisible(checked); });
+       [this](bool checked) { Tools().SetDrawingGridVisible(checked); });
     on({"mnuViewUseGrid", "cmdUseGrid"},
-       [this](bool checked) { tools_.SetDrawingGridSnap(checked); });
+       [this](bool checked) { Tools().SetDrawingGridSnap(checked); });
     on({"mnuHelpStart"}, [this](bool) {
         const bool fresh = !startPages_.Current();
         TfrmStart* page = startPages_.Open();
@@ -169,5 +198,5 @@ void TDMainDrawingTools::SelectedToolChanged(int16_t tool) {
 }
 
 QWidget* TDMainDrawingTools::GetForm() {
-    return tools_.tlwVecText;
+    return tools_ ? tools_->tlwVecText : nullptr;
 }

@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class TfrmMain;
 
 class TDMainDrawingTools final : public QObject,
@@ -20,7 +22,9 @@ public:
     TDMainDrawingTools(const TDMainDrawingTools&) = delete;
     TDMainDrawingTools& operator=(const TDMainDrawingTools&) = delete;
 
-    TDDrawingTools& Tools() { return tools_; }
+    // The tool windows and the colour box's colours are made on first use: the first frame
+    // shows neither (the tool windows float hidden, the drawing tool bar shows with a drawing).
+    TDDrawingTools& Tools();
     TDStartPageHost& StartPages() { return startPages_; }
 
     // TDDrawingToolsHost
@@ -36,8 +40,8 @@ public:
 
     // TDPtlToolFormInterface: new captions and units for the tool windows.
     QWidget* GetForm() override;
-    void UpdateLanguage() override { tools_.UpdateLanguage(); }
-    void SetUnitContext(const UnitContext&) override { tools_.FillTextPanel(); }
+    void UpdateLanguage() override;
+    void SetUnitContext(const UnitContext&) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +53,6 @@ private:
     void ConnectCommands();
 
     TfrmMain& main_;
-    TDDrawingTools tools_;
+    std::unique_ptr<TDDrawingTools> tools_;
     TDStartPageHost startPages_;
 };

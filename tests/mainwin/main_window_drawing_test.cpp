@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -58,6 +59,28 @@ protected:
         return pages;
     }
 };
+
+// The tool windows are made with the first drawing window, with the captions and the
+// development tools of the mode the command line gave before.
+TEST_F(MainWindowDrawing, ToolWindowsAreMadeWithTheFirstDrawingInTheModeGivenBefore) {
+    const char* names[] = {"tlwCurve", "tlwLineInfo", "tlwRoundRect", "tlwRotate", "tlwVecText"};
+    for (const char* name : names)
+        EXPECT_EQ(Dock(name), nullptr) << name;
+    Window().ProcessCommandLine("ptl --develop");
+    NewDrawing();
+    for (const char* name : names) {
+        ASSERT_NE(Dock(name), nullptr) << name;
+        EXPECT_TRUE(Dock(name)->isFloating()) << name;
+        EXPECT_FALSE(Dock(name)->isVisible()) << name;
+    }
+    auto* text = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->cmbVecTextFont->isHidden());
+    EXPECT_FALSE(text->lblVecTextFont->isHidden());
+    EXPECT_EQ(text->lblVecTextFont->text(), GetUiTextQ("IDS_VECTEXT_lblFont"));
+    EXPECT_EQ(Window().ColorBox()->count(), 15);
+    EXPECT_FALSE(Window().ColorBox()->itemIcon(0).isNull());
+}
 
 TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
     TfrmVecEdit* drawing = NewDrawing();
