@@ -1,5 +1,10 @@
 #include "mainwin/frm_main.h"
 
+#include "dialogs/forms/dlg_char_map.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/side/dlg_edit_properties.h"
+#include "editors/marking_editor.h"
+#include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/modules/module_library.h"
@@ -7,22 +12,49 @@
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/prog_environment.h"
+#include "foundation/program/ptl_tool_form_interface.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/explorer/explorer.h"
+#include "mainwin/main_commands.h"
+#include "output/labelprinter/qp770_port.h"
+#include "output/printers/system_printer_back_end.h"
 #include "platform/program_folder.h"
 #include "platform/ui/application_window.h"
 #include "platform/window_messages.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "view/clipboard_formats.h"
+#include "windows/editor_window.h"
+#include "windows/frm_edit_frame.h"
+#include "windows/frm_edit_marking.h"
+#include "windows/frm_edit_stencil.h"
+#include "windows/frm_edit_strip.h"
+#include "windows/frm_edit_vector.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
 #include <QList>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QShowEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -36,6 +68,22 @@ constexpr int kFirstToolCursorResource = 300;
 constexpr int kToolCursors = 21;
 // The cursor the stencil editors show beside the arrow.
 constexpr int kZoomCursorResource = 200;
+// The marking editor's cursors of the zoom, text-edit and place modes.
+constexpr int kTextCursorResource = 202;
+constexpr int kPlaceCursorResource = 203;
+// The status bar's panel widths; the last panel takes the rest.
+constexpr int kStatusPanelWidths[] = {316, 57, 35, 36, 110, 110};
+// The colour box holds an entry a colour of the drawing palette.
+constexpr int kColorBoxEntries = 15;
+
+// The posted update of the command states.
+const QEvent::Type kUpdateUiEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The printers of the print dialogs: the system's print queues.
+SystemPrinterBackEnd& ProgramPrinters() {
+    static SystemPrinterBackEnd printers;
+    return printers;
+}
 
 void LoadScreenCursors() {
     int slot = 1;
@@ -62,32 +110,66 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     mdiClient_->setObjectName("mdiClient");
     setCentralWidget(mdiClient_);
     mdiClient_->viewport()->installEventFilter(this);
+    BuildCommands();
+    BuildStatusBar();
+    BuildDocks();
+    qp770_ = std::make_unique<TDQp770PortHolder>(platform::ProgramFolder());
 
     environment_ = TDProgEnvironment::GetInstance();
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
     LoadScreenCursors();
     instance_->SetCopyDataTarget(this);
-    SetDataMainInterface(this);
-    RegisterFileTypes(platform::ProgramPath());
+    SetDialogOwnerWindow(this);
+    tabExplorer_->setCurrentIndex(0);
+    for (int i = 0; i < kColorBoxEntries; ++i)
+        cmbColor_->addItem(QString());
+    cmbColor_->setCurrentIndex(-1);
     RestoreMainSettings();
-    ApplyLanguage();
     InitSharedResources();
+    ApplyLanguage();
+    ConnectCommands();
+    ConnectExplorer();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
+    connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
+    setAcceptDrops(true);
+    statusPanels_[0]->setText(GetUiTextQ("IDS_MAIN_Ready"));
     // Every text object falls back on the built-in font; without it, say so at once.
     if (!LoadBuiltInVectorFont())
         ShowUiMessage("IDS_ERR_BUILTIN_FONT", MB_OK | MB_ICONERROR);
+    Command("cmdFrameSelect")->setChecked(true);
+
+    dlgEditProperties_ = new TdlgEditProperties(this);
+    AddDockWindow(Qt::RightDockWidgetArea, dlgEditProperties_);
+    dlgCharMap_ = new TdlgCharMap(this, this);
+    AddDockWindow(Qt::RightDockWidgetArea, dlgCharMap_);
+    AddToolForm(dlgCharMap_);
+    dlgEditProperties_->raise();
+    NotifyToolForms(true, true);
+    SetDataMainInterface(this);
 }
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
+    StripEditorResources().Release();
+    StencilEditorResources().Release();
     if (sharedResourcesHeld_)
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
+    SetDialogOwnerWindow(nullptr);
+    SetPrinterBackEnd(nullptr);
     TDFontManager::DeleteInstance();
     ClearBuiltInModules();
     FreeLanguageTable();
 }
 
 void TfrmMain::DestroyChildWindows() {
+    startPage_ = nullptr;
+    toolForms_.clear();
+    delete dlgCharMap_;
+    dlgCharMap_ = nullptr;
+    delete dlgEditProperties_;
+    dlgEditProperties_ = nullptr;
     if (mdiClient_) {
         mdiClient_->viewport()->removeEventFilter(this);
         mdiClient_ = nullptr;
@@ -109,12 +191,6 @@ void TfrmMain::GetMarkingTextDefaults(TDFontSelection& selection) {
     selection = FontSelectionOf(defFont_, defFontColor_, defFontPlotter_);
 }
 
-void TfrmMain::RestoreMainSettings() {
-    SetLanguageId(ReadStartupLanguage());
-    ReadPrefDefFont(defFont_, defFontColor_, defFontPlotter_);
-    ReadPrefDefFontStrip(defFontStrip_, defFontStripColor_, defFontStripPlotter_);
-}
-
 void TfrmMain::InitSharedResources() {
     RegisterBuiltInModules(&kNoBuiltInModules);
     // The first user of the editors' shared resources registers the program's clipboard formats.
@@ -122,23 +198,350 @@ void TfrmMain::InitSharedResources() {
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+    // The stencil and strip editors work with their kinds' resources, which the main window
+    // holds for its life.
+    StencilEditorResources().Acquire();
+    StripEditorResources().Acquire();
+    TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
+                                        kPlaceCursorResource);
+    SetPrinterBackEnd(&ProgramPrinters());
+    // The print routines of the editor windows are registered here once the output library
+    // offers them: SetWindowPrintRoutines(routines).
 }
 
-void TfrmMain::ApplyLanguage() {
-    LoadLanguageTable(LanguageFilePath(GetLanguageId()));
-    caption_ = GetUiTextQ("IDS_MAIN_frmMain");
-    UpdateCaption();
+// Builds the menus, the tool bars and their actions from the command table.
+void TfrmMain::BuildCommands() {
+    tlbMain_ = addToolBar(QString());
+    tlbMain_->setObjectName("tlbMain");
+    tlbDraw_ = addToolBar(QString());
+    tlbDraw_->setObjectName("tlbDraw");
+    tlbDraw_->setVisible(false); // shown while a drawing window is active
+    cmbColor_ = new QComboBox(tlbDraw_);
+    cmbColor_->setObjectName("cmbColor");
+    for (const MainCommand& row : MainCommands()) {
+        QWidget* parent = nullptr;
+        const std::string parentName = row.parent;
+        if (parentName == "tlbMain")
+            parent = tlbMain_;
+        else if (parentName == "tlbDraw")
+            parent = tlbDraw_;
+        else if (!parentName.empty())
+            parent = menus_.at(parentName);
+        QAction* action = nullptr;
+        if (row.flags & kCommandMenu) {
+            auto* menu = new QMenu(parent ? parent : this);
+            menu->setObjectName(row.name);
+            menus_[row.name] = menu;
+            action = menu->menuAction();
+            if (parent) {
+                if (row.flags & kCommandSeparator)
+                    static_cast<QMenu*>(parent)->addSeparator();
+                static_cast<QMenu*>(parent)->addMenu(menu);
+            } else {
+                menuBar()->addMenu(menu);
+            }
+        } else {
+            action = new QAction(this);
+            if (row.flags & kCommandSeparator) {
+                auto* separator = new QAction(this);
+                separator->setSeparator(true);
+                parent->addAction(separator);
+            }
+            parent->addAction(action);
+        }
+        action->setObjectName(row.name);
+        action->setProperty("name", QString::fromLatin1(row.name));
+        action->setProperty("tag", row.tag);
+        action->setCheckable((row.flags & kCommandCheckable) != 0);
+        if (row.flags & (kCommandHidden | kCommandDevelopment))
+            action->setVisible(false);
+        if (row.group) {
+            QActionGroup*& group = groups_[row.group];
+            if (!group) {
+                group = new QActionGroup(this);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            group->addAction(action);
+        }
+        commands_[row.name] = action;
+        // The colour box sits after the drawing tools.
+        if (std::string(row.name) == "cmdUseGrid")
+            tlbDraw_->addWidget(cmbColor_);
+    }
+    Command("mnuEditUndo")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+}
+
+void TfrmMain::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("tlbStatus");
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < kStatusPanels; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QString("tlbStatusPanel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        if (i < kStatusPanels - 1)
+            panel->setFixedWidth(kStatusPanelWidths[i]);
+        bar->addWidget(panel, i == kStatusPanels - 1 ? 1 : 0);
+        statusPanels_[i] = panel;
+    }
+}
+
+void TfrmMain::BuildDocks() {
+    explorerDock_ = new QDockWidget(this);
+    explorerDock_->setObjectName("dockExplorer");
+    explorerDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    explorerDock_->setTitleBarWidget(new QWidget(explorerDock_));
+    // The explorer's tabs tabPrj, tabLib and tabSea; the search tab appears once a search has
+    // results.
+    explorer_ = new TDExplorer(explorerDock_, ExplorerHost());
+    tabExplorer_ = explorer_;
+    explorerDock_->setWidget(tabExplorer_);
+    addDockWidget(Qt::LeftDockWidgetArea, explorerDock_);
+}
+
+void TfrmMain::AddDockWindow(Qt::DockWidgetArea area, QDockWidget* dock) {
+    QDockWidget* first = nullptr;
+    if (area == Qt::RightDockWidgetArea)
+        for (QDockWidget* docked :
+             findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (docked != dock && dockWidgetArea(docked) == area && !docked->isFloating()) {
+                first = docked;
+                break;
+            }
+    addDockWidget(area, dock);
+    if (first)
+        tabifyDockWidget(first, dock);
+}
+
+void TfrmMain::AddToolForm(TDPtlToolFormInterface* form) {
+    if (form)
+        toolForms_.push_back(form);
+}
+
+QAction* TfrmMain::Command(const char* name) const {
+    const auto found = commands_.find(name);
+    return found == commands_.end() ? nullptr : found->second;
+}
+
+QMenu* TfrmMain::Menu(const char* name) const {
+    const auto found = menus_.find(name);
+    return found == menus_.end() ? nullptr : found->second;
+}
+
+QToolBar* TfrmMain::ToolBar(const char* name) const {
+    const std::string which = name;
+    return which == "tlbMain" ? tlbMain_ : which == "tlbDraw" ? tlbDraw_ : nullptr;
+}
+
+QLabel* TfrmMain::StatusPanel(int index) const {
+    return index >= 0 && index < kStatusPanels ? statusPanels_[index] : nullptr;
+}
+
+QWidget* TfrmMain::ActiveChild() const {
+    if (!mdiClient_)
+        return nullptr;
+    QMdiSubWindow* sub = mdiClient_->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+TDEditorWindow* TfrmMain::ActiveEditorWindow() const {
+    return dynamic_cast<TDEditorWindow*>(ActiveChild());
+}
+
+void TfrmMain::AddChildWindow(QWidget* child) {
+    QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    HookEditorDrops(child);
+    sub->show();
+}
+
+void TfrmMain::SetStartPage(QWidget* page, std::function<void()> updateLanguage) {
+    startPage_ = page;
+    startPageLanguage_ = std::move(updateLanguage);
+}
+
+TDQp770Port* TfrmMain::GetQp770Port() {
+    return qp770_->Get();
+}
+
+namespace {
+
+// Runs a text command on the active marking or strip editor; false without one.
+template <typename Command> bool RunOnActiveTextEditor(QWidget* child, Command command) {
+    if (auto* marking = dynamic_cast<TfrmBesEdit*>(child)) {
+        command(*marking->GetEditor());
+        return true;
+    }
+    if (auto* strip = dynamic_cast<TfrmStripEdit*>(child)) {
+        command(*strip->GetEditor());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TfrmMain::SetTextOfActiveEditor(QObject*, const std::u16string& text) {
+    return RunOnActiveTextEditor(ActiveChild(),
+                                 [&text](auto& editor) { editor.SetSelectionText(text.c_str()); });
+}
+
+bool TfrmMain::AppendTextToActiveEditor(QObject*, const std::u16string& text) {
+    return RunOnActiveTextEditor(
+        ActiveChild(), [&text](auto& editor) { editor.AppendSelectionText(text.c_str()); });
+}
+
+void TfrmMain::SetDistance(int32_t distance) {
+    distance_ = distance;
+    WritePrefDistance(distance);
+}
+
+void TfrmMain::SetCorrection(int32_t correction) {
+    correction_ = correction;
+    WritePrefCorrection(correction);
+}
+
+void TfrmMain::SetDeviceCorrection(int32_t correction) {
+    deviceCorrection_ = correction;
+    WritePrefDeviceCorrection(correction);
+}
+
+void TfrmMain::SetVectorFontLineWidth(int32_t width) {
+    vectorFontLineWidth_ = width;
+    WritePrefVectorFontLineWidth(width);
+}
+
+void TfrmMain::NotifyChildren(bool unit, bool language, bool fonts) {
+    if (!unit && !language && !fonts)
+        return;
+    const QList<QMdiSubWindow*> subs =
+        mdiClient_ ? mdiClient_->subWindowList() : QList<QMdiSubWindow*>();
+    if (subs.isEmpty())
+        return;
+    if (unit)
+        ShowObjectRectangle();
+    for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
+        QWidget* child = (*sub)->widget();
+        if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
+            if (unit)
+                drawing->SetUnitContext(&units_);
+            if (language)
+                drawing->UpdateLanguage();
+        } else if (auto* window = dynamic_cast<TDEditorWindow*>(child)) {
+            if (unit)
+                window->SetUnitContext(&units_);
+            if (language)
+                window->UpdateLanguage();
+            if (fonts) {
+                if (auto* marking = dynamic_cast<TfrmBesEdit*>(window)) {
+                    marking->GetEditor()->SetDefaultTextAttributes(defFont_, defFontColor_,
+                                                                   defFontPlotter_ ? 1 : 0);
+                } else if (auto* strip = dynamic_cast<TfrmStripEdit*>(window)) {
+                    TDFontSelection defaults;
+                    GetStripTextDefaults(defaults);
+                    strip->GetEditor()->SetDefaultTextAttributes(defaults);
+                    strip->GetEditor()->Invalidate();
+                }
+            }
+        }
+        if (startPage_ && startPageLanguage_)
+            startPageLanguage_();
+    }
+}
+
+void TfrmMain::NotifyToolForms(bool unit, bool language) {
+    if (dlgEditProperties_) {
+        if (unit)
+            dlgEditProperties_->SetUnitContext(&units_);
+        if (language)
+            dlgEditProperties_->UpdateLanguage();
+    }
+    for (TDPtlToolFormInterface* form : toolForms_) {
+        if (unit)
+            form->SetUnitContext(units_);
+        if (language)
+            form->UpdateLanguage();
+    }
 }
 
 void TfrmMain::UpdateCaption() {
     setWindowTitle(internalMode_ ? caption_ + QString::fromLatin1(kInternalSuffix) : caption_);
 }
 
-void TfrmMain::ShowDevelopmentTools(bool) {
-    // The drawing tools of development mode come with the drawing tool bars.
+void TfrmMain::ShowDevelopmentTools(bool show) {
+    for (const MainCommand& row : MainCommands())
+        if (row.flags & kCommandDevelopment)
+            Command(row.name)->setVisible(show);
+    for (const char* name : {"cmbVecTextFont", "lblVecTextFont"})
+        if (auto* control = findChild<QWidget*>(name))
+            control->setVisible(show);
+}
+
+void TfrmMain::ApplicationStateChanged(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) {
+        if (state == Qt::ApplicationInactive)
+            ViewStateChanged();
+        return;
+    }
+    if (UpdateDecimalSeparator()) {
+        NotifyChildren(true, false, false);
+        NotifyToolForms(true, false);
+    }
+    if (QApplication::activeWindow() == this)
+        setFocus();
+    if (const bool present = HasDefaultPrinter(); present != defaultPrinterPresent_) {
+        defaultPrinterPresent_ = present;
+        RequestUiUpdate(14);
+    }
+    for (int flag : {10, 15, 44})
+        RequestUiUpdate(flag);
+}
+
+void TfrmMain::RebuildWindowMenu() {
+    QMenu* menu = Menu("mnuWnd");
+    for (QAction* entry : windowEntries_)
+        delete entry;
+    windowEntries_.clear();
+    const QList<QMdiSubWindow*> subs = mdiClient_->subWindowList();
+    if (subs.isEmpty())
+        return;
+    windowEntries_.append(menu->addSeparator());
+    for (QMdiSubWindow* sub : subs) {
+        QAction* entry = menu->addAction(sub->windowTitle());
+        entry->setCheckable(true);
+        entry->setChecked(sub == mdiClient_->currentSubWindow());
+        connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                mdiClient_->setActiveSubWindow(sub);
+        });
+        windowEntries_.append(entry);
+    }
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            OpenDocument(url.toLocalFile().toStdString());
 }
 
 bool TfrmMain::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        statusPanels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    if (event->type() == kUpdateUiEvent) {
+        UpdateUiState();
+        requests_.Clear();
+        return true;
+    }
     if (event->type() == platform::CopyDataEvent::EventType()) {
         auto* copy = static_cast<platform::CopyDataEvent*>(event);
         copy->SetResult(WMCopyData(copy->Kind(), copy->Data()));
@@ -166,8 +569,37 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (mdiClient_) {
+        mdiClient_->closeAllSubWindows();
+        if (!mdiClient_->subWindowList().isEmpty()) {
+            event->ignore(); // a child refused its close question
+            return;
+        }
+    }
+    StoreMainSettings();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::RequestUiUpdate(int flag) {
+    if (requests_.Request(flag))
+        QCoreApplication::postEvent(this, new QEvent(kUpdateUiEvent));
+}
+
+void TfrmMain::RequestAllUiUpdates() {
+    for (int flag = 0; flag < kUiUpdateFlags; ++flag)
+        RequestUiUpdate(flag);
+}
+
+void TfrmMain::RequestContextUiUpdates() {
+    for (int flag = 1; flag < kUiUpdateFlags; ++flag)
+        if (flag != 46)
+            RequestUiUpdate(flag);
+}
+
 void TfrmMain::FormShow() {
     ProcessCommandLine(environment_->GetCommandLine());
+    RequestAllUiUpdates();
 }
 
 void TfrmMain::FormPaint() {
@@ -176,4 +608,7 @@ void TfrmMain::FormPaint() {
     firstPaint_ = false;
     mdiClient_->viewport()->removeEventFilter(this);
     instance_->DismissSplash();
+    // The desktop learns the document kinds once the window is up: the files are written
+    // durably, which the first sight of the window need not wait for.
+    QTimer::singleShot(0, this, [] { RegisterFileTypes(platform::ProgramPath()); });
 }

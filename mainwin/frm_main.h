@@ -2,24 +2,82 @@
 
 // The program's main window: a multiple-document frame that owns no document itself. It is the
 // receiver of command lines that later starts hand over, keeps the default text attributes that
-// documents are read with, and opens the files that a command line names.
+// documents are read with, and opens the files that a command line names. Its menus and tool
+// bars are made from one command table (main_commands.h); the command states are recomputed by
+// groups on request, in one posted update however many requests come before it runs; the right
+// dock area holds the property side window and the character map as tabs.
 
 #include "foundation/documents/data_main_interface.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/geometry/rect.h"
+#include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
+#include "foundation/units/length_units.h"
+#include "mainwin/ui_update_requests.h"
 #include "platform/win_types.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QDockWidget;
+class TDExplorer;
+struct TDExplorerHost;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class QTabWidget;
+class QToolBar;
 class TDBaseDocument;
+class TDEditorWindow;
 class TDProgEnvironment;
 class TDProgInstance;
+class TDPtlToolFormInterface;
+class TDQp770Port;
+class TDQp770PortHolder;
+class TdlgCharMap;
+class TdlgEditProperties;
+class TfrmBesEdit;
+class TfrmSchEdit;
+class TfrmStripEdit;
+class TfrmUniEdit;
+class TfrmVecEdit;
+struct TDDlgOptionData;
+
+// What every recomputation of the command states starts from: the active child window and its
+// document's state.
+struct TDUiFacts {
+    QWidget* child = nullptr; // the active child window's widget
+    TfrmBesEdit* marking = nullptr;
+    TfrmStripEdit* strip = nullptr;
+    TfrmSchEdit* stencil = nullptr;
+    TfrmUniEdit* frame = nullptr;
+    TfrmVecEdit* drawing = nullptr;
+    bool active = false;      // A
+    bool readOnly = false;    // RO
+    bool modified = false;    // MOD
+    int tool = 0;             // TOOL: the drawing's current operation
+    bool defaultTool = false; // T: the operation is the main window's default drawing tool
+    int selected = 0;         // N
+    bool locked = false;      // L
+    // Marking(m), Strip(m), Stencil(m), Frame(m): that window is active and shares a bit with m.
+    bool Marking(uint32_t mask) const;
+    bool Strip(uint32_t mask) const;
+    bool Stencil(uint32_t mask) const;
+    bool Frame(uint32_t mask) const;
+    bool Selection() const { return drawing && selected > 0; } // S
+    int SelectedOfType(uint8_t type) const;                    // COUNT(k)
+    bool IsSelected(uint32_t classTag) const;                  // IS(type)
+};
 
 class TfrmMain : public QMainWindow, public TDPtlMainInterface, public TDDataMainInterface {
 public:
@@ -28,6 +86,32 @@ public:
 
     // TDPtlMainInterface
     int32_t GetUndoDepth() override { return kUndoDepth; }
+    bool SetTextOfActiveEditor(QObject* sender, const std::u16string& text) override;
+    void ModifiedChanged() override;
+    void ReadOnlyChanged() override;
+    void EditModeChanged() override;
+    void ZoomChanged() override;
+    void DocumentChanged() override;
+    void ViewStateChanged() override;
+    int32_t GetVectorFontLineWidth() override { return vectorFontLineWidth_; }
+    void SetVectorFontLineWidth(int32_t width) override;
+    int32_t GetDistance() override { return distance_; }
+    void SetDistance(int32_t distance) override;
+    int32_t GetCorrection() override { return correction_; }
+    void SetCorrection(int32_t correction) override;
+    std::string GetDataDir() override { return dataDir_; }
+    // The active marking or strip editor's selection text extended by the text; false without
+    // such an editor.
+    bool AppendTextToActiveEditor(QObject* sender, const std::u16string& text);
+    int32_t GetDeviceCorrection() const { return deviceCorrection_; }
+    void SetDeviceCorrection(int32_t correction);
+    // The folder of the start pages of the current language; empty when there is none.
+    std::string GetStartPageDir() const { return startPageDir_; }
+    // The manual of the current language (or the German one); empty when there is none.
+    std::string GetManualFile() const { return manualFile_; }
+    // The label printer's port, bound on first use to the library beside the program and kept;
+    // null while the library is missing or does not bind (the next call tries again).
+    TDQp770Port* GetQp770Port();
     void GetDefaultTextAttributes(TDFontSelection& selection) override {
         GetMarkingTextDefaults(selection);
     }
@@ -74,12 +158,100 @@ public:
     bool IsInternalMode() const override { return internalMode_; }
     bool IsDevelopmentMode() const { return developmentMode_; }
     QMdiArea* MdiClient() const { return mdiClient_; }
+    // The active child window (the widget of the MDI area's current sub-window), or null; the
+    // active editor window, null for a drawing window and without a child.
+    QWidget* ActiveChild() const;
+    TDEditorWindow* ActiveEditorWindow() const;
+    // Adds a child window to the MDI area; the sub-window is deleted when the child closes.
+    void AddChildWindow(QWidget* child);
+
+    // The command of a name of the command table ("mnuFileSave", "cmdSave") or a menu's
+    // action; null for an unknown name.
+    QAction* Command(const char* name) const;
+    QMenu* Menu(const char* name) const;
+    QToolBar* ToolBar(const char* name) const; // "tlbMain", "tlbDraw"
+    // A rule for a command's enabled state, applied whenever its group (0 to 49) is recomputed.
+    void SetEnableRule(const char* name, int flag, std::function<bool(const TDUiFacts&)> rule);
+    // A routine run whenever a group is recomputed, after the window's own rules of it.
+    void AddUiRule(int flag, std::function<void(const TDUiFacts&)> rule);
+    TDUiFacts ComputeUiFacts() const;
+
+    // Requests the recomputation of a group of command states (in one posted update),
+    // of every group, or of every group that follows the active window (all but 0 and 46).
+    void RequestUiUpdate(int flag);
+    void RequestAllUiUpdates();
+    void RequestContextUiUpdates();
+
+    // The status bar's panels 0 to 6; panel 6 is never written.
+    static constexpr int kStatusPanels = 7;
+    QLabel* StatusPanel(int index) const;
+    // Docks a tool window into an area; one docked into the right area is tabbed with the
+    // property side window and the character map.
+    void AddDockWindow(Qt::DockWidgetArea area, QDockWidget* dock);
+    // A docked tool window told of every new language and unit.
+    void AddToolForm(TDPtlToolFormInterface* form);
+    TdlgEditProperties* PropertySideWindow() const { return dlgEditProperties_; }
+    TdlgCharMap* CharacterMap() const { return dlgCharMap_; }
+    // The explorer's page control of the left dock, with the tabs tabPrj, tabLib and tabSea.
+    QTabWidget* ExplorerTabs() const { return tabExplorer_; }
+    // The explorer on those tabs; its host takes the document commands it hands files to.
+    TDExplorer* Explorer() const { return explorer_; }
+    // Refills the explorer's lists after files were written.
+    void RefreshExplorer();
+    QComboBox* ColorBox() const { return cmbColor_; }
+
+    // The unit lengths are shown in.
+    const UnitContext& GetUnitContext() const { return units_; }
+    UnitContext* Units() { return &units_; }
+    // The explorer's three roots: the work folder, the system and the user library.
+    const std::string& WorkFolder() const { return workFolder_; }
+    const std::string& SystemLibraryFolder() const { return sysLibFolder_; }
+    const std::string& UserLibraryFolder() const { return usrLibFolder_; }
+    // Told when the options changed the work folder or the libraries (to refill the lists).
+    std::function<void()> onWorkFolderChanged;
+    std::function<void()> onLibraryFoldersChanged;
+    bool WarnOnMissingDescription() const { return warnProps_; }
+    // The explorer's sizes as read at the start and written when the window closes.
+    TDPrefExplorer& ExplorerSizes() { return explorerPrefs_; }
+    // The drawing tool a drawing window returns to, 114 with frame selection, else 109.
+    int DefaultDrawingTool() const { return defaultDrawingTool_; }
+    void SetDefaultDrawingTool(int tool);
+
+    // Tells every child window of a new unit, language or default fonts (and the start page of
+    // the new language), and the tool windows of a new unit or language.
+    void NotifyChildren(bool unit, bool language, bool fonts);
+    void NotifyToolForms(bool unit, bool language);
+    // The start page, told of every new language while it is open.
+    void SetStartPage(QWidget* page, std::function<void()> updateLanguage);
+
+    // Re-reads every caption from the language table of the current language.
+    void ApplyLanguage();
+    // The options dialog: what changed is stored, written and passed on.
+    void ShowOptionsDialog();
+    // The file-dialog filter of a document kind (IDS_DOCNAME_... key and extension) and the
+    // name of a new document, from the current language.
+    static QString FileFilter(const char* nameKey, const char* extension);
+    QString NewDocumentName() const { return newDocumentName_; }
+    QString NewProjectName() const { return newProjectName_; }
+
+    // Edit modes of the active window: 0 select, 1 zoom, 2 edit.
+    void SetEditMode(int mode);
+    // Fills status panels 4 and 5 from the object rectangle in the window's unit.
+    void ShowObjectRectangle();
 
     static constexpr int32_t kUndoDepth = 20;
+    static constexpr int kToolSelectFrame = 114;
+    static constexpr int kToolSelect = 109;
+    static constexpr int kToolEdit = 112;
+    static constexpr int kToolZoom = 1000;
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Files dropped on the window are opened in turn.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // The MDI area covers the whole client area, so the window's first paint is its viewport's.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,11 +261,60 @@ private:
     // the language table and the shared drawing resources, go before these services.
     void DestroyChildWindows();
     // Steps of the start-up.
+    void BuildCommands();
+    void BuildStatusBar();
+    void BuildDocks();
+    void ConnectCommands();
     void RestoreMainSettings();
+    void RestorePlacement();
+    void RestoreExplorerRoots();
+    // The explorer's closures, its project menu and its drops onto marking and strip windows.
+    TDExplorerHost ExplorerHost();
+    void ConnectExplorer();
+    void HookEditorDrops(QWidget* child);
+    // Stores the placement and the explorer's sizes.
+    void StoreMainSettings();
     // Takes the editors' shared resources (released by the destructor); a failure is shown.
     void InitSharedResources();
-    void ApplyLanguage();
+    void ApplyCaptions();
+    void FindLanguageFiles();
+    void ApplyOptions(const TDDlgOptionData& before, const TDDlgOptionData& after);
+    void FillOptionData(TDDlgOptionData& data) const;
 
+    // The recomputation of the requested groups, run by the posted update.
+    void UpdateUiState();
+    void ApplyUiRule(int flag, const TDUiFacts& facts);
+    void ApplyToolRules(int flag, const TDUiFacts& facts);
+    void ShowEditModeButtons(int mode);
+    void ShowAlignmentButtons(int horizontal, int vertical);
+    void PressToolButton(int tool);
+    void ShowToolWindow(const char* name, bool shown);
+    void SetEnabled(std::initializer_list<const char*> names, bool enabled);
+    void SetChecked(std::initializer_list<const char*> names, bool checked);
+    void UncheckTagged(int tag);
+
+    // Handlers of the Edit, View, Extras, Window and Help menus and the main tool bar.
+    void RouteUndo(bool redo);
+    void RouteCutCopyPaste(int which);
+    void RouteDelete();
+    void RouteSelectAll();
+    void RouteAlign(bool horizontal, int value);
+    void RouteRotate(bool fromToolBar);
+    void RouteFont();
+    void RouteStretch(int amount);
+    void RouteFitToWindow();
+    void RoutePrint();
+    void ViewMenuShown();
+    void TileChildren(bool sideBySide);
+    void MinimizeAllChildren();
+    void CloseAllChildren();
+    void OpenManual();
+    void OpenSupportAddress();
+    void ShowAbout();
+
+    void ApplicationStateChanged(Qt::ApplicationState state);
+    // The window menu's entries of the child windows, made again whenever the menu opens.
+    void RebuildWindowMenu();
     void FormShow();
     void FormPaint();
     std::int64_t WMCopyData(std::uint64_t kind, const std::string& data);
@@ -104,6 +325,47 @@ private:
     TDProgEnvironment* environment_ = nullptr;
     TDProgInstance* instance_ = nullptr;
     QMdiArea* mdiClient_ = nullptr;
+    std::map<std::string, QAction*> commands_;
+    std::map<std::string, QMenu*> menus_;
+    std::map<std::string, QActionGroup*> groups_;
+    QList<QAction*> windowEntries_;
+    QToolBar* tlbMain_ = nullptr;
+    QToolBar* tlbDraw_ = nullptr;
+    QComboBox* cmbColor_ = nullptr;
+    QLabel* statusPanels_[kStatusPanels] = {};
+    QDockWidget* explorerDock_ = nullptr;
+    QTabWidget* tabExplorer_ = nullptr;
+    TDExplorer* explorer_ = nullptr;
+    TdlgEditProperties* dlgEditProperties_ = nullptr;
+    TdlgCharMap* dlgCharMap_ = nullptr;
+    std::vector<TDPtlToolFormInterface*> toolForms_;
+    QWidget* startPage_ = nullptr;
+    std::function<void()> startPageLanguage_;
+    std::unique_ptr<TDQp770PortHolder> qp770_;
+
+    TDUiUpdateRequests requests_;
+    struct EnableRule {
+        std::string name;
+        int flag;
+        std::function<bool(const TDUiFacts&)> rule;
+    };
+    std::vector<EnableRule> enableRules_;
+    std::vector<std::pair<int, std::function<void(const TDUiFacts&)>>> uiRules_;
+    TDRect shownObjectRect_{};
+    bool defaultPrinterPresent_ = false;
+    bool toolBarsVisible_ = true;
+    int defaultDrawingTool_ = kToolSelectFrame;
+
+    UnitContext units_{kUnitMillimetre, 2};
+    int32_t distance_ = 0;
+    int32_t correction_ = 1000;
+    int32_t deviceCorrection_ = 1000;
+    int32_t vectorFontLineWidth_ = 200;
+    bool warnProps_ = false;
+    TDPrefExplorer explorerPrefs_{};
+    std::string workFolder_, sysLibFolder_, usrLibFolder_;
+    std::string startPageDir_, manualFile_, dataDir_;
+    QString newDocumentName_, newProjectName_;
 
     // Default text attributes of markings and of strips.
     LOGFONTA defFont_{};

@@ -7,6 +7,7 @@
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
 #include "mainwin/frm_main.h"
+#include "mainwin/office_style.h"
 #include "platform/code_page.h"
 #include "platform/process_command_line.h"
 #include "platform/registry.h"
@@ -86,6 +87,8 @@ int WinMain(const ProgramHooks& hooks) {
         return environment->GetExitCode();
     }
     InitMessageBoxes(&applicationWindow, nullptr, platform::AnsiToWide(kApplicationTitle));
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        ApplyOfficeStyle(*application);
     try {
         TfrmMain form;
         applicationWindow.SetMainForm(&form);

@@ -3,6 +3,7 @@
 #include "../marking/sample_marking.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
+#include "isolated_settings.h"
 #include "platform/registry.h"
 #include "platform/system_beep.h"
 #include "qt_app.h"
@@ -36,10 +37,7 @@ class MainWindowCollections : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureQApplication();
-        platform::SetRegistryFolders(settings_.path(), settings_.path());
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            oldDataHome_ = old;
-        setenv("XDG_DATA_HOME", desktop_.path().c_str(), 1);
+        isolated_.emplace();
         WritePrefSysTemplateDir(templates_.path());
         SetMessageBoxHook([this](const MessageBoxRequest& request) {
             std::string text;
@@ -66,11 +64,7 @@ protected:
         window_.reset();
         platform::SetBeepHook(oldBeep_);
         SetMessageBoxHook(nullptr);
-        platform::SetRegistryFolders("", "");
-        if (oldDataHome_)
-            setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        isolated_.reset();
     }
 
     std::string Write(const std::string& folder, const std::string& name, const std::string& text) {
@@ -81,11 +75,9 @@ protected:
 
     static void OnBeep(uint32_t) { ++beeps_; }
 
-    TempFolder settings_;
-    TempFolder desktop_;
+    std::optional<IsolatedSettings> isolated_;
     TempFolder templates_;
     TempFolder files_;
-    std::optional<std::string> oldDataHome_;
     platform::BeepHook oldBeep_ = nullptr;
     static inline int beeps_ = 0;
     std::unique_ptr<TfrmMain> window_;

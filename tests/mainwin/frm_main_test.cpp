@@ -1,11 +1,13 @@
 #include "mainwin/frm_main.h"
 
+#include "editors/shared_editor_resources.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/instance_window.h"
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "isolated_settings.h"
 #include "platform/cursor_resource.h"
 #include "platform/registry.h"
 #include "platform/screen_cursors.h"
@@ -38,19 +40,9 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureQApplication();
-        platform::SetRegistryFolders(settings_.path(), settings_.path());
-        // The window registers the document kinds with the desktop below the data folder.
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            oldDataHome_ = old;
-        setenv("XDG_DATA_HOME", desktop_.path().c_str(), 1);
+        isolated_.emplace();
     }
-    void TearDown() override {
-        platform::SetRegistryFolders("", "");
-        if (oldDataHome_)
-            setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
+    void TearDown() override { isolated_.reset(); }
 
     // A main window whose opened documents are collected.
     std::unique_ptr<TfrmMain> MakeWindow() {
@@ -74,10 +66,8 @@ protected:
         window.ProcessCommandLine(commandLine);
     }
 
-    TempFolder settings_;
-    TempFolder desktop_;
+    std::optional<IsolatedSettings> isolated_;
     TempFolder files_;
-    std::optional<std::string> oldDataHome_;
     std::vector<std::string> opened_;
     std::vector<std::string> boxes_;
 };
@@ -112,7 +102,11 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
         }
         EXPECT_FALSE(platform::HasScreenCursor(32));
         EXPECT_EQ(GetSharedGdiUsers(), 1);
-        EXPECT_EQ(GetEditorGdiResourceUsers(), 1);
+        // The shared resources and the stencil and strip editors' sets each hold the editors'
+        // pens.
+        EXPECT_EQ(GetEditorGdiResourceUsers(), 3);
+        EXPECT_TRUE(StencilEditorResources().IsAcquired());
+        EXPECT_TRUE(StripEditorResources().IsAcquired());
         EXPECT_NE(GetSharedScratchRegion(0), nullptr);
         EXPECT_EQ(GetSharedResourceCursor().pixmap().toImage(),
                   platform::LoadCursorResource(200)->pixmap().toImage());
@@ -120,6 +114,8 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
     }
     EXPECT_EQ(GetSharedGdiUsers(), 0);
     EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
+    EXPECT_FALSE(StencilEditorResources().IsAcquired());
+    EXPECT_FALSE(StripEditorResources().IsAcquired());
     EXPECT_EQ(GetSharedScratchRegion(0), nullptr);
 }
 
@@ -194,10 +190,18 @@ TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {
     EXPECT_EQ(splash->TickCount(), 1);
 }
 
+// The registration follows the window's first paint, so that showing it does not wait for it.
 TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
-    MakeWindow();
-    const std::filesystem::path data = desktop_.path();
-    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    const std::filesystem::path data = isolated_->DesktopFolder();
+    auto registered = [&data] {
+        const QDeadlineTimer deadline(5000);
+        while (!std::filesystem::exists(data / "applications") && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return std::filesystem::exists(data / "applications");
+    };
+    auto window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(registered());
     EXPECT_TRUE(std::filesystem::exists(data / "mime" / "packages"));
     // The desktop's cache tools, started by the first window, may still write into the folder.
     std::error_code error;
@@ -205,8 +209,9 @@ TEST_F(MainWindow, RegistersTheDocumentKindsWithTheDesktopOnEveryStart) {
         if (std::filesystem::remove_all(data / "applications", error), error)
             QThread::msleep(50);
     ASSERT_FALSE(std::filesystem::exists(data / "applications"));
-    MakeWindow();
-    EXPECT_TRUE(std::filesystem::exists(data / "applications"));
+    window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(registered());
 }
 
 TEST_F(MainWindow, TheLanguagePreferenceChoosesTheTableAndDestroyingFreesIt) {

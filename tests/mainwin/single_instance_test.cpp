@@ -67,6 +67,62 @@ TEST(SingleInstance, LaterStartsHandTheirCommandLineToTheRunningInstanceAndEnd) 
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+TEST(SingleInstance, HandedOverSwitchesHoldUntilTheNextHandOverAndAMissingFileStopsThere) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    StartInstance(sandbox);
+    const std::string document = sandbox.Folder() + "/plate.lqs";
+    std::ofstream(document) << "x";
+
+    EXPECT_EQ(RunToEnd(sandbox, {"--velk", "--develop", QString::fromStdString(document)}), 0);
+    EXPECT_TRUE(sandbox.LogHas("open " + document));
+    EXPECT_TRUE(sandbox.LogHas(std::string("caption ") + kCaption + " [INTERNAL]"));
+    EXPECT_EQ(sandbox.LogCount("development shown"), 1);
+
+    // Without switches both modes end: the caption and the tools return to normal.
+    EXPECT_EQ(RunToEnd(sandbox, {}), 0);
+    EXPECT_EQ(sandbox.LogStarting("caption ").back(), std::string("caption ") + kCaption);
+    EXPECT_EQ(sandbox.LogCount("development hidden"), 1);
+
+    // A missing file before the switch: its message, and the switch is never reached.
+    const std::string missing = sandbox.Folder() + "/missing.lqs";
+    EXPECT_EQ(RunToEnd(sandbox, {QString::fromStdString(missing), "--develop"}), 0);
+    ASSERT_EQ(sandbox.LogStarting("box ").size(), 1u);
+    EXPECT_NE(sandbox.LogStarting("box ")[0].find(missing), std::string::npos);
+    EXPECT_EQ(sandbox.LogCount("development shown"), 1);
+    EXPECT_FALSE(sandbox.LogHas("open " + missing));
+}
+
+// The program in a folder of its own: the label printer's library appears beside it only later.
+TEST(SingleInstance, TheLabelPrinterPortIsBoundOnceItsLibraryIsBesideTheProgram) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::filesystem::path folder = sandbox.Folder() + "/program";
+    std::filesystem::create_directory(folder);
+    std::error_code error;
+    std::filesystem::create_hard_link(ProgramSandbox::ProgramPath(), folder / "ptl_observed",
+                                      error);
+    if (error)
+        GTEST_SKIP() << "the program cannot be linked into a temporary folder: " << error.message();
+    std::filesystem::create_directory_symlink(platform::ProgramFolder() + "/languages",
+                                              folder / "languages");
+    sandbox.StartProgram(QString::fromStdString((folder / "ptl_observed").string()), {},
+                         sandbox.Environment());
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
+        return sandbox.LogHas(std::string("caption ") + kCaption) &&
+               std::filesystem::exists(sandbox.Folder() + kSocket);
+    }));
+    const std::string document = sandbox.Folder() + "/a.lqc";
+    std::ofstream(document) << "x";
+
+    EXPECT_EQ(RunToEnd(sandbox, {QString::fromStdString(document)}), 0);
+    EXPECT_EQ(sandbox.LogStarting("qp770 "), std::vector<std::string>{"qp770 none"});
+    std::filesystem::copy_file(platform::ProgramFolder() + "/Penlink.so", folder / "Penlink.so");
+    EXPECT_EQ(RunToEnd(sandbox, {QString::fromStdString(document)}), 0);
+    EXPECT_EQ(sandbox.LogStarting("qp770 "),
+              (std::vector<std::string>{"qp770 none", "qp770 bound"}));
+}
+
 TEST(SingleInstance, AfterTheInstanceIsKilledTheNextStartRunsAsTheInstance) {
     EnsureQApplication();
     ProgramSandbox sandbox;

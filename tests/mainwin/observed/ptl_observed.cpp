@@ -1,9 +1,12 @@
 // The program as the tests start it: the same start-up, with a record of what its main window
 // does. With PTL_TEST_LOG set it appends to that file (UTF-8, one entry a line):
 //   "instance <pid>"      when a start creates its main window (it became the instance);
-//   "open <path>"         for every document the window is asked to open (not opened further);
+//   "open <path>"         for every document the window is asked to open (not opened further),
+//                         followed by "qp770 <bound|none>": whether the window then has a
+//                         label-printer port;
 //   "caption <text>"      for its caption and every change of it;
 //   "size <w>x<h>"        once it is shown;
+//   "development <shown|hidden>" when the tools of development mode are shown or hidden;
 //   "box <text>"          for every message box, of an instance or of a start that ends.
 // Message boxes are answered with their first button at once, or after PTL_TEST_BOX_MS
 // milliseconds in which the event loop runs, as while a user reads the box.
@@ -13,6 +16,7 @@
 #include "mainwin/program_start.h"
 #include "platform/code_page.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -53,10 +57,18 @@ int main(int argc, char** argv) {
     ProgramHooks hooks;
     hooks.formCreated = [](TfrmMain& form) {
         Write("instance " + std::to_string(getpid()));
-        form.SetOpenDocumentHook([](const std::string& path) { Write("open " + path); });
+        form.SetOpenDocumentHook([&form](const std::string& path) {
+            Write("open " + path);
+            Write(std::string("qp770 ") + (form.GetQp770Port() ? "bound" : "none"));
+        });
         Write("caption " + form.windowTitle().toStdString());
         QObject::connect(&form, &QWidget::windowTitleChanged,
                          [](const QString& title) { Write("caption " + title.toStdString()); });
+        QAction* developmentTool = form.Command("cmdBSpline");
+        QObject::connect(developmentTool, &QAction::visibleChanged, [developmentTool] {
+            Write(std::string("development ") +
+                  (developmentTool->isVisible() ? "shown" : "hidden"));
+        });
     };
     hooks.formShown = [](TfrmMain& form) {
         Write("size " + std::to_string(form.width()) + "x" + std::to_string(form.height()));

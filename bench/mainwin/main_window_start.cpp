@@ -1,0 +1,157 @@
+// The start of the program to its main window shown, with its menus, tool bars, docked windows
+// and status bar, against the start of a bare Qt program to an empty QMainWindow shown, both on
+// a private X server (Xvfb, started here). The runs are paired: each iteration starts both
+// programs, in alternating order, from this program itself (PTL_BENCH_WINDOW names which); each
+// child quits at the first paint of its window and reports the time from its start to that
+// paint. The iteration's time is the program's; the counters give both means and their ratio.
+
+#include "child_start.h"
+#include "foundation/ui/message_box.h"
+#include "mainwin/program_start.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char kWindow[] = "PTL_BENCH_WINDOW"; // "program" or "bare"
+const char kStartedAt[] = "PTL_BENCH_WINDOW_STARTED_AT";
+
+int RunChild(int argc, char** argv, const std::string& window, int64_t started) {
+    QApplication application(argc, argv);
+    bench_start::FirstPaint firstPaint;
+    application.installEventFilter(&firstPaint);
+    int code = 0;
+    if (window == "program") {
+        SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+        code = WinMain();
+    } else {
+        QMainWindow bare;
+        bare.setObjectName("frmMain");
+        bare.show();
+        code = QApplication::exec();
+    }
+    std::printf("%lld\n", static_cast<long long>(firstPaint.at ? firstPaint.at - started : 0));
+    return code;
+}
+
+// A private X server for the children, ended with the benchmark.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        char folder[] = "/tmp/ptl_bench_x_XXXXXX";
+        if (!mkdtemp(folder))
+            return;
+        folder_ = folder;
+        const std::string displays = folder_ + "/display";
+        const std::string script = "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 "
+                                   "3>'" +
+                                   displays + "' 2>/dev/null";
+        char shell[] = "/bin/sh", dashC[] = "-c";
+        std::string command = script;
+        char* argv[] = {shell, dashC, command.data(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, argv, environ) != 0) {
+            pid_ = 0;
+            return;
+        }
+        for (int i = 0; i < 100 && display_.empty(); ++i) {
+            usleep(100000);
+            // The server writes its display number and a line end once it listens.
+            std::ifstream file(displays);
+            std::string number;
+            if (std::getline(file, number) && !file.eof() && !number.empty())
+                display_ = ":" + number;
+        }
+    }
+    ~PrivateXServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code error;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, error);
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string folder_;
+    std::string display_;
+};
+
+// Starts this program as the given child on the display; the seconds from the start to the
+// first paint, 0 on failure.
+double StartChild(const std::string& window, const std::string& display) {
+    const bench_start::ChildFolder folder;
+    const std::string text = bench_start::RunSelf(
+        folder, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, std::string(kWindow) + "=" + window},
+        kStartedAt);
+    const long long nanoseconds = std::atoll(text.c_str());
+    return nanoseconds > 0 ? nanoseconds * 1e-9 : 0;
+}
+
+void BM_MainWindowStartAgainstABareWindow(benchmark::State& state) {
+    static PrivateXServer server;
+    if (server.Display().empty()) {
+        state.SkipWithError("no X server (Xvfb) could be started");
+        return;
+    }
+    double program = 0, bare = 0;
+    bool programFirst = true;
+    for (auto _ : state) {
+        double times[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const bool isProgram = (i == 0) == programFirst;
+            times[isProgram ? 0 : 1] = StartChild(isProgram ? "program" : "bare", server.Display());
+        }
+        programFirst = !programFirst;
+        if (times[0] <= 0 || times[1] <= 0) {
+            state.SkipWithError("a window was not shown");
+            return;
+        }
+        state.SetIterationTime(times[0]);
+        program += times[0];
+        bare += times[1];
+    }
+    const double n = static_cast<double>(state.iterations());
+    if (n > 0 && bare > 0) {
+        state.counters["program_ms"] = program / n * 1e3;
+        state.counters["bare_ms"] = bare / n * 1e3;
+        state.counters["ratio"] = program / bare;
+    }
+}
+BENCHMARK(BM_MainWindowStartAgainstABareWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* window = std::getenv(kWindow);
+    const char* startedAt = std::getenv(kStartedAt);
+    if (window && startedAt)
+        return RunChild(argc, argv, window, std::strtoll(startedAt, nullptr, 10));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,139 @@
+// The explorer in the main window: its dock, its roots from the settings, the project menu, the
+// files it hands to the window and the stencils it drops onto marking windows.
+
+#include "main_window_fixture.h"
+
+#include "dialogs/conventions/file_dialogs.h"
+#include "editors/marking_editor.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
+#include "mainwin/explorer/explorer.h"
+#include "mainwin/explorer/explorer_views.h"
+#include "marking/template/page_format.h"
+#include "temp_folder.h"
+#include "view/ui/graphic_edit.h"
+#include "windows/frm_edit_marking.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+class MainWindowExplorer : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        std::filesystem::create_directory(Work());
+        std::ofstream(Work() + "/m.lqc") << "x";
+        std::ofstream(Work() + "/s.lqs") << "x";
+        WritePrefWorkDir(Work());
+        window_ = std::make_unique<TfrmMain>();
+        window_->SetOpenDocumentHook([this](const std::string& path) { opened_.push_back(path); });
+        window_->show();
+    }
+
+    std::string Work() const { return files_.path() + "/work"; }
+    TDExplorer* Explorer() const { return window_->Explorer(); }
+    void SelectFile(const char* name) {
+        QListWidget* list = Explorer()->lstPrjFiles;
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->setCurrentItem(found.front());
+    }
+
+    TempFolder files_;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(MainWindowExplorer, SitsInTheLeftDockOverTheStoredWorkSpace) {
+    auto* dock = window_->findChild<QDockWidget*>("dockExplorer");
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->widget(), Explorer());
+    EXPECT_EQ(window_->ExplorerTabs(), Explorer());
+    EXPECT_EQ(window_->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(Explorer()->GetNodePath(Explorer()->PrjRoot()), Work());
+    EXPECT_EQ(Explorer()->lstPrjFiles->count(), 2);
+    EXPECT_EQ(Explorer()->tabText(Explorer()->indexOf(Explorer()->tabPrj)),
+              GetUiTextQ("IDS_MAIN_tabPrj"));
+    // The status bar's first panel shows the chosen folder.
+    Explorer()->trePrj->setCurrentItem(nullptr);
+    Explorer()->trePrj->setCurrentItem(Explorer()->PrjRoot());
+    EXPECT_EQ(window_->StatusPanel(0)->text().toStdString(), Work());
+
+    // Opening from the explorer goes the window's way of opening documents.
+    SelectFile("m.lqc");
+    Explorer()->popPrjFilesOpen->trigger();
+    EXPECT_EQ(opened_, std::vector<std::string>{Work() + "/m.lqc"});
+}
+
+TEST_F(MainWindowExplorer, TheProjectMenuShowsTheExplorerAndRunsItsCommands) {
+    auto* dock = window_->findChild<QDockWidget*>("dockExplorer");
+    Command("mnuViewExplorer")->trigger();
+    ASSERT_FALSE(dock->isVisible());
+    SelectFile("m.lqc");
+    window_->Command("mnuPrjFilesCopy")->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(window_->Command("mnuViewExplorer")->isChecked());
+    window_->Command("mnuPrjFilesPaste")->trigger();
+    EXPECT_EQ(Explorer()->lstPrjFiles->count(), 3);
+}
+
+TEST_F(MainWindowExplorer, AWorkSpaceChosenInTheExplorerBecomesTheWindowsWorkFolder) {
+    const std::string other = files_.path() + "/other";
+    std::filesystem::create_directory(other);
+    SetFileDialogHook([&other](const FileDialogRequest&) -> std::optional<QString> {
+        return QString::fromStdString(other);
+    });
+    Explorer()->popPrjChangeWorkSpace->trigger();
+    SetFileDialogHook(nullptr);
+    EXPECT_EQ(window_->WorkFolder(), other);
+    EXPECT_EQ(ReadPrefWorkDir(), other);
+}
+
+TEST_F(MainWindowExplorer, AStencilDroppedOntoAMarkingWindowGoesInAtTheDropPoint) {
+    TDPageFormat format;
+    std::strcpy(format.Name, "A4");
+    format.Width = 210000;
+    format.Height = 297000;
+    auto* marking = new TfrmBesEdit(window_.get(), window_.get());
+    ASSERT_TRUE(marking->NewDocument(format));
+    window_->AddChildWindow(marking);
+    std::vector<std::pair<std::string, int>> inserted;
+    Explorer()->Host().insertStencilFile = [&inserted](const std::string& path, int how) {
+        inserted.emplace_back(path, how);
+    };
+    QWidget* viewport = marking->GetSurface()->viewport();
+    auto drop = [viewport](QMimeData* data, const QPoint& at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+    QListWidget* list = Explorer()->lstPrjFiles;
+    SelectFile("m.lqc");
+    std::unique_ptr<QMimeData> file(list->model()->mimeData({list->currentIndex()}));
+    EXPECT_FALSE(drop(file.get(), QPoint(20, 30)));
+    SelectFile("s.lqs");
+    std::unique_ptr<QMimeData> stencil(list->model()->mimeData({list->currentIndex()}));
+    EXPECT_TRUE(drop(stencil.get(), QPoint(40, 50)));
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_EQ(inserted[0], std::pair(Work() + "/s.lqs", kInsertStencilDropped));
+    EXPECT_EQ(marking->GetEditor()->GetLastHitInfo().DeviceX, 40);
+    EXPECT_EQ(marking->GetEditor()->GetLastHitInfo().DeviceY, 50);
+}
+
+} // namespace

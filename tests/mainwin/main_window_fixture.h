@@ -1,0 +1,67 @@
+#pragma once
+
+// A main window under the offscreen platform with settings and desktop files in folders of the
+// test's own, and message boxes answered at once with their text kept.
+
+#include "foundation/ui/message_box.h"
+#include "isolated_settings.h"
+#include "mainwin/frm_main.h"
+#include "platform/code_page.h"
+#include "platform/registry.h"
+#include "qt_app.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQApplication();
+        isolated_.emplace();
+        SetMessageBoxHook([this](const MessageBoxRequest& box) {
+            boxes_.push_back(platform::WideToUtf8(box.text));
+            return answer_;
+        });
+    }
+    void TearDown() override {
+        window_.reset();
+        SetMessageBoxHook(nullptr);
+        isolated_.reset();
+    }
+
+    TfrmMain& Window() {
+        if (!window_)
+            window_ = std::make_unique<TfrmMain>();
+        return *window_;
+    }
+    QAction* Command(const char* name) { return Window().Command(name); }
+    // Runs the posted events: the command-state update among them.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Shows a child window in the main window's area as the active one.
+    QMdiSubWindow* AddChild(QWidget* child) {
+        Window().AddChildWindow(child);
+        QMdiSubWindow* sub = Window().MdiClient()->subWindowList().back();
+        Window().MdiClient()->setActiveSubWindow(sub);
+        return sub;
+    }
+
+    std::optional<IsolatedSettings> isolated_;
+    std::vector<std::string> boxes_;
+    int answer_ = IDOK; // the button every message box is answered with
+    std::unique_ptr<TfrmMain> window_;
+};

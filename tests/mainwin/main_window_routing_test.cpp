@@ -1,0 +1,278 @@
+// The main window with real editor windows of each kind: which commands their state enables,
+// and which window or editor a command reaches.
+
+#include "main_window_fixture.h"
+
+#include "editors/marking_editor.h"
+#include "editors/strips/strip_editor.h"
+#include "foundation/units/length_units.h"
+#include "marking/template/page_format.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
+#include "view/operations/tool_ids.h"
+#include "windows/frm_edit_frame.h"
+#include "windows/frm_edit_marking.h"
+#include "windows/frm_edit_stencil.h"
+#include "windows/frm_edit_strip.h"
+#include "windows/frm_edit_vector.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+
+namespace {
+
+using Routing = MainWindowFixture;
+
+// A drawing of two crossing lines, neither selected.
+TDVecDocument* CrossedLines() {
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    const TDMatPoint ends[][2] = {{TDMatPoint(10000, 10000), TDMatPoint(50000, 50000)},
+                                  {TDMatPoint(10000, 50000), TDMatPoint(50000, 10000)}};
+    for (const auto& [from, to] : ends) {
+        auto* line = new TDVecLine();
+        line->SetPoints(from, to);
+        document->GetModel()->AddObject(line);
+    }
+    return document;
+}
+
+} // namespace
+
+class RoutingWindows : public Routing {
+protected:
+    TfrmBesEdit* NewMarking() {
+        auto* marking = new TfrmBesEdit(nullptr, &Window());
+        TDPageFormat format;
+        format.Width = 100000;
+        format.Height = 50000;
+        EXPECT_TRUE(marking->NewDocument(format));
+        AddChild(marking);
+        return marking;
+    }
+    TfrmVecEdit* NewDrawing(int16_t tool, TDVecDocument* document = CrossedLines()) {
+        auto* drawing = new TfrmVecEdit(nullptr, &Window());
+        drawing->SetDocument(document);
+        drawing->SetSelectedToolId(static_cast<int16_t>(Window().DefaultDrawingTool()));
+        drawing->SetOperation(tool);
+        AddChild(drawing);
+        return drawing;
+    }
+    TfrmStripEdit* NewStrip() {
+        auto* strip = new TfrmStripEdit(nullptr, &Window());
+        TDStripBlockRecord record;
+        record.Height = 12000;
+        record.Terminals = 3;
+        record.TerminalWidth = 5000;
+        record.RowCells[0] = 3;
+        strip->NewContinuousStrip(record);
+        AddChild(strip);
+        return strip;
+    }
+    // Every group of command states recomputed.
+    void UpdateAll() {
+        Settle();
+        Window().RequestAllUiUpdates();
+        Settle();
+    }
+    bool On(const char* name) { return Command(name)->isEnabled(); }
+};
+
+TEST_F(RoutingWindows, AReadOnlyMarkingOffersOnlyWhatDoesNotChangeIt) {
+    TfrmBesEdit* marking = NewMarking();
+    TDPtlMarkingEditor* editor = marking->GetEditor();
+    marking->SelectAll();
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        editor->SetReadOnly(true);
+        editor->SetModified(modified);
+        UpdateAll();
+        EXPECT_EQ(On("mnuFileSave"), modified);
+        EXPECT_EQ(On("cmdSave"), modified);
+        EXPECT_EQ(Window().StatusPanel(2)->text(), "R");
+        EXPECT_EQ(Window().StatusPanel(3)->text(), modified ? "*" : "");
+        for (const char* name :
+             {"mnuEditCut", "cmdCut", "mnuEditPaste", "cmdPaste", "mnuEditDelete", "cmdDelete",
+              "mnuEditFont", "cmdFont", "cmdStretch", "mnuEditRotation", "cmdRotate",
+              "cmdAlignLeft", "mnuEditAlignTop", "mnuEditAlign", "mnuFileImport",
+              "mnuEditInsertSymbols"})
+            EXPECT_FALSE(On(name)) << name;
+        EXPECT_EQ(On("mnuEditCopy"), marking->IsCommandEnabled(TDPtlMarkingEditor::kCmdCopy));
+        EXPECT_EQ(On("cmdCopy"), On("mnuEditCopy"));
+        EXPECT_TRUE(On("mnuFileSaveAs"));
+        EXPECT_TRUE(On("mnuWndCascade"));
+        EXPECT_TRUE(On("mnuFileQP770"));
+        EXPECT_TRUE(On("mnuFileEngrave"));
+    }
+    // Writable again: what the editor's state allows comes back.
+    editor->SetReadOnly(false);
+    UpdateAll();
+    EXPECT_EQ(Window().StatusPanel(2)->text(), "");
+    EXPECT_EQ(On("mnuEditDelete"), marking->IsCommandEnabled(TDPtlMarkingEditor::kCmdDelete));
+    EXPECT_EQ(On("mnuFileImport"), true);
+    EXPECT_FALSE(Window().StatusPanel(1)->text().isEmpty()); // the zoom
+}
+
+TEST_F(RoutingWindows, ADrawingWithAnotherToolThanTheDefaultOffersNoSelectionCommands) {
+    TfrmVecEdit* drawing = NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()));
+    ASSERT_TRUE(drawing->SelectAll());
+    UpdateAll();
+    const char* selectionCommands[] = {"mnuEditCopy",   "cmdCut",       "mnuEditDelete",
+                                       "cmdLockObject", "cmdMakeGroup", "mnuGraphicsMakeGroup",
+                                       "cmdMoveObj"};
+    for (const char* name : selectionCommands)
+        EXPECT_TRUE(On(name)) << name;
+    EXPECT_TRUE(Window().ColorBox()->isEnabled());
+    EXPECT_TRUE(Command("cmdSelect")->isChecked()); // the frame selection is a mode tool
+
+    drawing->SetOperation(kToolLine);
+    ASSERT_EQ(drawing->GetSelectedCount(), 2);
+    UpdateAll();
+    for (const char* name : selectionCommands)
+        EXPECT_FALSE(On(name)) << name;
+    EXPECT_FALSE(Window().ColorBox()->isEnabled());
+    EXPECT_TRUE(Command("cmdLine")->isChecked());
+    EXPECT_FALSE(Command("mnuGraphicsLine")->isChecked()); // the tool items, tagged 1, are cleared
+    EXPECT_TRUE(On("cmdLine")); // the drawing tools stay on while it is writable
+}
+
+TEST_F(RoutingWindows, TheZoomToolPressesZoomAndUnchecksTheModeItems) {
+    TfrmVecEdit* drawing = NewDrawing(kToolZoomInOut);
+    Command("mnuEditModeSelect")->setChecked(true);
+    UpdateAll();
+    EXPECT_EQ(drawing->GetOperation(), kToolZoomInOut);
+    EXPECT_TRUE(Command("cmdZoom")->isChecked());
+    EXPECT_FALSE(Command("cmdSelect")->isChecked());
+    for (const char* item : {"mnuEditModeSelect", "mnuEditModeZoom", "mnuEditModeEdit"})
+        EXPECT_FALSE(Command(item)->isChecked()) << item;
+}
+
+TEST_F(RoutingWindows, EachToolShowsOnlyItsToolWindow) {
+    TfrmMain& window = Window();
+    window.show();
+    const char* names[] = {"tlwCurve", "tlwLineInfo", "tlwRoundRect", "tlwRotate", "tlwVecText"};
+    for (const char* name : names) {
+        auto* tool = new QDockWidget(&window);
+        tool->setObjectName(name);
+        window.AddDockWindow(Qt::RightDockWidgetArea, tool);
+        tool->setFloating(true);
+    }
+    TfrmVecEdit* drawing = NewDrawing(static_cast<int16_t>(window.DefaultDrawingTool()));
+    drawing->SelectAll(); // the rotation tool turns the selection
+    const struct {
+        int16_t tool;
+        bool development;
+        const char* shown; // null: none
+    } cases[] = {
+        {kToolBSplineControlPoint, false, "tlwCurve"},
+        {kToolPolyCurve, false, "tlwCurve"},
+        {kToolLine, false, nullptr},
+        {kToolLine, true, "tlwLineInfo"},
+        {kToolRoundRectangleNotRotated, false, "tlwRoundRect"},
+        {kToolRotateObjectActivePoint, false, "tlwRotate"},
+        {kToolVecText, false, "tlwVecText"},
+        {kToolRectangleNotRotated, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        window.ProcessCommandLine(c.development ? "ptl --develop" : "ptl");
+        drawing->SetOperation(c.tool);
+        ASSERT_EQ(drawing->GetOperation(), c.tool);
+        UpdateAll();
+        for (const char* name : names)
+            EXPECT_EQ(window.findChild<QDockWidget*>(name)->isVisible(),
+                      c.shown && std::string(c.shown) == name)
+                << name;
+    }
+}
+
+TEST_F(RoutingWindows, TheModeCommandsReachTheActiveWindowOfEachKind) {
+    TfrmBesEdit* marking = NewMarking();
+    Command("cmdZoom")->trigger();
+    EXPECT_EQ(marking->GetEditor()->GetEditMode(), 1);
+    Command("mnuEditModeSelect")->trigger();
+    EXPECT_EQ(marking->GetEditor()->GetEditMode(), 0);
+
+    TfrmStripEdit* strip = NewStrip();
+    Command("mnuEditModeZoom")->trigger();
+    EXPECT_EQ(strip->GetEditor()->GetEditMode(), 1);
+    EXPECT_EQ(marking->GetEditor()->GetEditMode(), 0); // only the active window
+
+    auto* stencil = new TfrmSchEdit(nullptr, &Window());
+    ASSERT_TRUE(stencil->NewDocument());
+    AddChild(stencil);
+    Command("cmdZoom")->trigger();
+    EXPECT_EQ(stencil->GetEditor()->GetEditMode(), 1);
+
+    TfrmVecEdit* drawing = NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()));
+    Command("cmdZoom")->trigger();
+    EXPECT_EQ(drawing->GetOperation(), kToolZoomInOut);
+    Command("cmdSelect")->trigger();
+    EXPECT_EQ(drawing->GetOperation(), Window().DefaultDrawingTool());
+
+    // Select all reaches the drawing; undo steps back through the drawing's own buffer.
+    Command("mnuEditSelectAll")->trigger();
+    EXPECT_EQ(drawing->GetSelectedCount(), 2);
+    Command("mnuEditDelete")->trigger();
+    EXPECT_EQ(drawing->GetDocument()->GetModel()->GetObjectCount(), 0);
+    ASSERT_TRUE(drawing->CanUndo());
+    Command("cmdUndo")->trigger();
+    EXPECT_EQ(drawing->GetDocument()->GetModel()->GetObjectCount(), 2);
+}
+
+TEST_F(RoutingWindows, TheWindowCommandsArrangeAndCloseTheChildren) {
+    TfrmMain& window = Window();
+    window.resize(1000, 800);
+    window.show();
+    NewMarking();
+    NewStrip();
+    UpdateAll();
+    ASSERT_TRUE(On("mnuWndTileH"));
+    const QRect area = window.MdiClient()->viewport()->rect();
+    Command("mnuWndTileH")->trigger(); // side by side
+    const QList<QMdiSubWindow*> subs = window.MdiClient()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(subs[1]->geometry().left(), area.width() / 2);
+    Command("mnuWndTileV")->trigger(); // one above another
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(subs[1]->geometry().top(), area.height() / 2);
+
+    // Each child asks its own close question: the new strip is modified, the marking not.
+    answer_ = IDCANCEL;
+    Command("mnuWndCloseAll")->trigger();
+    Settle();
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(window.MdiClient()->subWindowList().size(), 1);
+    answer_ = IDNO;
+    Command("mnuWndCloseAll")->trigger();
+    Settle();
+    EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_TRUE(window.MdiClient()->subWindowList().isEmpty());
+}
+
+TEST_F(RoutingWindows, TheStatusBarShowsTheSelectedObjectsRectangleInTheWindowsUnit) {
+    NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()));
+    UpdateAll();
+    EXPECT_TRUE(Window().StatusPanel(4)->text().isEmpty()); // nothing selected
+    EXPECT_TRUE(Window().StatusPanel(5)->text().isEmpty());
+
+    // One selected line from (10, 20) mm to (50, 35) mm.
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    auto* line = new TDVecLine();
+    line->SetPoints(TDMatPoint(10000, 20000), TDMatPoint(50000, 35000));
+    line->SetSelected(true);
+    document->GetModel()->AddObject(line);
+    NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()), document);
+    UpdateAll();
+    auto length = [this](int32_t value) {
+        char text[32];
+        FormatLengthA(&Window().GetUnitContext(), value, text, sizeof(text));
+        return QString::fromLatin1(text);
+    };
+    EXPECT_EQ(Window().StatusPanel(4)->text(), length(10000) + " / " + length(20000));
+    EXPECT_EQ(Window().StatusPanel(5)->text(),
+              length(40000) + QStringLiteral(u" \u00D7 ") + length(15000));
+    EXPECT_TRUE(Window().StatusPanel(4)->text().startsWith("10")) << "millimetres";
+}

@@ -1,0 +1,292 @@
+#include "main_window_fixture.h"
+
+#include "dialogs/forms/dlg_options.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
+#include "foundation/program/ptl_tool_form_interface.h"
+#include "foundation/units/length_units.h"
+#include "mainwin/support_address.h"
+#include "output/labelprinter/qp770_port.h"
+#include "platform/program_folder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using Settings = MainWindowFixture;
+
+QSize Screen() {
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+// Whether the user's settings hold a value below the program's key.
+bool Stored(const char* subKey, const char* name) {
+    const std::string path = std::string(PREF_PROGRAM_KEY) + "\\" + subKey;
+    HKEY key = nullptr;
+    if (RegOpenKey(HKEY_CURRENT_USER, path.c_str(), KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD type = 0, size = 0;
+    const bool found = RegQueryValueInfo(key, name, &type, &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+}
+
+void StoreText(const char* subKey, const char* name, const std::string& text) {
+    const std::string path = std::string(PREF_PROGRAM_KEY) + "\\" + subKey;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, path.c_str(), &key), ERROR_SUCCESS);
+    RegWriteTextA(key, name, text.c_str());
+    RegCloseKey(key);
+}
+
+// Runs the options command; the dialog, once open, is changed by the script and confirmed.
+void RunOptions(TfrmMain& window, const std::function<void(TdlgOption&)>& script) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TdlgOption*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        script(*dialog);
+        ran = true;
+        ASSERT_TRUE(dialog->cmdOK->isEnabled());
+        dialog->cmdOK->click();
+    });
+    window.Command("mnuExtraOption")->trigger();
+    EXPECT_TRUE(ran);
+}
+
+std::string LengthText(const UnitContext& units, int32_t micrometres) {
+    char text[64];
+    FormatLengthA(&units, micrometres, text, sizeof(text));
+    return text;
+}
+
+// A child window that records what the main window tells it.
+struct ToolFormRecorder : TDPtlToolFormInterface {
+    QWidget* GetForm() override { return nullptr; }
+    void UpdateLanguage() override { ++languages; }
+    void SetUnitContext(const UnitContext& context) override { units.push_back(context.unit); }
+    int languages = 0;
+    std::vector<uint8_t> units;
+};
+
+} // namespace
+
+TEST_F(Settings, ThePlacementStoredIsAppliedOnlyInsideTheScreen) {
+    const QSize screen = Screen();
+    const struct {
+        const char* name;
+        std::optional<TDPrefWindowPlacement> stored;
+        QRect expected; // empty: the system's placement
+    } cases[] = {
+        {"nothing stored", std::nullopt,
+         QRect(50, 50, screen.width() - 100, screen.height() - 100)},
+        {"inside", TDPrefWindowPlacement{1, {}, 20, 30, 400, 300}, QRect(20, 30, 400, 300)},
+        {"wider than the screen", TDPrefWindowPlacement{1, {}, 10, 10, screen.width() + 500, 200},
+         QRect(10, 10, screen.width(), 200)},
+        {"top above the screen", TDPrefWindowPlacement{1, {}, 10, -10, 400, 300}, QRect()},
+        {"left too far right", TDPrefWindowPlacement{1, {}, screen.width() - 60, 10, 400, 300},
+         QRect()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            WritePrefMainWindow(*c.stored);
+        window_.reset();
+        const QRect placed = Window().geometry();
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(placed, c.expected);
+        } else {
+            EXPECT_NE(placed.topLeft(),
+                      c.stored->left == 10 ? QPoint(10, -10) : QPoint(screen.width() - 60, 10));
+        }
+    }
+    // A maximized window is stored as maximized, and starts so.
+    WritePrefMainWindow({3, {}, 0, 0, 0, 0});
+    window_.reset();
+    EXPECT_TRUE(Window().windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(Settings, ClosingStoresThePlacementAndTheExplorer) {
+    TfrmMain& window = Window();
+    window.show();
+    window.move(40, 60); // the frame's corner, as the placement is stored and restored
+    window.resize(window.width() + 10, window.height() + 20);
+    const QSize size = window.size();
+    window.close();
+    TDPrefWindowPlacement placement{};
+    ReadPrefMainWindow(placement);
+    EXPECT_EQ(placement.showState, 1);
+    EXPECT_EQ(placement.left, 40);
+    EXPECT_EQ(placement.top, 60);
+    EXPECT_EQ(placement.width, size.width());
+    EXPECT_EQ(placement.height, size.height());
+    TDPrefExplorer explorer{};
+    EXPECT_TRUE(ReadPrefExplorer(explorer));
+
+    window.showMinimized();
+    window.close();
+    ReadPrefMainWindow(placement);
+    EXPECT_EQ(placement.showState, 255);
+}
+
+TEST_F(Settings, TheUnitAndTheLanguageHaveTheirDefaults) {
+    const struct {
+        int metric; // -1: not stored
+        uint8_t unit;
+        int16_t decimals;
+    } cases[] = {{-1, kUnitMillimetre, 2},
+                 {0, kUnitMillimetre, 2},
+                 {1, kUnitMillimetre, 2},
+                 {2, kUnitInch, 4},
+                 {7, kUnitMillimetre, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metric);
+        if (c.metric >= 0)
+            WritePrefMetric(c.metric);
+        window_.reset();
+        EXPECT_EQ(Window().GetUnitContext().unit, c.unit);
+        EXPECT_EQ(Window().GetUnitContext().decimals, c.decimals);
+        EXPECT_EQ(GetLanguageId(), LANGUAGE_ENGLISH); // neither the user nor the machine has one
+    }
+}
+
+TEST_F(Settings, AnExplorerRootThatIsNoFolderFallsBackOnTheProgramsFolders) {
+    TempFolder work;
+    WritePrefWorkDir(work.path());
+    WritePrefSysTemplateDir(work.path() + "/deleted");
+    EXPECT_EQ(Window().WorkFolder(), work.path());
+    const std::string beside = platform::ProgramFolder() + "/SysLib";
+    EXPECT_EQ(Window().SystemLibraryFolder(), std::filesystem::is_directory(beside) ? beside : "/");
+    EXPECT_NE(Window().UserLibraryFolder(), "");
+    // The path found is not written back.
+    EXPECT_EQ(ReadPrefSysTemplateDir(), work.path() + "/deleted");
+}
+
+TEST_F(Settings, TheOutputValuesAreReadAtTheStartAndWrittenWhenSet) {
+    WritePrefDistance(700);
+    TfrmMain& window = Window();
+    TDPtlMainInterface& main = window;
+    EXPECT_EQ(main.GetDistance(), 700);
+    EXPECT_EQ(main.GetUndoDepth(), 20);
+    main.SetDistance(1500);
+    main.SetCorrection(990);
+    main.SetVectorFontLineWidth(250);
+    window.SetDeviceCorrection(1010);
+    EXPECT_EQ(main.GetDistance(), 1500);
+    EXPECT_EQ(ReadPrefDistance(), 1500);
+    EXPECT_EQ(ReadPrefCorrection(), 990);
+    EXPECT_EQ(ReadPrefVectorFontLineWidth(), 250);
+    EXPECT_EQ(ReadPrefDeviceCorrection(), 1010);
+}
+
+TEST_F(Settings, TheOptionsWriteOnlyWhatChangedAndTellTheWindowsOfIt) {
+    TfrmMain& window = Window();
+    ToolFormRecorder tool;
+    window.AddToolForm(&tool);
+    RunOptions(window, [&](TdlgOption& dialog) {
+        dialog.edtDistance->setText(
+            QString::fromStdString(LengthText(window.GetUnitContext(), 1500)));
+    });
+    EXPECT_EQ(window.GetDistance(), 1500);
+    EXPECT_EQ(ReadPrefDistance(), 1500);
+    EXPECT_TRUE(Stored("Options", "Correction")); // the four output values go together
+    for (const char* name : {"Metric", "Language", "DefFontFace"})
+        EXPECT_FALSE(Stored("Options", name)) << name;
+    EXPECT_FALSE(Stored("Path", "WorkDir"));
+    EXPECT_FALSE(Stored("MiscPrefs", "WarnProps"));
+    EXPECT_EQ(tool.languages, 0);
+    EXPECT_TRUE(tool.units.empty());
+
+    // The unit alone: Metric 2 and the tool windows told, no language.
+    RunOptions(window, [](TdlgOption& dialog) { dialog.rdoInch->click(); });
+    EXPECT_EQ(ReadPrefMetric(), 2);
+    EXPECT_EQ(window.GetUnitContext().unit, kUnitInch);
+    EXPECT_EQ(tool.units, std::vector<uint8_t>{kUnitInch});
+    EXPECT_EQ(tool.languages, 0);
+    EXPECT_FALSE(Stored("Options", "Language"));
+
+    // The language: the table of the new one, every caption again, the tool windows told.
+    RunOptions(window, [](TdlgOption& dialog) { dialog.cboLang->setCurrentIndex(0); });
+    EXPECT_EQ(GetLanguageId(), LANGUAGE_GERMAN);
+    EXPECT_EQ(ReadPrefLanguage(), LANGUAGE_GERMAN);
+    EXPECT_EQ(window.Menu("mnuFile")->title(), "Datei");
+    EXPECT_EQ(tool.languages, 1);
+    EXPECT_EQ(tool.units.size(), 1u);
+}
+
+TEST_F(Settings, ALanguageChangeKeepsAMaximizedChildMaximized) {
+    TfrmMain& window = Window();
+    window.show();
+    QMdiSubWindow* sub = AddChild(new QWidget);
+    sub->showMaximized();
+    SetLanguageId(LANGUAGE_GERMAN);
+    window.ApplyLanguage();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(window.Command("mnuEditUndo")->text(), "Rückgängig");
+}
+
+TEST_F(Settings, OnlyAnHttpOrHttpsSupportAddressIsOpened) {
+    const struct {
+        const char* address;
+        bool web;
+    } cases[] = {
+        {"https://support.example.org/help", true},
+        {"HTTP://support.example.org", true},
+        {"http://support.example.org:8080/a?b=c", true},
+        {"", false},
+        {"support.example.org", false}, // a file name to the desktop
+        {"/usr/bin/xterm", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:help@example.org", false},
+        {"https://", false},
+        {"https:relative", false},
+        {"ftp://files.example.org", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
+
+    // Through the Help menu: the desktop is asked to open only the web address.
+    const char* schemes[] = {"http", "https", "file", "javascript", "mailto", "ftp"};
+    TfrmMain& window = Window();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        QTextBrowser opened; // stands for the desktop's handler of every scheme
+        for (const char* scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &opened, "setSource");
+        StoreText("Options", "SupportAddress", c.address);
+        window.Command("mnuHelpSupport")->trigger();
+        if (c.web)
+            EXPECT_EQ(opened.source(), QUrl(c.address));
+        else
+            EXPECT_TRUE(opened.source().isEmpty()) << opened.source().toString().toStdString();
+        for (const char* scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+}
+
+TEST_F(Settings, TheLabelPrinterPortIsBoundOnceFromTheLibraryBesideTheProgram) {
+    const std::string library = platform::ProgramFolder() + "/" + TDQp770PortHolder::kLibraryName;
+    if (!std::filesystem::exists(library))
+        GTEST_SKIP() << "the link library is not built beside the tests";
+    TfrmMain& window = Window();
+    TDQp770Port* port = window.GetQp770Port();
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->IsBound());
+    EXPECT_EQ(window.GetQp770Port(), port);
+}
