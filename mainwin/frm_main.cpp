@@ -18,6 +18,9 @@
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
 #include "mainwin/explorer/explorer.h"
+#include "mainwin/documents/document_commands.h"
+#include "mainwin/documents/special_commands.h"
+#include "mainwin/frm_main_documents.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -129,6 +132,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ApplyLanguage();
     ConnectCommands();
     ConnectExplorer();
+    ConnectDocumentCommands();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });

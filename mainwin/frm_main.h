@@ -42,7 +42,10 @@ class TDEditorWindow;
 class TDProgEnvironment;
 class TDProgInstance;
 class TDPtlToolFormInterface;
+class TDDocumentCommands;
+class TDMainDocumentHost;
 class TDQp770Port;
+class TDSpecialDocumentCommands;
 class TDQp770PortHolder;
 class TdlgCharMap;
 class TdlgEditProperties;
@@ -138,6 +141,10 @@ public:
     void OpenDocument(const std::string& path);
     using OpenDocumentHook = std::function<void(const std::string& path)>;
     void SetOpenDocumentHook(OpenDocumentHook hook) { openDocumentHook_ = std::move(hook); }
+    // The document commands of the File and library menus, which the hook opens documents with.
+    TDDocumentCommands* Documents() const { return documents_.get(); }
+    // The save command on an editor window (asking for a name when it has none).
+    bool SaveDocumentForm(QObject* form) override;
 
     // What the editor windows do for a content collection: open its target document in the
     // window of its kind, or name the document of the active marking or strip window, and be
@@ -262,6 +269,8 @@ private:
     void DestroyChildWindows();
     // Steps of the start-up.
     void BuildCommands();
+    // The document commands and their menu entries (frm_main_documents.cpp).
+    void ConnectDocumentCommands();
     void BuildStatusBar();
     void BuildDocks();
     void ConnectCommands();
@@ -342,6 +351,9 @@ private:
     QWidget* startPage_ = nullptr;
     std::function<void()> startPageLanguage_;
     std::unique_ptr<TDQp770PortHolder> qp770_;
+    std::unique_ptr<TDMainDocumentHost> documentHost_;
+    std::unique_ptr<TDDocumentCommands> documents_;
+    std::unique_ptr<TDSpecialDocumentCommands> specialDocuments_;
 
     TDUiUpdateRequests requests_;
     struct EnableRule {

@@ -3,6 +3,7 @@
 #include "foundation/program/command_line.h"
 #include "foundation/ui/instance_window.h"
 #include "foundation/ui/message_box.h"
+#include "mainwin/documents/document_commands.h"
 #include "platform/code_page.h"
 #include "platform/find_file.h"
 #include "platform/last_error.h"
@@ -111,9 +112,10 @@ void TfrmMain::ProcessCommandLine(const std::string& commandLine) {
 }
 
 void TfrmMain::OpenDocument(const std::string& path) {
-    // A content collection opens no window of its own: it is poured into its target.
+    // A content collection opens no window of its own: it is poured into its target, through
+    // the document commands, whose window of a named target shows the collection's name.
     if (DetectDocumentKind(path.c_str()).tag == MakeClassTag("cntc")) {
-        ApplyContentCollectionFile(path);
+        documents_->OpenDocument(path);
         return;
     }
     if (openDocumentHook_)
