@@ -1,26 +1,26 @@
 #include "windows/frm_edit_marking.h"
 
 #include "dialogs/conventions/hour_glass.h"
-#include "dialogs/forms/dlg_print.h"
-#include "dialogs/forms/dlg_print_progress.h"
 #include "editors/document_reading.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/file_error_message.h"
+#include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
 #include "marking/pages/marking.h"
+#include "marking/pages/marking_marked_stencil.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_stencil.h"
+#include "marking/text/glide_cursor.h"
 #include "marking/text/view_transform.h"
-#include "platform/global_memory.h"
-#include "platform/last_error.h"
-#include "platform/local_time.h"
-#include "vector/geometry/output_device.h"
+#include "view/ui/desktop_pointer.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/marking_selection_editor.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QCursor>
 #include <QTabBar>
 
 #include <algorithm>
@@ -29,6 +29,11 @@ namespace {
 
 // The size of a page name with its terminator.
 constexpr int kPageNameSize = 64;
+// The binary files' tags of stencils and marked stencils; their XML files carry the classes' own.
+constexpr uint32_t kStencilBinaryTag = MakeClassTag("stnc");
+constexpr uint32_t kMarkedStencilBinaryTag = MakeClassTag("mstn");
+// The pointer glides into the surface in this many steps of 1 ms.
+constexpr int32_t kGlideSteps = 25;
 
 } // namespace
 
@@ -48,6 +53,7 @@ TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
         if (!SetPage(index))
             RebuildPageTabs(); // the editor kept its page: so does the tab
     });
+    BuildMenus();
     ConnectSurface();
     editor_ = std::make_unique<TDPtlMarkingEditor>(this);
     selection_ = std::make_unique<TDMarkingSelectionEditor>(*editor_);
@@ -62,8 +68,51 @@ TfrmBesEdit::~TfrmBesEdit() {
 }
 
 void TfrmBesEdit::ConnectSurface() {
+    TDGraphicEdit* surface = GetSurface();
     ConnectEditorSurface<TDPtlMarkingEditor>(
-        GetSurface(), [this] { return editor_.get(); }, nullptr, [this] { UpdateState(); });
+        surface, [this] { return editor_.get(); },
+        [this](TDHitInfo& hit) { ShowElementPopup(&hit); }, [this] { UpdateState(); });
+    surface->OnMouseDown = [this](int button, int state, int x, int y) {
+        SurfaceMouseDown(button, state, x, y);
+    };
+    surface->OnDblClick = [this] { SurfaceDoubleClick(); };
+    surface->OnKeyPress = [this](char16_t character) {
+        bool handled = false;
+        if (editor_)
+            editor_->KeyChar(character, handled);
+    };
+    surface->OnDisplayChange = [this](int, int, int) {
+        if (!editor_)
+            return;
+        editor_->Refresh();
+        RebuildPageTabs();
+    };
+    // The focus changes while the window is being built or torn down as well.
+    surface->OnSetFocus = [this](platform::WindowHandle) {
+        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+            editor_->GotFocus();
+    };
+    surface->OnKillFocus = [this](platform::WindowHandle) {
+        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+            editor_->LostFocus();
+    };
+}
+
+void TfrmBesEdit::SurfaceMouseDown(int button, int state, int x, int y) {
+    if (!editor_)
+        return;
+    editor_->MouseDown(uint32_t(state & kModifierMask), uint32_t(button), x, y);
+    if (TDPtlMarkingEditor::GetPlaceFailed(editor_.get())) {
+        ShowUiMessage("IDS_DOCU_KeinSchablonenPlatz", MB_OK | MB_ICONWARNING);
+        TDPtlMarkingEditor::SetPlaceFailed(editor_.get(), false);
+    }
+    UpdateState();
+}
+
+void TfrmBesEdit::SurfaceDoubleClick() {
+    if (editor_ && editor_->GetLastHitInfo().Part == kHitOnPage &&
+        editor_->GetEditMode() == TDPtlMarkingEditor::kModeSelect)
+        ZoomToFit();
 }
 
 uint32_t TfrmBesEdit::GetCommandState() const {
@@ -71,6 +120,12 @@ uint32_t TfrmBesEdit::GetCommandState() const {
 }
 
 void TfrmBesEdit::UpdateState() {
+    // The mode item of the editor's mode; any other mode leaves the items as they are.
+    if (editor_) {
+        QAction* const modes[] = {popElemSelectMode, popElemZoomMode, popElemEditMode};
+        if (const uint8_t mode = editor_->GetEditMode(); mode < 3)
+            modes[mode]->setChecked(true);
+    }
     if (TDPtlMainInterface* main = GetMainInterface()) {
         main->EditModeChanged();
         main->ZoomChanged();
@@ -84,25 +139,19 @@ void TfrmBesEdit::SurfaceKeyDown(int key, int state) {
     if (key != platform::VK_RETURN) {
         bool popup = false;
         editor_->KeyDown(key, uint32_t(state & kModifierMask), popup);
+        if (popup)
+            ShowElementPopup(nullptr);
     }
     UpdateState();
     RebuildPageTabs();
 }
 
 bool TfrmBesEdit::NewDocument(const TDPageFormat& format) {
-    if (!editor_ || !editor_->NewFreeMarking(format))
-        return false;
-    UpdateState();
-    RebuildPageTabs();
-    return true;
+    return Started(editor_ && editor_->NewFreeMarking(format));
 }
 
 bool TfrmBesEdit::NewInkjetDocument() {
-    if (!editor_ || !editor_->NewInkjetMarking())
-        return false;
-    UpdateState();
-    RebuildPageTabs();
-    return true;
+    return Started(editor_ && editor_->NewInkjetMarking());
 }
 
 bool TfrmBesEdit::OpenFile(const std::string& path, const DocumentKind& kind, int* result) {
@@ -206,87 +255,48 @@ void TfrmBesEdit::ChooseFont() {
     UpdateState();
 }
 
-bool TfrmBesEdit::AskFontAdjustment() {
-    bool needed = false;
+void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
+    if (!editor_ || !editor_->GetMarking())
+        return;
+    std::unique_ptr<TDMarkingStencil> stencil;
+    std::unique_ptr<TDMarkingMarkedStencil> marked;
     {
         TDHourGlass hourGlass;
-        needed = editor_->NeedsFontAdjustment();
+        const DocumentKind kind = DetectDocumentKind(path.c_str());
+        DocumentFileInfo info{};
+        int code = 0;
+        if (kind.tag == kStencilBinaryTag || kind.tag == TDMarkingStencil::kClassTag)
+            stencil.reset(
+                ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info, &code));
+        else if (kind.tag == kMarkedStencilBinaryTag ||
+                 kind.tag == TDMarkingMarkedStencil::kClassTag)
+            marked.reset(ReadEditorDocumentAs<TDMarkingMarkedStencil>(path.c_str(), kind, kind.tag,
+                                                                      &info, &code));
+        else
+            return; // no carrier in the file
+        if (!stencil && !marked) {
+            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            return;
+        }
     }
-    if (!needed)
-        return true;
-    const int answer = ShowUiMessage("IDS_DOCU_SchriftAnpassen", MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer == IDYES) {
-        editor_->AdjustAllFonts();
-        UpdateState();
+    if (atHit) {
+        // The carrier lands where the drop's hit points; the editor keeps its own copy.
+        const bool placed = stencil ? editor_->InsertCarrier(stencil.get())
+                                    : editor_->InsertMarkedCarrier(marked.get());
+        if (!placed)
+            ShowUiMessage("IDS_DOCU_KeinSchablonenPlatz", MB_OK | MB_ICONWARNING);
+    } else {
+        // The pointer glides into the surface, where the next click places the carrier.
+        const QPoint from = QCursor::pos();
+        POINT target{from.x(), from.y()};
+        editor_->ClampPopupPoint(target);
+        TDDesktopPointer pointer;
+        TDBlockingSleep sleep;
+        GlideCursor(pointer, sleep, POINT{from.x(), from.y()}, target, kGlideSteps, 1);
+        if (stencil)
+            editor_->BeginPlaceCarrier(stencil.release());
+        else
+            editor_->BeginPlaceMarkedCarrier(marked.release());
     }
-    return true;
-}
-
-void TfrmBesEdit::Print() {
-    TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
-    if (!marking || !marking->GetTemplate() || !marking->GetFrame())
-        return;
-    if (!AskFontAdjustment())
-        return;
-    TDPtlMainInterface* main = GetMainInterface();
-    PrintDialogOptions options;
-    {
-        TDHourGlass hourGlass;
-        options.maxPage = uint16_t(marking->GetPageCount());
-        options.fromPage = options.toPage = uint16_t(editor_->GetCurrentPage() + 1);
-        options.copies = 1;
-        options.printFrame = ReadPrefPrintDrawBorder();
-        options.printContent = ReadPrefPrintDrawContent();
-        options.markedOnly = ReadPrefPrintSelectedOnly();
-        options.trueTypeEmulation = ReadPrefPrintEmulateTrueType();
-        options.lineWidth = main->GetVectorFontLineWidth();
-        options.distance = main->GetDistance();
-        options.correctionFactor = main->GetCorrection();
-        if (const UnitContext* units = editor_->GetUnitContext())
-            options.units = *units;
-        if (TDDevice* device = marking->GetDevice())
-            device->GetPrinterSetup(&options.devMode, &options.devNames);
-        options.hiddenItems =
-            kPrintItemProperties | kPrintItemDistance | kPrintItemCorrectionFactor;
-    }
-    if (Dialogs().EditPrintOptions(nullptr, options))
-        PrintWith(options);
-    platform::GlobalFree(options.devMode);
-    platform::GlobalFree(options.devNames);
     UpdateState();
-}
-
-void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
-    TDMarking* marking = editor_->GetMarking();
-    if (TDDevice* device = marking->GetDevice()) {
-        device->SetPrinterSetup(options.devMode, options.devNames);
-        device->DrawBorder = options.printFrame;
-        device->DrawContent = options.printContent;
-        device->EmulateTrueType = options.trueTypeEmulation;
-    }
-    WritePrefPrintDrawBorder(options.printFrame);
-    WritePrefPrintDrawContent(options.printContent);
-    WritePrefPrintSelectedOnly(options.markedOnly);
-    WritePrefPrintEmulateTrueType(options.trueTypeEmulation);
-    TDPtlMainInterface* main = GetMainInterface();
-    if (options.distance != main->GetDistance())
-        main->SetDistance(options.distance);
-    if (options.correctionFactor != main->GetCorrection())
-        main->SetCorrection(options.correctionFactor);
-    if (options.lineWidth != main->GetVectorFontLineWidth())
-        main->SetVectorFontLineWidth(options.lineWidth);
-
-    PrintJobProgress job{options.copies, options.copies, {}};
-    PrintRequest request{marking, nullptr, nullptr, &job, nullptr, 0};
-    Dialogs().PrintDocument(this, request);
-    if (request.errorCode != 0) {
-        // Nothing was printed for sure: the document keeps its print time and modified flag.
-        platform::SetLastError(request.errorCode);
-        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-        return;
-    }
-    marking->GetMetaInformation()->PrintTime = platform::GetLocalTime();
-    editor_->SetModified(true);
 }

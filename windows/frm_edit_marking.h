@@ -8,10 +8,15 @@
 #include "dialogs/side/property_windows.h"
 #include "editors/marking_editor.h"
 #include "windows/editor_window.h"
+#include "windows/window_dialogs.h"
 
+#include <functional>
 #include <memory>
 
+class QAction;
+class QMenu;
 class QTabBar;
+class TDDevice;
 struct PrintDialogOptions;
 class TDMarkingSelectionEditor;
 
@@ -23,6 +28,12 @@ public:
     // Each false, changing nothing in the window, when the editor made no document.
     bool NewDocument(const TDPageFormat& format);
     bool NewInkjetDocument();
+    // A new marking on a frame file, or from a template or a marking used as one; the reader's
+    // result code in *result.
+    bool NewFromFrame(const std::string& path, const DocumentKind& kind, int* result);
+    bool NewFromTemplate(const std::string& path, const DocumentKind& kind, int* result);
+    // Every carrier in a space of its own on one page, written as the ink-jet file.
+    bool GenerateInkjetFile(const std::string& path);
     // A marking file; on success the window keeps the path.
     bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
     bool IsInkjet() const;
@@ -30,21 +41,80 @@ public:
     // exact ratio; nothing without a frame.
     void ZoomToFit();
 
+    // The hit the next insertion at the hit lands on: the point in client pixels.
+    void HitTestAt(int x, int y);
+
     // True when the editor accepted the page; the tab follows only then.
     bool SetPage(int index);
+    // The page commands: renaming (the dialog), deleting (after a question) and inserting a
+    // page before the current one or after it (the carriers repeated with empty contents).
+    void RenamePage();
+    void DeletePage();
+    void InsertPageBefore();
+    void InsertPageAfter();
+
+    // The carriers of the marked elements deleted after a question; nothing for a read-only
+    // document.
+    void DeleteCarriers();
+    // At the last hit: the carrier's contents copied to the page's other carriers (a question
+    // first when one of them holds a content); its job-info number; the element order of its
+    // stencil, or of all.
+    void DuplicateCarrier();
+    void ShowJobInfo();
+    void ShowElementOrder();
+    // Only with a file path: the document saved as a marked carrier beside it ("lqsx"), which
+    // the window keeps as its path.
+    void SaveAsMarkedCarrier();
+    // The element menu at the hit's screen point; at the screen origin without one.
+    void ShowElementPopup(const TDHitInfo* hit);
     // Hidden for a marked carrier and for a marking that gives each carrier its own space.
     void RebuildPageTabs();
+    // A stencil or marked stencil file: with atHit inserted where the last hit points (a page
+    // without room for it says so), else handed to the editor to be placed with the next click,
+    // the pointer gliding into the surface. A file that cannot be read is reported with the
+    // reader's message; a file of any other kind inserts nothing.
+    void InsertStencilFile(const std::string& path, bool atHit);
     // An XML stencil file added at the first space, position 0,0.
     void AddStencilFromFile(const std::string& path);
     void SelectAll();
+    // The clipboard: the program's own contents first (a failure shows its system error), else
+    // text before any picture; offered both a bitmap and a metafile, the user chooses. A
+    // picture that cannot be pasted names the program that put it there.
+    void Copy();
+    void Cut();
+    void Paste();
+    void DeleteSelection();
+    // A quarter turn of the selection.
+    void RotateSelection();
+    // The selection's text width changed by the step, per mille.
+    void StretchText(int32_t step);
+    // The selection's overflowing fonts fitted to their elements.
+    void AdjustFonts();
+    // The numbering dialog; on OK its texts go one to a place of the selection or from the
+    // current place on, adding pages when the dialog allows it.
+    void AutoNumber();
+    // The document-properties dialog; true when it changed the texts (never for a read-only
+    // document). The dates are only shown.
+    bool ShowQuickInfo();
     // The print dialog proposing the current page; on OK the chosen printer and options are
     // stored and the pages printed. Only a print that succeeded stamps the print time and marks
     // the document modified; a failure shows its system error.
     void Print();
+    // The output on an engraving machine and on the label printer, over the current page; each
+    // needs measuring points and offers to fit the fonts first. On OK the measuring points, the
+    // machine and the options are stored and the print time stamped. Without the label
+    // printer's link library the label-printer output does nothing.
+    void Engrave();
+    void PrintQp770();
+    // The calibrations by measuring points, on the document's printer and directly on a plotter;
+    // on OK the offsets and the printer (and the plotter model) are stored. Cancel keeps all.
+    void MeasureOnPrinter();
+    void MeasureDirect();
 
     TDPtlMarkingEditor* GetEditor() const { return editor_.get(); }
     TDPtlBaseEditor* GetBaseEditor() const override { return editor_.get(); }
-    void UpdateLanguage() override {}
+    // The captions of the element and page menus.
+    void UpdateLanguage() override;
     void UpdateState() override;
     void UpdatePages() override { RebuildPageTabs(); }
 
@@ -54,6 +124,19 @@ public:
     void ChooseFont() override;
 
     QTabBar* tabPages;
+    QMenu* popElem;
+    QAction *popElemSelectMode, *popElemZoomMode, *popElemEditMode, *popElemFont;
+    QMenu* popElemAlign;
+    // Left, centre, right, then top, middle, bottom.
+    QAction* popElemAligns[6];
+    QMenu* popElemOrient;
+    QAction* popElemRot90;
+    QAction* popElemOrients[4];
+    QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemPaste, *popElemDelete;
+    QAction *popSaveAsMarkedStencil, *popElemOrder, *popStencilDelete, *popStencilDuplicate;
+    QAction *popStencilJobInfo, *popFrameSelectAll, *popElemProp;
+    QMenu* popPage;
+    QAction *popPageNewAfter, *popPageNewBefore, *popPageRename, *popPageDelete;
 
 protected:
     uint32_t GetCommandState() const override;
@@ -62,10 +145,37 @@ protected:
 
 private:
     void ConnectSurface();
+    void BuildMenus();
+    // Items enabled from the command bits, the alignment and orientation of the selection
+    // checked.
+    void RefreshElementMenu();
+    void RefreshPageMenu();
+    void SurfaceMouseDown(int button, int state, int x, int y);
+    // Inside the frame but in no space, in select mode: the page fitted.
+    void SurfaceDoubleClick();
+    // A new document made by the editor: the state and the tabs.
+    bool Started(bool made);
     // When contents need their fonts fitted, asks whether to fit them first; false when the
     // user cancelled the output.
     bool AskFontAdjustment();
     void PrintWith(const PrintDialogOptions& options);
+    // The editor's command under the hour-glass, then the state; nothing without an editor.
+    void RunUnderHourGlass(const std::function<void(TDPtlMarkingEditor&)>& command);
+    // The marking's measuring points; null, after saying so, when it has none.
+    std::unique_ptr<TDArray<TDMeasure>> TakeMeasuringPoints();
+    // Show highlights a point; apply, when asked, stores the points a dialog changed.
+    TDMeasuringPointCallbacks MeasuringPointCallbacks(bool apply);
+    const UnitContext& DialogUnits() const;
+    // What the measuring-point commands share: the font question when asked, the measuring
+    // points, the command's dialog run by the function given, and the highlighted point cleared
+    // after it.
+    void RunWithMeasuringPoints(bool askFonts,
+                                const std::function<void(TDMarking&, TDArray<TDMeasure>&)>& run);
+    // After a machine output's OK: the points, the options and the print time.
+    void StoreMachineOutput(TDMarking& marking, const TDArray<TDMeasure>& points, bool border,
+                            bool content, bool selectedOnly, bool mirrorX);
+    // The named print queue with its own setup as the device's printer.
+    static void StorePrinterQueue(TDDevice& device, const std::string& queue);
 
     std::unique_ptr<TDPtlMarkingEditor> editor_;
     std::unique_ptr<TDMarkingSelectionEditor> selection_;

@@ -1,5 +1,7 @@
 #include "windows/window_dialogs.h"
 
+#include "dialogs/conventions/help_service.h"
+#include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
@@ -9,11 +11,15 @@
 #include "dialogs/forms/dlg_part_sizes.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
+#include "dialogs/forms/dlg_rename_page.h"
+
+#include <cerrno>
 
 namespace {
 
-// What a job without print routines leaves as its error (ERROR_NOT_SUPPORTED).
-constexpr int32_t kPrintingNotSupported = 50;
+// What a job without print routines leaves as its error: the errors of printing are the
+// system's error numbers, and this one says the operation is not supported.
+constexpr int32_t kPrintingNotSupported = EOPNOTSUPP;
 
 TDPrintRoutines* printRoutines = nullptr;
 
@@ -77,7 +83,7 @@ bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) 
 
 template <typename Dialog, typename Record>
 static bool RunCopyDialog(QWidget* owner, Record& record) {
-    // The dialog stores each accepted length straight into its record: a copy, taken over only
+    // The dialog stores each accepted value straight into its record: a copy, taken over only
     // after OK.
     Record edited = record;
     Dialog dialog(owner);
@@ -133,4 +139,39 @@ TDPrintRoutines* SetWindowPrintRoutines(TDPrintRoutines* routines) {
     TDPrintRoutines* previous = printRoutines;
     printRoutines = routines;
     return previous;
+}
+
+bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& formats) {
+    TdlgPasteData dialog(owner);
+    dialog.OnHelp = [](int context) { ShowHelpContext(context); };
+    dialog.SetFormats(formats);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    formats = dialog.GetFormats();
+    return formats.Chosen != 0;
+}
+
+bool TDWindowDialogs::EditAutoNumber(QWidget* owner, AutoNumRequest& request) {
+    // The font button changes the record it holds: a copy, taken over only after OK.
+    AutoNumRequest edited = request;
+    TdlgAutoNum dialog(owner);
+    dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != 1)
+        return false;
+    request = edited;
+    return true;
+}
+
+bool TDWindowDialogs::EditPageName(QWidget* owner, TDDlgPageNameData& data) {
+    TdlgPageName dialog(owner);
+    dialog.SetData(&data);
+    if (dialog.ShowModal() != 1)
+        return false;
+    dialog.GetData(&data);
+    return true;
+}
+
+bool TDWindowDialogs::EditJobInfo(QWidget* owner, QuantityRequest& request) {
+    return RunCopyDialog<TdlgPrintJobInfo>(owner, request);
 }

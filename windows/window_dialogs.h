@@ -4,9 +4,22 @@
 // without a modal loop: each runs its dialog on the record and answers true after OK, with the
 // record changed in place. Windows take the standard set unless they are given another.
 
+#include "editors/ui/dlg_paste_data.h"
+#include "foundation/containers/array.h"
+#include "foundation/documents/measure.h"
 #include "foundation/geometry/rect.h"
 
+#include <functional>
+
+struct AutoNumRequest;
 struct DrawingSizeData;
+struct QuantityRequest;
+struct TDDlgPageNameData;
+struct EngraveJob;
+struct MeasureDirectJob;
+struct MeasureJobData;
+struct Qp770Job;
+class TDQp770Port;
 struct ElementGridData;
 struct ElementOrderData;
 struct ElementPropData;
@@ -18,6 +31,14 @@ struct TDDlgQuickInfoData;
 struct TDFontSelection;
 struct UnitContext;
 class QWidget;
+
+// What the machine and measuring dialogs call back into their window: Show highlights the
+// measuring point of a space, carrier and group and scrolls it into view; Apply stores the points
+// a dialog changed while it runs (the engraving and label-printer dialogs).
+struct TDMeasuringPointCallbacks {
+    std::function<void(int space, int carrier, int group)> Show;
+    std::function<void(TDArray<TDMeasure>* points)> Apply;
+};
 
 class TDWindowDialogs {
 public:
@@ -40,21 +61,49 @@ public:
     // their records.
     virtual bool EditDrawingSize(QWidget* owner, DrawingSizeData& size);
     virtual bool EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement);
+    // The numbering dialog, its font button on EditFont; the request changes only after OK.
+    virtual bool EditAutoNumber(QWidget* owner, AutoNumRequest& request);
+    // A page's new name.
+    virtual bool EditPageName(QWidget* owner, TDDlgPageNameData& data);
+    // A carrier's job-info number, from 1 to the request's maximum.
+    virtual bool EditJobInfo(QWidget* owner, QuantityRequest& request);
     // The document properties.
     virtual bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data);
     // The font of a selection.
     virtual bool EditFont(QWidget* owner, TDFontSelection& font);
+    // Which of a bitmap and a metafile on the clipboard to paste (formats.Available holds both);
+    // true with formats.Chosen set after OK.
+    virtual bool ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& formats);
     // The print dialog: printer, pages, copies and what is printed.
     virtual bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options);
     // Prints the request's document through the print-progress dialog with the program's print
     // routines, leaving the error code in the request; without routines nothing is printed and
     // the code says the printing is not supported.
     virtual void PrintDocument(QWidget* owner, PrintRequest& request);
+    // The engraving and label-printer dialogs over their jobs, changed in place.
+    virtual bool RunEngraver(QWidget* owner, const UnitContext& units, EngraveJob& job,
+                             const TDMeasuringPointCallbacks& points);
+    virtual bool RunLabelPrinter(QWidget* owner, const UnitContext& units, Qp770Job& job,
+                                 const TDMeasuringPointCallbacks& points);
+    // Measuring on a printer: the job's printer-setup blocks become the dialog's, and whatever
+    // the dialog ends with (those or the blocks of another printer) are handed back in the job
+    // in every case, the caller's to free.
+    virtual bool MeasureOnPrinter(QWidget* owner, const UnitContext& units, MeasureJobData& job,
+                                  const TDMeasuringPointCallbacks& points);
+    // Measuring directly on a plotter; the printer choice and help are the program's.
+    virtual bool MeasureDirect(QWidget* owner, const UnitContext& units, MeasureDirectJob& job,
+                               const TDMeasuringPointCallbacks& points);
 };
 
 // The routines that print documents, which the program sets at its start (none at first); the
 // previous ones are answered.
 TDPrintRoutines* SetWindowPrintRoutines(TDPrintRoutines* routines);
+
+// The label printer's port, which the program gives from its port holder (none at first: the
+// label-printer output then does nothing); the previous source is answered.
+using LabelPrinterPortSource = std::function<TDQp770Port*()>;
+LabelPrinterPortSource SetWindowLabelPrinterPort(LabelPrinterPortSource source);
+TDQp770Port* WindowLabelPrinterPort();
 
 // The dialogs themselves, made, run and destroyed by each call.
 TDWindowDialogs& StandardWindowDialogs();

@@ -1,9 +1,8 @@
 // The marking window driven through its events: page tabs, stencils added from files, and the
 // marking properties panel bound to it.
 
-#include "window_test_support.h"
+#include "marking_window_fixture.h"
 
-#include "../editors/marking_fixture.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
 #include "dialogs/side/fra_marking_properties.h"
@@ -19,75 +18,13 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
 namespace {
 
 using namespace windows_test;
-using editors_test::PlannedMarking;
-using editors_test::SpacePlan;
-using editors_test::StencilPlan;
-
-class FontDialogs : public ScriptedDialogs {
-public:
-    bool EditFont(QWidget*, TDFontSelection& font) override {
-        shownFonts.push_back(font);
-        if (!faceAnswer)
-            return false;
-        std::snprintf(font.LogFont.lfFaceName, sizeof font.LogFont.lfFaceName, "%s",
-                      faceAnswer->c_str());
-        return true;
-    }
-    // The print dialog answers OK with the distance typed, or Cancel; the printing leaves the
-    // error code given.
-    bool EditPrintOptions(QWidget*, PrintDialogOptions& options) override {
-        shownPrints.push_back(options);
-        if (!printDistance)
-            return false;
-        options.distance = *printDistance;
-        return true;
-    }
-    void PrintDocument(QWidget*, PrintRequest& request) override {
-        printed.push_back(request.marking);
-        request.errorCode = printError;
-    }
-
-    std::optional<std::string> faceAnswer;
-    std::vector<TDFontSelection> shownFonts;
-    std::optional<int32_t> printDistance;
-    std::vector<PrintDialogOptions> shownPrints;
-    std::vector<TDMarking*> printed;
-    int32_t printError = 0;
-};
-
-class MarkingWindowTest : public WindowTest {
-protected:
-    MarkingWindowTest() : window(new TfrmBesEdit(nullptr, &main, &fonts)) {}
-
-    // A frame of two spaces with one stencil of two elements in the first, on three pages.
-    void OpenPlanned(int pages = 3) {
-        const auto marking = PlannedMarking(
-            200000, 100000,
-            {SpacePlan{TDRect(0, 0, 100000, 100000),
-                       {StencilPlan{TDRect(0, 0, 50000, 20000),
-                                    {TDRect(0, 0, 25000, 20000), TDRect(25000, 0, 25000, 20000)}}}},
-             SpacePlan{TDRect(100000, 0, 100000, 100000), {}}},
-            pages);
-        for (int i = 0; i < pages; ++i)
-            marking->GetPage(i)->SetName(("Page " + std::to_string(i + 1)).c_str());
-        const std::string path = folder.path() + "/planned.mrk";
-        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), marking.get()));
-        int code = -1;
-        ASSERT_TRUE(window->OpenFile(path, {TDMarking::kClassTag, kDocumentFormBinary}, &code));
-        EXPECT_EQ(window->GetFileName(), path);
-    }
-    TDPtlMarkingEditor* Editor() { return window->GetEditor(); }
-
-    TempFolder folder;
-    FontDialogs fonts;
-    QPointer<TfrmBesEdit> window;
-};
 
 TEST_F(MarkingWindowTest, TheTabsShowThePagesAndChangeTheCurrentPage) {
     OpenPlanned(3);
@@ -280,6 +217,20 @@ TEST_F(MarkingPrintTest, WithoutPrintRoutinesThePrintFails) {
     PrintRequest request{Editor()->GetMarking(), nullptr, nullptr, &job, nullptr, 0};
     StandardWindowDialogs().PrintDocument(window, request);
     EXPECT_NE(request.errorCode, 0);
+}
+
+// The window's print without routines says that printing is not supported.
+TEST_F(MarkingPrintTest, WithoutPrintRoutinesTheMessageSaysPrintingIsNotSupported) {
+    OpenPlanned(1);
+    Show(window);
+    TDPrintRoutines* previous = SetWindowPrintRoutines(nullptr);
+    fonts.printDistance = 0;
+    fonts.realPrint = true;
+    window->Print();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, FormatSystemError(EOPNOTSUPP));
+    EXPECT_FALSE(Editor()->IsModified());
+    SetWindowPrintRoutines(previous);
 }
 
 } // namespace

@@ -1,0 +1,132 @@
+// The marking window's commands on the whole document: automatic numbering and the document
+// properties.
+
+#include "marking_window_fixture.h"
+
+#include "foundation/documents/meta_information.h"
+#include "foundation/system/long_date.h"
+#include "marking/contents/content.h"
+#include "marking/template/marking_stencil.h"
+
+#include <QTabBar>
+
+namespace {
+
+using namespace windows_test;
+
+class MarkingDocumentTest : public MarkingWindowTest {
+protected:
+    std::u16string TextAt(int page, int element) {
+        const TDContent* content = Editor()->GetMarking()->GetContent(page, 0, 0, element);
+        return content && content->GetText() ? std::u16string(content->GetText()) : u"";
+    }
+    TDMetaInformation& Meta() { return *Editor()->GetMarking()->GetMetaInformation(); }
+};
+
+// Decimal numbers 1 to the last given.
+bool NumberUpTo(AutoNumRequest& request, const char16_t* last, bool appendPage) {
+    std::u16string(u"1").copy(request.Settings.From, 1);
+    std::u16string(last).copy(request.Settings.To, std::u16string(last).size());
+    request.Settings.Type = kAutoNumDecimal;
+    request.Settings.AppendPage = appendPage;
+    request.Settings.FromClass = ClassifyCharacters(request.Settings.From);
+    request.Settings.ToClass = ClassifyCharacters(request.Settings.To);
+    return true;
+}
+
+TEST_F(MarkingDocumentTest, NumberingOffersPagesOnlyForOnePlaceAtMost) {
+    OpenPlanned(1);
+    Show(window);
+    window->AutoNumber(); // cancelled
+    window->SelectAll();
+    window->AutoNumber();
+    ASSERT_EQ(fonts.numberings.size(), 2u);
+    EXPECT_EQ(fonts.numberings[0].AllowAppendPage, 1);
+    EXPECT_EQ(fonts.numberings[0].ShowOptions, 1);
+    EXPECT_EQ(fonts.numberings[0].AllowFont, 1);
+    EXPECT_EQ(fonts.numberings[1].AllowAppendPage, 0);
+    EXPECT_FALSE(Editor()->IsModified());
+}
+
+TEST_F(MarkingDocumentTest, NumberingOffersNoPagesWhenAStencilResizesItsElements) {
+    OpenPlanned(1, [](TDMarking& marking) {
+        TDMarkingStencil* stencil = marking.GetStencil(0, 0);
+        stencil->SetFlags(stencil->GetFlags() | TDMarkingStencil::kCanResizeElements);
+    });
+    Show(window);
+    window->AutoNumber();
+    ASSERT_EQ(fonts.numberings.size(), 1u);
+    EXPECT_EQ(fonts.numberings[0].AllowAppendPage, 0);
+}
+
+TEST_F(MarkingDocumentTest, NumberingFillsThePlacesAndAddsPagesWithTheirTabs) {
+    OpenPlanned(1);
+    Show(window);
+    // From the current place on, nothing marked.
+    Editor()->SetCurrentContent(0, 0, 0);
+    Editor()->SelectElements(TDPtlMarkingEditor::kSelectAll | TDPtlMarkingEditor::kSelectUnmark,
+                             nullptr);
+    ASSERT_EQ(Editor()->GetSelectedCount(), 0);
+    fonts.numbering = [](AutoNumRequest& request) { return NumberUpTo(request, u"6", true); };
+    window->AutoNumber();
+    ASSERT_EQ(Editor()->GetPageCount(), 3);
+    EXPECT_EQ(TextAt(0, 0), u"1");
+    EXPECT_EQ(TextAt(0, 1), u"2");
+    EXPECT_EQ(TextAt(2, 1), u"6");
+    EXPECT_EQ(window->tabPages->count(), 3);
+    EXPECT_TRUE(Editor()->IsModified());
+
+    // Over the marked places alone, no page added.
+    window->SelectAll();
+    fonts.numbering = [](AutoNumRequest& request) { return NumberUpTo(request, u"9", true); };
+    window->AutoNumber();
+    EXPECT_EQ(Editor()->GetPageCount(), 3);
+}
+
+TEST_F(MarkingDocumentTest, ThePropertiesShowTheDocumentsTextsAndDates) {
+    OpenPlanned(1, [](TDMarking& marking) {
+        TDMetaInformation& meta = *marking.GetMetaInformation();
+        std::strcpy(meta.Description, "Panel 4");
+        std::strcpy(meta.CustomerName, "M\xFCller"); // the document's code page
+        meta.CreationTime = SYSTEMTIME{2026, 3, 0, 14, 9, 30, 0, 0};
+    });
+    Show(window);
+    fonts.quickInfo = [](TDDlgQuickInfoData&) { return false; };
+    EXPECT_FALSE(window->ShowQuickInfo());
+    ASSERT_EQ(fonts.quickInfos.size(), 1u);
+    const TDDlgQuickInfoData& shown = fonts.quickInfos[0];
+    EXPECT_EQ(shown.Kind, 1);
+    EXPECT_EQ(shown.ReadOnly, 0);
+    EXPECT_EQ(shown.Description, u"Panel 4");
+    EXPECT_EQ(shown.CustomerName, u"M\u00FCller");
+    for (int32_t length : shown.MaxLengths)
+        EXPECT_EQ(length, 99);
+    EXPECT_EQ(shown.CreationTime, FormatLongDate(SYSTEMTIME{2026, 3, 0, 14, 9, 30, 0, 0}));
+    EXPECT_FALSE(shown.CreationTime.empty());
+    EXPECT_TRUE(shown.PrintTime.empty());
+    EXPECT_FALSE(Editor()->IsModified());
+}
+
+TEST_F(MarkingDocumentTest, ThePropertiesChangeTheTextsOnlyOnOKOfAnEditableDocument) {
+    OpenPlanned(1);
+    Show(window);
+    fonts.quickInfo = [](TDDlgQuickInfoData& data) {
+        data.OrderNumber = u"A-17";
+        data.Auditor = u"Gr\u00FCn";
+        data.PlantNumber = std::u16string(150, u'x');
+        data.PrintTime = u"not a date the document takes";
+        return true;
+    };
+    Editor()->SetReadOnly(true);
+    EXPECT_FALSE(window->ShowQuickInfo());
+    EXPECT_STREQ(Meta().OrderNumber, "");
+    Editor()->SetReadOnly(false);
+    ASSERT_TRUE(window->ShowQuickInfo());
+    EXPECT_STREQ(Meta().OrderNumber, "A-17");
+    EXPECT_STREQ(Meta().Auditor, "Gr\xFCn");
+    EXPECT_EQ(std::string(Meta().PlantNumber), std::string(99, 'x'));
+    EXPECT_EQ(Meta().PrintTime.wYear, 0);
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+} // namespace

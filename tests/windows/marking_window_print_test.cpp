@@ -1,0 +1,173 @@
+// The marking window's print through the print-progress dialog and the program's print routines,
+// on a PDF printer.
+
+#include "marking_window_fixture.h"
+
+#include "../marking/strip_test_support.h"
+
+#include "output/print/device_blocks.h"
+#include "output/print/printer_back_end.h"
+#include "platform/global_memory.h"
+#include "platform/last_error.h"
+#include "platform/registry.h"
+#include "vector/geometry/output_device.h"
+#include "windows/window_print_routines.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+namespace {
+
+using namespace windows_test;
+
+// A printer-setup block of the bytes given.
+platform::HGLOBAL Block(const std::vector<uint8_t>& bytes) {
+    return platform::GlobalAllocCopy(bytes.data(), bytes.size());
+}
+
+// The print dialog's choice: the PDF printer, the pages given, the border printed.
+void ChoosePdfPrinter(PrintDialogOptions& options, int from, int to) {
+    std::vector<uint8_t> mode, names;
+    ASSERT_TRUE(devblocks::BuildDevMode({"PDF", PrintSetup{}}, &mode));
+    ASSERT_TRUE(devblocks::BuildDevNames({"pdf", "PDF", "file", true}, &names));
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
+    options.devMode = Block(mode);
+    options.devNames = Block(names);
+    options.fromPage = uint16_t(from);
+    options.toPage = uint16_t(to);
+    options.printFrame = true;
+}
+
+class MarkingPrintRoutinesTest : public MarkingWindowTest {
+protected:
+    MarkingPrintRoutinesTest() : pdfPath(folder.path() + "/printed.pdf"), pdf("PDF", pdfPath, 100) {
+        platform::SetRegistryFolders(settings.path(), settings.path());
+        previousRoutines = SetWindowPrintRoutines(&routines);
+        previousBackEnd = SetPrinterBackEnd(&pdf);
+        fonts.realPrint = true;
+    }
+    ~MarkingPrintRoutinesTest() override {
+        SetPrinterBackEnd(previousBackEnd);
+        SetWindowPrintRoutines(previousRoutines);
+    }
+    // The pages of the PDF file printed; -1 when there is none.
+    int PrintedPages() const {
+        QFile file(QString::fromStdString(pdfPath));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray bytes = file.readAll();
+        return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "));
+    }
+
+    TempFolder settings;
+    std::string pdfPath;
+    PdfPrinterBackEnd pdf;
+    TDWindowPrintRoutines routines;
+    TDPrintRoutines* previousRoutines = nullptr;
+    PrinterBackEnd* previousBackEnd = nullptr;
+};
+
+TEST_F(MarkingPrintRoutinesTest, TheChosenPagesArePrintedOnTheChosenPrinter) {
+    struct Case {
+        int from, to, pages;
+    };
+    OpenPlanned(3);
+    Show(window);
+    ASSERT_TRUE(window->SetPage(1));
+    for (const Case& c : {Case{2, 2, 1}, Case{1, 3, 3}, Case{3, 3, 1}}) {
+        SCOPED_TRACE(c.from);
+        QFile::remove(QString::fromStdString(pdfPath));
+        fonts.printChoice = [&](PrintDialogOptions& options) {
+            ChoosePdfPrinter(options, c.from, c.to);
+        };
+        window->Print();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(PrintedPages(), c.pages);
+        EXPECT_TRUE(Editor()->IsModified());
+    }
+    // The printer chosen is the document's from now on.
+    EXPECT_EQ(Editor()->GetMarking()->GetDevice()->Type, TDDevice::kPrinter);
+}
+
+TEST_F(MarkingPrintRoutinesTest, WithoutPrintersThePrintFailsWithItsError) {
+    OpenPlanned(1);
+    Show(window);
+    SetPrinterBackEnd(nullptr);
+    fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 1); };
+    window->Print();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, FormatSystemError(ENODEV));
+    EXPECT_EQ(PrintedPages(), -1);
+    EXPECT_FALSE(Editor()->IsModified());
+}
+
+// The routines print only a job a window described; any other record prints nothing.
+TEST_F(MarkingPrintRoutinesTest, ARecordOfNoLiveJobPrintsNothing) {
+    OpenPlanned(1);
+    PrintJobProgress stray{1, 1, {}};
+    platform::SetLastError(0);
+    routines.PrintMarkingPages(stray, *Editor()->GetMarking());
+    EXPECT_EQ(platform::GetLastError(), EINVAL);
+    EXPECT_EQ(PrintedPages(), -1);
+
+    PrintDialogOptions options;
+    ChoosePdfPrinter(options, 1, 1);
+    {
+        TDWindowPrintJob job(PrintJobFromOptions(options, "Doc1"));
+        routines.PrintMarkingPages(job.Progress(), *Editor()->GetMarking());
+        EXPECT_EQ(platform::GetLastError(), 0);
+        EXPECT_EQ(PrintedPages(), 1);
+        QFile::remove(QString::fromStdString(pdfPath));
+        routines.PrintMarkingPages(stray, *Editor()->GetMarking());
+        EXPECT_EQ(platform::GetLastError(), EINVAL);
+    }
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
+    EXPECT_EQ(PrintedPages(), -1);
+}
+
+// A strip goes to the routine of its kind; the other refuses it.
+TEST_F(MarkingPrintRoutinesTest, AStripPrintsOnlyThroughTheRoutineOfItsKind) {
+    TDLabelStrip labels;
+    for (int b = 0; b < 2; ++b)
+        labels.InsertBlock(test_support::MakeBlock(labels, {{10000, {20000, 20000}}}), -1);
+    PrintDialogOptions options;
+    ChoosePdfPrinter(options, 1, 1);
+    {
+        TDWindowPrintJob job(PrintJobFromOptions(options, "Strip"));
+        routines.PrintContinuousStrip(job.Progress(), labels);
+        EXPECT_EQ(platform::GetLastError(), EINVAL);
+        EXPECT_EQ(PrintedPages(), -1);
+        routines.PrintLabelStrip(job.Progress(), labels);
+        EXPECT_EQ(platform::GetLastError(), 0);
+        EXPECT_EQ(PrintedPages(), 2); // a page a block
+    }
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
+}
+
+TEST(PrintDocumentName, TheCaptionIsCutToWholeCharacters) {
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // one character, two UTF-16 units
+    struct Case {
+        QString caption;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"Doc1", 4},
+        {QString(300, 'a'), 255},
+        {QString(254, 'a') + clef, 254}, // the pair would be cut in two
+        {QString(253, 'a') + clef, 257},
+        {QString(255, QChar(0xE4)), 510},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.size());
+        const std::string name = PrintDocumentName(c.caption);
+        EXPECT_EQ(name.size(), c.bytes);
+        EXPECT_EQ(QString::fromStdString(name),
+                  c.caption.left(int(QString::fromStdString(name).size())));
+    }
+}
+
+} // namespace
