@@ -26,8 +26,8 @@ bool DesktopUser::Xdotool(const QStringList& arguments) const {
 
 std::vector<std::string> DesktopUser::Windows(const std::string& captionPattern) const {
     std::vector<std::string> windows;
-    const auto found = Run("xdotool", {"search", "--onlyvisible", "--name",
-                                       QString::fromStdString(captionPattern)});
+    const auto found = Run(
+        "xdotool", {"search", "--onlyvisible", "--name", QString::fromStdString(captionPattern)});
     if (!found)
         return windows; // xdotool fails when nothing matches
     std::istringstream lines(*found);
@@ -55,18 +55,17 @@ bool DesktopUser::WaitForNoWindow(const std::string& captionPattern, int timeout
 }
 
 std::string DesktopUser::Caption(const std::string& window) const {
-    std::string name = Run("xdotool", {"getwindowname", QString::fromStdString(window)})
-                           .value_or(std::string());
+    std::string name =
+        Run("xdotool", {"getwindowname", QString::fromStdString(window)}).value_or(std::string());
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
         name.pop_back();
     return name;
 }
 
-bool DesktopUser::WaitForCaption(const std::string& window, const std::string& captionPattern,
+bool DesktopUser::WaitForCaption(const std::string& window, const std::string& part,
                                  int timeoutMs) const {
-    const std::regex pattern(captionPattern, std::regex::extended | std::regex::icase);
-    return ProgramSandbox::WaitFor(
-        [&] { return std::regex_search(Caption(window), pattern); }, timeoutMs);
+    return ProgramSandbox::WaitFor([&] { return Caption(window).find(part) != std::string::npos; },
+                                   timeoutMs);
 }
 
 bool DesktopUser::Focus(const std::string& window) const {
@@ -93,7 +92,8 @@ bool DesktopUser::Type(const std::string& window, const std::string& text) const
 
 bool DesktopUser::Click(const std::string& window, int x, int y, int button) const {
     const QString id = QString::fromStdString(window);
-    return Xdotool({"mousemove", "--sync", "--window", id, QString::number(x), QString::number(y)}) &&
+    return Xdotool(
+               {"mousemove", "--sync", "--window", id, QString::number(x), QString::number(y)}) &&
            Xdotool({"click", QString::number(button)});
 }
 

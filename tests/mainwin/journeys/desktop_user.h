@@ -27,8 +27,8 @@ public:
     // Whether no shown window matches the pattern within timeoutMs.
     bool WaitForNoWindow(const std::string& captionPattern, int timeoutMs = 30000) const;
     std::string Caption(const std::string& window) const;
-    // Waits until the window's caption matches the pattern.
-    bool WaitForCaption(const std::string& window, const std::string& captionPattern,
+    // Waits until the window's caption holds the text.
+    bool WaitForCaption(const std::string& window, const std::string& part,
                         int timeoutMs = 30000) const;
 
     // Gives the window the keyboard and waits until the server reports it has it.

@@ -11,12 +11,13 @@ namespace {
 // The printer's back end: with the job's file (or standard input) it writes the job's bytes
 // to the path its device address names, whole or not at all. Without arguments it lists itself,
 // as the server asks every back end.
-constexpr const char* kBackEnd = "#!/bin/sh\n"
-                                 "[ $# -eq 0 ] && { echo 'file journeyfile \"Unknown\" \"File\"'; "
-                                 "exit 0; }\n"
-                                 "out=${DEVICE_URI#journeyfile:}\n"
-                                 "if [ $# -ge 6 ]; then cat \"$6\"; else cat; fi >\"$out.part\" &&\n"
-                                 "  chmod 644 \"$out.part\" && mv \"$out.part\" \"$out\"\n";
+constexpr const char* kBackEnd =
+    "#!/bin/sh\n"
+    "[ $# -eq 0 ] && { echo 'file journeyfile \"Unknown\" \"File\"'; "
+    "exit 0; }\n"
+    "out=${DEVICE_URI#journeyfile:}\n"
+    "if [ $# -ge 6 ]; then cat \"$6\"; else cat; fi >\"$out.part\" &&\n"
+    "  chmod 644 \"$out.part\" && mv \"$out.part\" \"$out\"\n";
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -40,11 +41,11 @@ PrintServer::PrintServer(ProgramSandbox& sandbox)
     if (!Configure())
         return;
     const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/bin"});
-    QProcess* server = sandbox.StartProgram(
-        cupsd,
-        {"-f", "-c", QString::fromStdString(root_ + "/etc/cupsd.conf"), "-s",
-         QString::fromStdString(root_ + "/etc/cups-files.conf")},
-        QProcessEnvironment::systemEnvironment());
+    QProcess* server =
+        sandbox.StartProgram(cupsd,
+                             {"-f", "-c", QString::fromStdString(root_ + "/etc/cupsd.conf"), "-s",
+                              QString::fromStdString(root_ + "/etc/cups-files.conf")},
+                             QProcessEnvironment::systemEnvironment());
     auto client = [&](const QString& program, const QStringList& arguments) {
         QProcess process;
         process.setProcessEnvironment(On(QProcessEnvironment::systemEnvironment()));
@@ -77,13 +78,13 @@ PrintServer::PrintServer(ProgramSandbox& sandbox)
 bool PrintServer::Configure() {
     namespace fs = std::filesystem;
     std::error_code error;
-    for (const char* sub : {"/etc", "/spool", "/cache", "/state", "/tmp", "/log", "/out",
-                            "/bin/backend"})
+    for (const char* sub :
+         {"/etc", "/spool", "/cache", "/state", "/tmp", "/log", "/out", "/bin/backend"})
         fs::create_directories(root_ + sub, error);
     // The server's own helpers from the system; the back end of its own.
     for (const char* sub : {"daemon", "notifier"})
-        fs::create_directory_symlink("/usr/lib/cups/" + std::string(sub),
-                                     root_ + "/bin/" + sub, error);
+        fs::create_directory_symlink("/usr/lib/cups/" + std::string(sub), root_ + "/bin/" + sub,
+                                     error);
     const std::string backEnd = root_ + "/bin/backend/journeyfile";
     WriteFile(backEnd, kBackEnd);
     // Owner-only: the server runs such a back end as its owner, who may write the sandbox.
@@ -107,15 +108,12 @@ bool PrintServer::Configure() {
                                              "    Order deny,allow\n"
                                              "  </Limit>\n"
                                              "</Policy>\n");
-    WriteFile(root_ + "/etc/cups-files.conf", "ServerRoot " + root_ + "/etc\n" +
-                                                  "ServerBin " + root_ + "/bin\n" +
-                                                  "RequestRoot " + root_ + "/spool\n" +
-                                                  "CacheDir " + root_ + "/cache\n" +
-                                                  "StateDir " + root_ + "/state\n" +
-                                                  "TempDir " + root_ + "/tmp\n" +
-                                                  "AccessLog " + root_ + "/log/access_log\n" +
-                                                  "ErrorLog " + root_ + "/log/error_log\n" +
-                                                  "PageLog " + root_ + "/log/page_log\n");
+    WriteFile(root_ + "/etc/cups-files.conf",
+              "ServerRoot " + root_ + "/etc\n" + "ServerBin " + root_ + "/bin\n" + "RequestRoot " +
+                  root_ + "/spool\n" + "CacheDir " + root_ + "/cache\n" + "StateDir " + root_ +
+                  "/state\n" + "TempDir " + root_ + "/tmp\n" + "AccessLog " + root_ +
+                  "/log/access_log\n" + "ErrorLog " + root_ + "/log/error_log\n" + "PageLog " +
+                  root_ + "/log/page_log\n");
     return true;
 }
 

@@ -8,9 +8,10 @@ XDisplay::XDisplay(ProgramSandbox& sandbox, int width, int height) {
         return;
     // The server writes the number of the display it chose to its standard output once it
     // accepts clients.
+    // Its notes on standard error (displays it found taken) are no test's business.
     QProcess* server = sandbox.StartProgram(
-        xvfb,
-        {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+        "/bin/sh",
+        {"-c", "exec \"$0\" -displayfd 1 -nolisten tcp -screen 0 \"$1\" 2>/dev/null", xvfb,
          QString("%1x%2x24").arg(width).arg(height)},
         QProcessEnvironment::systemEnvironment());
     std::string number;
