@@ -17,9 +17,9 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
-#include "mainwin/explorer/explorer.h"
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/special_commands.h"
+#include "mainwin/explorer/explorer.h"
 #include "mainwin/frm_main_documents.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
@@ -36,6 +36,8 @@
 #include "windows/frm_edit_stencil.h"
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
+#include "windows/window_dialogs.h"
+#include "windows/window_print_routines.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -86,6 +88,12 @@ const QEvent::Type kUpdateUiEvent = static_cast<QEvent::Type>(QEvent::registerEv
 SystemPrinterBackEnd& ProgramPrinters() {
     static SystemPrinterBackEnd printers;
     return printers;
+}
+
+// The print routines the editor windows' print-progress dialog runs, on the printers above.
+TDWindowPrintRoutines& ProgramPrintRoutines() {
+    static TDWindowPrintRoutines routines;
+    return routines;
 }
 
 void LoadScreenCursors() {
@@ -161,6 +169,7 @@ TfrmMain::~TfrmMain() {
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
     SetDialogOwnerWindow(nullptr);
+    SetWindowPrintRoutines(nullptr);
     SetPrinterBackEnd(nullptr);
     TDFontManager::DeleteInstance();
     ClearBuiltInModules();
@@ -209,8 +218,7 @@ void TfrmMain::InitSharedResources() {
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
-    // The print routines of the editor windows are registered here once the output library
-    // offers them: SetWindowPrintRoutines(routines).
+    SetWindowPrintRoutines(&ProgramPrintRoutines());
 }
 
 // Builds the menus, the tool bars and their actions from the command table.

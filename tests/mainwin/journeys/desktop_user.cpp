@@ -91,10 +91,10 @@ bool DesktopUser::Type(const std::string& window, const std::string& text) const
 }
 
 bool DesktopUser::Click(const std::string& window, int x, int y, int button) const {
-    const QString id = QString::fromStdString(window);
-    return Xdotool(
-               {"mousemove", "--sync", "--window", id, QString::number(x), QString::number(y)}) &&
-           Xdotool({"click", QString::number(button)});
+    // One command: the move is done before the click (a waiting move hangs when the pointer is
+    // already there).
+    return Xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
+                    QString::number(y), "click", QString::number(button)});
 }
 
 std::optional<std::pair<int, int>> DesktopUser::Size(const std::string& window) const {

@@ -3,12 +3,22 @@
 
 #include "program_journey.h"
 
+#include <QStandardPaths>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The file dialog asked for a file to open, under the toolkit's own caption.
 constexpr const char* kOpenDialog = "^Open$";
+constexpr const char* kSaveDialog = "^Save As$";
 
 std::string Fixture(const std::string& name) {
     return std::string(PTL_TEST_DATA) + "/journeys/" + name;
@@ -22,6 +32,15 @@ protected:
     // first item, Up wraps round to its last, Exit.
     bool Exit(const std::string& window) {
         return user->Keys(window, {"alt", "Down", "Up", "Return"});
+    }
+
+    // Chooses a file in the file dialog of the caption given by typing its path.
+    void ChooseInFileDialog(const std::string& captionPattern, const std::string& path) {
+        const std::string dialog = user->WaitForWindow(captionPattern);
+        ASSERT_FALSE(dialog.empty()) << "no dialog " << captionPattern << "\n" << user->Tree();
+        ASSERT_TRUE(user->Type(dialog, path));
+        ASSERT_TRUE(user->Keys(dialog, {"Return"}));
+        ASSERT_TRUE(user->WaitForNoWindow(captionPattern)) << user->Tree();
     }
 
     // Waits until the program has ended on its own.
@@ -57,11 +76,7 @@ TEST_F(MarkingJourney, ANewMarkingFromATemplateChosenInTheFileDialog) {
 
     // The File menu opens on "New marking...", the next item is "New from template...".
     ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Down", "Return"}));
-    const std::string dialog = user->WaitForWindow(kOpenDialog);
-    ASSERT_FALSE(dialog.empty()) << user->Tree();
-    ASSERT_TRUE(user->Type(dialog, path));
-    ASSERT_TRUE(user->Keys(dialog, {"Return"}));
-    ASSERT_TRUE(user->WaitForNoWindow(kOpenDialog));
+    ChooseInFileDialog(kOpenDialog, path);
     EXPECT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
         << user->Caption(window);
 
@@ -69,4 +84,92 @@ TEST_F(MarkingJourney, ANewMarkingFromATemplateChosenInTheFileDialog) {
     ASSERT_TRUE(Ended(program)) << user->Tree();
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
+}
+
+// The whole round of a marking: a new one from a template, a text typed into its element, saved
+// under a new name, its window closed, the file opened again and printed; the printer's file
+// holds the text. Menus are walked from the keyboard (Alt, then the arrows over the enabled
+// items), dialogs answered by typing, as a user without a mouse would.
+TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    StartPrintServer();
+    const std::string home = sandbox.Folder() + "/home";
+    // The template's element holds an empty text, which the user types into.
+    const std::string templatePath = home + "/plate.lqtx";
+    std::filesystem::copy_file(Fixture("plate.lqtx"), templatePath);
+    const std::string saved = home + "/Journey.lqcx";
+    const std::string text = "JOURNEY 42";
+    QProcess* program = Start();
+    const std::string window = MainWindow();
+    ASSERT_FALSE(window.empty());
+
+    // File > New from template.
+    ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Down", "Return"}));
+    ChooseInFileDialog(kOpenDialog, templatePath);
+    ASSERT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
+        << user->Caption(window);
+
+    // A click on the drawing gives it the keyboard; Tab makes the element the current one, the
+    // menu key opens its pop-up menu, whose third item is the text editing; Escape ends the
+    // editing, which makes the marking modified.
+    const auto size = user->Size(window);
+    ASSERT_TRUE(size);
+    ASSERT_TRUE(user->Click(window, size->first / 2, size->second / 2));
+    ASSERT_TRUE(user->Keys(window, {"Tab", "Menu", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(user->Type(window, text));
+    ASSERT_TRUE(user->Keys(window, {"Escape"}));
+
+    // File > Save (the eleventh enabled item, after the nine new-document items and Open) asks
+    // for a name, the document having none.
+    QStringList save{"alt", "Down"};
+    for (int i = 0; i < 10; ++i)
+        save << "Down";
+    ASSERT_TRUE(user->Keys(window, save << "Return"));
+    ChooseInFileDialog(kSaveDialog, saved);
+    ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
+    EXPECT_NE(ReadAll(saved).find(text), std::string::npos) << ReadAll(saved);
+
+    // Window > Close all (the menu left of Help, its sixth item).
+    ASSERT_TRUE(user->Keys(
+        window, {"alt", "Left", "Left", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
+        return user->Caption(window).find('[') == std::string::npos;
+    })) << user->Caption(window);
+
+    // File > Open (the tenth item).
+    QStringList open{"alt", "Down"};
+    for (int i = 0; i < 9; ++i)
+        open << "Down";
+    ASSERT_TRUE(user->Keys(window, open << "Return"));
+    ChooseInFileDialog(kOpenDialog, saved);
+    ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
+
+    // File > Print (up from Exit past the label printer, Engrave and Measure); in the print
+    // dialog a click ticks the contents (at the left of the options' second row: the dialog's
+    // keys for it do not reach it on a server without a window manager), and Return, OK,
+    // prints on the default printer.
+    ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Up", "Up", "Up", "Up", "Up", "Return"}));
+    const std::string dialog = user->WaitForWindow("^" + Caption("IDS_COMDLG_PRINT_Title") + "$");
+    ASSERT_FALSE(dialog.empty()) << user->Tree();
+    ASSERT_TRUE(user->Click(dialog, 30, 260));
+    ASSERT_TRUE(user->Keys(dialog, {"Return"}));
+    ASSERT_TRUE(ProgramSandbox::WaitFor(
+        [&] { return std::filesystem::exists(printer->OutputPath()); }, 60000))
+        << "nothing was printed\n"
+        << user->Tree();
+    const auto printed =
+        user->Run("pdftotext", {QString::fromStdString(printer->OutputPath()), "-"});
+    ASSERT_TRUE(printed) << "the printer's file is no PDF document";
+    EXPECT_NE(printed->find(text), std::string::npos) << *printed;
+
+    // Printing recorded the marking as printed: leaving asks to save it, and Yes, the default
+    // button, does.
+    ASSERT_TRUE(Exit(window));
+    const std::string question = user->WaitForWindow("^VELK MARQWELL$");
+    ASSERT_FALSE(question.empty()) << user->Tree();
+    ASSERT_TRUE(user->Keys(question, {"Return"}));
+    ASSERT_TRUE(Ended(program)) << user->Tree();
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_NE(ReadAll(saved).find(text), std::string::npos);
 }
