@@ -43,6 +43,22 @@ protected:
         ASSERT_TRUE(user->WaitForNoWindow(captionPattern)) << user->Tree();
     }
 
+    // The fixture template in the sandbox's home, where the user chooses it.
+    std::string HomeTemplate() {
+        const std::string path = sandbox.Folder() + "/home/plate.lqtx";
+        std::filesystem::copy_file(Fixture("plate.lqtx"), path);
+        return path;
+    }
+
+    // File > New from template (the File menu opens on "New marking...", the next item), the
+    // template's path typed into the file dialog: a new, untitled marking.
+    void NewFromTemplate(const std::string& window, const std::string& path) {
+        ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Down", "Return"}));
+        ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kOpenDialog, path));
+        ASSERT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
+            << user->Caption(window);
+    }
+
     // Waits until the program has ended on its own.
     static bool Ended(QProcess* program) { return program->waitForFinished(30000); }
 };
@@ -67,18 +83,12 @@ TEST_F(MarkingJourney, AFileOnTheCommandLineOpensAndTheProgramEndsThroughTheFile
 // File > New from template: the file dialog takes the template's path as typed, and a new,
 // untitled marking opens from it; the template itself stays as it was.
 TEST_F(MarkingJourney, ANewMarkingFromATemplateChosenInTheFileDialog) {
-    const std::string path = sandbox.Folder() + "/home/plate.lqtx";
-    std::filesystem::copy_file(Fixture("plate.lqtx"), path);
+    const std::string path = HomeTemplate();
     const auto before = std::filesystem::last_write_time(path);
     QProcess* program = Start();
     const std::string window = MainWindow();
     ASSERT_FALSE(window.empty());
-
-    // The File menu opens on "New marking...", the next item is "New from template...".
-    ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Down", "Return"}));
-    ChooseInFileDialog(kOpenDialog, path);
-    EXPECT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
-        << user->Caption(window);
+    ASSERT_NO_FATAL_FAILURE(NewFromTemplate(window, path));
 
     ASSERT_TRUE(Exit(window));
     ASSERT_TRUE(Ended(program)) << user->Tree();
@@ -94,21 +104,14 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     StartPrintServer();
-    const std::string home = sandbox.Folder() + "/home";
     // The template's element holds an empty text, which the user types into.
-    const std::string templatePath = home + "/plate.lqtx";
-    std::filesystem::copy_file(Fixture("plate.lqtx"), templatePath);
-    const std::string saved = home + "/Journey.lqcx";
+    const std::string templatePath = HomeTemplate();
+    const std::string saved = sandbox.Folder() + "/home/Journey.lqcx";
     const std::string text = "JOURNEY 42";
     QProcess* program = Start();
     const std::string window = MainWindow();
     ASSERT_FALSE(window.empty());
-
-    // File > New from template.
-    ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Down", "Return"}));
-    ChooseInFileDialog(kOpenDialog, templatePath);
-    ASSERT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
-        << user->Caption(window);
+    ASSERT_NO_FATAL_FAILURE(NewFromTemplate(window, templatePath));
 
     // A click on the drawing gives it the keyboard; Tab makes the element the current one, the
     // menu key opens its pop-up menu, whose third item is the text editing; Escape ends the
@@ -126,7 +129,7 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     for (int i = 0; i < 10; ++i)
         save << "Down";
     ASSERT_TRUE(user->Keys(window, save << "Return"));
-    ChooseInFileDialog(kSaveDialog, saved);
+    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kSaveDialog, saved));
     ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
     EXPECT_NE(ReadAll(saved).find(text), std::string::npos) << ReadAll(saved);
 
@@ -142,7 +145,7 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     for (int i = 0; i < 9; ++i)
         open << "Down";
     ASSERT_TRUE(user->Keys(window, open << "Return"));
-    ChooseInFileDialog(kOpenDialog, saved);
+    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kOpenDialog, saved));
     ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
 
     // File > Print (up from Exit past the label printer, Engrave and Measure); in the print
