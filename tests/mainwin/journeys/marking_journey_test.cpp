@@ -80,6 +80,26 @@ TEST_F(MarkingJourney, AFileOnTheCommandLineOpensAndTheProgramEndsThroughTheFile
     EXPECT_TRUE(user->Windows(kMainWindow).empty());
 }
 
+// A second start with a file hands it to the program already running and ends: the file opens
+// in the first program's window, and there is still one main window.
+TEST_F(MarkingJourney, ASecondStartHandsItsFileToTheRunningProgram) {
+    const std::string path = sandbox.Folder() + "/home/Second.lqcx";
+    std::filesystem::copy_file(Fixture("plate.lqtx"), path);
+    QProcess* first = Start();
+    const std::string window = MainWindow();
+    ASSERT_FALSE(window.empty());
+
+    QProcess* second = Start({QString::fromStdString(path)});
+    ASSERT_TRUE(Ended(second)) << user->Tree();
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(user->WaitForCaption(window, "[Second.lqcx]")) << user->Caption(window);
+    EXPECT_EQ(user->Windows(kMainWindow).size(), 1u) << user->Tree();
+
+    ASSERT_TRUE(Exit(window));
+    ASSERT_TRUE(Ended(first)) << user->Tree();
+    EXPECT_EQ(first->exitCode(), 0);
+}
+
 // File > New from template: the file dialog takes the template's path as typed, and a new,
 // untitled marking opens from it; the template itself stays as it was.
 TEST_F(MarkingJourney, ANewMarkingFromATemplateChosenInTheFileDialog) {
