@@ -1,8 +1,8 @@
 #pragma once
 
 // The frame of a journey: a sandbox with its own X server (and, when asked, its own print
-// server), the program `ptl` as a user starts it there, and the user at that display. The menu
-// keys are read from the English language table, which the program shows in a fresh sandbox.
+// server), the program `ptl` as a user starts it there, and the user at that display. Captions
+// are read from the English language table, which the program shows in a fresh sandbox.
 
 #include "desktop_user.h"
 #include "print_server.h"
@@ -60,18 +60,6 @@ protected:
         return window;
     }
 
-    // The mnemonic of a caption of the English table, as the key that chooses it.
-    static QString Mnemonic(const std::string& key) {
-        std::ifstream in(std::string(PTL_TEST_DATA) + "/../../data/languages/lqs_en.lng");
-        const std::regex row("<text id=\"" + key + "\">[^<]*?&amp;(.)");
-        for (std::string line; std::getline(in, line);) {
-            std::smatch match;
-            if (std::regex_search(line, match, row))
-                return QString::fromStdString(match[1].str()).toLower();
-        }
-        ADD_FAILURE() << "no mnemonic for " << key;
-        return {};
-    }
     // The English caption of a key, without its mnemonic mark.
     static std::string Caption(const std::string& key) {
         std::ifstream in(std::string(PTL_TEST_DATA) + "/../../data/languages/lqs_en.lng");
@@ -83,16 +71,6 @@ protected:
         }
         ADD_FAILURE() << "no caption for " << key;
         return {};
-    }
-
-    // Chooses a menu item of the window from the keyboard: Alt with the menu's key, then the
-    // keys of the items down to it.
-    bool Choose(const std::string& window, const std::string& menuKey,
-                std::initializer_list<const char*> itemKeys) {
-        QStringList keys{"alt+" + Mnemonic(menuKey)};
-        for (const char* item : itemKeys)
-            keys << Mnemonic(item);
-        return user->Keys(window, keys);
     }
 
     ProgramSandbox sandbox;
