@@ -21,6 +21,7 @@
 #include "mainwin/documents/special_commands.h"
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/frm_main_documents.h"
+#include "mainwin/frm_main_drawing.h"
 #include "mainwin/main_commands.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/printers/system_printer_back_end.h"
@@ -90,8 +91,8 @@ SystemPrinterBackEnd& ProgramPrinters() {
     return printers;
 }
 
-// The print routines the editor windows' print-progress dialog runs, on the printers above.
-TDWindowPrintRoutines& ProgramPrintRoutines() {
+// What the print-progress dialog prints the editor windows' documents with, over those printers.
+TDWindowPrintRoutines& WindowPrintRoutines() {
     static TDWindowPrintRoutines routines;
     return routines;
 }
@@ -139,8 +140,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     InitSharedResources();
     ApplyLanguage();
     ConnectCommands();
-    ConnectExplorer();
     ConnectDocumentCommands();
+    ConnectExplorer();
+    drawingTools_ = std::make_unique<TDMainDrawingTools>(*this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     connect(Menu("mnuWnd"), &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
@@ -169,6 +171,7 @@ TfrmMain::~TfrmMain() {
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
     SetDialogOwnerWindow(nullptr);
+    SetWindowLabelPrinterPort({});
     SetWindowPrintRoutines(nullptr);
     SetPrinterBackEnd(nullptr);
     TDFontManager::DeleteInstance();
@@ -179,10 +182,8 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::DestroyChildWindows() {
     startPage_ = nullptr;
     toolForms_.clear();
-    delete dlgCharMap_;
-    dlgCharMap_ = nullptr;
-    delete dlgEditProperties_;
-    dlgEditProperties_ = nullptr;
+    delete dlgCharMap_.data();
+    delete dlgEditProperties_.data();
     if (mdiClient_) {
         mdiClient_->viewport()->removeEventFilter(this);
         mdiClient_ = nullptr;
@@ -194,6 +195,7 @@ void TfrmMain::DestroyChildWindows() {
             windows.append(child);
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    drawingTools_.reset(); // its tool windows went with the windows above
 }
 
 void TfrmMain::GetStripTextDefaults(TDFontSelection& selection) {
@@ -218,7 +220,10 @@ void TfrmMain::InitSharedResources() {
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
-    SetWindowPrintRoutines(&ProgramPrintRoutines());
+    // The editor windows print through the print routines and reach the label printer through
+    // the port the main window loads on first use.
+    SetWindowPrintRoutines(&WindowPrintRoutines());
+    SetWindowLabelPrinterPort([this] { return GetQp770Port(); });
 }
 
 // Builds the menus, the tool bars and their actions from the command table.
@@ -326,13 +331,31 @@ void TfrmMain::AddDockWindow(Qt::DockWidgetArea area, QDockWidget* dock) {
 }
 
 void TfrmMain::AddToolForm(TDPtlToolFormInterface* form) {
-    if (form)
-        toolForms_.push_back(form);
+    if (!form)
+        return;
+    QWidget* window = form->GetForm();
+    toolForms_.push_back({form, window, window != nullptr});
+}
+
+TdlgEditProperties* TfrmMain::PropertySideWindow() const {
+    return dlgEditProperties_.data();
+}
+
+TdlgCharMap* TfrmMain::CharacterMap() const {
+    return dlgCharMap_.data();
 }
 
 QAction* TfrmMain::Command(const char* name) const {
     const auto found = commands_.find(name);
     return found == commands_.end() ? nullptr : found->second;
+}
+
+QList<QAction*> TfrmMain::CommandsTagged(int tag) const {
+    QList<QAction*> tagged;
+    for (const MainCommand& row : MainCommands())
+        if (row.tag == tag)
+            tagged.append(Command(row.name));
+    return tagged;
 }
 
 QMenu* TfrmMain::Menu(const char* name) const {
@@ -360,7 +383,16 @@ TDEditorWindow* TfrmMain::ActiveEditorWindow() const {
     return dynamic_cast<TDEditorWindow*>(ActiveChild());
 }
 
+void TfrmMain::PrepareDrawingWindow(TfrmVecEdit* drawing) {
+    TDDrawingTools& tools = drawingTools_->Tools();
+    tools.PrepareDrawingWindow(drawing);
+    tools.HookDrawingWindow(drawing);
+    drawing->LabelPrinterPort = [this] { return GetQp770Port(); };
+}
+
 void TfrmMain::AddChildWindow(QWidget* child) {
+    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
+        PrepareDrawingWindow(drawing);
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);
@@ -469,11 +501,12 @@ void TfrmMain::NotifyToolForms(bool unit, bool language) {
         if (language)
             dlgEditProperties_->UpdateLanguage();
     }
-    for (TDPtlToolFormInterface* form : toolForms_) {
+    std::erase_if(toolForms_, [](const ToolForm& tool) { return tool.windowed && !tool.form; });
+    for (const ToolForm& tool : toolForms_) {
         if (unit)
-            form->SetUnitContext(units_);
+            tool.face->SetUnitContext(units_);
         if (language)
-            form->UpdateLanguage();
+            tool.face->UpdateLanguage();
     }
 }
 

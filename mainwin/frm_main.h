@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,7 @@ class QTabWidget;
 class QToolBar;
 class TDBaseDocument;
 class TDEditorWindow;
+class TDMainDrawingTools;
 class TDProgEnvironment;
 class TDProgInstance;
 class TDPtlToolFormInterface;
@@ -171,10 +173,19 @@ public:
     TDEditorWindow* ActiveEditorWindow() const;
     // Adds a child window to the MDI area; the sub-window is deleted when the child closes.
     void AddChildWindow(QWidget* child);
+    // A new drawing window takes the selected drawing tool, the view's look, the tool windows'
+    // notifications and the label-printer port.
+    void PrepareDrawingWindow(TfrmVecEdit* drawing);
+    // The drawing commands, the tool windows of the drawing tools and the start page. A drawing
+    // window added as a child takes the selected drawing tool and the view's look, and its
+    // tools' option values reach the tool windows.
+    TDMainDrawingTools& DrawingTools() { return *drawingTools_; }
 
     // The command of a name of the command table ("mnuFileSave", "cmdSave") or a menu's
     // action; null for an unknown name.
     QAction* Command(const char* name) const;
+    // The commands whose tag is the given one, in the table's order.
+    QList<QAction*> CommandsTagged(int tag) const;
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const; // "tlbMain", "tlbDraw"
     // A rule for a command's enabled state, applied whenever its group (0 to 49) is recomputed.
@@ -195,10 +206,11 @@ public:
     // Docks a tool window into an area; one docked into the right area is tabbed with the
     // property side window and the character map.
     void AddDockWindow(Qt::DockWidgetArea area, QDockWidget* dock);
-    // A docked tool window told of every new language and unit.
+    // A docked tool window told of every new language and unit, until its window is freed.
     void AddToolForm(TDPtlToolFormInterface* form);
-    TdlgEditProperties* PropertySideWindow() const { return dlgEditProperties_; }
-    TdlgCharMap* CharacterMap() const { return dlgCharMap_; }
+    // The property side window and the character map; null once freed.
+    TdlgEditProperties* PropertySideWindow() const;
+    TdlgCharMap* CharacterMap() const;
     // The explorer's page control of the left dock, with the tabs tabPrj, tabLib and tabSea.
     QTabWidget* ExplorerTabs() const { return tabExplorer_; }
     // The explorer on those tabs; its host takes the document commands it hands files to.
@@ -264,6 +276,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The document commands' host hooks new editor windows for the explorer's drops.
+    friend class TDMainDocumentHost;
+
     // The first step of closing: the document and tool windows, whose documents use the fonts,
     // the language table and the shared drawing resources, go before these services.
     void DestroyChildWindows();
@@ -345,12 +360,19 @@ private:
     QDockWidget* explorerDock_ = nullptr;
     QTabWidget* tabExplorer_ = nullptr;
     TDExplorer* explorer_ = nullptr;
-    TdlgEditProperties* dlgEditProperties_ = nullptr;
-    TdlgCharMap* dlgCharMap_ = nullptr;
-    std::vector<TDPtlToolFormInterface*> toolForms_;
-    QWidget* startPage_ = nullptr;
+    // Tool windows may close and free themselves while the main window lives.
+    QPointer<TdlgEditProperties> dlgEditProperties_;
+    QPointer<TdlgCharMap> dlgCharMap_;
+    struct ToolForm {
+        TDPtlToolFormInterface* face;
+        QPointer<QWidget> form; // null once the tool window is freed
+        bool windowed;          // the face has a window to outlive
+    };
+    std::vector<ToolForm> toolForms_;
+    QPointer<QWidget> startPage_;
     std::function<void()> startPageLanguage_;
     std::unique_ptr<TDQp770PortHolder> qp770_;
+    std::unique_ptr<TDMainDrawingTools> drawingTools_;
     std::unique_ptr<TDMainDocumentHost> documentHost_;
     std::unique_ptr<TDDocumentCommands> documents_;
     std::unique_ptr<TDSpecialDocumentCommands> specialDocuments_;

@@ -6,8 +6,27 @@
 
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/special_commands.h"
+#include "mainwin/explorer/explorer.h"
+#include "mainwin/explorer/explorer_host.h"
+#include "mainwin/explorer/explorer_views.h"
+#include "windows/frm_edit_marking.h"
+#include "windows/frm_edit_strip.h"
 
 #include <QAction>
+
+std::string TDMainDocumentHost::ProjectFolder() {
+    TDExplorer* explorer = main_.Explorer();
+    const QTreeWidgetItem* node = explorer ? explorer->trePrj->currentItem() : nullptr;
+    return node ? explorer->GetNodePath(node) : main_.WorkFolder();
+}
+
+void TDMainDocumentHost::HookMarkingWindow(TfrmBesEdit* window) {
+    main_.HookEditorDrops(window);
+}
+
+void TDMainDocumentHost::HookStripWindow(TfrmStripEdit* window) {
+    main_.HookEditorDrops(window);
+}
 
 void TfrmMain::ConnectDocumentCommands() {
     documentHost_ = std::make_unique<TDMainDocumentHost>(*this);
@@ -22,6 +41,14 @@ void TfrmMain::ConnectDocumentCommands() {
          },
          [documents] { return documents->ActiveCollectionTarget(); },
          [documents](TDBaseDocument* document) { documents->CollectionTargetChanged(document); }});
+    // The explorer starts new markings from templates and frames, and inserts stencils into the
+    // active window (at the drop point when dropped).
+    explorer_->Host().newFromTemplate = [documents](const std::string& path) {
+        documents->NewFromTemplate(path);
+    };
+    explorer_->Host().insertStencilFile = [this, documents](const std::string& path, int how) {
+        documents->InsertStencilFile(path, ActiveChild(), how == kInsertStencilDropped);
+    };
 
     auto on = [this](std::initializer_list<const char*> names, std::function<void()> handler) {
         for (const char* name : names)

@@ -10,13 +10,18 @@ public:
     explicit TDMainDocumentHost(TfrmMain& main) : main_(main) {}
 
     UnitContext* Units() override { return main_.Units(); }
-    // Until the explorer selects a project node, its root: the work folder.
-    std::string ProjectFolder() override { return main_.WorkFolder(); }
+    // The folder of the explorer's selected project node; the work folder without one.
+    std::string ProjectFolder() override;
     std::string SystemLibraryRoot() override { return main_.SystemLibraryFolder(); }
     std::string UserLibraryRoot() override { return main_.UserLibraryFolder(); }
+    void RefreshExplorer() override { main_.RefreshExplorer(); }
     void RequestContextUiUpdates() override { main_.RequestContextUiUpdates(); }
+    void HookMarkingWindow(TfrmBesEdit* window) override;
+    void HookStripWindow(TfrmStripEdit* window) override;
+    void HookDrawingWindow(TfrmVecEdit* window) override { main_.PrepareDrawingWindow(window); }
     int16_t DefaultDrawingTool() override { return int16_t(main_.DefaultDrawingTool()); }
     bool IsDevelopmentMode() const override { return main_.IsDevelopmentMode(); }
+    bool WarnOnMissingDescription() override { return main_.WarnOnMissingDescription(); }
     TDQp770Port* LabelPrinterPort() override { return main_.GetQp770Port(); }
     bool ApplyContentCollectionFile(const std::string& path) override {
         return main_.ApplyContentCollectionFile(path);

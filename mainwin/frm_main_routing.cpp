@@ -8,6 +8,7 @@
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
 #include "foundation/ui/shell_open.h"
+#include "mainwin/frm_main_drawing.h"
 #include "mainwin/support_address.h"
 #include "view/ui/vector_view_widget.h"
 #include "windows/frm_edit_frame.h"
@@ -199,8 +200,9 @@ void TfrmMain::SetEditMode(int mode) {
         drawing->SetOperation(static_cast<int16_t>(mode == 1   ? kToolZoom
                                                    : mode == 2 ? kToolEdit
                                                                : defaultDrawingTool_));
+        // The edit tool's texts go into the text window.
         if (mode == 2)
-            RequestUiUpdate(40);
+            drawingTools_->Tools().TakeEditedTextValues();
     } else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child)) {
         strip->GetEditor()->SetEditMode(static_cast<uint8_t>(mode));
     } else if (auto* window = dynamic_cast<TDEditorWindow*>(child)) {

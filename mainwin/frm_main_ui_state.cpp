@@ -194,9 +194,8 @@ void TfrmMain::SetChecked(std::initializer_list<const char*> names, bool checked
 }
 
 void TfrmMain::UncheckTagged(int tag) {
-    for (const MainCommand& row : MainCommands())
-        if (row.tag == tag)
-            Command(row.name)->setChecked(false);
+    for (QAction* action : CommandsTagged(tag))
+        action->setChecked(false);
 }
 
 void TfrmMain::UpdateUiState() {

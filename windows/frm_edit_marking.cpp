@@ -17,6 +17,7 @@
 #include "windows/marking_selection_editor.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_import.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -38,7 +39,7 @@ constexpr int32_t kGlideSteps = 25;
 } // namespace
 
 TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs) {
+    : TDEditorWindow(owner, main, dialogs), importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmBesEdit");
     tabPages = new QTabBar(this);
     tabPages->setObjectName("tabPages");
@@ -63,6 +64,9 @@ TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
 
 TfrmBesEdit::~TfrmBesEdit() {
     BeginDestruction();
+    // The surface loses the focus when the widget below this window goes: no longer ours.
+    GetSurface()->OnSetFocus = nullptr;
+    GetSurface()->OnKillFocus = nullptr;
     selection_.reset();
     editor_.reset();
 }
@@ -89,11 +93,11 @@ void TfrmBesEdit::ConnectSurface() {
     };
     // The focus changes while the window is being built or torn down as well.
     surface->OnSetFocus = [this](platform::WindowHandle) {
-        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+        if (HasFormTagBits(this, kFormAliveTagBit) && editor_)
             editor_->GotFocus();
     };
     surface->OnKillFocus = [this](platform::WindowHandle) {
-        if (editor_ && HasFormTagBits(this, kFormAliveTagBit))
+        if (HasFormTagBits(this, kFormAliveTagBit) && editor_)
             editor_->LostFocus();
     };
 }

@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class QTabBar;
 class TDDevice;
+class TDImportDialogs;
 struct PrintDialogOptions;
 class TDMarkingSelectionEditor;
 
@@ -90,6 +91,11 @@ public:
     void StretchText(int32_t step);
     // The selection's overflowing fonts fitted to their elements.
     void AdjustFonts();
+    // The import dialog, then the chosen file run through its filter; the records are placed
+    // from the current place on as one undo step, a change of their keys beginning a new
+    // carrier labelled with the key when the user takes the keys as project texts.
+    void Import();
+    void SetImportDialogs(TDImportDialogs* dialogs);
     // The numbering dialog; on OK its texts go one to a place of the selection or from the
     // current place on, adding pages when the dialog allows it.
     void AutoNumber();
@@ -177,6 +183,7 @@ private:
     // The named print queue with its own setup as the device's printer.
     static void StorePrinterQueue(TDDevice& device, const std::string& queue);
 
+    TDImportDialogs* importDialogs_;
     std::unique_ptr<TDPtlMarkingEditor> editor_;
     std::unique_ptr<TDMarkingSelectionEditor> selection_;
     bool rebuilding_ = false;

@@ -20,6 +20,8 @@
 #include "platform/last_error.h"
 #include "platform/local_time.h"
 #include "vector/geometry/output_device.h"
+#include "windows/font_fit_question.h"
+#include "windows/print_choices.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_print_routines.h"
 
@@ -39,21 +41,7 @@ std::string PrinterOf(const TDDevice& device) {
 } // namespace
 
 bool TfrmBesEdit::AskFontAdjustment() {
-    bool needed = false;
-    {
-        TDHourGlass hourGlass;
-        needed = editor_->NeedsFontAdjustment();
-    }
-    if (!needed)
-        return true;
-    const int answer = ShowUiMessage("IDS_DOCU_SchriftAnpassen", MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer == IDYES) {
-        editor_->AdjustAllFonts();
-        UpdateState();
-    }
-    return true;
+    return AskFontFit(this, *editor_, [this] { UpdateState(); });
 }
 
 void TfrmBesEdit::Print() {
@@ -69,13 +57,7 @@ void TfrmBesEdit::Print() {
         options.maxPage = uint16_t(marking->GetPageCount());
         options.fromPage = options.toPage = uint16_t(editor_->GetCurrentPage() + 1);
         options.copies = 1;
-        options.printFrame = ReadPrefPrintDrawBorder();
-        options.printContent = ReadPrefPrintDrawContent();
-        options.markedOnly = ReadPrefPrintSelectedOnly();
-        options.trueTypeEmulation = ReadPrefPrintEmulateTrueType();
-        options.lineWidth = main->GetVectorFontLineWidth();
-        options.distance = main->GetDistance();
-        options.correctionFactor = main->GetCorrection();
+        ReadPrintChoices(options, *main);
         if (const UnitContext* units = editor_->GetUnitContext())
             options.units = *units;
         if (TDDevice* device = marking->GetDevice())
@@ -92,33 +74,18 @@ void TfrmBesEdit::Print() {
 
 void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
     TDMarking* marking = editor_->GetMarking();
-    if (TDDevice* device = marking->GetDevice()) {
-        device->SetPrinterSetup(options.devMode, options.devNames);
-        device->DrawBorder = options.printFrame;
-        device->DrawContent = options.printContent;
-        device->EmulateTrueType = options.trueTypeEmulation;
-    }
-    WritePrefPrintDrawBorder(options.printFrame);
-    WritePrefPrintDrawContent(options.printContent);
-    WritePrefPrintSelectedOnly(options.markedOnly);
-    WritePrefPrintEmulateTrueType(options.trueTypeEmulation);
-    TDPtlMainInterface* main = GetMainInterface();
-    if (options.distance != main->GetDistance())
-        main->SetDistance(options.distance);
-    if (options.correctionFactor != main->GetCorrection())
-        main->SetCorrection(options.correctionFactor);
-    if (options.lineWidth != main->GetVectorFontLineWidth())
-        main->SetVectorFontLineWidth(options.lineWidth);
+    if (TDDevice* device = marking->GetDevice())
+        StorePrintChoices(*device, options);
+    WritePrintChoices(options);
+    WritePrintCorrections(options, *GetMainInterface());
 
     TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
     PrintRequest request{marking, nullptr, nullptr, &job.Progress(), nullptr, 0};
     Dialogs().PrintDocument(this, request);
-    if (request.errorCode != 0) {
-        // Nothing was printed for sure: the document keeps its print time and modified flag.
-        platform::SetLastError(request.errorCode);
-        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+    // A job that failed printed nothing for sure: the document keeps its print time and
+    // modified flag.
+    if (!PrintSucceeded(request))
         return;
-    }
     marking->GetMetaInformation()->PrintTime = platform::GetLocalTime();
     editor_->SetModified(true);
 }

@@ -1,18 +1,34 @@
 #include "windows/frm_edit_strip.h"
 
 #include "dialogs/conventions/hour_glass.h"
+#include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_new_continuous_strip.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
+#include "editors/import/import_feeding.h"
+#include "editors/strips/strip_import_target.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
+#include "foundation/ui/window_helpers.h"
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
+#include "marking/text/text_attributes.h"
+#include "platform/global_memory.h"
 #include "platform/input_codes.h"
+#include "platform/local_time.h"
+#include "vector/geometry/output_device.h"
+#include "view/clipboard_formats.h"
 #include "view/ui/graphic_edit.h"
+#include "windows/document_properties.h"
+#include "windows/font_fit_question.h"
+#include "windows/print_choices.h"
 #include "windows/strip_window_dialogs.h"
+#include "windows/window_dialogs.h"
+#include "windows/window_import.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -20,6 +36,9 @@
 #include <filesystem>
 
 namespace {
+
+// The longest strip printed without asking, micrometres.
+constexpr int32_t kPrintLengthLimit = 990000;
 
 // The block record of the editor from an applied new-block record: lines beyond the record's
 // count have no cells.
@@ -36,6 +55,19 @@ TDStripBlockRecord BlockOf(const NewBlockData& data) {
     return record;
 }
 
+// The texts of a numbering run, handed to the sink in order.
+TDStripTextRun NumberingRun(const AutoNumSettings& settings) {
+    return [&settings](const TDStripTextSink& sink) {
+        TDStripTextSink target = sink;
+        GenerateAutoNumbers(
+            &settings,
+            [](const AutoNumValue* value, void* user) {
+                return (*static_cast<TDStripTextSink*>(user))(value->Index, value->Text);
+            },
+            &target);
+    };
+}
+
 QActionGroup* RadioGroup(QObject* owner) {
     auto* group = new QActionGroup(owner);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -47,7 +79,8 @@ QActionGroup* RadioGroup(QObject* owner) {
 TfrmStripEdit::TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
                              TDStripWindowDialogs* stripDialogs)
     : TDEditorWindow(owner, main, dialogs),
-      stripDialogs_(stripDialogs ? stripDialogs : &StandardStripWindowDialogs()) {
+      stripDialogs_(stripDialogs ? stripDialogs : &StandardStripWindowDialogs()),
+      importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmStripEdit");
     BuildMenu();
     ConnectSurface();
@@ -83,6 +116,7 @@ void TfrmStripEdit::BuildMenu() {
     popElemZoomMode = mode("zoom", TDPtlStripEditor::kModeZoom);
     popElemEditMode = mode("edit", TDPtlStripEditor::kModeTextEdit);
     m->addSeparator();
+    popElemFont = m->addAction("font", this, [this] { ChooseFont(); });
     popElemAlign = m->addMenu("align");
     const char* const horizontal[3] = {"left", "center", "right"};
     const char* const vertical[3] = {"top", "middle", "bottom"};
@@ -136,6 +170,7 @@ void TfrmStripEdit::BuildMenu() {
     };
     popElemCut = m->addAction("cut", this, [clipboard] { clipboard(true); });
     popElemCopy = m->addAction("copy", this, [clipboard] { clipboard(false); });
+    popElemPaste = m->addAction("paste", this, [this] { Paste(); });
     popElemDelete = m->addAction("delete", this,
                                  [this] { Run([](TDPtlStripEditor& e) { e.DeleteSelection(); }); });
     m->addSeparator();
@@ -205,6 +240,7 @@ void TfrmStripEdit::UpdateLanguage() {
     popElemSelectMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeSelect"));
     popElemZoomMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeZoom"));
     popElemEditMode->setText(GetUiTextQ("IDS_MAIN_mnuEditModeEdit"));
+    popElemFont->setText(GetUiTextQ("IDS_MAIN_mnuEditFont"));
     popElemAlign->setTitle(GetUiTextQ("IDS_MAIN_mnuEditAlign"));
     const char* const horizontal[3] = {"IDS_MAIN_mnuEditAlignLeft", "IDS_MAIN_mnuEditAlignCenter",
                                        "IDS_MAIN_mnuEditAlignRight"};
@@ -223,6 +259,7 @@ void TfrmStripEdit::UpdateLanguage() {
     popElemAdjustFonts->setText(GetUiTextQ("IDS_DOCU_popElementAdjustFonts"));
     popElemCut->setText(GetUiTextQ("IDS_MAIN_mnuEditCut"));
     popElemCopy->setText(GetUiTextQ("IDS_MAIN_mnuEditCopy"));
+    popElemPaste->setText(GetUiTextQ("IDS_MAIN_mnuEditPaste"));
     popElemDelete->setText(GetUiTextQ("IDS_DOCU_popElementDelete"));
     popAddBlock->setText(GetUiTextQ("IDS_DOCU_popAddBlock"));
     popDuplicateBlock->setText(GetUiTextQ("IDS_DOCU_popDuplicateBlock"));
@@ -255,11 +292,13 @@ void TfrmStripEdit::RefreshMenu() {
     popElemSelectMode->setEnabled(state & E::kCmdSelectMode);
     popElemZoomMode->setEnabled(state & E::kCmdZoomMode);
     popElemEditMode->setEnabled(state & E::kCmdTextEditMode);
+    popElemFont->setEnabled(state & E::kCmdFont);
     popElemAlign->setEnabled(state & E::kCmdAlign);
     popElemOrient->setEnabled(state & E::kCmdRotate);
     popElemAdjustFonts->setEnabled(state & E::kCmdFitFonts);
     popElemCut->setEnabled(state & E::kCmdCut);
     popElemCopy->setEnabled(state & E::kCmdCopy);
+    popElemPaste->setEnabled(state & E::kCmdPaste);
     popElemDelete->setEnabled(state & E::kCmdDelete);
     popAddBlock->setEnabled(state & E::kCmdAddBlock);
     popDuplicateBlock->setEnabled(state & E::kCmdDuplicate);
@@ -388,11 +427,175 @@ void TfrmStripEdit::DoubleClicked() {
 }
 
 void TfrmStripEdit::SurfaceKeyDown(int key, int state) {
-    if (!editor_ || key == platform::VK_RETURN)
+    if (!editor_)
         return;
+    if (key == platform::VK_RETURN) {
+        // Enter opens no menu; as a character it breaks the line of a text being edited.
+        bool handled = false;
+        editor_->KeyChar(u'\r', handled);
+        UpdateState();
+        return;
+    }
     bool popup = false;
     editor_->KeyDown(uint32_t(key), uint32_t(state & kModifierMask), popup);
     UpdateState();
     if (popup)
         ShowContextMenu(nullptr);
+}
+
+void TfrmStripEdit::Print() {
+    TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
+    TDPtlMainInterface* main = GetMainInterface();
+    if (!strip || !main)
+        return;
+    if (strip->GetLength() > kPrintLengthLimit &&
+        ShowUiMessageOwner(this, "IDS_PRINT_Limitation", MB_YESNOCANCEL | MB_ICONWARNING) != IDYES)
+        return;
+    if (!AskFontFit(this, *editor_, [this] { UpdateState(); }))
+        return;
+    PrintDialogOptions options;
+    {
+        TDHourGlass busy;
+        ReadPrintChoices(options, *main);
+        if (const UnitContext* units = editor_->GetUnitContext())
+            options.units = *units;
+        if (const TDDevice* device = strip->GetDevice())
+            device->GetPrinterSetup(&options.devMode, &options.devNames);
+        // One strip: no page range; the printer's own settings are not offered.
+        options.disabledItems = kPrintItemPageRange;
+        options.hiddenItems = kPrintItemProperties;
+    }
+    if (Dialogs().EditPrintOptions(this, options))
+        PrintWith(options);
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
+    UpdateState();
+}
+
+void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
+    TDStrip* strip = editor_->GetStrip();
+    TDPtlMainInterface* main = GetMainInterface();
+    std::unique_ptr<TDDevice> device(strip->GetDevice() ? strip->GetDevice()->Clone()
+                                                        : new TDDevice);
+    StorePrintChoices(*device, options);
+    strip->SetDevice(device.get());
+    WritePrintChoices(options);
+    WritePrintCorrections(options, *main);
+
+    PrintJobProgress job{options.copies, options.copies, {}};
+    PrintRequest request{nullptr, nullptr, strip, &job, nullptr, 0};
+    Dialogs().PrintDocument(this, request);
+    // Only a print that succeeded is recorded as printed.
+    if (!PrintSucceeded(request))
+        return;
+    strip->GetMetaInformation()->PrintTime = platform::GetLocalTime();
+    editor_->SetModified(true);
+}
+
+void TfrmStripEdit::SetImportDialogs(TDImportDialogs* dialogs) {
+    importDialogs_ = dialogs ? dialogs : &StandardImportDialogs();
+}
+
+void TfrmStripEdit::Import() {
+    if (!editor_ || !editor_->GetStrip())
+        return;
+    TDImportSteps steps;
+    steps.Apply = [this](const ImportRecordList& records) {
+        TDStripImportTarget target(*editor_);
+        FeedStrip(&target, {}, &records);
+    };
+    RunImport(this, *importDialogs_, steps);
+    editor_->Invalidate();
+    UpdateState();
+}
+
+void TfrmStripEdit::AutoNumber() {
+    if (!editor_ || !editor_->GetStrip())
+        return;
+    AutoNumRequest request{};
+    request.AllowAppendPage = 1;
+    request.ShowOptions = 1;
+    request.AllowFont = 1;
+    if (const TDTextAttributes* defaults = editor_->GetDefaultTextAttributes())
+        request.FontSelection = defaults->ToFontSelection();
+    ResetAutoNumSettings(&request.Settings);
+    if (!Dialogs().EditNumbering(this, request))
+        return;
+    {
+        TDHourGlass busy;
+        editor_->DistributeText(NumberingRun(request.Settings), request.Settings.AppendPage != 0,
+                                request.FontSelection);
+    }
+    UpdateState();
+}
+
+bool TfrmStripEdit::ShowQuickInfo() {
+    TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
+    if (!strip)
+        return false;
+    TDDlgQuickInfoData data;
+    {
+        TDHourGlass busy;
+        data = QuickInfoOf(*strip->GetMetaInformation(), 1, editor_->IsReadOnly(), false);
+    }
+    if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
+        return false;
+    TakeQuickInfo(data, *strip->GetMetaInformation());
+    editor_->SetModified(true);
+    UpdateState();
+    return true;
+}
+
+void TfrmStripEdit::ChooseFont() {
+    if (!editor_ || editor_->CountCells(kCellsMarked) == 0)
+        return;
+    TDFontSelection font = editor_->GetSelectionFontRecord();
+    if (!Dialogs().EditFont(this, font))
+        return;
+    {
+        TDHourGlass busy;
+        editor_->SetSelectionFontRecord(font);
+    }
+    UpdateState();
+}
+
+void TfrmStripEdit::Paste() {
+    if (!editor_ || !editor_->GetStrip())
+        return;
+    const uint32_t kinds = GetClipboardKinds();
+    if (kinds & kClipboardKindContent) {
+        bool pasted = false;
+        {
+            TDHourGlass busy;
+            pasted = editor_->Paste();
+        }
+        if (!pasted)
+            ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+        UpdateState();
+        return;
+    }
+    // Text goes first; a bitmap offered also as a metafile asks which to take.
+    constexpr uint32_t kPictures = kClipboardKindBitmap | kClipboardKindMetafile;
+    uint32_t kind = kinds & kClipboardKindText;
+    if (!kind && (kinds & kPictures) == kPictures)
+        kind = stripDialogs_->ChoosePasteKind(this, kinds & kPictures);
+    else if (!kind)
+        kind = kinds & kPictures;
+    bool pasted = true;
+    {
+        TDHourGlass busy;
+        if (kind == kClipboardKindText)
+            editor_->PasteText(); // typed text: whatever the clipboard held is no failure
+        else if (kind == kClipboardKindBitmap)
+            pasted = editor_->PasteBitmap();
+        else if (kind == kClipboardKindMetafile)
+            pasted = editor_->PasteMetafile();
+    }
+    if (!pasted) {
+        char16_t title[256] = {};
+        GetAppTitleOfWindowW(this, title, 256);
+        ShowUiMessageOwner(this, "IDS_ERR_EDIT_NOCBDATA", MB_OK | MB_ICONERROR,
+                           std::u16string_view(title[0] ? title : u"???"));
+    }
+    UpdateState();
 }

@@ -13,8 +13,10 @@
 
 class QAction;
 class QMenu;
+class TDImportDialogs;
 class TDStripWindowDialogs;
 struct NewBlockData;
+struct PrintDialogOptions;
 struct TDLabelStripParams;
 
 class TfrmStripEdit : public TDEditorWindow {
@@ -36,6 +38,31 @@ public:
     // without the series table of the current language only a message naming it.
     void AddBlock();
     void DuplicateBlock();
+    // A strip longer than the printable length asks first, contents that overflow their cells
+    // ask whether to fit their fonts; then the print dialog on the strip's printer and the
+    // printer-option preferences. The printer and options chosen are stored; a print that
+    // succeeded stamps the print time and marks the strip modified, a failure shows its error.
+    void Print();
+    // The import dialog, the chosen file through its filter, and the records into the cells as
+    // one undo step: the marked cells when several are, else every cell from the marked one on,
+    // the strip growing while records remain.
+    void Import();
+    // Null takes the standard import dialogs.
+    void SetImportDialogs(TDImportDialogs* dialogs);
+    // The font dialog on the marked cells' text attributes; on OK they take the font and
+    // colour chosen, as one undo step. Nothing without a marked cell.
+    void ChooseFont();
+    // The program's own contents from the clipboard into the marked cells (a failure shows the
+    // system's message), else its text as typed text, else its bitmap or metafile (asking which
+    // when it offers both); a picture that cannot be pasted is reported.
+    void Paste();
+    // The numbering dialog (with blocks appended when texts remain, its options and the font
+    // of new texts, started from the strip's default text attributes); on OK its texts fill
+    // the cells as one undo step.
+    void AutoNumber();
+    // The document properties; true after OK on a strip that is not read-only, the texts then
+    // changed and the strip marked modified.
+    bool ShowQuickInfo();
     // The pop-up menu at the hit's screen point, or at the editor's choice without one.
     void ShowContextMenu(const TDHitInfo* hit);
 
@@ -55,14 +82,17 @@ public:
     QMenu* popElemOrient;
     QAction* popElemRot90;
     std::array<QAction*, 4> popElemOrients; // 0°, 90°, 180°, 270°
-    QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemDelete;
+    QAction* popElemFont;
+    QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemPaste, *popElemDelete;
     QAction *popAddBlock, *popDuplicateBlock, *popDeleteBlock, *popFrameSelectAll;
     QAction* popCombineCells;
 
 protected:
     uint32_t GetCommandState() const override;
-    // The strip editor shows the arrow in every mode.
-    void UpdateCursor() override {}
+    void UpdateCursor() override {
+        if (editor_)
+            editor_->UpdateCursor();
+    }
     void SurfaceKeyDown(int key, int state) override;
 
 private:
@@ -70,9 +100,11 @@ private:
     void ConnectSurface();
     void RefreshMenu();
     void DoubleClicked();
+    void PrintWith(PrintDialogOptions& options);
     // Runs the editor command, then refreshes the state; nothing without an editor.
     void Run(const std::function<void(TDPtlStripEditor&)>& command);
 
     TDStripWindowDialogs* stripDialogs_;
+    TDImportDialogs* importDialogs_;
     std::unique_ptr<TDPtlStripEditor> editor_;
 };

@@ -23,7 +23,10 @@
 #include "view/tools/insert_objects.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
+#include "windows/document_properties.h"
+#include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_import.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -33,12 +36,16 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
-TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
+TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDVectorOutputDialogs* outputDialogs)
     : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
-      view_(new TRMVecView(this)), cad_(std::make_unique<TRMVecEditCad>()),
+      outputDialogs_(outputDialogs ? outputDialogs : &StandardVectorOutputDialogs()),
+      importDialogs_(&StandardImportDialogs()), view_(new TRMVecView(this)),
+      cad_(std::make_unique<TRMVecEditCad>()),
       managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
                    &TfrmVecEdit::OnOperationStartedOrEnding,
                    &TfrmVecEdit::OnOperationStartedOrEnding, &TfrmVecEdit::OnContextMenuRequest),
@@ -838,4 +845,43 @@ void TfrmVecEdit::OnContextMenuRequest() {
     if (!manager_ || manager_->GetOperationId() != ChosenOperationId())
         return;
     popDoc->popup(QCursor::pos());
+}
+
+void TfrmVecEdit::ZoomToFit() {
+    const TDVecModel* model = Model();
+    if (!model)
+        return;
+    // The drawing's extent with 5 mm on every side, in pixels at 100 %.
+    constexpr double kMargin = 5000;
+    TDGraphicEngineScreen& engine = view_->View().Engine();
+    engine.SetZoom(1.0);
+    const TDMatPoint topLeft = model->GetTopLeft();
+    const TDMatPoint bottomRight = model->GetBottomRight();
+    const int64_t width = engine.WorldLengthToDeviceX(bottomRight.X - topLeft.X + 2 * kMargin);
+    const int64_t height = engine.WorldLengthToDeviceY(bottomRight.Y - topLeft.Y + 2 * kMargin);
+    if (width <= 0 || height <= 0)
+        return;
+    const QSize client = view_->viewport()->size();
+    const int64_t zx = client.width() * int64_t(1000) / width - 1;
+    const int64_t zy = client.height() * int64_t(1000) / height - 1;
+    view_->View().SetZoom(nullptr, double(std::max<int64_t>(1, std::min(zx, zy))) * 0.001);
+    view_->View().ScrollToPageOrigin();
+}
+
+bool TfrmVecEdit::ShowQuickInfo() {
+    if (!document_)
+        return false;
+    TDMetaInformation* meta = document_->GetMetaInformation();
+    TDDlgQuickInfoData data = QuickInfoOf(*meta, 6, readOnly_, true);
+    if (!dialogs_->EditQuickInfo(this, data) || readOnly_)
+        return false;
+    // Changed texts are one undo step, so that undoing an earlier change keeps them.
+    TDMetaInformation edited(*meta);
+    if (TakeQuickInfo(data, edited)) {
+        PushSnapshot();
+        TakeQuickInfo(data, *meta);
+        ArmSnapshot();
+    }
+    SetModified(true);
+    return true;
 }

@@ -12,10 +12,13 @@
 // buffer alone. Selection changes tell the main window but do not mark the drawing modified.
 
 #include "editors/editor_form_interface.h"
+#include "foundation/containers/array.h"
 #include "foundation/documents/document_file.h"
+#include "foundation/documents/measure.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "vector/model/vec_model.h"
 #include "view/operations/manager_interface.h"
+#include "windows/vector_output_dialogs.h"
 
 #include <QWidget>
 
@@ -26,6 +29,9 @@
 
 class QAction;
 class QMenu;
+class TDImportDialogs;
+class TDQp770Port;
+struct ImportRecordList;
 class TDVecDocument;
 class TDVecText;
 class TDWindowDialogs;
@@ -37,8 +43,9 @@ struct UnitContext;
 
 class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface {
 public:
-    // dialogs null takes the standard ones.
-    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr);
+    // Dialogs null take the standard ones.
+    TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
+                TDVectorOutputDialogs* outputDialogs = nullptr);
     ~TfrmVecEdit() override;
     TfrmVecEdit(const TfrmVecEdit&) = delete;
     TfrmVecEdit& operator=(const TfrmVecEdit&) = delete;
@@ -152,6 +159,46 @@ public:
     // or height is turned and stretched about that corner to span the size given.
     bool ShowObjectProperties();
 
+    // Output (frm_edit_vector_output.cpp); none is an undo step. The drawing itself is the
+    // document of each dialog; after OK the choices are stored in the drawing's device, its
+    // measuring offsets and the preferences, and the drawing is marked modified.
+    // The print dialog offers only the printer, the border and the marked-only option; only a
+    // print that succeeded stamps the print time, a failure shows its error.
+    void Print();
+    bool Engrave();
+    // Nothing without the main window's label-printer port.
+    bool PrintQp770();
+    bool MeasureOnPrinter();
+    bool MeasureDirect();
+    // The main window's label-printer port, or null.
+    std::function<TDQp770Port*()> LabelPrinterPort;
+
+    // The import dialog and the chosen file through its filter; the i-th record's text (UTF-8)
+    // goes into the i-th framed text, records beyond them are dropped. One undo step; the framed
+    // texts then follow the other objects in the drawing's order.
+    bool Import();
+    // Null takes the standard import dialogs.
+    void SetImportDialogs(TDImportDialogs* dialogs);
+    // A grid of empty framed texts from the insert-elements dialog (started from and kept in
+    // the preferences), each locked against resizing, as one undo step.
+    bool InsertElements();
+    // The element-order dialog on the drawing's order: the framed texts are sorted by their
+    // first corners in that order (keeping their text sequence when asked) and then follow the
+    // other objects, as one undo step; the drawing keeps the order.
+    bool OrderElements();
+    // Numbering of the framed texts: from the single selected one on, only the selected ones
+    // when several are, else all; one undo step.
+    bool AutoNumber();
+    // The document properties; true after OK on a drawing that is not read-only, its texts
+    // then changed as one undo step and the drawing marked modified.
+    bool ShowQuickInfo();
+    // The zoom at which the drawing with 5 mm around it fits the view, one below the ratio.
+    void ZoomToFit();
+
+    // How two framed texts follow each other in an element order (0 to 7) by their first
+    // corners: negative, 0 or positive; 0 for other objects or orders.
+    static int CompareTextPositions(const TDVecObject* a, const TDVecObject* b, int order);
+
     // Raised with the window when the current tool's option values change.
     std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
 
@@ -225,6 +272,15 @@ private:
     void OnContextMenuRequest();
     void MakeMenu();
     void EnableMenu();
+    // The unit context of the output dialogs: the window's, or millimetres without one.
+    UnitContext OutputUnits() const;
+    // The offsets of the first point into the drawing; the view's origin mark follows.
+    void TakeMeasuredPoints(const TDArray<TDMeasure>* points);
+    TDMeasuredPoints MeasuredPoints();
+    // After an output: the measuring points taken (when given), the print time stamped and the
+    // drawing marked modified.
+    void RecordOutput(const TDArray<TDMeasure>* points);
+    void ApplyImportRecords(const ImportRecordList& records);
 
     class ModelObserver final : public TDVecModelInterfaceBase {
     public:
@@ -240,6 +296,8 @@ private:
 
     TDPtlMainInterface* main_;
     TDWindowDialogs* dialogs_;
+    TDVectorOutputDialogs* outputDialogs_;
+    TDImportDialogs* importDialogs_;
     TRMVecView* view_;
     std::unique_ptr<TRMVecEditCad> cad_;
     std::unique_ptr<TDVecDocument> document_;

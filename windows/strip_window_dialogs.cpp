@@ -2,6 +2,7 @@
 
 #include "dialogs/forms/dlg_new_continuous_strip.h"
 #include "editors/ui/dlg_duplicate_block.h"
+#include "editors/ui/dlg_paste_data.h"
 
 void TDStripWindowDialogs::AddBlocks(QWidget* owner, const UnitContext* units,
                                      const NewBlockData& data, const std::string& tablePath,
@@ -21,6 +22,14 @@ void TDStripWindowDialogs::DuplicateBlocks(
     dialog.OnApply = apply;
     dialog.SetParams(count, currentBlock, addMode);
     dialog.exec();
+}
+
+uint32_t TDStripWindowDialogs::ChoosePasteKind(QWidget* owner, uint32_t kinds) {
+    TdlgPasteData dialog(owner);
+    dialog.SetFormats({kinds, 0});
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return dialog.GetFormats().Chosen;
 }
 
 TDStripWindowDialogs& StandardStripWindowDialogs() {

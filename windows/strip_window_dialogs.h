@@ -26,6 +26,9 @@ public:
     virtual void DuplicateBlocks(QWidget* owner, int32_t count, int32_t currentBlock,
                                  int32_t addMode,
                                  const std::function<void(int32_t count, int32_t position)>& apply);
+    // Which of the clipboard's pictures to paste (kinds: its bitmap and metafile bits): the bit
+    // chosen, 0 after Cancel.
+    virtual uint32_t ChoosePasteKind(QWidget* owner, uint32_t kinds);
 };
 
 // The dialogs themselves, made, run and destroyed by each call.

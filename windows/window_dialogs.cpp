@@ -120,6 +120,13 @@ bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
     return ChooseFontDialog(owner, &font);
 }
 
+bool TDWindowDialogs::EditNumbering(QWidget* owner, AutoNumRequest& request) {
+    TdlgAutoNum dialog(owner);
+    dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
+    dialog.SetData(&request);
+    return dialog.ShowModal() == kModalOk;
+}
+
 bool TDWindowDialogs::EditPrintOptions(QWidget* owner, PrintDialogOptions& options) {
     return ShowPrintDialog(owner, &options);
 }
@@ -149,18 +156,6 @@ bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& 
         return false;
     formats = dialog.GetFormats();
     return formats.Chosen != 0;
-}
-
-bool TDWindowDialogs::EditAutoNumber(QWidget* owner, AutoNumRequest& request) {
-    // The font button changes the record it holds: a copy, taken over only after OK.
-    AutoNumRequest edited = request;
-    TdlgAutoNum dialog(owner);
-    dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
-    dialog.SetData(&edited);
-    if (dialog.ShowModal() != 1)
-        return false;
-    request = edited;
-    return true;
 }
 
 bool TDWindowDialogs::EditPageName(QWidget* owner, TDDlgPageNameData& data) {

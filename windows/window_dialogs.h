@@ -61,8 +61,6 @@ public:
     // their records.
     virtual bool EditDrawingSize(QWidget* owner, DrawingSizeData& size);
     virtual bool EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement);
-    // The numbering dialog, its font button on EditFont; the request changes only after OK.
-    virtual bool EditAutoNumber(QWidget* owner, AutoNumRequest& request);
     // A page's new name.
     virtual bool EditPageName(QWidget* owner, TDDlgPageNameData& data);
     // A carrier's job-info number, from 1 to the request's maximum.
@@ -74,6 +72,9 @@ public:
     // Which of a bitmap and a metafile on the clipboard to paste (formats.Available holds both);
     // true with formats.Chosen set after OK.
     virtual bool ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& formats);
+    // The settings of a numbering run; its font button, when the request allows it, opens the
+    // font dialog on the request's font.
+    virtual bool EditNumbering(QWidget* owner, AutoNumRequest& request);
     // The print dialog: printer, pages, copies and what is printed.
     virtual bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options);
     // Prints the request's document through the print-progress dialog with the program's print

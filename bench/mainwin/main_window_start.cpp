@@ -3,11 +3,15 @@
 // a private X server (Xvfb, started here). The runs are paired: each iteration starts both
 // programs, in alternating order, from this program itself (PTL_BENCH_WINDOW names which); each
 // child quits at the first paint of its window and reports the time from its start to that
-// paint. The iteration's time is the program's; the counters give both means and their ratio.
+// paint. The program starts with the settings of a user whose explorer roots are folders of
+// their own. The iteration's time is the program's; the counters give both means and their
+// ratio.
 
 #include "child_start.h"
+#include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
 #include "mainwin/program_start.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -95,10 +99,29 @@ private:
     std::string display_;
 };
 
+// The settings of a user who has worked with the program: the explorer's three roots are
+// folders of their own (else the explorer would show the root of the file system).
+void PrepareSettings(const bench_start::ChildFolder& folder) {
+    const std::filesystem::path& root = folder.Path();
+    for (const char* name : {"WorkSpace", "SysLib", "UsrLib"})
+        std::filesystem::create_directory(root / name);
+    platform::SetRegistryFolders((root / "config").string(), (root / "machine").string());
+    {
+        platform::RegistryBatch batch;
+        WritePrefWorkDir((root / "WorkSpace").string());
+        WritePrefSysTemplateDir((root / "SysLib").string());
+        WritePrefUsrTemplateDir((root / "UsrLib").string());
+    }
+    platform::SetRegistryFolders("", "");
+}
+
 // Starts this program as the given child on the display; the seconds from the start to the
 // first paint, 0 on failure.
 double StartChild(const std::string& window, const std::string& display) {
     const bench_start::ChildFolder folder;
+    if (folder.Path().empty())
+        return 0;
+    PrepareSettings(folder);
     const std::string text = bench_start::RunSelf(
         folder, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, std::string(kWindow) + "=" + window},
         kStartedAt);

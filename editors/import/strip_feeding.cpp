@@ -2,23 +2,13 @@
 #include "editors/import/import_reading.h"
 #include "editors/import/record_codes.h"
 
-#include "foundation/containers/memory.h"
-#include "foundation/text/code_page_helpers.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
+#include "platform/code_page.h"
 
 using namespace import_feeding;
 
 namespace {
-
-// Appends an empty copy of the block (its cells keep their marked flags) to the strip.
-void AppendEmptyCopy(TDStrip& strip, const TDStripBlock* block) {
-    TDStripBlock* copy = TDStripBlock::Clone(block, &strip);
-    if (!copy)
-        return;
-    copy->ClearContents();
-    strip.InsertBlock(copy, -1);
-}
 
 // The record's text, alignments and orientation in the cell's content; its text attributes
 // stay, and a keep code leaves the content's own value.
@@ -26,9 +16,7 @@ void FillCell(TDStripCell& cell, const ImportRecord& record) {
     TDContent* content = cell.GetContent();
     if (!content)
         return;
-    char16_t* text = Utf8ToWideAlloc(record.text ? record.text : "");
-    content->SetText(text ? text : u"");
-    MemFreeT(text);
+    content->SetText(platform::Utf8ToWide(record.text ? record.text : ""));
     content->SetHorizontalAlign(AlignCode(record.horizontalAlign));
     content->SetVerticalAlign(AlignCode(record.verticalAlign));
     content->SetOrientation(OrientationCode(record.orientation));
@@ -53,7 +41,7 @@ void FeedStrip(TDImportStripTarget* editor, const TDImportFeedOptions& options,
             const TDStripDescriptor last = cells.Current();
             if (last.Block) {
                 step.Begin();
-                AppendEmptyCopy(*strip, last.Block);
+                strip->AppendEmptyCopy(last.Block); // its cells keep their marked flags
                 cells.Refresh();
             }
         }

@@ -269,9 +269,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
         if (appendBlocks && cells.IsLast()) {
             const TDStripDescriptor current = cells.Current();
             if (current.Block) {
-                TDStripBlock* copy = TDStripBlock::Clone(current.Block, Strip);
-                copy->ClearContents();
-                Strip->InsertBlock(copy, -1);
+                Strip->AppendEmptyCopy(current.Block);
                 cells.Refresh();
             }
         }

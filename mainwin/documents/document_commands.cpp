@@ -8,7 +8,6 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/document_extensions.h"
-#include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/system/file_system.h"
 #include "foundation/ui/file_error_message.h"
@@ -443,6 +442,7 @@ void TDDocumentCommands::CollectionTargetChanged(TDBaseDocument* document) {
 // ---- Saving ----
 
 bool TDDocumentCommands::SaveXml(QWidget* window, const std::string& path) {
+    TDHourGlass busy;
     DisabledWhile disabled(owner_);
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
         return drawing->SaveXmlAs(path);
@@ -452,9 +452,7 @@ bool TDDocumentCommands::SaveXml(QWidget* window, const std::string& path) {
 }
 
 bool TDDocumentCommands::DescriptionConfirmed(QWidget* window) {
-    bool warn = false;
-    ReadPrefWarnProps(warn);
-    if (!warn || HasDescriptionOf(window))
+    if (!host_->WarnOnMissingDescription() || HasDescriptionOf(window))
         return true;
     return ShowQuickInfo(window);
 }

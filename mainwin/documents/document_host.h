@@ -39,6 +39,9 @@ public:
     virtual bool IsDevelopmentMode() const { return false; }
     // The label printer's bound port; null when its link library is missing or incomplete.
     virtual TDQp770Port* LabelPrinterPort() { return nullptr; }
+    // The option that asks for a description before a document without one is saved; the
+    // stored preference unless the main window keeps it.
+    virtual bool WarnOnMissingDescription();
     // The dialogs new editor windows are made with; null gives them the standard ones.
     virtual TDWindowDialogs* WindowDialogs() { return nullptr; }
     // Loads a content collection file and pours it into its target (the main window's

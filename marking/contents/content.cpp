@@ -14,6 +14,8 @@
 #include "marking/text/text_ref.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,9 @@ TDPersistentData* CopyPayload(const TDPersistentData* payload, int8_t type, TDBa
 
 TDContent::TDContent(TDBaseDocument* owner)
     : TDBaseComponent(owner), Payload(new TDEmptyContent(owner)) {}
+
+TDContent::TDContent(TDBaseDocument* owner, TDPersistentData* payload)
+    : TDBaseComponent(owner), Payload(payload) {}
 
 TDContent::TDContent(const TDContent& source, TDBaseDocument* owner) : TDBaseComponent(owner) {
     CopyPlacement(source);
@@ -120,6 +125,23 @@ TDContent* TDContent::CloneForOwner(const TDContent* source, TDBaseDocument* own
 
 TDContent* TDContent::Clone(const TDContent* source) {
     return source ? new TDContent(*source, source->GetOwner()) : nullptr;
+}
+
+TDContent* TDContent::CloneEmpty(const TDContent* source, TDBaseDocument* owner) {
+    if (!source)
+        return nullptr;
+    int32_t font = -1, color = -1;
+    // Within one document the entries the source uses are the copy's own: the empty payload
+    // takes references on them directly.
+    if (owner && owner == source->GetOwner() && source->FindOwnEntries(font, color)) {
+        auto* copy = new TDContent(owner, new TDEmptyContent(owner, font, color));
+        copy->CopyPlacement(*source);
+        copy->Type = kContentTypeEmpty;
+        return copy;
+    }
+    auto* copy = new TDContent(*source, owner);
+    copy->SetEmpty();
+    return copy;
 }
 
 void TDContent::Assign(const TDContent* other) {
@@ -277,17 +299,22 @@ TDTextAttributes* TDContent::CopyOfAttributes() const {
 }
 
 void TDContent::SetText(const char16_t* text, const TDTextAttributes* attributes) {
+    SetText(std::u16string(text ? text : u""), attributes);
+}
+
+void TDContent::SetText(std::u16string&& text, const TDTextAttributes* attributes) {
     // A text in the font and colour the content has: the new payload takes references on the
     // same table entries, with no copy of the attributes and no search of the tables.
     int32_t font = -1, color = -1;
     if (!attributes && FindOwnEntries(font, color)) {
-        ReplacePayload(new TDTextContent(GetOwner(), text, font, color), kContentTypeText);
+        ReplacePayload(new TDTextContent(GetOwner(), std::move(text), font, color),
+                       kContentTypeText);
         return;
     }
     std::unique_ptr<TDTextAttributes> own(attributes ? nullptr : CopyOfAttributes());
-    TDPersistentData* made =
-        TDTextContent::New(GetOwner(), text, attributes ? attributes : own.get());
-    ReplacePayload(made, kContentTypeText);
+    ReplacePayload(
+        new TDTextContent(GetOwner(), std::move(text), attributes ? attributes : own.get()),
+        kContentTypeText);
 }
 
 void TDContent::SetText(const char* text, const TDTextAttributes* attributes) {
@@ -333,12 +360,15 @@ void TDContent::SetBitmapContent(const TDBitmapContent* content) {
         ReplacePayload(new TDBitmapContent(*content, GetOwner()), kContentTypeBitmap);
 }
 
+// The payload is always of the class its type names (or null): every change of either is made
+// here, together. The text-bearing payloads are asked for on every text set, so they are cast
+// without a run-time search of the class graph.
 TDEmptyContent* TDContent::GetEmptyContent() const {
-    return Type == kContentTypeEmpty ? dynamic_cast<TDEmptyContent*>(Payload) : nullptr;
+    return Type == kContentTypeEmpty ? static_cast<TDEmptyContent*>(Payload) : nullptr;
 }
 
 TDTextContent* TDContent::GetTextContent() const {
-    return Type == kContentTypeText ? dynamic_cast<TDTextContent*>(Payload) : nullptr;
+    return Type == kContentTypeText ? static_cast<TDTextContent*>(Payload) : nullptr;
 }
 
 TDMetafileContent* TDContent::GetMetafileContent() const {

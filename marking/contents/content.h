@@ -50,6 +50,9 @@ public:
     static TDContent* New(TDBaseDocument* owner) { return new TDContent(owner); }
     static TDContent* CloneForOwner(const TDContent* source, TDBaseDocument* owner);
     static TDContent* Clone(const TDContent* source);
+    // A copy for the owner as SetEmpty leaves it: every placement field and an empty payload in
+    // the source's font and colour. A text or picture is not copied first. Null for null.
+    static TDContent* CloneEmpty(const TDContent* source, TDBaseDocument* owner);
     static void Delete(TDContent* content) { delete content; }
     // Takes every field and a payload copy from the other; nothing for null.
     void Assign(const TDContent* other);
@@ -86,6 +89,8 @@ public:
     // The payload becomes a text with the attributes given, else the current payload's, else
     // the owner's defaults.
     void SetText(const char16_t* text, const TDTextAttributes* attributes = nullptr);
+    // The same taking the text over (up to its first null unit) instead of copying it.
+    void SetText(std::u16string&& text, const TDTextAttributes* attributes = nullptr);
     // Narrow text in the document code page.
     void SetText(const char* text, const TDTextAttributes* attributes = nullptr);
     // The current text (Empty counts as "") followed by the text, all with one set of
@@ -114,6 +119,8 @@ public:
     void AddTextRefReferences();
 
 private:
+    // Takes the payload, which is of the type Empty.
+    TDContent(TDBaseDocument* owner, TDPersistentData* payload);
     void CopyPlacement(const TDContent& other);
     // Deletes the payload and takes the new one of the type.
     void ReplacePayload(TDPersistentData* payload, int8_t type);

@@ -6,11 +6,14 @@
 #include "foundation/persistence/xml_writer.h"
 
 TDContentArray::TDContentArray(TDBaseDocument* owner, int count) : TDBaseComponentList(owner) {
+    // Room for the count alone, not a list's first growth of 32: one content per element.
+    SetCapacity(count > 0 ? count : 0);
     SetCount(count > 0 ? count : 0);
 }
 
 TDContentArray::TDContentArray(const TDContentArray& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponentList(owner), TDPersistentData() {
+    SetCapacity(source.GetCount());
     SetCount(source.GetCount());
     for (int i = 0; i < source.GetCount(); ++i)
         SetItem(i, TDContent::CloneForOwner(source.GetItem(i), owner));

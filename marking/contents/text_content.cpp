@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,11 +32,36 @@ int32_t IndexByteOrFirst(int32_t index) {
     return index >= 0 && index <= UINT8_MAX ? index : 0;
 }
 
+// count bytes of the value.
+void WriteRepeated(TDBinaryWriter& writer, uint8_t value, size_t count) {
+    uint8_t chunk[256];
+    std::memset(chunk, value, std::min(count, sizeof chunk));
+    for (size_t left = count; left > 0;) {
+        const size_t n = std::min(left, sizeof chunk);
+        writer.WriteBytes(chunk, int32_t(n));
+        left -= n;
+    }
+}
+
+// A text handed over ends at its first null unit, as one given by pointer does.
+std::u16string&& UpToNull(std::u16string& text) {
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    return std::move(text);
+}
+
 } // namespace
 
 TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text,
                              const TDTextAttributes* attributes)
-    : TDBaseComponent(owner), Text(text ? text : u"") {
+    : TDTextContent(owner, std::u16string(text ? text : u""), attributes) {}
+
+TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
+                             int32_t colorIndex)
+    : TDTextContent(owner, std::u16string(text ? text : u""), fontIndex, colorIndex) {}
+
+TDTextContent::TDTextContent(TDBaseDocument* owner, std::u16string&& text,
+                             const TDTextAttributes* attributes)
+    : TDBaseComponent(owner), Text(UpToNull(text)) {
     if (!attributes)
         attributes = DefaultAttributesOf(owner);
     const int32_t n = GetLength() + 1;
@@ -40,20 +69,18 @@ TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text,
     const int32_t color =
         ref ? ref->AddColor(attributes ? attributes->GetColor() : nullptr, n) : -1;
     const int32_t font = ref ? ref->AddFont(attributes ? attributes->GetFont() : nullptr, n) : -1;
-    FontIndices.assign(size_t(n), uint8_t(font));
-    ColorIndices.assign(size_t(n), uint8_t(color));
+    Indices.Assign(size_t(n), uint8_t(font), uint8_t(color));
 }
 
-TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
+TDTextContent::TDTextContent(TDBaseDocument* owner, std::u16string&& text, int32_t fontIndex,
                              int32_t colorIndex)
-    : TDBaseComponent(owner), Text(text ? text : u"") {
+    : TDBaseComponent(owner), Text(UpToNull(text)) {
     const int32_t n = GetLength() + 1;
     if (TDTextRef* ref = TextRefOf(owner)) {
         ref->AddFontReference(fontIndex, n);
         ref->AddColorReference(colorIndex, n);
     }
-    FontIndices.assign(size_t(n), uint8_t(fontIndex));
-    ColorIndices.assign(size_t(n), uint8_t(colorIndex));
+    Indices.Assign(size_t(n), uint8_t(fontIndex), uint8_t(colorIndex));
 }
 
 TDTextContent* TDTextContent::New(TDBaseDocument* owner, const char* text,
@@ -64,30 +91,36 @@ TDTextContent* TDTextContent::New(TDBaseDocument* owner, const char* text,
 
 TDTextContent::TDTextContent(const TDTextContent& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
-      TDTextPayload(), Text(source.Text), FontIndices(source.FontIndices.size(), 255),
-      ColorIndices(source.ColorIndices.size(), 255) {
+      TDTextPayload(), Text(source.Text) {
+    const size_t n = source.Indices.Size();
     TDTextRef* from = TextRefOf(source.GetOwner());
     TDTextRef* to = TextRefOf(owner);
-    if (!to)
+    if (!to) {
+        Indices.Assign(n, 255, 255);
         return;
+    }
     // One registration per run of equal indices, with the run's length as its count: the same
     // entries and references as one registration per position, without a table search for each.
-    const auto registerRuns = [](const std::vector<uint8_t>& indices,
-                                 std::vector<uint8_t>& registered, const auto& add) {
-        const size_t n = indices.size();
-        for (size_t i = 0, end; i < n; i = end) {
-            for (end = i + 1; end < n && indices[end] == indices[i]; ++end) {
-            }
-            const auto index = uint8_t(add(indices[i], int32_t(end - i)));
-            std::fill(registered.begin() + long(i), registered.begin() + long(end), index);
-        }
-    };
-    registerRuns(source.FontIndices, FontIndices, [&](uint8_t index, int32_t count) {
-        return to->AddFont(from ? from->GetFont(index) : nullptr, count);
+    if (source.Indices.IsUniform()) {
+        const int32_t font =
+            to->AddFont(from ? from->GetFont(source.Indices.Font(0)) : nullptr, int32_t(n));
+        const int32_t color =
+            to->AddColor(from ? from->GetColor(source.Indices.Color(0)) : nullptr, int32_t(n));
+        Indices.Assign(n, uint8_t(font), uint8_t(color));
+        return;
+    }
+    std::vector<uint8_t> fonts(n), colors(n);
+    source.Indices.ForEachFontRun([&](size_t first, size_t count, uint8_t index) {
+        const auto entry =
+            uint8_t(to->AddFont(from ? from->GetFont(index) : nullptr, int32_t(count)));
+        std::fill_n(fonts.begin() + long(first), count, entry);
     });
-    registerRuns(source.ColorIndices, ColorIndices, [&](uint8_t index, int32_t count) {
-        return to->AddColor(from ? from->GetColor(index) : nullptr, count);
+    source.Indices.ForEachColorRun([&](size_t first, size_t count, uint8_t index) {
+        const auto entry =
+            uint8_t(to->AddColor(from ? from->GetColor(index) : nullptr, int32_t(count)));
+        std::fill_n(colors.begin() + long(first), count, entry);
     });
+    Indices.Assign(fonts.data(), colors.data(), n);
 }
 
 TDTextContent::TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner)
@@ -97,8 +130,7 @@ TDTextContent::TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner)
     const int32_t n = reader.ReadCount(wide ? 4 : 3);
     if (reader.Failed() || n == 0) {
         // Not even the terminator's position: an empty text in the first font and colour.
-        FontIndices.assign(1, 0);
-        ColorIndices.assign(1, 0);
+        Indices.Assign(1, 0, 0);
         return;
     }
     if (wide) {
@@ -114,14 +146,13 @@ TDTextContent::TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner)
     if (!Text.empty() && (Text.back() == u'\r' || Text.back() == u'\n'))
         while (!Text.empty() && (Text.back() == u'\r' || Text.back() == u'\n'))
             Text.pop_back();
-    FontIndices.resize(size_t(n));
-    ColorIndices.resize(size_t(n));
-    reader.ReadBytes(FontIndices.data(), n);
-    reader.ReadBytes(ColorIndices.data(), n);
+    std::vector<uint8_t> bytes(2 * size_t(n), 0);
+    reader.ReadBytes(bytes.data(), n);
+    reader.ReadBytes(bytes.data() + n, n);
+    Indices.Assign(bytes.data(), bytes.data() + n, size_t(n));
     // A text converted from the code page is never longer than its bytes, so every position
     // has its indices.
-    FontIndices.resize(std::max(FontIndices.size(), Text.size() + 1), 0);
-    ColorIndices.resize(FontIndices.size(), 0);
+    Indices.GrowTo(Text.size() + 1);
 }
 
 TDTextContent::TDTextContent(TDXmlReader& reader, TDBaseDocument* owner) : TDBaseComponent(owner) {
@@ -149,21 +180,27 @@ TDTextContent::~TDTextContent() {
 }
 
 int TDTextContent::WriteBinary(TDBinaryWriter& writer) const {
-    const int32_t n = int32_t(FontIndices.size());
+    const int32_t n = int32_t(Indices.Size());
     writer.WriteInt(n);
-    std::vector<char16_t> units(size_t(n), u'\0');
-    std::copy(Text.begin(), Text.end(), units.begin());
-    writer.WriteBytes(units.data(), n * 2);
-    writer.WriteBytes(FontIndices.data(), n);
-    writer.WriteBytes(ColorIndices.data(), n);
+    // The text, then zero units up to the positions' count.
+    const size_t units = std::min(Text.size(), size_t(n));
+    writer.WriteBytes(Text.data(), int32_t(units * 2));
+    WriteRepeated(writer, 0, (size_t(n) - units) * 2);
+    if (Indices.IsUniform()) {
+        WriteRepeated(writer, Indices.Font(0), size_t(n));
+        WriteRepeated(writer, Indices.Color(0), size_t(n));
+    } else {
+        writer.WriteBytes(Indices.MixedFonts(), n);
+        writer.WriteBytes(Indices.MixedColors(), n);
+    }
     return 0;
 }
 
 void TDTextContent::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
     writer.WriteWideString("String", Text.c_str());
-    writer.WriteReference("Font", FontIndices[0]);
-    writer.WriteReference("Color", ColorIndices[0]);
+    writer.WriteReference("Font", Indices.Font(0));
+    writer.WriteReference("Color", Indices.Color(0));
     writer.EndElement();
 }
 
@@ -172,15 +209,15 @@ TDTextChar TDTextContent::GetCharAt(int position) const {
     if (position < 0 || position > GetLength())
         return record;
     record.Character = position < GetLength() ? Text[size_t(position)] : u'\0';
-    record.FontIndex = FontIndices[size_t(position)];
-    record.ColorIndex = ColorIndices[size_t(position)];
+    record.FontIndex = Indices.Font(size_t(position));
+    record.ColorIndex = Indices.Color(size_t(position));
     return record;
 }
 
 TDTextAttributes* TDTextContent::GetTextAttributes() {
     TDTextRef* ref = TextRefOf(GetOwner());
-    TDTextAttributes* made = TDTextAttributes::New(ref ? ref->GetFont(FontIndices[0]) : nullptr,
-                                                   ref ? ref->GetColor(ColorIndices[0]) : nullptr);
+    TDTextAttributes* made = TDTextAttributes::New(ref ? ref->GetFont(Indices.Font(0)) : nullptr,
+                                                   ref ? ref->GetColor(Indices.Color(0)) : nullptr);
     delete Cached;
     Cached = made;
     return Cached;
@@ -196,7 +233,7 @@ void TDTextContent::SetTextAttributes(const TDTextAttributes* attributes) {
     }
     ReleaseAll();
     TDTextRef* ref = TextRefOf(GetOwner());
-    const int32_t n = int32_t(FontIndices.size());
+    const int32_t n = int32_t(Indices.Size());
     const int32_t font = ref ? ref->AddFont(merged->GetFont(), n) : -1;
     const int32_t color = ref ? ref->AddColor(merged->GetColor(), n) : -1;
     Fill(font, color);
@@ -227,13 +264,22 @@ void TDTextContent::AddTextRefReferences() {
     TDTextRef* ref = TextRefOf(GetOwner());
     if (!ref)
         return;
-    for (size_t i = 0; i < FontIndices.size(); ++i) {
-        if (!ref->HasFont(FontIndices[i]))
-            FontIndices[i] = 0;
-        ref->AddFontReference(FontIndices[i], 1);
-        if (!ref->HasColor(ColorIndices[i]))
-            ColorIndices[i] = 0;
-        ref->AddColorReference(ColorIndices[i], 1);
+    const size_t n = Indices.Size();
+    if (Indices.IsUniform() && n > 0) {
+        const uint8_t font = ref->HasFont(Indices.Font(0)) ? Indices.Font(0) : 0;
+        const uint8_t color = ref->HasColor(Indices.Color(0)) ? Indices.Color(0) : 0;
+        Indices.Assign(n, font, color);
+        ref->AddFontReference(font, int32_t(n));
+        ref->AddColorReference(color, int32_t(n));
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!ref->HasFont(Indices.Font(i)))
+            Indices.SetFont(i, 0);
+        ref->AddFontReference(Indices.Font(i), 1);
+        if (!ref->HasColor(Indices.Color(i)))
+            Indices.SetColor(i, 0);
+        ref->AddColorReference(Indices.Color(i), 1);
     }
 }
 
@@ -241,14 +287,16 @@ void TDTextContent::ReleaseAll() {
     TDTextRef* ref = TextRefOf(GetOwner());
     if (!ref)
         return;
-    for (size_t i = 0; i < FontIndices.size(); ++i) {
-        ref->ReleaseFontReference(FontIndices[i], 1);
-        ref->ReleaseColorReference(ColorIndices[i], 1);
-    }
+    // One release per run of equal indices, with the run's length as its count.
+    Indices.ForEachFontRun([&](size_t, size_t count, uint8_t index) {
+        ref->ReleaseFontReference(index, int32_t(count));
+    });
+    Indices.ForEachColorRun([&](size_t, size_t count, uint8_t index) {
+        ref->ReleaseColorReference(index, int32_t(count));
+    });
 }
 
 void TDTextContent::Fill(int32_t fontIndex, int32_t colorIndex) {
-    const size_t n = std::max(FontIndices.size(), Text.size() + 1);
-    FontIndices.assign(n, uint8_t(fontIndex));
-    ColorIndices.assign(n, uint8_t(colorIndex));
+    Indices.Assign(std::max(Indices.Size(), Text.size() + 1), uint8_t(fontIndex),
+                   uint8_t(colorIndex));
 }

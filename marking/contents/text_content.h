@@ -8,6 +8,7 @@
 //   XML:    "TextContent" with "String" and the font and colour of the first character.
 
 #include "foundation/persistence/persistent_data.h"
+#include "marking/contents/text_indices.h"
 #include "marking/contents/text_payload.h"
 #include "marking/core/base_component.h"
 
@@ -39,6 +40,10 @@ public:
     // A text in the owner's table entries of the indices, which exist: one reference for each
     // position, without a search of the tables.
     TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
+                  int32_t colorIndex);
+    // The same taking the text over, up to its first null unit.
+    TDTextContent(TDBaseDocument* owner, std::u16string&& text, const TDTextAttributes* attributes);
+    TDTextContent(TDBaseDocument* owner, std::u16string&& text, int32_t fontIndex,
                   int32_t colorIndex);
     // Each position's font and colour registered in the owner's tables.
     TDTextContent(const TDTextContent& source, TDBaseDocument* owner);
@@ -74,8 +79,8 @@ public:
     // Counts a reference for every position, turning indices the tables lack into 0.
     void AddTextRefReferences() override;
     void GetEntryIndices(int32_t& font, int32_t& color) const override {
-        font = FontIndices.empty() ? -1 : FontIndices[0];
-        color = ColorIndices.empty() ? -1 : ColorIndices[0];
+        font = Indices.Size() == 0 ? -1 : Indices.Font(0);
+        color = Indices.Size() == 0 ? -1 : Indices.Color(0);
     }
 
 private:
@@ -83,7 +88,6 @@ private:
     void Fill(int32_t fontIndex, int32_t colorIndex);
 
     std::u16string Text;
-    std::vector<uint8_t> FontIndices;  // at least length + 1 entries
-    std::vector<uint8_t> ColorIndices; // as many as FontIndices
+    TDTextIndices Indices; // at least length + 1 positions
     TDTextAttributes* Cached = nullptr;
 };

@@ -51,6 +51,14 @@ public:
           TDPersistentData() {
         CopyItems(source);
     }
+    // Copies made for the owner by T(item, owner, how): a copy of another kind than the plain one.
+    template <typename How>
+    TDOwnedList(const TDOwnedList& source, TDBaseDocument* owner, How how) requires(kHasOwner)
+        : TDAbstractWritable(), TDAbstractReadable(), Base(owner), TDPersistentData() {
+        this->SetCapacity(source.GetCount());
+        for (int i = 0; i < source.GetCount(); ++i)
+            Take(new T(*source.GetItem(i), owner, how));
+    }
     TDOwnedList& operator=(const TDOwnedList&) = delete;
     explicit TDOwnedList(TDBinaryReader& reader) requires(!kHasOwner) { ReadFrom(reader); }
     explicit TDOwnedList(TDXmlReader& reader) requires(!kHasOwner) { ReadFrom(reader); }

@@ -188,8 +188,11 @@ TDRect TDMarking::GetElementFrameRect(const TDMarkingDescriptor& descriptor) con
         stencil ? stencil->GetElement(descriptor.ElementIndex) : nullptr;
     if (!space || !element)
         return TDRect();
+    // One offset after the other: each wraps as the rectangle's arithmetic does, where the sum
+    // of positions read from a file would overflow.
     TDRect rect = element->GetRect();
-    rect.Offset(space->GetX() + stencil->GetX(), space->GetY() + stencil->GetY());
+    rect.Offset(space->GetX(), space->GetY());
+    rect.Offset(stencil->GetX(), stencil->GetY());
     return rect;
 }
 

@@ -112,6 +112,10 @@ int32_t TDStrip::InsertBlock(TDStripBlock* block, int32_t index) {
     return index + 1;
 }
 
+int32_t TDStrip::AppendEmptyCopy(const TDStripBlock* block) {
+    return block ? InsertBlock(TDStripBlock::CloneEmpty(block, this), -1) : -1;
+}
+
 void TDStrip::DeleteBlock(const TDStripIndices& place) {
     if (Blocks)
         Blocks->DeleteItems(place.BlockIndex, 1);

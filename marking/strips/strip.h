@@ -61,6 +61,9 @@ public:
     // Its position, or -1 when index + 1 lies beyond the end (the block is then deleted) or for
     // a null block.
     int32_t InsertBlock(TDStripBlock* block, int32_t index);
+    // Appends a copy of the block with every cell's content empty (sizes, marked flags and text
+    // attributes as the block's); its position, or -1 for a null block.
+    int32_t AppendEmptyCopy(const TDStripBlock* block);
     // Deletes the block at the place's block index and closes the gap.
     void DeleteBlock(const TDStripIndices& place);
     int32_t GetBlockWidth(const TDStripIndices& place, bool withTrailing) const;

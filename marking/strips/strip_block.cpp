@@ -18,6 +18,11 @@ TDStripBlock::TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner)
       Trailing(source.Trailing), Terminals(source.Terminals), TerminalWidth(source.TerminalWidth),
       Rows(source.Rows, owner) {}
 
+TDStripBlock::TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner, TDEmptyContents how)
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
+      Trailing(source.Trailing), Terminals(source.Terminals), TerminalWidth(source.TerminalWidth),
+      Rows(source.Rows, owner, how) {}
+
 TDStripBlock::TDStripBlock(TDBinaryReader& reader, TDBaseDocument* owner)
     : TDBaseComponent(owner), Trailing(reader.ReadInt()), Terminals(reader.ReadInt()),
       TerminalWidth(reader.ReadInt()), Rows(reader, owner) {}

@@ -30,6 +30,9 @@ public:
     // Every field and copies of the rows with their cells (widths, offsets, marked flags and
     // contents), made for the owner.
     TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner);
+    // The same with every cell's content empty, as ClearContents leaves it, without copying the
+    // contents' texts and pictures first.
+    TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner, TDEmptyContents how);
     TDStripBlock(const TDStripBlock&) = delete;
     TDStripBlock& operator=(const TDStripBlock&) = delete;
     explicit TDStripBlock(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
@@ -42,6 +45,9 @@ public:
     }
     static TDStripBlock* Clone(const TDStripBlock* source, TDBaseDocument* owner) {
         return source ? new TDStripBlock(*source, owner) : nullptr;
+    }
+    static TDStripBlock* CloneEmpty(const TDStripBlock* source, TDBaseDocument* owner) {
+        return source ? new TDStripBlock(*source, owner, TDEmptyContents{}) : nullptr;
     }
     static void Delete(TDStripBlock* block) { delete block; }
 

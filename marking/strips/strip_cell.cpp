@@ -5,6 +5,21 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 
+namespace {
+
+// The content, or for a cell without one a default content in its place. The stand-in is made
+// only when needed: an undo snapshot writes every cell of the strip.
+template <typename Writer> void WriteContentOrStandIn(Writer& writer, const TDContent* content) {
+    if (content) {
+        writer.WriteObject(content);
+        return;
+    }
+    const TDContent standIn(nullptr);
+    writer.WriteObject(&standIn);
+}
+
+} // namespace
+
 TDStripCell::TDStripCell(TDBaseDocument* owner, int32_t width, int32_t leftOffset,
                          int32_t rightOffset)
     : TDBaseComponent(owner), Width(width < 0 ? 0 : width), LeftOffset(leftOffset),
@@ -15,6 +30,12 @@ TDStripCell::TDStripCell(const TDStripCell& source, TDBaseDocument* owner)
       Width(source.Width), LeftOffset(source.LeftOffset), RightOffset(source.RightOffset),
       Marked(source.Marked),
       Content(source.Content ? new TDContent(*source.Content, owner) : new TDContent(owner)) {}
+
+TDStripCell::TDStripCell(const TDStripCell& source, TDBaseDocument* owner, TDEmptyContents)
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
+      Width(source.Width), LeftOffset(source.LeftOffset), RightOffset(source.RightOffset),
+      Marked(source.Marked), Content(source.Content ? TDContent::CloneEmpty(source.Content, owner)
+                                                    : new TDContent(owner)) {}
 
 TDStripCell::TDStripCell(TDBinaryReader& reader, TDBaseDocument* owner) : TDBaseComponent(owner) {
     Width = reader.ReadInt();
@@ -42,8 +63,7 @@ int TDStripCell::WriteBinary(TDBinaryWriter& writer) const {
     writer.WriteInt(LeftOffset);
     writer.WriteInt(RightOffset);
     writer.WriteInt(Marked ? 1 : 0);
-    const TDContent standIn(nullptr);
-    writer.WriteObject(Content ? Content : &standIn);
+    WriteContentOrStandIn(writer, Content);
     return 0;
 }
 
@@ -52,8 +72,7 @@ void TDStripCell::WriteXml(TDXmlWriter& writer) const {
     writer.WriteInt("Width", Width);
     WriteIntIfPositive(writer, "LeftOffset", LeftOffset);
     WriteIntIfPositive(writer, "RightOffset", RightOffset);
-    const TDContent standIn(nullptr);
-    writer.WriteObject(Content ? Content : &standIn);
+    WriteContentOrStandIn(writer, Content);
     writer.EndElement();
 }
 

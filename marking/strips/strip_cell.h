@@ -17,6 +17,9 @@
 
 class TDTextContent;
 
+// Asks the copy constructors of blocks, rows and cells for copies whose contents are empty.
+struct TDEmptyContents {};
+
 // The cell states of counting and filtering: marked, unmarked, all.
 enum TDStripCellState : int { kCellsMarked = 1, kCellsUnmarked = 2, kCellsAll = 3 };
 
@@ -36,6 +39,8 @@ public:
                 int32_t rightOffset = 0);
     // Every field, the marked flag included, and a copy of the content made for the owner.
     TDStripCell(const TDStripCell& source, TDBaseDocument* owner);
+    // The same with the content empty as ClearContent leaves it; its text is not copied.
+    TDStripCell(const TDStripCell& source, TDBaseDocument* owner, TDEmptyContents);
     TDStripCell(const TDStripCell&) = delete;
     TDStripCell& operator=(const TDStripCell&) = delete;
     explicit TDStripCell(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);

@@ -15,6 +15,11 @@ TDStripRow::TDStripRow(const TDStripRow& source, TDBaseDocument* owner)
       Height(source.Height), TopOffset(source.TopOffset), BottomOffset(source.BottomOffset),
       Cells(source.Cells, owner) {}
 
+TDStripRow::TDStripRow(const TDStripRow& source, TDBaseDocument* owner, TDEmptyContents how)
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
+      Height(source.Height), TopOffset(source.TopOffset), BottomOffset(source.BottomOffset),
+      Cells(source.Cells, owner, how) {}
+
 TDStripRow::TDStripRow(TDBinaryReader& reader, TDBaseDocument* owner)
     : TDBaseComponent(owner), Height(reader.ReadInt()), TopOffset(reader.ReadInt()),
       BottomOffset(reader.ReadInt()), Cells(reader, owner) {}

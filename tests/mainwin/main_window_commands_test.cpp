@@ -9,9 +9,12 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -60,8 +63,11 @@ TEST_F(Commands, EveryRowOfTheTableIsOneActionWithItsNameAndTagInItsMenuOrToolBa
     }
     EXPECT_EQ(window.Command("mnuNothing"), nullptr);
     // The mode items are tagged 4, the drawing-tool items 1.
-    EXPECT_EQ(window.Command("mnuEditModeZoom")->property("tag").toInt(), 4);
-    EXPECT_EQ(window.Command("mnuGraphicsLine")->property("tag").toInt(), 1);
+    EXPECT_EQ(window.CommandsTagged(4), (QList<QAction*>{window.Command("mnuEditModeSelect"),
+                                                         window.Command("mnuEditModeZoom"),
+                                                         window.Command("mnuEditModeEdit")}));
+    EXPECT_EQ(window.CommandsTagged(1).size(), 10);
+    EXPECT_TRUE(window.CommandsTagged(1).contains(window.Command("mnuGraphicsLine")));
 }
 
 TEST_F(Commands, RadioGroupsKeepOneCheckedAndMayHaveNone) {
@@ -197,4 +203,66 @@ TEST_F(Commands, TheRightDockHoldsThePropertiesAndTheCharacterMapAsTabs) {
     EXPECT_EQ(window.ExplorerTabs()->count(), 3);
     EXPECT_EQ(window.ExplorerTabs()->widget(0)->objectName(), "tabPrj");
     EXPECT_FALSE(window.ExplorerTabs()->isTabVisible(2)); // no search yet
+}
+
+TEST_F(Commands, AHintShowsInTheFirstStatusPanel) {
+    TfrmMain& window = Window();
+    EXPECT_EQ(window.StatusPanel(0)->text(), "Ready");
+    EXPECT_EQ(window.Command("cmdSave")->statusTip(), "Save");
+    QStatusTipEvent tip(window.Command("cmdSave")->statusTip());
+    QCoreApplication::sendEvent(&window, &tip);
+    EXPECT_EQ(window.StatusPanel(0)->text(), "Save");
+}
+
+TEST_F(Commands, TheWindowMenuListsTheChildWindowsWhenItOpens) {
+    TfrmMain& window = Window();
+    window.show();
+    QMenu* menu = window.Menu("mnuWnd");
+    const int fixed = static_cast<int>(menu->actions().size());
+    for (const char* title : {"plate.lqcx", "strip.lqcx"}) {
+        auto* child = new QWidget;
+        child->setWindowTitle(title);
+        AddChild(child);
+    }
+    for (int opening = 0; opening < 2; ++opening) { // made anew each time, never added twice
+        Q_EMIT menu->aboutToShow();
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), fixed + 3); // a separator and one entry a child
+        EXPECT_EQ(actions[fixed + 1]->text(), "plate.lqcx");
+        EXPECT_EQ(actions[fixed + 2]->text(), "strip.lqcx");
+        EXPECT_TRUE(actions[fixed + 2]->isChecked()); // the active one
+    }
+    menu->actions()[fixed + 1]->trigger();
+    EXPECT_EQ(window.MdiClient()->currentSubWindow()->windowTitle(), "plate.lqcx");
+}
+
+TEST_F(Commands, DroppedFilesAreOpenedInTurn) {
+    TfrmMain& window = Window();
+    std::vector<std::string> opened;
+    window.SetOpenDocumentHook([&opened](const std::string& path) { opened.push_back(path); });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/plans/a.lqcx"), QUrl("https://example.org/b.lqcx"),
+                  QUrl::fromLocalFile("/plans/c d.lqsx")});
+    // Files come as a drag that enters the window and is dropped on it.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/plans/a.lqcx", "/plans/c d.lqsx"}));
+}
+
+// The character map frees itself when it is closed; the main window no longer tells it of a new
+// language or unit, and does not free it again.
+TEST_F(Commands, AClosedCharacterMapIsForgotten) {
+    TfrmMain& window = Window();
+    window.show();
+    ASSERT_NE(window.CharacterMap(), nullptr);
+    window.CharacterMap()->close();
+    Settle();
+    EXPECT_EQ(window.CharacterMap(), nullptr);
+    SetLanguageId(LANGUAGE_GERMAN);
+    window.ApplyLanguage();
+    window.NotifyToolForms(true, true);
+    window_.reset();
 }

@@ -8,6 +8,8 @@
 #include "foundation/program/preferences.h"
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/document_windows.h"
+#include "mainwin/explorer/explorer.h"
+#include "mainwin/explorer/explorer_host.h"
 #include "temp_folder.h"
 #include "windows/frm_edit_marking.h"
 #include "windows/frm_edit_stencil.h"
@@ -105,6 +107,21 @@ TEST_F(MainWindowDocuments, ACollectionNamingItsTargetOpensItCaptionedWithTheCol
     EXPECT_EQ(window->windowTitle().toStdString(), "fill.xml");
     EXPECT_EQ(window->GetFileName(), templates.path() + "/target.lqcx");
     EXPECT_EQ(test_support::TextAt(*window->GetEditor()->GetMarking(), 0, 0, 0, 0), "X1");
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(MainWindowDocuments, TheExplorerStartsMarkingsAndInsertsStencilsThroughTheCommands) {
+    const auto marking = test_support::MarkingOf({{2}}, 1);
+    ASSERT_TRUE(SaveDocumentXml(Path("form.lqtx").c_str(), marking->GetTemplate()));
+    ASSERT_TRUE(SaveDocumentXml(Path("part.lqsx").c_str(), marking->GetStencil(0, 0)));
+    TDExplorerHost& host = Window().Explorer()->Host();
+    ASSERT_TRUE(host.newFromTemplate && host.insertStencilFile);
+    host.newFromTemplate(Path("form.lqtx"));
+    auto* window = dynamic_cast<TfrmBesEdit*>(Active());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), Window().NewDocumentName());
+    host.insertStencilFile(Path("part.lqsx"), kInsertStencilFromCommand);
+    EXPECT_EQ(window->GetEditor()->GetEditMode(), TDPtlMarkingEditor::kModePlace);
     EXPECT_TRUE(boxes_.empty());
 }
 

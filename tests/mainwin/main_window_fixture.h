@@ -3,7 +3,9 @@
 // A main window under the offscreen platform with settings and desktop files in folders of the
 // test's own, and message boxes answered at once with their text kept.
 
+#include "dialogs/forms/dlg_options.h"
 #include "foundation/ui/message_box.h"
+#include "foundation/units/length_units.h"
 #include "isolated_settings.h"
 #include "mainwin/frm_main.h"
 #include "platform/code_page.h"
@@ -11,17 +13,42 @@
 #include "qt_app.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Runs the options command; the dialog, once open, is changed by the script and confirmed.
+inline void RunOptions(TfrmMain& window, const std::function<void(TdlgOption&)>& script) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TdlgOption*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        script(*dialog);
+        ran = true;
+        ASSERT_TRUE(dialog->cmdOK->isEnabled());
+        dialog->cmdOK->click();
+    });
+    window.Command("mnuExtraOption")->trigger();
+    EXPECT_TRUE(ran);
+}
+
+inline std::string LengthText(const UnitContext& units, int32_t micrometres) {
+    char text[64];
+    FormatLengthA(&units, micrometres, text, sizeof(text));
+    return text;
+}
 
 class MainWindowFixture : public ::testing::Test {
 protected:

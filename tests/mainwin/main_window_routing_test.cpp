@@ -7,6 +7,7 @@
 #include "editors/strips/strip_editor.h"
 #include "foundation/units/length_units.h"
 #include "marking/template/page_format.h"
+#include "marking/text/text_attributes.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -16,10 +17,15 @@
 #include "windows/frm_edit_stencil.h"
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
+#include "windows/window_dialogs.h"
+#include "windows/window_print_routines.h"
 
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
+
+#include <cstring>
 
 namespace {
 
@@ -275,4 +281,60 @@ TEST_F(RoutingWindows, TheStatusBarShowsTheSelectedObjectsRectangleInTheWindowsU
     EXPECT_EQ(Window().StatusPanel(5)->text(),
               length(40000) + QStringLiteral(u" \u00D7 ") + length(15000));
     EXPECT_TRUE(Window().StatusPanel(4)->text().startsWith("10")) << "millimetres";
+}
+
+TEST_F(RoutingWindows, TheOptionsTellTheOpenWindowsOnlyWhatChanged) {
+    TfrmBesEdit* marking = NewMarking();
+    TfrmStripEdit* strip = NewStrip();
+    LOGFONTA other{};
+    std::strcpy(other.lfFaceName, "Other");
+    auto markingFace = [marking] {
+        return std::string(
+            TDTextAttributes::ToFontSelection(marking->GetEditor()->GetDefaultTextAttributes())
+                .LogFont.lfFaceName);
+    };
+    auto stripFace = [strip] {
+        return std::string(
+            TDTextAttributes::ToFontSelection(strip->GetEditor()->GetDefaultTextAttributes())
+                .LogFont.lfFaceName);
+    };
+    TDFontSelection defaults;
+    Window().GetMarkingTextDefaults(defaults);
+    const std::string defaultFace = defaults.LogFont.lfFaceName;
+    ASSERT_NE(defaultFace, "Other");
+
+    // A new distance counts as a change of the fonts: both editors get the defaults again.
+    marking->GetEditor()->SetDefaultTextAttributes(other, 0, 0);
+    strip->GetEditor()->SetDefaultTextAttributes(TDFontSelection::CreateFromLogFont(other, 0, 0));
+    RunOptions(Window(), [this](TdlgOption& dialog) {
+        dialog.edtDistance->setText(
+            QString::fromStdString(LengthText(Window().GetUnitContext(), 2500)));
+    });
+    EXPECT_EQ(markingFace(), defaultFace);
+    EXPECT_FALSE(stripFace().empty());
+    EXPECT_NE(stripFace(), "Other");
+    EXPECT_EQ(strip->popElemSelectMode->text(), "Select");
+
+    // A new language: the windows' texts, and no fonts.
+    marking->GetEditor()->SetDefaultTextAttributes(other, 0, 0);
+    RunOptions(Window(), [](TdlgOption& dialog) { dialog.cboLang->setCurrentIndex(0); });
+    EXPECT_EQ(strip->popElemSelectMode->text(), "Auswählen");
+    EXPECT_EQ(markingFace(), "Other");
+}
+
+// The editor windows print through the program's print routines and reach the label printer
+// through the main window's port while the main window lives, and through neither after it.
+TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindowLives) {
+    Window();
+    TDPrintRoutines* routines = SetWindowPrintRoutines(nullptr);
+    EXPECT_NE(dynamic_cast<TDWindowPrintRoutines*>(routines), nullptr);
+    SetWindowPrintRoutines(routines);
+    LabelPrinterPortSource port = SetWindowLabelPrinterPort({});
+    ASSERT_TRUE(static_cast<bool>(port));
+    EXPECT_EQ(port(), Window().GetQp770Port());
+    SetWindowLabelPrinterPort(port);
+
+    window_.reset();
+    EXPECT_EQ(SetWindowPrintRoutines(nullptr), nullptr);
+    EXPECT_FALSE(static_cast<bool>(SetWindowLabelPrinterPort({})));
 }

@@ -54,27 +54,6 @@ void StoreText(const char* subKey, const char* name, const std::string& text) {
     RegCloseKey(key);
 }
 
-// Runs the options command; the dialog, once open, is changed by the script and confirmed.
-void RunOptions(TfrmMain& window, const std::function<void(TdlgOption&)>& script) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TdlgOption*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        script(*dialog);
-        ran = true;
-        ASSERT_TRUE(dialog->cmdOK->isEnabled());
-        dialog->cmdOK->click();
-    });
-    window.Command("mnuExtraOption")->trigger();
-    EXPECT_TRUE(ran);
-}
-
-std::string LengthText(const UnitContext& units, int32_t micrometres) {
-    char text[64];
-    FormatLengthA(&units, micrometres, text, sizeof(text));
-    return text;
-}
-
 // A child window that records what the main window tells it.
 struct ToolFormRecorder : TDPtlToolFormInterface {
     QWidget* GetForm() override { return nullptr; }

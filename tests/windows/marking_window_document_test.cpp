@@ -6,6 +6,7 @@
 #include "foundation/documents/meta_information.h"
 #include "foundation/system/long_date.h"
 #include "marking/contents/content.h"
+#include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
 
 #include <QTabBar>
@@ -81,6 +82,24 @@ TEST_F(MarkingDocumentTest, NumberingFillsThePlacesAndAddsPagesWithTheirTabs) {
     fonts.numbering = [](AutoNumRequest& request) { return NumberUpTo(request, u"9", true); };
     window->AutoNumber();
     EXPECT_EQ(Editor()->GetPageCount(), 3);
+}
+
+// A marking that gives each carrier its own space shows no tabs, whatever the numbering did.
+TEST_F(MarkingDocumentTest, NumberingAnAutoSpaceMarkingShowsNoTabs) {
+    ASSERT_TRUE(window->NewInkjetDocument());
+    Show(window);
+    TDMarkingStencil stencil;
+    stencil.SetWidth(40000);
+    stencil.SetHeight(10000);
+    auto* element = TDMarkingElement::New();
+    element->SetRect(TDRect(0, 0, 40000, 10000));
+    stencil.AddElement(element);
+    ASSERT_TRUE(Editor()->InsertCarrier(&stencil));
+    Editor()->SetCurrentContent(0, 0, 0);
+    fonts.numbering = [](AutoNumRequest& request) { return NumberUpTo(request, u"3", true); };
+    window->AutoNumber();
+    EXPECT_EQ(TextAt(0, 0), u"1");
+    EXPECT_FALSE(window->tabPages->isVisible());
 }
 
 TEST_F(MarkingDocumentTest, ThePropertiesShowTheDocumentsTextsAndDates) {

@@ -100,7 +100,7 @@ public:
     int measuresOnPrinter = 0;
 
     // The numbering dialog records the request and answers with its script, or Cancel.
-    bool EditAutoNumber(QWidget*, AutoNumRequest& request) override {
+    bool EditNumbering(QWidget*, AutoNumRequest& request) override {
         numberings.push_back(request);
         return numbering && numbering(request);
     }

@@ -7,6 +7,7 @@
 #include "marking/contents/content.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
+#include "marking/text/view_transform.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
@@ -337,6 +338,29 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
     EXPECT_EQ(PrinterOf(Device()), "Plotter");
     EXPECT_TRUE(Editor()->IsModified());
     SetPrinterBackEnd(previous);
+}
+
+// The standard dialog hands the window the point it stands on, which the view then shows: the
+// second point is the stencil's second group, not a second stencil.
+TEST_F(MarkingOutputTest, TheDirectMeasuringDialogShowsThePointItStandsOn) {
+    OpenMeasured(1);
+    Show(window);
+    window->SetZoom(8000);
+    window->SetDialogs(nullptr); // the standard ones
+    int32_t first = 0, second = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TdlgMeasureDirect*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        first = Editor()->GetView().GetScrollX();
+        dialog->cmdNext->click();
+        second = Editor()->GetView().GetScrollX();
+        dialog->cmdCancel->click();
+    });
+    window->MeasureDirect();
+    // The points lie 25 mm apart, some 750 pixels at 800 %; a point the editor does not find
+    // leaves the view where it is.
+    EXPECT_GT(second - first, 300);
+    EXPECT_FALSE(Editor()->IsModified());
 }
 
 } // namespace

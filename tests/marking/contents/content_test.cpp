@@ -272,6 +272,36 @@ TEST(Content, NewTextsKeepTheFontAndColourAndTheReferencesBalanced) {
                   : 6);
 }
 
+// A text handed over is what the same text given by pointer makes: it ends at its first null
+// unit, in the content's own font or in the attributes given, with the same record.
+TEST(Content, TextsHandedOverEqualTextsGivenByPointer) {
+    const TDVirtualFont courier = MakeFont("Courier", 2000);
+    const std::unique_ptr<TDTextAttributes> attributes(TDTextAttributes::New(&courier, nullptr));
+    struct Case {
+        const char* name;
+        std::u16string text;
+        const TDTextAttributes* attributes;
+    } cases[] = {
+        {"own font", u"Kl\u00e4mme 12", nullptr},
+        {"attributes given", u"Kl\u00e4mme 12", attributes.get()},
+        {"cut at a null unit", std::u16string(u"ab\0cd", 5), nullptr},
+        {"empty", u"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableDocument byPointer, handedOver;
+        TDContent expected(&byPointer), content(&handedOver);
+        expected.SetText(c.text.c_str(), c.attributes);
+        content.SetText(std::u16string(c.text), c.attributes);
+        EXPECT_EQ(std::u16string(content.GetText()), std::u16string(expected.GetText()));
+        EXPECT_EQ(BinaryOf(content), BinaryOf(expected));
+        EXPECT_EQ(handedOver.Ref().GetFontCount(), byPointer.Ref().GetFontCount());
+        for (int i = 0; i < byPointer.Ref().GetFontCount(); ++i)
+            EXPECT_EQ(handedOver.Ref().GetFont(i)->ReferenceCount,
+                      byPointer.Ref().GetFont(i)->ReferenceCount);
+    }
+}
+
 TEST(Content, CopiesForAnotherDocumentRegisterThere) {
     TableDocument first;
     TableDocument second;

@@ -5,12 +5,18 @@
 #include "foundation/documents/document_file.h"
 
 #include "marking/pages/marking_marked_stencil.h"
+#include "marking/template/marking_element.h"
+#include "marking/template/marking_frame.h"
 #include "marking/template/marking_group.h"
+#include "marking/template/marking_space.h"
+#include "marking/template/marking_stencil.h"
 #include "marking/template/page_format.h"
 #include "marking/text/text_attributes.h"
 #include "marking/text/text_ref.h"
 #include "marking/walks/marking_cursor.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -635,3 +641,31 @@ TEST(Marking, MeasureDataHoldsNominalPositionsBeyondTheRangeToIt) {
 }
 
 } // namespace
+
+// Positions from a file may be anything: the frame rectangle of an element wraps as 32-bit
+// lengths do instead of overflowing when space and stencil lie near the end of the range.
+TEST(MarkingDocument, ElementFrameRectsWrapAtTheEndOfTheRange) {
+    auto* frame = new TDMarkingFrame(300000, 200000);
+    auto* space = TDMarkingSpace::New();
+    space->SetRect(TDRect(INT32_MAX - 100, INT32_MIN + 50, 1000, 1000));
+    frame->AddSpace(space);
+    TDMarking marking(frame);
+    marking.InsertPage(0);
+    TDMarkingStencil stencil;
+    stencil.SetWidth(600);
+    stencil.SetHeight(600);
+    auto* element = TDMarkingElement::New();
+    element->SetRect(TDRect(10, 20, 500, 400));
+    stencil.AddElement(element);
+    ASSERT_TRUE(marking.PlaceStencil(&stencil, 0, 200, 100));
+    TDMarkingDescriptor at;
+    at.Set(0, 0, 0, 0);
+    const TDRect rect = marking.GetElementFrameRect(at);
+    const TDMarkingStencil* placed = marking.GetStencil(0, 0);
+    ASSERT_NE(placed, nullptr);
+    const auto wrapped = [](int64_t sum) { return int32_t(uint32_t(uint64_t(sum))); };
+    EXPECT_EQ(rect.X, wrapped(int64_t(INT32_MAX) - 100 + placed->GetX() + 10));
+    EXPECT_EQ(rect.Y, wrapped(int64_t(INT32_MIN) + 50 + placed->GetY() + 20));
+    EXPECT_EQ(rect.Width, 500);
+    EXPECT_EQ(rect.Height, 400);
+}

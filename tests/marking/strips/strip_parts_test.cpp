@@ -265,3 +265,77 @@ TEST(StripParts, XmlLeavesOutZeroFieldsAndTheMarks) {
 }
 
 } // namespace
+
+namespace {
+
+// A strip with one block of the terminal kind whose second cell holds "ab" in Courier, its
+// alignments changed.
+std::unique_ptr<TDContinuousStrip> StripWithCourierText() {
+    auto strip = std::make_unique<TDContinuousStrip>(6000);
+    TDStripBlock* block = MakeTerminalBlock(*strip, 1).release();
+    TDVirtualFont courier;
+    courier.SetFaceName("Courier");
+    courier.Height = 2500;
+    std::unique_ptr<TDTextAttributes> attributes(TDTextAttributes::New(&courier, nullptr));
+    TDContent* content = block->GetRow(0)->GetCell(1)->GetContent();
+    content->SetText(u"ab", attributes.get());
+    content->SetHorizontalAlign(1);
+    content->SetVerticalAlign(3);
+    content->SetMargin(kMarginLeft, 250);
+    strip->InsertBlock(block, -1);
+    return strip;
+}
+
+} // namespace
+
+// The empty copy a growing strip appends is what a copy cleared afterwards is: the same record
+// byte for byte, and the same references in the strip's tables.
+TEST(StripParts, EmptyCopyIsTheClearedCopyWithoutItsTexts) {
+    std::unique_ptr<TDContinuousStrip> cleared = StripWithCourierText();
+    TDStripBlock* copy = TDStripBlock::Clone(cleared->GetBlock(0), cleared.get());
+    copy->ClearContents();
+    cleared->InsertBlock(copy, -1);
+
+    std::unique_ptr<TDContinuousStrip> appended = StripWithCourierText();
+    const uint32_t revision = appended->GetLayoutRevision();
+    EXPECT_EQ(appended->AppendEmptyCopy(appended->GetBlock(0)), 1);
+    EXPECT_EQ(appended->GetLayoutRevision(), revision); // walks only extend
+    ASSERT_EQ(appended->GetBlockCount(), 2);
+    const TDStripCell* cell = appended->GetBlock(1)->GetRow(0)->GetCell(1);
+    EXPECT_TRUE(cell->IsMarked());
+    EXPECT_EQ(cell->GetContent()->GetType(), kContentTypeEmpty);
+    EXPECT_STREQ(cell->GetContent()->GetTextAttributes()->GetFont()->FaceName, "Courier");
+    EXPECT_EQ(cell->GetContent()->GetHorizontalAlign(), 1);
+    EXPECT_EQ(cell->GetContent()->GetLeftMargin(), 250);
+
+    EXPECT_EQ(BinaryOf(*appended->GetBlock(1)), BinaryOf(*cleared->GetBlock(1)));
+    const TDTextRef* a = appended->GetTextRef();
+    const TDTextRef* c = cleared->GetTextRef();
+    ASSERT_EQ(a->GetFontCount(), c->GetFontCount());
+    for (int i = 0; i < a->GetFontCount(); ++i)
+        EXPECT_EQ(a->GetFont(i)->ReferenceCount, c->GetFont(i)->ReferenceCount) << i;
+    ASSERT_EQ(a->GetColorTable()->GetCount(), c->GetColorTable()->GetCount());
+    for (int i = 0; i < a->GetColorTable()->GetCount(); ++i)
+        EXPECT_EQ(a->GetColor(i)->ReferenceCount, c->GetColor(i)->ReferenceCount) << i;
+    EXPECT_EQ(appended->AppendEmptyCopy(nullptr), -1);
+}
+
+// A content whose own entries cannot be taken over (a document without tables, another
+// document) is copied and cleared as before.
+TEST(StripParts, EmptyCopyOfContentsOutsideTheirDocument) {
+    std::unique_ptr<TDContinuousStrip> strip = StripWithCourierText();
+    const TDContent* source = strip->GetBlock(0)->GetRow(0)->GetCell(1)->GetContent();
+    TDContinuousStrip other(6000);
+    struct Case {
+        TDBaseDocument* owner;
+    } cases[] = {{strip.get()}, {&other}, {nullptr}};
+    for (const Case& c : cases) {
+        std::unique_ptr<TDContent> empty(TDContent::CloneEmpty(source, c.owner));
+        std::unique_ptr<TDContent> cleared(new TDContent(*source, c.owner));
+        cleared->SetEmpty();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->GetOwner(), c.owner);
+        EXPECT_EQ(BinaryOf(*empty), BinaryOf(*cleared));
+    }
+    EXPECT_EQ(TDContent::CloneEmpty(nullptr, strip.get()), nullptr);
+}

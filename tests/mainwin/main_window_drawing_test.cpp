@@ -1,0 +1,208 @@
+// The main window with its drawing tools and start page: the drawing commands reach the active
+// drawing window, its tool windows follow the current tool, and the start page opens once.
+
+#include "main_window_fixture.h"
+#include "temp_folder.h"
+
+#include "foundation/documents/document_file.h"
+#include "foundation/program/language_table.h"
+#include "mainwin/start_page/frm_start.h"
+#include "mainwin/tools/vec_text_window.h"
+#include "platform/win_types.h"
+#include "vector/fonts/font_manager.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
+#include "vector/texts/vec_text.h"
+#include "view/operations/tool_ids.h"
+#include "view/ui/vector_view_widget.h"
+#include "windows/frm_edit_vector.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+
+namespace {
+
+class MainWindowDrawing : public MainWindowFixture {
+protected:
+    // The drawing opened as the main window opens one.
+    TfrmVecEdit* NewDrawing(TDVecDocument* document) {
+        auto* drawing = new TfrmVecEdit(nullptr, &Window());
+        drawing->SetDocument(document);
+        AddChild(drawing);
+        drawing->SetOperation(drawing->GetSelectedToolId());
+        Settle();
+        return drawing;
+    }
+    // A drawing with a selected line.
+    TfrmVecEdit* NewDrawing() {
+        auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+        auto* line = new TDVecLine();
+        line->SetPoints(TDMatPoint(10000, 10000), TDMatPoint(50000, 50000));
+        line->SetSelected(true);
+        document->GetModel()->AddObject(line);
+        return NewDrawing(document);
+    }
+    QDockWidget* Dock(const char* name) { return Window().findChild<QDockWidget*>(name); }
+    std::vector<TfrmStart*> StartPages() {
+        std::vector<TfrmStart*> pages;
+        for (QMdiSubWindow* sub : Window().MdiClient()->subWindowList())
+            if (auto* page = dynamic_cast<TfrmStart*>(sub->widget()))
+                pages.push_back(page);
+        return pages;
+    }
+};
+
+TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
+    TfrmVecEdit* drawing = NewDrawing();
+    EXPECT_EQ(drawing->GetSelectedToolId(), Window().DefaultDrawingTool());
+    Command("cmdVecText")->trigger();
+    Settle();
+    EXPECT_EQ(drawing->GetOperation(), kToolVecText);
+    ASSERT_NE(Dock("tlwVecText"), nullptr);
+    EXPECT_TRUE(Dock("tlwVecText")->isVisible());
+    EXPECT_TRUE(Dock("tlwVecText")->isFloating());
+    EXPECT_TRUE(Window().tabifiedDockWidgets(Dock("tlwVecText")).isEmpty());
+    auto* text = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->edtVecTextHeight->text().isEmpty());
+    EXPECT_EQ(Dock("tlwVecText")->windowTitle(), GetUiTextQ("IDS_VECTEXT_CreateText"));
+
+    Command("mnuGraphicsRect")->trigger();
+    Settle();
+    EXPECT_EQ(drawing->GetOperation(), kToolRectangleNotRotated);
+    EXPECT_FALSE(Dock("tlwVecText")->isVisible());
+
+    Command("cmdRoundRect")->trigger();
+    Settle();
+    EXPECT_TRUE(Dock("tlwRoundRect")->isVisible());
+    // Closing a tool window returns to the chosen tool; hiding it by tool does not.
+    Dock("tlwRoundRect")->close();
+    Settle();
+    EXPECT_EQ(drawing->GetOperation(), Window().DefaultDrawingTool());
+    EXPECT_FALSE(Dock("tlwRoundRect")->isVisible());
+}
+
+TEST_F(MainWindowDrawing, FrameSelectionSetsTheDefaultToolOfEveryDrawing) {
+    TfrmVecEdit* first = NewDrawing();
+    TfrmVecEdit* second = NewDrawing();
+    ASSERT_TRUE(Command("cmdFrameSelect")->isChecked());
+    Command("cmdFrameSelect")->trigger();
+    Settle();
+    EXPECT_EQ(Window().DefaultDrawingTool(), kToolSelectMoveNodeObject);
+    for (TfrmVecEdit* drawing : {first, second})
+        EXPECT_EQ(drawing->GetOperation(), kToolSelectMoveNodeObject);
+    EXPECT_FALSE(Command("mnuGraphicsFrameSelect")->isChecked());
+    Command("mnuGraphicsFrameSelect")->trigger();
+    Settle();
+    EXPECT_EQ(Window().DefaultDrawingTool(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(first->GetOperation(), kToolSelectMoveObjectScaleFrame);
+}
+
+TEST_F(MainWindowDrawing, TheColourBoxColoursTheSelection) {
+    TfrmVecEdit* drawing = NewDrawing();
+    QComboBox* box = Window().ColorBox();
+    ASSERT_EQ(box->count(), 15);
+    EXPECT_FALSE(box->itemIcon(0).isNull());
+    EXPECT_TRUE(box->isEnabled());
+    box->setCurrentIndex(11);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier); // the user picks entry 12
+    QCoreApplication::sendEvent(box, &down);
+    Settle();
+    EXPECT_EQ(drawing->GetSelectionColor(), int32_t(RGB(0, 0, 255)));
+    EXPECT_EQ(box->currentIndex(), 12);
+}
+
+TEST_F(MainWindowDrawing, TheGridCommandsSetTheDrawingsView) {
+    TfrmVecEdit* drawing = NewDrawing();
+    TDVecView& view = drawing->GetView()->View();
+    ASSERT_TRUE(view.GetShowGrid());
+    ASSERT_FALSE(view.GetUseGrid());
+    Command("cmdUseGrid")->trigger();
+    Settle();
+    EXPECT_TRUE(view.GetUseGrid());
+    EXPECT_TRUE(Command("mnuViewUseGrid")->isChecked());
+    Command("mnuViewUseGrid")->trigger();
+    Settle();
+    EXPECT_FALSE(view.GetUseGrid());
+    EXPECT_FALSE(Command("cmdUseGrid")->isChecked());
+    Command("mnuViewShowGrid")->trigger(); // checked by the update: shown, so it hides
+    Settle();
+    EXPECT_FALSE(view.GetShowGrid());
+    EXPECT_FALSE(Command("cmdShowGrid")->isChecked());
+}
+
+TEST_F(MainWindowDrawing, TheEditModeShowsTheSelectedTextsValues) {
+    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    auto* text = new TDVecText;
+    TDVecTextAttributes attributes;
+    text->GetAttributes(attributes);
+    attributes.Font = TDFontManager::GetInstance()->GetDefaultFont();
+    text->SetAttributes(attributes);
+    text->SetText(u"Plate");
+    text->SetOrigin(20000, 20000);
+    text->Update();
+    text->SetSelected(true);
+    document->GetModel()->AddObject(text);
+    TfrmVecEdit* drawing = NewDrawing(document);
+    Command("cmdEdit")->trigger();
+    Settle();
+    EXPECT_EQ(drawing->GetOperation(), kToolModifyVecText);
+    EXPECT_TRUE(Dock("tlwVecText")->isVisible());
+    auto* window = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
+    EXPECT_EQ(window->edtVecText->toPlainText(), "Plate");
+    EXPECT_EQ(Dock("tlwVecText")->windowTitle(), GetUiTextQ("IDS_VECTEXT_ModifyText"));
+}
+
+TEST_F(MainWindowDrawing, TheStartPageOpensOnceAndAgainAfterClosing) {
+    Command("mnuHelpStart")->trigger();
+    Settle();
+    ASSERT_EQ(StartPages().size(), 1u);
+    TfrmStart* page = StartPages().front();
+    EXPECT_EQ(page->windowTitle(), GetUiTextQ("IDS_START_Title"));
+    EXPECT_EQ(page->GetStartFolder(), Window().GetStartPageDir());
+    EXPECT_FALSE(page->Browser->toPlainText().isEmpty());
+    Command("mnuHelpStart")->trigger();
+    Settle();
+    ASSERT_EQ(StartPages().size(), 1u);
+    EXPECT_EQ(StartPages().front(), page);
+    Window().MdiClient()->currentSubWindow()->close();
+    Settle();
+    EXPECT_TRUE(StartPages().empty());
+    // A new language reaches no closed page.
+    Window().ApplyLanguage();
+    Command("mnuHelpStart")->trigger();
+    Settle();
+    EXPECT_EQ(StartPages().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A drawing opened as a file, not added by the test: its tool windows follow its tools like those
+// of any other drawing window, and it reaches the label printer through the main window.
+TEST_F(MainWindowDrawing, AnOpenedDrawingTakesTheToolWindows) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/d.lqdx";
+    TDVecDocument file(TDMatPoint(0, 0), TDMatPoint(60000, 40000));
+    ASSERT_TRUE(SaveDocumentXml(path.c_str(), &file));
+    Window().OpenDocument(path);
+    Settle();
+    auto* drawing = dynamic_cast<TfrmVecEdit*>(Window().ActiveChild());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(static_cast<bool>(drawing->LabelPrinterPort));
+    Command("cmdVecText")->trigger();
+    Settle();
+    EXPECT_EQ(drawing->GetOperation(), kToolVecText);
+    ASSERT_NE(Dock("tlwVecText"), nullptr);
+    EXPECT_TRUE(Dock("tlwVecText")->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The marking window's import: the records of the chosen file placed from the current place on
+// as one undo step, their keys beginning new carriers when they are taken as project texts, and
+// the failures that place nothing.
+
+#include "marking_window_fixture.h"
+
+#include "foundation/containers/memory.h"
+#include "foundation/program/preferences.h"
+#include "import_script.h"
+#include "marking/contents/content.h"
+#include "platform/registry.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace windows_test;
+
+// The import script with the project-text choice the user makes, and the records' keys.
+class KeyedImport : public ScriptedImport {
+public:
+    bool ChooseImport(QWidget* owner, ImportRequest& request) override {
+        const bool chosen = ScriptedImport::ChooseImport(owner, request);
+        request.projectText = projectText;
+        return chosen;
+    }
+    int32_t ReadRecords(QWidget* owner, TDImportRequest& request,
+                        ImportRecordList** list) override {
+        const int32_t result = ScriptedImport::ReadRecords(owner, request, list);
+        for (size_t i = 0; i < keys.size() && i < size_t((*list)->count); ++i)
+            for (char** field : {&(*list)->records[i].key1, &(*list)->records[i].key2,
+                                 &(*list)->records[i].key3}) {
+                *field = static_cast<char*>(MemAlloc(keys[i].size() + 1));
+                std::memcpy(*field, keys[i].c_str(), keys[i].size() + 1);
+            }
+        return result;
+    }
+
+    bool projectText = true;
+    std::vector<std::string> keys; // one a record, all three key fields alike
+};
+
+class MarkingImportTest : public MarkingWindowTest {
+protected:
+    MarkingImportTest() {
+        platform::SetRegistryFolders(settings.path(), settings.path());
+        window->SetImportDialogs(&imports);
+        source = folder.path() + "/list.txt";
+        std::ofstream(source) << "source bytes";
+    }
+    ~MarkingImportTest() override { platform::SetRegistryFolders("", ""); }
+
+    // A carrier of two elements in each space, on one page.
+    void OpenTwoSpaces() {
+        const StencilPlan carrier{TDRect(0, 0, 50000, 20000),
+                                  {TDRect(0, 0, 25000, 20000), TDRect(25000, 0, 25000, 20000)}};
+        OpenMarking(*PlannedMarking(200000, 100000,
+                                    {SpacePlan{TDRect(0, 0, 100000, 100000), {carrier}},
+                                     SpacePlan{TDRect(100000, 0, 100000, 100000), {carrier}}},
+                                    1));
+        Editor()->SetCurrentContent(0, 0, 0);
+    }
+    std::u16string TextAt(int page, int space, int element) {
+        const TDContent* content = Editor()->GetMarking()->GetContent(page, space, 0, element);
+        return content && content->GetText() ? std::u16string(content->GetText()) : u"";
+    }
+
+    TempFolder settings;
+    KeyedImport imports;
+    std::string source;
+};
+
+TEST_F(MarkingImportTest, TheRecordsArePlacedFromTheCurrentPlaceAsOneUndoStep) {
+    OpenTwoSpaces();
+    Show(window);
+    WritePrefImportFileName("/earlier/list.csv");
+    imports.file = source;
+    imports.texts = {"a", "Größe", "c"};
+    window->Import();
+    EXPECT_EQ(imports.shownNames, std::vector<std::string>{"/earlier/list.csv"});
+    EXPECT_EQ(imports.shownProjectText, std::vector<bool>{true});
+    EXPECT_EQ(imports.sources, std::vector<std::string>{"source bytes"});
+    EXPECT_EQ(ReadPrefImportFileName(), source);
+    EXPECT_EQ(TextAt(0, 0, 0), u"a");
+    EXPECT_EQ(TextAt(0, 0, 1), u"Gr\u00F6\u00DFe");
+    EXPECT_EQ(TextAt(0, 1, 0), u"c");
+    EXPECT_TRUE(Editor()->IsModified());
+    ASSERT_TRUE(Editor()->Undo());
+    EXPECT_EQ(TextAt(0, 0, 0), u"");
+    EXPECT_EQ(TextAt(0, 0, 1), u"");
+    EXPECT_EQ(TextAt(0, 1, 0), u"");
+}
+
+// Taken as project texts, a change of key begins the next carrier; otherwise the records run on.
+TEST_F(MarkingImportTest, AChangeOfKeyBeginsANewCarrierOnlyForProjectTexts) {
+    struct Case {
+        bool projectText;
+        std::u16string second; // the second record's place: space 0 element 1, or space 1
+        std::u16string inSecondSpace;
+    };
+    for (const Case& c : {Case{true, u"", u"y"}, Case{false, u"y", u""}}) {
+        SCOPED_TRACE(c.projectText);
+        delete window;
+        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        window->SetImportDialogs(&imports);
+        OpenTwoSpaces();
+        imports.file = source;
+        imports.projectText = c.projectText;
+        imports.texts = {"x", "y"};
+        imports.keys = {"K1", "K2"};
+        window->Import();
+        EXPECT_EQ(TextAt(0, 0, 0), u"x");
+        EXPECT_EQ(TextAt(0, 0, 1), c.second);
+        EXPECT_EQ(TextAt(0, 1, 0), c.inSecondSpace);
+    }
+}
+
+TEST_F(MarkingImportTest, NothingIsPlacedWithoutRecordsOfAFinishedFilter) {
+    OpenTwoSpaces();
+    Show(window);
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        int32_t result;
+        size_t messages;
+    };
+    const std::string missing = folder.path() + "/missing.txt";
+    for (const Case& c : {Case{"cancelled", std::nullopt, kImportDone, 0},
+                          Case{"unreadable", missing, kImportDone, 1},
+                          Case{"stopped", source, kImportStopped, 0}}) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        imports.file = c.file;
+        imports.result = c.result;
+        imports.texts = {"x", "y"};
+        window->Import();
+        EXPECT_EQ(TextAt(0, 0, 0), u"");
+        EXPECT_FALSE(Editor()->IsModified());
+        ASSERT_EQ(messages.shown.size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(messages.shown[0].text,
+                      GetUiTextChecked("IDS_IMPORT_CantOpenFile", QString::fromStdString(missing)));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The vector-drawing window's output commands: printing, engraving, the label printer and the
+// two ways of measuring.
+
+#include "windows/frm_edit_vector.h"
+
+#include "dialogs/conventions/hour_glass.h"
+#include "dialogs/forms/dlg_measure_printer.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
+#include "foundation/program/preferences.h"
+#include "foundation/units/length_units.h"
+#include "output/print/device_blocks.h"
+#include "output/ui/dlg_engrave.h"
+#include "output/ui/dlg_measure_direct.h"
+#include "output/ui/dlg_print_qp770.h"
+#include "platform/global_memory.h"
+#include "platform/local_time.h"
+#include "vector/geometry/output_device.h"
+#include "vector/model/vec_document.h"
+#include "view/ui/vector_view_widget.h"
+#include "windows/print_choices.h"
+#include "windows/vector_output_dialogs.h"
+#include "windows/window_dialogs.h"
+
+#include <memory>
+
+namespace {
+
+// What the print dialog leaves to change for a drawing: the printer, the border and the
+// marked-only option; the rest is shown greyed, content and emulation are hidden.
+constexpr uint16_t kDrawingPrintDisabled =
+    kPrintItemPageRange | kPrintItemContent | kPrintItemTrueTypeEmulation | kPrintItemCopies |
+    kPrintItemProperties | kPrintItemLineWidth | kPrintItemDistance | kPrintItemCorrectionFactor;
+constexpr uint16_t kDrawingPrintHidden = kPrintItemContent | kPrintItemTrueTypeEmulation;
+
+// The print queue a device's printer setup names; empty without one.
+std::string QueueOf(const TDDevice& device) {
+    devblocks::DeviceMode mode;
+    if (!device.GetDevMode() ||
+        !devblocks::ReadDevMode(device.GetDevMode(), device.GetDevModeSize(), &mode))
+        return {};
+    return mode.DeviceName;
+}
+
+// The four output options of an engraving or label-printer job from and into the preferences.
+template <typename Job> void ReadOutputOptions(Job& job) {
+    job.MarkedOnly = ReadPrefPrintSelectedOnly();
+    job.Border = ReadPrefPrintDrawBorder();
+    job.Content = ReadPrefPrintDrawContent();
+    job.MirrorX = ReadPrefPrintMirrorX();
+}
+
+template <typename Job> void WriteOutputOptions(const Job& job) {
+    WritePrefPrintSelectedOnly(job.MarkedOnly != 0);
+    WritePrefPrintDrawBorder(job.Border != 0);
+    WritePrefPrintDrawContent(job.Content != 0);
+    WritePrefPrintMirrorX(job.MirrorX != 0);
+}
+
+} // namespace
+
+UnitContext TfrmVecEdit::OutputUnits() const {
+    return units_ ? *units_ : UnitContext{kUnitMillimetre, 2};
+}
+
+void TfrmVecEdit::TakeMeasuredPoints(const TDArray<TDMeasure>* points) {
+    if (document_ && document_->SetMeasureData(points))
+        view_->View().SetOriginMarkState(document_->IsMeasured());
+}
+
+TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
+    return [this](TDArray<TDMeasure>* points) { TakeMeasuredPoints(points); };
+}
+
+void TfrmVecEdit::RecordOutput(const TDArray<TDMeasure>* points) {
+    TakeMeasuredPoints(points);
+    document_->GetMetaInformation()->PrintTime = platform::GetLocalTime();
+    SetModified(true);
+}
+
+void TfrmVecEdit::Print() {
+    if (!document_ || !main_)
+        return;
+    TDDevice* device = document_->GetDevice();
+    PrintDialogOptions options;
+    {
+        TDHourGlass busy;
+        ReadPrintChoices(options, *main_);
+        options.units = OutputUnits();
+        device->GetPrinterSetup(&options.devMode, &options.devNames);
+        options.disabledItems = kDrawingPrintDisabled;
+        options.hiddenItems = kDrawingPrintHidden;
+    }
+    if (dialogs_->EditPrintOptions(this, options)) {
+        StorePrintChoices(*device, options);
+        WritePrintChoices(options);
+        // A drawing prints without the strips' corrections: the main window keeps its values.
+        PrintJobProgress job{options.copies, options.copies, {}};
+        PrintRequest request{nullptr, document_.get(), nullptr, &job, nullptr, 0};
+        dialogs_->PrintDocument(this, request);
+        if (PrintSucceeded(request))
+            RecordOutput(nullptr);
+    }
+    platform::GlobalFree(options.devMode);
+    platform::GlobalFree(options.devNames);
+}
+
+bool TfrmVecEdit::Engrave() {
+    if (!document_)
+        return false;
+    TDDevice* device = document_->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    EngraveJob job;
+    {
+        TDHourGlass busy;
+        job.Drawing = document_.get();
+        job.HiddenOptions = 0;
+        job.FirstPage = job.LastPage = 0;
+        ReadOutputOptions(job);
+        job.SettingsValid = device->GetEngraverSettings(&job.Settings) ? 1 : 0;
+        job.MachineKind = uint8_t(device->DeviceID);
+        job.MeasuringPoints = points.get();
+    }
+    if (!outputDialogs_->Engrave(this, OutputUnits(), job, MeasuredPoints()))
+        return false;
+    device->SetEngraverSettings(&job.Settings);
+    device->DeviceID = int8_t(job.MachineKind);
+    WriteOutputOptions(job);
+    RecordOutput(points.get());
+    return true;
+}
+
+bool TfrmVecEdit::PrintQp770() {
+    TDQp770Port* port = LabelPrinterPort ? LabelPrinterPort() : nullptr;
+    if (!document_ || !port)
+        return false;
+    TDDevice* device = document_->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    Qp770Job job;
+    job.Drawing = document_.get();
+    job.MeasuringPoints = points.get();
+    job.PageCount = 1;
+    job.FirstPage = job.LastPage = 0;
+    job.Reserved = 1;
+    ReadOutputOptions(job);
+    job.Border = 0;
+    job.Port = port;
+    job.DeviceKind = uint8_t(device->DeviceID);
+    if (!outputDialogs_->PrintLabels(this, OutputUnits(), job, MeasuredPoints()))
+        return false;
+    device->DeviceID = int8_t(job.DeviceKind);
+    WriteOutputOptions(job);
+    RecordOutput(points.get());
+    return true;
+}
+
+bool TfrmVecEdit::MeasureOnPrinter() {
+    if (!document_)
+        return false;
+    TDDevice* device = document_->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    MeasureJobData data;
+    data.points = points.get();
+    device->GetPrinterSetup(&data.devMode, &data.devNames);
+    const bool ok = outputDialogs_->MeasureOnPrinter(this, OutputUnits(), data);
+    if (ok) {
+        TDHourGlass busy;
+        TakeMeasuredPoints(points.get());
+        device->SetPrinterSetup(data.devMode, data.devNames);
+        SetModified(true);
+    }
+    platform::GlobalFree(data.devMode);
+    platform::GlobalFree(data.devNames);
+    return ok;
+}
+
+bool TfrmVecEdit::MeasureDirect() {
+    if (!document_)
+        return false;
+    TDDevice* device = document_->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    MeasureDirectJob job;
+    job.MeasuringPoints = points.get();
+    job.Queue = QueueOf(*device);
+    job.PlotterModel = device->DeviceID;
+    if (!outputDialogs_->MeasureDirect(this, OutputUnits(), job))
+        return false;
+    TDHourGlass busy;
+    TakeMeasuredPoints(points.get());
+    device->DeviceID = job.PlotterModel;
+    SetModified(true);
+    return true;
+}

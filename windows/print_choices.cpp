@@ -1,0 +1,50 @@
+#include "windows/print_choices.h"
+
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
+#include "foundation/program/preferences.h"
+#include "foundation/program/ptl_main_interface.h"
+#include "foundation/ui/message_box.h"
+#include "platform/last_error.h"
+#include "vector/geometry/output_device.h"
+
+void ReadPrintChoices(PrintDialogOptions& options, TDPtlMainInterface& main) {
+    options.printFrame = ReadPrefPrintDrawBorder();
+    options.printContent = ReadPrefPrintDrawContent();
+    options.markedOnly = ReadPrefPrintSelectedOnly();
+    options.trueTypeEmulation = ReadPrefPrintEmulateTrueType();
+    options.lineWidth = main.GetVectorFontLineWidth();
+    options.distance = main.GetDistance();
+    options.correctionFactor = main.GetCorrection();
+}
+
+void WritePrintChoices(const PrintDialogOptions& options) {
+    WritePrefPrintDrawBorder(options.printFrame);
+    WritePrefPrintDrawContent(options.printContent);
+    WritePrefPrintSelectedOnly(options.markedOnly);
+    WritePrefPrintEmulateTrueType(options.trueTypeEmulation);
+}
+
+void WritePrintCorrections(const PrintDialogOptions& options, TDPtlMainInterface& main) {
+    if (options.distance != main.GetDistance())
+        main.SetDistance(options.distance);
+    if (options.correctionFactor != main.GetCorrection())
+        main.SetCorrection(options.correctionFactor);
+    if (options.lineWidth != main.GetVectorFontLineWidth())
+        main.SetVectorFontLineWidth(options.lineWidth);
+}
+
+void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options) {
+    device.SetPrinterSetup(options.devMode, options.devNames);
+    device.DrawBorder = options.printFrame;
+    device.DrawContent = options.printContent;
+    device.EmulateTrueType = options.trueTypeEmulation;
+}
+
+bool PrintSucceeded(const PrintRequest& request) {
+    if (request.errorCode == 0)
+        return true;
+    platform::SetLastError(request.errorCode);
+    ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+    return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the windows' print commands share: the print dialog's options started from the
+// printer-option preferences and the main window's corrections, the options chosen written back,
+// the chosen printer and options stored in a document's device, and the outcome of a job.
+
+#include <cstdint>
+
+class TDDevice;
+class TDPtlMainInterface;
+struct PrintDialogOptions;
+struct PrintRequest;
+
+// Border, content, marked-only and emulation from the preferences; line width, distance and
+// correction from the main window.
+void ReadPrintChoices(PrintDialogOptions& options, TDPtlMainInterface& main);
+// The four options into the preferences.
+void WritePrintChoices(const PrintDialogOptions& options);
+// Distance, correction and line width to the main window, each only when it changed.
+void WritePrintCorrections(const PrintDialogOptions& options, TDPtlMainInterface& main);
+// The printer chosen, with the border, content and emulation options, into the device.
+void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options);
+// A job that left an error code shows it as a system error; true when it printed.
+bool PrintSucceeded(const PrintRequest& request);
