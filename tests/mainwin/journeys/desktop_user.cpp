@@ -24,17 +24,33 @@ bool DesktopUser::Xdotool(const QStringList& arguments) const {
     return Run("xdotool", arguments).has_value();
 }
 
-std::vector<std::string> DesktopUser::Windows(const std::string& captionPattern) const {
-    std::vector<std::string> windows;
-    const auto found = Run(
-        "xdotool", {"search", "--onlyvisible", "--name", QString::fromStdString(captionPattern)});
-    if (!found)
-        return windows; // xdotool fails when nothing matches
-    std::istringstream lines(*found);
-    for (std::string line; std::getline(lines, line);)
+namespace {
+
+std::vector<std::string> Lines(const std::optional<std::string>& text) {
+    std::vector<std::string> lines;
+    if (!text)
+        return lines; // xdotool fails when nothing matches
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);)
         if (!line.empty())
-            windows.push_back(line);
-    return windows;
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> DesktopUser::Windows(const std::string& captionPattern) const {
+    return Lines(Run(
+        "xdotool", {"search", "--onlyvisible", "--name", QString::fromStdString(captionPattern)}));
+}
+
+std::vector<std::string> DesktopUser::WindowsOfClass(const std::string& className) const {
+    return Lines(Run("xdotool", {"search", "--onlyvisible", "--classname",
+                                 QString::fromStdString("^" + className + "$")}));
+}
+
+bool DesktopUser::Press(const QStringList& keys) const {
+    return Xdotool(QStringList{"key", "--clearmodifiers", "--delay", "30"} + keys);
 }
 
 std::string DesktopUser::WaitForWindow(const std::string& captionPattern, int timeoutMs) const {
@@ -79,9 +95,7 @@ bool DesktopUser::Focus(const std::string& window) const {
 }
 
 bool DesktopUser::Keys(const std::string& window, const QStringList& keys) const {
-    if (!Focus(window))
-        return false;
-    return Xdotool(QStringList{"key", "--clearmodifiers", "--delay", "30"} + keys);
+    return Focus(window) && Press(keys);
 }
 
 bool DesktopUser::Type(const std::string& window, const std::string& text) const {

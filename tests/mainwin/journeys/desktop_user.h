@@ -26,6 +26,8 @@ public:
     std::string WaitForWindow(const std::string& captionPattern, int timeoutMs = 30000) const;
     // Whether no shown window matches the pattern within timeoutMs.
     bool WaitForNoWindow(const std::string& captionPattern, int timeoutMs = 30000) const;
+    // The shown windows of a program by its window class (its menus and pop-ups among them).
+    std::vector<std::string> WindowsOfClass(const std::string& className) const;
     std::string Caption(const std::string& window) const;
     // Waits until the window's caption holds the text.
     bool WaitForCaption(const std::string& window, const std::string& part,
@@ -35,6 +37,8 @@ public:
     bool Focus(const std::string& window) const;
     // Presses keys in the window, one chord a string ("alt+f", "Return", "ctrl+s").
     bool Keys(const std::string& window, const QStringList& keys) const;
+    // Presses keys where the keyboard is now (a menu that holds it, say).
+    bool Press(const QStringList& keys) const;
     // Types the text into the window, a key press a character.
     bool Type(const std::string& window, const std::string& text) const;
     // Clicks at the point given in the window's own coordinates.

@@ -28,10 +28,32 @@ std::string Fixture(const std::string& name) {
 
 class MarkingJourney : public ProgramJourney {
 protected:
-    // File > Exit from the keyboard: Alt moves to the menu bar, Down opens the File menu on its
-    // first item, Up wraps round to its last, Exit.
+    // Opens a menu from the keyboard and waits until it shows (a press the program missed while
+    // busy is tried again, a few times), then walks its items.
+    bool Choose(const std::string& window, const QStringList& open, const QStringList& items) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const size_t before = user->WindowsOfClass("ptl").size();
+            if (!user->Keys(window, open))
+                return false;
+            if (ProgramSandbox::WaitFor([&] { return user->WindowsOfClass("ptl").size() > before; },
+                                        5000))
+                return user->Press(items);
+            user->Press({"Escape", "Escape"});
+        }
+        return false;
+    }
+    // The File menu: Alt moves to the menu bar, Down opens the menu on its first item; then the
+    // given number of steps down over the enabled items, and Return.
+    bool ChooseFileItem(const std::string& window, int steps) {
+        QStringList items;
+        for (int i = 0; i < steps; ++i)
+            items << "Down";
+        return Choose(window, {"alt", "Down"}, items << "Return");
+    }
+
+    // File > Exit: Up from the first item wraps round to the last.
     bool Exit(const std::string& window) {
-        return user->Keys(window, {"alt", "Down", "Up", "Return"});
+        return Choose(window, {"alt", "Down"}, {"Up", "Return"});
     }
 
     // Chooses a file in the file dialog of the caption given by typing its path.
@@ -53,7 +75,7 @@ protected:
     // File > New from template (the File menu opens on "New marking...", the next item), the
     // template's path typed into the file dialog: a new, untitled marking.
     void NewFromTemplate(const std::string& window, const std::string& path) {
-        ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Down", "Return"}));
+        ASSERT_TRUE(ChooseFileItem(window, 1));
         ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kOpenDialog, path));
         ASSERT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
             << user->Caption(window);
@@ -139,32 +161,26 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     const auto size = user->Size(window);
     ASSERT_TRUE(size);
     ASSERT_TRUE(user->Click(window, size->first / 2, size->second / 2));
-    ASSERT_TRUE(user->Keys(window, {"Tab", "Menu", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(Choose(window, {"Tab", "Menu"}, {"Down", "Down", "Down", "Return"}));
     ASSERT_TRUE(user->Type(window, text));
     ASSERT_TRUE(user->Keys(window, {"Escape"}));
 
     // File > Save (the eleventh enabled item, after the nine new-document items and Open) asks
     // for a name, the document having none.
-    QStringList save{"alt", "Down"};
-    for (int i = 0; i < 10; ++i)
-        save << "Down";
-    ASSERT_TRUE(user->Keys(window, save << "Return"));
+    ASSERT_TRUE(ChooseFileItem(window, 10));
     ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kSaveDialog, saved));
     ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
     EXPECT_NE(ReadAll(saved).find(text), std::string::npos) << ReadAll(saved);
 
     // Window > Close all (the menu left of Help, its sixth item).
-    ASSERT_TRUE(user->Keys(
-        window, {"alt", "Left", "Left", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(Choose(window, {"alt", "Left", "Left", "Down"},
+                       {"Down", "Down", "Down", "Down", "Down", "Return"}));
     ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
         return user->Caption(window).find('[') == std::string::npos;
     })) << user->Caption(window);
 
     // File > Open (the tenth item).
-    QStringList open{"alt", "Down"};
-    for (int i = 0; i < 9; ++i)
-        open << "Down";
-    ASSERT_TRUE(user->Keys(window, open << "Return"));
+    ASSERT_TRUE(ChooseFileItem(window, 9));
     ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kOpenDialog, saved));
     ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
 
@@ -172,7 +188,7 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     // dialog a click ticks the contents (at the left of the options' second row: the dialog's
     // keys for it do not reach it on a server without a window manager), and Return, OK,
     // prints on the default printer.
-    ASSERT_TRUE(user->Keys(window, {"alt", "Down", "Up", "Up", "Up", "Up", "Up", "Return"}));
+    ASSERT_TRUE(Choose(window, {"alt", "Down"}, {"Up", "Up", "Up", "Up", "Up", "Return"}));
     const std::string dialog = user->WaitForWindow("^" + Caption("IDS_COMDLG_PRINT_Title") + "$");
     ASSERT_FALSE(dialog.empty()) << user->Tree();
     ASSERT_TRUE(user->Click(dialog, 30, 260));
