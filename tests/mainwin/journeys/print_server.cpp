@@ -1,0 +1,123 @@
+#include "print_server.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The printer's back end: with the job's file (or standard input) it writes the job's bytes
+// to the path its device address names, whole or not at all. Without arguments it lists itself,
+// as the server asks every back end.
+constexpr const char* kBackEnd =
+    "#!/bin/sh\n"
+    "[ $# -eq 0 ] && { echo 'file journeyfile \"Unknown\" \"File\"'; "
+    "exit 0; }\n"
+    "out=${DEVICE_URI#journeyfile:}\n"
+    "if [ $# -ge 6 ]; then cat \"$6\"; else cat; fi >\"$out.part\" &&\n"
+    "  chmod 644 \"$out.part\" && mv \"$out.part\" \"$out\"\n";
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+bool PrintServer::Installed() {
+    return !QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/bin"}).isEmpty() &&
+           !QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/usr/bin"}).isEmpty() &&
+           std::filesystem::exists("/usr/lib/cups/daemon/cups-exec");
+}
+
+PrintServer::PrintServer(ProgramSandbox& sandbox)
+    : root_(sandbox.Folder() + "/print"), socket_(root_ + "/server.sock"),
+      output_(root_ + "/out/printed.pdf") {
+    if (!Installed()) {
+        error_ = "cupsd is not installed";
+        return;
+    }
+    if (!Configure())
+        return;
+    const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/bin"});
+    QProcess* server =
+        sandbox.StartProgram(cupsd,
+                             {"-f", "-c", QString::fromStdString(root_ + "/etc/cupsd.conf"), "-s",
+                              QString::fromStdString(root_ + "/etc/cups-files.conf")},
+                             QProcessEnvironment::systemEnvironment());
+    auto client = [&](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(On(QProcessEnvironment::systemEnvironment()));
+        process.start(QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin"}),
+                      arguments);
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return false;
+        }
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    };
+    if (!ProgramSandbox::WaitFor([&] {
+            return server->state() == QProcess::NotRunning ||
+                   (std::filesystem::exists(socket_) && client("lpstat", {"-r"}));
+        }) ||
+        server->state() == QProcess::NotRunning) {
+        error_ = "the print server did not start";
+        return;
+    }
+    if (!client("lpadmin", {"-p", PrinterName(), "-E", "-v",
+                            QString::fromStdString("journeyfile:" + output_)}) ||
+        !client("lpadmin", {"-d", PrinterName()})) {
+        error_ = "the printer could not be set up";
+        return;
+    }
+    ready_ = true;
+}
+
+bool PrintServer::Configure() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const char* sub :
+         {"/etc", "/spool", "/cache", "/state", "/tmp", "/log", "/out", "/bin/backend"})
+        fs::create_directories(root_ + sub, error);
+    // The server's own helpers from the system; the back end of its own.
+    for (const char* sub : {"daemon", "notifier"})
+        fs::create_directory_symlink("/usr/lib/cups/" + std::string(sub), root_ + "/bin/" + sub,
+                                     error);
+    const std::string backEnd = root_ + "/bin/backend/journeyfile";
+    WriteFile(backEnd, kBackEnd);
+    // Owner-only: the server runs such a back end as its owner, who may write the sandbox.
+    fs::permissions(backEnd, fs::perms::owner_all, error);
+    if (error) {
+        error_ = "the print server's folder could not be made: " + error.message();
+        return false;
+    }
+    WriteFile(root_ + "/etc/cupsd.conf", "Listen " + socket_ +
+                                             "\n"
+                                             "Browsing Off\n"
+                                             "WebInterface No\n"
+                                             "DefaultAuthType None\n"
+                                             "LogLevel warn\n"
+                                             "<Location />\n"
+                                             "  Order allow,deny\n"
+                                             "  Allow all\n"
+                                             "</Location>\n"
+                                             "<Policy default>\n"
+                                             "  <Limit All>\n"
+                                             "    Order deny,allow\n"
+                                             "  </Limit>\n"
+                                             "</Policy>\n");
+    WriteFile(root_ + "/etc/cups-files.conf",
+              "ServerRoot " + root_ + "/etc\n" + "ServerBin " + root_ + "/bin\n" + "RequestRoot " +
+                  root_ + "/spool\n" + "CacheDir " + root_ + "/cache\n" + "StateDir " + root_ +
+                  "/state\n" + "TempDir " + root_ + "/tmp\n" + "AccessLog " + root_ +
+                  "/log/access_log\n" + "ErrorLog " + root_ + "/log/error_log\n" + "PageLog " +
+                  root_ + "/log/page_log\n");
+    return true;
+}
+
+QProcessEnvironment PrintServer::On(QProcessEnvironment env) const {
+    env.insert("CUPS_SERVER", QString::fromStdString(socket_));
+    return env;
+}

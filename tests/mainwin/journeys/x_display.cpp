@@ -1,0 +1,40 @@
+#include "x_display.h"
+
+#include <QStandardPaths>
+
+XDisplay::XDisplay(ProgramSandbox& sandbox, int width, int height) {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        return;
+    // The server writes the number of the display it chose to its standard output once it
+    // accepts clients.
+    // Its notes on standard error (displays it found taken) are no test's business.
+    QProcess* server = sandbox.StartProgram(
+        "/bin/sh",
+        {"-c", "exec \"$0\" -displayfd 1 -nolisten tcp -screen 0 \"$1\" 2>/dev/null", xvfb,
+         QString("%1x%2x24").arg(width).arg(height)},
+        QProcessEnvironment::systemEnvironment());
+    std::string number;
+    ProgramSandbox::WaitFor([&] {
+        server->waitForReadyRead(20);
+        number += server->readAllStandardOutput().toStdString();
+        return number.find('\n') != std::string::npos || server->state() == QProcess::NotRunning;
+    });
+    if (const size_t end = number.find('\n'); end != std::string::npos && end > 0)
+        name_ = ":" + QString::fromStdString(number.substr(0, end));
+}
+
+QProcessEnvironment XDisplay::On(QProcessEnvironment env) const {
+    env.insert("DISPLAY", name_);
+    return env;
+}
+
+bool XDisplay::ToolsInstalled(std::string* missing) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwininfo"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            *missing = tool;
+            return false;
+        }
+    }
+    return true;
+}
