@@ -16,6 +16,7 @@
 #include "mainwin/documents/document_windows.h"
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/explorer/explorer_views.h"
+#include "marking/contents/content.h"
 #include "marking/pages/marking.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
@@ -33,6 +34,8 @@
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 
@@ -253,6 +256,34 @@ TEST_F(WindowCommands, EachCommandReachesTheWindowsItAppliesToAndNoOther) {
     }
 }
 
+// The commands a writable window of a kind offers; none without a window.
+TEST_F(WindowCommands, TheOutputAndDrawingCommandsAreOnForTheKindsTheyReach) {
+    const struct {
+        const char* name;
+        std::vector<Kind> on;
+    } cases[] = {
+        {"mnuFileEngrave", {Kind::Marking, Kind::Drawing}},
+        {"mnuFileQP770", {Kind::Marking, Kind::Drawing}},
+        {"mnuFileMeasure", {Kind::Marking, Kind::Drawing}},
+        {"mnuFileImport", {Kind::Marking, Kind::Strip, Kind::Drawing}},
+        {"mnuViewFit", {Kind::Marking, Kind::Strip, Kind::Drawing}},
+        {"mnuGraphicsMultiTextPH", {Kind::Drawing}},
+        {"mnuGraphicsTextPHOrder", {Kind::Drawing}},
+    };
+    for (const Kind kind :
+         {Kind::None, Kind::Marking, Kind::Strip, Kind::Stencil, Kind::Frame, Kind::Drawing}) {
+        SCOPED_TRACE(KindName(kind));
+        Open(kind);
+        Settle();
+        Window().RequestAllUiUpdates();
+        Settle();
+        for (const auto& c : cases)
+            EXPECT_EQ(Command(c.name)->isEnabled(),
+                      std::find(c.on.begin(), c.on.end(), kind) != c.on.end())
+                << c.name;
+    }
+}
+
 TEST_F(WindowCommands, ZoomToFitReachesTheDrawing) {
     Window().resize(1000, 800);
     Window().show();
@@ -268,6 +299,24 @@ TEST_F(WindowCommands, ZoomToFitReachesTheDrawing) {
         Run(name);
         EXPECT_EQ(drawing->GetZoom(), fitted);
     }
+}
+
+// The marking window pastes what the clipboard offers: a text goes into the selected elements.
+TEST_F(WindowCommands, PastingIntoAMarkingTakesTheClipboardsText) {
+    Window().show();
+    auto* marking = static_cast<TfrmBesEdit*>(Open(Kind::Marking));
+    marking->SelectAll();
+    const TDMarking* document = marking->GetEditor()->GetMarking();
+    ASSERT_EQ(document->GetContent(0, 0, 0, 0)->GetType(), kContentTypeEmpty);
+    for (const char* name : {"mnuEditPaste", "cmdPaste"}) {
+        SCOPED_TRACE(name);
+        marking->DeleteSelection();
+        QGuiApplication::clipboard()->setText("pasted");
+        Run(name);
+        EXPECT_EQ(document->GetContent(0, 0, 0, 0)->GetType(), kContentTypeText);
+        EXPECT_EQ(document->GetContent(0, 0, 0, 1)->GetType(), kContentTypeText);
+    }
+    EXPECT_TRUE(boxes_.empty());
 }
 
 // The strip window saves the blocks of its selected cells under the name the main window's
