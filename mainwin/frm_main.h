@@ -216,7 +216,9 @@ public:
     // The explorer on those tabs; its host takes the document commands it hands files to.
     TDExplorer* Explorer() const { return explorer_; }
     // Refills the explorer's lists after files were written.
-    void RefreshExplorer();
+    void RefreshExplorer() override;
+    // The save dialog of stencil files on the path; false when cancelled.
+    bool ChooseStencilFileName(std::string& path) override;
     QComboBox* ColorBox() const { return cmbColor_; }
 
     // The unit lengths are shown in.
@@ -328,6 +330,11 @@ private:
     void RouteStretch(int amount);
     void RouteFitToWindow();
     void RoutePrint();
+    // The File menu's output and import commands, numbering and the drawing's element grid and
+    // order, each reaching the active window of a kind it applies to (frm_main_window_commands).
+    void ConnectWindowCommands();
+    void RouteOutput(int command);
+    void RouteAutoNumber();
     void ViewMenuShown();
     void TileChildren(bool sideBySide);
     void MinimizeAllChildren();

@@ -80,6 +80,7 @@ void TfrmMain::ConnectCommands() {
     on({"mnuAbout"}, [this] { ShowAbout(); });
     on({"mnuHelpContent"}, [this] { OpenManual(); });
     on({"mnuHelpSupport"}, [this] { OpenSupportAddress(); });
+    ConnectWindowCommands();
     connect(Menu("mnuView"), &QMenu::aboutToShow, this, [this] { ViewMenuShown(); });
     connect(mdiClient_, &QMdiArea::subWindowActivated, this, [this] { RequestContextUiUpdates(); });
 }
@@ -97,11 +98,13 @@ void TfrmMain::RouteUndo(bool redo) {
 void TfrmMain::RouteCutCopyPaste(int which) {
     QWidget* child = ActiveChild();
     if (auto* marking = dynamic_cast<TfrmBesEdit*>(child)) {
-        TDPtlMarkingEditor* editor = marking->GetEditor();
-        which == kCut ? editor->Cut() : which == kCopy ? editor->Copy() : editor->Paste();
+        which == kCut ? marking->Cut() : which == kCopy ? marking->Copy() : marking->Paste();
     } else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child)) {
-        TDPtlStripEditor* editor = strip->GetEditor();
-        which == kCut ? editor->Cut() : which == kCopy ? editor->Copy() : editor->Paste();
+        // The window pastes what the clipboard offers (texts, pictures, its own content).
+        if (which == kPaste)
+            strip->Paste();
+        else
+            which == kCut ? strip->GetEditor()->Cut() : strip->GetEditor()->Copy();
     } else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
         which == kCut ? drawing->Cut() : which == kCopy ? drawing->Copy() : drawing->Paste();
     }
@@ -115,7 +118,7 @@ void TfrmMain::RouteDelete() {
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
         drawing->DeleteSelection();
     else if (auto* marking = dynamic_cast<TfrmBesEdit*>(child))
-        marking->GetEditor()->DeleteSelection();
+        marking->DeleteSelection();
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
         strip->GetEditor()->DeleteSelection();
     else if (auto* stencil = dynamic_cast<TfrmSchEdit*>(child))
@@ -154,7 +157,7 @@ void TfrmMain::RouteAlign(bool horizontal, int value) {
 void TfrmMain::RouteRotate(bool fromToolBar) {
     QWidget* child = ActiveChild();
     if (auto* marking = dynamic_cast<TfrmBesEdit*>(child))
-        marking->GetEditor()->RotateSelection();
+        marking->RotateSelection();
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
         strip->GetEditor()->RotateSelection();
     else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child); drawing && fromToolBar)
@@ -166,14 +169,17 @@ void TfrmMain::RouteRotate(bool fromToolBar) {
 }
 
 void TfrmMain::RouteFont() {
-    if (auto* marking = dynamic_cast<TfrmBesEdit*>(ActiveChild()))
+    QWidget* child = ActiveChild();
+    if (auto* marking = dynamic_cast<TfrmBesEdit*>(child))
         marking->ChooseFont();
+    else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
+        strip->ChooseFont();
 }
 
 void TfrmMain::RouteStretch(int amount) {
     QWidget* child = ActiveChild();
     if (auto* marking = dynamic_cast<TfrmBesEdit*>(child))
-        marking->GetEditor()->ChangeSelectionTextWidth(amount);
+        marking->StretchText(amount);
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
         strip->GetEditor()->ChangeSelectionTextWidth(amount);
     else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
@@ -186,12 +192,22 @@ void TfrmMain::RouteFitToWindow() {
         marking->ZoomToFit();
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
         strip->GetEditor()->ZoomToFit();
+    else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
+        drawing->ZoomToFit();
 }
 
 void TfrmMain::RoutePrint() {
     ViewStateChanged();
-    if (auto* marking = dynamic_cast<TfrmBesEdit*>(ActiveChild()))
+    QWidget* child = ActiveChild();
+    if (auto* marking = dynamic_cast<TfrmBesEdit*>(child)) {
         marking->Print();
+    } else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child)) {
+        strip->Print();
+    } else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
+        // A tool started from the tool windows ends before the drawing is printed.
+        drawing->RestoreSelectedTool();
+        drawing->Print();
+    }
 }
 
 void TfrmMain::SetEditMode(int mode) {

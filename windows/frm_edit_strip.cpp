@@ -179,6 +179,7 @@ void TfrmStripEdit::BuildMenu() {
     popDeleteBlock = m->addAction("delete block", this, [this] {
         Run([](TDPtlStripEditor& e) { e.DeleteSelectedBlocks(); });
     });
+    popSaveAsStencil = m->addAction("save as stencil ...", this, [this] { SaveAsStencil(); });
     m->addSeparator();
     popFrameSelectAll = m->addAction("select all", this, [this] {
         Run([](TDPtlStripEditor& e) { e.SelectAll(TDPtlStripEditor::kMark); });
@@ -264,6 +265,7 @@ void TfrmStripEdit::UpdateLanguage() {
     popAddBlock->setText(GetUiTextQ("IDS_DOCU_popAddBlock"));
     popDuplicateBlock->setText(GetUiTextQ("IDS_DOCU_popDuplicateBlock"));
     popDeleteBlock->setText(GetUiTextQ("IDS_DOCU_popDeleteBlock"));
+    popSaveAsStencil->setText(GetUiTextQ("IDS_DOCU_popSaveAsStencil"));
     popFrameSelectAll->setText(GetUiTextQ("IDS_DOCU_popFrameSelectAll"));
     popCombineCells->setText(GetUiTextQ("IDS_DOCU_popCombineCells"));
 }
@@ -302,6 +304,7 @@ void TfrmStripEdit::RefreshMenu() {
     popElemDelete->setEnabled(state & E::kCmdDelete);
     popAddBlock->setEnabled(state & E::kCmdAddBlock);
     popDuplicateBlock->setEnabled(state & E::kCmdDuplicate);
+    popSaveAsStencil->setEnabled(state & E::kCmdDuplicate);
     popDeleteBlock->setEnabled(state & E::kCmdDeleteBlocks);
     popFrameSelectAll->setEnabled(state & E::kCmdSelectAll);
     popCombineCells->setEnabled(state & E::kCmdCombine);
@@ -410,6 +413,25 @@ void TfrmStripEdit::DuplicateBlock() {
         [this](int32_t count, int32_t position) {
             Run([count, position](TDPtlStripEditor& e) { e.DuplicateBlock(count, position); });
         });
+}
+
+void TfrmStripEdit::SaveAsStencil() {
+    TDPtlMainInterface* main = GetMainInterface();
+    if (!editor_ || !main)
+        return;
+    std::string path = GetFileName();
+    if (!main->ChooseStencilFileName(path))
+        return;
+    bool saved = false;
+    {
+        TDHourGlass busy;
+        saved = editor_->SaveSelectionAsStencil(path.c_str());
+    }
+    if (!saved) {
+        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    main->RefreshExplorer();
 }
 
 void TfrmStripEdit::ShowContextMenu(const TDHitInfo* hit) {

@@ -38,6 +38,9 @@ public:
     // without the series table of the current language only a message naming it.
     void AddBlock();
     void DuplicateBlock();
+    // Writes the blocks holding selected cells into a new strip document under a name the main
+    // window asks for, and has the explorer show it.
+    void SaveAsStencil();
     // A strip longer than the printable length asks first, contents that overflow their cells
     // ask whether to fit their fonts; then the print dialog on the strip's printer and the
     // printer-option preferences. The printer and options chosen are stored; a print that
@@ -84,7 +87,8 @@ public:
     std::array<QAction*, 4> popElemOrients; // 0°, 90°, 180°, 270°
     QAction* popElemFont;
     QAction *popElemAdjustFonts, *popElemCut, *popElemCopy, *popElemPaste, *popElemDelete;
-    QAction *popAddBlock, *popDuplicateBlock, *popDeleteBlock, *popFrameSelectAll;
+    QAction *popAddBlock, *popDuplicateBlock, *popDeleteBlock, *popSaveAsStencil;
+    QAction* popFrameSelectAll;
     QAction* popCombineCells;
 
 protected:

@@ -51,6 +51,11 @@ public:
     virtual bool IsInternalMode() const { return false; }
     // The folder of the program's data tables.
     virtual std::string GetDataDir() { return platform::ProgramFolder() + "/data"; }
+    // Asks for the file name of a new stencil, starting from the given one; false when the
+    // user cancelled (or there is no main window to ask), else the chosen path.
+    virtual bool ChooseStencilFileName(std::string& /*path*/) { return false; }
+    // Files were written: the explorer's lists are filled again.
+    virtual void RefreshExplorer() {}
 
 protected:
     // Callers never own the main window through this face.

@@ -1,5 +1,6 @@
 // The document commands as the main window offers them: files named by a command line or handed
 // over open in the window of their kind, and the File menu's commands act on the active window.
+#include "answered_file_dialogs.h"
 #include "main_window_fixture.h"
 
 #include "../marking/sample_marking.h"
@@ -23,27 +24,13 @@ namespace {
 
 class MainWindowDocuments : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<QString> {
-            requests_.push_back(request);
-            if (answers_.empty())
-                return std::nullopt;
-            const QString answer = QString::fromStdString(answers_.front());
-            answers_.pop_front();
-            return answer;
-        });
-    }
-    void TearDown() override {
-        SetFileDialogHook(nullptr);
-        MainWindowFixture::TearDown();
-    }
     std::string Path(const char* name) const { return files_.path() + "/" + name; }
     QWidget* Active() { return Window().ActiveChild(); }
 
     TempFolder files_;
-    std::deque<std::string> answers_;
-    std::vector<FileDialogRequest> requests_;
+    AnsweredFileDialogs fileDialogs_;
+    std::deque<std::string>& answers_ = fileDialogs_.answers;
+    std::vector<FileDialogRequest>& requests_ = fileDialogs_.requests;
 };
 
 TEST_F(MainWindowDocuments, FilesOfACommandLineOpenInTheWindowsOfTheirKind) {

@@ -4,6 +4,7 @@
 // test's own, and message boxes answered at once with their text kept.
 
 #include "dialogs/forms/dlg_options.h"
+#include "editors/strips/strip_editor.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
 #include "isolated_settings.h"
@@ -48,6 +49,16 @@ inline std::string LengthText(const UnitContext& units, int32_t micrometres) {
     char text[64];
     FormatLengthA(&units, micrometres, text, sizeof(text));
     return text;
+}
+
+// A continuous strip's block of three terminals, 5 mm wide, with one row of cells.
+inline TDStripBlockRecord ThreeTerminalBlock() {
+    TDStripBlockRecord record;
+    record.Height = 12000;
+    record.Terminals = 3;
+    record.TerminalWidth = 5000;
+    record.RowCells[0] = 3;
+    return record;
 }
 
 class MainWindowFixture : public ::testing::Test {

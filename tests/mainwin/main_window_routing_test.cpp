@@ -67,12 +67,7 @@ protected:
     }
     TfrmStripEdit* NewStrip() {
         auto* strip = new TfrmStripEdit(nullptr, &Window());
-        TDStripBlockRecord record;
-        record.Height = 12000;
-        record.Terminals = 3;
-        record.TerminalWidth = 5000;
-        record.RowCells[0] = 3;
-        strip->NewContinuousStrip(record);
+        strip->NewContinuousStrip(ThreeTerminalBlock());
         AddChild(strip);
         return strip;
     }
