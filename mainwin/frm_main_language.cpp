@@ -94,9 +94,10 @@ void TfrmMain::ApplyCaptions() {
             action->setText(action->toolTip());
             action->setStatusTip(action->toolTip());
         } else if (QMenu* menu = Menu(row.name)) {
-            menu->setTitle(GetUiTextQ(row.key));
+            // Menu captions keep their "&" marks: Alt and the marked letter open the menu.
+            menu->setTitle(QString::fromStdU16String(GetUiTextMarked(row.key)));
         } else {
-            action->setText(GetUiTextQ(row.key));
+            action->setText(QString::fromStdU16String(GetUiTextMarked(row.key)));
         }
     }
     Command("mnuEditRedo")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));

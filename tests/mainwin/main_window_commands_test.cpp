@@ -105,7 +105,8 @@ TEST_F(Commands, BothLanguagesCaptionEveryCommandWithoutAMissingKey) {
         EXPECT_FALSE(Window().NewDocumentName().isEmpty());
         EXPECT_FALSE(Window().NewProjectName().isEmpty());
     }
-    EXPECT_EQ(Window().Menu("mnuFile")->title(), "Datei");
+    // Menu captions keep their marked letter for Alt and the letter.
+    EXPECT_EQ(Window().Menu("mnuFile")->title(), "&Datei");
     EXPECT_EQ(Window().StatusPanel(0)->text(), "Bereit");
     EXPECT_EQ(Window().Command("mnuEditRedo")->shortcut(),
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));

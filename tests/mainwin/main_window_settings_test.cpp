@@ -203,7 +203,7 @@ TEST_F(Settings, TheOptionsWriteOnlyWhatChangedAndTellTheWindowsOfIt) {
     RunOptions(window, [](TdlgOption& dialog) { dialog.cboLang->setCurrentIndex(0); });
     EXPECT_EQ(GetLanguageId(), LANGUAGE_GERMAN);
     EXPECT_EQ(ReadPrefLanguage(), LANGUAGE_GERMAN);
-    EXPECT_EQ(window.Menu("mnuFile")->title(), "Datei");
+    EXPECT_EQ(window.Menu("mnuFile")->title(), "&Datei");
     EXPECT_EQ(tool.languages, 1);
     EXPECT_EQ(tool.units.size(), 1u);
 }
@@ -216,7 +216,7 @@ TEST_F(Settings, ALanguageChangeKeepsAMaximizedChildMaximized) {
     SetLanguageId(LANGUAGE_GERMAN);
     window.ApplyLanguage();
     EXPECT_TRUE(sub->isMaximized());
-    EXPECT_EQ(window.Command("mnuEditUndo")->text(), "Rückgängig");
+    EXPECT_EQ(window.Command("mnuEditUndo")->text(), "&Rückgängig");
 }
 
 TEST_F(Settings, OnlyAnHttpOrHttpsSupportAddressIsOpened) {
