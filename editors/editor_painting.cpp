@@ -1,6 +1,7 @@
 #include "editors/editor_painting.h"
 
 #include "foundation/geometry/editor_gdi_resources.h"
+#include "marking/contents/content.h"
 #include "marking/text/editor_drawing.h"
 #include "platform/drawing_surface.h"
 
@@ -20,5 +21,12 @@ void SelectHollowBrush(platform::DrawingSurface* surface) {
 
 TDRect InflatedBy(TDRect rect, int32_t pixels) {
     rect.Inflate(pixels, pixels);
+    return rect;
+}
+
+TDRect InsideMargins(TDRect rect, const TDContent& content) {
+    using rect_detail::Sub;
+    rect.InflateSides(Sub(0, content.GetLeftMargin()), Sub(0, content.GetRightMargin()),
+                      Sub(0, content.GetTopMargin()), Sub(0, content.GetBottomMargin()));
     return rect;
 }

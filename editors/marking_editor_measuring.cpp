@@ -34,7 +34,10 @@ int32_t TDPtlMarkingEditor::ShowMeasuringPoint(int32_t space, int32_t carrier, i
     SetActiveMeasuringPoint(space, carrier, group);
     int32_t x = 0, y = 0;
     point->GetMeasurePoint(&x, &y);
-    ScrollToPoint(TDPoint(x + stencil->GetX() + area->GetX(), y + stencil->GetY() + area->GetY()));
+    // The sums wrap as the rectangle's arithmetic does: positions come from the file.
+    using rect_detail::Add;
+    ScrollToPoint(TDPoint(Add(Add(x, stencil->GetX()), area->GetX()),
+                          Add(Add(y, stencil->GetY()), area->GetY())));
     return 1;
 }
 

@@ -227,9 +227,7 @@ void TDPtlMarkingEditor::Paint() {
                     box.Height <= kSmallestContentPixels)
                     continue;
                 // The content's rectangle less its margins, kept strictly inside the element.
-                TDRect inner = um;
-                inner.InflateSides(-content->GetLeftMargin(), -content->GetRightMargin(),
-                                   -content->GetTopMargin(), -content->GetBottomMargin());
+                const TDRect inner = InsideMargins(um, *content);
                 const TDRect pixels = View.DocToDeviceRect(inner);
                 RECT clip = pixels.GetRECT();
                 clip.left = std::max(clip.left, m.left + 1);

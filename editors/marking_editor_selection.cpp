@@ -149,7 +149,8 @@ void TDPtlMarkingEditor::MoveCurrent(int code) {
                         int64_t(pixels.X) + pixels.Width <= int64_t(client.X) + client.Width &&
                         int64_t(pixels.Y) + pixels.Height <= int64_t(client.Y) + client.Height;
     if (!inside)
-        ScrollToPoint(TDPoint(rect.X + rect.Width / 2, rect.Y + rect.Height / 2));
+        // The centre wraps as the rectangle's arithmetic does: positions come from the file.
+        ScrollToPoint(rect.GetCenter());
 }
 
 bool TDPtlMarkingEditor::HasSelection() const {

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 TDExplorerHost TfrmMain::ExplorerHost() {
@@ -67,9 +69,14 @@ void TfrmMain::HookEditorDrops(QWidget* child) {
         return;
     // Drops reach the viewport; its coordinates are the surface's client coordinates.
     new TDEditorDropTarget(surface->viewport(), explorer_,
-                           [this, marking](const std::string& path, const QPoint& at) {
-                               // The marking editor takes the drop point as its current place
-                               // first.
+                           [this, child, marking](const std::string& path, const QPoint& at) {
+                               // The stencil goes into the window dropped on, which becomes the
+                               // active one; a marking editor takes the drop point as its
+                               // current place first.
+                               if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+                                   mdiClient_->setActiveSubWindow(sub);
+                               if (ActiveChild() != child)
+                                   return;
                                if (marking && marking->GetEditor())
                                    marking->GetEditor()->UpdateHitInfo(at.x(), at.y());
                                if (explorer_->Host().insertStencilFile)

@@ -359,7 +359,8 @@ void TDPtlStripEditor::MoveCurrent(int code) {
     const TDRect pixels = CellPixels(target);
     if (!GetClientRect().Contains(pixels)) {
         const TDRect um = Strip->GetCellRect(target, false);
-        ScrollToPoint(TDPoint(um.X + um.Width / 2, um.Y + um.Height / 2));
+        // The centre wraps as the rectangle's arithmetic does: lengths come from the file.
+        ScrollToPoint(um.GetCenter());
     }
 }
 

@@ -128,9 +128,7 @@ void TDPtlStripEditor::Paint() {
         if (!content || inside.Width <= kSmallestContentPixels ||
             inside.Height <= kSmallestContentPixels)
             return;
-        TDRect text = at.Inner;
-        text.InflateSides(-content->GetLeftMargin(), -content->GetRightMargin(),
-                          -content->GetTopMargin(), -content->GetBottomMargin());
+        const TDRect text = InsideMargins(at.Inner, *content);
         const TDRect textPixels = View.DocToDeviceRect(text);
         DrawContentByType(content, inside, textPixels, textPixels, text);
     });

@@ -281,6 +281,14 @@ TEST(MarkingMeasuring, PointsTravelToTheGroupsAsOneUndoStep) {
     EXPECT_TRUE(f.editor.IsModified());
 }
 
+// Positions come from the file and may be anything: a measuring point near the end of the range
+// is shown with its position wrapping as the marking's lengths do.
+TEST(MarkingMeasuring, ShowingAPointAtTheEndOfTheRangeScrollsWithoutOverflow) {
+    OpenedMarking f(*MarkingAtTheEndOfTheRange(), 200, 150);
+    f.Marking().GetStencil(1, 0)->AddGroup(new TDMarkingGroup(5000, 0));
+    EXPECT_EQ(f.editor.ShowMeasuringPoint(1, 0, 0), 1);
+}
+
 TEST(MarkingMeasuring, ShowingAPointCentresItInTheWindow) {
     OpenedMarking f(*TwoCarriers(), 200, 150);
     f.editor.SetZoom(4000, nullptr);

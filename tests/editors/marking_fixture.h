@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -61,6 +62,16 @@ PlannedMarking(int32_t width, int32_t height, const std::vector<SpacePlan>& spac
             marking->PlaceStencil(&stencil, int(s), plan.Rect.X, plan.Rect.Y);
         }
     return marking;
+}
+
+// Space 0 at the origin and space 1 near the end of the range (its left edge 3000 below the
+// largest position), each with a stencil of one element at (0, 0) and (2000, 0).
+inline std::unique_ptr<TDMarking> MarkingAtTheEndOfTheRange() {
+    return PlannedMarking(
+        100000, 50000,
+        {{TDRect(0, 0, 50000, 50000), {{TDRect(0, 0, 20000, 20000), {TDRect(0, 0, 5000, 5000)}}}},
+         {TDRect(INT32_MAX - 3000, 0, 50000, 50000),
+          {{TDRect(0, 0, 20000, 20000), {TDRect(2000, 0, 5000, 5000)}}}}});
 }
 
 // The marking opened from a file in an editor on a window of the size.

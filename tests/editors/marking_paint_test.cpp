@@ -1,5 +1,6 @@
 #include "dib_blocks.h"
 #include "editor_fakes.h"
+#include "smallest_margins.h"
 
 #include "../marking/sample_marking.h"
 #include "editors/marking_editor.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -137,6 +139,35 @@ TEST(MarkingPaint, AnElementOnTheCarrierEdgeStaysInsideIt) {
     // Element 1 does not touch the left edge: its outline is where it lies.
     const TDRect next = f.ElementPixels(0, 0, 1);
     EXPECT_EQ(f.Pixel(next.X, next.Y + 5), kElementOutline);
+}
+
+// Margins come from the file and may be anything, the smallest length included: an element's
+// content rectangle less its margins wraps as the marking's lengths do, and the marking paints.
+TEST(MarkingPaint, AContentWithMarginsAtTheEndOfTheRangePaints) {
+    for (const MarginSide& side : kMarginSides) {
+        TempFolder folder;
+        const std::string path = folder.path() + "/paint.mrk";
+        {
+            auto marking = test_support::MarkingOf({{3}, {2}}, 1);
+            marking->GetContent(0, 0, 0, 0)->SetText(u"A");
+            ASSERT_TRUE(SaveDocumentXml(path.c_str(), marking.get()));
+        }
+        ASSERT_TRUE(SetSmallestMarginInFile(path, side)) << side.Tag;
+        FakeForm form{1000, 800};
+        TDPtlMarkingEditor editor{&form};
+        ASSERT_TRUE(editor.LoadMarkingFile(
+            path.c_str(), DocumentKind{TDMarking::kClassTag, kDocumentFormXml}, nullptr))
+            << side.Tag;
+        const TDMarking& marking = *editor.GetMarking();
+        ASSERT_EQ(marking.GetContent(0, 0, 0, 0)->GetMargin(side.Code), INT32_MIN) << side.Tag;
+        editor.SetZoom(4000, nullptr);
+        editor.Paint();
+        TDMarkingDescriptor d;
+        d.Set(0, 0, 0, 2);
+        const TDRect r = editor.GetView().DocToDeviceRect(marking.GetElementFrameRect(d));
+        EXPECT_EQ(form.surface.Image().pixel(r.X + r.Width / 2, r.Y + r.Height / 2), kElement)
+            << side.Tag;
+    }
 }
 
 TEST(MarkingPaint, SmallElementsAreDrawnWithoutTheirContents) {

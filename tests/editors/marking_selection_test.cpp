@@ -181,6 +181,21 @@ TEST(MarkingSelection, MovingToAnElementOutOfSightScrollsItIntoTheMiddle) {
     EXPECT_EQ(f.editor.GetView().GetScrollX(), after);
 }
 
+// Positions come from the file and may be anything: moving to an element out of sight near the
+// end of the range scrolls towards its centre, which wraps as the marking's lengths do.
+TEST(MarkingSelection, MovingToAnElementAtTheEndOfTheRangeScrollsWithoutOverflow) {
+    OpenedMarking f(*MarkingAtTheEndOfTheRange(), 200, 150);
+    f.editor.SetCurrentPage(0);
+    f.editor.SetCurrentContent(0, 0, 0);
+    bool popup = false;
+    f.editor.KeyDown(kEnd, 0, popup);
+    const TDMarkingDescriptor& current = f.editor.GetCurrent();
+    EXPECT_EQ(current.SpaceIndex, 1);
+    EXPECT_EQ(current.ElementIndex, 0);
+    f.editor.KeyDown(kHome, 0, popup);
+    EXPECT_EQ(current.SpaceIndex, 0);
+}
+
 TEST(MarkingSelection, EscapeAndDeleteInSelectMode) {
     SelectionFixture f;
     f.Current(0, 0, 0, 1);

@@ -1,3 +1,4 @@
+#include "smallest_margins.h"
 #include "strip_fixture.h"
 
 #include "foundation/documents/document_file.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -330,6 +332,24 @@ TEST(StripKeys, SelectModeKeys) {
     EXPECT_TRUE(popup);
 }
 
+// Cell lengths come from the file and may be anything: a key that moves to a cell out of view
+// scrolls to its centre, which wraps as the strip's lengths do where the sum would overflow.
+TEST(StripKeys, MovingToACellAtTheEndOfTheRangeScrollsWithoutOverflow) {
+    TDStrip* strip = MakeStrip({{2}});
+    for (int c = 0; c < 2; ++c)
+        strip->GetCell(At(0, 0, c))->SetWidth(2000000000);
+    strip->NoteLayoutChange();
+    FakeForm form{1000, 800};
+    TDPtlStripEditor editor(&form);
+    editor.SetDocument(strip, nullptr);
+    bool popup = false;
+    EXPECT_TRUE(editor.KeyDown(35, 0, popup)); // End
+    EXPECT_TRUE(strip->GetCell(At(0, 0, 1))->IsMarked());
+    EXPECT_FALSE(strip->GetCell(At(0, 0, 0))->IsMarked());
+    EXPECT_TRUE(editor.KeyDown(36, 0, popup)); // Home
+    EXPECT_TRUE(strip->GetCell(At(0, 0, 0))->IsMarked());
+}
+
 TEST(StripModes, TextEditWithTwoMarkedCellsStartsNoEditUntilAClick) {
     StripFixture f;
     f.Mark({At(0, 0, 0), At(0, 0, 1)});
@@ -420,6 +440,35 @@ TEST(StripPaint, ADraggedBandIsOutlined) {
     const TDRect band = f.editor.GetView().DocToDeviceRect(f.editor.GetBand());
     EXPECT_EQ(f.form.surface.Image().pixel(band.X + band.Width / 2, band.Y), 0xFF5F5F9F);
     EXPECT_EQ(f.Marked(), (Marks{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}}));
+}
+
+// Margins come from the file and may be anything, the smallest length included: a cell's text
+// rectangle less its margins wraps as the strip's lengths do, and the strip paints.
+TEST(StripPaint, ACellWithMarginsAtTheEndOfTheRangePaints) {
+    for (const MarginSide& side : kMarginSides) {
+        TempFolder folder;
+        const std::string path = folder.path() + "/strip.stp";
+        {
+            const std::unique_ptr<TDStrip> strip(MakeStrip({{2}}));
+            strip->GetCell(At(0, 0, 0))->GetContent()->SetText(u"A");
+            ASSERT_TRUE(SaveDocumentXml(path.c_str(), strip.get()));
+        }
+        ASSERT_TRUE(SetSmallestMarginInFile(path, side)) << side.Tag;
+        FakeForm form{1000, 800};
+        TDPtlStripEditor editor(&form);
+        ASSERT_TRUE(editor.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormXml}, nullptr))
+            << side.Tag;
+        ASSERT_EQ(editor.GetStrip()->GetCell(At(0, 0, 0))->GetContent()->GetMargin(side.Code),
+                  INT32_MIN)
+            << side.Tag;
+        editor.Paint();
+        const TDRect um = editor.GetStrip()->GetCellRect(At(0, 0, 1), false);
+        const TDViewTransform& view = editor.GetView();
+        EXPECT_EQ(form.surface.Image().pixel(view.DocToDeviceX(um.GetCenter().X),
+                                             view.DocToDeviceY(um.GetCenter().Y)),
+                  kCell)
+            << side.Tag;
+    }
 }
 
 TEST(StripPaint, WithoutStripTheWindowIsGrey) {

@@ -53,6 +53,21 @@ protected:
         ASSERT_EQ(found.size(), 1);
         list->setCurrentItem(found.front());
     }
+    // A new A4 marking in a window of its own, which becomes the active one; null when the
+    // marking could not be made.
+    TfrmBesEdit* AddMarkingWindow() {
+        TDPageFormat format;
+        std::strcpy(format.Name, "A4");
+        format.Width = 210000;
+        format.Height = 297000;
+        auto* marking = new TfrmBesEdit(window_.get(), window_.get());
+        if (!marking->NewDocument(format)) {
+            delete marking;
+            return nullptr;
+        }
+        window_->AddChildWindow(marking);
+        return marking;
+    }
 
     TempFolder files_;
     std::vector<std::string> opened_;
@@ -104,13 +119,8 @@ TEST_F(MainWindowExplorer, AWorkSpaceChosenInTheExplorerBecomesTheWindowsWorkFol
 }
 
 TEST_F(MainWindowExplorer, AStencilDroppedOntoAMarkingWindowGoesInAtTheDropPoint) {
-    TDPageFormat format;
-    std::strcpy(format.Name, "A4");
-    format.Width = 210000;
-    format.Height = 297000;
-    auto* marking = new TfrmBesEdit(window_.get(), window_.get());
-    ASSERT_TRUE(marking->NewDocument(format));
-    window_->AddChildWindow(marking);
+    TfrmBesEdit* marking = AddMarkingWindow();
+    ASSERT_NE(marking, nullptr);
     std::vector<std::pair<std::string, int>> inserted;
     Explorer()->Host().insertStencilFile = [&inserted](const std::string& path, int how) {
         inserted.emplace_back(path, how);
@@ -134,6 +144,39 @@ TEST_F(MainWindowExplorer, AStencilDroppedOntoAMarkingWindowGoesInAtTheDropPoint
     EXPECT_EQ(inserted[0], std::pair(Work() + "/s.lqs", kInsertStencilDropped));
     EXPECT_EQ(marking->GetEditor()->GetLastHitInfo().DeviceX, 40);
     EXPECT_EQ(marking->GetEditor()->GetLastHitInfo().DeviceY, 50);
+}
+
+// With two marking windows open, a stencil dropped onto the inactive one goes into that one: it
+// becomes the active window before the insertion, which works on the active window, and only its
+// editor takes the drop point.
+TEST_F(MainWindowExplorer, AStencilDroppedOntoAnInactiveWindowGoesIntoThatWindow) {
+    TfrmBesEdit* target = AddMarkingWindow();
+    TfrmBesEdit* other = AddMarkingWindow();
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(window_->ActiveChild(), other);
+    const TDHitInfo otherHit = other->GetEditor()->GetLastHitInfo();
+    std::vector<QWidget*> insertedInto;
+    Explorer()->Host().insertStencilFile = [this, &insertedInto](const std::string&, int) {
+        insertedInto.push_back(window_->ActiveChild());
+    };
+    QListWidget* list = Explorer()->lstPrjFiles;
+    SelectFile("s.lqs");
+    std::unique_ptr<QMimeData> stencil(list->model()->mimeData({list->currentIndex()}));
+    QWidget* viewport = target->GetSurface()->viewport();
+    QDragEnterEvent enter(QPoint(40, 50), Qt::CopyAction, stencil.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent dropped(QPointF(40, 50), Qt::CopyAction, stencil.get(), Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_EQ(insertedInto, std::vector<QWidget*>{target});
+    EXPECT_EQ(window_->ActiveChild(), target);
+    EXPECT_EQ(target->GetEditor()->GetLastHitInfo().DeviceX, 40);
+    EXPECT_EQ(target->GetEditor()->GetLastHitInfo().DeviceY, 50);
+    EXPECT_EQ(other->GetEditor()->GetLastHitInfo().DeviceX, otherHit.DeviceX);
+    EXPECT_EQ(other->GetEditor()->GetLastHitInfo().DeviceY, otherHit.DeviceY);
 }
 
 } // namespace
