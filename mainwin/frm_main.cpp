@@ -1,5 +1,6 @@
 #include "mainwin/frm_main.h"
 
+#include "dialogs/conventions/help_service.h"
 #include "dialogs/forms/dlg_char_map.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/side/dlg_edit_properties.h"
@@ -132,6 +133,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     LoadScreenCursors();
     instance_->SetCopyDataTarget(this);
     SetDialogOwnerWindow(this);
+    // Every Help button and F1 opens the manual (a manual file has no topics to jump to).
+    SetHelpHandler([this](int) { OpenManual(); });
     tabExplorer_->setCurrentIndex(0);
     for (int i = 0; i < kColorBoxEntries; ++i)
         cmbColor_->addItem(QString());
@@ -171,6 +174,7 @@ TfrmMain::~TfrmMain() {
         ReleaseSharedGdiResources();
     SetDataMainInterface(nullptr);
     SetDialogOwnerWindow(nullptr);
+    SetHelpHandler({});
     SetWindowLabelPrinterPort({});
     SetWindowPrintRoutines(nullptr);
     SetPrinterBackEnd(nullptr);

@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 
+#include "dialogs/conventions/help_service.h"
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
 #include "foundation/units/length_units.h"
@@ -332,4 +333,15 @@ TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindo
     window_.reset();
     EXPECT_EQ(SetWindowPrintRoutines(nullptr), nullptr);
     EXPECT_FALSE(static_cast<bool>(SetWindowLabelPrinterPort({})));
+}
+
+// Every Help button and F1 of the dialogs reaches the main window's manual while it lives.
+TEST_F(Routing, TheDialogsHelpGoesToTheManualWhileTheMainWindowLives) {
+    Window();
+    HelpHandler help = SetHelpHandler({});
+    EXPECT_TRUE(static_cast<bool>(help));
+    help(4008); // without a manual beside the program nothing opens, and nothing fails
+    SetHelpHandler(help);
+    window_.reset();
+    EXPECT_FALSE(static_cast<bool>(SetHelpHandler({})));
 }
