@@ -1,4 +1,5 @@
 #include "windows/frm_edit_strip.h"
+#include "windows/window_print_routines.h"
 
 #include "dialogs/conventions/hour_glass.h"
 #include "dialogs/forms/dlg_auto_numeration.h"
@@ -504,8 +505,8 @@ void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
     WritePrintChoices(options);
     WritePrintCorrections(options, *main);
 
-    PrintJobProgress job{options.copies, options.copies, {}};
-    PrintRequest request{nullptr, nullptr, strip, &job, nullptr, 0};
+    TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
+    PrintRequest request{nullptr, nullptr, strip, &job.Progress(), nullptr, 0};
     Dialogs().PrintDocument(this, request);
     // Only a print that succeeded is recorded as printed.
     if (!PrintSucceeded(request))

@@ -2,6 +2,7 @@
 // two ways of measuring.
 
 #include "windows/frm_edit_vector.h"
+#include "windows/window_print_routines.h"
 
 #include "dialogs/conventions/hour_glass.h"
 #include "dialogs/forms/dlg_measure_printer.h"
@@ -95,8 +96,8 @@ void TfrmVecEdit::Print() {
         StorePrintChoices(*device, options);
         WritePrintChoices(options);
         // A drawing prints without the strips' corrections: the main window keeps its values.
-        PrintJobProgress job{options.copies, options.copies, {}};
-        PrintRequest request{nullptr, document_.get(), nullptr, &job, nullptr, 0};
+        TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
+        PrintRequest request{nullptr, document_.get(), nullptr, &job.Progress(), nullptr, 0};
         dialogs_->PrintDocument(this, request);
         if (PrintSucceeded(request))
             RecordOutput(nullptr);

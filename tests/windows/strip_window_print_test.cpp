@@ -13,7 +13,15 @@
 #include "temp_folder.h"
 #include "vector/geometry/output_device.h"
 #include "windows/frm_edit_strip.h"
+#include "windows/window_print_routines.h"
 
+#include "output/print/device_blocks.h"
+#include "output/print/printer_back_end.h"
+#include "platform/global_memory.h"
+
+#include <QFile>
+
+#include <functional>
 #include <optional>
 
 using namespace windows_test;
@@ -30,13 +38,20 @@ public:
             return false;
         options.distance = *distance;
         options.printFrame = border;
+        if (choice)
+            choice(options);
         return true;
     }
-    void PrintDocument(QWidget*, PrintRequest& request) override {
+    void PrintDocument(QWidget* owner, PrintRequest& request) override {
         printed.push_back(request.strip);
-        request.errorCode = error;
+        if (realPrint)
+            TDWindowDialogs::PrintDocument(owner, request);
+        else
+            request.errorCode = error;
     }
 
+    bool realPrint = false; // through the print-progress dialog and the routines registered
+    std::function<void(PrintDialogOptions&)> choice; // the printer and pages chosen
     std::optional<int32_t> distance;
     bool border = true;
     int32_t error = 0;
@@ -176,6 +191,40 @@ TEST_F(StripPrintTest, WithoutAStripNothingIsAsked) {
     window->Print();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(prints.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The strip printed for real: through the print-progress dialog and the program's print routines
+// onto a PDF printer, as the program prints it.
+TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
+    const std::string pdfPath = settings.path() + "/printed.pdf";
+    PdfPrinterBackEnd pdf("PDF", pdfPath, 100);
+    TDWindowPrintRoutines routines;
+    TDPrintRoutines* previousRoutines = SetWindowPrintRoutines(&routines);
+    PrinterBackEnd* previousBackEnd = SetPrinterBackEnd(&pdf);
+    NewStrip(4, 0);
+    prints.distance = 0;
+    prints.realPrint = true;
+    prints.choice = [](PrintDialogOptions& options) {
+        std::vector<uint8_t> mode, names;
+        ASSERT_TRUE(devblocks::BuildDevMode({"PDF", PrintSetup{}}, &mode));
+        ASSERT_TRUE(devblocks::BuildDevNames({"pdf", "PDF", "file", true}, &names));
+        platform::GlobalFree(options.devMode);
+        platform::GlobalFree(options.devNames);
+        options.devMode = platform::GlobalAllocCopy(mode.data(), mode.size());
+        options.devNames = platform::GlobalAllocCopy(names.data(), names.size());
+    };
+    window->Print();
+    SetPrinterBackEnd(previousBackEnd);
+    SetWindowPrintRoutines(previousRoutines);
+    EXPECT_TRUE(messages.shown.empty());
+    QFile printed(QString::fromStdString(pdfPath));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+    EXPECT_NE(Strip()->GetMetaInformation()->PrintTime.wYear, 0);
 }
 
 } // namespace
