@@ -60,6 +60,9 @@ public:
     virtual void KeyChar(char16_t character, bool& handled);
     // Back to no document: both flags cleared without notifications.
     virtual void CloseDocument();
+    // Writes a text typed but not yet written back into the document, as its own undo step, so
+    // that a save holds what the view shows; the edit goes on.
+    virtual void CommitPendingEdit() {}
 
     void SetUnitContext(UnitContext* context) { Units = context; }
     UnitContext* GetUnitContext() const { return Units; }

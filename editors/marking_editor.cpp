@@ -264,9 +264,14 @@ bool TDPtlMarkingEditor::SaveXml(const char* path, const char* name) {
 bool TDPtlMarkingEditor::SaveDocument(const char* path, const char* name, bool binary) {
     if (!path || !Document)
         return false;
+    CommitPendingEdit();
     Document->SetName(name);
     if (Document->CountMarkedElements() > 0) {
-        SetCurrentContent(0, 0, 0);
+        // The content whose text is being edited stays current, so that the edit goes on.
+        if (EditMode == kModeTextEdit)
+            SetCurrentContent(Current.SpaceIndex, Current.StencilIndex, Current.ElementIndex);
+        else
+            SetCurrentContent(0, 0, 0);
         Invalidate();
     }
     Document->PurgeTextRef();

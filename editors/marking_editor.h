@@ -83,6 +83,9 @@ public:
     bool SaveUndoState();
     // Deletes the document; the modified and read-only flags stay as they are.
     void CloseDocument() override;
+    // In text edit, a changed working copy of the current content is written back as one undo
+    // step and the edit goes on.
+    void CommitPendingEdit() override;
     // Swaps in a document rebuilt from a snapshot (owned from here; null is ignored): it takes
     // the main window's default text attributes and new font and colour tables; the page and
     // content shown, the mode and the zoom stay.
@@ -390,8 +393,9 @@ public:
 private:
     // Starts the text editor on the current content with all its text selected.
     void BeginTextEdit();
-    // A changed working copy of the current content written back as one undo step.
-    void CommitTextEdit();
+    // A changed working copy of the current content written back as one undo step; the edit
+    // then ends, or goes on with keepEditing.
+    void CommitTextEdit(bool keepEditing = false);
     // Calls visit(cursor) for every content of the selection (editors/marking_editor_commands.cpp).
     template <class Visit> void WalkSelection(uint32_t extraFlags, Visit&& visit) const;
     // One undo step, then change(content) for every content of the selection, each repainted

@@ -325,14 +325,22 @@ void TDPtlMarkingEditor::BeginTextEdit() {
     TextEditor.ShowCaret();
 }
 
-void TDPtlMarkingEditor::CommitTextEdit() {
+void TDPtlMarkingEditor::CommitTextEdit(bool keepEditing) {
     TDMarkingDescriptor current = Current;
     const TDMarkingPath path = TDMarking::ResolveDescriptor(Document, &current);
     if (path.IsComplete() && TextEditor.IsEditing(path.Content) && TextEditor.IsModified()) {
         UndoBuffer.Push(Document);
-        TextEditor.EndEdit(true);
+        if (keepEditing)
+            TextEditor.Commit();
+        else
+            TextEditor.EndEdit(true);
         SetModified(true);
     }
+}
+
+void TDPtlMarkingEditor::CommitPendingEdit() {
+    if (EditMode == kModeTextEdit)
+        CommitTextEdit(true);
 }
 
 void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {

@@ -178,6 +178,10 @@ void TDEditorWindow::SetDialogs(TDWindowDialogs* dialogs) {
 bool TDEditorWindow::MayClose() {
     surface_->setFocus();
     TDPtlBaseEditor* editor = GetBaseEditor();
+    // A text typed but not yet written back counts as a change, so the question is asked and a
+    // save holds it.
+    if (editor)
+        editor->CommitPendingEdit();
     if (!editor || !editor->IsModified())
         return true;
     const int answer = ShowUiMessageOwner(this, "IDS_DocAEnderungSpeichernJaNein",

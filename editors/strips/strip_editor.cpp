@@ -133,6 +133,7 @@ bool TDPtlStripEditor::SaveXml(const char* path, const char* name) {
 bool TDPtlStripEditor::SaveStrip(const char* path, const char* name, bool binary) {
     if (!path || !Strip)
         return false;
+    CommitPendingEdit();
     std::string shortName = name ? name : "";
     if (shortName.size() > kNameSize)
         shortName.resize(kNameSize);

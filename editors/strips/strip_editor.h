@@ -93,6 +93,8 @@ public:
     // Closes the present strip and takes the new one with its tables.
     void AttachStrip(TDStrip* strip);
     void CloseDocument() override;
+    // A changed edit of a cell is written back as one undo step and the edit goes on.
+    void CommitPendingEdit() override;
     // False without a path or strip, or when the file cannot be written (the modified flag then
     // stays). The selection is cleared and unused fonts and colours dropped first.
     bool SaveBinary(const char* path, const char* name) override;
@@ -247,8 +249,9 @@ private:
     TDRect CellPixels(const TDStripIndices& place) const;
     // Starts the in-place edit of the cell's content, all its text selected.
     void BeginCellEdit(const TDStripDescriptor& cell);
-    // Ends the edit, committing a changed edit after an undo snapshot.
-    void CommitCellEdit();
+    // Ends the edit, committing a changed edit after an undo snapshot; with keepEditing the edit
+    // goes on after the commit.
+    void CommitCellEdit(bool keepEditing = false);
     // Applies change to every marked cell's content after one undo snapshot; then, with notify,
     // the window's state.
     void ChangeMarkedContents(const std::function<void(TDContent&)>& change, bool notify = true);

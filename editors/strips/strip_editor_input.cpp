@@ -374,13 +374,20 @@ void TDPtlStripEditor::BeginCellEdit(const TDStripDescriptor& cell) {
     InvalidateCell(cell);
 }
 
-void TDPtlStripEditor::CommitCellEdit() {
+void TDPtlStripEditor::CommitCellEdit(bool keepEditing) {
     if (Strip && TextEditor.GetEditedContent() && TextEditor.IsModified()) {
         UndoBuffer.Push(Strip);
-        TextEditor.EndEdit(true);
+        if (keepEditing)
+            TextEditor.Commit();
+        else
+            TextEditor.EndEdit(true);
         SetModified(true);
         RefreshCurrent();
     }
+}
+
+void TDPtlStripEditor::CommitPendingEdit() {
+    CommitCellEdit(true);
 }
 
 void TDPtlStripEditor::SetEditMode(uint8_t mode) {

@@ -56,6 +56,12 @@ void TDPtlTextContentEditor::EndEdit(bool commit) {
     Target = nullptr;
 }
 
+void TDPtlTextContentEditor::Commit() {
+    if (Modified && Target && Working)
+        Target->Assign(Working);
+    Modified = false;
+}
+
 bool TDPtlTextContentEditor::CanEditText() const {
     return Working &&
            (Working->GetType() == kContentTypeText || Working->GetType() == kContentTypeEmpty);

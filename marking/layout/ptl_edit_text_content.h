@@ -48,6 +48,9 @@ public:
     // The content takes the working copy when commit is set and the copy was changed; then the
     // editor is idle.
     void EndEdit(bool commit);
+    // The content takes a changed working copy and the edit goes on with its caret and
+    // selection, now unchanged against the content.
+    void Commit();
     bool IsModified() const { return Modified; }
     // The working copy, drawn in place of the content while editing; null when idle.
     TDContent* GetEditedContent() const { return Working; }

@@ -6,6 +6,8 @@
 #include "marking/pages/marking_carrier_location.h"
 #include "marking/template/marking_stencil_location.h"
 #include "marking/template/marking_template.h"
+#include "marking/text/text_attributes.h"
+#include "marking/text/virtual_font.h"
 
 #include <gtest/gtest.h>
 
@@ -448,4 +450,43 @@ TEST(MarkingMouse, HoveringMovesTheHighlightedElement) {
     f.editor.MouseMove(0, 0, f.At(30000, 30000).x, f.At(30000, 30000).y);
     EXPECT_EQ(f.editor.GetHovered().ElementIndex, -1);
     EXPECT_GT(f.form.window.invalidated.size(), invalidated);
+}
+
+// A click in text edit on an element whose content is empty starts the edit there; the typed
+// text makes it a text in the empty content's font, written back as one undo step and saved.
+TEST(MarkingMouse, TypingIntoAnEmptyElementClickedInTextEditMakesItAText) {
+    const std::unique_ptr<TDMarking> grid = Grid();
+    {
+        const std::unique_ptr<TDTextAttributes> attributes(TDTextAttributes::NewDefault());
+        attributes->GetFont()->SetFaceName("Courier New");
+        attributes->GetFont()->Height = 5500;
+        grid->GetContent(0, 0, 0, 2)->SetEmpty(attributes.get());
+    }
+    OpenedMarking f(*grid);
+    f.editor.SetZoom(kExactZoom, nullptr);
+    f.editor.SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
+    const TDContent* content = f.Marking().GetContent(0, 0, 0, 2);
+    ASSERT_EQ(content->GetType(), kContentTypeEmpty);
+    f.Click(f.AtElement(0, 0, 2));
+    ASSERT_TRUE(f.editor.GetTextEditor().IsEditing(content));
+    const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+    bool handled = false;
+    for (const char16_t c : std::u16string(u"ab"))
+        f.editor.KeyChar(c, handled);
+    f.editor.SetEditMode(TDPtlMarkingEditor::kModeSelect);
+    EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots + 1);
+    content = f.Marking().GetContent(0, 0, 0, 2);
+    EXPECT_EQ(content->GetType(), kContentTypeText);
+    EXPECT_EQ(test_support::TextAt(f.Marking(), 0, 0, 0, 2), "ab");
+    EXPECT_EQ(std::string(content->GetTextAttributes()->GetFont()->FaceName), "Courier New");
+    EXPECT_EQ(content->GetTextAttributes()->GetFont()->Height, 5500);
+
+    const std::string path = f.folder.path() + "/typed.mrk";
+    ASSERT_TRUE(f.editor.SaveBinary(path.c_str(), "typed"));
+    int code = 0;
+    std::unique_ptr<TDAbstractReadable> read(
+        ReadBinaryDocumentFile(TDMarking::kClassTag, path.c_str(), nullptr, &code));
+    const auto* saved = dynamic_cast<TDMarking*>(read.get());
+    ASSERT_TRUE(saved) << code;
+    EXPECT_EQ(test_support::TextAt(*saved, 0, 0, 0, 2), "ab");
 }

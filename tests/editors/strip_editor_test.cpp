@@ -138,6 +138,33 @@ TEST(StripFiles, SavingClearsTheSelectionAndTheModifiedFlag) {
     EXPECT_TRUE(f.editor.IsModified());
 }
 
+// Saving while a cell's text is typed writes the text as its own undo step and the edit goes on.
+TEST(StripFiles, SavingWhileTypingWritesTheTypedTextAndTheEditGoesOn) {
+    TempFolder folder;
+    StripFixture f;
+    f.Mark({At(0, 0, 1)});
+    f.editor.SetEditMode(TDPtlStripEditor::kModeTextEdit);
+    bool handled = false;
+    f.editor.KeyChar(u'A', handled);
+    ASSERT_FALSE(f.editor.IsModified());
+    const std::string path = folder.path() + "/typed.stp";
+    ASSERT_TRUE(f.editor.SaveXml(path.c_str(), "name"));
+    EXPECT_FALSE(f.editor.IsModified());
+    {
+        FakeForm form;
+        TDPtlStripEditor reader(&form);
+        int code = -1;
+        ASSERT_TRUE(reader.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormXml}, &code));
+        EXPECT_EQ(std::u16string(reader.GetStrip()->GetCell(At(0, 0, 1))->GetContent()->GetText()),
+                  u"A");
+    }
+    f.editor.KeyChar(u'7', handled);
+    f.editor.SetEditMode(TDPtlStripEditor::kModeSelect);
+    EXPECT_EQ(std::u16string(f.Cell(0, 0, 1)->GetContent()->GetText()), u"A7");
+    EXPECT_TRUE(f.editor.Undo());
+    EXPECT_EQ(std::u16string(f.Cell(0, 0, 1)->GetContent()->GetText()), u"A");
+}
+
 // A zoom at which 2 mm are 24 pixels, so that cell edges fall on whole pixels.
 constexpr int32_t kEdgeZoom = 3175;
 

@@ -3,6 +3,7 @@
 
 #include "marking_window_fixture.h"
 
+#include "foundation/documents/document_file.h"
 #include "marking/contents/content.h"
 #include "marking/text/text_attributes.h"
 #include "platform/clipboard.h"
@@ -147,6 +148,53 @@ TEST_F(MarkingEditTest, TypedCharactersGoIntoTheTextOfTheCurrentContent) {
     ASSERT_EQ(TypeOf(1), kContentTypeText);
     EXPECT_EQ(std::u16string(Content(1)->GetText()), u"Typed");
     EXPECT_EQ(TypeOf(0), kContentTypeEmpty);
+}
+
+// Saving while a text is typed writes it into the file as its own undo step; the edit goes on
+// from the same caret, so what is typed next follows the saved text.
+TEST_F(MarkingEditTest, SavingWhileTypingWritesTheTypedTextAndTheEditGoesOn) {
+    Editor()->SetCurrentContent(0, 0, 1);
+    window->SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
+    QTest::keyClicks(window->GetSurface(), "ab");
+    ASSERT_FALSE(Editor()->IsModified());
+    const int snapshots = Editor()->GetUndoBuffer().GetSnapshotCount();
+    const std::string path = folder.path() + "/typed.lqcx";
+    ASSERT_TRUE(window->SaveXmlAs(path));
+    EXPECT_EQ(Editor()->GetUndoBuffer().GetSnapshotCount(), snapshots + 1);
+    EXPECT_FALSE(Editor()->IsModified());
+    {
+        int code = 0;
+        std::unique_ptr<TDAbstractReadable> read(
+            ReadXmlDocumentFile(TDMarking::kClassTag, path.c_str(), nullptr, &code));
+        auto* saved = dynamic_cast<TDMarking*>(read.get());
+        ASSERT_TRUE(saved) << code;
+        EXPECT_EQ(std::u16string(saved->GetContent(0, 0, 0, 1)->GetText()), u"ab");
+    }
+    EXPECT_EQ(Editor()->GetEditMode(), TDPtlMarkingEditor::kModeTextEdit);
+    EXPECT_TRUE(Editor()->GetTextEditor().IsEditing(Content(1)));
+    QTest::keyClicks(window->GetSurface(), "c");
+    window->SetEditMode(TDPtlMarkingEditor::kModeSelect);
+    EXPECT_EQ(std::u16string(Content(1)->GetText()), u"abc");
+    EXPECT_EQ(Editor()->GetUndoBuffer().GetSnapshotCount(), snapshots + 2);
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+// Closing while a text is typed asks whether to save: the typed text is a change.
+TEST_F(MarkingEditTest, ClosingWhileTypingAsksToSave) {
+    Editor()->SetCurrentContent(0, 0, 1);
+    window->SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
+    QTest::keyClicks(window->GetSurface(), "ab");
+    ASSERT_FALSE(Editor()->IsModified());
+    messages.answers = {IDCANCEL};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
+    EXPECT_EQ(std::u16string(Content(1)->GetText()), u"ab");
+    // Yes hands the save to the main window.
+    messages.answers = {IDYES};
+    main.saveSucceeds = true;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(main.saved.size(), 1u);
 }
 
 } // namespace
