@@ -1,4 +1,5 @@
 #include "windows/frm_edit_strip.h"
+#include "windows/strip_selection_editor.h"
 #include "windows/window_print_routines.h"
 
 #include "dialogs/conventions/hour_glass.h"
@@ -86,13 +87,19 @@ TfrmStripEdit::TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowD
     BuildMenu();
     ConnectSurface();
     editor_ = std::make_unique<TDPtlStripEditor>(this);
+    selection_ = std::make_unique<TDStripWindowSelection>(*editor_);
     FinishConstruction();
 }
 
 TfrmStripEdit::~TfrmStripEdit() {
     BeginDestruction();
     TDHourGlass busy;
+    selection_.reset();
     editor_.reset();
+}
+
+TDStripSelectionEditor* TfrmStripEdit::GetStripEditor() {
+    return editor_ ? selection_.get() : nullptr;
 }
 
 void TfrmStripEdit::Run(const std::function<void(TDPtlStripEditor&)>& command) {

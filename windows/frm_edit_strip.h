@@ -5,6 +5,7 @@
 // block commands. Blocks are added to a continuous strip through the new-block dialog with the
 // series table of the current language, and duplicated through the duplicate-block dialog.
 
+#include "dialogs/side/property_windows.h"
 #include "editors/strips/strip_editor.h"
 #include "windows/editor_window.h"
 
@@ -19,7 +20,9 @@ struct NewBlockData;
 struct PrintDialogOptions;
 struct TDLabelStripParams;
 
-class TfrmStripEdit : public TDEditorWindow {
+class TDStripWindowSelection;
+
+class TfrmStripEdit : public TDEditorWindow, public TDStripPropertiesWindow {
 public:
     // Dialogs null take the standard ones.
     TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
@@ -54,7 +57,11 @@ public:
     void SetImportDialogs(TDImportDialogs* dialogs);
     // The font dialog on the marked cells' text attributes; on OK they take the font and
     // colour chosen, as one undo step. Nothing without a marked cell.
-    void ChooseFont();
+    void ChooseFont() override;
+
+    // The property side window's face: the selection of the strip editor.
+    TDStripSelectionEditor* GetStripEditor() override;
+    bool IsCommandEnabled(uint32_t mask) override { return TDEditorWindow::IsCommandEnabled(mask); }
     // The program's own contents from the clipboard into the marked cells (a failure shows the
     // system's message), else its text as typed text, else its bitmap or metafile (asking which
     // when it offers both); a picture that cannot be pasted is reported.
@@ -111,4 +118,5 @@ private:
     TDStripWindowDialogs* stripDialogs_;
     TDImportDialogs* importDialogs_;
     std::unique_ptr<TDPtlStripEditor> editor_;
+    std::unique_ptr<TDStripWindowSelection> selection_;
 };

@@ -4,6 +4,8 @@
 #include "main_window_fixture.h"
 
 #include "dialogs/conventions/help_service.h"
+#include "dialogs/side/dlg_edit_properties.h"
+#include "dialogs/side/fra_strip_properties.h"
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
 #include "foundation/units/length_units.h"
@@ -25,6 +27,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 #include <cstring>
 
@@ -344,4 +347,20 @@ TEST_F(Routing, TheDialogsHelpGoesToTheManualWhileTheMainWindowLives) {
     SetHelpHandler(help);
     window_.reset();
     EXPECT_FALSE(static_cast<bool>(SetHelpHandler({})));
+}
+
+// The property side window binds the strip frame to an active strip window and shows the values
+// of its marked cell, as it binds the marking frame to a marking window.
+TEST_F(RoutingWindows, TheSideWindowShowsTheStripFrameForAStripWindow) {
+    TdlgEditProperties* side = Window().PropertySideWindow();
+    ASSERT_NE(side, nullptr);
+    UpdateAll();
+    EXPECT_EQ(side->Page->currentWidget(), side->tabInfo);
+    NewStrip();
+    UpdateAll();
+    EXPECT_EQ(side->Page->currentWidget(), side->tabStripProperties);
+    EXPECT_EQ(side->fraStripProperties->edtTerminals->text(), "3");
+    NewMarking();
+    UpdateAll();
+    EXPECT_EQ(side->Page->currentWidget(), side->tabMarkingProperties);
 }
