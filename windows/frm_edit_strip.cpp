@@ -98,6 +98,10 @@ TfrmStripEdit::~TfrmStripEdit() {
     editor_.reset();
 }
 
+bool TfrmStripEdit::InsertFromFile(const std::string& path, const DocumentKind& kind, int* result) {
+    return editor_ && editor_->InsertBlocksFromFile(path.c_str(), kind, result);
+}
+
 TDStripSelectionEditor* TfrmStripEdit::GetStripEditor() {
     return editor_ ? selection_.get() : nullptr;
 }

@@ -36,6 +36,9 @@ public:
     // False, with the reader's result code, when the file cannot be read; on success the
     // window keeps the path.
     bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
+    // Appends the blocks of the strip file to the open strip as one undo step; false with the
+    // reader's code when the file cannot be read (the strip is left as it was).
+    bool InsertFromFile(const std::string& path, const DocumentKind& kind, int* result);
 
     // The new-block dialog on the preferences, the open strip's width and the current block;
     // without the series table of the current language only a message naming it.

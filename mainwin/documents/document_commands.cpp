@@ -360,7 +360,24 @@ int TDDocumentCommands::InsertStencilFile(const std::string& path, QWidget* targ
     const DocumentKind kind = DetectDocumentKind(path.c_str());
     const TDDocumentGroup group = DocumentGroupOf(kind.tag);
     if (group == TDDocumentGroup::Strip && !marking) {
-        platform::MessageBeep(0);
+        // A strip file goes into a strip window whose strip is of the same class.
+        auto* stripWindow = dynamic_cast<TfrmStripEdit*>(target);
+        const TDStrip* strip =
+            stripWindow->GetEditor() ? stripWindow->GetEditor()->GetStrip() : nullptr;
+        if (!strip || strip->GetClassTag() != kind.tag) {
+            Refuse("IDS_DocIstNichKompatibel", MB_ICONINFORMATION, path);
+            return 1;
+        }
+        int code = 0;
+        bool inserted = false;
+        {
+            TDHourGlass busy;
+            DisabledWhile disabled(owner_);
+            inserted = stripWindow->InsertFromFile(path, kind, &code);
+        }
+        stripWindow->UpdateState();
+        if (!inserted)
+            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
         return 1;
     }
     TDPtlMarkingEditor* editor = marking ? marking->GetEditor() : nullptr;

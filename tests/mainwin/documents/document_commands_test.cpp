@@ -4,6 +4,7 @@
 #include "editors/marking_editor.h"
 #include "foundation/program/preferences.h"
 #include "mainwin/documents/document_windows.h"
+#include "marking/strips/strip.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_template.h"
@@ -775,10 +776,24 @@ TEST_F(DocumentCommandsTest, InsertingAFileOfTheWrongKindIsRefused) {
     EXPECT_EQ(messages.shown[1].type, UINT(MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(messages.shown[2].text, MessageFor("IDS_DocIstNichKompatibel", stencil));
     EXPECT_EQ(g_beeps, 3);
-    // A strip into a strip window: the strip editor has no insertion from a file.
+    // A strip into a strip window of the same class appends its blocks as one undo step; a
+    // strip of the other class is refused.
+    TDPtlStripEditor* editor = static_cast<TfrmStripEdit*>(stripWindow)->GetEditor();
+    const int blocks = editor->GetStrip()->GetBlockCount();
+    ASSERT_GT(blocks, 0);
+    editor->SetModified(false);
     EXPECT_EQ(commands.InsertStencilFile(strip, stripWindow, true), 1);
     EXPECT_EQ(messages.shown.size(), 3u);
-    EXPECT_EQ(g_beeps, 4);
+    EXPECT_EQ(g_beeps, 3);
+    EXPECT_EQ(editor->GetStrip()->GetBlockCount(), 2 * blocks);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->Undo());
+    EXPECT_EQ(editor->GetStrip()->GetBlockCount(), blocks);
+    const std::string continuous = fixtures.Corpus("strip_document/continuous_xml", "c.lqcx");
+    EXPECT_EQ(commands.InsertStencilFile(continuous, stripWindow, true), 1);
+    ASSERT_EQ(messages.shown.size(), 4u);
+    EXPECT_EQ(messages.shown[3].text, MessageFor("IDS_DocIstNichKompatibel", continuous));
+    EXPECT_EQ(editor->GetStrip()->GetBlockCount(), blocks);
     platform::SetBeepHook(oldBeep);
 }
 
