@@ -11,16 +11,6 @@ constexpr char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out += char16_t(cp);
-    } else {
-        cp -= 0x10000;
-        out += char16_t(0xD800 + (cp >> 10));
-        out += char16_t(0xDC00 + (cp & 0x3FF));
-    }
-}
-
 // Decodes one code point at s[i], advancing i; U+FFFD for an invalid sequence.
 char32_t NextUtf8(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i++]);
@@ -112,10 +102,27 @@ std::string WideToAnsi(std::u16string_view wide) {
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();)
-        AppendUtf16(out, NextUtf8(utf8, i));
+    // A byte never gives more than one UTF-16 unit (four bytes give two), so the text is written
+    // into room for as many units as bytes and cut to its length.
+    std::u16string out(utf8.size(), u'\0');
+    char16_t* write = out.data();
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            *write++ = char16_t(c);
+            ++i;
+            continue;
+        }
+        char32_t cp = NextUtf8(utf8, i);
+        if (cp < 0x10000) {
+            *write++ = char16_t(cp);
+        } else {
+            cp -= 0x10000;
+            *write++ = char16_t(0xD800 + (cp >> 10));
+            *write++ = char16_t(0xDC00 + (cp & 0x3FF));
+        }
+    }
+    out.resize(size_t(write - out.data()));
     return out;
 }
 

@@ -4,6 +4,12 @@
 // lets the host's window breathe). Each feeding starts from a strip of one block of 10 cells, so
 // the strip grows by empty copies of its last block to the end; the same feeding into a strip
 // long enough already shows what setting the cells' texts alone takes.
+//
+// Both sides are timed alone: the strip is made and freed, and the filter's sheet freed, outside
+// the timing. The heap keeps what is freed for reuse, as a program's heap that has held documents
+// before does, instead of handing it back to the system after each run: otherwise whether a run
+// pays for the system's fresh zeroed pages turns on where the last block freed happened to lie,
+// and the figures scatter by half.
 
 #include "editors/import/import_feeding.h"
 #include "editors/import/import_reading.h"
@@ -18,11 +24,28 @@
 
 #include <QString>
 
+#include <malloc.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+const bool kHeapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+}();
+
+// Freeing leaves part of its work to the next large allocation, when the heap merges the small
+// blocks freed; asking for one here does that work in the set-up that freed them.
+void SettleHeap() {
+    void* large = std::malloc(1 << 20);
+    benchmark::DoNotOptimize(large);
+    std::free(large);
+}
 
 // Rows of three fields, the first a terminal's label with a character outside ASCII.
 std::string SampleFile(int rows) {
@@ -96,6 +119,7 @@ void FeedStripRuns(benchmark::State& state, bool longEnough) {
         benchmark::DoNotOptimize(strip->GetBlockCount());
         state.PauseTiming();
         strip.reset();
+        SettleHeap();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * list->count);
@@ -113,9 +137,15 @@ void BM_FeedStripNoGrowth(benchmark::State& state) {
 void BM_FilterParse(benchmark::State& state) {
     const std::string file = SampleFile(int(state.range(0)));
     for (auto _ : state) {
-        plugin::CellGrid grid;
-        Parse(file, grid);
-        benchmark::DoNotOptimize(grid.RowCount());
+        state.PauseTiming();
+        auto grid = std::make_unique<plugin::CellGrid>();
+        state.ResumeTiming();
+        Parse(file, *grid);
+        benchmark::DoNotOptimize(grid->RowCount());
+        state.PauseTiming();
+        grid.reset();
+        SettleHeap();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -6,20 +6,76 @@
 #include "marking/strips/strip_iterators.h"
 #include "platform/code_page.h"
 
+#include <string>
+
 using namespace import_feeding;
 
 namespace {
 
-// The record's text, alignments and orientation in the cell's content; its text attributes
-// stay, and a keep code leaves the content's own value.
+// The record's alignments and orientation in the content; a keep code leaves the content's own.
+void PlaceRecord(TDContent& content, const ImportRecord& record) {
+    content.SetHorizontalAlign(AlignCode(record.horizontalAlign));
+    content.SetVerticalAlign(AlignCode(record.verticalAlign));
+    content.SetOrientation(OrientationCode(record.orientation));
+}
+
+std::u16string RecordText(const ImportRecord& record) {
+    return platform::Utf8ToWide(record.text ? record.text : "");
+}
+
+// The record's text, alignments and orientation in the cell's content; its text attributes stay.
 void FillCell(TDStripCell& cell, const ImportRecord& record) {
-    TDContent* content = cell.GetContent();
-    if (!content)
-        return;
-    content->SetText(platform::Utf8ToWide(record.text ? record.text : ""));
-    content->SetHorizontalAlign(AlignCode(record.horizontalAlign));
-    content->SetVerticalAlign(AlignCode(record.verticalAlign));
-    content->SetOrientation(OrientationCode(record.orientation));
+    TDContent& content = *cell.GetContent();
+    content.SetText(RecordText(record));
+    PlaceRecord(content, record);
+}
+
+// The contents of a block the strip grows by: the next records' texts while records remain, in
+// the cells' reading order, which is the walk's; empty copies after the last. Making each cell's
+// text with the copy spares an empty content made only to be replaced.
+class RecordTexts final : public TDCellContents {
+public:
+    RecordTexts(const ImportRecordList& list, int32_t next, int32_t count)
+        : List(list), Next(next), Count(count) {}
+
+    TDContent MakeContent(const TDContent& source, TDBaseDocument* owner) override {
+        if (Next >= Count)
+            return TDContent(source, owner, TDEmptyCopy{});
+        ++Used;
+        return TDContent(source, owner, RecordText(List.records[Next++]));
+    }
+
+    int32_t GetUsed() const { return Used; }
+
+private:
+    const ImportRecordList& List;
+    int32_t Next;
+    const int32_t Count;
+    int32_t Used = 0;
+};
+
+// The records' alignments and orientation in the block's first cells, in reading order.
+void PlaceRecords(const TDStripBlock& block, const ImportRecord* records, int32_t count) {
+    int32_t placed = 0;
+    for (int r = 0; r < block.GetRowCount() && placed < count; ++r)
+        if (const TDStripRow* row = block.GetRow(r))
+            for (int c = 0; c < row->GetCellCount() && placed < count; ++c)
+                if (const TDStripCell* cell = row->GetCell(c))
+                    PlaceRecord(*cell->GetContent(), records[placed++]);
+}
+
+// The strip grows by copies of the block, each the last one made, holding the records from next
+// on, until none remain or a copy takes none (a block without cells).
+void GrowWithRecords(TDStrip& strip, const TDStripBlock* block, const ImportRecordList& list,
+                     int32_t next, int32_t count) {
+    while (next < count) {
+        RecordTexts texts(list, next, count);
+        block = strip.GetBlock(strip.AppendCopy(block, texts)); // its cells keep their marked flags
+        if (!block || texts.GetUsed() == 0)
+            return;
+        PlaceRecords(*block, list.records + next, texts.GetUsed());
+        next += texts.GetUsed();
+    }
 }
 
 } // namespace
@@ -38,20 +94,19 @@ void FeedStrip(TDImportStripTarget* editor, const TDImportFeedOptions& options,
     const int32_t count = ImportRecordCount(list);
     for (int32_t i = 0; i < count; ++i) {
         if (marked <= 1 && cells.IsLast()) {
-            const TDStripDescriptor last = cells.Current();
-            if (last.Block) {
+            // Past the strip's last cell it grows by copies of that cell's block.
+            if (const TDStripBlock* last = cells.Current().Block) {
                 step.Begin();
-                strip->AppendEmptyCopy(last.Block); // its cells keep their marked flags
-                cells.Refresh();
+                GrowWithRecords(*strip, last, *list, i, count);
             }
+            break;
         }
         if (!cells.Next())
             break;
-        TDStripCell* cell = cells.Current().Cell;
-        if (!cell)
-            continue;
-        step.Begin();
-        FillCell(*cell, list->records[i]);
+        if (TDStripCell* cell = cells.Current().Cell) {
+            step.Begin();
+            FillCell(*cell, list->records[i]);
+        }
     }
     if (step.HasBegun())
         editor->Invalidate();

@@ -44,12 +44,36 @@ TDPersistentData* CopyPayload(const TDPersistentData* payload, int8_t type, TDBa
 TDContent::TDContent(TDBaseDocument* owner)
     : TDBaseComponent(owner), Payload(new TDEmptyContent(owner)) {}
 
-TDContent::TDContent(TDBaseDocument* owner, TDPersistentData* payload)
-    : TDBaseComponent(owner), Payload(payload) {}
-
 TDContent::TDContent(const TDContent& source, TDBaseDocument* owner) : TDBaseComponent(owner) {
     CopyPlacement(source);
     Payload = CopyPayload(source.Payload, source.Type, owner);
+}
+
+TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDEmptyCopy)
+    : TDBaseComponent(owner) {
+    CopyPlacement(source);
+    int32_t font = -1, color = -1;
+    if (SharedEntries(source, owner, font, color)) {
+        Payload = new TDEmptyContent(owner, font, color);
+        Type = kContentTypeEmpty;
+        return;
+    }
+    Payload = CopyPayload(source.Payload, source.Type, owner);
+    SetEmpty();
+}
+
+TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, std::u16string&& text)
+    : TDBaseComponent(owner) {
+    CopyPlacement(source);
+    int32_t font = -1, color = -1;
+    if (SharedEntries(source, owner, font, color)) {
+        Payload = new TDTextContent(owner, std::move(text), font, color);
+        Type = kContentTypeText;
+        return;
+    }
+    Payload = CopyPayload(source.Payload, source.Type, owner);
+    SetEmpty();
+    SetText(std::move(text));
 }
 
 TDContent::TDContent(TDBinaryReader& reader, TDBaseDocument* owner) : TDBaseComponent(owner) {
@@ -128,20 +152,12 @@ TDContent* TDContent::Clone(const TDContent* source) {
 }
 
 TDContent* TDContent::CloneEmpty(const TDContent* source, TDBaseDocument* owner) {
-    if (!source)
-        return nullptr;
-    int32_t font = -1, color = -1;
-    // Within one document the entries the source uses are the copy's own: the empty payload
-    // takes references on them directly.
-    if (owner && owner == source->GetOwner() && source->FindOwnEntries(font, color)) {
-        auto* copy = new TDContent(owner, new TDEmptyContent(owner, font, color));
-        copy->CopyPlacement(*source);
-        copy->Type = kContentTypeEmpty;
-        return copy;
-    }
-    auto* copy = new TDContent(*source, owner);
-    copy->SetEmpty();
-    return copy;
+    return source ? new TDContent(*source, owner, TDEmptyCopy{}) : nullptr;
+}
+
+bool TDContent::SharedEntries(const TDContent& source, TDBaseDocument* owner, int32_t& font,
+                              int32_t& color) {
+    return owner && owner == source.GetOwner() && source.FindOwnEntries(font, color);
 }
 
 void TDContent::Assign(const TDContent* other) {

@@ -31,6 +31,9 @@ class TDVirtualFont;
 
 enum TDMarginSide : int { kMarginTop = 1, kMarginLeft = 2, kMarginBottom = 4, kMarginRight = 8 };
 
+// Asks TDContent's copy constructor for the copy as SetEmpty leaves it.
+struct TDEmptyCopy {};
+
 class TDContent : public TDBaseComponent, public TDPersistentData {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("cntx");
@@ -43,6 +46,12 @@ public:
     explicit TDContent(TDBaseDocument* owner);
     // Every field and a payload copy made for the owner.
     TDContent(const TDContent& source, TDBaseDocument* owner);
+    // Every placement field and an empty payload in the source's font and colour; within one
+    // document a text or picture is not copied first.
+    TDContent(const TDContent& source, TDBaseDocument* owner, TDEmptyCopy);
+    // The same as SetText(text) then leaves it: the text (up to its first null unit) in the
+    // source's font and colour, with no empty payload made only to be replaced.
+    TDContent(const TDContent& source, TDBaseDocument* owner, std::u16string&& text);
     explicit TDContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
     explicit TDContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
     ~TDContent() override;
@@ -50,8 +59,7 @@ public:
     static TDContent* New(TDBaseDocument* owner) { return new TDContent(owner); }
     static TDContent* CloneForOwner(const TDContent* source, TDBaseDocument* owner);
     static TDContent* Clone(const TDContent* source);
-    // A copy for the owner as SetEmpty leaves it: every placement field and an empty payload in
-    // the source's font and colour. A text or picture is not copied first. Null for null.
+    // A copy for the owner as SetEmpty leaves it (TDEmptyCopy); null for null.
     static TDContent* CloneEmpty(const TDContent* source, TDBaseDocument* owner);
     static void Delete(TDContent* content) { delete content; }
     // Takes every field and a payload copy from the other; nothing for null.
@@ -119,8 +127,10 @@ public:
     void AddTextRefReferences();
 
 private:
-    // Takes the payload, which is of the type Empty.
-    TDContent(TDBaseDocument* owner, TDPersistentData* payload);
+    // Within one document the table entries the source's text payload uses are the copy's own:
+    // a copy's payload takes references on them directly. False otherwise.
+    static bool SharedEntries(const TDContent& source, TDBaseDocument* owner, int32_t& font,
+                              int32_t& color);
     void CopyPlacement(const TDContent& other);
     // Deletes the payload and takes the new one of the type.
     void ReplacePayload(TDPersistentData* payload, int8_t type);

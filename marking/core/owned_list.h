@@ -53,7 +53,7 @@ public:
     }
     // Copies made for the owner by T(item, owner, how): a copy of another kind than the plain one.
     template <typename How>
-    TDOwnedList(const TDOwnedList& source, TDBaseDocument* owner, How how) requires(kHasOwner)
+    TDOwnedList(const TDOwnedList& source, TDBaseDocument* owner, How& how) requires(kHasOwner)
         : TDAbstractWritable(), TDAbstractReadable(), Base(owner), TDPersistentData() {
         this->SetCapacity(source.GetCount());
         for (int i = 0; i < source.GetCount(); ++i)

@@ -113,7 +113,12 @@ int32_t TDStrip::InsertBlock(TDStripBlock* block, int32_t index) {
 }
 
 int32_t TDStrip::AppendEmptyCopy(const TDStripBlock* block) {
-    return block ? InsertBlock(TDStripBlock::CloneEmpty(block, this), -1) : -1;
+    TDEmptyContents empty;
+    return AppendCopy(block, empty);
+}
+
+int32_t TDStrip::AppendCopy(const TDStripBlock* block, TDCellContents& contents) {
+    return block ? InsertBlock(new TDStripBlock(*block, this, contents), -1) : -1;
 }
 
 void TDStrip::DeleteBlock(const TDStripIndices& place) {

@@ -64,6 +64,8 @@ public:
     // Appends a copy of the block with every cell's content empty (sizes, marked flags and text
     // attributes as the block's); its position, or -1 for a null block.
     int32_t AppendEmptyCopy(const TDStripBlock* block);
+    // The same with each cell's content the maker gives, in reading order.
+    int32_t AppendCopy(const TDStripBlock* block, TDCellContents& contents);
     // Deletes the block at the place's block index and closes the gap.
     void DeleteBlock(const TDStripIndices& place);
     int32_t GetBlockWidth(const TDStripIndices& place, bool withTrailing) const;

@@ -18,10 +18,11 @@ TDStripBlock::TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner)
       Trailing(source.Trailing), Terminals(source.Terminals), TerminalWidth(source.TerminalWidth),
       Rows(source.Rows, owner) {}
 
-TDStripBlock::TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner, TDEmptyContents how)
+TDStripBlock::TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner,
+                           TDCellContents& contents)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
       Trailing(source.Trailing), Terminals(source.Terminals), TerminalWidth(source.TerminalWidth),
-      Rows(source.Rows, owner, how) {}
+      Rows(source.Rows, owner, contents) {}
 
 TDStripBlock::TDStripBlock(TDBinaryReader& reader, TDBaseDocument* owner)
     : TDBaseComponent(owner), Trailing(reader.ReadInt()), Terminals(reader.ReadInt()),

@@ -30,9 +30,8 @@ public:
     // Every field and copies of the rows with their cells (widths, offsets, marked flags and
     // contents), made for the owner.
     TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner);
-    // The same with every cell's content empty, as ClearContents leaves it, without copying the
-    // contents' texts and pictures first.
-    TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner, TDEmptyContents how);
+    // The same with each cell's content the maker gives for the source's, in reading order.
+    TDStripBlock(const TDStripBlock& source, TDBaseDocument* owner, TDCellContents& contents);
     TDStripBlock(const TDStripBlock&) = delete;
     TDStripBlock& operator=(const TDStripBlock&) = delete;
     explicit TDStripBlock(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
@@ -46,8 +45,10 @@ public:
     static TDStripBlock* Clone(const TDStripBlock* source, TDBaseDocument* owner) {
         return source ? new TDStripBlock(*source, owner) : nullptr;
     }
+    // A copy with every cell's content empty, as ClearContents leaves it.
     static TDStripBlock* CloneEmpty(const TDStripBlock* source, TDBaseDocument* owner) {
-        return source ? new TDStripBlock(*source, owner, TDEmptyContents{}) : nullptr;
+        TDEmptyContents empty;
+        return source ? new TDStripBlock(*source, owner, empty) : nullptr;
     }
     static void Delete(TDStripBlock* block) { delete block; }
 

@@ -5,57 +5,37 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 
-namespace {
-
-// The content, or for a cell without one a default content in its place. The stand-in is made
-// only when needed: an undo snapshot writes every cell of the strip.
-template <typename Writer> void WriteContentOrStandIn(Writer& writer, const TDContent* content) {
-    if (content) {
-        writer.WriteObject(content);
-        return;
-    }
-    const TDContent standIn(nullptr);
-    writer.WriteObject(&standIn);
-}
-
-} // namespace
-
 TDStripCell::TDStripCell(TDBaseDocument* owner, int32_t width, int32_t leftOffset,
                          int32_t rightOffset)
     : TDBaseComponent(owner), Width(width < 0 ? 0 : width), LeftOffset(leftOffset),
-      RightOffset(rightOffset), Content(new TDContent(owner)) {}
+      RightOffset(rightOffset), Content(owner) {}
 
 TDStripCell::TDStripCell(const TDStripCell& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
       Width(source.Width), LeftOffset(source.LeftOffset), RightOffset(source.RightOffset),
-      Marked(source.Marked),
-      Content(source.Content ? new TDContent(*source.Content, owner) : new TDContent(owner)) {}
+      Marked(source.Marked), Content(source.Content, owner) {}
 
-TDStripCell::TDStripCell(const TDStripCell& source, TDBaseDocument* owner, TDEmptyContents)
+TDStripCell::TDStripCell(const TDStripCell& source, TDBaseDocument* owner, TDCellContents& contents)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
       Width(source.Width), LeftOffset(source.LeftOffset), RightOffset(source.RightOffset),
-      Marked(source.Marked), Content(source.Content ? TDContent::CloneEmpty(source.Content, owner)
-                                                    : new TDContent(owner)) {}
+      Marked(source.Marked), Content(contents.MakeContent(source.Content, owner)) {}
 
-TDStripCell::TDStripCell(TDBinaryReader& reader, TDBaseDocument* owner) : TDBaseComponent(owner) {
-    Width = reader.ReadInt();
-    LeftOffset = reader.ReadInt();
-    RightOffset = reader.ReadInt();
-    Marked = reader.ReadInt() != 0;
-    Content = new TDContent(reader, owner);
-}
+TDStripCell::TDStripCell(TDBinaryReader& reader, TDBaseDocument* owner)
+    : TDBaseComponent(owner), Width(reader.ReadInt()), LeftOffset(reader.ReadInt()),
+      RightOffset(reader.ReadInt()), Marked(reader.ReadInt() != 0), Content(reader, owner) {}
 
-TDStripCell::TDStripCell(TDXmlReader& reader, TDBaseDocument* owner) : TDBaseComponent(owner) {
-    reader.EnterElement(kElementName);
-    Width = reader.ReadInt("Width", 0);
-    LeftOffset = reader.ReadInt("LeftOffset", 0);
-    RightOffset = reader.ReadInt("RightOffset", 0);
-    Content = new TDContent(reader, owner);
+TDStripCell::TDStripCell(TDXmlReader& reader, TDBaseDocument* owner)
+    : TDBaseComponent(owner), Width(EnterAndReadWidth(reader)),
+      LeftOffset(reader.ReadInt("LeftOffset", 0)), RightOffset(reader.ReadInt("RightOffset", 0)),
+      Content(reader, owner) {
     reader.LeaveElement();
 }
 
-TDStripCell::~TDStripCell() {
-    delete Content;
+TDStripCell::~TDStripCell() = default;
+
+int32_t TDStripCell::EnterAndReadWidth(TDXmlReader& reader) {
+    reader.EnterElement(kElementName);
+    return reader.ReadInt("Width", 0);
 }
 
 int TDStripCell::WriteBinary(TDBinaryWriter& writer) const {
@@ -63,7 +43,7 @@ int TDStripCell::WriteBinary(TDBinaryWriter& writer) const {
     writer.WriteInt(LeftOffset);
     writer.WriteInt(RightOffset);
     writer.WriteInt(Marked ? 1 : 0);
-    WriteContentOrStandIn(writer, Content);
+    writer.WriteObject(&Content);
     return 0;
 }
 
@@ -72,7 +52,7 @@ void TDStripCell::WriteXml(TDXmlWriter& writer) const {
     writer.WriteInt("Width", Width);
     WriteIntIfPositive(writer, "LeftOffset", LeftOffset);
     WriteIntIfPositive(writer, "RightOffset", RightOffset);
-    WriteContentOrStandIn(writer, Content);
+    writer.WriteObject(&Content);
     writer.EndElement();
 }
 
@@ -96,20 +76,16 @@ void TDStripCell::SetMarked(int mode) {
 }
 
 TDTextContent* TDStripCell::GetTextContent() const {
-    return Content ? Content->GetTextContent() : nullptr;
+    return Content.GetTextContent();
 }
 
 void TDStripCell::SetContent(const TDContent* content) {
-    TDContent* copy = TDContent::CloneForOwner(content, GetOwner());
-    if (!copy)
-        return;
-    delete Content;
-    Content = copy;
+    if (content && GetOwner())
+        Content.Assign(content);
 }
 
 void TDStripCell::ClearContent() {
-    if (Content)
-        Content->SetEmpty();
+    Content.SetEmpty();
 }
 
 int TDStripCellArray::CountCells(int state) const {

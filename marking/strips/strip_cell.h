@@ -1,7 +1,8 @@
 #pragma once
 
 // One marking label of a strip row: its width, left and right offsets, the marked flag and its
-// content. Lengths are micrometres.
+// content, which the cell holds itself (it is never null and lives as long as the cell). Lengths
+// are micrometres.
 //   binary: int32 Width, LeftOffset, RightOffset, Marked (read as 1 when not 0), the content;
 //   XML:    "StripCell" with "Width", "LeftOffset" and "RightOffset" (the offsets only when above
 //           0) and the "Content" element; Marked is not written, so a cell read from XML is
@@ -17,8 +18,25 @@
 
 class TDTextContent;
 
-// Asks the copy constructors of blocks, rows and cells for copies whose contents are empty.
-struct TDEmptyContents {};
+// What the copy constructors of blocks, rows and cells give each copied cell in place of a copy
+// of its content: asked once per cell in reading order (rows, then cells), for the source cell's
+// content and the copy's owner.
+class TDCellContents {
+public:
+    virtual TDContent MakeContent(const TDContent& source, TDBaseDocument* owner) = 0;
+
+protected:
+    ~TDCellContents() = default;
+};
+
+// Every content empty, as ClearContent leaves it: the text attributes stay, and texts and
+// pictures are not copied first.
+class TDEmptyContents final : public TDCellContents {
+public:
+    TDContent MakeContent(const TDContent& source, TDBaseDocument* owner) override {
+        return TDContent(source, owner, TDEmptyCopy{});
+    }
+};
 
 // The cell states of counting and filtering: marked, unmarked, all.
 enum TDStripCellState : int { kCellsMarked = 1, kCellsUnmarked = 2, kCellsAll = 3 };
@@ -39,8 +57,8 @@ public:
                 int32_t rightOffset = 0);
     // Every field, the marked flag included, and a copy of the content made for the owner.
     TDStripCell(const TDStripCell& source, TDBaseDocument* owner);
-    // The same with the content empty as ClearContent leaves it; its text is not copied.
-    TDStripCell(const TDStripCell& source, TDBaseDocument* owner, TDEmptyContents);
+    // The same with the content the maker gives for the source's.
+    TDStripCell(const TDStripCell& source, TDBaseDocument* owner, TDCellContents& contents);
     TDStripCell(const TDStripCell&) = delete;
     TDStripCell& operator=(const TDStripCell&) = delete;
     explicit TDStripCell(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
@@ -76,21 +94,26 @@ public:
     // 0 marks the cell, 1 unmarks it, 2 toggles it; any other mode changes nothing.
     void SetMarked(int mode);
 
-    TDContent* GetContent() const { return Content; }
+    TDContent* GetContent() const { return &Content; }
     // The text payload, or null.
     TDTextContent* GetTextContent() const;
-    // The old content is deleted and replaced by a copy made for the cell's document; nothing
-    // for a null content or a cell of no document.
+    // The content becomes a copy of the other made for the cell's document; nothing for a null
+    // content or a cell of no document.
     void SetContent(const TDContent* content);
     // The content becomes empty; its text attributes stay.
     void ClearContent();
 
 private:
+    // Enters the cell's element and reads its width, so that the members are read in order.
+    static int32_t EnterAndReadWidth(TDXmlReader& reader);
+
     int32_t Width = 0;
     int32_t LeftOffset = 0;
     int32_t RightOffset = 0;
     bool Marked = false;
-    TDContent* Content = nullptr;
+    // The content belongs to the cell; changing it through a cell read as const is as it was
+    // through the pointer the cell held.
+    mutable TDContent Content;
 };
 
 struct TDStripCellArrayNames {

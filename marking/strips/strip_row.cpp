@@ -15,10 +15,10 @@ TDStripRow::TDStripRow(const TDStripRow& source, TDBaseDocument* owner)
       Height(source.Height), TopOffset(source.TopOffset), BottomOffset(source.BottomOffset),
       Cells(source.Cells, owner) {}
 
-TDStripRow::TDStripRow(const TDStripRow& source, TDBaseDocument* owner, TDEmptyContents how)
+TDStripRow::TDStripRow(const TDStripRow& source, TDBaseDocument* owner, TDCellContents& contents)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
       Height(source.Height), TopOffset(source.TopOffset), BottomOffset(source.BottomOffset),
-      Cells(source.Cells, owner, how) {}
+      Cells(source.Cells, owner, contents) {}
 
 TDStripRow::TDStripRow(TDBinaryReader& reader, TDBaseDocument* owner)
     : TDBaseComponent(owner), Height(reader.ReadInt()), TopOffset(reader.ReadInt()),

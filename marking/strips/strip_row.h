@@ -26,7 +26,7 @@ public:
     // Every field and copies of the cells, made for the owner.
     TDStripRow(const TDStripRow& source, TDBaseDocument* owner);
     // The same with every cell's content empty (TDStripCell's empty copy).
-    TDStripRow(const TDStripRow& source, TDBaseDocument* owner, TDEmptyContents how);
+    TDStripRow(const TDStripRow& source, TDBaseDocument* owner, TDCellContents& contents);
     TDStripRow(const TDStripRow&) = delete;
     TDStripRow& operator=(const TDStripRow&) = delete;
     explicit TDStripRow(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);

@@ -186,6 +186,56 @@ TEST(StripFeeding, KeepCodesKeepTheCellsAlignmentAndOrientation) {
     EXPECT_EQ(set->GetOrientation(), 1);
 }
 
+// The cells a strip grows by take their records' texts and alignment codes over the attributes,
+// alignment and orientation of the last block's cells; the cells past the last record stay empty.
+TEST(StripFeeding, GrownCellsTakeTheRecordsOverTheLastBlocksCells) {
+    auto strip = NewStrip(1);
+    TDTextColor red(0x0000FF);
+    for (int c = 0; c < 3; ++c) {
+        TDContent* content = CellAt(*strip, 0, 0, c)->GetContent();
+        content->SetColor(&red);
+        content->SetHorizontalAlign(3);
+        content->SetOrientation(2);
+    }
+    FakeStripEditor editor(strip.get());
+    std::vector<RecordFields> records(10, RecordFields{"old"});
+    records.push_back({"Gr\xC3\xBC\xC3\x9F"
+                       "e"});
+    records.push_back({"set", std::string(), std::string(), std::string(), 90, 0, 2});
+    RecordList list(records);
+    FeedStrip(&editor, {}, list.get());
+    ASSERT_EQ(strip->GetBlockCount(), 2);
+    const TDContent* kept = CellAt(*strip, 1, 0, 0)->GetContent();
+    EXPECT_EQ(std::u16string(kept->GetText()), u"Gr\u00FC\u00DFe");
+    ASSERT_NE(kept->GetTextColor(), nullptr);
+    EXPECT_EQ(kept->GetTextColor()->Color, 0x0000FF);
+    EXPECT_EQ(kept->GetHorizontalAlign(), 3);
+    EXPECT_EQ(kept->GetOrientation(), 2);
+    const TDContent* set = CellAt(*strip, 1, 0, 1)->GetContent();
+    EXPECT_EQ(Utf8(set->GetText()), "set");
+    EXPECT_EQ(set->GetHorizontalAlign(), 1);
+    EXPECT_EQ(set->GetVerticalAlign(), 3);
+    EXPECT_EQ(set->GetOrientation(), 1);
+    const TDContent* past = CellAt(*strip, 1, 0, 2)->GetContent();
+    EXPECT_EQ(past->GetType(), kContentTypeEmpty);
+    ASSERT_NE(past->GetTextColor(), nullptr);
+    EXPECT_EQ(past->GetTextColor()->Color, 0x0000FF);
+    EXPECT_EQ(past->GetHorizontalAlign(), 3);
+}
+
+// Behind a last block without cells the strip grows by copies of the last cell's block.
+TEST(StripFeeding, PastABlockWithoutCellsTheLastCellsBlockIsCopied) {
+    auto strip = NewStrip(1);
+    strip->InsertBlock(TDStripBlock::New(strip.get(), 500, 0, 0), -1);
+    FakeStripEditor editor(strip.get());
+    RecordList list = Numbered(12);
+    FeedStrip(&editor, {}, list.get());
+    EXPECT_EQ(strip->GetBlockCount(), 3);
+    EXPECT_EQ(strip->GetBlock(2)->GetRowCount(), 2);
+    EXPECT_EQ(Utf8(CellAt(*strip, 2, 0, 1)->GetContent()->GetText()), "r12");
+    EXPECT_EQ(Utf8(CellAt(*strip, 2, 0, 2)->GetContent()->GetText()), "");
+}
+
 TEST(StripFeeding, NothingForANullArgumentAnEmptyStripOrNoRecords) {
     RecordList list = Numbered(3);
     RecordList empty({});

@@ -339,3 +339,32 @@ TEST(StripParts, EmptyCopyOfContentsOutsideTheirDocument) {
     }
     EXPECT_EQ(TDContent::CloneEmpty(nullptr, strip.get()), nullptr);
 }
+
+// The copy a growing strip makes holding a text is the empty copy with the text set afterwards:
+// the same record byte for byte, in this document, another and none, and within one document the
+// same references in its tables.
+TEST(StripParts, TextCopyIsTheEmptyCopyWithTheTextSet) {
+    std::unique_ptr<TDContinuousStrip> made = StripWithCourierText();
+    std::unique_ptr<TDContinuousStrip> set = StripWithCourierText();
+    TDContinuousStrip other(6000);
+    struct Case {
+        TDBaseDocument* madeOwner;
+        TDBaseDocument* setOwner;
+    } cases[] = {{made.get(), set.get()}, {&other, &other}, {nullptr, nullptr}};
+    for (const Case& c : cases) {
+        const TDContent& madeSource = *made->GetBlock(0)->GetRow(0)->GetCell(1)->GetContent();
+        const TDContent& setSource = *set->GetBlock(0)->GetRow(0)->GetCell(1)->GetContent();
+        TDContent withText(madeSource, c.madeOwner, std::u16string(u"Gr\u00FC\u00DFe"));
+        std::unique_ptr<TDContent> cleared(TDContent::CloneEmpty(&setSource, c.setOwner));
+        cleared->SetText(u"Gr\u00FC\u00DFe");
+        EXPECT_EQ(withText.GetType(), kContentTypeText);
+        EXPECT_EQ(BinaryOf(withText), BinaryOf(*cleared));
+        const TDTextRef* a = made->GetTextRef();
+        const TDTextRef* b = set->GetTextRef();
+        ASSERT_EQ(a->GetFontCount(), b->GetFontCount());
+        for (int i = 0; i < a->GetFontCount(); ++i)
+            EXPECT_EQ(a->GetFont(i)->ReferenceCount, b->GetFont(i)->ReferenceCount) << i;
+        for (int i = 0; i < a->GetColorTable()->GetCount(); ++i)
+            EXPECT_EQ(a->GetColor(i)->ReferenceCount, b->GetColor(i)->ReferenceCount) << i;
+    }
+}
