@@ -82,10 +82,9 @@ void TDPtlBaseMarkingEditor::DrawMetafileContent(const TDContent* content, const
     if (!metafile || !metafile->IsValid())
         return;
     // The bounds are inclusive.
-    const RECT& bounds = metafile->Header().rclBounds;
     TDRect placed;
-    PicturePlacement(content, bounds.right - bounds.left + 1, bounds.bottom - bounds.top + 1,
-                     target, placed);
+    PicturePlacement(content, metafile->BoundsWidth(true), metafile->BoundsHeight(true), target,
+                     placed);
     PaintOnSurface(Draw.Surface, placed, [&](QPainter& painter) {
         platform::PlayEnhMetafile(painter, *metafile, QRectF(0, 0, placed.Width, placed.Height));
     });

@@ -1,5 +1,7 @@
 #include "platform/enh_metafile.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform {
@@ -39,6 +41,23 @@ bool CheckEnhMetafile(std::span<const uint8_t> bytes, ENHMETAHEADER& header) {
 
 EnhMetafile::EnhMetafile(std::span<const uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {
     valid_ = CheckEnhMetafile(bytes_, header_);
+}
+
+namespace {
+
+int32_t Extent(int32_t low, int32_t high, bool inclusive) {
+    const int64_t extent = int64_t(high) - low + (inclusive ? 1 : 0);
+    return int32_t(std::clamp<int64_t>(extent, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+int32_t EnhMetafile::BoundsWidth(bool inclusive) const {
+    return Extent(header_.rclBounds.left, header_.rclBounds.right, inclusive);
+}
+
+int32_t EnhMetafile::BoundsHeight(bool inclusive) const {
+    return Extent(header_.rclBounds.top, header_.rclBounds.bottom, inclusive);
 }
 
 std::span<const uint8_t> EnhMetafile::Records() const {

@@ -54,6 +54,11 @@ public:
     const ENHMETAHEADER& Header() const { return header_; }
     // The bytes the header counts (nBytes); the records lie inside them.
     std::span<const uint8_t> Records() const;
+    // The width and height of the header's bounds: right - left and bottom - top, one more each
+    // when the bounds count inclusive, held to the int32 range, since a header from a file or the
+    // clipboard may hold any bounds.
+    int32_t BoundsWidth(bool inclusive) const;
+    int32_t BoundsHeight(bool inclusive) const;
 
 private:
     std::vector<uint8_t> bytes_;

@@ -290,9 +290,8 @@ bool PrintMetafileContent(const PrintContext& context, const TDContent& content,
     const platform::EnhMetafile* metafile = picture ? picture->GetMetafile() : nullptr;
     if (!context.Painter || !metafile || !metafile->IsValid())
         return false;
-    const RECT& bounds = metafile->Header().rclBounds;
     const QRect target = PlacePicture(
-        content, device, TDSize(bounds.right - bounds.left, bounds.bottom - bounds.top));
+        content, device, TDSize(metafile->BoundsWidth(false), metafile->BoundsHeight(false)));
     PainterStateGuard state(*context.Painter);
     return platform::PlayEnhMetafile(*context.Painter, *metafile, QRectF(target));
 }

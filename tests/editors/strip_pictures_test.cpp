@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 using namespace editors_test;
@@ -76,6 +78,26 @@ TEST(StripPictures, PastedPicturesFillTheMarkedCellsAsOneUndoStep) {
     EXPECT_EQ(f.Type(3), kMetafile);
     ASSERT_TRUE(f.editor.Undo());
     EXPECT_EQ(f.Type(3), kEmpty);
+}
+
+// A pasted metafile's bounds may span the whole range: its proportions are taken without
+// overflow and the strip paints, the picture's cell and the next one.
+TEST(StripPictures, AMetafileWhoseBoundsSpanTheWholeRangePaints) {
+    PictureStrip f;
+    std::vector<uint8_t> bytes = Emf();
+    const RECT whole{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    std::memcpy(bytes.data() + offsetof(platform::ENHMETAHEADER, rclBounds), &whole, sizeof whole);
+    f.Mark({At(0, 0, 0)});
+    PictureStrip::Offer(platform::CF_ENHMETAFILE, bytes);
+    ASSERT_TRUE(f.editor.PasteMetafile());
+    ASSERT_EQ(f.Type(0), kMetafile);
+    f.Cell(0, 0, 0)->GetContent()->SetProportional(1);
+    f.editor.Paint();
+    const TDRect next = f.Strip().GetCellRect(At(0, 0, 1), false);
+    const TDViewTransform& view = f.editor.GetView();
+    EXPECT_EQ(f.form.surface.Image().pixel(view.DocToDeviceX(next.GetCenter().X),
+                                           view.DocToDeviceY(next.GetCenter().Y)),
+              QRgb(0xFFFFFFFF)); // a cell's white
 }
 
 TEST(StripPictures, ABlockThatIsNoPictureOfTheKindIsRefused) {

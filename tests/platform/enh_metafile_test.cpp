@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstddef>
+#include <cstring>
+
 using namespace platform;
 using namespace emf_play;
 
@@ -589,4 +593,31 @@ TEST(PlatformEmfPlayer, FallsBackToBoundsAtTheLimitsOfTheirField) {
     const QImage image = Play(bytes, QRectF(0, 0, 100, 100), &played);
     EXPECT_TRUE(played);
     EXPECT_EQ(image.pixel(50, 50), kWhite); // the square shrinks to nothing
+}
+
+// The bounds' extents, with and without the last row and column, in 64 bits held to the int32
+// range: a header from a file or the clipboard may span the whole range, or be reversed.
+TEST(PlatformEnhMetafile, BoundsExtentsHoldToTheInt32Range) {
+    struct Case {
+        const char* name;
+        RECT bounds;
+        int32_t inclusive;
+        int32_t exclusive;
+    } cases[] = {
+        {"a picture", RECT{0, 0, 19, 19}, 20, 19},
+        {"the whole range", RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, INT32_MAX, INT32_MAX},
+        {"reversed", RECT{10, 10, 0, 0}, -9, -10},
+        {"reversed across the range", RECT{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, INT32_MIN,
+         INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = RedSquare();
+        std::memcpy(bytes.data() + offsetof(ENHMETAHEADER, rclBounds), &c.bounds, sizeof c.bounds);
+        const EnhMetafile metafile(bytes);
+        ASSERT_TRUE(metafile.IsValid()) << c.name;
+        EXPECT_EQ(metafile.BoundsWidth(true), c.inclusive) << c.name;
+        EXPECT_EQ(metafile.BoundsHeight(true), c.inclusive) << c.name;
+        EXPECT_EQ(metafile.BoundsWidth(false), c.exclusive) << c.name;
+        EXPECT_EQ(metafile.BoundsHeight(false), c.exclusive) << c.name;
+    }
 }

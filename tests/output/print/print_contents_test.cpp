@@ -92,6 +92,15 @@ class PrintPictures : public ::testing::Test {
 protected:
     void SetUp() override { marking_ = MarkingOf({{1}}, 1); }
     TDContent* Content() { return marking_->GetContent(0, 0, 0, 0); }
+    // The content becomes the metafile of these bytes, proportional.
+    void SetProportionalMetafile(const std::vector<uint8_t>& bytes) {
+        const platform::EnhMetafile metafile(bytes);
+        ASSERT_TRUE(metafile.IsValid());
+        TDMetafileContent* picture = TDMetafileContent::New(nullptr, &metafile);
+        Content()->SetMetafileContent(picture);
+        delete picture;
+        Content()->SetProportional(1);
+    }
 
     std::unique_ptr<TDMarking> marking_;
 };
@@ -148,13 +157,7 @@ TEST_F(PrintPictures, ProportionalMetafileNarrowerThanItsCellIsCentredAcross) {
     emf.Add(platform::EMR_CREATEBRUSHINDIRECT, {1, 0 /* solid */, 0, 0})
         .Add(platform::EMR_SELECTOBJECT, {1})
         .Add(platform::EMR_RECTANGLE, {0, 0, 50, 100});
-    const std::vector<uint8_t> bytes = emf.Finish();
-    const platform::EnhMetafile metafile(bytes);
-    ASSERT_TRUE(metafile.IsValid());
-    TDMetafileContent* picture = TDMetafileContent::New(nullptr, &metafile);
-    Content()->SetMetafileContent(picture);
-    delete picture;
-    Content()->SetProportional(1);
+    ASSERT_NO_FATAL_FAILURE(SetProportionalMetafile(emf.Finish()));
     Content()->SetHorizontalAlign(2);
     Content()->SetVerticalAlign(3);
     QImage image = PrinterPage(120, 120, 254);
@@ -169,6 +172,20 @@ TEST_F(PrintPictures, ProportionalMetafileNarrowerThanItsCellIsCentredAcross) {
     EXPECT_NEAR(box.right(), 84, 1);
     EXPECT_NEAR(box.top(), 10, 1);
     EXPECT_NEAR(box.bottom(), 109, 1);
+}
+
+// Bounds from a file may span the whole range: the picture's proportions are taken without
+// overflow and it prints.
+TEST_F(PrintPictures, AMetafileWhoseBoundsSpanTheWholeRangePrints) {
+    EmfBuilder emf(50, 100);
+    std::vector<uint8_t> bytes = emf.Finish();
+    const RECT whole{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    std::memcpy(bytes.data() + offsetof(platform::ENHMETAHEADER, rclBounds), &whole, sizeof whole);
+    ASSERT_NO_FATAL_FAILURE(SetProportionalMetafile(bytes));
+    QImage image = PrinterPage(120, 120, 254);
+    QPainter painter(&image);
+    EXPECT_TRUE(
+        PrintMetafileContent(PageContext(&painter, 12, 12), *Content(), RECT{10, 10, 110, 110}));
 }
 
 // Text contents in DejaVu Sans on a 254 dpi page (100 micrometres a pixel).
