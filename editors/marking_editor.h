@@ -22,6 +22,7 @@ class TDContent;
 class TDMarking;
 class TDMarkingFrame;
 class TDMarkingMarkedStencil;
+class TDMarkingSpace;
 class TDMarkingStencil;
 class TDMarkingTemplate;
 struct TDMarkingCursor;
@@ -391,6 +392,9 @@ public:
     void DrawRubberBand();
 
 private:
+    // The stencil's top left in document coordinates: its place in the space plus the space's,
+    // wrapping as the rectangle's arithmetic does (positions come from the file).
+    static TDPoint StencilOrigin(const TDMarkingSpace& space, const TDMarkingStencil& stencil);
     // Starts the text editor on the current content with all its text selected.
     void BeginTextEdit();
     // A changed working copy of the current content written back as one undo step; the edit

@@ -94,9 +94,9 @@ TDHitInfo TDPtlMarkingEditor::HitTest(int32_t x, int32_t y) const {
             const TDMarkingStencil* stencil = location->GetStencil(c);
             if (!stencil)
                 continue;
-            const int32_t sx = stencil->GetX() + space->GetX();
-            const int32_t sy = stencil->GetY() + space->GetY();
-            if (!Contains(TDRect(sx, sy, stencil->GetWidth(), stencil->GetHeight()), px, py))
+            const TDPoint origin = StencilOrigin(*space, *stencil);
+            if (!Contains(TDRect(origin.X, origin.Y, stencil->GetWidth(), stencil->GetHeight()), px,
+                          py))
                 continue;
             hit.Index2 = c;
             hit.Part = kHitSecondLevel;
@@ -105,7 +105,7 @@ TDHitInfo TDPtlMarkingEditor::HitTest(int32_t x, int32_t y) const {
                 if (!element || element->IsOutOfBounds())
                     continue;
                 TDRect rect = element->GetRect();
-                rect.Offset(sx, sy);
+                rect.Offset(origin.X, origin.Y);
                 if (Contains(rect, px, py)) {
                     hit.Index3 = e;
                     hit.Part = kHitThirdLevel;

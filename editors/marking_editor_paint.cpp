@@ -57,6 +57,12 @@ TDRect TDPtlMarkingEditor::GetDocumentExtent() const {
     return TDRect(0, 0, Frame->GetWidth(), Frame->GetHeight());
 }
 
+TDPoint TDPtlMarkingEditor::StencilOrigin(const TDMarkingSpace& space,
+                                          const TDMarkingStencil& stencil) {
+    return TDPoint(rect_detail::Add(stencil.GetX(), space.GetX()),
+                   rect_detail::Add(stencil.GetY(), space.GetY()));
+}
+
 TDRect TDPtlMarkingEditor::GetCurrentObjectRect() const {
     if (!Template || !Frame)
         return TDRect();
@@ -68,7 +74,8 @@ TDRect TDPtlMarkingEditor::GetCurrentObjectRect() const {
     if (!space || !stencil || !element)
         return TDRect();
     TDRect rect = element->GetRect();
-    rect.Offset(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY());
+    const TDPoint origin = StencilOrigin(*space, *stencil);
+    rect.Offset(origin.X, origin.Y);
     return rect;
 }
 
@@ -83,7 +90,8 @@ void TDPtlMarkingEditor::InvalidateElement(const TDMarkingDescriptor& descriptor
     if (!space || !stencil || !element)
         return;
     TDRect rect = element->GetRect();
-    rect.Offset(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY());
+    const TDPoint origin = StencilOrigin(*space, *stencil);
+    rect.Offset(origin.X, origin.Y);
     View.InvalidateDocRect(rect);
 }
 
@@ -160,8 +168,8 @@ void TDPtlMarkingEditor::Paint() {
         const TDMarkingStencilLocation* location = Template->GetStencilLocation(s);
         for (int c = 0; space && location && c < location->GetStencilCount(); ++c)
             if (const TDMarkingStencil* stencil = location->GetStencil(c)) {
-                const TDRect rect(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY(),
-                                  stencil->GetWidth(), stencil->GetHeight());
+                const TDPoint origin = StencilOrigin(*space, *stencil);
+                const TDRect rect(origin.X, origin.Y, stencil->GetWidth(), stencil->GetHeight());
                 spaces.SubtractRect(View.DocToDeviceRect(rect));
             }
     }
@@ -179,7 +187,7 @@ void TDPtlMarkingEditor::Paint() {
             const TDMarkingStencil* stencil = location->GetStencil(c);
             if (!stencil)
                 continue;
-            const TDPoint origin(stencil->GetX() + space->GetX(), stencil->GetY() + space->GetY());
+            const TDPoint origin = StencilOrigin(*space, *stencil);
             const TDRect carrierRect = View.DocToDeviceRect(
                 TDRect(origin.X, origin.Y, stencil->GetWidth(), stencil->GetHeight()));
             if (!View.IsRectVisible(carrierRect))
@@ -250,8 +258,8 @@ void TDPtlMarkingEditor::Paint() {
                     group->GetMeasurePoint(&gx, &gy);
                 if (gx < 0 || gy < 0)
                     continue;
-                const int32_t x = View.DocToDeviceX(gx + origin.X);
-                const int32_t y = View.DocToDeviceY(gy + origin.Y);
+                const int32_t x = View.DocToDeviceX(rect_detail::Add(gx, origin.X));
+                const int32_t y = View.DocToDeviceY(rect_detail::Add(gy, origin.Y));
                 SelectSharedPen(surface, group->IsMeasured() ? kPenMeasured : kPenUnmeasured);
                 View.DrawLine(x - 3, y - 3, x + 4, y + 4);
                 View.DrawLine(x - 3, y + 3, x + 4, y - 4);

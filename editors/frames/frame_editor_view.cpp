@@ -99,8 +99,8 @@ void TDPtlFrameEditor::GetPopupPosition(const TDHitInfo* hit, int32_t& x, int32_
         return;
     }
     if (const TDMarkingSpace* space = GetSelectedSpace())
-        client = POINT{View.DocToDeviceX(space->GetX() + space->GetWidth() / 2),
-                       View.DocToDeviceY(space->GetY() + space->GetHeight() / 2)};
+        client = POINT{View.DocToDeviceX(space->GetRect().GetCenter().X),
+                       View.DocToDeviceY(space->GetRect().GetCenter().Y)};
     const POINT screen = Form ? Form->ClientToScreen(client) : client;
     x = screen.x;
     y = screen.y;

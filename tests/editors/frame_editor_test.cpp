@@ -297,6 +297,21 @@ TEST(FrameEditor, TheRightButtonAsksForThePopupAtTheHitOrTheSelection) {
     EXPECT_EQ(y, 240);
 }
 
+// A space read from a file may lie at the end of the range: the pop-up's place at its centre
+// wraps as the frame's lengths do.
+TEST(FrameEditor, ThePopupAtASpaceAtTheEndOfTheRangeWraps) {
+    NewFrame f;
+    TDMarkingSpace* space = f.editor.GetFrame()->GetSpace(0);
+    ASSERT_NE(space, nullptr);
+    space->SetRect(TDRect(INT32_MAX - 10, INT32_MAX - 10, 100, 100));
+    f.editor.SelectSpace(0);
+    // The sums are checked by the sanitizers the tests run under; the place is the selected
+    // space's, not the frame's corner a missing selection gives.
+    int32_t x = 0, y = 0;
+    f.editor.GetPopupPosition(nullptr, x, y);
+    EXPECT_FALSE(x == 140 && y == 240);
+}
+
 TEST(FrameEditor, CommandStatesFollowTheSelectionAndTheReadOnlyFlag) {
     NewFrame f;
     TDPtlFrameEditor& editor = f.editor;

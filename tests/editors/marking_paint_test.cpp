@@ -1,5 +1,6 @@
 #include "dib_blocks.h"
 #include "editor_fakes.h"
+#include "marking_fixture.h"
 #include "smallest_margins.h"
 
 #include "../marking/sample_marking.h"
@@ -295,3 +296,21 @@ TEST(MarkingPaint, GeometryOfTheDocumentAndTheCurrentElement) {
 }
 
 } // namespace
+
+// Positions come from the file and may be anything: a stencil placed past the end of the range
+// in its space paints and is the current object at an origin that wraps as the marking's
+// lengths do.
+TEST(MarkingPaint, AStencilPastTheEndOfTheRangePaintsAndIsTheCurrentObject) {
+    OpenedMarking f(*PlannedMarking(
+        100000, 50000,
+        {{TDRect(0, 0, 50000, 50000), {{TDRect(0, 0, 20000, 20000), {TDRect(0, 0, 5000, 5000)}}}},
+         {TDRect(INT32_MAX - 3000, 0, 50000, 50000),
+          {{TDRect(20000, 0, 20000, 20000), {TDRect(2000, 0, 5000, 5000)}}}}}));
+    f.editor.SetCurrentPage(0);
+    f.editor.Paint();
+    f.editor.SetCurrentContent(1, 0, 0);
+    f.editor.Paint();
+    const TDRect current = f.editor.GetCurrentObjectRect();
+    EXPECT_EQ(current.X, int32_t(uint32_t(INT32_MAX) - 3000u + 22000u));
+    EXPECT_EQ(current.Width, 5000);
+}
