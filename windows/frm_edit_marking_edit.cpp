@@ -8,6 +8,7 @@
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/window_helpers.h"
 #include "view/clipboard_formats.h"
+#include "windows/paste_choice.h"
 #include "windows/window_dialogs.h"
 
 #include <string>
@@ -47,41 +48,20 @@ void TfrmBesEdit::Cut() {
 void TfrmBesEdit::Paste() {
     if (!editor_)
         return;
-    const uint32_t kinds = GetClipboardKinds();
-    if (kinds & kClipboardKindContent) {
-        bool pasted = false;
-        {
-            TDHourGlass hourGlass;
-            pasted = editor_->Paste();
-        }
-        if (!pasted)
-            ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-        UpdateState();
-        return;
-    }
-    constexpr uint32_t kPictures = kClipboardKindBitmap | kClipboardKindMetafile;
-    uint32_t kind = kinds & kClipboardKindText;
-    if (!kind && (kinds & kPictures) == kPictures) {
-        TdlgPasteData::Formats formats{kPictures, 0};
-        if (!Dialogs().ChoosePasteFormat(this, formats))
-            return;
-        kind = formats.Chosen & kPictures;
-    } else if (!kind) {
-        kind = kinds & kPictures;
-    }
+    const uint32_t kind = PasteKindOf(GetClipboardKinds(), [this](uint32_t pictures) {
+        TdlgPasteData::Formats formats{pictures, 0};
+        return Dialogs().ChoosePasteFormat(this, formats) ? formats.Chosen : 0u;
+    });
     if (!kind)
-        return; // nothing the window can paste
+        return; // nothing the window can paste, or no picture chosen
     bool pasted = true;
     {
         TDHourGlass hourGlass;
-        if (kind == kClipboardKindText)
-            editor_->PasteText();
-        else if (kind == kClipboardKindBitmap)
-            pasted = editor_->PasteBitmap();
-        else
-            pasted = editor_->PasteMetafile();
+        pasted = PasteKindInto(*editor_, kind);
     }
-    if (!pasted)
+    if (!pasted && kind == kClipboardKindContent)
+        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+    else if (!pasted)
         ShowUiMessage("IDS_ERR_EDIT_NOCBDATA", MB_OK | MB_ICONERROR, ClipboardOwnerTitle());
     UpdateState();
 }

@@ -27,6 +27,7 @@
 #include "view/ui/graphic_edit.h"
 #include "windows/document_properties.h"
 #include "windows/font_fit_question.h"
+#include "windows/paste_choice.h"
 #include "windows/print_choices.h"
 #include "windows/strip_window_dialogs.h"
 #include "windows/window_dialogs.h"
@@ -596,36 +597,17 @@ void TfrmStripEdit::ChooseFont() {
 void TfrmStripEdit::Paste() {
     if (!editor_ || !editor_->GetStrip())
         return;
-    const uint32_t kinds = GetClipboardKinds();
-    if (kinds & kClipboardKindContent) {
-        bool pasted = false;
-        {
-            TDHourGlass busy;
-            pasted = editor_->Paste();
-        }
-        if (!pasted)
-            ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-        UpdateState();
-        return;
-    }
-    // Text goes first; a bitmap offered also as a metafile asks which to take.
-    constexpr uint32_t kPictures = kClipboardKindBitmap | kClipboardKindMetafile;
-    uint32_t kind = kinds & kClipboardKindText;
-    if (!kind && (kinds & kPictures) == kPictures)
-        kind = stripDialogs_->ChoosePasteKind(this, kinds & kPictures);
-    else if (!kind)
-        kind = kinds & kPictures;
+    const uint32_t kind = PasteKindOf(GetClipboardKinds(), [this](uint32_t pictures) {
+        return stripDialogs_->ChoosePasteKind(this, pictures);
+    });
     bool pasted = true;
     {
         TDHourGlass busy;
-        if (kind == kClipboardKindText)
-            editor_->PasteText(); // typed text: whatever the clipboard held is no failure
-        else if (kind == kClipboardKindBitmap)
-            pasted = editor_->PasteBitmap();
-        else if (kind == kClipboardKindMetafile)
-            pasted = editor_->PasteMetafile();
+        pasted = PasteKindInto(*editor_, kind);
     }
-    if (!pasted) {
+    if (!pasted && kind == kClipboardKindContent) {
+        ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+    } else if (!pasted) {
         char16_t title[256] = {};
         GetAppTitleOfWindowW(this, title, 256);
         ShowUiMessageOwner(this, "IDS_ERR_EDIT_NOCBDATA", MB_OK | MB_ICONERROR,
