@@ -388,20 +388,8 @@ void TfrmStripEdit::AddBlock() {
     TDPtlMainInterface* main = GetMainInterface();
     if (!strip || !main)
         return;
-    TDPrefContinuousStrip prefs{12000, 0, false, 1, 5000, 1, 1, 0, 0, 0, 0};
-    ReadPrefContinuousStrip(prefs);
-    NewBlockData data{};
+    NewBlockData data = RememberedBlockData({12000, 0, false, 1, 5000, 1, 1, 0, 0, 0, 0});
     data.StripWidth = strip->GetHeight();
-    data.Trailing = prefs.nTrailing;
-    data.IgnoreTrailing = prefs.bIgnoreTrailing ? 1 : 0;
-    data.Terminals = prefs.nTerminals;
-    data.TerminalWidth = prefs.nTerminalWidth;
-    data.Lines = prefs.nLines;
-    data.CellCount1 = prefs.nCellCount1;
-    data.CellCount2 = prefs.nCellCount2;
-    data.CellCount3 = prefs.nCellCount3;
-    data.AddMode = prefs.nAddMode;
-    data.SeriesIndex = prefs.sSeries;
     data.InsertPosition = editor_->GetCurrentBlockIndex();
     const std::string table =
         GetMainInterface()->GetDataDir() + "/010_" + GetLanguageCode(GetLanguageId()) + ".dat";

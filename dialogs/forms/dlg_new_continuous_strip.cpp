@@ -254,6 +254,25 @@ void TdlgNewBlock::ShowBlockWidth() {
     SetLengthFieldText(edtBlockWidth, fits ? int32_t(block) : kNoLengthValue, units_);
 }
 
+NewBlockData RememberedBlockData(const TDPrefContinuousStrip& defaults) {
+    TDPrefContinuousStrip prefs = defaults;
+    ReadPrefContinuousStrip(prefs);
+    NewBlockData data{};
+    data.StripWidth = prefs.nStripWidth;
+    data.Trailing = prefs.nTrailing;
+    data.IgnoreTrailing = prefs.bIgnoreTrailing ? 1 : 0;
+    data.Terminals = prefs.nTerminals;
+    data.TerminalWidth = prefs.nTerminalWidth;
+    data.Lines = prefs.nLines;
+    data.CellCount1 = prefs.nCellCount1;
+    data.CellCount2 = prefs.nCellCount2;
+    data.CellCount3 = prefs.nCellCount3;
+    data.AddMode = prefs.nAddMode;
+    data.SeriesIndex = prefs.sSeries;
+    data.InsertPosition = -1;
+    return data;
+}
+
 void TdlgNewBlock::Deliver() {
     if (!OnCreateBlock)
         return;

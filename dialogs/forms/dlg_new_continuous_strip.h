@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+struct TDPrefContinuousStrip;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -39,6 +40,10 @@ struct NewBlockData {
     int32_t AddMode;     // in: 0 append, 1 insert
     int32_t SeriesIndex; // in: the row of the series table selected at the start
 };
+
+// The block values the dialog remembered last, with the defaults where none are remembered:
+// every field but CreateEmpty (0) and InsertPosition (-1).
+NewBlockData RememberedBlockData(const TDPrefContinuousStrip& defaults);
 
 // The result of every ending of the block dialog.
 constexpr int kNewBlockClosed = 11;

@@ -80,22 +80,7 @@ void QueryPrinter(TDQp770Port& port, unsigned code, char (&reply)[kReplySize]) {
 } // namespace
 
 NewBlockData RememberedNewBlockData() {
-    TDPrefContinuousStrip prefs{};
-    ReadPrefContinuousStrip(prefs);
-    NewBlockData data{};
-    data.StripWidth = prefs.nStripWidth;
-    data.Trailing = prefs.nTrailing;
-    data.IgnoreTrailing = prefs.bIgnoreTrailing ? 1 : 0;
-    data.Terminals = prefs.nTerminals;
-    data.TerminalWidth = prefs.nTerminalWidth;
-    data.Lines = prefs.nLines;
-    data.CellCount1 = prefs.nCellCount1;
-    data.CellCount2 = prefs.nCellCount2;
-    data.CellCount3 = prefs.nCellCount3;
-    data.AddMode = prefs.nAddMode;
-    data.SeriesIndex = prefs.sSeries;
-    data.InsertPosition = -1;
-    return data;
+    return RememberedBlockData(TDPrefContinuousStrip{});
 }
 
 void TDSpecialDocumentCommands::NewContinuousStrip() {
