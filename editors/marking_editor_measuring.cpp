@@ -35,9 +35,8 @@ int32_t TDPtlMarkingEditor::ShowMeasuringPoint(int32_t space, int32_t carrier, i
     int32_t x = 0, y = 0;
     point->GetMeasurePoint(&x, &y);
     // The sums wrap as the rectangle's arithmetic does: positions come from the file.
-    using rect_detail::Add;
-    ScrollToPoint(TDPoint(Add(Add(x, stencil->GetX()), area->GetX()),
-                          Add(Add(y, stencil->GetY()), area->GetY())));
+    const TDPoint origin = StencilOrigin(*area, *stencil);
+    ScrollToPoint(TDPoint(rect_detail::Add(x, origin.X), rect_detail::Add(y, origin.Y)));
     return 1;
 }
 
