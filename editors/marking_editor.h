@@ -88,8 +88,8 @@ public:
     // step and the edit goes on.
     void CommitPendingEdit() override;
     // Swaps in a document rebuilt from a snapshot (owned from here; null is ignored): it takes
-    // the main window's default text attributes and new font and colour tables; the page and
-    // content shown, the mode and the zoom stay.
+    // the main window's default text attributes and new font and colour tables, and the selected
+    // count follows its marks; the page and content shown, the mode and the zoom stay.
     void ReplaceDocument(TDMarking* document);
 
     uint8_t GetEditMode() const override { return EditMode; }
@@ -431,6 +431,9 @@ private:
     void FlowContents(const std::vector<TDContent*>& listed);
     // Every element unmarked; those that were marked are repainted.
     void UnmarkAll();
+    // The selected count taken from the marks the attached document holds (a snapshot or a
+    // file holds none).
+    void CountMarkedElements();
 
     uint8_t EditMode = kModeNone;
     TDMarking* Document = nullptr;
