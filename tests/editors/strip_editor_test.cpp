@@ -83,25 +83,22 @@ TEST(StripFiles, ANewStripLeavesNothingToUndoOfTheOneItReplaced) {
     struct Case {
         const char* name;
         std::function<void(TDPtlStripEditor&)> replace;
-        int ownSteps; // the undo steps the new strip brings itself
     } cases[] = {
-        {"set", [](TDPtlStripEditor& editor) { editor.SetDocument(MakeStrip({{4}}), nullptr); }, 0},
+        {"set", [](TDPtlStripEditor& editor) { editor.SetDocument(MakeStrip({{4}}), nullptr); }},
         {"load",
          [&path](TDPtlStripEditor& editor) {
              int code = 0;
              ASSERT_TRUE(
                  editor.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormBinary}, &code));
-         },
-         0},
-        // The first block of a new continuous strip is a change of its own.
+         }},
+        // The first block comes with the new continuous strip: no step back to an empty one.
         {"new continuous",
          [](TDPtlStripEditor& editor) {
              TDStripBlockRecord record;
              record.Height = 12000;
              record.RowCells[0] = 3;
              editor.NewContinuousStrip(record);
-         },
-         1},
+         }},
     };
     for (const Case& c : cases) {
         StripFixture f; // two blocks
@@ -112,8 +109,6 @@ TEST(StripFiles, ANewStripLeavesNothingToUndoOfTheOneItReplaced) {
         ASSERT_TRUE(f.editor.GetUndoBuffer().CanRedo());
         c.replace(f.editor);
         EXPECT_FALSE(f.editor.GetUndoBuffer().CanRedo()) << c.name;
-        for (int step = 0; step < c.ownSteps; ++step)
-            EXPECT_TRUE(f.editor.Undo()) << c.name;
         TDStrip* replacement = f.editor.GetStrip();
         EXPECT_FALSE(f.editor.GetUndoBuffer().CanUndo()) << c.name;
         EXPECT_FALSE(f.editor.GetCommandState() & TDPtlStripEditor::kCmdUndo) << c.name;
