@@ -278,10 +278,11 @@ public:
     // for every record past the last content of a marking that cannot grow. Margins of
     // 0x80000000 and alignments of 0 and an orientation of 255 keep the content's value.
     int PutRecord(const TDImportPlacement* record);
-    // The run's texts go one to a content: over the marked contents, else from the current
-    // content to the end of its page, past border and hidden elements; with newPages (no
-    // marks, not an ink-jet marking) emptied pages are added while texts remain. One undo step
-    // however many pages it adds; false without a run.
+    // The run's texts go one to a content: over the marked contents when several are marked,
+    // else from the one marked or the current content to the end of its page, past border and
+    // hidden elements; with newPages (not several marked, not an ink-jet marking) emptied pages
+    // are added while texts remain. One undo step however many pages it adds; false without a
+    // run.
     static constexpr int32_t kMaxNumberedTexts = 500000;
     bool DistributeText(const TDMarkingTextRun& run, bool newPages, const TDFontSelection& font);
     // Resizable stencils of the current page: the marked and the current element take the
