@@ -269,14 +269,15 @@ public:
     // The first content of the next carrier of the page becomes current; past the page's last
     // carrier a page is added after it.
     bool NextCarrier();
-    // The border elements of the current carrier get the text, upright or turned with their
-    // element, centred, without margins; false for no text.
+    // The border elements of the current carrier get the text in their own font, upright or
+    // turned with their element, centred, without margins; false for no text.
     bool SetBorderText(const char16_t* text);
-    // The record goes to the current content (past border elements), which then moves on to the
-    // next non-border content, adding pages at the end of the marking unless a stencil is
-    // resizable. 1 when placed; 0 for no record, for a template of border elements only, and
-    // for every record past the last content of a marking that cannot grow. Margins of
-    // 0x80000000 and alignments of 0 and an orientation of 255 keep the content's value.
+    // The record goes to the current content (past border elements) in its font and colour,
+    // and the current content then moves on to the next non-border content, adding pages at
+    // the end of the marking unless a stencil is resizable. 1 when placed; 0 for no record, for a
+    // template of border elements only, and for every record past the last content of a marking
+    // that cannot grow. Margins of 0x80000000 and alignments of 0 and an orientation of 255 keep
+    // the content's value.
     int PutRecord(const TDImportPlacement* record);
     // The run's texts go one to a content: over the marked contents when several are marked,
     // else from the one marked or the current content to the end of its page, past border and

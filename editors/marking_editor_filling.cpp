@@ -87,7 +87,7 @@ bool TDPtlMarkingEditor::SetBorderText(const char16_t* text) {
             Document->GetContent(Current.PageIndex, Current.SpaceIndex, Current.StencilIndex, e);
         if (!element || !content || element->GetType() != kElementTypeBorder)
             continue;
-        content->SetText(text, GetDefaultTextAttributes());
+        content->SetText(text); // in the element's own font and colour
         const int orientation = element->GetOrientation();
         content->SetOrientation(orientation == 1 || orientation == 3 ? 1 : 0);
         content->SetVerticalAlign(2);
@@ -118,7 +118,8 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
     TDContent* content = CurrentContent();
     if (!content || IsBorder(Template, Current))
         return 0; // a template of border elements only takes no records
-    content->SetText(record->Text ? record->Text : u"", GetDefaultTextAttributes());
+    // The record's text keeps the element's font and colour, as typed text does.
+    content->SetText(record->Text ? record->Text : u"");
     if (record->Orientation != 255)
         content->SetOrientation(record->Orientation);
     if (record->VerticalAlign != 0)
