@@ -196,7 +196,8 @@ void TDPtlMarkingEditor::FinishNewDocument(bool insertPage) {
 }
 
 bool TDPtlMarkingEditor::LoadMarkingFile(const char* path, const DocumentKind& kind, int* result) {
-    int code = kDocumentOk;
+    // A file of another kind is refused as the readers refuse one.
+    int code = kDocumentNoMagic;
     bool loaded = false;
     if (kind.tag == kTagInsc || kind.tag == kTagMark) {
         DocumentFileInfo info{};
@@ -226,7 +227,7 @@ bool TDPtlMarkingEditor::NewFromFrameFile(const char* path, const DocumentKind& 
 
 bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKind& kind,
                                              int* result) {
-    int code = kDocumentOk;
+    int code = kDocumentNoMagic;
     TDMarking* marking = nullptr;
     bool fromTemplate = false;
     if (kind.tag == kTagMark || kind.tag == kTagTmpn) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,35 @@ TEST(StripFiles, EitherKindLoadsFromBothForms) {
             EXPECT_EQ(editor.GetEditMode(), TDPtlStripEditor::kModeSelect);
             EXPECT_FALSE(editor.IsModified());
         }
+}
+
+// The generic strip tag the program lists among the strips reads a continuous strip; a body
+// that is no continuous strip is refused as damaged.
+TEST(StripFiles, TheGenericStripTagReadsAContinuousStrip) {
+    for (const bool label : {false, true}) {
+        TempFolder folder;
+        const std::string path = folder.path() + "/strip.stp";
+        const std::unique_ptr<TDStrip> strip(MakeStrip({{3, 2}, {1}}, label));
+        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), strip.get()));
+        {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(4);
+            file.write("strx", 4);
+        }
+        const DocumentKind kind = DetectDocumentKind(path.c_str());
+        ASSERT_EQ(kind.tag, MakeClassTag("strx"));
+        FakeForm form;
+        TDPtlStripEditor editor(&form);
+        int code = -1;
+        EXPECT_EQ(editor.LoadFromFile(path.c_str(), kind, &code), !label) << label;
+        EXPECT_EQ(code, label ? kDocumentDamaged : kDocumentOk) << label;
+        if (!label) {
+            EXPECT_NE(dynamic_cast<TDContinuousStrip*>(editor.GetStrip()), nullptr);
+            EXPECT_EQ(editor.CountCells(3), 6);
+        } else {
+            EXPECT_EQ(editor.GetStrip(), nullptr);
+        }
+    }
 }
 
 TEST(StripFiles, AFileOfAnotherKindIsRefusedAndTheStripKept) {
