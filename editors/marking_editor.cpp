@@ -94,6 +94,7 @@ void TDPtlMarkingEditor::ReplaceDocument(TDMarking* document) {
         document->SetDefaultTextAttributes(defaults);
     }
     MakeTextTables(document);
+    CountMarkedElements();
 }
 
 void TDPtlMarkingEditor::SetDocument(TDMarking* document, const DocumentFileInfo* info) {
@@ -122,6 +123,7 @@ void TDPtlMarkingEditor::SetDocument(TDMarking* document, const DocumentFileInfo
     });
     MakeTextTables(document);
     Current.SpaceIndex = Current.StencilIndex = Current.ElementIndex = -1;
+    CountMarkedElements();
     Invalidate();
     SetEditMode(kModeSelect);
 }
@@ -151,6 +153,15 @@ void TDPtlMarkingEditor::UnmarkAll() {
         }
     });
     SelectedCount = 0;
+}
+
+void TDPtlMarkingEditor::CountMarkedElements() {
+    SelectedCount = 0;
+    EachStencil(Template, [this](int, int, const TDMarkingStencil& stencil) {
+        for (int e = 0; e < stencil.GetElementCount(); ++e)
+            if (const TDMarkingElement* element = stencil.GetElement(e))
+                SelectedCount += element->IsMarked() ? 1 : 0;
+    });
 }
 
 bool TDPtlMarkingEditor::InsertPage(int index) {
@@ -185,7 +196,8 @@ void TDPtlMarkingEditor::FinishNewDocument(bool insertPage) {
 }
 
 bool TDPtlMarkingEditor::LoadMarkingFile(const char* path, const DocumentKind& kind, int* result) {
-    int code = kDocumentOk;
+    // A file of another kind is refused as the readers refuse one.
+    int code = kDocumentNoMagic;
     bool loaded = false;
     if (kind.tag == kTagInsc || kind.tag == kTagMark) {
         DocumentFileInfo info{};
@@ -215,7 +227,7 @@ bool TDPtlMarkingEditor::NewFromFrameFile(const char* path, const DocumentKind& 
 
 bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKind& kind,
                                              int* result) {
-    int code = kDocumentOk;
+    int code = kDocumentNoMagic;
     TDMarking* marking = nullptr;
     bool fromTemplate = false;
     if (kind.tag == kTagMark || kind.tag == kTagTmpn) {

@@ -88,8 +88,8 @@ public:
     // step and the edit goes on.
     void CommitPendingEdit() override;
     // Swaps in a document rebuilt from a snapshot (owned from here; null is ignored): it takes
-    // the main window's default text attributes and new font and colour tables; the page and
-    // content shown, the mode and the zoom stay.
+    // the main window's default text attributes and new font and colour tables, and the selected
+    // count follows its marks; the page and content shown, the mode and the zoom stay.
     void ReplaceDocument(TDMarking* document);
 
     uint8_t GetEditMode() const override { return EditMode; }
@@ -269,19 +269,21 @@ public:
     // The first content of the next carrier of the page becomes current; past the page's last
     // carrier a page is added after it.
     bool NextCarrier();
-    // The border elements of the current carrier get the text, upright or turned with their
-    // element, centred, without margins; false for no text.
+    // The border elements of the current carrier get the text in their own font, upright or
+    // turned with their element, centred, without margins; false for no text.
     bool SetBorderText(const char16_t* text);
-    // The record goes to the current content (past border elements), which then moves on to the
-    // next non-border content, adding pages at the end of the marking unless a stencil is
-    // resizable. 1 when placed; 0 for no record, for a template of border elements only, and
-    // for every record past the last content of a marking that cannot grow. Margins of
-    // 0x80000000 and alignments of 0 and an orientation of 255 keep the content's value.
+    // The record goes to the current content (past border elements) in its font and colour,
+    // and the current content then moves on to the next non-border content, adding pages at
+    // the end of the marking unless a stencil is resizable. 1 when placed; 0 for no record, for a
+    // template of border elements only, and for every record past the last content of a marking
+    // that cannot grow. Margins of 0x80000000 and alignments of 0 and an orientation of 255 keep
+    // the content's value.
     int PutRecord(const TDImportPlacement* record);
-    // The run's texts go one to a content: over the marked contents, else from the current
-    // content to the end of its page, past border and hidden elements; with newPages (no
-    // marks, not an ink-jet marking) emptied pages are added while texts remain. One undo step
-    // however many pages it adds; false without a run.
+    // The run's texts go one to a content: over the marked contents when several are marked,
+    // else from the one marked or the current content to the end of its page, past border and
+    // hidden elements; with newPages (not several marked, not an ink-jet marking) emptied pages
+    // are added while texts remain. One undo step however many pages it adds; false without a
+    // run.
     static constexpr int32_t kMaxNumberedTexts = 500000;
     bool DistributeText(const TDMarkingTextRun& run, bool newPages, const TDFontSelection& font);
     // Resizable stencils of the current page: the marked and the current element take the
@@ -431,6 +433,9 @@ private:
     void FlowContents(const std::vector<TDContent*>& listed);
     // Every element unmarked; those that were marked are repainted.
     void UnmarkAll();
+    // The selected count taken from the marks the attached document holds (a snapshot or a
+    // file holds none).
+    void CountMarkedElements();
 
     uint8_t EditMode = kModeNone;
     TDMarking* Document = nullptr;

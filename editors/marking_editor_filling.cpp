@@ -87,7 +87,7 @@ bool TDPtlMarkingEditor::SetBorderText(const char16_t* text) {
             Document->GetContent(Current.PageIndex, Current.SpaceIndex, Current.StencilIndex, e);
         if (!element || !content || element->GetType() != kElementTypeBorder)
             continue;
-        content->SetText(text, GetDefaultTextAttributes());
+        content->SetText(text); // in the element's own font and colour
         const int orientation = element->GetOrientation();
         content->SetOrientation(orientation == 1 || orientation == 3 ? 1 : 0);
         content->SetVerticalAlign(2);
@@ -118,7 +118,8 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
     TDContent* content = CurrentContent();
     if (!content || IsBorder(Template, Current))
         return 0; // a template of border elements only takes no records
-    content->SetText(record->Text ? record->Text : u"", GetDefaultTextAttributes());
+    // The record's text keeps the element's font and colour, as typed text does.
+    content->SetText(record->Text ? record->Text : u"");
     if (record->Orientation != 255)
         content->SetOrientation(record->Orientation);
     if (record->VerticalAlign != 0)
@@ -165,11 +166,18 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
         return false;
     if (!Document)
         return true;
-    const bool marked = SelectedCount > 0;
-    if (!marked && Current.ElementIndex < 0)
+    // Several marked elements are the run's places; else it starts at the one marked element
+    // (a click marks the element it makes current) or at the current content.
+    const bool marked = SelectedCount > 1;
+    TDMarkingDescriptor start = Current;
+    if (SelectedCount == 1) {
+        TDMarkingCursor find = SelectionCursor(0);
+        if (!TDMarkingCursor::Step(&find))
+            return true;
+        start.Set(find.PageIndex, find.SpaceIndex, find.StencilIndex, find.ElementIndex);
+    }
+    if (!marked && start.ElementIndex < 0)
         return true;
-    const std::unique_ptr<TDTextAttributes> attributes(
-        TDTextAttributes::NewFromFontSelection(font));
     TDMarkingCursor scope;
     scope.Marking = Document;
     scope.PageIndex = Current.PageIndex;
@@ -178,10 +186,12 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
     if (marked) {
         scope.Flags |= TDMarkingCursor::kFromFirst | TDMarkingCursor::kMarkedOnly;
     } else {
-        scope.SpaceIndex = Current.SpaceIndex;
-        scope.StencilIndex = Current.StencilIndex;
-        scope.ElementIndex = Current.ElementIndex;
+        scope.SpaceIndex = start.SpaceIndex;
+        scope.StencilIndex = start.StencilIndex;
+        scope.ElementIndex = start.ElementIndex;
     }
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(font));
     const bool grow = newPages && !marked && !IsAutoSpaceMarking();
     // The whole run is one undo step, however many pages it adds.
     UndoBuffer.Push(Document);

@@ -58,7 +58,9 @@ void TfrmBesEdit::AutoNumber() {
     if (!marking)
         return;
     AutoNumRequest request{};
-    request.AllowAppendPage = editor_->GetSelectedCount() <= 1 && !editor_->HasResizableStencil();
+    // Pages are offered where the run can add them.
+    request.AllowAppendPage = editor_->GetSelectedCount() <= 1 && !editor_->HasResizableStencil() &&
+                              !editor_->IsAutoSpaceMarking();
     request.ShowOptions = 1;
     request.AllowFont = 1;
     request.FontSelection = TDTextAttributes::ToFontSelection(editor_->GetDefaultTextAttributes());

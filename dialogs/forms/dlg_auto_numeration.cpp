@@ -259,7 +259,17 @@ void TdlgAutoNum::edtSuffixChange() {
 
 void TdlgAutoNum::cboCountTypChange() {
     if (!previewing_ && cboCountTyp->currentIndex() >= 0)
-        settings_.Type = uint8_t(cboCountTyp->currentIndex());
+        chosenType_ = settings_.Type = uint8_t(cboCountTyp->currentIndex());
+}
+
+void TdlgAutoNum::ShowRunType(uint8_t type) {
+    settings_.Type = type;
+    const int index = type <= kAutoNumOctal ? type : -1;
+    if (cboCountTyp->currentIndex() == index)
+        return;
+    previewing_ = true;
+    cboCountTyp->setCurrentIndex(index);
+    previewing_ = false;
 }
 
 void TdlgAutoNum::ClearPreview() {
@@ -277,20 +287,17 @@ void TdlgAutoNum::UpdatePreview() {
         ClearPreview();
         return;
     }
+    // Letters and blank bounds count alphanumerically (letters show it in the list); digits
+    // count in the type the user chose, whatever the bounds held before.
     const uint32_t both = s.FromClass | s.ToClass;
-    auto showAlphanumeric = [this] {
-        settings_.Type = kAutoNumAlphanumeric;
-        previewing_ = true;
-        cboCountTyp->setCurrentIndex(0);
-        previewing_ = false;
-    };
     if (both & (kCharLower | kCharUpper)) {
         if (!HaveSameCharClasses(s.From, s.To)) {
             ClearPreview();
             return;
         }
-        showAlphanumeric();
+        ShowRunType(kAutoNumAlphanumeric);
     } else if ((s.FromClass & kCharDigit) && (s.ToClass & kCharDigit)) {
+        ShowRunType(chosenType_);
         if (s.Type == kAutoNumAlphanumeric || s.Type > kAutoNumOctal) {
             ClearPreview();
             return;
@@ -302,7 +309,7 @@ void TdlgAutoNum::UpdatePreview() {
             ClearPreview();
             return;
         }
-        showAlphanumeric();
+        settings_.Type = kAutoNumAlphanumeric;
     }
     QStringList lines;
     GenerateAutoNumbers(&settings_, PreviewNumberCallback, &lines);
@@ -344,7 +351,7 @@ void TdlgAutoNum::StoreRemembered() const {
     StoreFixedText(remembered.Prefix, FixedText(s.Prefix), kAffixLength);
     StoreFixedText(remembered.Suffix, FixedText(s.Suffix), kAffixLength);
     remembered.Step = s.Step;
-    remembered.Type = s.Type;
+    remembered.Type = chosenType_;
     remembered.EntryRepeat = s.EntryRepeat;
     remembered.CountRepeat = s.CountRepeat;
     remembered.AppendText = s.AppendText != 0;
@@ -356,6 +363,7 @@ void TdlgAutoNum::StoreRemembered() const {
 void TdlgAutoNum::ShowSettings() {
     // The controls' change handlers store what they are given, so copy first.
     const AutoNumSettings s = settings_;
+    chosenType_ = s.Type;
     const bool allowAppend = request_ && request_->AllowAppendPage;
     edtFrom->setText(Q(FixedText(s.From)));
     edtTo->setText(Q(FixedText(s.To)));

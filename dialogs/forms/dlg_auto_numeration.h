@@ -82,6 +82,8 @@ private:
     void LoadRemembered();
     void StoreRemembered() const;
     void ClearPreview();
+    // The type the run takes, shown in the list without counting as the user's choice.
+    void ShowRunType(uint8_t type);
 
     void edtFromChange();
     void edtToChange();
@@ -93,6 +95,8 @@ private:
 
     AutoNumRequest* request_ = nullptr;
     AutoNumSettings settings_;
+    // The counter type the user chose (or the remembered one); the bounds never change it.
+    uint8_t chosenType_ = kAutoNumDecimal;
     bool filling_ = false;    // the controls are being filled: no preview
     bool previewing_ = false; // the preview sets the type list itself
 };

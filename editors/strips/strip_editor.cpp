@@ -15,8 +15,12 @@ namespace {
 // Meta names are at most this long.
 constexpr size_t kNameSize = 256;
 
+// The generic strip tag the program lists among the strips; its files hold a continuous strip.
+constexpr uint32_t kTagStrip = MakeClassTag("strx");
+
 bool IsStripTag(uint32_t tag) {
-    return tag == TDContinuousStrip::kClassTag || tag == TDLabelStrip::kClassTag;
+    return tag == TDContinuousStrip::kClassTag || tag == TDLabelStrip::kClassTag ||
+           tag == kTagStrip;
 }
 
 // The class tag a strip file holds, from its binary header or its XML root; 0 when the file
@@ -51,7 +55,8 @@ TDStrip* ReadStripFile(const char* path, const DocumentKind& kind, DocumentFileI
             *code = kDocumentNoMagic;
         return nullptr;
     }
-    TDAbstractReadable* object = ReadEditorDocument(path, kind, tag, tag, info, code);
+    const uint32_t classTag = tag == kTagStrip ? TDContinuousStrip::kClassTag : tag;
+    TDAbstractReadable* object = ReadEditorDocument(path, kind, classTag, classTag, info, code);
     TDStrip* strip = dynamic_cast<TDStrip*>(object);
     if (object && !strip) {
         delete object;

@@ -219,6 +219,7 @@ public:
     uint32_t GetCommandState() const;
 
     // Structure (strip_editor_structure.cpp).
+    // New strips are not modified and have no undo step.
     void NewContinuousStrip(const TDStripBlockRecord& record);
     void NewLabelStrip(const TDLabelStripParams& layout);
     void AddBlock(const TDStripBlockRecord& record);

@@ -62,8 +62,14 @@ void TDPtlStripEditor::ShowBlock(int32_t block) {
 
 void TDPtlStripEditor::NewContinuousStrip(const TDStripBlockRecord& record) {
     SetDocument(TDContinuousStrip::New(record.Height), nullptr);
-    if ((record.EmptyFlag & 0xFF) == 0)
-        AddBlock(record);
+    if ((record.EmptyFlag & 0xFF) != 0)
+        return;
+    // The first block is part of the new strip: no undo step back to an empty strip, and the
+    // strip is not modified.
+    UndoBuffer.Suspend();
+    AddBlock(record);
+    UndoBuffer.Resume();
+    SetModified(false);
 }
 
 void TDPtlStripEditor::NewLabelStrip(const TDLabelStripParams& layout) {

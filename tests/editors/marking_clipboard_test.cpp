@@ -1,7 +1,9 @@
 #include "dib_blocks.h"
 #include "marking_fixture.h"
+#include "number_run.h"
 
 #include "../marking/sample_marking.h"
+#include "foundation/persistence/font_selection.h"
 #include "marking/contents/content.h"
 #include "marking/text/text_attributes.h"
 #include "marking/text/text_color.h"
@@ -210,4 +212,40 @@ TEST(MarkingUndo, ThePageShownIsHeldToTheRestoredDocument) {
     ASSERT_TRUE(f.editor.Redo());
     EXPECT_EQ(f.editor.GetPageCount(), 3);
     EXPECT_EQ(f.editor.GetCurrentPage(), 1);
+}
+
+// A snapshot holds no marks: after a restore the editor counts what the restored document
+// holds, so the current content takes typed text and numbers, and marking all counts anew.
+TEST(MarkingUndo, TheRestoredDocumentsMarksAreTheSelection) {
+    for (const bool redo : {false, true}) {
+        ClipFixture f;
+        f.editor.SetCurrentContent(0, 0, 0);
+        for (const int e : {1, 2}) {
+            TDMarkingDescriptor d;
+            d.Set(0, 0, 0, e);
+            const TDRect r = f.Marking().GetElementFrameRect(d);
+            const TDRect inside(r.X + 1, r.Y + 1, 1, 1);
+            f.editor.SelectElements(E::kSelectInRect | E::kSelectMark, &inside);
+        }
+        ASSERT_EQ(f.editor.GetSelectedCount(), 3);
+        f.editor.SetSelectionText(u"x");
+        ASSERT_TRUE(f.editor.Undo());
+        if (redo) {
+            ASSERT_TRUE(f.editor.Redo());
+            ASSERT_EQ(f.Text(1), "x");
+        }
+        EXPECT_EQ(f.editor.GetSelectedCount(), 0) << redo;
+        EXPECT_FALSE(f.IsMarked(0, 0, 0) || f.IsMarked(0, 0, 1) || f.IsMarked(0, 0, 2));
+
+        // Two lines go whole into the current content.
+        f.editor.InsertText(u"a\nb");
+        EXPECT_EQ(f.Text(0), "a\nb") << redo;
+        EXPECT_EQ(f.Text(1), redo ? "x" : "") << redo;
+        // A numbering run goes from the current content to the end of the page.
+        ASSERT_TRUE(f.editor.DistributeText(test_support::NumberRun(9), false, TDFontSelection()));
+        EXPECT_EQ(f.Text(0), "1") << redo;
+        EXPECT_EQ(f.Text(4), "5") << redo;
+        f.editor.SelectElements(E::kSelectAll | E::kSelectMark, nullptr);
+        EXPECT_EQ(f.editor.GetSelectedCount(), 5) << redo;
+    }
 }

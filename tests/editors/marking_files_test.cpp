@@ -190,13 +190,17 @@ TEST(MarkingFiles, OnlyMarkingTagsOpenAsMarkings) {
     FakeForm form;
     TDPtlMarkingEditor editor(&form);
     int code = 0;
+    // Another kind is refused with the readers' code for it, so that the caller can say why.
     EXPECT_FALSE(editor.LoadMarkingFile(
         sample.c_str(), DocumentKind{MakeClassTag("fram"), kDocumentFormBinary}, &code));
+    EXPECT_EQ(code, kDocumentNoMagic);
     EXPECT_EQ(editor.GetMarking(), nullptr);
     EXPECT_TRUE(editor.LoadMarkingFile(
         sample.c_str(), DocumentKind{MakeClassTag("insc"), kDocumentFormBinary}, &code));
+    EXPECT_EQ(code, kDocumentOk);
     EXPECT_FALSE(editor.NewFromTemplateFile(
         sample.c_str(), DocumentKind{MakeClassTag("fram"), kDocumentFormBinary}, &code));
+    EXPECT_EQ(code, kDocumentNoMagic);
 }
 
 TEST(MarkingFiles, AReadOnlyFileGivesAReadOnlyEditor) {

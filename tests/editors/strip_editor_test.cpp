@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,35 @@ TEST(StripFiles, EitherKindLoadsFromBothForms) {
             EXPECT_EQ(editor.GetEditMode(), TDPtlStripEditor::kModeSelect);
             EXPECT_FALSE(editor.IsModified());
         }
+}
+
+// The generic strip tag the program lists among the strips reads a continuous strip; a body
+// that is no continuous strip is refused as damaged.
+TEST(StripFiles, TheGenericStripTagReadsAContinuousStrip) {
+    for (const bool label : {false, true}) {
+        TempFolder folder;
+        const std::string path = folder.path() + "/strip.stp";
+        const std::unique_ptr<TDStrip> strip(MakeStrip({{3, 2}, {1}}, label));
+        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), strip.get()));
+        {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(4);
+            file.write("strx", 4);
+        }
+        const DocumentKind kind = DetectDocumentKind(path.c_str());
+        ASSERT_EQ(kind.tag, MakeClassTag("strx"));
+        FakeForm form;
+        TDPtlStripEditor editor(&form);
+        int code = -1;
+        EXPECT_EQ(editor.LoadFromFile(path.c_str(), kind, &code), !label) << label;
+        EXPECT_EQ(code, label ? kDocumentDamaged : kDocumentOk) << label;
+        if (!label) {
+            EXPECT_NE(dynamic_cast<TDContinuousStrip*>(editor.GetStrip()), nullptr);
+            EXPECT_EQ(editor.CountCells(3), 6);
+        } else {
+            EXPECT_EQ(editor.GetStrip(), nullptr);
+        }
+    }
 }
 
 TEST(StripFiles, AFileOfAnotherKindIsRefusedAndTheStripKept) {
@@ -83,25 +113,22 @@ TEST(StripFiles, ANewStripLeavesNothingToUndoOfTheOneItReplaced) {
     struct Case {
         const char* name;
         std::function<void(TDPtlStripEditor&)> replace;
-        int ownSteps; // the undo steps the new strip brings itself
     } cases[] = {
-        {"set", [](TDPtlStripEditor& editor) { editor.SetDocument(MakeStrip({{4}}), nullptr); }, 0},
+        {"set", [](TDPtlStripEditor& editor) { editor.SetDocument(MakeStrip({{4}}), nullptr); }},
         {"load",
          [&path](TDPtlStripEditor& editor) {
              int code = 0;
              ASSERT_TRUE(
                  editor.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormBinary}, &code));
-         },
-         0},
-        // The first block of a new continuous strip is a change of its own.
+         }},
+        // The first block comes with the new continuous strip: no step back to an empty one.
         {"new continuous",
          [](TDPtlStripEditor& editor) {
              TDStripBlockRecord record;
              record.Height = 12000;
              record.RowCells[0] = 3;
              editor.NewContinuousStrip(record);
-         },
-         1},
+         }},
     };
     for (const Case& c : cases) {
         StripFixture f; // two blocks
@@ -112,8 +139,6 @@ TEST(StripFiles, ANewStripLeavesNothingToUndoOfTheOneItReplaced) {
         ASSERT_TRUE(f.editor.GetUndoBuffer().CanRedo());
         c.replace(f.editor);
         EXPECT_FALSE(f.editor.GetUndoBuffer().CanRedo()) << c.name;
-        for (int step = 0; step < c.ownSteps; ++step)
-            EXPECT_TRUE(f.editor.Undo()) << c.name;
         TDStrip* replacement = f.editor.GetStrip();
         EXPECT_FALSE(f.editor.GetUndoBuffer().CanUndo()) << c.name;
         EXPECT_FALSE(f.editor.GetCommandState() & TDPtlStripEditor::kCmdUndo) << c.name;

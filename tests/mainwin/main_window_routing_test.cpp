@@ -231,7 +231,10 @@ TEST_F(RoutingWindows, TheWindowCommandsArrangeAndCloseTheChildren) {
     window.resize(1000, 800);
     window.show();
     NewMarking();
-    NewStrip();
+    // A new strip is not modified: a text typed into its first cell is what asks to be kept.
+    TfrmStripEdit* strip = NewStrip();
+    strip->GetEditor()->SelectAll(TDPtlStripEditor::kMark);
+    strip->GetEditor()->SetSelectionText(u"X1");
     UpdateAll();
     ASSERT_TRUE(On("mnuWndTileH"));
     const QRect area = window.MdiClient()->viewport()->rect();
@@ -244,7 +247,7 @@ TEST_F(RoutingWindows, TheWindowCommandsArrangeAndCloseTheChildren) {
     EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
     EXPECT_EQ(subs[1]->geometry().top(), area.height() / 2);
 
-    // Each child asks its own close question: the new strip is modified, the marking not.
+    // Each child asks its own close question: the strip is modified, the new marking not.
     answer_ = IDCANCEL;
     Command("mnuWndCloseAll")->trigger();
     Settle();

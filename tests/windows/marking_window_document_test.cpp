@@ -84,6 +84,34 @@ TEST_F(MarkingDocumentTest, NumberingFillsThePlacesAndAddsPagesWithTheirTabs) {
     EXPECT_EQ(Editor()->GetPageCount(), 3);
 }
 
+// A click marks the element it makes current: the run starts there and goes on over the
+// following places, onto new pages when the user asks for them.
+TEST_F(MarkingDocumentTest, NumberingFromOneClickedPlaceGoesOnOverTheFollowingOnes) {
+    for (const bool appendPage : {false, true}) {
+        OpenPlanned(1);
+        Show(window);
+        TDMarkingDescriptor d;
+        d.Set(0, 0, 0, 0);
+        const TDRect r = Editor()->GetMarking()->GetElementFrameRect(d);
+        const QPoint at(Editor()->GetView().DocToDeviceX(r.X + r.Width / 2),
+                        Editor()->GetView().DocToDeviceY(r.Y + r.Height / 2));
+        QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, at);
+        ASSERT_EQ(Editor()->GetSelectedCount(), 1);
+        fonts.numbering = [appendPage](AutoNumRequest& request) {
+            return NumberUpTo(request, u"5", appendPage);
+        };
+        window->AutoNumber();
+        EXPECT_EQ(fonts.numberings.back().AllowAppendPage, 1);
+        EXPECT_EQ(TextAt(0, 0), u"1") << appendPage;
+        EXPECT_EQ(TextAt(0, 1), u"2") << appendPage;
+        ASSERT_EQ(Editor()->GetPageCount(), appendPage ? 3 : 1);
+        if (appendPage) {
+            EXPECT_EQ(TextAt(2, 0), u"5");
+            EXPECT_EQ(window->tabPages->count(), 3);
+        }
+    }
+}
+
 // A marking that gives each carrier its own space shows no tabs, whatever the numbering did.
 TEST_F(MarkingDocumentTest, NumberingAnAutoSpaceMarkingShowsNoTabs) {
     ASSERT_TRUE(window->NewInkjetDocument());
@@ -98,6 +126,9 @@ TEST_F(MarkingDocumentTest, NumberingAnAutoSpaceMarkingShowsNoTabs) {
     Editor()->SetCurrentContent(0, 0, 0);
     fonts.numbering = [](AutoNumRequest& request) { return NumberUpTo(request, u"3", true); };
     window->AutoNumber();
+    // Such a marking gets no pages: none are offered.
+    ASSERT_EQ(fonts.numberings.size(), 1u);
+    EXPECT_EQ(fonts.numberings[0].AllowAppendPage, 0);
     EXPECT_EQ(TextAt(0, 0), u"1");
     EXPECT_FALSE(window->tabPages->isVisible());
 }

@@ -8,9 +8,14 @@
 #include "foundation/program/preferences.h"
 #include "import_script.h"
 #include "marking/contents/content.h"
+#include "marking/core/marking_enums.h"
+#include "marking/template/marking_template.h"
+#include "marking/text/text_attributes.h"
 #include "platform/registry.h"
 
+#include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -113,6 +118,44 @@ TEST_F(MarkingImportTest, AChangeOfKeyBeginsANewCarrierOnlyForProjectTexts) {
         EXPECT_EQ(TextAt(0, 0, 1), c.second);
         EXPECT_EQ(TextAt(0, 1, 0), c.inSecondSpace);
     }
+}
+
+// Imported texts, the key label of a border element too, keep the font of their element.
+TEST_F(MarkingImportTest, ImportedTextsKeepTheElementsFont) {
+    TDFontSelection face;
+    std::strcpy(face.LogFont.lfFaceName, "Liberation Serif");
+    face.LogFont.lfHeight = -300;
+    face.Color = 0x0000FF;
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(face));
+    auto marking = PlannedMarking(
+        200000, 100000,
+        {SpacePlan{TDRect(0, 0, 100000, 100000),
+                   {StencilPlan{TDRect(0, 0, 60000, 20000),
+                                {TDRect(0, 0, 20000, 20000), TDRect(20000, 0, 20000, 20000),
+                                 TDRect(40000, 0, 20000, 20000)}}}}},
+        1);
+    marking->GetTemplate()->GetElement(0, 0, 0)->SetType(kElementTypeBorder);
+    for (int e = 0; e < 3; ++e)
+        marking->GetContent(0, 0, 0, e)->SetEmpty(attributes.get());
+    OpenMarking(*marking);
+    Editor()->SetCurrentContent(0, 0, 0);
+    imports.file = source;
+    imports.texts = {"x", "y"};
+    imports.keys = {"K", "K"};
+    window->Import();
+    for (int e = 0; e < 3; ++e) {
+        SCOPED_TRACE(e);
+        const TDContent* content = Editor()->GetMarking()->GetContent(0, 0, 0, e);
+        ASSERT_NE(content->GetTextAttributes(), nullptr);
+        const TDFontSelection kept = content->GetTextAttributes()->ToFontSelection();
+        EXPECT_STREQ(kept.LogFont.lfFaceName, "Liberation Serif");
+        EXPECT_EQ(kept.LogFont.lfHeight, attributes->ToFontSelection().LogFont.lfHeight);
+        EXPECT_EQ(kept.Color, face.Color);
+    }
+    EXPECT_EQ(TextAt(0, 0, 0), u"K K K");
+    EXPECT_EQ(TextAt(0, 0, 1), u"x");
+    EXPECT_EQ(TextAt(0, 0, 2), u"y");
 }
 
 TEST_F(MarkingImportTest, NothingIsPlacedWithoutRecordsOfAFinishedFilter) {

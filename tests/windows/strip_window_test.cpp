@@ -100,6 +100,15 @@ protected:
     QPointer<TfrmStripEdit> window;
 };
 
+// The fixture's new continuous strip came with its first block.
+TEST_F(StripWindowTest, ANewContinuousStripHasNoUndoStepAndIsNotModified) {
+    ASSERT_EQ(Strip()->GetBlockCount(), 1);
+    EXPECT_FALSE(Editor()->IsModified());
+    EXPECT_FALSE(window->IsCommandEnabled(TDPtlStripEditor::kCmdUndo));
+    EXPECT_FALSE(Editor()->Undo());
+    EXPECT_EQ(Strip()->GetBlockCount(), 1);
+}
+
 TEST_F(StripWindowTest, AddBlockShowsTheOpenStripsWidthAndAddsEveryAppliedBlock) {
     WriteSeriesTable();
     TDPrefContinuousStrip prefs{20000, 4000, true, 5, 7000, 2, 4, 6, 0, 1, 3};

@@ -116,6 +116,42 @@ TEST_F(AutoNumDialog, PreviewFollowsTheFieldsAndOkOnlyForValidSets) {
     EXPECT_EQ(Preview(dialog), (QStringList{"a1", "a2", "a3"}));
 }
 
+// Blank bounds and letters count alphanumerically without taking the user's type: numbers
+// typed afterwards count in it again.
+TEST_F(AutoNumDialog, TheBoundsNeverChangeTheChosenType) {
+    TdlgAutoNum dialog(nullptr);
+    AutoNumRequest request = Request();
+    Open(dialog, request);
+    Fill(dialog, "1", "3", 2, "K"); // hexadecimal
+    ASSERT_EQ(Preview(dialog), (QStringList{"K1", "K2", "K3"}));
+    struct Case {
+        const char* from;
+        const char* to;
+        int shownType; // letters show the alphanumeric type, the others leave the list alone
+        QStringList first;
+    } cases[] = {
+        {"", "", 2, {"K"}},
+        {"1", "2000", 2, {"K1", "K2", "K3", "K4", "K5", "K6", "K7", "K8", "K9", "KA"}},
+        {"A1", "A2", 0, {"KA1", "KA2"}},
+        {"10", "11", 2, {"KA", "KB"}},
+    };
+    for (const Case& c : cases) {
+        dialog.edtFrom->setText(c.from);
+        dialog.edtTo->setText(c.to);
+        EXPECT_EQ(Preview(dialog).mid(0, 10), c.first) << c.from;
+        EXPECT_TRUE(dialog.cmdOK->isEnabled()) << c.from;
+        EXPECT_EQ(dialog.cboCountTyp->currentIndex(), c.shownType) << c.from;
+    }
+    // The run of blank bounds is alphanumeric; the type remembered is the user's.
+    dialog.edtFrom->setText("");
+    dialog.edtTo->setText("");
+    dialog.cmdOK->click();
+    EXPECT_EQ(request.Settings.Type, kAutoNumAlphanumeric);
+    TDPrefAutoNum stored{};
+    ASSERT_TRUE(ReadPrefAutoNum(stored));
+    EXPECT_EQ(stored.Type, 2);
+}
+
 TEST_F(AutoNumDialog, PreviewShowsSeventyNineValuesAtMost) {
     TdlgAutoNum dialog(nullptr);
     AutoNumRequest request = Request();

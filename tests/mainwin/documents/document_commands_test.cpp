@@ -166,14 +166,14 @@ TEST_F(DocumentCommandsTest, EveryClassTagOpensInItsWindowOrGivesItsMessage) {
          W::Strip, true, nullptr, 0},
         {"stlx", [](const Fixtures& f) { return f.Corpus("strip_document/label_xml", "l.lqcx"); },
          W::Strip, true, nullptr, 0},
-        // No reader reads this strip tag: the strip window reports the reader's refusal.
+        // The generic strip tag holds a continuous strip.
         {"strx",
          [](const Fixtures& f) {
              const std::string path = f.StripBinary("strip_document/continuous_xml", "c.lqc");
              RetagBinary(path, "strx");
              return path;
          },
-         W::None, false, "IDS_ERR_FILE_SIG", MB_ICONERROR},
+         W::Strip, true, nullptr, 0},
         // Templates by their content, whatever the extension: a new marking.
         {"mtmp", [](const Fixtures& f) { return f.Template("t.lqcx"); }, W::Marking, false, nullptr,
          0},
