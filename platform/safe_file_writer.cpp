@@ -121,8 +121,9 @@ void SetFileWriteFunction(FileWriteFunction function) {
     writeFunction.store(function);
 }
 
-SafeFileWriter::SafeFileWriter(std::string path, unsigned newFileMode)
-    : target_(std::move(path)), newFileMode_(newFileMode) {
+SafeFileWriter::SafeFileWriter(std::string path, unsigned newFileMode,
+                               ExistingFileMode existingMode)
+    : target_(std::move(path)), newFileMode_(newFileMode), existingMode_(existingMode) {
     // A symbolic link is replaced by the file it names; one that names none is refused, so
     // that the link is never replaced by a regular file.
     struct stat info;
@@ -196,8 +197,10 @@ bool SafeFileWriter::ApplyTargetAttributes() {
         return false;
     struct stat target;
     mode_t mode;
+    const mode_t asCreated = newFileMode_ == kModeAsCreated ? mode_t(0666 & ~CreationMask())
+                                                            : mode_t(newFileMode_ & 07777);
     if (::stat(target_.c_str(), &target) == 0) {
-        mode = target.st_mode & 07777;
+        mode = existingMode_ == ExistingFileMode::Replaced ? asCreated : target.st_mode & 07777;
         if (own.st_uid != target.st_uid || own.st_gid != target.st_gid) {
             if (::fchown(fd_, target.st_uid, target.st_gid) != 0) {
                 // Not allowed to give the file away: keep at least the group where the user
@@ -209,8 +212,7 @@ bool SafeFileWriter::ApplyTargetAttributes() {
             }
         }
     } else {
-        mode = newFileMode_ == kModeAsCreated ? mode_t(0666 & ~CreationMask())
-                                              : mode_t(newFileMode_ & 07777);
+        mode = asCreated;
     }
     if (::fchmod(fd_, mode) != 0) {
         // A file system without modes (FAT) refuses any change; the file then has its own.
@@ -286,8 +288,9 @@ void SafeFileWriter::Discard() {
     }
 }
 
-bool SaveFileSafely(const std::string& path, const void* data, size_t size, unsigned newFileMode) {
-    SafeFileWriter writer(path, newFileMode);
+bool SaveFileSafely(const std::string& path, const void* data, size_t size, unsigned newFileMode,
+                    ExistingFileMode existingMode) {
+    SafeFileWriter writer(path, newFileMode, existingMode);
     return writer.Open() && writer.Write(data, size) && writer.Commit();
 }
 

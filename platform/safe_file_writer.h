@@ -20,12 +20,20 @@ namespace platform {
 // process's umask).
 constexpr unsigned kModeAsCreated = ~0u;
 
+// Which mode the saved file gets when the target exists already.
+enum class ExistingFileMode {
+    Kept,     // the target's own mode
+    Replaced, // newFileMode, so that a private file becomes private whatever it had before
+};
+
 class SafeFileWriter {
 public:
     // The target path (UTF-8, as the file system takes it). A symbolic link is followed, so that
     // the file it names is replaced and the link stays; a link that names no file (dangling, or
-    // a loop) is refused. newFileMode is the mode of a target that does not exist yet.
-    explicit SafeFileWriter(std::string path, unsigned newFileMode = kModeAsCreated);
+    // a loop) is refused. newFileMode is the mode of a target that does not exist yet, and with
+    // ExistingFileMode::Replaced also of one that does.
+    explicit SafeFileWriter(std::string path, unsigned newFileMode = kModeAsCreated,
+                            ExistingFileMode existingMode = ExistingFileMode::Kept);
     // Discards the temporary file unless Commit succeeded.
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
@@ -47,12 +55,14 @@ public:
 private:
     // Discards the temporary file and makes errno (EIO when none) the writer's lasting error.
     bool Fail();
-    // Gives the temporary file the target's owner, group and mode (or newFileMode_).
+    // Gives the temporary file the target's owner, group and mode (or newFileMode_ as the
+    // existing-mode rule says).
     bool ApplyTargetAttributes();
 
     std::string target_;
     int targetError_ = 0; // the reason the target cannot be written, found while resolving it
     unsigned newFileMode_;
+    ExistingFileMode existingMode_;
     std::string temporary_;
     int fd_ = -1;
     bool failed_ = false;
@@ -60,7 +70,8 @@ private:
 
 // Writes a whole file through a SafeFileWriter.
 bool SaveFileSafely(const std::string& path, const void* data, size_t size,
-                    unsigned newFileMode = kModeAsCreated);
+                    unsigned newFileMode = kModeAsCreated,
+                    ExistingFileMode existingMode = ExistingFileMode::Kept);
 
 // The write call used by every SafeFileWriter (::write unless replaced). Tests replace it to
 // simulate a full disk; null restores ::write.
