@@ -103,6 +103,50 @@ void RemoveStaleTemporaries(const std::string& target) {
     ::closedir(folder);
 }
 
+// Whether the system would follow the link in a folder for this process: not in a folder that
+// everybody may write and that keeps others' entries (sticky, as /tmp), unless the link is the
+// user's own or its folder's owner's. Another user's link there would let them name the file
+// that a save replaces.
+bool MayFollow(const std::string& link, const struct stat& linkInfo) {
+    struct stat folder;
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
+}
+
+// Replaces the path by the file its chain of links names, link by link; 0, or the reason the
+// chain names no file that may be written: ENOENT (dangling), ELOOP, or EACCES for a link the
+// system would not follow.
+int FollowLinks(std::string& path) {
+    constexpr int kMaxLinks = 40; // as the system's own limit
+    std::string current = path;
+    for (int links = 0;; ++links) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (links == 0)
+                return 0; // no file yet: the save makes it (or Open reports the folder's error)
+            return errno;
+        }
+        if (!S_ISLNK(info.st_mode))
+            break;
+        if (links == kMaxLinks)
+            return ELOOP;
+        if (!MayFollow(current, info))
+            return EACCES;
+        std::string named(size_t(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), named.data(), named.size());
+        if (length < 0)
+            return errno;
+        if (size_t(length) >= named.size())
+            return ENAMETOOLONG; // the link changed while it was read
+        named.resize(size_t(length));
+        current = named.starts_with('/') ? named : FolderOf(current) + "/" + named;
+    }
+    path = current;
+    return 0;
+}
+
 // Flushes a folder's entries to disk. File systems that cannot flush a folder count as done.
 bool FlushFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -126,15 +170,8 @@ SafeFileWriter::SafeFileWriter(std::string path, unsigned newFileMode,
     : target_(std::move(path)), newFileMode_(newFileMode), existingMode_(existingMode) {
     // A symbolic link is replaced by the file it names; one that names none is refused, so
     // that the link is never replaced by a regular file.
-    struct stat info;
-    if (!target_.empty() && ::lstat(target_.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* real = ::realpath(target_.c_str(), nullptr)) {
-            target_ = real;
-            std::free(real);
-        } else {
-            targetError_ = errno ? errno : ENOENT;
-        }
-    }
+    if (!target_.empty())
+        targetError_ = FollowLinks(target_);
 }
 
 SafeFileWriter::~SafeFileWriter() {

@@ -30,7 +30,9 @@ class SafeFileWriter {
 public:
     // The target path (UTF-8, as the file system takes it). A symbolic link is followed, so that
     // the file it names is replaced and the link stays; a link that names no file (dangling, or
-    // a loop) is refused. newFileMode is the mode of a target that does not exist yet, and with
+    // a loop) is refused, and so is another user's link in a folder that everybody may write and
+    // that keeps others' entries (sticky, as /tmp), which the system would not follow (EACCES).
+    // newFileMode is the mode of a target that does not exist yet, and with
     // ExistingFileMode::Replaced also of one that does.
     explicit SafeFileWriter(std::string path, unsigned newFileMode = kModeAsCreated,
                             ExistingFileMode existingMode = ExistingFileMode::Kept);

@@ -108,6 +108,60 @@ TEST_F(SafeFileWriterTest, ALinkStaysALinkToTheReplacedFile) {
     EXPECT_EQ(ReadAll(real), "via link");
 }
 
+// A link in a folder that everybody may write and that keeps others' entries (sticky, as /tmp)
+// is followed only where the system would follow it: the user's own link, or its folder's
+// owner's. Another user's link there would replace a file of the user's choosing by theirs.
+TEST_F(SafeFileWriterTest, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root to make";
+    const uid_t other = kUnprivilegedUser;
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a shared sticky folder", 01777, 0, other, false},
+        {"the user's own link there", 01777, 0, 0, true},
+        {"the folder owner's link there", 01777, other, other, true},
+        {"another user's link in a folder without the sticky bit", 0777, 0, other, true},
+        {"another user's link in a sticky folder only its owner writes", 01755, 0, other, true},
+    };
+    const fs::path victim = dir_ / "victim";
+    const fs::path shared = dir_ / "shared";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(victim) << "the user's own file";
+        fs::create_directory(shared);
+        ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        const fs::path link = shared / "doc";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        const bool saved = platform::SaveFileSafely(link.string(), "new", 3);
+        EXPECT_EQ(saved, c.followed);
+        EXPECT_EQ(ReadAll(victim), c.followed ? "new" : "the user's own file");
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (!c.followed) {
+            EXPECT_EQ(platform::GetLastError(), EACCES);
+            EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+        }
+        fs::remove_all(shared);
+    }
+    // A chain of links is checked link by link: the user's own link to another user's one.
+    std::ofstream(victim) << "the user's own file";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(victim, shared / "planted");
+    ASSERT_EQ(lchown((shared / "planted").c_str(), other, other), 0);
+    fs::create_symlink(shared / "planted", dir_ / "mine");
+    EXPECT_FALSE(platform::SaveFileSafely((dir_ / "mine").string(), "new", 3));
+    EXPECT_EQ(platform::GetLastError(), EACCES);
+    EXPECT_EQ(ReadAll(victim), "the user's own file");
+}
+
 TEST_F(SafeFileWriterTest, AFolderThatDoesNotExistFailsWithItsError) {
     EXPECT_FALSE(platform::SaveFileSafely((dir_ / "no" / "file").string(), "x", 1));
     EXPECT_EQ(platform::GetLastError(), ENOENT);
