@@ -8,10 +8,12 @@
 // thread's last error holds the system error.
 //
 // The temporary file is created with mode 0600, so nobody else can read the new content before
-// the target's own mode is applied through the open descriptor.
+// the target's own mode is applied through the open descriptor. Its name, "<target>.~<token>.tmp",
+// holds a random token, so that no file planted in a shared folder can stand in a save's way.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace platform {
@@ -43,7 +45,7 @@ public:
 
     // Creates the temporary file; the target's permissions carry over when it exists. A target
     // the user may not write is refused (EACCES), as opening it for writing would be.
-    // Temporary files that a killed save of the same target left behind are removed first.
+    // Temporary files that killed saves left in the target's folder are removed first.
     bool Open();
     // Writes all bytes (short writes are continued); false on any failure. After a failure every
     // later call answers false and the first error stays the thread's last error.
@@ -69,6 +71,13 @@ private:
     int fd_ = -1;
     bool failed_ = false;
 };
+
+// Whether a file name is that of a save's temporary file (a file the user never sees).
+bool IsSaveTemporaryName(std::string_view name);
+
+// Removes the temporary files that killed saves of this user left in the folder: those that no
+// running save holds.
+void RemoveStaleSaveTemporaries(const std::string& folder);
 
 // Writes a whole file through a SafeFileWriter.
 bool SaveFileSafely(const std::string& path, const void* data, size_t size,

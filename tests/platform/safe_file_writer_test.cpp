@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,25 +226,91 @@ TEST_F(SafeFileWriterTest, ModeOwnerAndGroupAreKept) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(SafeFileWriterTest, TemporaryFilesOfAKilledSaveGoWithTheNextSave) {
+// What killed saves left in a folder goes with the next save there, whichever document it was
+// for; what a running save holds, what another user owns and the user's own files stay.
+TEST_F(SafeFileWriterTest, TemporaryFilesOfKilledSavesGoWithTheNextSaveInTheFolder) {
     const pid_t gone = fork();
     if (gone == 0)
         _exit(0);
     waitpid(gone, nullptr, 0);
     const std::string dead = std::to_string(gone);
     const std::string alive = std::to_string(getppid());
-    for (const std::string& name :
-         {"doc.~" + dead + "-0.tmp", "doc.~" + dead + "-17.tmp", "doc.~" + alive + "-3.tmp",
-          "other.~" + dead + "-0.tmp", "doc.~" + dead + "-x.tmp"})
+    const std::string token = "k3v9q2x7m1c8d0za"; // as a save names its file
+    const std::set<std::string> stale = {
+        "doc.~" + token + ".tmp",  "other.~" + token + ".tmp",   "other.lqc.~" + token + ".tmp",
+        "doc.~" + dead + "-0.tmp", "other.~" + dead + "-17.tmp", // an earlier build's names
+    };
+    const std::string held = "held.~0123456789abcdef.tmp";
+    const std::string foreign = "foreign.~" + token + ".tmp";
+    std::set<std::string> kept = {
+        "doc",
+        held,
+        "doc.~" + alive + "-3.tmp", // an earlier build's running save
+        "doc.~" + dead + "-x.tmp",  // the user's own files
+        "notes.~draft.tmp",
+        "doc.~K3V9Q2X7M1C8D0ZA.tmp",
+        "doc~" + token + ".tmp",
+    };
+    for (const std::string& name : stale)
         std::ofstream(dir_ / name) << "left over";
+    for (const std::string& name : kept)
+        std::ofstream(dir_ / name) << "kept";
+    // A save in progress holds its file's lock.
+    const int running = open((dir_ / held).c_str(), O_RDONLY);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
+    if (geteuid() == 0) {
+        std::ofstream(dir_ / foreign) << "another user's";
+        ASSERT_EQ(chown((dir_ / foreign).c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
+        kept.insert(foreign);
+    }
+
     ASSERT_TRUE(platform::SaveFileSafely((dir_ / "doc").string(), "saved", 5));
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_))
         names.insert(entry.path().filename().string());
-    // Only the target's own files of an ended process go; a running save's file stays.
-    EXPECT_EQ(names,
-              (std::set<std::string>{"doc", "doc.~" + alive + "-3.tmp", "other.~" + dead + "-0.tmp",
-                                     "doc.~" + dead + "-x.tmp"}));
+    EXPECT_EQ(names, kept);
+    close(running);
+    for (const std::string& name : stale)
+        EXPECT_TRUE(platform::IsSaveTemporaryName(name)) << name;
+    EXPECT_FALSE(platform::IsSaveTemporaryName("notes.~draft.tmp"));
+    EXPECT_FALSE(platform::IsSaveTemporaryName("doc.~" + dead + "-x.tmp"));
+}
+
+// Another user plants files at the names of the saves in a shared folder (as /tmp): every name
+// an earlier scheme would have tried, from this process's id and a counter. A save's name is
+// random, so none of them stands in its way; the planted files stay.
+TEST_F(SafeFileWriterTest, FilesPlantedByAnotherUserDoNotBlockASave) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(dir_.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const pid_t saver = getpid();
+    constexpr int kPlanted = 3000;
+    const int planted = test_support::RunUnprivileged([&] {
+        for (int n = 0; n < kPlanted; ++n) {
+            const fs::path name =
+                shared / ("doc.~" + std::to_string(saver) + "-" + std::to_string(n) + ".tmp");
+            const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd < 0)
+                return 1;
+            close(fd);
+        }
+        return 0;
+    });
+    ASSERT_EQ(planted, 0) << "125: no unprivileged user";
+
+    for (int i = 0; i < 3; ++i) {
+        const std::string content = "saved " + std::to_string(i);
+        ASSERT_TRUE(
+            platform::SaveFileSafely((shared / "doc").string(), content.data(), content.size()))
+            << "save " << i << ": " << platform::GetLastError();
+        EXPECT_EQ(ReadAll(shared / "doc"), content);
+    }
+    const size_t entries =
+        size_t(std::distance(fs::directory_iterator(shared), fs::directory_iterator()));
+    EXPECT_EQ(entries, size_t(kPlanted) + 1);
 }
 
 // Another local user watches the folder and opens every new file at once; a private document
