@@ -367,7 +367,7 @@ bool SafeFileWriter::Commit() {
         return Fail();
     // The lock stays with a second descriptor until the file has its final name, so that no
     // removal of stale files takes it meanwhile; the close of the written one is checked.
-    const int locked = ::dup(fd_);
+    const int locked = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (locked < 0)
         return Fail();
     const int fd = fd_;
