@@ -277,13 +277,15 @@ bool SafeFileWriter::Open() {
             }
             continue;
         }
-        // The lock tells the removal of stale files that this one is being written. Another
-        // start of this user that removed it before it was locked leaves the name to another
-        // file, or to none: then this save tries a new name.
+        // The lock tells the removal of stale files that this one is being written (a file
+        // system without locks has no such removal either). A removal by another process of this
+        // user that took the file before it was locked leaves the name to another file, or to
+        // none: then this save tries a new name.
+        const bool takenMeanwhile = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         struct stat own;
         struct stat named;
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &own) != 0 ||
-            ::lstat(temporary_.c_str(), &named) != 0 || !SameFile(own, named)) {
+        if (takenMeanwhile || ::fstat(fd_, &own) != 0 || ::lstat(temporary_.c_str(), &named) != 0 ||
+            !SameFile(own, named)) {
             ::close(fd_);
             fd_ = -1;
             temporary_.clear();
