@@ -6,6 +6,7 @@
 #include "child_process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -274,6 +276,25 @@ TEST_F(SafeFileWriterTest, TemporaryFilesOfKilledSavesGoWithTheNextSaveInTheFold
         EXPECT_TRUE(platform::IsSaveTemporaryName(name)) << name;
     EXPECT_FALSE(platform::IsSaveTemporaryName("notes.~draft.tmp"));
     EXPECT_FALSE(platform::IsSaveTemporaryName("doc.~" + dead + "-x.tmp"));
+}
+
+// A save killed while it writes leaves its temporary file; the next save of another document in
+// the folder removes it.
+TEST_F(SafeFileWriterTest, WhatAKilledSaveLeftGoesWithTheNextSaveOfAnyDocumentThere) {
+    const pid_t killed = fork();
+    if (killed == 0) {
+        platform::SafeFileWriter writer((dir_ / "report.lqc").string());
+        if (writer.Open() && writer.Write("half of it", 10))
+            raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save in the child failed";
+    ASSERT_EQ(Entries(), 1u); // its temporary file
+    ASSERT_TRUE(platform::SaveFileSafely((dir_ / "other.lqc").string(), "saved", 5));
+    EXPECT_EQ(Entries(), 1u);
+    EXPECT_EQ(ReadAll(dir_ / "other.lqc"), "saved");
 }
 
 // Another user plants files at the names of the saves in a shared folder (as /tmp): every name
