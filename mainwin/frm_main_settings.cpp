@@ -1,6 +1,7 @@
 // What the main window restores at its start and stores when it closes: its placement, the
 // unit, the language, the default text attributes and output values, and the explorer's roots
-// and sizes.
+// and sizes. At the start it also removes what killed saves left in the folders the user saves
+// into.
 
 #include "mainwin/frm_main.h"
 
@@ -9,6 +10,7 @@
 #include "mainwin/explorer/explorer.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
+#include "platform/safe_file_writer.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -84,6 +86,11 @@ void TfrmMain::RestoreExplorerRoots() {
     workFolder_ = ExplorerRoot(ReadPrefWorkDir(), "WorkSpace");
     sysLibFolder_ = ExplorerRoot(ReadPrefSysTemplateDir(), "SysLib");
     usrLibFolder_ = ExplorerRoot(ReadPrefUsrTemplateDir(), "UsrLib");
+    // What killed saves left in the folders the user saves into goes at the start.
+    const std::string settingsFolder =
+        std::filesystem::path(platform::UserRegistryFile()).parent_path().string();
+    for (const std::string& folder : {workFolder_, usrLibFolder_, settingsFolder})
+        platform::RemoveStaleSaveTemporaries(folder);
     explorer_->SetRoots(workFolder_, sysLibFolder_, usrLibFolder_);
 }
 

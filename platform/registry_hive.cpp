@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -516,10 +517,12 @@ LONG RegistryHive::Flush() {
         ::unlink(aside.c_str());
         if (::link(filePath_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
             return fail(ERROR_WRITE_FAULT);
+        ::chmod(aside.c_str(), 0600); // the old settings are as private as the new ones
         damaged_ = false;
     }
     const std::string text = ToText();
-    if (!SaveFileSafely(filePath_, text.data(), text.size(), 0600)) {
+    // Private whatever mode an older file had: it names the user's recent files and folders.
+    if (!SaveFileSafely(filePath_, text.data(), text.size(), 0600, ExistingFileMode::Replaced)) {
         errno = GetLastError();
         return fail(errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED
                                                                         : ERROR_WRITE_FAULT);

@@ -8,10 +8,12 @@
 // thread's last error holds the system error.
 //
 // The temporary file is created with mode 0600, so nobody else can read the new content before
-// the target's own mode is applied through the open descriptor.
+// the target's own mode is applied through the open descriptor. Its name, "<target>.~<token>.tmp",
+// holds a random token, so that no file planted in a shared folder can stand in a save's way.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace platform {
@@ -20,12 +22,22 @@ namespace platform {
 // process's umask).
 constexpr unsigned kModeAsCreated = ~0u;
 
+// Which mode the saved file gets when the target exists already.
+enum class ExistingFileMode {
+    Kept,     // the target's own mode
+    Replaced, // newFileMode, so that a private file becomes private whatever it had before
+};
+
 class SafeFileWriter {
 public:
     // The target path (UTF-8, as the file system takes it). A symbolic link is followed, so that
     // the file it names is replaced and the link stays; a link that names no file (dangling, or
-    // a loop) is refused. newFileMode is the mode of a target that does not exist yet.
-    explicit SafeFileWriter(std::string path, unsigned newFileMode = kModeAsCreated);
+    // a loop) is refused, and so is another user's link in a folder that everybody may write and
+    // that keeps others' entries (sticky, as /tmp), which the system would not follow (EACCES).
+    // newFileMode is the mode of a target that does not exist yet, and with
+    // ExistingFileMode::Replaced also of one that does.
+    explicit SafeFileWriter(std::string path, unsigned newFileMode = kModeAsCreated,
+                            ExistingFileMode existingMode = ExistingFileMode::Kept);
     // Discards the temporary file unless Commit succeeded.
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
@@ -33,7 +45,7 @@ public:
 
     // Creates the temporary file; the target's permissions carry over when it exists. A target
     // the user may not write is refused (EACCES), as opening it for writing would be.
-    // Temporary files that a killed save of the same target left behind are removed first.
+    // Temporary files that killed saves left in the target's folder are removed first.
     bool Open();
     // Writes all bytes (short writes are continued); false on any failure. After a failure every
     // later call answers false and the first error stays the thread's last error.
@@ -47,20 +59,30 @@ public:
 private:
     // Discards the temporary file and makes errno (EIO when none) the writer's lasting error.
     bool Fail();
-    // Gives the temporary file the target's owner, group and mode (or newFileMode_).
+    // Gives the temporary file the target's owner, group and mode (or newFileMode_ as the
+    // existing-mode rule says).
     bool ApplyTargetAttributes();
 
     std::string target_;
     int targetError_ = 0; // the reason the target cannot be written, found while resolving it
     unsigned newFileMode_;
+    ExistingFileMode existingMode_;
     std::string temporary_;
     int fd_ = -1;
     bool failed_ = false;
 };
 
+// Whether a file name is that of a save's temporary file (a file the user never sees).
+bool IsSaveTemporaryName(std::string_view name);
+
+// Removes the temporary files that killed saves of this user left in the folder: those that no
+// running save holds.
+void RemoveStaleSaveTemporaries(const std::string& folder);
+
 // Writes a whole file through a SafeFileWriter.
 bool SaveFileSafely(const std::string& path, const void* data, size_t size,
-                    unsigned newFileMode = kModeAsCreated);
+                    unsigned newFileMode = kModeAsCreated,
+                    ExistingFileMode existingMode = ExistingFileMode::Kept);
 
 // The write call used by every SafeFileWriter (::write unless replaced). Tests replace it to
 // simulate a full disk; null restores ::write.

@@ -5,6 +5,7 @@
 #include "foundation/modules/import_filters.h"
 #include "foundation/program/language_table.h"
 #include "foundation/system/file_system.h"
+#include "foundation/ui/refused_modules_message.h"
 #include "platform/mul_div.h"
 
 #include <QApplication>
@@ -140,12 +141,16 @@ void TdlgImport::tmrTimer() {
         request.callback = AddFilter;
         request.userData = this;
         request.language = language_;
+        request.refused = [](const char* path, void* dialog) {
+            static_cast<TdlgImport*>(dialog)->refused_.emplace_back(path);
+        };
         EnumImportFilters(&request);
     }
     setEnabled(true);
     cmdBrowse->setEnabled(count_ > 0);
     edtFileName->setEnabled(count_ > 0);
     cmdCancel->setEnabled(true);
+    ShowRefusedModulesMessage(refused_);
 }
 
 const TdlgImport::Item* TdlgImport::SelectedItem() const {

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -64,6 +66,7 @@ private:
     int count_ = 0;
     int32_t language_;
     QString allFiles_;
+    std::vector<std::string> refused_; // libraries not loaded for their rights
 };
 
 class TdlgImportProgress : public TDModalForm {

@@ -13,6 +13,11 @@ void EnumImportFilters(const ImportFilterRequest* request) {
     std::strcpy(walk.pattern, kImportFilterPattern);
     walk.callback = AcceptImportFilterEntry;
     walk.userData = const_cast<ImportFilterRequest*>(request);
+    if (request->refused)
+        walk.refused = [](const char* path, void* userData) {
+            auto* filters = static_cast<const ImportFilterRequest*>(userData);
+            filters->refused(path, filters->userData);
+        };
     EnumModules(&walk);
 }
 

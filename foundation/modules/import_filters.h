@@ -15,6 +15,8 @@ struct ImportFilterRequest {
     ImportFilterCallback callback;
     void* userData;
     int32_t language; // handed to the filters in ImportHostData
+    // Told each library not loaded for its rights (with userData); may be none.
+    ModuleRefusedCallback refused;
 };
 
 // The file names that may hold import filters (matched ignoring case).

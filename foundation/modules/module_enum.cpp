@@ -18,8 +18,11 @@ namespace {
 // the walk.
 template <typename MakeRef>
 bool WalkEntries(ModuleLibrary& lib, const ModuleEnumRequest& request, MakeRef makeRef) {
-    if (ModuleLibrary::Open(&lib) != kModuleOpenOk)
+    if (const uint8_t result = ModuleLibrary::Open(&lib); result != kModuleOpenOk) {
+        if (result == kModuleOpenUnsafe && request.refused)
+            request.refused(lib.path, request.userData);
         return true;
+    }
     bool goOn = true;
     for (int32_t i = 0; goOn && i < lib.count; ++i) {
         ModuleEntryRef* ref = makeRef(i);

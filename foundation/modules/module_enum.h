@@ -7,6 +7,9 @@
 // Called with each entry, open during the call and freed after it (keep a Clone to hold on to
 // it); false ends the walk.
 using ModuleEnumCallback = bool (*)(ModuleEntryRef* entry, void* userData);
+// Told the path of each library that was not loaded because others than root and the user may
+// change it (kModuleOpenUnsafe), so that the caller can say so.
+using ModuleRefusedCallback = void (*)(const char* path, void* userData);
 
 enum : uint32_t {
     kEnumSkipBuiltIn = 1,
@@ -19,6 +22,7 @@ struct ModuleEnumRequest {
     uint32_t flags;
     ModuleEnumCallback callback;
     void* userData;
+    ModuleRefusedCallback refused; // none: refused libraries are skipped like the others
 };
 
 // Built-in modules first, then the matching files of the folder in name order. Libraries that

@@ -17,8 +17,10 @@ std::string TextOf(const char* (*slot)(void)) {
 TDCompanionModule::TDCompanionModule(const std::string& path)
     : ref_(ModuleEntryRef::CreateForFile(path.c_str(), 0)) {
     uint8_t result = 0;
-    if (!ref_ || !ModuleEntryRef::Open(ref_, &result))
+    if (!ref_ || !ModuleEntryRef::Open(ref_, &result)) {
+        refused_ = result == kModuleOpenUnsafe;
         return;
+    }
     const auto* table =
         reinterpret_cast<const CompanionModuleInterface*>(ModuleEntryRef::GetInterface(ref_));
     if (table && table->Run && table->Status)

@@ -45,10 +45,14 @@ public:
     TDCompanionModule& operator=(const TDCompanionModule&) = delete;
 
     bool IsOpen() const { return table_ != nullptr; }
+    // Whether the module was not loaded because others than root and the user may change it or
+    // its folder.
+    bool IsRefused() const { return refused_; }
     // Runs the module with the owner window and language and reads what the user chose.
     TDCompanionAnswer Run(void* parentWindow, int32_t language);
 
 private:
     ModuleEntryRef* ref_ = nullptr;
     const CompanionModuleInterface* table_ = nullptr;
+    bool refused_ = false;
 };

@@ -9,6 +9,7 @@
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/system/file_system.h"
 #include "foundation/ui/message_box.h"
+#include "foundation/ui/refused_modules_message.h"
 #include "foundation/units/length_units.h"
 #include "mainwin/documents/companion_module.h"
 #include "mainwin/documents/document_commands.h"
@@ -234,6 +235,8 @@ void TDSpecialDocumentCommands::NewFromAssistant() {
         module.emplace(platform::ProgramFolder() + "/" + kCompanionModuleName);
     }
     if (!module->IsOpen()) {
+        if (module->IsRefused())
+            ShowRefusedModulesMessage({platform::ProgramFolder() + "/" + kCompanionModuleName});
         module.reset();
         documents.NewFromTemplateCommand();
         return;

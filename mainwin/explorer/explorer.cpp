@@ -10,6 +10,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/system/last_error_stack.h"
 #include "foundation/ui/message_box.h"
+#include "platform/safe_file_writer.h"
 #include "platform/system_beep.h"
 
 #include <QApplication>
@@ -440,8 +441,9 @@ void TDExplorer::FillFileList(QTreeWidgetItem* node, QListWidget* list) {
             AddFolderNode(node, QString::fromStdString(name));
             continue;
         }
-        // A link to a file lists as the file; a link to a folder is never entered.
-        if (!fs::is_regular_file(entry.status(statusError)))
+        // A link to a file lists as the file; a link to a folder is never entered. The files
+        // of saves in progress (or killed) are not the user's documents.
+        if (!fs::is_regular_file(entry.status(statusError)) || platform::IsSaveTemporaryName(name))
             continue;
         auto* item = new QListWidgetItem(QString::fromStdString(name));
         item->setFlags(item->flags() | Qt::ItemIsEditable);

@@ -419,6 +419,12 @@ std::unique_ptr<InstanceChannelClient> InstanceChannelClient::Find(std::string_v
     std::string path = InstanceSocketPath(className);
     if (path.empty())
         return nullptr;
+    // Another user's entry at the name is no instance of this user, whoever listens on it (it
+    // was put there while the folder was open to others); the start cannot listen in its place
+    // and says so, instead of waiting for an instance that is not there.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && st.st_uid != getuid())
+        return nullptr;
     int fd = -1;
     const Probe probe = ConnectTo(path, 0, fd);
     if (probe == Probe::Nothing)

@@ -105,7 +105,8 @@ class InstanceChannelClient {
 public:
     // A process listens on the socket of the class name: its connection, made at once, or
     // finished by the first Send when the receiver's queue is full. Null when no process
-    // listens there (no socket, or one that refuses connections).
+    // listens there (no socket, or one that refuses connections), and for another user's entry
+    // at the name, whoever listens on it.
     static std::unique_ptr<InstanceChannelClient> Find(std::string_view className);
     // Find, with the connection made within timeoutMs; null also when it could not be.
     static std::unique_ptr<InstanceChannelClient> Connect(std::string_view className,

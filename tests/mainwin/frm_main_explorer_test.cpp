@@ -26,9 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +95,28 @@ TEST_F(MainWindowExplorer, SitsInTheLeftDockOverTheStoredWorkSpace) {
     SelectFile("m.lqc");
     Explorer()->popPrjFilesOpen->trigger();
     EXPECT_EQ(opened_, std::vector<std::string>{Work() + "/m.lqc"});
+}
+
+// A save writes its content into a temporary file beside the document first: what a killed save
+// left in the work folder goes when the program starts, and a save in progress is not listed.
+TEST_F(MainWindowExplorer, FilesOfSavesAreRemovedAtTheStartOrNotListed) {
+    window_.reset();
+    const std::string stale = Work() + "/m.lqc.~k3v9q2x7m1c8d0za.tmp";
+    const std::string running = Work() + "/s.lqs.~0123456789abcdef.tmp";
+    std::ofstream(stale) << "left by a killed save";
+    std::ofstream(running) << "being written";
+    const int held = open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0); // as a save in progress holds it
+
+    window_ = std::make_unique<TfrmMain>();
+    window_->show();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    QListWidget* list = Explorer()->lstPrjFiles;
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "m.lqc");
+    EXPECT_EQ(list->item(1)->text(), "s.lqs");
+    close(held);
 }
 
 TEST_F(MainWindowExplorer, TheProjectMenuShowsTheExplorerAndRunsItsCommands) {

@@ -1,5 +1,6 @@
 #include "program_process.h"
 
+#include "foreign_listener.h"
 #include "qt_app.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -230,7 +232,51 @@ ino_t InodeOf(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Runs a start that must neither hand over nor become the instance, and leave what is at the
+// socket's name as it was; gives the text of its one message box.
+std::string MessageOfARefusedStart(ProgramSandbox& sandbox) {
+    const std::string path = sandbox.Folder() + kSocket;
+    const ino_t before = InodeOf(path);
+    EXPECT_EQ(RunToEnd(sandbox, {"-v"}), 255);
+    EXPECT_TRUE(sandbox.LogStarting("instance ").empty()) << "the start ran as an instance";
+    EXPECT_EQ(InodeOf(path), before);
+    const std::vector<std::string> boxes = sandbox.LogStarting("box ");
+    EXPECT_EQ(boxes.size(), 1u);
+    return boxes.empty() ? std::string() : boxes[0];
+}
+
 } // namespace
+
+// Another user's entry at the socket's name (put there while the socket's folder was open) is
+// not this user's instance, whether a process listens on it or not: the start cannot listen in
+// its place, names the path to remove and does not run.
+TEST(SingleInstance, AnotherUsersEntryAtTheSocketsNameIsNamedForRemoval) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an entry of another user needs root";
+    EnsureQApplication();
+    const char* const cases[] = {"a socket another user's process listens on",
+                                 "a socket of another user's ended process",
+                                 "a file of another user"};
+    for (const char* what : cases) {
+        SCOPED_TRACE(what);
+        ProgramSandbox sandbox;
+        const std::string path = sandbox.Folder() + kSocket;
+        ASSERT_EQ(chmod(sandbox.Folder().c_str(), 0711), 0);
+        std::unique_ptr<ForeignListener> other;
+        if (what == cases[2]) {
+            std::ofstream(path) << "planted";
+            ASSERT_EQ(chown(path.c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
+        } else {
+            other = std::make_unique<ForeignListener>(path);
+            ASSERT_TRUE(other->Listening());
+            if (what == cases[1])
+                other->Stop();
+        }
+        const std::string message = MessageOfARefusedStart(sandbox);
+        EXPECT_NE(message.find("cannot set up"), std::string::npos) << message;
+        EXPECT_TRUE(sandbox.LogHas(path)) << "the message names the socket";
+    }
+}
 
 TEST(SingleInstance, StartsAtTheSameMomentLeaveOneInstanceThatReceivesEveryFile) {
     EnsureQApplication();
@@ -281,14 +327,8 @@ TEST(SingleInstance, ALiveInstanceThatCannotBeReachedIsSaidSoAndKeepsItsSocket) 
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
             break;
     }
-    const ino_t before = InodeOf(path);
-
-    EXPECT_EQ(RunToEnd(sandbox, {"-v"}), 255);
-    EXPECT_TRUE(sandbox.LogStarting("instance ").empty()) << "the start ran as a second instance";
-    const std::vector<std::string> boxes = sandbox.LogStarting("box ");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("does not respond"), std::string::npos) << boxes[0];
-    EXPECT_EQ(InodeOf(path), before);
+    const std::string message = MessageOfARefusedStart(sandbox);
+    EXPECT_NE(message.find("does not respond"), std::string::npos) << message;
     for (int fd : queued)
         close(fd);
     close(listener);

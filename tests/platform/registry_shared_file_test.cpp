@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -275,6 +276,44 @@ TEST_F(SharedHive, AFileTheUserMayNotWriteIsNotReplaced) {
     struct stat info;
     ASSERT_EQ(stat(File().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0400u);
+}
+
+// The settings name the user's recent files and folders: no other user may read them, whatever
+// the mode a file had before (an older build wrote it with the umask) or the umask is now.
+TEST_F(SharedHive, TheSettingsFileIsPrivateOnceWritten) {
+    const struct {
+        const char* what;
+        const char* content; // null: no file yet
+        mode_t mode;
+        bool keptAside; // damaged: the old file is kept as "<file>.damaged"
+    } cases[] = {
+        {"a new file", nullptr, 0, false},
+        {"a file open to every reader", "[Software\\Test\\Options]\n\"Metric\"=dword:00000002\n",
+         0644, false},
+        {"a damaged file open to every writer", "[Software\\Test\\Options]\n\"Bad\"=dword:zz\n",
+         0666, true},
+    };
+    const mode_t mask = umask(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        platform::SetRegistryFolders(folder.path(), machine.path());
+        if (c.content) {
+            WriteWhole(File(), c.content);
+            ASSERT_EQ(chmod(File().c_str(), c.mode), 0);
+        }
+        ASSERT_EQ(WriteNumber(kOptions, "Metric", 1), ERROR_SUCCESS);
+        std::vector<std::string> files = {File()};
+        if (c.keptAside)
+            files.push_back(File() + ".damaged");
+        for (const std::string& file : files) {
+            struct stat info;
+            ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << file;
+        }
+        platform::SetRegistryFolders(user.path(), machine.path());
+    }
+    umask(mask);
 }
 
 TEST_F(SharedHive, KeyPathsHaveADepthBound) {

@@ -5,6 +5,8 @@
 #include "foundation/modules/module_entry_ref.h"
 
 #include "dialog_test_support.h"
+#include "platform/code_page.h"
+#include "shared_program_folder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -158,6 +160,31 @@ TEST_F(ImportDialogs, ListsTheFixturesAndThePlugInsBesideTheProgram) {
     EXPECT_TRUE(dialog.edtFileName->isEnabled());
     EXPECT_TRUE(dialog.isEnabled());
     EXPECT_FALSE(dialog.cmdOK->isEnabled());
+}
+
+// A program folder that others may write (a copy in /tmp, an installation gone wrong): the
+// plug-ins there are not loaded, and the dialog names them once it has listed the others.
+TEST_F(ImportDialogs, PlugInsInAFolderOthersMayWriteAreNotLoadedAndNamed) {
+    if (!test_support::InSharedProgramFolder()) {
+        std::string skip;
+        const int result =
+            test_support::RunInSharedProgramFolder({"languages", "imptext.so", "impgrid.so"}, skip);
+        if (result < 0)
+            GTEST_SKIP() << skip;
+        EXPECT_EQ(result, 0) << "the test failed in the program's copy in a shared folder";
+        return;
+    }
+    Register({{"Plain", "*.pl", 1, false}});
+    TdlgImport dialog(nullptr);
+    WaitForFilters(dialog);
+    EXPECT_EQ(Listed(dialog), QStringList{"Plain, (v 1.00)"});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string folder = platform::ProgramFolder();
+    EXPECT_EQ(Utf8(messages.shown[0].text),
+              Utf8(GetUiTextChecked(
+                  "IDS_ERR_MODULE_UNSAFE",
+                  platform::Utf8ToWide(folder + "/impgrid.so\n" + folder + "/imptext.so"))));
+    EXPECT_EQ(messages.shown[0].type, UINT(MB_ICONWARNING));
 }
 
 TEST_F(ImportDialogs, ListsAtMostSixtyFourFilters) {

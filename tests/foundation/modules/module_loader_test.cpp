@@ -1,14 +1,19 @@
+#include "child_process.h"
 #include "foundation/containers/memory.h"
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
 #include "scoped_locale.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 // The export as filters define it: (int32 request, void** out) -> int32.
@@ -220,6 +225,112 @@ TEST(ImportFilters, DiscoveryInAFolderWithoutPluginsListsNothing) {
     EXPECT_TRUE(DiscoverFilters(PTL_TEST_DATA).empty());
     EXPECT_TRUE(DiscoverFilters("/nonexistent/folder").empty());
     EXPECT_TRUE(DiscoverFilters("relative/folder").empty());
+}
+
+namespace {
+
+struct Discovery {
+    size_t found = 0;
+    std::vector<std::string> refused;
+};
+
+// The number of filters found in the folder, and the libraries refused for their rights.
+Discovery DiscoverWithRefusals(const std::string& folder) {
+    Discovery discovery;
+    ImportFilterRequest request{};
+    std::strcpy(request.folder, folder.c_str());
+    request.callback = [](const ImportFilterInfo*, ModuleEntryRef*, void* into) {
+        ++static_cast<Discovery*>(into)->found;
+        return true;
+    };
+    request.refused = [](const char* path, void* into) {
+        static_cast<Discovery*>(into)->refused.emplace_back(path);
+    };
+    request.userData = &discovery;
+    EnumImportFilters(&request);
+    return discovery;
+}
+
+} // namespace
+
+// A plug-in runs inside the program: it is loaded only from a folder that only root or the user
+// may change, when the file is also theirs alone, and neither is reached through a link. Any
+// other (a shared folder such as /tmp, what other users may write or own) is refused, and the
+// caller is told which library, to say so.
+TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        uid_t folderOwner; // as the test runs
+        uid_t fileOwner;
+        int link; // 0 none, 1 the file is a link to a library, 2 the folder is a link
+        bool loaded;
+    } cases[] = {
+        {"the user's own folder and file", 0755, 0644, 0, 0, 0, true},
+        {"a shared sticky folder, as /tmp", 01777, 0644, 0, 0, 0, false},
+        {"a folder everybody may write", 0777, 0644, 0, 0, 0, false},
+        {"a folder its group may write", 0775, 0644, 0, 0, 0, false},
+        {"a file everybody may write", 0755, 0666, 0, 0, 0, false},
+        {"a file its group may write", 0755, 0664, 0, 0, 0, false},
+        {"a file of another user", 0755, 0644, 0, kUnprivilegedUser, 0, false},
+        {"a folder of another user", 0755, 0644, kUnprivilegedUser, 0, 0, false},
+        {"a link to a library", 0755, 0644, 0, 0, 1, false},
+        {"a folder reached through a link", 0755, 0644, 0, 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!root && (c.folderOwner != 0 || c.fileOwner != 0))
+            continue; // giving a file to another user needs root
+        TempFolder temp;
+        const std::string real = temp.path() + "/plugins";
+        const std::string folder = c.link == 2 ? temp.path() + "/linked" : real;
+        const std::string library = folder + "/impcopy.so";
+        ASSERT_TRUE(std::filesystem::create_directory(real));
+        if (c.link == 2)
+            std::filesystem::create_directory_symlink(real, folder);
+        if (c.link == 1) {
+            std::filesystem::copy_file(PluginPath("ImpFilter.so"), temp.path() + "/impcopy.so");
+            std::filesystem::create_symlink(temp.path() + "/impcopy.so", library);
+        } else {
+            std::filesystem::copy_file(PluginPath("ImpFilter.so"), library);
+            ASSERT_EQ(chmod(library.c_str(), c.fileMode), 0);
+            if (root) {
+                ASSERT_EQ(chown(library.c_str(), c.fileOwner, c.fileOwner), 0);
+            }
+        }
+        ASSERT_EQ(chmod(real.c_str(), c.folderMode), 0);
+        if (root) {
+            ASSERT_EQ(chown(real.c_str(), c.folderOwner, c.folderOwner), 0);
+        }
+
+        const Discovery discovery = DiscoverWithRefusals(folder);
+        EXPECT_EQ(discovery.found, c.loaded ? 1u : 0u);
+        EXPECT_EQ(discovery.refused,
+                  c.loaded ? std::vector<std::string>{} : std::vector<std::string>{library});
+        EXPECT_EQ(OpenResult(library), c.loaded ? kModuleOpenOk : kModuleOpenUnsafe);
+        EXPECT_FALSE(IsLoaded(library));
+    }
+}
+
+TEST(ImportFilters, PlugInsOfRootAreLoadedForAnotherUser) {
+    // What only root may change is as safe as the user's own: the installed plug-ins.
+    TempFolder temp;
+    const std::string folder = temp.path() + "/plugins";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::copy_file(PluginPath("ImpFilter.so"), folder + "/impcopy.so");
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user needs root";
+    EXPECT_EQ(RunInChild(
+                  [&] {
+                      const Discovery discovery = DiscoverWithRefusals(folder);
+                      return discovery.found == 1 && discovery.refused.empty() ? 0 : 1;
+                  },
+                  true),
+              0);
 }
 
 namespace {

@@ -18,6 +18,8 @@
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
 
+#include "child_process.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,6 +27,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace documents_test;
 
@@ -546,6 +551,36 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedKeepsTheDocumentModifiedAndThe
     // The disk has room again: the same save succeeds.
     EXPECT_TRUE(commands.SaveDocument(window));
     EXPECT_FALSE(window->GetEditor()->IsModified());
+}
+
+// In a shared folder such as /tmp another user may plant a link at the name the user saves
+// under, naming a file of the user's. The system follows no such link, and neither does the
+// save: it is refused with the system's message, and the file the link names stays.
+TEST_F(DocumentCommandsTest, SavingOverAnotherUsersLinkInASharedFolderIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root to make";
+    const std::string path = fixtures.Marking("kept.lqcx");
+    TfrmBesEdit* window = OpenModifiedMarking(path);
+    ASSERT_NE(window, nullptr);
+    window->GetEditor()->GetMarking()->InsertPage(1);
+    const std::string shared = Path("shared");
+    const std::string victim = Path("mine.lqcx");
+    std::ofstream(victim) << "the user's own";
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string planted = shared + "/doc.lqcx";
+    ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(lchown(planted.c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
+
+    fileDialogs.Answer(shared + "/doc");
+    EXPECT_FALSE(commands.SaveDocumentAs(window));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, FormatSystemError(EACCES));
+    EXPECT_EQ(ReadAll(victim), "the user's own");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+    EXPECT_EQ(window->GetFileName(), path);
+    EXPECT_TRUE(window->GetEditor()->IsModified());
 }
 
 TEST_F(DocumentCommandsTest, TheOpenAndNewCommandsOfferTheirFiltersAndFolders) {

@@ -13,6 +13,7 @@
 #include "platform/program_folder.h"
 #include "platform/safe_file_writer.h"
 #include "qp770_port_recorder.h"
+#include "shared_program_folder.h"
 #include "windows/frm_edit_marking.h"
 #include "windows/frm_edit_strip.h"
 
@@ -407,6 +408,29 @@ TEST_F(CompanionTest, AModuleThatCannotBeOpenedFallsBackOnTheTemplateDialog) {
     ASSERT_EQ(fileDialogs.requests.size(), 1u);
     EXPECT_EQ(fileDialogs.requests[0].folder.toStdString(), host.systemRoot + "/Templates");
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// A companion in a program folder that others may write is not loaded, in case another user
+// put it there: the command says so and falls back on the template dialog.
+TEST_F(CompanionTest, ACompanionInAFolderOthersMayWriteIsNotLoadedAndSaidSo) {
+    if (!test_support::InSharedProgramFolder()) {
+        std::string skip;
+        const int result =
+            test_support::RunInSharedProgramFolder({"languages", kCompanionModuleName}, skip);
+        if (result < 0)
+            GTEST_SKIP() << skip;
+        EXPECT_EQ(result, 0) << "the test failed in the program's copy in a shared folder";
+        return;
+    }
+    Answer(false, 1, "_STRIP_");
+    special.NewFromAssistant();
+    EXPECT_EQ(Runs(), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              MessageFor("IDS_ERR_MODULE_UNSAFE",
+                         platform::ProgramFolder() + "/" + kCompanionModuleName));
+    ASSERT_EQ(fileDialogs.requests.size(), 1u);
+    EXPECT_EQ(fileDialogs.requests[0].folder.toStdString(), host.systemRoot + "/Templates");
 }
 
 } // namespace

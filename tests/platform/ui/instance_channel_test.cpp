@@ -1,5 +1,6 @@
 #include "platform/ui/instance_channel.h"
 
+#include "foreign_listener.h"
 #include "qt_app.h"
 #include "run_beside.h"
 #include "temp_runtime_dir.h"
@@ -226,6 +227,30 @@ TEST_F(InstanceChannel, WhatAnotherUserOwnsAtTheSocketsNameStays) {
     struct stat st {};
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
+    std::filesystem::remove(path);
+}
+
+// Another user's socket at the name (planted while the folder was open) is no instance of this
+// user, even with a process listening on it: no start finds it, and none listens in its place.
+TEST_F(InstanceChannel, AnotherUsersSocketAtTheNameIsNoRunningInstance) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "a socket of another user needs root";
+    const std::string path = platform::InstanceSocketPath(kClass);
+    ASSERT_FALSE(path.empty());
+    ForeignListener other(path);
+    ASSERT_TRUE(other.Listening());
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "a process listens" : "its process ended");
+        if (!live)
+            other.Stop();
+        EXPECT_FALSE(InstanceChannelClient::Find(kClass));
+        EXPECT_FALSE(
+            InstanceChannelServer::Listen(kClass, [](const ChannelMessage&) { return 7; }));
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_uid, kUnprivilegedUser);
+    }
     std::filesystem::remove(path);
 }
 
