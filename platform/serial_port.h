@@ -3,11 +3,12 @@
 // The serial port of the engraving machines, whose protocol is one command line answered by one
 // character: a character device opened raw and for this process alone (8 data bits, no parity,
 // one stop bit, no flow control, DTR off), whose reads hand back what is waiting or wait at most
-// 100 ms for the first byte.
+// 100 ms for the first byte. Closing it gives the line back the settings it had before.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <termios.h>
 
 namespace platform {
 
@@ -38,11 +39,16 @@ public:
     // false.
     bool Write(const char* data, size_t size);
     // Up to count bytes: those waiting, or the first to arrive within 100 ms; 0 for none or on a
-    // failure.
+    // failure, which waits out the 100 ms as well.
     size_t Read(char* buffer, size_t count);
+    // Whether the line has hung up (the device went away or the far end closed): no byte can
+    // come any more. Cleared by the next open.
+    bool HungUp() const { return hungUp_; }
 
 private:
     int fd_ = -1;
+    bool hungUp_ = false;
+    termios saved_{}; // the line's settings before the open
 };
 
 // The device of a port name as documents and users give it: "COMn" or "COMn:" (any letter case,
