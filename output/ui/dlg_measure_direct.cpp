@@ -7,7 +7,7 @@
 #include "output/measuring/plotter_port.h"
 #include "output/ui/dialog_fields.h"
 #include "platform/last_error.h"
-#include "printqueue/print_queues.h"
+#include "printqueue/print_system_queues.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -34,7 +34,7 @@ constexpr int32_t kOffsetLimit = 500000;
 TdlgMeasureDirect::TdlgMeasureDirect(QWidget* parent, printqueue::PrintQueueDirectory* queues)
     : QDialog(parent), queues_(queues) {
     if (!queues_) {
-        ownQueues_ = std::make_unique<printqueue::CupsQueueDirectory>();
+        ownQueues_ = std::make_unique<printqueue::PrintSystemQueues>();
         queues_ = ownQueues_.get();
     }
     setObjectName("dlgMeasureDirect");

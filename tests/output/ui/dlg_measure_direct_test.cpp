@@ -7,6 +7,8 @@
 #include "qt_app.h"
 #include "serial_machine.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
+#include "user_print_server.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,43 @@ TEST_F(MeasureDirectDialog, TheWalkSetForAllAndTheDataTakenBack) {
     EXPECT_EQ(back.PlotterModel, 3);
     EXPECT_EQ(back.MeasuringPoints, &points);
     EXPECT_EQ(shown.size(), 2u);
+}
+
+// As an ordinary user, who may not read the print system's configuration, the dialog finds the
+// plotter queue on the print server its clients are pointed at, and writes to the queue's port.
+TEST(MeasureDirectDialogAsAUser, FindsThePlotterQueueOfThePrintServer) {
+    if (!PrintServer::Installed())
+        GTEST_SKIP() << "cupsd is not installed";
+    EnsureQApplication();
+    UserPrintServer server;
+    ASSERT_TRUE(server->Ready()) << server->Error();
+    SerialMachine plotter{[](const std::string&) { return std::nullopt; }};
+    ASSERT_TRUE(server->AddQueue("Plotter", "serial:" + plotter.Path() + "?baud=9600"));
+    ASSERT_TRUE(test_support::GiveToUnprivileged(plotter.Path()));
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
+    SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+    const int result = test_support::RunUnprivileged([&] {
+        UsePrintServer(server->Socket());
+        TDArray<TDMeasure> points;
+        MeasureDirectJob job;
+        job.MeasuringPoints = &points;
+        job.Queue = "Plotter";
+        TdlgMeasureDirect d;
+        d.SetUnitContext(UnitContext{kUnitMillimetre, 3});
+        d.SetData(job);
+        if (Text(d.edtPrinter) != "Plotter" || Text(d.edtPort) != plotter.Path())
+            return 1;
+        if (!d.cmdReset->isEnabled())
+            return 2;
+        d.cmdReset->click();
+        return d.edtHPGL->toPlainText().isEmpty() ? 3 : 0;
+    });
+    SetMessageBoxHook(nullptr);
+    FreeLanguageTable();
+    EXPECT_EQ(result, 0);
+    for (int i = 0; i < 200 && plotter.Wire().empty(); ++i)
+        ::usleep(10000);
+    EXPECT_EQ(plotter.Wire(), "IN;PA0,0;SP1;VS1;");
 }
 
 } // namespace
