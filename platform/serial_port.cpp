@@ -38,36 +38,55 @@ bool SpeedOf(int baud, speed_t& speed) {
     return false;
 }
 
-// Raw 8N1 without flow control at the speed; reads never block (the wait is a poll). The
-// settings found are kept in `saved`.
-bool Configure(int fd, speed_t speed, termios& saved) {
+bool CharacterSize(int bits, tcflag_t& size) {
+    static constexpr tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    if (bits < 5 || bits > 8)
+        return false;
+    size = sizes[bits - 5];
+    return true;
+}
+
+// Raw at the line's settings; reads never block (the wait is a poll). The settings found are
+// kept in `saved`.
+bool Configure(int fd, speed_t speed, tcflag_t size, const SerialLine& line, termios& saved) {
     if (::tcgetattr(fd, &saved) != 0)
         return false;
     termios t = saved;
     ::cfmakeraw(&t);
-    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
-    t.c_cflag |= CS8 | CREAD | CLOCAL;
+    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | HUPCL);
+    t.c_cflag |= size | CREAD | CLOCAL;
+    if (line.Parity != SerialParity::None)
+        t.c_cflag |= line.Parity == SerialParity::Odd ? PARENB | PARODD : PARENB;
+    if (line.StopBits == 2)
+        t.c_cflag |= CSTOPB;
+    if (line.Flow == SerialFlow::Hardware)
+        t.c_cflag |= CRTSCTS;
     t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
+    if (line.Flow == SerialFlow::Software)
+        t.c_iflag |= IXON | IXOFF;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0)
+    if (line.Baud != 0 && (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0))
         return false;
     if (::tcsetattr(fd, TCSANOW, &t) != 0)
         return false;
     // DTR off; a device without modem lines (a pseudo-terminal) refuses the request, which
     // leaves nothing to switch.
     int dtr = TIOCM_DTR;
-    static_cast<void>(::ioctl(fd, TIOCMBIC, &dtr));
+    if (line.DtrOff)
+        static_cast<void>(::ioctl(fd, TIOCMBIC, &dtr));
     ::tcflush(fd, TCIOFLUSH);
     return true;
 }
 
 } // namespace
 
-SerialOpenResult SerialPort::Open(const std::string& path, int baud) {
+SerialOpenResult SerialPort::Open(const std::string& path, const SerialLine& line) {
     Close();
     speed_t speed = 0;
-    if (!SpeedOf(baud, speed))
+    tcflag_t size = 0;
+    if ((line.Baud != 0 && !SpeedOf(line.Baud, speed)) || !CharacterSize(line.DataBits, size) ||
+        (line.StopBits != 1 && line.StopBits != 2))
         return SerialOpenResult::NotConfigured;
     int fd = -1;
     switch (OpenCharacterDevice(path, O_RDWR, fd)) {
@@ -82,7 +101,7 @@ SerialOpenResult SerialPort::Open(const std::string& path, int baud) {
         ::close(fd);
         return SerialOpenResult::Busy;
     }
-    if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0 || !Configure(fd, speed, saved_)) {
+    if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0 || !Configure(fd, speed, size, line, saved_)) {
         ::close(fd);
         return SerialOpenResult::NotConfigured;
     }
