@@ -46,20 +46,17 @@ PrintServer::PrintServer(ProgramSandbox& sandbox)
                              {"-f", "-c", QString::fromStdString(root_ + "/etc/cupsd.conf"), "-s",
                               QString::fromStdString(root_ + "/etc/cups-files.conf")},
                              QProcessEnvironment::systemEnvironment());
-    auto client = [&](const QString& program, const QStringList& arguments) {
-        return RunClient(program, arguments);
-    };
     if (!ProgramSandbox::WaitFor([&] {
             return server->state() == QProcess::NotRunning ||
-                   (std::filesystem::exists(socket_) && client("lpstat", {"-r"}));
+                   (std::filesystem::exists(socket_) && RunClient("lpstat", {"-r"}));
         }) ||
         server->state() == QProcess::NotRunning) {
         error_ = "the print server did not start";
         return;
     }
-    if (!client("lpadmin", {"-p", PrinterName(), "-E", "-v",
-                            QString::fromStdString("journeyfile:" + output_)}) ||
-        !client("lpadmin", {"-d", PrinterName()})) {
+    if (!RunClient("lpadmin", {"-p", PrinterName(), "-E", "-v",
+                               QString::fromStdString("journeyfile:" + output_)}) ||
+        !RunClient("lpadmin", {"-d", PrinterName()})) {
         error_ = "the printer could not be set up";
         return;
     }
