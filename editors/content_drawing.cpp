@@ -24,6 +24,7 @@
 #include "vector/fonts/font_manager.h"
 #include "vector/fonts/vec_font.h"
 #include "vector/geometry/geometry_helpers.h"
+#include "vector/texts/turned_text.h"
 #include "vector/texts/vec_text.h"
 
 #include <QGuiApplication>
@@ -238,38 +239,7 @@ void TDPtlBaseMarkingEditor::DrawVectorTextContent(const TDContent* content, con
     const TDTextColor* color = content->GetTextColor();
     text.SetColor(color ? color->Color : 0);
     text.SetText(content->GetText() ? content->GetText() : u"");
-    const RECT extent = text.GetTextExtent();
-    const int32_t width = extent.left, height = extent.top;
-
-    auto off = [](int32_t size, int32_t free, int8_t alignment) {
-        return GetAlignOffset(size, free, alignment);
-    };
-    int32_t x = 0, y = 0;
-    double turn = 0;
-    switch (orientation) {
-    case 1:
-        turn = 270;
-        x = off(width, target.Width, vertical);
-        y = off(height, target.Height, ReverseHorizontalAlign(horizontal));
-        break;
-    case 2:
-        turn = 180;
-        x = off(width, target.Width, ReverseHorizontalAlign(horizontal));
-        y = off(height, target.Height, ReverseVerticalAlign(vertical));
-        break;
-    case 3:
-        turn = 90;
-        x = off(width, target.Width, ReverseVerticalAlign(vertical));
-        y = off(height, target.Height, horizontal);
-        break;
-    default:
-        x = off(width, target.Width, horizontal);
-        y = off(height, target.Height, vertical);
-        break;
-    }
-    if (turn != 0)
-        text.Rotate(width / 2.0, height / 2.0, turn);
-    text.Move(double(target.X) + x, double(target.Y) + y);
+    PlaceTurnedText(text, orientation, horizontal, vertical, target);
     ScreenEngine.SetScrollX(View.GetOriginX());
     ScreenEngine.SetScrollY(View.GetOriginY());
     ScreenEngine.SetZoom(View.GetZoom() / 1000.0);

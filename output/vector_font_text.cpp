@@ -4,10 +4,9 @@
 #include "marking/contents/text_content.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
-#include "output/engrave_path.h"
 #include "platform/ascii_case.h"
 #include "vector/fonts/font_manager.h"
-#include "vector/geometry/geometry_helpers.h"
+#include "vector/texts/turned_text.h"
 #include "vector/texts/vec_text.h"
 
 namespace {
@@ -56,37 +55,7 @@ bool LayOutVectorFontText(const TDTextRef* ref, const TDContent& content, const 
     text.SetAttributes(attributes);
     text.SetText(content.GetText());
 
-    const RECT extent = text.GetTextExtent();
-    const int32_t w = extent.left, h = extent.top;
-    const int32_t rw = layout.Width, rh = layout.Height;
-    const int vertical = content.GetVerticalAlign();
-    double angle = 0;
-    int32_t dx = 0, dy = 0;
-    switch (content.GetOrientation()) {
-    case 0:
-        dx = AlignOffset(w, rw, horizontal);
-        dy = AlignOffset(h, rh, vertical);
-        break;
-    case 1:
-        angle = 90;
-        dx = AlignOffset(w, rw, ReverseVerticalAlign(int8_t(vertical)));
-        dy = AlignOffset(h, rh, horizontal);
-        break;
-    case 2:
-        angle = 180;
-        dx = AlignOffset(w, rw, ReverseHorizontalAlign(int8_t(horizontal)));
-        dy = AlignOffset(h, rh, ReverseVerticalAlign(int8_t(vertical)));
-        break;
-    case 3:
-        angle = 270;
-        dx = AlignOffset(w, rw, vertical);
-        dy = AlignOffset(h, rh, ReverseHorizontalAlign(int8_t(horizontal)));
-        break;
-    default:
-        break;
-    }
-    if (angle != 0)
-        text.Rotate(w / 2.0, h / 2.0, angle);
-    text.Move(double(layout.X) + dx, double(layout.Y) + dy);
+    PlaceTurnedText(text, content.GetOrientation(), int8_t(horizontal),
+                    int8_t(content.GetVerticalAlign()), layout);
     return true;
 }

@@ -1,13 +1,14 @@
 // The exported functions of Penlink.so: thin C entries over the one library state of the process.
 #include "penlink/penlink_library.h"
 #include "penlink/usblink/libusb_transport.h"
+#include "printqueue/print_system_queues.h"
 
 namespace {
 
 penlink::PenlinkLibrary& Library() {
     static usblink::LibusbTransport transport;
     static penlink::UsbRawSink sink(transport);
-    static penlink::CupsQueueDirectory queues;
+    static printqueue::PrintSystemQueues queues;
     static penlink::PenlinkLibrary instance({transport, usblink::SystemClock(), sink, queues, {}});
     return instance;
 }

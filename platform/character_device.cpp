@@ -24,6 +24,11 @@ DeviceOpenResult OpenCharacterDevice(const std::string& path, int access, int& f
     return DeviceOpenResult::Opened;
 }
 
+bool IsCharacterDevice(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 bool WriteAllBytes(int fd, const char* data, size_t size, int stallMs) {
     if (fd < 0 || (!data && size > 0)) {
         errno = EBADF;

@@ -20,6 +20,10 @@ enum class DeviceOpenResult {
 // O_CLOEXEC; the descriptor goes to fd (-1 unless Opened). errno tells why opening failed.
 DeviceOpenResult OpenCharacterDevice(const std::string& path, int access, int& fd);
 
+// Whether the path leads (through links) to a character device; false for anything else or
+// nothing there.
+bool IsCharacterDevice(const std::string& path);
+
 // Writes every byte to a non-blocking descriptor, waiting for room up to stallMs each time;
 // false on a failure or a stall (errno says which).
 bool WriteAllBytes(int fd, const char* data, size_t size, int stallMs);

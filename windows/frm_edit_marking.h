@@ -180,8 +180,6 @@ private:
     // After a machine output's OK: the points, the options and the print time.
     void StoreMachineOutput(TDMarking& marking, const TDArray<TDMeasure>& points, bool border,
                             bool content, bool selectedOnly, bool mirrorX);
-    // The named print queue with its own setup as the device's printer.
-    static void StorePrinterQueue(TDDevice& device, const std::string& queue);
 
     TDImportDialogs* importDialogs_;
     std::unique_ptr<TDPtlMarkingEditor> editor_;

@@ -238,20 +238,3 @@ void TfrmBesEdit::MeasureDirect() {
         }
     });
 }
-
-void TfrmBesEdit::StorePrinterQueue(TDDevice& device, const std::string& queue) {
-    // The queue's own setup, as the printer choice gives it; a queue the printers do not list
-    // leaves the device as it was.
-    platform::HGLOBAL devMode = GetPrinterDevMode(queue);
-    if (!devMode)
-        return;
-    PrinterBackEnd* backEnd = GetPrinterBackEnd();
-    std::vector<uint8_t> names;
-    if (backEnd && devblocks::BuildDevNames(
-                       {backEnd->DriverName(), queue, backEnd->PortName(queue), false}, &names)) {
-        platform::HGLOBAL devNames = platform::GlobalAllocCopy(names.data(), names.size());
-        device.SetPrinterSetup(devMode, devNames);
-        platform::GlobalFree(devNames);
-    }
-    platform::GlobalFree(devMode);
-}

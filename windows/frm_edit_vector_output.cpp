@@ -184,10 +184,13 @@ bool TfrmVecEdit::MeasureDirect() {
     job.MeasuringPoints = points.get();
     job.Queue = QueueOf(*device);
     job.PlotterModel = device->DeviceID;
+    const std::string queue = job.Queue;
     if (!outputDialogs_->MeasureDirect(this, OutputUnits(), job))
         return false;
     TDHourGlass busy;
     TakeMeasuredPoints(points.get());
+    if (job.Queue != queue)
+        StorePrinterQueue(*device, job.Queue);
     device->DeviceID = job.PlotterModel;
     SetModified(true);
     return true;

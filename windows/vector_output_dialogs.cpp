@@ -2,8 +2,8 @@
 
 #include "dialogs/forms/dlg_measure_printer.h"
 #include "output/ui/dlg_engrave.h"
-#include "output/ui/dlg_measure_direct.h"
 #include "output/ui/dlg_print_qp770.h"
+#include "windows/window_dialogs.h"
 
 bool TDVectorOutputDialogs::Engrave(QWidget* owner, const UnitContext& units, EngraveJob& job,
                                     const TDMeasuredPoints& measured) {
@@ -39,13 +39,9 @@ bool TDVectorOutputDialogs::MeasureOnPrinter(QWidget* owner, const UnitContext& 
 
 bool TDVectorOutputDialogs::MeasureDirect(QWidget* owner, const UnitContext& units,
                                           MeasureDirectJob& job) {
-    TdlgMeasureDirect dialog(owner);
-    dialog.SetUnitContext(units);
-    dialog.SetData(job);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    dialog.GetData(job);
-    return true;
+    // The marking window's dialog with its printer choice and help; a drawing shows no point
+    // of its own when the dialog steps to one.
+    return StandardWindowDialogs().MeasureDirect(owner, units, job, {});
 }
 
 TDVectorOutputDialogs& StandardVectorOutputDialogs() {

@@ -10,7 +10,9 @@
 #include "foundation/geometry/rect.h"
 
 #include <functional>
+#include <string>
 
+class TDDevice;
 struct AutoNumRequest;
 struct DrawingSizeData;
 struct QuantityRequest;
@@ -95,6 +97,10 @@ public:
     virtual bool MeasureDirect(QWidget* owner, const UnitContext& units, MeasureDirectJob& job,
                                const TDMeasuringPointCallbacks& points);
 };
+
+// The named print queue with its own setup as the device's printer; a queue the printers do not
+// list leaves the device as it was.
+void StorePrinterQueue(TDDevice& device, const std::string& queue);
 
 // The routines that print documents, which the program sets at its start (none at first); the
 // previous ones are answered.

@@ -6,12 +6,15 @@
 #include "dialogs/forms/dlg_measure_printer.h"
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
+#include "output/print/printer_back_end.h"
 #include "output/ui/dlg_engrave.h"
 #include "output/ui/dlg_measure_direct.h"
 #include "output/ui/dlg_print_qp770.h"
 #include "platform/global_memory.h"
+#include "vector/geometry/output_device.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,6 +109,22 @@ bool TDWindowDialogs::MeasureDirect(QWidget* owner, const UnitContext& units, Me
         return false;
     dialog.GetData(job);
     return true;
+}
+
+void StorePrinterQueue(TDDevice& device, const std::string& queue) {
+    // The queue's own setup, as the printer choice gives it.
+    platform::HGLOBAL devMode = GetPrinterDevMode(queue);
+    if (!devMode)
+        return;
+    PrinterBackEnd* backEnd = GetPrinterBackEnd();
+    std::vector<uint8_t> names;
+    if (backEnd && devblocks::BuildDevNames(
+                       {backEnd->DriverName(), queue, backEnd->PortName(queue), false}, &names)) {
+        platform::HGLOBAL devNames = platform::GlobalAllocCopy(names.data(), names.size());
+        device.SetPrinterSetup(devMode, devNames);
+        platform::GlobalFree(devNames);
+    }
+    platform::GlobalFree(devMode);
 }
 
 LabelPrinterPortSource SetWindowLabelPrinterPort(LabelPrinterPortSource source) {

@@ -44,6 +44,8 @@ public:
     bool Close() override { return port_.Close(); }
     bool IsOpen() const override { return port_.IsOpen(); }
     platform::SerialOpenResult LastOpenResult() const { return lastOpen_; }
+    // Whether the line hung up since the last open (see platform::SerialPort::HungUp).
+    bool LineHungUp() const { return port_.HungUp(); }
 
     // Every character of the zero-terminated text; false (the port closed) on a failure.
     bool Write(const char* text);

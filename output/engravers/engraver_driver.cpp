@@ -83,7 +83,9 @@ bool TDEngraverDriver::Send(const char* text, bool quiet) {
     const bool bounded = quiet || !ReplyCallback;
     const int limit = quiet ? kSilentReadsWhenMakingSafe : kSilentReadsWithoutCallback;
     for (int silent = 0; Port.Read(reply, 1) == 0; ++silent) {
-        if ((!quiet && !NotifyReply('0')) || (bounded && silent + 1 >= limit)) {
+        // A line that hung up never answers: the wait ends at once.
+        if (Port.LineHungUp() || (!quiet && !NotifyReply('0')) ||
+            (bounded && silent + 1 >= limit)) {
             Port.Close();
             return false;
         }

@@ -568,24 +568,34 @@ void TdlgEngraver::cmdSetForAllClick() {
     output_ui::SetOffsetsForAll(*job_->MeasuringPoints, current->OffsetX, current->OffsetY);
 }
 
-void TdlgEngraver::ReportPortFailure() {
-    const char* key = nullptr;
-    switch (driver_->GetPort().LastOpenResult()) {
+namespace {
+
+// The message of a port that failed: a line that hung up (which may have taken its device with
+// it), else why the open failed; null when the port opened and the machine's replies were shown.
+const char* PortFailureKey(const TDIselComPort& port) {
+    if (port.LineHungUp())
+        return "IDS_ENGRAVE_PortHungUp";
+    switch (port.LastOpenResult()) {
     case platform::SerialOpenResult::Opened:
-        return; // the machine answered; its replies have been shown
+        return nullptr;
     case platform::SerialOpenResult::NoDevice:
-        key = "IDS_ENGRAVE_PortMissing";
-        break;
+        return "IDS_ENGRAVE_PortMissing";
     case platform::SerialOpenResult::NotCharacterDevice:
-        key = "IDS_ENGRAVE_PortNotSerial";
-        break;
+        return "IDS_ENGRAVE_PortNotSerial";
     case platform::SerialOpenResult::Busy:
-        key = "IDS_ENGRAVE_PortBusy";
-        break;
+        return "IDS_ENGRAVE_PortBusy";
     case platform::SerialOpenResult::NotConfigured:
-        key = "IDS_ENGRAVE_PortNotConfigured";
-        break;
+        return "IDS_ENGRAVE_PortNotConfigured";
     }
+    return nullptr;
+}
+
+} // namespace
+
+void TdlgEngraver::ReportPortFailure() {
+    const char* key = PortFailureKey(driver_->GetPort());
+    if (!key)
+        return;
     const char* port = driver_->GetPortName();
     ShowUiMessageOwner(this, key, MB_OK | MB_ICONERROR, QString::fromLocal8Bit(port ? port : ""));
 }

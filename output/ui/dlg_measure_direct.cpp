@@ -6,8 +6,9 @@
 #include "output/measuring/plotter_hpgl.h"
 #include "output/measuring/plotter_port.h"
 #include "output/ui/dialog_fields.h"
+#include "platform/character_device.h"
 #include "platform/last_error.h"
-#include "printqueue/print_queues.h"
+#include "printqueue/print_system_queues.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -34,7 +35,7 @@ constexpr int32_t kOffsetLimit = 500000;
 TdlgMeasureDirect::TdlgMeasureDirect(QWidget* parent, printqueue::PrintQueueDirectory* queues)
     : QDialog(parent), queues_(queues) {
     if (!queues_) {
-        ownQueues_ = std::make_unique<printqueue::CupsQueueDirectory>();
+        ownQueues_ = std::make_unique<printqueue::PrintSystemQueues>();
         queues_ = ownQueues_.get();
     }
     setObjectName("dlgMeasureDirect");
@@ -97,7 +98,7 @@ void TdlgMeasureDirect::BuildControls() {
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button :
-         {cmdPrinter, cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel})
+         {cmdPrinter, cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel, cmdHelp})
         buttons->addWidget(button);
     buttons->addStretch();
     auto* form = new QGridLayout(this);
@@ -227,11 +228,14 @@ void TdlgMeasureDirect::CheckPrinter() {
     QPushButton* machine[] = {cmdReset, cmdOrigin, cmdGotoPoint, cmdPenUp, cmdPenDown};
     for (QPushButton* button : machine)
         button->setEnabled(false);
-    const std::string device = PlotterDeviceOfQueue(*queues_, job_.Queue);
-    if (device.empty())
+    port_ = PlotterPortOfQueue(*queues_, job_.Queue);
+    if (port_.Device.empty())
         return;
     edtPrinter->setText(QString::fromStdString(job_.Queue));
-    edtPort->setText(QString::fromStdString(device));
+    edtPort->setText(QString::fromStdString(port_.Device));
+    // Only a device can drive the machine: a queue that writes into a file cannot.
+    if (!platform::IsCharacterDevice(port_.Device))
+        return;
     for (QPushButton* button : machine)
         button->setEnabled(true);
 }
@@ -256,10 +260,9 @@ bool TdlgMeasureDirect::CheckOffsets() {
 }
 
 bool TdlgMeasureDirect::WriteHpgl(const std::string& text) {
-    const std::string device = edtPort->text().toStdString();
-    if (device.empty())
+    if (port_.Device.empty())
         return false;
-    const PlotterWrite write = WritePlotterDevice(device, text);
+    const PlotterWrite write = WritePlotterDevice(port_, text);
     switch (write.Result) {
     case PlotterWriteResult::Written:
         edtHPGL->setPlainText(QString::fromLatin1(text));

@@ -8,6 +8,7 @@
 #include "foundation/containers/array.h"
 #include "foundation/documents/measure.h"
 #include "foundation/units/length_units.h"
+#include "output/measuring/plotter_port.h"
 #include "output/ui/dialog_fields.h"
 
 #include <QDialog>
@@ -95,6 +96,7 @@ private:
     void cmdOKClick();
     void cmdPrinterClick();
 
+    PlotterPort port_; // the port of the queue shown
     std::unique_ptr<printqueue::PrintQueueDirectory> ownQueues_;
     printqueue::PrintQueueDirectory* queues_;
     std::function<bool(TdlgMeasureDirect*, std::string&)> ChoosePrinter;

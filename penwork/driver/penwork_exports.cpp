@@ -3,13 +3,13 @@
 #include "penwork/driver/plot_driver.h"
 
 #include "penlink/usblink/libusb_transport.h"
-#include "printqueue/print_queues.h"
+#include "printqueue/print_system_queues.h"
 
 namespace {
 
 penwork::PlotDriver& driver() {
     static usblink::LibusbTransport transport;
-    static printqueue::CupsQueueDirectory queues;
+    static printqueue::PrintSystemQueues queues;
     static penwork::DevicePortDirectory ports;
     static penwork::PpdevLines lines;
     static penwork::PlotDriver instance(

@@ -355,12 +355,11 @@ TEST(ContentDrawing, VectorFontTextIsPlacedAndTurnedInItsRectangle) {
         editor.DrawVectorTextContent(content.get(), um);
         const QRect box = InkBox(form.surface);
         ASSERT_FALSE(box.isEmpty()) << int(c.orientation);
-        if (c.orientation % 2 == 0) {
-            EXPECT_GE(box.left(), left - 1);
-            EXPECT_LE(box.right(), right + 1);
-            EXPECT_GE(box.top(), top - 1);
-            EXPECT_LE(box.bottom(), bottom + 1);
-        }
+        // Turned or not, the text stays in its rectangle.
+        EXPECT_GE(box.left(), left - 1) << int(c.orientation);
+        EXPECT_LE(box.right(), right + 1) << int(c.orientation);
+        EXPECT_GE(box.top(), top - 1) << int(c.orientation);
+        EXPECT_LE(box.bottom(), bottom + 1) << int(c.orientation);
         boxes[{c.orientation, c.horizontal, c.vertical}] = box;
     }
     const QRect topLeft = boxes[{0, 1, 1}], bottomRight = boxes[{0, 3, 3}],

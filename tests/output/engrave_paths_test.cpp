@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,6 +313,75 @@ TEST_F(BuiltInFontEngraving, AHalfTurnTurnsTheVectorTextAboutTheElementCentre) {
         EXPECT_NEAR(turned[i].y, 1140 - upright[i].y, 1);
         EXPECT_EQ(turned[i].draw, upright[i].draw);
     }
+}
+
+// The smallest box around the points.
+struct Box {
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+};
+Box BoxOf(const std::vector<Seg>& points) {
+    Box box;
+    for (const Seg& s : points) {
+        box.left = std::min(box.left, s.x);
+        box.top = std::min(box.top, s.y);
+        box.right = std::max(box.right, s.x);
+        box.bottom = std::max(box.bottom, s.y);
+    }
+    return box;
+}
+
+// A quarter turn turns the vector text as the editor shows it, orientation 1 reading upwards and
+// 3 downwards, and places the turned text in its element by its alignments: a 3 mm "HH" keeps
+// every stroke, each where the turn takes it.
+TEST_F(BuiltInFontEngraving, AQuarterTurnTurnsTheTextAsTheEditorAndKeepsItInItsElement) {
+    const auto marking = MarkingOf({{1}}, 1);
+    // 10 x 6 mm: the element spans (110, 520)-(1110, 1120) steps.
+    marking->GetStencil(0, 0)->GetElement(0)->SetRect(TDRect(0, 0, 10000, 6000));
+    TDContent* content = SetText(*marking, 0, u"HH", "markaFont", 3000, true);
+    content->SetHorizontalAlign(1);
+    content->SetVerticalAlign(1);
+    const std::vector<Seg> upright = BuildMarking(*marking, Options(false, true));
+    ASSERT_GE(upright.size(), 12u);
+    const Box u = BoxOf(upright);
+    // The gaps the upright text leaves at its start, top, end and bottom edges of the element.
+    content->SetHorizontalAlign(3);
+    content->SetVerticalAlign(3);
+    const Box end = BoxOf(BuildMarking(*marking, Options(false, true)));
+    const int32_t startGap = u.left - 110, topGap = u.top - 520;
+    const int32_t endGap = 1110 - end.right, bottomGap = 1120 - end.bottom;
+    for (const int orientation : {1, 3})
+        for (const int8_t align : {1, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << "orientation " << orientation << " alignment " << int(align));
+            content->SetOrientation(uint8_t(orientation));
+            content->SetHorizontalAlign(align);
+            content->SetVerticalAlign(align);
+            const std::vector<Seg> turned = BuildMarking(*marking, Options(false, true));
+            ASSERT_EQ(turned.size(), upright.size());
+            const Box t = BoxOf(turned);
+            for (size_t i = 0; i < upright.size(); ++i) {
+                // Upwards the text's x runs up the element and its y to the right; downwards
+                // its x runs down and its y to the left.
+                const int32_t x = orientation == 1 ? upright[i].y - u.top : u.bottom - upright[i].y;
+                const int32_t y = orientation == 1 ? u.right - upright[i].x : upright[i].x - u.left;
+                EXPECT_NEAR(turned[i].x - t.left, x, 2) << i;
+                EXPECT_NEAR(turned[i].y - t.top, y, 2) << i;
+                EXPECT_EQ(turned[i].draw, upright[i].draw) << i;
+            }
+            // Turned, the text keeps the gaps of the edges its alignments name: reading upwards
+            // its start is at the bottom and its top at the left, reading downwards its start at
+            // the top and its top at the right.
+            const int32_t left = t.left - 110, top = t.top - 520;
+            const int32_t right = 1110 - t.right, bottom = 1120 - t.bottom;
+            const bool up = orientation == 1;
+            if (align == 1) {
+                EXPECT_NEAR(up ? bottom : top, startGap, 2);
+                EXPECT_NEAR(up ? left : right, topGap, 2);
+            } else {
+                EXPECT_NEAR(up ? top : bottom, endGap, 2);
+                EXPECT_NEAR(up ? right : left, bottomGap, 2);
+            }
+        }
 }
 
 using VectorFontEngraving = SmallFontTest;

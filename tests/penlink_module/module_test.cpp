@@ -2,6 +2,8 @@
 
 #include "penlink/model_table.h"
 #include "penlink/usblink/sim/peers.h"
+#include "unprivileged.h"
+#include "user_print_server.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,22 @@ TEST_F(PenlinkModuleTest, VersionAndAnEmptyBus) {
     char reply[256] = "untouched";
     EXPECT_EQ(Penlink().getinfo(&code, reply), 0);
     EXPECT_STREQ(reply, "untouched");
+}
+
+// A label printer's queue on the print server that the user's clients are pointed at is found
+// by an ordinary user, who may not read the print system's configuration.
+TEST_F(PenlinkModuleTest, AQueueOfThePrintServerIsFoundAsAnOrdinaryUser) {
+    if (!PrintServer::Installed())
+        GTEST_SKIP() << "cupsd is not installed";
+    UserPrintServer server;
+    ASSERT_TRUE(server->Ready()) << server->Error();
+    ASSERT_TRUE(server->AddQueue("Labels", "socket://127.0.0.1:9", "PENLINK_LP_A4"));
+    EXPECT_EQ(test_support::RunUnprivileged([&] {
+                  UsePrintServer(server->Socket());
+                  Penlink().close();
+                  return Penlink().get_number_of_devices();
+              }),
+              1);
 }
 
 TEST_F(PenlinkModuleTest, APrinterClassJobAndQueriesEndToEnd) {

@@ -1,6 +1,8 @@
 #include "libusb_stub.h"
 
 #include "penlink/usblink/sim/peers.h"
+#include "unprivileged.h"
+#include "user_print_server.h"
 
 #include <gtest/gtest.h>
 
@@ -404,6 +406,29 @@ TEST_F(PenworkModuleTest, AFileTransferPlotterIsListedInitialisedFromTheListAndS
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder() / "temp"), {}), 0);
     char* serial = const_cast<char*>("SN1");
     EXPECT_EQ(Call<int (*)(char**)>("SetSerialNumber", &serial), -1); // not a printer-class channel
+}
+
+// A plotter's queue on the print server that the user's clients are pointed at is listed for an
+// ordinary user, who may not read the print system's configuration.
+TEST_F(PenworkModuleTest, AQueueOfThePrintServerIsListedForAnOrdinaryUser) {
+    if (!PrintServer::Installed())
+        GTEST_SKIP() << "cupsd is not installed";
+    UserPrintServer server;
+    ASSERT_TRUE(server->Ready()) << server->Error();
+    ASSERT_TRUE(server->AddQueue("Cutter", "socket://127.0.0.1:9", "Plotter Edition 1"));
+    EXPECT_EQ(test_support::RunUnprivileged([&] {
+                  UsePrintServer(server->Socket());
+                  if (Call<int (*)()>("Plotterliste_aktualisieren") != 1)
+                      return 1;
+                  char list[200];
+                  short all = -1;
+                  int size = sizeof list;
+                  using ListCall = int (*)(short*, short*, short*, char*, int*);
+                  if (Call<ListCall>("PlotterListe_anzeigen", &all, &all, &all, list, &size) != 1)
+                      return 2;
+                  return std::string(list).find(";Cutter;") != std::string::npos ? 0 : 3;
+              }),
+              0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <termios.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,30 @@ TEST(SerialPort, OpensATerminalRawAtTheSpeed) {
     EXPECT_TRUE(port.Close());
     EXPECT_FALSE(port.IsOpen());
     EXPECT_TRUE(port.Close());
+}
+
+// The far end closes its side: each read still takes its 100 ms, comes back empty and tells
+// that the line has hung up; the next open starts afresh.
+TEST(SerialPort, AReadOnAHungUpLineWaitsItsIntervalAndSaysSo) {
+    SerialMachine machine;
+    SerialPort port;
+    ASSERT_EQ(port.Open(machine.Path(), 9600), SerialOpenResult::Opened);
+    char reply[2] = {};
+    EXPECT_EQ(port.Read(reply, 1), 0u);
+    EXPECT_FALSE(port.HungUp());
+    machine.HangUp();
+    for (int i = 0; i < 50 && !port.HungUp(); ++i)
+        port.Read(reply, 1);
+    ASSERT_TRUE(port.HungUp());
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(port.Read(reply, 1), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(3 * SerialPort::kReadWaitMs));
+    EXPECT_TRUE(port.HungUp());
+    SerialMachine other;
+    ASSERT_EQ(port.Open(other.Path(), 9600), SerialOpenResult::Opened);
+    EXPECT_FALSE(port.HungUp());
 }
 
 TEST(SerialPort, BytesGoOutUnchangedAndOneCharacterRepliesComeBack) {

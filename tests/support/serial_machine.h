@@ -62,8 +62,12 @@ public:
     }
     // Sends bytes to the program outside any script.
     void Send(const std::string& bytes) const {
-        static_cast<void>(::write(master_, bytes.data(), bytes.size()));
+        if (!hungUp_)
+            static_cast<void>(::write(master_, bytes.data(), bytes.size()));
     }
+    // Pulls the cable: the machine's side of the terminal is closed (soon after the script that
+    // calls this returns), and the program's side sees the line hang up.
+    void HangUp() { hangUp_ = true; }
     // Waits up to 2 seconds for at least n commands.
     bool WaitForCommands(size_t n) const {
         for (int i = 0; i < 200; ++i) {
@@ -78,6 +82,12 @@ private:
     void Run() {
         std::string pending;
         while (!stop_) {
+            if (hangUp_) {
+                hungUp_ = true;
+                ::close(master_);
+                master_ = -1;
+                return;
+            }
             pollfd p{master_, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN))
                 continue;
@@ -109,6 +119,6 @@ private:
     std::vector<std::string> commands_;
     std::string wire_, path_;
     int master_ = -1, keeper_ = -1;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}, hangUp_{false}, hungUp_{false};
     std::thread thread_;
 };

@@ -2,6 +2,7 @@
 // it proposes, what it stores after OK, and what a cancelled dialog leaves.
 
 #include "marking_window_fixture.h"
+#include "two_printers.h"
 
 #include "foundation/program/preferences.h"
 #include "marking/contents/content.h"
@@ -295,20 +296,6 @@ TEST_F(MarkingOutputTest, MeasuringDirectlyStoresThePlotterModelOnOK) {
     EXPECT_TRUE(Editor()->IsModified());
 }
 
-// Printers the print dialogs offer: two, writing into one PDF file.
-class TwoPrinters : public PrinterBackEnd {
-public:
-    explicit TwoPrinters(const std::string& path) : devices_(path, 100) {}
-    PrintDevices& Devices() override { return devices_; }
-    std::vector<std::string> Names() override { return {"Page", "Plotter"}; }
-    std::string DefaultName() override { return "Page"; }
-    std::string DriverName() override { return "image"; }
-    std::string PortName(const std::string& name) override { return "at " + name; }
-
-private:
-    PdfPrintDevices devices_;
-};
-
 // The standard direct-measuring dialog offers the program's printer choice and help; a queue
 // chosen there becomes the document's printer after OK.
 TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoice) {
@@ -324,12 +311,7 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
         EXPECT_TRUE(dialog->cmdHelp->isEnabled());
         dialog->cmdHelp->click();
         ASSERT_TRUE(dialog->cmdPrinter->isEnabled());
-        QTimer::singleShot(0, [] {
-            auto* select = dynamic_cast<TdlgPrint*>(QApplication::activeModalWidget());
-            ASSERT_NE(select, nullptr);
-            select->cboPrinter->setCurrentIndex(select->cboPrinter->findText("Plotter"));
-            select->cmdOK->click();
-        });
+        ChoosePrinterWhenAsked("Plotter");
         dialog->cmdPrinter->click();
         dialog->cmdOK->click();
     });

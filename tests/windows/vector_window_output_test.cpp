@@ -19,7 +19,13 @@
 #include "windows/vector_output_dialogs.h"
 
 #include "temp_folder.h"
+#include "two_printers.h"
 #include "window_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstring>
 #include <optional>
@@ -277,6 +283,40 @@ TEST_F(VectorOutputTest, DirectMeasuringGoesToTheQueueOfTheDrawingsPrinterAndKee
     EXPECT_EQ(outputs.directs[0].PlotterModel, 1);
     EXPECT_EQ(Device()->DeviceID, 2);
     ExpectMeasuredAndRecorded(-700, false);
+}
+
+// The standard direct-measuring dialog of a drawing is the marking window's: it offers the
+// program's printer choice and help and is bound to step from point to point; a queue chosen
+// there becomes the drawing's printer after OK.
+TEST_F(VectorOutputTest, TheStandardDirectMeasuringDialogHasThePrinterChoiceAndHelp) {
+    TfrmVecEdit standard(nullptr, &main, &prints, nullptr);
+    standard.NewDocument(100000, 80000);
+    TwoPrinters printers(settings.path() + "/unused.pdf");
+    PrinterBackEnd* previous = SetPrinterBackEnd(&printers);
+    RecordedHelp help;
+    bool bound = false, choice = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TdlgMeasureDirect*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        bound = bool(dialog->OnGotoMeasuringPoint);
+        dialog->cmdHelp->click();
+        choice = dialog->cmdPrinter->isEnabled();
+        if (choice) {
+            ChoosePrinterWhenAsked("Plotter");
+            dialog->cmdPrinter->click();
+        }
+        dialog->cmdOK->click();
+    });
+    EXPECT_TRUE(standard.MeasureDirect());
+    SetPrinterBackEnd(previous);
+    EXPECT_TRUE(bound);
+    EXPECT_TRUE(choice);
+    EXPECT_EQ(help.contexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});
+    devblocks::DeviceMode mode;
+    const TDDevice* device = standard.GetDocument()->GetDevice();
+    ASSERT_TRUE(devblocks::ReadDevMode(device->GetDevMode(), device->GetDevModeSize(), &mode));
+    EXPECT_EQ(mode.DeviceName, "Plotter");
+    EXPECT_TRUE(standard.IsModified());
 }
 
 } // namespace

@@ -46,33 +46,72 @@ PrintServer::PrintServer(ProgramSandbox& sandbox)
                              {"-f", "-c", QString::fromStdString(root_ + "/etc/cupsd.conf"), "-s",
                               QString::fromStdString(root_ + "/etc/cups-files.conf")},
                              QProcessEnvironment::systemEnvironment());
-    auto client = [&](const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(On(QProcessEnvironment::systemEnvironment()));
-        process.start(QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin"}),
-                      arguments);
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished(1000);
-            return false;
-        }
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    };
     if (!ProgramSandbox::WaitFor([&] {
             return server->state() == QProcess::NotRunning ||
-                   (std::filesystem::exists(socket_) && client("lpstat", {"-r"}));
+                   (std::filesystem::exists(socket_) && RunClient("lpstat", {"-r"}));
         }) ||
         server->state() == QProcess::NotRunning) {
         error_ = "the print server did not start";
         return;
     }
-    if (!client("lpadmin", {"-p", PrinterName(), "-E", "-v",
-                            QString::fromStdString("journeyfile:" + output_)}) ||
-        !client("lpadmin", {"-d", PrinterName()})) {
+    if (!RunClient("lpadmin", {"-p", PrinterName(), "-E", "-v",
+                               QString::fromStdString("journeyfile:" + output_)}) ||
+        !RunClient("lpadmin", {"-d", PrinterName()})) {
         error_ = "the printer could not be set up";
         return;
     }
     ready_ = true;
+}
+
+bool PrintServer::RunClient(const QString& program, const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(On(QProcessEnvironment::systemEnvironment()));
+    process.start(QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin"}), arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool PrintServer::AddQueue(const std::string& name, const std::string& deviceUri,
+                           const std::string& model) {
+    namespace fs = std::filesystem;
+    if (!ready_)
+        return false;
+    const std::string scheme = deviceUri.substr(0, deviceUri.find(':'));
+    const std::string backEnd = root_ + "/bin/backend/" + scheme;
+    std::error_code error;
+    if (!fs::exists(backEnd)) {
+        WriteFile(backEnd, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat >/dev/null\n");
+        fs::permissions(backEnd, fs::perms::owner_all, error);
+    }
+    QStringList arguments{"-p", QString::fromStdString(name), "-E", "-v",
+                          QString::fromStdString(deviceUri)};
+    if (!model.empty()) {
+        // The smallest description of a printer the server takes; its nickname is the model.
+        const std::string description = root_ + "/" + name + ".ppd";
+        WriteFile(description, "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n"
+                               "*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+                               "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QUEUE.PPD\"\n"
+                               "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n"
+                               "*ModelName: \"" +
+                                   model + "\"\n*ShortNickName: \"" + model + "\"\n*NickName: \"" +
+                                   model +
+                                   "\"\n"
+                                   "*cupsFilter: \"application/vnd.cups-raw 0 -\"\n"
+                                   "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
+                                   "*PageSize A4: \"\"\n*CloseUI: *PageSize\n"
+                                   "*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n"
+                                   "*DefaultPaperDimension: A4\n*PaperDimension A4: \"595 842\"\n");
+        arguments << "-P" << QString::fromStdString(description);
+    }
+    return !error && RunClient("lpadmin", arguments);
+}
+
+bool PrintServer::RemoveQueue(const std::string& name) {
+    return ready_ && RunClient("lpadmin", {"-x", QString::fromStdString(name)});
 }
 
 bool PrintServer::Configure() {

@@ -24,11 +24,19 @@ public:
     // The file the printer writes a job to (the last job replaces it).
     const std::string& OutputPath() const { return output_; }
     static const char* PrinterName() { return "Journey"; }
+    // Adds a queue on the device URI given (any scheme: the server gets a back end of that name
+    // that takes jobs and drops them), of the model given (its make and model) or a raw one.
+    bool AddQueue(const std::string& name, const std::string& deviceUri,
+                  const std::string& model = {});
+    bool RemoveQueue(const std::string& name);
+    // The socket the server listens on.
+    const std::string& Socket() const { return socket_; }
 
     static bool Installed();
 
 private:
     bool Configure();
+    bool RunClient(const QString& program, const QStringList& arguments) const;
 
     std::string root_;
     std::string socket_;

@@ -395,4 +395,36 @@ TEST_F(PrintVectorFontText, PlotterFlagDrawsStrokesThroughTheEngineInTheTextColo
     EXPECT_NE(Print(marking_->GetContent(0, 0, 0, 0), false), strokes);
 }
 
+// A quarter turn turns the vector text as the editor shows it: an "L" reading upwards has its
+// stem along the bottom and its foot up the right side, reading downwards its stem along the top
+// and its foot down the left; either way it stays in its rectangle.
+TEST_F(PrintVectorFontText, AQuarterTurnReadsUpwardsOrDownwardsAsInTheEditor) {
+    TDContent* content = SetText(u"L", 8000, "markaFont", true);
+    for (const int orientation : {1, 3}) {
+        SCOPED_TRACE(orientation);
+        content->SetOrientation(uint8_t(orientation));
+        const QImage image = Print(content, false);
+        const QRect box = InkBox(image);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_TRUE(QRect(10, 10, 180, 180).contains(box));
+        EXPECT_GT(box.width(), box.height()); // the tall letter lies on its side
+        // The ink in the quarters of its box: the corner the turned "L" leaves open has none.
+        auto ink = [&](int quarterX, int quarterY) {
+            int count = 0;
+            const int w = box.width() / 2, h = box.height() / 2;
+            for (int y = box.top() + quarterY * h; y < box.top() + (quarterY + 1) * h; ++y)
+                for (int x = box.left() + quarterX * w; x < box.left() + (quarterX + 1) * w; ++x)
+                    count += IsInk(image, x, y) ? 1 : 0;
+            return count;
+        };
+        if (orientation == 1) {
+            EXPECT_EQ(ink(0, 0), 0); // the top left is open
+            EXPECT_GT(ink(1, 1), 0);
+        } else {
+            EXPECT_EQ(ink(1, 1), 0); // the bottom right is open
+            EXPECT_GT(ink(0, 0), 0);
+        }
+    }
+}
+
 } // namespace

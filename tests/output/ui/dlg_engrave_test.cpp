@@ -24,6 +24,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -310,6 +314,56 @@ TEST_F(EngraveDialog, APortThatIsNoSerialDeviceIsRefusedWithAMessage) {
     d.cmbPort->setEditText("COM0:");
     d.cmdGotoPoint->click();
     EXPECT_EQ(LastMessage(), GetUiTextFormat("IDS_ENGRAVE_PortMissing", QString("COM0:")));
+}
+
+// The machine's cable is pulled while the dialog waits for its answer in a run: the run ends
+// with a message naming the port instead of waiting on a line that cannot answer. (Stop is
+// pressed after a few seconds should it go on waiting.)
+TEST_F(EngraveDialog, ALineThatHangsUpDuringARunEndsItNamingThePort) {
+    AddPoint(0, 0, 0, 0, true);
+    job.Border = 1;
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    size_t heard = 0;
+    machine.SetScript([&](const std::string&) -> std::optional<char> {
+        if (++heard < 4)
+            return '0';
+        machine.HangUp();
+        return std::nullopt;
+    });
+    d.tab->setCurrentWidget(d.tabStart);
+    QTimer::singleShot(3000, d.cmdStop, [&] { d.cmdStop->click(); });
+    d.cmdStart->click();
+    EXPECT_EQ(heard, 4u);
+    EXPECT_EQ(LastMessage(),
+              GetUiTextFormat("IDS_ENGRAVE_PortHungUp", QString::fromStdString(machine.Path())));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(d.cmdStart->isEnabled());
+    EXPECT_FALSE(d.cmdStop->isEnabled());
+}
+
+// The machine's line is used raw while the dialog talks to it and has its own settings again
+// once the port is closed.
+TEST_F(EngraveDialog, ClosingThePortGivesTheLineBackItsSettings) {
+    AddPoint(0, 0, 0, 0, true);
+    const int line = ::open(machine.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(line, 0);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(line, &before), 0);
+    ASSERT_TRUE(before.c_lflag & ICANON); // a fresh terminal is cooked
+    TdlgEngraver& d = Open();
+    d.cmdReset->click();
+    d.cmdGotoPoint->click();
+    ASSERT_EQ(machine.Commands().size(), 3u);
+    termios after{};
+    ASSERT_EQ(::tcgetattr(line, &after), 0);
+    ::close(line);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+    EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
 }
 
 } // namespace

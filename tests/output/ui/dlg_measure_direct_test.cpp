@@ -7,10 +7,13 @@
 #include "qt_app.h"
 #include "serial_machine.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
+#include "user_print_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,8 +22,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +61,9 @@ protected:
         std::ofstream(file) << "keep";
         std::ofstream(folder.path() + "/printers.conf")
             << "<Printer Plotter>\nDeviceURI serial:" << plotter.Path()
-            << "?baud=9600\n</Printer>\n<Printer Network>\nDeviceURI socket://10.0.0.2:9100\n"
+            << "?baud=9600\n</Printer>\n<Printer Serial>\nDeviceURI serial:" << plotter.Path()
+            << "?baud=19200+stop=2+flow=soft\n</Printer>\n<Printer Network>\nDeviceURI "
+               "socket://10.0.0.2:9100\n"
                "</Printer>\n<Printer File>\nDeviceURI parallel:"
             << file << "\n</Printer>\n";
         queues = std::make_unique<printqueue::CupsQueueDirectory>(folder.path() + "/printers.conf");
@@ -253,22 +264,73 @@ TEST_F(MeasureDirectDialog, HelpAsksForTheFormsContext) {
     EXPECT_EQ(d.cmdHelp->text(), GetUiTextQ("IDS_Hilfe"));
 }
 
-// A queue whose device leads to a regular file is refused when written: the file keeps what it
-// held.
-TEST_F(MeasureDirectDialog, ADeviceThatIsARegularFileIsNeverWritten) {
+// A queue whose device leads to a regular file cannot drive the machine: its port is shown, its
+// machine buttons stay disabled and the file keeps what it held.
+TEST_F(MeasureDirectDialog, AQueueWhoseDeviceIsARegularFileLeavesTheMachineButtonsDisabled) {
     AddPoint(0, 0);
     job.Queue = "file"; // queue names compare ignoring case
     TdlgMeasureDirect& d = Open();
     EXPECT_EQ(Text(d.edtPort), file);
+    for (QPushButton* button : {d.cmdReset, d.cmdOrigin, d.cmdGotoPoint, d.cmdPenUp, d.cmdPenDown})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     d.cmdReset->click();
     d.cmdGotoPoint->click();
-    EXPECT_EQ(LastMessage(),
-              GetUiTextFormat("IDS_MEASURE_PortNotDevice", QString::fromStdString(file)));
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(points.GetItem(0)->Measured);
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
-    EXPECT_TRUE(d.edtHPGL->toPlainText().isEmpty());
+}
+
+// A serial queue's line takes the queue's settings while the dialog writes to it, and has its own
+// again afterwards. The line's output is held until its settings have been seen.
+TEST_F(MeasureDirectDialog, ASerialQueueIsWrittenAtItsLineSettings) {
+    job.Queue = "Serial";
+    const int line = ::open(plotter.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(line, 0);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(line, &before), 0);
+    ASSERT_NE(::cfgetospeed(&before), speed_t(B19200));
+    TdlgMeasureDirect& d = Open();
+    ASSERT_TRUE(d.cmdReset->isEnabled());
+    ASSERT_EQ(::tcflow(line, TCOOFF), 0);
+    std::optional<termios> during;
+    std::thread watch([&] {
+        for (int i = 0; i < 200 && !during; ++i) {
+            termios t{};
+            if (::tcgetattr(line, &t) == 0 && ::cfgetospeed(&t) == speed_t(B19200))
+                during = t;
+            else
+                ::usleep(10000);
+        }
+        ::tcflow(line, TCOON);
+    });
+    d.cmdReset->click();
+    watch.join();
+    EXPECT_EQ(Received(17), "IN;PA0,0;SP1;VS1;");
+    ASSERT_TRUE(during);
+    // (A pseudo-terminal keeps 8 bits without parity whatever it is told.)
+    EXPECT_TRUE(during->c_cflag & CSTOPB);
+    EXPECT_EQ(during->c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
+    EXPECT_FALSE(during->c_oflag & OPOST);
+    EXPECT_FALSE(during->c_lflag & (ICANON | ECHO));
+    termios after{};
+    ASSERT_EQ(::tcgetattr(line, &after), 0);
+    ::close(line);
+    EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_TRUE(messages.empty());
+}
+
+// The help button stands in the column of buttons at the right, below Cancel.
+TEST_F(MeasureDirectDialog, HelpIsTheLastOfTheColumnOfButtons) {
+    TdlgMeasureDirect& d = Open();
+    const QRect help = d.cmdHelp->geometry(), cancel = d.cmdCancel->geometry();
+    EXPECT_EQ(help.left(), cancel.left());
+    EXPECT_GE(help.top(), cancel.bottom());
+    EXPECT_FALSE(help.intersects(d.grpSettings->geometry()));
+    EXPECT_FALSE(help.intersects(d.grpMPoints->geometry()));
 }
 
 TEST_F(MeasureDirectDialog, TheWalkSetForAllAndTheDataTakenBack) {
@@ -299,6 +361,43 @@ TEST_F(MeasureDirectDialog, TheWalkSetForAllAndTheDataTakenBack) {
     EXPECT_EQ(back.PlotterModel, 3);
     EXPECT_EQ(back.MeasuringPoints, &points);
     EXPECT_EQ(shown.size(), 2u);
+}
+
+// As an ordinary user, who may not read the print system's configuration, the dialog finds the
+// plotter queue on the print server its clients are pointed at, and writes to the queue's port.
+TEST(MeasureDirectDialogAsAUser, FindsThePlotterQueueOfThePrintServer) {
+    if (!PrintServer::Installed())
+        GTEST_SKIP() << "cupsd is not installed";
+    EnsureQApplication();
+    UserPrintServer server;
+    ASSERT_TRUE(server->Ready()) << server->Error();
+    SerialMachine plotter{[](const std::string&) { return std::nullopt; }};
+    ASSERT_TRUE(server->AddQueue("Plotter", "serial:" + plotter.Path() + "?baud=9600"));
+    ASSERT_TRUE(test_support::GiveToUnprivileged(plotter.Path()));
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
+    SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+    const int result = test_support::RunUnprivileged([&] {
+        UsePrintServer(server->Socket());
+        TDArray<TDMeasure> points;
+        MeasureDirectJob job;
+        job.MeasuringPoints = &points;
+        job.Queue = "Plotter";
+        TdlgMeasureDirect d;
+        d.SetUnitContext(UnitContext{kUnitMillimetre, 3});
+        d.SetData(job);
+        if (Text(d.edtPrinter) != "Plotter" || Text(d.edtPort) != plotter.Path())
+            return 1;
+        if (!d.cmdReset->isEnabled())
+            return 2;
+        d.cmdReset->click();
+        return d.edtHPGL->toPlainText().isEmpty() ? 3 : 0;
+    });
+    SetMessageBoxHook(nullptr);
+    FreeLanguageTable();
+    EXPECT_EQ(result, 0);
+    for (int i = 0; i < 200 && plotter.Wire().empty(); ++i)
+        ::usleep(10000);
+    EXPECT_EQ(plotter.Wire(), "IN;PA0,0;SP1;VS1;");
 }
 
 } // namespace
