@@ -290,6 +290,8 @@ void TfrmMain::BuildCommands() {
             tlbDraw_->addWidget(cmbColor_);
     }
     Command("mnuEditUndo")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    commandStates_ =
+        BindCommandStates(CommandStateRows(), [this](const char* name) { return Command(name); });
 }
 
 void TfrmMain::BuildStatusBar() {
