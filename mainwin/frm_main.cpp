@@ -7,7 +7,6 @@
 #include "editors/marking_editor.h"
 #include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
-#include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/modules/module_library.h"
 #include "foundation/program/file_types.h"
 #include "foundation/program/language_table.h"
@@ -212,8 +211,8 @@ void TfrmMain::GetMarkingTextDefaults(TDFontSelection& selection) {
 
 void TfrmMain::InitSharedResources() {
     RegisterBuiltInModules(&kNoBuiltInModules);
-    // The first user of the editors' shared resources registers the program's clipboard formats.
-    SetEditorGdiResourceHooks({RegisterEditorClipboardFormats, {}});
+    // The program's clipboard formats are registered before any editor uses them.
+    RegisterEditorClipboardFormats();
     sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
     if (!sharedResourcesHeld_)
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
