@@ -50,6 +50,7 @@ class TDMainDocumentHost;
 class TDQp770Port;
 class TDSpecialDocumentCommands;
 class TDQp770PortHolder;
+class TDProgramServices;
 class TdlgCharMap;
 class TdlgEditProperties;
 class TfrmBesEdit;
@@ -388,6 +389,8 @@ private:
     QPointer<QWidget> startPage_;
     std::function<void()> startPageLanguage_;
     std::unique_ptr<TDQp770PortHolder> qp770_;
+    // What the libraries below reach while the window lives; withdrawn after its children.
+    std::unique_ptr<TDProgramServices> services_;
     std::unique_ptr<TDMainDrawingTools> drawingTools_;
     std::unique_ptr<TDMainDocumentHost> documentHost_;
     std::unique_ptr<TDDocumentCommands> documents_;
@@ -424,7 +427,6 @@ private:
     bool developmentMode_ = false;
     bool firstShow_ = true;
     bool firstPaint_ = true;
-    bool sharedResourcesHeld_ = false;
     QString caption_;
     OpenDocumentHook openDocumentHook_;
     CollectionTargets collectionTargets_;
