@@ -7,6 +7,7 @@
 // Without glabels-3-batch on the path the pairing is skipped with a message.
 
 #include "offscreen_editor_form.h"
+#include "qt_app.h"
 #include "temp_folder.h"
 
 #include "dialogs/forms/dlg_import.h"
@@ -65,14 +66,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void EnsureApplication() {
-    if (QApplication::instance())
-        return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_import_print";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    EnsureQApplication();
 }
 
 // The files of one benchmark run in its temporary folder: the CSV file, the marking, both label
