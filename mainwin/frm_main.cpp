@@ -126,7 +126,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildCommands();
     BuildStatusBar();
     BuildDocks();
-    qp770_ = std::make_unique<TDQp770PortHolder>(platform::ProgramFolder());
+    qp770_ = std::make_unique<TDQp770PortHolder>(platform::ProgramLibraryFolder());
 
     environment_ = TDProgEnvironment::GetInstance();
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
