@@ -5,10 +5,11 @@
 #include <utility>
 
 const QIcon& ThemeIcon(const char* standardName, const QString& ownPicture) {
-    // Used from the user-interface thread only, as every widget is.
-    static std::map<std::pair<std::string, QString>, QIcon> cache;
+    // Used from the user-interface thread only, as every widget is; never freed, so that no
+    // picture is destroyed after the application object has gone.
+    static auto* cache = new std::map<std::pair<std::string, QString>, QIcon>;
     const std::string name = standardName ? standardName : "";
-    auto [entry, added] = cache.try_emplace({name, ownPicture});
+    auto [entry, added] = cache->try_emplace({name, ownPicture});
     if (added) {
         const QIcon own(ownPicture);
         entry->second = name.empty() ? own : QIcon::fromTheme(QString::fromStdString(name), own);
