@@ -1,7 +1,8 @@
 // The Debian package of the release tree as a new user meets it: the package is made (cpack),
 // unpacked into the test's folder as dpkg would lay it out, and its program started on a private
 // X server with an empty home and no settings. It finds its own files below its prefix, gives the
-// user folders of the user's own, and opens the new-document dialogs with the shipped data.
+// user folders of the user's own, opens the new-document dialogs with the shipped data, and opens
+// a document handed to it as the desktop entry hands a double-clicked one.
 
 #include "program_journey.h"
 
@@ -96,6 +97,20 @@ TEST_F(PackageJourney, TheUnpackedProgramStartsForANewUserWithItsOwnFoldersAndTh
     // New from template: the dialog opens in the shipped library's templates, where a name
     // alone finds one.
     ASSERT_NO_FATAL_FAILURE(NewFromTemplate(window, "A4 labels 70 x 37 mm.lqtx"));
+
+    // A document double-clicked in a file manager: the desktop entry starts the program with the
+    // file's path, and the start hands it to the program running.
+    const std::string root = sandbox.Folder() + "/root/usr/share";
+    std::string output;
+    EXPECT_TRUE(RunTool("desktop-file-validate",
+                        {QString::fromStdString(root + "/applications/ptl.desktop")}, home, output))
+        << output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(root + "/mime/packages/ptl-marqwell.xml"));
+    const std::string document = home + "/Cabinet.lqcx";
+    std::filesystem::copy_file(std::string(PTL_TEST_DATA) + "/journeys/plate.lqtx", document);
+    QProcess* second = StartProgram(program, NewUser(), {QString::fromStdString(document)});
+    ASSERT_TRUE(Ended(second)) << user->Tree();
+    EXPECT_TRUE(user->WaitForCaption(window, "[Cabinet.lqcx]")) << user->Caption(window);
 
     // It stays up through all of it, and ends when told.
     EXPECT_EQ(running->state(), QProcess::Running);
