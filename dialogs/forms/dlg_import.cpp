@@ -4,7 +4,6 @@
 #include "dialogs/conventions/hour_glass.h"
 #include "foundation/modules/import_filters.h"
 #include "foundation/program/language_table.h"
-#include "foundation/system/file_system.h"
 #include "foundation/text/text_copy.h"
 #include "platform/mul_div.h"
 #include "platform/program_folder.h"
