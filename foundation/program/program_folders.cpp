@@ -30,8 +30,9 @@ std::string Fallback(TDProgramRoot root, bool& usersOwn) {
     case TDProgramRoot::SystemLibrary:
         break;
     }
+    // Only a program that knows its own place (an absolute folder) has a library of its own.
     const std::string shipped = WithoutTrailingSlashes(platform::ProgramDataFolder()) + "/SysLib";
-    if (IsFolder(shipped)) {
+    if (shipped[0] == '/' && IsFolder(shipped)) {
         usersOwn = false;
         return shipped;
     }
