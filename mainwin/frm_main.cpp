@@ -237,7 +237,8 @@ void TfrmMain::InitSharedResources() {
 // Builds the menus, the tool bars and their actions from the command table.
 void TfrmMain::BuildCommands() {
     // The buttons show their pictures, their captions as tips; the drawing tools get a row of
-    // their own, so that each bar fits a screen 1280 pixels wide.
+    // their own, so that each bar fits a screen 1280 pixels wide (with the tools of development
+    // mode too).
     tlbMain_ = addToolBar(QString());
     tlbMain_->setObjectName("tlbMain");
     addToolBarBreak();

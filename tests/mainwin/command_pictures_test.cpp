@@ -105,24 +105,30 @@ TEST_F(CommandPictures, TheMenuItemsOfTheButtonsShowTheirPictures) {
     }
 }
 
-// At 1280 pixels no button of either bar is pushed into its overflow.
+// At 1280 pixels no button of either bar is pushed into its overflow, with the tools of the
+// development mode shown as well.
 TEST_F(CommandPictures, BothToolBarsFitAScreen1280PixelsWide) {
-    ShowAtWidth(1280);
-    OpenDrawing();
-    for (const char* bar : {"tlbMain", "tlbDraw"}) {
-        SCOPED_TRACE(bar);
-        QToolBar* toolBar = Window().ToolBar(bar);
-        ASSERT_TRUE(toolBar->isVisible());
-        int shown = 0;
-        for (QAction* action : toolBar->actions()) {
-            if (!action->isVisible() || action->isSeparator())
-                continue;
-            QWidget* widget = toolBar->widgetForAction(action);
-            ASSERT_NE(widget, nullptr);
-            EXPECT_TRUE(widget->isVisible()) << action->objectName().toStdString();
-            ++shown;
+    for (const char* commandLine : {"ptl", "ptl --develop"}) {
+        SCOPED_TRACE(commandLine);
+        window_.reset();
+        ShowAtWidth(1280);
+        Window().ProcessCommandLine(commandLine);
+        OpenDrawing();
+        for (const char* bar : {"tlbMain", "tlbDraw"}) {
+            SCOPED_TRACE(bar);
+            QToolBar* toolBar = Window().ToolBar(bar);
+            ASSERT_TRUE(toolBar->isVisible());
+            int shown = 0;
+            for (QAction* action : toolBar->actions()) {
+                if (!action->isVisible() || action->isSeparator())
+                    continue;
+                QWidget* widget = toolBar->widgetForAction(action);
+                ASSERT_NE(widget, nullptr);
+                EXPECT_TRUE(widget->isVisible()) << action->objectName().toStdString();
+                ++shown;
+            }
+            EXPECT_GT(shown, 10);
         }
-        EXPECT_GT(shown, 10);
     }
 }
 
