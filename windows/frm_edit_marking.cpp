@@ -12,6 +12,7 @@
 #include "marking/template/marking_stencil.h"
 #include "marking/text/glide_cursor.h"
 #include "marking/text/view_transform.h"
+#include "platform/ui/theme_icons.h"
 #include "view/ui/desktop_pointer.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/marking_selection_editor.h"
@@ -41,6 +42,7 @@ constexpr int32_t kGlideSteps = 25;
 TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
     : TDEditorWindow(owner, main, dialogs), importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmBesEdit");
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/document.svg")));
     tabPages = new QTabBar(this);
     tabPages->setObjectName("tabPages");
     tabPages->setShape(QTabBar::RoundedSouth);

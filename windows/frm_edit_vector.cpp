@@ -8,6 +8,7 @@
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
 #include "platform/clipboard.h"
+#include "platform/ui/theme_icons.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_document.h"
@@ -51,6 +52,7 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
                    &TfrmVecEdit::OnOperationStartedOrEnding, &TfrmVecEdit::OnContextMenuRequest),
       undo_(main ? main->GetUndoDepth() : 0) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/drawing.svg")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

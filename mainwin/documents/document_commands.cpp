@@ -781,6 +781,7 @@ TfrmStripEdit* TDDocumentCommands::CreateStripWindow() {
 QMdiSubWindow* TDDocumentCommands::Present(QWidget* window, const std::u16string& caption) {
     window->setWindowTitle(QString::fromStdU16String(caption));
     QMdiSubWindow* sub = area_->addSubWindow(window);
+    sub->setWindowIcon(window->windowIcon()); // the document kind's
     sub->showMaximized();
     area_->setActiveSubWindow(sub);
     if (auto* editorWindow = dynamic_cast<TDEditorWindow*>(window))

@@ -232,7 +232,7 @@ void TDSpecialDocumentCommands::NewFromAssistant() {
     std::optional<TDCompanionModule> module;
     {
         TDHourGlass busy;
-        module.emplace(platform::ProgramFolder() + "/" + kCompanionModuleName);
+        module.emplace(platform::ProgramLibraryFolder() + "/" + kCompanionModuleName);
     }
     if (!module->IsOpen()) {
         if (module->IsRefused())
@@ -247,7 +247,7 @@ void TDSpecialDocumentCommands::NewFromAssistant() {
     case TDCompanionAnswer::Kind::Nothing:
         return;
     case TDCompanionAnswer::Kind::Template:
-        documents.OpenDocument(platform::ProgramFolder() + "/templates/" + answer.templateName);
+        documents.OpenDocument(platform::ProgramDataFolder() + "/templates/" + answer.templateName);
         return;
     case TDCompanionAnswer::Kind::Strip: {
         NewBlockData data = RememberedNewBlockData();

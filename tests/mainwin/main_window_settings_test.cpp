@@ -144,16 +144,25 @@ TEST_F(Settings, TheUnitAndTheLanguageHaveTheirDefaults) {
     }
 }
 
-TEST_F(Settings, AnExplorerRootThatIsNoFolderFallsBackOnTheProgramsFolders) {
+// A root that is unset or no folder falls back on the user's own folders, made at the start, and
+// on the system library the program ships; never on the root of the file system.
+TEST_F(Settings, AnExplorerRootThatIsNoFolderFallsBackOnTheUsersAndTheShippedFolders) {
     TempFolder work;
     WritePrefWorkDir(work.path());
     WritePrefSysTemplateDir(work.path() + "/deleted");
     EXPECT_EQ(Window().WorkFolder(), work.path());
-    const std::string beside = platform::ProgramFolder() + "/SysLib";
-    EXPECT_EQ(Window().SystemLibraryFolder(), std::filesystem::is_directory(beside) ? beside : "/");
-    EXPECT_NE(Window().UserLibraryFolder(), "");
+    EXPECT_EQ(Window().SystemLibraryFolder(), platform::ProgramFolder() + "/SysLib");
+    const std::string own = isolated_->DesktopFolder() + "/ptl/UsrLib";
+    EXPECT_EQ(Window().UserLibraryFolder(), own);
+    EXPECT_TRUE(std::filesystem::is_directory(own));
     // The path found is not written back.
     EXPECT_EQ(ReadPrefSysTemplateDir(), work.path() + "/deleted");
+    EXPECT_EQ(ReadPrefUsrTemplateDir(), "");
+
+    std::filesystem::remove_all(work.path());
+    window_.reset();
+    EXPECT_EQ(Window().WorkFolder(), isolated_->DesktopFolder() + "/ptl/WorkSpace");
+    EXPECT_TRUE(std::filesystem::is_directory(Window().WorkFolder()));
 }
 
 TEST_F(Settings, TheOutputValuesAreReadAtTheStartAndWrittenWhenSet) {

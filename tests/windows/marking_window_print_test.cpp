@@ -5,10 +5,14 @@
 
 #include "../marking/strip_test_support.h"
 
+#include "foundation/documents/document_file.h"
+#include "marking/contents/content.h"
+
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
 #include "platform/global_memory.h"
 #include "platform/last_error.h"
+#include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "vector/geometry/output_device.h"
 #include "windows/window_print_routines.h"
@@ -16,6 +20,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -171,3 +176,48 @@ TEST(PrintDocumentName, TheCaptionIsCutToWholeCharacters) {
 }
 
 } // namespace
+
+// Every template of the system library the program ships starts a marking that numbers and
+// prints: each place gets its number, and the page reaches the printer.
+TEST_F(MarkingPrintRoutinesTest, TheShippedTemplatesNumberAndPrint) {
+    const std::string templates = platform::ProgramFolder() + "/SysLib/Templates";
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(templates))
+        paths.push_back(entry.path().string());
+    ASSERT_GE(paths.size(), 2u);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        delete window.data();
+        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        int code = -1;
+        ASSERT_TRUE(window->NewFromTemplate(path, DetectDocumentKind(path.c_str()), &code));
+        Show(window);
+        const TDMarking& marking = *Editor()->GetMarking();
+        const int places = marking.GetSpaceCount();
+        ASSERT_GT(places, 1);
+        const std::u16string last = QString::number(places).toStdU16String();
+        fonts.numbering = [&](AutoNumRequest& request) {
+            std::u16string(u"1").copy(request.Settings.From, 1);
+            last.copy(request.Settings.To, last.size());
+            request.Settings.Type = kAutoNumDecimal;
+            request.Settings.FromClass = ClassifyCharacters(request.Settings.From);
+            request.Settings.ToClass = ClassifyCharacters(request.Settings.To);
+            return true;
+        };
+        window->SelectAll();
+        window->AutoNumber();
+        ASSERT_EQ(Editor()->GetPageCount(), 1);
+        for (int space : {0, places - 1}) {
+            const TDContent* content = marking.GetContent(0, space, 0, 0);
+            ASSERT_NE(content, nullptr);
+            EXPECT_EQ(std::u16string(content->GetText()),
+                      QString::number(space + 1).toStdU16String());
+        }
+        QFile::remove(QString::fromStdString(pdfPath));
+        fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 1); };
+        window->Print();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(PrintedPages(), 1);
+        Editor()->SetModified(false);
+    }
+}
