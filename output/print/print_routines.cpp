@@ -16,6 +16,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     platform::SetLastError(0);
     if (!job || !marking)
@@ -33,7 +35,8 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     if (!session.IsSuitable(true))
         return false;
     PrintContext& context = session.Context();
-    context.Total = total;
+    // Progress is of the job's pages, reported once a page.
+    context.Total = std::max(0, job->LastPage - job->FirstPage + 1);
     const TDTextRef* ref = marking->GetTextRef();
     TDPrintFontCache fonts;
     const bool hasFonts = ref && ref->HasFonts();
@@ -42,15 +45,12 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     QPainter& painter = *context.Painter;
 
     session.StartDoc();
-    int reached = job->FirstPage;
-    bool cancelled = false;
+    bool cancelled = !session.Progress(job->FirstPage + 1, 0);
     for (int p = job->FirstPage; p <= job->LastPage && !cancelled; ++p) {
-        reached = p;
         const TDMarkingPage* page = marking->GetPage(p);
         session.StartPage();
-        session.Progress(p + 1);
-        cancelled =
-            page && !ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
+        if (page)
+            ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
                 const TDMarkingElement& element = *at.Element;
                 if ((!job->SelectedOnly || element.IsMarked()) && !element.IsOutOfBounds()) {
                     if (job->DrawContent && at.Content)
@@ -64,18 +64,16 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
                             DrawRectEdges(painter, outer, kPrintEdgeRight);
                     }
                 }
-                if (session.Progress(p + 1))
-                    return true;
-                session.AbortDoc();
-                return false;
+                return true;
             });
+        cancelled = !session.Progress(p + 1, p - job->FirstPage + 1);
         if (!cancelled)
             session.EndPage();
     }
-    if (!cancelled)
+    if (cancelled)
+        session.AbortDoc();
+    else
         session.EndDoc();
-    // The last report names the last page printed.
-    session.Progress(reached + 1);
     return session.Finish();
 }
 
@@ -103,21 +101,18 @@ bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing) {
         return false;
     session.StartDoc();
     session.StartPage();
-    bool cancelled = false;
-    for (int i = 0; i < count; ++i) {
-        if (!session.Progress(1)) {
-            session.AbortDoc();
-            cancelled = true;
-            break;
-        }
+    bool cancelled = !session.Progress(1, 0);
+    for (int i = 0; i < count && !cancelled; ++i) {
         const TDVecObject* object = model->GetObject(i);
         if (object && !(job->SelectedOnly && !object->IsSelected()))
             object->Draw(&engine, false);
+        cancelled = !session.Advance(1, i + 1);
     }
-    if (!cancelled) {
+    if (cancelled) {
+        session.AbortDoc();
+    } else {
         session.EndPage();
         session.EndDoc();
     }
-    session.Progress(1);
     return session.Finish();
 }

@@ -31,11 +31,17 @@ bool PrintSession::IsSuitable(bool plottersToo) const {
            (plottersToo && technology == kTechPlotter && device_->HasLineCaps());
 }
 
-bool PrintSession::Progress(int item) {
-    if (!job_.Progress)
+bool PrintSession::Progress(int item, int done) {
+    context_.Done = done;
+    reportedPercent_ = context_.Total > 0 ? platform::MulDiv(done, 100, context_.Total) : 0;
+    return !job_.Progress || job_.Progress(item, context_.Total, done, job_.ProgressData);
+}
+
+bool PrintSession::Advance(int item, int done) {
+    const int percent = context_.Total > 0 ? platform::MulDiv(done, 100, context_.Total) : 0;
+    if (percent == reportedPercent_ && done != context_.Total)
         return true;
-    ++context_.Done;
-    return job_.Progress(item, context_.Total, context_.Done, job_.ProgressData);
+    return Progress(item, done);
 }
 
 bool PrintSession::Finish() {

@@ -31,8 +31,12 @@ public:
     int EndDoc() { return Step(device_->EndDoc(painter_)); }
     void AbortDoc() { device_->AbortDoc(painter_); }
 
-    // Reports to the job's callback; true without one.
-    bool Progress(int item);
+    // Reports item with done of the context's Total items finished to the job's callback;
+    // false when it asks to cancel, true without one.
+    bool Progress(int item, int done);
+    // The same, only when the whole percentage has moved since the last report (or done is the
+    // Total): long runs of small items report about a hundred times.
+    bool Advance(int item, int done);
     // Sets the last error and answers whether the job went through.
     bool Finish();
 
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<TDGraphicEnginePrinter> engine_;
     PrintContext context_;
     int error_ = 0;
+    int reportedPercent_ = -1;
 };
 
 // The job's printer, or null with the last error set.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 using platform::MulDiv64;
 
@@ -46,9 +47,8 @@ struct CellWalk {
     bool Continuous; // band edges: no top, bottom only between rows, left of the first cell
 };
 
-// Draws the block's cells; every cell reports item. False when the callback asks to cancel.
-bool PrintBlockCells(PrintSession& session, const CellWalk& walk, const TDStripBlock& block,
-                     int item) {
+// Draws the block's cells.
+void PrintBlockCells(const CellWalk& walk, const TDStripBlock& block) {
     QPainter& painter = *walk.Context->Painter;
     int32_t rowY = 0;
     for (int r = 0; r < block.GetRowCount(); ++r) {
@@ -80,12 +80,9 @@ bool PrintBlockCells(PrintSession& session, const CellWalk& walk, const TDStripB
                 }
             }
             cellX += Corrected(cell->GetWidth(true), walk.Factor);
-            if (!session.Progress(item))
-                return false;
         }
         rowY += row->GetHeight(true);
     }
-    return true;
 }
 
 // The opening every strip routine shares: the job's checks, the printer, a raster device and
@@ -114,7 +111,6 @@ std::unique_ptr<PrintSession> OpenStripSession(const PrintJob* job, const TDStri
     auto session = std::make_unique<PrintSession>(*job, std::move(device));
     if (!session->IsSuitable(false))
         return nullptr;
-    session->Context().Total = total;
     const TDTextRef* ref = strip->GetTextRef();
     if (ref && ref->HasFonts() && !fonts.Allocate(ref->GetFontCount()))
         return nullptr;
@@ -174,20 +170,22 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     bandContext.Engine = &bandEngine;
     const TDTextRef* ref = strip->GetTextRef();
     const bool hasFonts = ref && ref->HasFonts();
+    // Progress is of the strip's blocks, reported once a block.
+    context.Total = strip->GetBlockCount();
+    bool going = session->Progress(1, 0);
     int32_t blockX = 0;
-    for (int b = 0; b < strip->GetBlockCount(); ++b) {
-        const TDStripBlock* block = strip->GetBlock(b);
-        if (!block)
-            continue;
-        const CellWalk walk{&bandContext, hasFonts ? &fonts : nullptr, ref, job, factor, blockX,
-                            true};
-        const bool going = PrintBlockCells(*session, walk, *block, b + 1);
-        context.Done = bandContext.Done;
-        if (!going) { // cancelled before anything was sent
-            bandPainter.end();
-            return session->Finish();
+    for (int b = 0; b < strip->GetBlockCount() && going; ++b) {
+        if (const TDStripBlock* block = strip->GetBlock(b)) {
+            const CellWalk walk{&bandContext, hasFonts ? &fonts : nullptr, ref, job, factor, blockX,
+                                true};
+            PrintBlockCells(walk, *block);
+            blockX += Corrected(block->GetWidth(true), factor);
         }
-        blockX += Corrected(block->GetWidth(true), factor);
+        going = session->Progress(b + 1, b + 1);
+    }
+    if (!going) { // cancelled before anything was sent
+        bandPainter.end();
+        return session->Finish();
     }
     bandPainter.end();
 
@@ -218,12 +216,19 @@ bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
         return result;
     const TDTextRef* ref = strip->GetTextRef();
     const bool hasFonts = ref && ref->HasFonts();
+    // Progress is of the pages, one a block printed, reported once a page.
+    std::vector<const TDStripBlock*> blocks; // in print order
+    for (int b = strip->GetBlockCount() - 1; b >= 0; --b)
+        if (const TDStripBlock* block = strip->GetBlock(b);
+            block && !(job->SelectedOnly && !block->HasMarkedCell()))
+            blocks.push_back(block);
+    session->Context().Total = int(blocks.size());
     session->StartDoc();
-    int printed = 0;
-    for (int b = strip->GetBlockCount() - 1; b >= 0; --b) {
-        const TDStripBlock* block = strip->GetBlock(b);
-        if (!block || (job->SelectedOnly && !block->HasMarkedCell()))
-            continue;
+    if (!session->Progress(1, 0)) {
+        session->AbortDoc();
+        return session->Finish();
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
         if (session->StartPage() != 0)
             break;
         const CellWalk walk{&session->Context(),
@@ -233,7 +238,8 @@ bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
                             kOneToOne,
                             job->Distance,
                             false};
-        if (!PrintBlockCells(*session, walk, *block, ++printed)) {
+        PrintBlockCells(walk, *blocks[i]);
+        if (!session->Progress(int(i) + 1, int(i) + 1)) {
             session->AbortDoc();
             return session->Finish();
         }
