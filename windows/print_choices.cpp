@@ -42,6 +42,8 @@ void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options) {
 }
 
 bool PrintSucceeded(const PrintRequest& request) {
+    if (request.cancelled)
+        return false;
     if (request.errorCode == 0)
         return true;
     platform::SetLastError(request.errorCode);

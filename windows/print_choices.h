@@ -20,5 +20,6 @@ void WritePrintChoices(const PrintDialogOptions& options);
 void WritePrintCorrections(const PrintDialogOptions& options, TDPtlMainInterface& main);
 // The printer chosen, with the border, content and emulation options, into the device.
 void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options);
-// A job that left an error code shows it as a system error; true when it printed.
+// A job that left an error code shows it as a system error; a cancelled one shows nothing.
+// True when it printed.
 bool PrintSucceeded(const PrintRequest& request);

@@ -1,11 +1,14 @@
 #include "output/printers/system_printers.h"
 
 #include "output/print/print_context.h"
+#include "output/printers/print_submission.h"
 
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,9 +41,16 @@ public:
 
     int Technology() const override { return kTechRasterPrinter; }
     QPaintDevice* PageDevice() override { return &printer_; }
+    // The pages are spooled into a private file of the user's (the name keeps the printer's own
+    // engine, with the queue's paper and margins, from turning into a PDF writer), which goes to
+    // the queue as one job when the document ends.
     int StartDoc(QPainter& painter, const std::string& name) override {
         printer_.setDocName(QString::fromStdString(name));
         first_ = true;
+        spool_.setFileTemplate(QDir::tempPath() + "/ptl-print-XXXXXX.spool");
+        if (!spool_.open())
+            return EIO;
+        printer_.setOutputFileName(spool_.fileName());
         return painter.begin(&printer_) ? 0 : EIO;
     }
     int StartPage(QPainter&) override {
@@ -53,16 +63,27 @@ public:
     int EndPage(QPainter&) override { return printer_.printerState() == QPrinter::Error ? EIO : 0; }
     int EndDoc(QPainter& painter) override {
         const bool ended = painter.end();
-        return ended && printer_.printerState() != QPrinter::Error ? 0 : EIO;
+        if (!ended || printer_.printerState() == QPrinter::Error)
+            return EIO;
+        PrintSubmission job;
+        job.queue = printer_.printerName().toStdString();
+        job.title = printer_.docName().toStdString();
+        job.media = printer_.pageLayout().pageSize().key().toStdString();
+        job.copies = printer_.copyCount();
+        job.landscape = printer_.pageLayout().orientation() == QPageLayout::Landscape;
+        return SubmitPrintFile(job, spool_.fileName().toStdString());
     }
+    // Nothing of the document has reached the queue: the spooled pages are dropped.
     void AbortDoc(QPainter& painter) override {
         printer_.abort();
         if (painter.isActive())
             painter.end();
+        spool_.remove();
     }
 
 private:
     QPrinter printer_;
+    QTemporaryFile spool_; // removed with the printer
     bool first_ = true;
 };
 
