@@ -41,6 +41,18 @@ void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options) {
     device.EmulateTrueType = options.trueTypeEmulation;
 }
 
+bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked) {
+    const char* why = nullptr;
+    if (!options.printFrame && !options.printContent)
+        why = "IDS_PRINT_NothingToDraw";
+    else if (options.markedOnly && !anythingMarked)
+        why = "IDS_PRINT_NothingMarked";
+    if (!why)
+        return true;
+    ShowUiMessageOwner(owner, why, MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 bool PrintSucceeded(const PrintRequest& request) {
     if (request.cancelled)
         return false;

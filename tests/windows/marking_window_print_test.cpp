@@ -135,6 +135,34 @@ TEST_F(MarkingPrintRoutinesTest, ACancelledPrintPrintsNothingAndIsNotRecorded) {
     EXPECT_FALSE(watch.texts.empty());
 }
 
+// Options that leave nothing to draw print nothing, and the user is told why; the marking is not
+// recorded as printed.
+TEST_F(MarkingPrintRoutinesTest, OptionsThatLeaveNothingToDrawSayNothingWasPrinted) {
+    struct Case {
+        bool border, content, markedOnly;
+        const char* why;
+    };
+    OpenPlanned(2);
+    Show(window);
+    for (const Case& c : {Case{false, false, false, "IDS_PRINT_NothingToDraw"},
+                          Case{false, false, true, "IDS_PRINT_NothingToDraw"},
+                          Case{true, false, true, "IDS_PRINT_NothingMarked"}}) {
+        SCOPED_TRACE(c.why);
+        messages.shown.clear();
+        fonts.printChoice = [&](PrintDialogOptions& options) {
+            ChoosePdfPrinter(options, 1, 2);
+            options.printFrame = c.border;
+            options.printContent = c.content;
+            options.markedOnly = c.markedOnly;
+        };
+        window->Print();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, GetUiTextCheckedQ(c.why).toStdU16String());
+        EXPECT_EQ(PrintedPages(), -1);
+        EXPECT_FALSE(Editor()->IsModified());
+    }
+}
+
 TEST_F(MarkingPrintRoutinesTest, TheChosenPagesArePrintedOnTheChosenPrinter) {
     struct Case {
         int from, to, pages;
