@@ -29,6 +29,9 @@ public:
     virtual int Technology() const = 0;
     // Whether a plotter can draw lines; raster devices answer false.
     virtual bool HasLineCaps() const { return false; }
+    // Whether the printer makes the setup's copies itself; where it does not (a PDF file), the
+    // routines draw each copy.
+    virtual bool MakesCopies() const { return false; }
     // The page (resolution, pixels, millimetres); valid before the document starts.
     virtual QPaintDevice* PageDevice() = 0;
     // Begins the document with the painter active on its first page.
@@ -51,8 +54,9 @@ public:
     virtual bool GetSetup(const std::string& name, PrintSetup* setup, int* error) = 0;
 };
 
-// Pages of one PDF file, written to the path given whatever printer the job names. A document
-// aborted leaves no file.
+// Pages of one PDF file, written to the path given whatever printer the job names. The file takes
+// its place when the document ends: a document aborted leaves no file, and a file that was there
+// stays as it was.
 class PdfPrintDevices : public PrintDevices {
 public:
     PdfPrintDevices(std::string path, int resolution);

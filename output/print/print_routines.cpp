@@ -36,7 +36,9 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
         return false;
     PrintContext& context = session.Context();
     // Progress is of the job's pages, reported once a page.
-    context.Total = std::max(0, job->LastPage - job->FirstPage + 1);
+    const int pages = std::max(0, job->LastPage - job->FirstPage + 1);
+    const int copies = session.CopiesToDraw();
+    context.Total = pages * copies;
     const TDTextRef* ref = marking->GetTextRef();
     TDPrintFontCache fonts;
     const bool hasFonts = ref && ref->HasFonts();
@@ -46,29 +48,32 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
 
     session.StartDoc();
     bool cancelled = !session.Progress(job->FirstPage + 1, 0);
-    for (int p = job->FirstPage; p <= job->LastPage && !cancelled; ++p) {
-        const TDMarkingPage* page = marking->GetPage(p);
-        session.StartPage();
-        if (page)
-            ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
-                const TDMarkingElement& element = *at.Element;
-                if ((!job->SelectedOnly || element.IsMarked()) && !element.IsOutOfBounds()) {
-                    if (job->DrawContent && at.Content)
-                        PrintContent(context, hasFonts ? &fonts : nullptr, ref, *at.Content,
-                                     at.Rect);
-                    if (job->DrawBorder) {
-                        const RECT outer = ScaleRectToDevice(at.Rect, context);
-                        if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
-                            DrawRectEdges(painter, outer, kPrintEdgesAll);
-                        else if (element.GetType() == kElementTypeNormal)
-                            DrawRectEdges(painter, outer, kPrintEdgeRight);
+    int done = 0;
+    for (int copy = 0; copy < copies && !cancelled; ++copy) {
+        for (int p = job->FirstPage; p <= job->LastPage && !cancelled; ++p) {
+            const TDMarkingPage* page = marking->GetPage(p);
+            session.StartPage();
+            if (page)
+                ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
+                    const TDMarkingElement& element = *at.Element;
+                    if ((!job->SelectedOnly || element.IsMarked()) && !element.IsOutOfBounds()) {
+                        if (job->DrawContent && at.Content)
+                            PrintContent(context, hasFonts ? &fonts : nullptr, ref, *at.Content,
+                                         at.Rect);
+                        if (job->DrawBorder) {
+                            const RECT outer = ScaleRectToDevice(at.Rect, context);
+                            if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
+                                DrawRectEdges(painter, outer, kPrintEdgesAll);
+                            else if (element.GetType() == kElementTypeNormal)
+                                DrawRectEdges(painter, outer, kPrintEdgeRight);
+                        }
                     }
-                }
-                return true;
-            });
-        cancelled = !session.Progress(p + 1, p - job->FirstPage + 1);
-        if (!cancelled)
-            session.EndPage();
+                    return true;
+                });
+            cancelled = !session.Progress(p + 1, ++done);
+            if (!cancelled)
+                session.EndPage();
+        }
     }
     if (cancelled)
         session.AbortDoc();
@@ -96,17 +101,22 @@ bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing) {
     engine.SetWorldOffsetX(drawing->GetMeasureOffsetX());
     engine.SetWorldOffsetY(drawing->GetMeasureOffsetY());
     const int count = model->GetObjectCount();
-    session.Context().Total = count;
     if (!session.IsSuitable(true))
         return false;
+    const int copies = session.CopiesToDraw();
+    session.Context().Total = count * copies;
     session.StartDoc();
-    session.StartPage();
     bool cancelled = !session.Progress(1, 0);
-    for (int i = 0; i < count && !cancelled; ++i) {
-        const TDVecObject* object = model->GetObject(i);
-        if (object && !(job->SelectedOnly && !object->IsSelected()))
-            object->Draw(&engine, false);
-        cancelled = !session.Advance(1, i + 1);
+    for (int copy = 0; copy < copies && !cancelled; ++copy) {
+        if (copy > 0)
+            session.EndPage();
+        session.StartPage();
+        for (int i = 0; i < count && !cancelled; ++i) {
+            const TDVecObject* object = model->GetObject(i);
+            if (object && !(job->SelectedOnly && !object->IsSelected()))
+                object->Draw(&engine, false);
+            cancelled = !session.Advance(1, copy * count + i + 1);
+        }
     }
     if (cancelled) {
         session.AbortDoc();

@@ -8,6 +8,9 @@
 
 #include <QPaintDevice>
 
+#include <algorithm>
+#include <cerrno>
+
 PrintSession::PrintSession(const PrintJob& job, std::unique_ptr<PrintDevice> device)
     : job_(job), device_(std::move(device)) {
     QPaintDevice* page = device_->PageDevice();
@@ -31,6 +34,10 @@ bool PrintSession::IsSuitable(bool plottersToo) const {
            (plottersToo && technology == kTechPlotter && device_->HasLineCaps());
 }
 
+int PrintSession::CopiesToDraw() const {
+    return device_->MakesCopies() ? 1 : std::max(1, job_.Copies);
+}
+
 bool PrintSession::Progress(int item, int done) {
     context_.Done = done;
     reportedPercent_ = context_.Total > 0 ? platform::MulDiv(done, 100, context_.Total) : 0;
@@ -49,13 +56,38 @@ bool PrintSession::Finish() {
     return error_ == 0;
 }
 
+namespace {
+
+// The resolution of the pages of a print to a file.
+constexpr int kFileResolution = 600;
+
+} // namespace
+
 std::unique_ptr<PrintDevice> OpenPrinter(const PrintJob& job) {
-    int error = 0;
-    std::unique_ptr<PrintDevice> device =
-        job.Devices ? job.Devices->Open(job.DeviceName, job.Setup, &error) : nullptr;
+    int error = ENODEV;
+    std::unique_ptr<PrintDevice> device;
+    if (!job.OutputFile.empty())
+        device = PdfPrintDevices(job.OutputFile, kFileResolution)
+                     .Open(job.DeviceName, job.Setup, &error);
+    else if (job.Devices)
+        device = job.Devices->Open(job.DeviceName, job.Setup, &error);
     if (!device)
         platform::SetLastError(error);
     return device;
+}
+
+bool GetPrinterSetup(const PrintJob& job, PrintSetup* setup, int* error) {
+    if (job.OutputFile.empty()) {
+        *error = ENODEV;
+        return job.Devices && job.Devices->GetSetup(job.DeviceName, setup, error);
+    }
+    if (!PdfPrintDevices(job.OutputFile, kFileResolution).GetSetup(job.DeviceName, setup, error))
+        return false;
+    if (job.Setup.PaperWidth > 0 && job.Setup.PaperLength > 0) {
+        setup->PaperWidth = job.Setup.PaperWidth;
+        setup->PaperLength = job.Setup.PaperLength;
+    }
+    return true;
 }
 
 void PrintContent(PrintContext& context, TDPrintFontCache* cache, const TDTextRef* ref,

@@ -18,6 +18,8 @@ public:
 
     // A raster printer, or (where plotters are taken) a plotter that draws lines.
     bool IsSuitable(bool plottersToo) const;
+    // The copies the routine draws: the job's where the printer makes none itself, else one.
+    int CopiesToDraw() const;
 
     void Remember(int error) {
         if (error_ == 0)
@@ -59,8 +61,11 @@ private:
     int reportedPercent_ = -1;
 };
 
-// The job's printer, or null with the last error set.
+// The job's printer (its output file when it names one), or null with the last error set.
 std::unique_ptr<PrintDevice> OpenPrinter(const PrintJob& job);
+// The own settings of the job's printer; for an output file the job's paper, A4 when it names
+// none. False with *error set when there is no such printer.
+bool GetPrinterSetup(const PrintJob& job, PrintSetup* setup, int* error);
 
 // Draws the content of an element or cell inside the element's micrometre rectangle; texts only
 // with a font cache.

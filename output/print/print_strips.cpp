@@ -129,18 +129,18 @@ int32_t ContinuousStripPaperLength(const PrintJob& job, const TDContinuousStrip&
 
 bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     platform::SetLastError(0);
-    if (!job || !strip || !job->Devices)
+    if (!job || !strip)
         return false;
     // The named printer's own paper, made as long as the strip.
     PrintSetup setup;
     int error = 0;
-    if (!job->Devices->GetSetup(job->DeviceName, &setup, &error)) {
+    if (!GetPrinterSetup(*job, &setup, &error)) {
         platform::SetLastError(error);
         return false;
     }
     setup.PaperLength = ContinuousStripPaperLength(*job, *strip);
     setup.Landscape = false;
-    setup.Copies = std::max(1, job->Setup.Copies);
+    setup.Copies = 1; // one copy a call
     TDPrintFontCache fonts;
     bool result = false;
     std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
@@ -189,20 +189,24 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     }
     bandPainter.end();
 
+    // Where the printer makes no copies (a file), the call's one copy is a page for each of the
+    // job's copies.
     session->StartDoc();
-    session->StartPage();
     QPainter& painter = session->Painter();
-    if (!painter.isActive()) {
-        // The page cannot be drawn on: the document is closed and the failure reported.
-        session->Remember(EIO);
-        session->AbortDoc();
-        return session->Finish();
+    for (int copy = 0; copy < session->CopiesToDraw(); ++copy) {
+        session->StartPage();
+        if (!painter.isActive()) {
+            // The page cannot be drawn on: the document is closed and the failure reported.
+            session->Remember(EIO);
+            session->AbortDoc();
+            return session->Finish();
+        }
+        // Length up the page from the bottom, height across it.
+        painter.setTransform(QTransform(0, -1, 1, 0, 0, bandLength));
+        painter.drawImage(QPoint(0, ScaleToDeviceX(context, job->Distance)), band);
+        painter.resetTransform();
+        session->EndPage();
     }
-    // Length up the page from the bottom, height across it.
-    painter.setTransform(QTransform(0, -1, 1, 0, 0, bandLength));
-    painter.drawImage(QPoint(0, ScaleToDeviceX(context, job->Distance)), band);
-    painter.resetTransform();
-    session->EndPage();
     session->EndDoc();
     return session->Finish();
 }
@@ -210,18 +214,20 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
 bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
     TDPrintFontCache fonts;
     bool result = false;
-    std::unique_ptr<PrintSession> session =
-        OpenStripSession(job, strip, job ? job->Setup : PrintSetup{}, fonts, &result);
+    PrintSetup setup = job ? job->Setup : PrintSetup{};
+    setup.Copies = 1; // one copy a call
+    std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
     if (!session)
         return result;
     const TDTextRef* ref = strip->GetTextRef();
     const bool hasFonts = ref && ref->HasFonts();
     // Progress is of the pages, one a block printed, reported once a page.
-    std::vector<const TDStripBlock*> blocks; // in print order
-    for (int b = strip->GetBlockCount() - 1; b >= 0; --b)
-        if (const TDStripBlock* block = strip->GetBlock(b);
-            block && !(job->SelectedOnly && !block->HasMarkedCell()))
-            blocks.push_back(block);
+    std::vector<const TDStripBlock*> blocks; // in print order, each copy after the last
+    for (int copy = 0; copy < session->CopiesToDraw(); ++copy)
+        for (int b = strip->GetBlockCount() - 1; b >= 0; --b)
+            if (const TDStripBlock* block = strip->GetBlock(b);
+                block && !(job->SelectedOnly && !block->HasMarkedCell()))
+                blocks.push_back(block);
     session->Context().Total = int(blocks.size());
     session->StartDoc();
     if (!session->Progress(1, 0)) {

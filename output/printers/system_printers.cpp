@@ -40,6 +40,7 @@ public:
     }
 
     int Technology() const override { return kTechRasterPrinter; }
+    bool MakesCopies() const override { return true; }
     QPaintDevice* PageDevice() override { return &printer_; }
     // The pages are spooled into a private file of the user's (the name keeps the printer's own
     // engine, with the queue's paper and margins, from turning into a PDF writer), which goes to

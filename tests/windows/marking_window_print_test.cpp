@@ -2,7 +2,7 @@
 // on a PDF printer.
 
 #include "marking_window_fixture.h"
-#include "printer_choice.h"
+#include "window_print_support.h"
 
 #include "../marking/strip_test_support.h"
 
@@ -48,13 +48,7 @@ protected:
         SetWindowPrintRoutines(previousRoutines);
     }
     // The pages of the PDF file printed; -1 when there is none.
-    int PrintedPages() const {
-        QFile file(QString::fromStdString(pdfPath));
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        const QByteArray bytes = file.readAll();
-        return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "));
-    }
+    int PrintedPages() const { return PdfPageCount(pdfPath); }
 
     TempFolder settings;
     std::string pdfPath;

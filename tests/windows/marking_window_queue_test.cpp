@@ -2,7 +2,7 @@
 // print dialog's choice and the print-progress window.
 
 #include "marking_window_fixture.h"
-#include "printer_choice.h"
+#include "window_print_support.h"
 
 #include "foundation/program/language_table.h"
 #include "output/printers/system_printer_back_end.h"

@@ -287,6 +287,17 @@ TEST(PrintMarking, ACancelledPdfLeavesNoFile) {
     stop = ProgressLog{};
     EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
     EXPECT_TRUE(QFile::exists(path));
+    // A file that was there stays as it was when a print over it is cancelled.
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("kept");
+    old.close();
+    stop = ProgressLog{};
+    stop.cancelAt = 2;
+    EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST(PrintDrawing, ObjectsDrawAtTheMeasuringOffsetAndSelectionCounts) {

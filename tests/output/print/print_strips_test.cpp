@@ -228,7 +228,8 @@ TEST(LabelStrip, ThePrintDialogsSettingsReachThePrinterAndCancelAborts) {
     EXPECT_EQ(printers.log.setup.PaperWidth, 60000);
     EXPECT_EQ(printers.log.setup.PaperLength, 80000);
     EXPECT_TRUE(printers.log.setup.Landscape);
-    EXPECT_EQ(printers.log.setup.Copies, 3);
+    // One copy a call: the caller calls once a copy.
+    EXPECT_EQ(printers.log.setup.Copies, 1);
     EXPECT_EQ(printers.log.steps, (Steps{"open", "start-doc", "start-page", "abort-doc"}));
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
-// The print dialog's choice as the windows' print tests make it: the printer named (its own
-// paper), the pages given and the borders printed, as new printer-setup blocks in the options.
+// What the windows' print tests share: the print dialog's choice of a printer (its own paper),
+// the pages given and the borders printed, as new printer-setup blocks in the options; and the
+// pages of a PDF file printed.
 
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
 #include "platform/global_memory.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <string>
 #include <vector>
@@ -26,6 +29,15 @@ inline void ChoosePrinter(PrintDialogOptions& options, const std::string& printe
     options.fromPage = uint16_t(from);
     options.toPage = uint16_t(to);
     options.printFrame = true;
+}
+
+// The pages of the PDF file; -1 when there is none.
+inline int PdfPageCount(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "));
 }
 
 } // namespace windows_test
