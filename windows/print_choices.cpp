@@ -5,6 +5,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/message_box.h"
+#include "output/print/print_device.h"
 #include "platform/last_error.h"
 #include "vector/geometry/output_device.h"
 
@@ -58,6 +59,10 @@ bool PrintSucceeded(const PrintRequest& request) {
         return false;
     if (request.errorCode == 0)
         return true;
+    if (request.errorCode == kPrintPaperRefused) {
+        ShowUiMessage("IDS_PRINT_PaperRefused", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     platform::SetLastError(request.errorCode);
     ShowLastErrorMessage(MB_OK | MB_ICONERROR);
     return false;

@@ -24,6 +24,7 @@ void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options);
 // Whether the options leave anything to draw; when they do not (neither borders nor contents, or
 // marked parts only where nothing is marked) the user is told that nothing was printed and why.
 bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked);
-// A job that left an error code shows it as a system error; a cancelled one shows nothing.
+// A job that left an error code shows it as a system error (a paper the printer cannot take with
+// its own message); a cancelled one shows nothing.
 // True when it printed.
 bool PrintSucceeded(const PrintRequest& request);

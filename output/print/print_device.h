@@ -5,6 +5,7 @@
 // system's print queues (output/printers), PDF files, or an image standing in for a printer.
 // Every step answers 0 or an errno code.
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +20,14 @@ struct PrintSetup {
     int32_t PaperLength = 0;
     bool Landscape = false;
     int Copies = 1;
+    // The paper is made for the document (a continuous strip's, as long as the strip): a printer
+    // that cannot take it refuses the job (kPrintPaperRefused) rather than cut it, and the page
+    // is drawn on whole, from the paper's own corner.
+    bool OwnPaper = false;
 };
+
+// The error of a job whose printer cannot take the paper it needs.
+constexpr int kPrintPaperRefused = EMSGSIZE;
 
 class PrintDevice {
 public:

@@ -141,6 +141,7 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     setup.PaperLength = ContinuousStripPaperLength(*job, *strip);
     setup.Landscape = false;
     setup.Copies = 1; // one copy a call
+    setup.OwnPaper = true;
     TDPrintFontCache fonts;
     bool result = false;
     std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);

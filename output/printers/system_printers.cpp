@@ -20,6 +20,25 @@ bool IsListed(const std::string& name) {
     return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Whether the queue takes a paper of the size given: one of its own sizes, or a custom size
+// within its limits where it takes custom sizes.
+bool TakesPaper(const QPrinterInfo& info, const PrintSetup& setup) {
+    const QSizeF wanted(setup.PaperWidth / 1000.0, setup.PaperLength / 1000.0);
+    constexpr double kSlack = 0.5; // millimetres: sizes are kept in points
+    auto fits = [&](const QSizeF& low, const QSizeF& high) {
+        return wanted.width() >= low.width() - kSlack && wanted.height() >= low.height() - kSlack &&
+               wanted.width() <= high.width() + kSlack && wanted.height() <= high.height() + kSlack;
+    };
+    for (const QPageSize& size : info.supportedPageSizes()) {
+        const QSizeF own = size.size(QPageSize::Millimeter);
+        if (fits(own, own) || fits(own.transposed(), own.transposed()))
+            return true;
+    }
+    return info.supportsCustomPageSizes() &&
+           fits(info.minimumPhysicalPageSize().size(QPageSize::Millimeter),
+                info.maximumPhysicalPageSize().size(QPageSize::Millimeter));
+}
+
 class SystemPrinter : public PrintDevice {
 public:
     SystemPrinter(const QPrinterInfo& info, const PrintSetup& setup)
@@ -31,6 +50,8 @@ public:
         printer_.setPageOrientation(setup.Landscape ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
         printer_.setCopyCount(std::max(1, setup.Copies));
+        // The whole page, without the margins the queue's driver would keep.
+        printer_.setFullPage(setup.OwnPaper);
     }
 
     // A printer that would write a file instead of printing is not taken.
@@ -106,6 +127,11 @@ std::unique_ptr<PrintDevice> SystemPrinters::Open(const std::string& name, const
     const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull())
         return nullptr;
+    if (setup.OwnPaper && !TakesPaper(info, setup)) {
+        if (error)
+            *error = kPrintPaperRefused;
+        return nullptr;
+    }
     auto printer = std::make_unique<SystemPrinter>(info, setup);
     if (!printer->IsNative())
         return nullptr;
