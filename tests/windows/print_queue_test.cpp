@@ -10,7 +10,11 @@
 #include "print_server.h"
 #include "program_process.h"
 #include "strip_test_cells.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
 #include "windows/frm_edit_strip.h"
+#include "windows/frm_edit_vector.h"
 #include "windows/window_print_routines.h"
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <cups/cups.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -218,6 +223,44 @@ TEST_F(PrintQueueTest, AContinuousStripFillsItsOwnPaperOrIsRefused) {
     QThread::msleep(500);
     EXPECT_FALSE(std::filesystem::exists(server->OutputPath()));
     EXPECT_EQ(server->Jobs("all"), 1);
+}
+
+// Cancel in the progress window of a strip or a drawing leaves nothing in the queue either, and
+// neither is recorded as printed.
+TEST_F(PrintQueueTest, CancelLeavesNothingInTheQueueForStripsAndDrawings) {
+    ASSERT_FALSE(server->AddPrinter("AnySize", kAnySizePpd).empty());
+    QueueChoice choice;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = dynamic_cast<TdlgAbortPrint*>(QApplication::activeModalWidget()))
+            dialog->cmdCancel->click();
+    });
+    watch.start(0);
+
+    auto* strip = new TfrmStripEdit(nullptr, &main, &choice);
+    NewThreeCellStrip(*strip);
+    Show(strip);
+    choice.queue = "AnySize";
+    strip->Print();
+    EXPECT_FALSE(strip->GetEditor()->IsModified());
+
+    const auto drawing = std::make_unique<TfrmVecEdit>(nullptr, &main, &choice);
+    drawing->NewDocument(100000, 80000);
+    auto* line = new TDVecLine;
+    line->SetPoints(TDMatPoint(0, 0), TDMatPoint(30000, 0));
+    drawing->GetDocument()->GetModel()->AddObject(line);
+    UnitContext units{kUnitMillimetre, 2};
+    drawing->SetUnitContext(&units);
+    drawing->SetModified(false);
+    choice.queue = PrintServer::PrinterName();
+    drawing->Print();
+    EXPECT_FALSE(drawing->IsModified());
+    EXPECT_EQ(drawing->GetDocument()->GetMetaInformation()->PrintTime.wYear, 0);
+    watch.stop();
+
+    EXPECT_TRUE(messages.shown.empty());
+    QThread::msleep(1000);
+    EXPECT_EQ(server->Jobs("all"), 0);
 }
 
 } // namespace
