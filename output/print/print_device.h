@@ -20,9 +20,11 @@ struct PrintSetup {
     int32_t PaperLength = 0;
     bool Landscape = false;
     int Copies = 1;
+    // The page is drawn on whole, from the paper's own corner, not within the margins the
+    // printer's driver keeps (strips).
+    bool FullPage = false;
     // The paper is made for the document (a continuous strip's, as long as the strip): a printer
-    // that cannot take it refuses the job (kPrintPaperRefused) rather than cut it, and the page
-    // is drawn on whole, from the paper's own corner.
+    // that cannot take it refuses the job (kPrintPaperRefused) rather than cut it.
     bool OwnPaper = false;
 };
 

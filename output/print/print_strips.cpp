@@ -141,7 +141,7 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     setup.PaperLength = ContinuousStripPaperLength(*job, *strip);
     setup.Landscape = false;
     setup.Copies = 1; // one copy a call
-    setup.OwnPaper = true;
+    setup.FullPage = setup.OwnPaper = true;
     TDPrintFontCache fonts;
     bool result = false;
     std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
@@ -217,6 +217,7 @@ bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
     bool result = false;
     PrintSetup setup = job ? job->Setup : PrintSetup{};
     setup.Copies = 1; // one copy a call
+    setup.FullPage = true;
     std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
     if (!session)
         return result;

@@ -51,7 +51,7 @@ public:
                                                     : QPageLayout::Portrait);
         printer_.setCopyCount(std::max(1, setup.Copies));
         // The whole page, without the margins the queue's driver would keep.
-        printer_.setFullPage(setup.OwnPaper);
+        printer_.setFullPage(setup.FullPage);
     }
 
     // A printer that would write a file instead of printing is not taken.

@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -159,6 +160,30 @@ constexpr const char* kAnySizePpd = R"ppd(*PPD-Adobe: "4.3"
 *PaperDimension A4/A4: "595 842"
 )ppd";
 
+// A page printed, at 254 dpi (ten pixels a millimetre): its size and where it has ink.
+struct RenderedPageInk {
+    QSize size;
+    QRect ink;
+};
+
+std::optional<RenderedPageInk> RenderedPage(const std::string& pdf) {
+    const std::string stem = pdf + ".page";
+    if (!ProgramSandbox::RunTool(QStandardPaths::findExecutable("pdftoppm"),
+                                 {"-r", "254", "-gray", "-singlefile", QString::fromStdString(pdf),
+                                  QString::fromStdString(stem)},
+                                 QProcessEnvironment::systemEnvironment(), 30000))
+        return std::nullopt;
+    const QImage page(QString::fromStdString(stem + ".pgm"));
+    if (page.isNull())
+        return std::nullopt;
+    RenderedPageInk rendered{page.size(), {}};
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 224) // hairlines render grey
+                rendered.ink |= QRect(x, y, 1, 1);
+    return rendered;
+}
+
 // The print dialog of the strip window chooses the queue given, with the borders.
 class QueueChoice : public ScriptedDialogs {
 public:
@@ -173,8 +198,8 @@ public:
 // A continuous strip on a queue that takes its paper fills the page made for it from the paper's
 // corner: its first cell line at the bottom of the page and its last at the top, none cut off by
 // the margins of the queue's driver. A queue that cannot take the paper is refused with a message
-// rather than given a strip cut to its own paper.
-TEST_F(PrintQueueTest, AContinuousStripFillsItsOwnPaperOrIsRefused) {
+// rather than given a strip cut to its own paper. A label strip starts at the corner too.
+TEST_F(PrintQueueTest, StripsFillTheirPaperFromItsCornerOrAreRefused) {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "pdftoppm is not installed";
     const std::string anySize = server->AddPrinter("AnySize", kAnySizePpd);
@@ -189,27 +214,16 @@ TEST_F(PrintQueueTest, AContinuousStripFillsItsOwnPaperOrIsRefused) {
     EXPECT_TRUE(messages.shown.empty());
     ASSERT_TRUE(ProgramSandbox::WaitFor([&] { return std::filesystem::exists(anySize); }))
         << "the strip did not arrive";
-    // The page at 254 dpi: ten pixels a millimetre.
-    const auto rendered = ProgramSandbox::RunTool(
-        QStandardPaths::findExecutable("pdftoppm"),
-        {"-r", "254", "-gray", "-singlefile", QString::fromStdString(anySize),
-         QString::fromStdString(sandbox.Folder() + "/page")},
-        QProcessEnvironment::systemEnvironment(), 30000);
-    ASSERT_TRUE(rendered);
-    const QImage page(QString::fromStdString(sandbox.Folder() + "/page.pgm"));
-    ASSERT_FALSE(page.isNull());
+    const auto page = RenderedPage(anySize);
+    ASSERT_TRUE(page);
     // The paper: the strip's 15 mm and half a millimetre long, the queue's A4 width across.
-    EXPECT_NEAR(page.height(), 155, 2);
-    EXPECT_NEAR(page.width(), 2100, 2);
-    QRect ink;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(page->size.height(), 155, 2);
+    EXPECT_NEAR(page->size.width(), 2100, 2);
     // The band: 15 mm up the page from its bottom, 12 mm across from its left edge.
+    const QRect& ink = page->ink;
     EXPECT_LE(ink.top(), 3);
     EXPECT_GE(ink.bottom(), 148);
-    EXPECT_LE(ink.bottom(), page.height() - 1);
+    EXPECT_LE(ink.bottom(), page->size.height() - 1);
     EXPECT_LE(ink.left(), 3);
     EXPECT_NEAR(ink.right(), 120, 4);
     EXPECT_TRUE(strip->GetEditor()->IsModified());
@@ -223,6 +237,23 @@ TEST_F(PrintQueueTest, AContinuousStripFillsItsOwnPaperOrIsRefused) {
     QThread::msleep(500);
     EXPECT_FALSE(std::filesystem::exists(server->OutputPath()));
     EXPECT_EQ(server->Jobs("all"), 1);
+
+    // A label strip too starts at the paper's corner: its cells at 0, 0 of the queue's A4.
+    std::filesystem::remove(anySize);
+    NewLabelStripOf(*strip, 3, 1, 20000, 10000);
+    choice.queue = "AnySize";
+    messages.shown.clear();
+    strip->Print();
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] { return std::filesystem::exists(anySize); }))
+        << "the label strip did not arrive";
+    const auto labels = RenderedPage(anySize);
+    ASSERT_TRUE(labels);
+    EXPECT_NEAR(labels->size.height(), 2970, 2);
+    EXPECT_LE(labels->ink.left(), 3);
+    EXPECT_LE(labels->ink.top(), 3);
+    EXPECT_NEAR(labels->ink.right(), 600, 4);
+    EXPECT_NEAR(labels->ink.bottom(), 100, 4);
 }
 
 // Cancel in the progress window of a strip or a drawing leaves nothing in the queue either, and
