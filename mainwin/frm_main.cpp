@@ -554,10 +554,6 @@ void TfrmMain::ApplicationStateChanged(Qt::ApplicationState state) {
     }
     if (QApplication::activeWindow() == this)
         setFocus();
-    if (const bool present = HasDefaultPrinter(); present != defaultPrinterPresent_) {
-        defaultPrinterPresent_ = present;
-        RequestUiUpdate(14);
-    }
     for (int flag : {10, 15, 44})
         RequestUiUpdate(flag);
 }

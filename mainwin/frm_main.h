@@ -393,7 +393,6 @@ private:
     std::vector<EnableRule> enableRules_;
     std::vector<std::pair<int, std::function<void(const TDUiFacts&)>>> uiRules_;
     TDRect shownObjectRect_{};
-    bool defaultPrinterPresent_ = false;
     bool toolBarsVisible_ = true;
     int defaultDrawingTool_ = kToolSelectFrame;
 

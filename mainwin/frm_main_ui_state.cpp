@@ -364,8 +364,8 @@ void TfrmMain::ApplyUiRule(int flag, const TDUiFacts& f) {
         break;
     }
     case 14:
-        SetEnabled({"mnuFilePrint", "cmdPrint"},
-                   defaultPrinterPresent_ && (f.marking || D || f.strip));
+        // A print queue is not needed: the print dialog can always print to a file.
+        SetEnabled({"mnuFilePrint", "cmdPrint"}, f.marking || D || f.strip);
         break;
     case 15:
         SetEnabled({"mnuFileEngrave"}, f.marking || D);

@@ -506,6 +506,8 @@ void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
     strip->SetDevice(device.get());
     WritePrintChoices(options);
     WritePrintCorrections(options, *main);
+    if (!PrintDrawsSomething(this, options, strip->CountCells(kCellsMarked) > 0))
+        return;
 
     TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
     PrintRequest request{nullptr, nullptr, strip, &job.Progress(), nullptr, 0};

@@ -7,6 +7,7 @@
 #include "dialogs/forms/dlg_print_progress.h"
 #include "dialogs/side/fra_marking_properties.h"
 #include "foundation/persistence/font_selection.h"
+#include "foundation/program/preferences.h"
 #include "foundation/units/length_units.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking_page.h"
@@ -144,7 +145,11 @@ TEST_F(MarkingWindowTest, TheFontDialogStartsFromTheSelectionAndSetsItOnOK) {
 
 class MarkingPrintTest : public MarkingWindowTest {
 protected:
-    MarkingPrintTest() { platform::SetRegistryFolders(settings.path(), settings.path()); }
+    MarkingPrintTest() {
+        platform::SetRegistryFolders(settings.path(), settings.path());
+        // Borders on, so that a print has something to draw.
+        WritePrefPrintDrawBorder(true);
+    }
     const SYSTEMTIME& PrintTime() {
         return Editor()->GetMarking()->GetMetaInformation()->PrintTime;
     }
