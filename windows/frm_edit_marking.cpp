@@ -64,9 +64,6 @@ TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
 
 TfrmBesEdit::~TfrmBesEdit() {
     BeginDestruction();
-    // The surface loses the focus when the widget below this window goes: no longer ours.
-    GetSurface()->OnSetFocus = nullptr;
-    GetSurface()->OnKillFocus = nullptr;
     selection_.reset();
     editor_.reset();
 }
