@@ -709,6 +709,14 @@ bool TfrmVecEdit::Restore(TDAbstractReadable* restored) {
     return true;
 }
 
+bool TfrmVecEdit::event(QEvent* event) {
+    // A key may run a menu item while the menu is closed: the items take the state they would
+    // show now.
+    if (event->type() == QEvent::ShortcutOverride)
+        EnableMenu();
+    return QWidget::event(event);
+}
+
 bool TfrmVecEdit::eventFilter(QObject* watched, QEvent* event) {
     // Under the chosen tool every press in the view begins a new user action (a drag, a
     // deletion); a drawing tool's presses all belong to the one object it draws.
@@ -759,6 +767,15 @@ void TfrmVecEdit::MakeMenu() {
     popDocCut = popDoc->addAction("cut", this, [this] { Cut(); });
     popDocCopy = popDoc->addAction("copy", this, [this] { Copy(); });
     popDocPaste = popDoc->addAction("paste", this, [this] { Paste(); });
+    // The keys work while the menu is closed, in the drawing that has the keyboard.
+    const std::pair<QAction*, QKeyCombination> keys[] = {{popDocCut, Qt::CTRL | Qt::Key_X},
+                                                         {popDocCopy, Qt::CTRL | Qt::Key_C},
+                                                         {popDocPaste, Qt::CTRL | Qt::Key_V}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
     popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
     popDoc->addSeparator();
     popDocAlign = popDoc->addMenu("align");

@@ -236,6 +236,7 @@ public:
 protected:
     // Asks before a modified drawing is closed: Yes saves through the main window.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

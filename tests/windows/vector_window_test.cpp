@@ -10,6 +10,7 @@
 #include "vector/shapes/vec_line.h"
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
+#include "view/clipboard_formats.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
@@ -663,6 +664,45 @@ TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
     EXPECT_TRUE(window->popDocResolveGroup->isEnabled());
     EXPECT_FALSE(window->popDocMakeGroup->isEnabled());
     window->popDoc->close();
+}
+
+// The keys of the pop-up's cut, copy and paste work while it is closed, as its items would at
+// that moment, and only in the window that has the keys.
+TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
+    platform::OpenClipboard();
+    platform::EmptyClipboard();
+    platform::CloseClipboard();
+    // A second drawing beside it: the keys are not shared between the two.
+    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
+    area.addSubWindow(second)->show();
+    second->SetDocument(TwoLines());
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    QWidget* view = window->GetView();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->hasFocus());
+    // The pop-up last seen with nothing selected leaves no stale state behind.
+    window->GetDocument()->GetModel()->DeselectAll();
+    window->popDoc->popup(QPoint(10, 10));
+    window->popDoc->close();
+    SelectOnly(1);
+
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_NE(GetClipboardKinds() & kClipboardKindVectorObjects, 0u);
+    EXPECT_EQ(ObjectCount(), 3);
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ObjectCount(), 2);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->GetOperation(), kToolInsertObjects);
+    EXPECT_NE(second->GetOperation(), kToolInsertObjects);
+
+    // A read-only drawing copies but is not cut.
+    window->RestoreSelectedTool();
+    window->SetReadOnly(true);
+    window->SelectAll();
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(second->GetDocument()->GetModel()->GetObjectCount(), 2);
 }
 
 TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
