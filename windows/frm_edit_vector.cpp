@@ -171,7 +171,12 @@ void TfrmVecEdit::AttachDocument(bool keyBindings) {
     }
     MakeManager();
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
+}
+
+void TfrmVecEdit::InvalidateViews() {
+    // The view draws the drawing anew at its next paint; a paint alone shows its last picture.
+    view_->View().Redraw();
 }
 
 void TfrmVecEdit::MakeManager() {
@@ -234,7 +239,7 @@ bool TfrmVecEdit::SelectAll() {
     TDVecModel* model = Model();
     if (!model || !model->SelectAll())
         return false;
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -313,7 +318,7 @@ bool TfrmVecEdit::EditSelection(int selected, const std::function<bool(TDVecMode
     PushSnapshot();
     const bool changed = edit(*model);
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
     return changed;
 }
 
@@ -429,7 +434,7 @@ bool TfrmVecEdit::Paste() {
                 insert->AddObject(object);
         insert->Apply();
     }
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -450,7 +455,7 @@ bool TfrmVecEdit::ShowDrawingProperties() {
         ArmSnapshot();
         SetModified(true);
     }
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -554,7 +559,7 @@ bool TfrmVecEdit::ShowObjectProperties() {
     }
     object->NotifyChanged();
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 

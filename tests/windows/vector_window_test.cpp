@@ -455,6 +455,53 @@ TEST_F(VectorWindow, ObjectPropertiesMoveAndScaleAboutTheFirstCorner) {
     }
 }
 
+// After a command of the window the view shows the drawing at once, as a fresh render of it.
+TEST_F(VectorWindow, CommandsRepaintTheViewAtOnce) {
+    using Command = std::function<bool(TfrmVecEdit&)>;
+    struct Case {
+        const char* name;
+        Command prepare, run;
+    };
+    dialogs.objectPlacement = [](ObjectPlacementData& p) {
+        p.X = 40000;
+        p.Y = 45000;
+        return true;
+    };
+    dialogs.drawingSize = [](DrawingSizeData& size) {
+        size.Width = 60000;
+        return true;
+    };
+    const Command nothing = [](TfrmVecEdit&) { return true; };
+    const Case cases[] = {
+        {"object properties", nothing, [](TfrmVecEdit& w) { return w.ShowObjectProperties(); }},
+        {"rotate", nothing, [](TfrmVecEdit& w) { return w.RotateSelection(-90.0); }},
+        {"colour", nothing, [](TfrmVecEdit& w) { return w.SetSelectionColor(0x0000FF); }},
+        {"delete", nothing, [](TfrmVecEdit& w) { return w.DeleteSelection(); }},
+        {"drawing properties", nothing, [](TfrmVecEdit& w) { return w.ShowDrawingProperties(); }},
+        {"undo", [](TfrmVecEdit& w) { return w.DeleteSelection(); },
+         [](TfrmVecEdit& w) { return w.Undo(); }},
+    };
+    QWidget* viewport = window->GetView()->viewport();
+    auto shown = [viewport] {
+        QCoreApplication::processEvents();
+        viewport->repaint();
+        return viewport->grab().toImage();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(OneLine(10000, 10000, 30000, 20000));
+        window->GetView()->View().ScrollToPageOrigin();
+        ASSERT_TRUE(c.prepare(*window));
+        const QImage before = shown();
+        ASSERT_TRUE(c.run(*window));
+        const QImage after = shown();
+        window->GetView()->View().Redraw();
+        const QImage fresh = shown();
+        EXPECT_NE(before, fresh);
+        EXPECT_EQ(after, fresh);
+    }
+}
+
 TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     Open(OneLine(10000, 10000, 30000, 20000));
     EXPECT_FALSE(window->ShowObjectProperties()); // cancelled
