@@ -16,6 +16,7 @@
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
 #include "view/clipboard_formats.h"
+#include "view/node_image_list.h"
 #include "view/object_clipboard.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
@@ -58,6 +59,9 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
         if (main_)
             main_->ZoomChanged();
     });
+    // The marks of the selected objects' nodes and frame handles.
+    static const TDNodeImageList nodeImages = TDNodeImageList::Standard();
+    view_->View().SetNodeImages(&nodeImages);
     view_->SetVecEdit(cad_.get());
     view_->viewport()->installEventFilter(this);
     setFocusProxy(view_);

@@ -502,6 +502,30 @@ TEST_F(VectorWindow, CommandsRepaintTheViewAtOnce) {
     }
 }
 
+// A selected object shows its nodes: 7-pixel marks about its points that a press can hit.
+TEST_F(VectorWindow, ASelectedObjectShowsItsNodeMarks) {
+    Open(OneLine(10000, 10000, 30000, 20000));
+    TDVecView& view = window->GetView()->View();
+    view.ScrollToPageOrigin();
+    auto shownAt = [this](QPoint at) {
+        QWidget* viewport = window->GetView()->viewport();
+        QCoreApplication::processEvents();
+        viewport->repaint();
+        return viewport->grab().toImage().pixel(at) & 0xFFFFFFu;
+    };
+    const QPoint first(view.Engine().WorldToDeviceX(10000), view.Engine().WorldToDeviceY(10000));
+    const QPoint last(view.Engine().WorldToDeviceX(30000), view.Engine().WorldToDeviceY(20000));
+    for (const QPoint& point : {first, last}) {
+        // The square's corners, off the line itself.
+        EXPECT_EQ(shownAt(point + QPoint(-3, 3)), 0u);
+        EXPECT_EQ(shownAt(point + QPoint(3, -3)), 0u);
+    }
+    window->GetDocument()->GetModel()->DeselectAll();
+    view.Redraw();
+    EXPECT_EQ(shownAt(first + QPoint(-3, 3)), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(last + QPoint(3, -3)), 0xFFFFFFu);
+}
+
 TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     Open(OneLine(10000, 10000, 30000, 20000));
     EXPECT_FALSE(window->ShowObjectProperties()); // cancelled
