@@ -267,6 +267,8 @@ void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind
     Present(window, CaptionOf(path));
     window->SetSelectedToolId(host_->DefaultDrawingTool());
     window->SetOperation(host_->DefaultDrawingTool());
+    // The page fills the view from its top-left corner, whatever the view showed before.
+    window->ZoomToFit();
     window->SetUnitContext(host_->Units());
     window->ResumeUndo();
 }

@@ -11,7 +11,9 @@
 #include "platform/safe_file_writer.h"
 #include "platform/system_beep.h"
 #include "view/hit_info.h"
+#include "view/screen_engine.h"
 #include "view/ui/graphic_edit.h"
+#include "view/ui/vector_view_widget.h"
 #include "windows/frm_edit_frame.h"
 #include "windows/frm_edit_marking.h"
 #include "windows/frm_edit_stencil.h"
@@ -664,6 +666,37 @@ TEST_F(DocumentCommandsTest, ANewDrawingInLandscapeSwapsWidthAndHeight) {
     const TDMatPoint corner = window->GetDocument()->GetModel()->GetBottomRight();
     EXPECT_EQ(corner.X, 60000);
     EXPECT_EQ(corner.Y, 100000);
+}
+
+// A drawing opens as a new one does: its page corner 5 mm from the view's top-left corner; an
+// opened one also fits its page into the view.
+TEST_F(DocumentCommandsTest, AnOpenedDrawingShowsItsPageFromTheTopLeftAsANewOneDoes) {
+    area.resize(800, 600);
+    area.show();
+    runs.script = [](TDModalForm& dialog) {
+        auto& format = dynamic_cast<TdlgFreeFormat&>(dialog);
+        format.cboFormat->setCurrentIndex(kUserDefinedFormat);
+        format.edtWidth->setText("60");
+        format.edtHeight->setText("40");
+        return PressOk(dialog);
+    };
+    commands.NewDrawing();
+    ASSERT_EQ(commands.OpenDocument(fixtures.Drawing("d.lqdx")), 1);
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        auto* window = dynamic_cast<TfrmVecEdit*>(sub->widget());
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(Caption(window));
+        TDGraphicEngineScreen& engine = window->GetView()->View().Engine();
+        const int32_t margin = engine.WorldLengthToDeviceXi(5000);
+        EXPECT_NEAR(engine.WorldToDeviceX(0), margin, 1);
+        EXPECT_NEAR(engine.WorldToDeviceY(0), engine.WorldLengthToDeviceYi(5000), 1);
+        if (!window->GetFileName().empty()) {
+            const QSize client = window->GetView()->viewport()->size();
+            EXPECT_LE(engine.WorldToDeviceX(60000), client.width());
+            EXPECT_LE(engine.WorldToDeviceY(40000), client.height());
+            EXPECT_GT(engine.WorldToDeviceX(60000), client.width() / 2); // fitted, not tiny
+        }
+    }
 }
 
 TEST_F(DocumentCommandsTest, SaveAsTemplateWritesATemplateAndKeepsTheWindow) {
