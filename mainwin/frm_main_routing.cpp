@@ -18,7 +18,9 @@
 #include "windows/frm_edit_vector.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -83,6 +85,9 @@ void TfrmMain::ConnectCommands() {
     ConnectWindowCommands();
     connect(Menu("mnuView"), &QMenu::aboutToShow, this, [this] { ViewMenuShown(); });
     connect(mdiClient_, &QMdiArea::subWindowActivated, this, [this] { RequestContextUiUpdates(); });
+    // Paste follows the clipboard, whoever changed it: a window's own command or another program.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { RequestUiUpdate(10); });
 }
 
 void TfrmMain::RouteUndo(bool redo) {

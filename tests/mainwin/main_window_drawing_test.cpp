@@ -8,6 +8,7 @@
 #include "foundation/program/language_table.h"
 #include "mainwin/start_page/frm_start.h"
 #include "mainwin/tools/vec_text_window.h"
+#include "platform/clipboard.h"
 #include "platform/win_types.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/model/vec_document.h"
@@ -18,8 +19,10 @@
 #include "view/ui/vector_view_widget.h"
 #include "windows/frm_edit_vector.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +184,26 @@ TEST_F(MainWindowDrawing, TheEditModeShowsTheSelectedTextsValues) {
     auto* window = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
     EXPECT_EQ(window->edtVecText->toPlainText(), "Plate");
     EXPECT_EQ(Dock("tlwVecText")->windowTitle(), GetUiTextQ("IDS_VECTEXT_ModifyText"));
+}
+
+// Paste follows what the clipboard holds whoever put it there: the drawing's own copy command,
+// its keys or another program.
+TEST_F(MainWindowDrawing, PasteFollowsTheClipboardInEveryDrawing) {
+    platform::OpenClipboard();
+    platform::EmptyClipboard();
+    platform::CloseClipboard();
+    TfrmVecEdit* first = NewDrawing();
+    auto pasteShown = [this] {
+        Settle();
+        return std::pair{Command("cmdPaste")->isEnabled(), Command("mnuEditPaste")->isEnabled()};
+    };
+    ASSERT_EQ(pasteShown(), (std::pair{false, false}));
+    first->popDocCopy->trigger(); // the drawing's own menu
+    EXPECT_EQ(pasteShown(), (std::pair{true, true}));
+    NewDrawing();
+    EXPECT_EQ(pasteShown(), (std::pair{true, true}));
+    QGuiApplication::clipboard()->clear(); // as another program takes the clipboard
+    EXPECT_EQ(pasteShown(), (std::pair{false, false}));
 }
 
 TEST_F(MainWindowDrawing, TheStartPageOpensOnceAndAgainAfterClosing) {
