@@ -100,6 +100,22 @@ TEST_F(Settings, ThePlacementStoredIsAppliedOnlyInsideTheScreen) {
     EXPECT_TRUE(Window().windowState() & Qt::WindowMaximized);
 }
 
+// A small placement holds once the window shows, and is written back as it was read: the window
+// asks for no more room than a small screen has, whatever page its side windows show.
+TEST_F(Settings, ASmallPlacementOpensAndIsStoredAsItWas) {
+    WritePrefMainWindow(TDPrefWindowPlacement{1, {}, 20, 30, 640, 480});
+    TfrmMain& window = Window();
+    window.show();
+    Settle();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(20, 30));
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    window.close();
+    TDPrefWindowPlacement placement{};
+    ReadPrefMainWindow(placement);
+    EXPECT_EQ(placement.width, 640);
+    EXPECT_EQ(placement.height, 480);
+}
+
 TEST_F(Settings, ClosingStoresThePlacementAndTheExplorer) {
     TfrmMain& window = Window();
     window.show();
