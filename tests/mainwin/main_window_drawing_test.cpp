@@ -206,6 +206,22 @@ TEST_F(MainWindowDrawing, PasteFollowsTheClipboardInEveryDrawing) {
     EXPECT_EQ(pasteShown(), (std::pair{false, false}));
 }
 
+// The start page holds no document: the document commands cannot act on it and are off.
+TEST_F(MainWindowDrawing, WithTheStartPageActiveTheDocumentCommandsAreOff) {
+    TfrmVecEdit* drawing = NewDrawing();
+    Command("mnuHelpStart")->trigger();
+    Settle();
+    ASSERT_EQ(StartPages().size(), 1u);
+    ASSERT_EQ(Window().MdiClient()->activeSubWindow()->widget(), StartPages().front());
+    for (const char* name : {"mnuFileSaveAs", "mnuFileProp"})
+        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+    EXPECT_TRUE(Command("mnuWndCascade")->isEnabled());
+    Window().MdiClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(drawing->parentWidget()));
+    Settle();
+    for (const char* name : {"mnuFileSaveAs", "mnuFileProp"})
+        EXPECT_TRUE(Command(name)->isEnabled()) << name;
+}
+
 TEST_F(MainWindowDrawing, TheStartPageOpensOnceAndAgainAfterClosing) {
     Command("mnuHelpStart")->trigger();
     Settle();

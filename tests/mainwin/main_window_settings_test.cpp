@@ -275,6 +275,27 @@ TEST_F(Settings, OnlyAnHttpOrHttpsSupportAddressIsOpened) {
     }
 }
 
+// Without a manual or a support address the Help menu says why nothing opens.
+TEST_F(Settings, HelpSaysWhyWithoutAManualOrASupportAddress) {
+    TfrmMain& window = Window();
+    QTextBrowser opened; // stands for the desktop's handler
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &opened, "setSource");
+    ASSERT_FALSE(std::filesystem::exists(platform::ProgramFolder() + "/lqs_en.pdf"));
+    ASSERT_FALSE(std::filesystem::exists(platform::ProgramFolder() + "/lqs_de.pdf"));
+    window.Command("mnuHelpContent")->trigger();
+    window.Command("mnuHelpSupport")->trigger();
+    StoreText("Options", "SupportAddress", "file:///etc/passwd");
+    window.Command("mnuHelpSupport")->trigger();
+    EXPECT_EQ(boxes_,
+              (std::vector<std::string>{GetUiTextQ("IDS_MAIN_NoManual").toStdString(),
+                                        GetUiTextQ("IDS_MAIN_NoSupportAddress").toStdString(),
+                                        GetUiTextQ("IDS_MAIN_NoSupportAddress").toStdString()}));
+    EXPECT_TRUE(opened.source().isEmpty());
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
 TEST_F(Settings, TheLabelPrinterPortIsBoundOnceFromTheLibraryBesideTheProgram) {
     const std::string library = platform::ProgramFolder() + "/" + TDQp770PortHolder::kLibraryName;
     if (!std::filesystem::exists(library))
