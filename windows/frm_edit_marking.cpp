@@ -227,7 +227,7 @@ void TfrmBesEdit::AddStencilFromFile(const std::string& path) {
         path.c_str(), {TDMarkingStencil::kClassTag, kDocumentFormXml}, TDMarkingStencil::kClassTag,
         &info, &code));
     if (!stencil) {
-        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return;
     }
     editor_->AddCarrier(stencil.get()); // the editor keeps its own copy
@@ -276,7 +276,7 @@ void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
         else
             return; // no carrier in the file
         if (!stencil && !marked) {
-            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
             return;
         }
     }

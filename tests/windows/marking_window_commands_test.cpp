@@ -2,6 +2,7 @@
 // frame, a template or for the ink-jet printer.
 
 #include "marking_window_fixture.h"
+#include "named_file_message.h"
 
 #include "foundation/program/language_table.h"
 #include "marking/contents/content.h"
@@ -385,7 +386,7 @@ TEST_F(MarkingCommandsTest, AStencilFileThatCannotBeReadIsReportedAndAnyOtherKin
     window->HitTestAt(AtDocument(120000, 50000).x(), AtDocument(120000, 50000).y());
     window->InsertStencilFile(cut, true);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_ERR_FILE_CORRUPT"));
+    EXPECT_EQ(messages.shown[0].text, NamedFileMessage(cut, GetUiText("IDS_ERR_FILE_CORRUPT")));
 
     messages.shown.clear();
     window->InsertStencilFile(window->GetFileName(), true); // a marking: no carrier in it

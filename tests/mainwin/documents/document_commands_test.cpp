@@ -1,4 +1,5 @@
 #include "documents_test_support.h"
+#include "named_file_message.h"
 
 #include "dialogs/forms/dlg_free_format.h"
 #include "editors/marking_editor.h"
@@ -221,8 +222,9 @@ TEST_F(DocumentCommandsTest, EveryClassTagOpensInItsWindowOrGivesItsMessage) {
             EXPECT_EQ(Windows(), 0);
             ASSERT_EQ(messages.shown.size(), 1u);
             const bool loadResult = std::string(c.message).starts_with("IDS_ERR_");
-            EXPECT_EQ(messages.shown[0].text,
-                      loadResult ? GetUiText(c.message) : MessageFor(c.message, path));
+            EXPECT_EQ(messages.shown[0].text, loadResult
+                                                  ? NamedFileMessage(path, GetUiText(c.message))
+                                                  : MessageFor(c.message, path));
             EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | c.icon));
             continue;
         }
@@ -320,7 +322,7 @@ TEST_F(DocumentCommandsTest, ADamagedDocumentIsReportedWithItsResultCodeAndNoWin
     EXPECT_EQ(commands.OpenDocument(path), 1);
     EXPECT_EQ(Windows(), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, GetUiText(DocumentResultKey(code)));
+    EXPECT_EQ(messages.shown[0].text, NamedFileMessage(path, GetUiText(DocumentResultKey(code))));
     EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONERROR));
     DeletePending();
     for (QWidget* widget : QApplication::allWidgets())
@@ -524,9 +526,10 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedKeepsTheDocumentModifiedAndThe
         FullDisk full;
         EXPECT_FALSE(commands.SaveDocument(window));
     }
+    // The file is named, with the system's cause, under the warning icon.
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, FormatSystemError(ENOSPC));
-    EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(messages.shown[0].text, NotSavedMessage(path, FormatSystemError(ENOSPC)));
+    EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONWARNING));
     EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(host.refreshes, 0);
@@ -538,7 +541,9 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedKeepsTheDocumentModifiedAndThe
         FullDisk full;
         EXPECT_FALSE(commands.SaveDocumentAs(window));
     }
-    EXPECT_EQ(messages.shown.size(), 2u);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text,
+              NotSavedMessage(Path("other.lqcx"), FormatSystemError(ENOSPC)));
     EXPECT_EQ(window->GetFileName(), path);
     EXPECT_EQ(Caption(window), "kept.lqcx");
     EXPECT_FALSE(std::filesystem::exists(Path("other.lqcx")));
