@@ -6,6 +6,7 @@
 #include "dialogs/side/property_windows.h"
 #include "marking/text/base_document.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
@@ -69,6 +70,15 @@ TdlgEditProperties::TdlgEditProperties(QWidget* owner) : QDockWidget(owner) {
     captions_.WindowTitle(this, "IDS_DLG_EDIT_PROPERTIES_Title");
     captions_.Text(lblInfo, "IDS_DLG_EDIT_PROPERTIES_lblInfo");
     captions_.Apply();
+    FitInfoText();
+}
+
+void TdlgEditProperties::FitInfoText() {
+    // Accents of the first line may reach above the font's ascent (the dots of "Ö"): the label
+    // keeps room for them above its text, and a pixel to spare.
+    const QFontMetrics metrics(lblInfo->font());
+    const int above = -metrics.tightBoundingRect(lblInfo->text()).top() - metrics.ascent();
+    lblInfo->setContentsMargins(0, above > 0 ? above + 1 : 0, 0, 0);
 }
 
 void TdlgEditProperties::ShowForForm(QWidget* child) {
@@ -102,6 +112,7 @@ void TdlgEditProperties::SetUnitContext(const UnitContext* context) {
 
 void TdlgEditProperties::UpdateLanguage() {
     captions_.Apply();
+    FitInfoText();
     fraStripProperties->UpdateLanguage();
     fraMarkingProperties->UpdateLanguage();
     fraLabelProperties->UpdateLanguage();
