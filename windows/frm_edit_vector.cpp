@@ -25,6 +25,7 @@
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 #include "windows/document_properties.h"
+#include "windows/menu_keys.h"
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
@@ -34,6 +35,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -721,7 +723,8 @@ bool TfrmVecEdit::Restore(TDAbstractReadable* restored) {
 bool TfrmVecEdit::event(QEvent* event) {
     // A key may run a menu item while the menu is closed: the items take the state they would
     // show now.
-    if (event->type() == QEvent::ShortcutOverride)
+    if (event->type() == QEvent::ShortcutOverride &&
+        RunsMenuItem(*static_cast<QKeyEvent*>(event), {popDocCut, popDocCopy, popDocPaste}))
         EnableMenu();
     return QWidget::event(event);
 }
@@ -776,15 +779,10 @@ void TfrmVecEdit::MakeMenu() {
     popDocCut = popDoc->addAction("cut", this, [this] { Cut(); });
     popDocCopy = popDoc->addAction("copy", this, [this] { Copy(); });
     popDocPaste = popDoc->addAction("paste", this, [this] { Paste(); });
-    // The keys work while the menu is closed, in the drawing that has the keyboard.
-    const std::pair<QAction*, QKeyCombination> keys[] = {{popDocCut, Qt::CTRL | Qt::Key_X},
-                                                         {popDocCopy, Qt::CTRL | Qt::Key_C},
-                                                         {popDocPaste, Qt::CTRL | Qt::Key_V}};
-    for (const auto& [action, key] : keys) {
-        action->setShortcut(QKeySequence(key));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-    }
+    popDocCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    popDocCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    popDocPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    ShareMenuKeys(this, {popDocCut, popDocCopy, popDocPaste});
     popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
     popDoc->addSeparator();
     popDocAlign = popDoc->addMenu("align");
