@@ -520,10 +520,20 @@ TEST_F(VectorWindow, ASelectedObjectShowsItsNodeMarks) {
         EXPECT_EQ(shownAt(point + QPoint(-3, 3)), 0u);
         EXPECT_EQ(shownAt(point + QPoint(3, -3)), 0u);
     }
+    // The frame selection's handles: one in the middle of the frame's top edge, off the line.
+    const QPoint top(view.Engine().WorldToDeviceX(20000), first.y());
+    EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0xFFFFFFu);
+    window->SetSelectedToolId(kToolSelectMoveObjectScaleFrame);
+    window->SetOperation(kToolSelectMoveObjectScaleFrame);
+    view.Redraw();
+    EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0u);
+    EXPECT_EQ(shownAt(top + QPoint(3, 3)), 0u);
+
     window->GetDocument()->GetModel()->DeselectAll();
     view.Redraw();
     EXPECT_EQ(shownAt(first + QPoint(-3, 3)), 0xFFFFFFu);
     EXPECT_EQ(shownAt(last + QPoint(3, -3)), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0xFFFFFFu);
 }
 
 TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
