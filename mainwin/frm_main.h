@@ -68,6 +68,7 @@ struct TDUiFacts {
     TfrmUniEdit* frame = nullptr;
     TfrmVecEdit* drawing = nullptr;
     bool active = false;      // A
+    bool document = false;    // a document window is active (not the start page)
     bool readOnly = false;    // RO
     bool modified = false;    // MOD
     int tool = 0;             // TOOL: the drawing's current operation

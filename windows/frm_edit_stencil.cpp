@@ -194,7 +194,7 @@ bool TfrmSchEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
         if (result)
             *result = code;
         if (editor_)
-            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return false;
     }
     if (result)

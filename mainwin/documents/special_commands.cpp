@@ -8,6 +8,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/system/file_system.h"
+#include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/refused_modules_message.h"
 #include "foundation/units/length_units.h"
@@ -188,7 +189,7 @@ void TDSpecialDocumentCommands::GenerateInkjet() {
     if (written)
         documents_.Host()->RefreshExplorer();
     else
-        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+        ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
 }
 
 void TDSpecialDocumentCommands::NewFromAutomaticRecognition() {

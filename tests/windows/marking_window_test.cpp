@@ -2,6 +2,7 @@
 // marking properties panel bound to it.
 
 #include "marking_window_fixture.h"
+#include "named_file_message.h"
 
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
@@ -99,7 +100,7 @@ TEST_F(MarkingWindowTest, AStencilFileIsAddedOrItsReadersMessageShown) {
         messages.shown.clear();
         window->AddStencilFromFile(path);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, GetUiText(c.key));
+        EXPECT_EQ(messages.shown[0].text, NamedFileMessage(path, GetUiText(c.key)));
     }
     EXPECT_FALSE(Editor()->IsModified());
     messages.shown.clear();
