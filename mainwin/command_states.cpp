@@ -146,9 +146,8 @@ const std::vector<CommandStateRow>& Rows() {
         {14,
          kOn,
          {"mnuFilePrint", "cmdPrint"},
-         [](const Facts& f) -> bool {
-             return f.printerPresent && (f.marking || f.drawing || f.strip);
-         }},
+         // A print queue is not needed: the print dialog can always print to a file.
+         [](const Facts& f) -> bool { return f.marking || f.drawing || f.strip; }},
         {15,
          kOn,
          {"mnuFileEngrave"},
@@ -157,13 +156,14 @@ const std::vector<CommandStateRow>& Rows() {
          kOn,
          {"mnuFileImport"},
          [](const Facts& f) -> bool { return !f.readOnly && (f.marking || f.drawing || f.strip); }},
-        {17, kOn, {"mnuFileSaveAs"}, [](const Facts& f) { return f.active; }},
+        // The start page is a child window without a document: nothing to save or describe.
+        {17, kOn, {"mnuFileSaveAs"}, [](const Facts& f) { return f.document; }},
         {17,
          kOn,
          {"mnuFileSaveAsTempl"},
          [](const Facts& f) -> bool { return f.marking || f.strip; }},
         {17, kOn, {"mnuFileGenerateInkjet"}, [](const Facts& f) { return f.marking != nullptr; }},
-        {18, kOn, {"mnuFileProp"}, [](const Facts& f) { return f.active; }},
+        {18, kOn, {"mnuFileProp"}, [](const Facts& f) { return f.document; }},
         {19,
          kOn,
          {"mnuWndArrangeIcons", "mnuWndCascade", "mnuWndMinAll", "mnuWndCloseAll", "mnuWndTileH",

@@ -70,6 +70,7 @@ struct TDUiFacts {
     TfrmUniEdit* frame = nullptr;
     TfrmVecEdit* drawing = nullptr;
     bool active = false;         // A
+    bool document = false;       // a document window is active (not the start page)
     bool readOnly = false;       // RO
     bool modified = false;       // MOD
     int tool = 0;                // TOOL: the drawing's current operation
@@ -77,7 +78,6 @@ struct TDUiFacts {
     int selected = 0;            // N
     bool locked = false;         // L
     bool frameSelection = false; // the default drawing tool is the frame selection
-    bool printerPresent = false; // a default printer is installed
     bool development = false;    // the development tools are shown
     // Marking(m), Strip(m), Stencil(m), Frame(m): that window is active and shares a bit with m.
     bool Marking(uint32_t mask) const;
@@ -400,7 +400,6 @@ private:
     std::vector<BoundCommandState> commandStates_; // the declared states bound to the actions
     std::vector<std::pair<int, std::function<void(const TDUiFacts&)>>> uiRules_;
     TDRect shownObjectRect_{};
-    bool defaultPrinterPresent_ = false;
     bool toolBarsVisible_ = true;
     int defaultDrawingTool_ = kToolSelectFrame;
 

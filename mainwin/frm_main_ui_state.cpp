@@ -109,6 +109,7 @@ TDUiFacts TfrmMain::ComputeUiFacts() const {
     facts.stencil = dynamic_cast<TfrmSchEdit*>(facts.child);
     facts.frame = dynamic_cast<TfrmUniEdit*>(facts.child);
     facts.drawing = dynamic_cast<TfrmVecEdit*>(facts.child);
+    facts.document = facts.drawing || dynamic_cast<TDEditorWindow*>(facts.child);
     if (auto* window = dynamic_cast<TDEditorWindow*>(facts.child)) {
         if (TDPtlBaseEditor* editor = window->GetBaseEditor()) {
             facts.readOnly = editor->IsReadOnly();
@@ -124,7 +125,6 @@ TDUiFacts TfrmMain::ComputeUiFacts() const {
     }
     facts.defaultTool = facts.drawing && facts.tool == defaultDrawingTool_;
     facts.frameSelection = defaultDrawingTool_ == kToolSelectFrame;
-    facts.printerPresent = defaultPrinterPresent_;
     facts.development = developmentMode_;
     return facts;
 }
