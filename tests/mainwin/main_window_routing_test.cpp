@@ -357,6 +357,14 @@ TEST_F(Routing, TheDialogsHelpGoesToTheManualWhileTheMainWindowLives) {
     EXPECT_FALSE(static_cast<bool>(SetHelpHandler({})));
 }
 
+// The dialogs are owned by the main window while it lives, and by none after it.
+TEST_F(Routing, TheDialogsOwnerGoesWithTheMainWindow) {
+    Window();
+    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &Window());
+    window_.reset();
+    EXPECT_EQ(SetDialogOwnerWindow(nullptr), nullptr);
+}
+
 // The printers of the dialogs and the built-in modules are the main window's while it lives,
 // and go with it.
 TEST_F(Routing, ThePrintersAndTheBuiltInModulesGoWithTheMainWindow) {
