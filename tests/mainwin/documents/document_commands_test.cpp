@@ -582,7 +582,7 @@ TEST_F(DocumentCommandsTest, SavingOverAnotherUsersLinkInASharedFolderIsRefused)
     fileDialogs.Answer(shared + "/doc");
     EXPECT_FALSE(commands.SaveDocumentAs(window));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, FormatSystemError(EACCES));
+    EXPECT_EQ(messages.shown[0].text, NotSavedMessage(planted, FormatSystemError(EACCES)));
     EXPECT_EQ(ReadAll(victim), "the user's own");
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
