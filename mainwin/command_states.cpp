@@ -337,6 +337,78 @@ std::span<const int> UiGroupOrder() {
     return kOrder;
 }
 
+std::span<const FollowingCommand> ModeItems() {
+    static constexpr FollowingCommand kItems[] = {{"mnuEditModeSelect", "cmdSelect"},
+                                                  {"mnuEditModeZoom", "cmdZoom"},
+                                                  {"mnuEditModeEdit", "cmdEdit"}};
+    return kItems;
+}
+
+std::span<const FollowingCommand> AlignmentItems() {
+    static constexpr FollowingCommand kItems[] = {
+        {"mnuEditAlignLeft", "cmdAlignLeft"},     {"mnuEditAlignCenter", "cmdAlignCenter"},
+        {"mnuEditAlignRight", "cmdAlignRight"},   {"mnuEditAlignTop", "cmdAlignTop"},
+        {"mnuEditAlignMiddle", "cmdAlignMiddle"}, {"mnuEditAlignBottom", "cmdAlignBottom"}};
+    return kItems;
+}
+
+std::span<const FollowingCommand> ToolItems() {
+    static constexpr FollowingCommand kItems[] = {
+        {"mnuGraphicsLine", "cmdLine"},           {"mnuGraphicsPolygon", "cmdPolygon"},
+        {"mnuGraphicsRect", "cmdRect"},           {"mnuGraphicsCircle", "cmdCircleRadius"},
+        {"mnuGraphicsEllipse", "cmdEllipseOrth"}, {"mnuGraphicsText", "cmdVecText"},
+        {"mnuGraphicsInsNode", "cmdInsertNode"},  {"mnuGraphicsDelNode", "cmdDeleteNode"},
+        {"mnuGraphicsMoveObj", "cmdMoveObj"},     {"mnuGraphicsTextPH", "cmdTextPlaceholder"}};
+    return kItems;
+}
+
+std::span<const ToolButton> ToolButtons() {
+    static constexpr ToolButton kButtons[] = {{1, "cmdLine"},
+                                              {2, "cmdCircleEdge"},
+                                              {3, "cmdCircleRadius"},
+                                              {4, "cmdCircleDiameter"},
+                                              {5, "cmdEllipseRot"},
+                                              {6, "cmdPolygon"},
+                                              {8, "cmdRect"},
+                                              {9, "cmdRectRot"},
+                                              {10, "cmdBSpline"},
+                                              {11, "cmdPolyCurve"},
+                                              {12, "cmdVecText"},
+                                              {13, "cmdTextPlaceholder"},
+                                              {14, "cmdEllipseOrth"},
+                                              {15, "cmdRoundRect"},
+                                              {16, "cmdCircleDiag"},
+                                              {101, "cmdDeleteOp"},
+                                              {102, "cmdMoveObj"},
+                                              {104, "cmdChgBSplineCtrl"},
+                                              {105, "cmdChgBSplineAttr"},
+                                              {106, "cmdInsertNode"},
+                                              {107, "cmdDeleteNode"},
+                                              {108, "cmdRotObjActivePt"},
+                                              {109, "cmdSelect"},
+                                              {110, "cmdScaleObj3Pt"},
+                                              {111, "cmdChgPolyCurveNode"},
+                                              {112, "cmdEdit"},
+                                              {114, "cmdSelect"},
+                                              {1000, "cmdZoom"}};
+    return kButtons;
+}
+
+void CheckFollowingCommands(const std::function<QAction*(const char* name)>& lookup) {
+    auto check = [&lookup](const char* name) {
+        if (!lookup(name))
+            throw std::logic_error(std::string("shown state of an unknown command: ") + name);
+    };
+    for (auto items : {ModeItems(), AlignmentItems(), ToolItems()}) {
+        for (const FollowingCommand& command : items) {
+            check(command.item);
+            check(command.button);
+        }
+    }
+    for (const ToolButton& button : ToolButtons())
+        check(button.button);
+}
+
 std::vector<BoundCommandState>
 BindCommandStates(std::span<const CommandStateRow> rows,
                   const std::function<QAction*(const char* name)>& lookup) {

@@ -47,6 +47,23 @@ std::vector<BoundCommandState>
 BindCommandStates(std::span<const CommandStateRow> rows,
                   const std::function<QAction*(const char* name)>& lookup);
 
+// The commands whose state follows what the window shows rather than a rule of their own: the
+// menu item that shows what its tool-bar button shows, and the button of each drawing operation.
+struct FollowingCommand {
+    const char* item;
+    const char* button;
+};
+std::span<const FollowingCommand> ModeItems();      // the edit modes 0 to 2: select, zoom, edit
+std::span<const FollowingCommand> AlignmentItems(); // left, centre, right, top, middle, bottom
+std::span<const FollowingCommand> ToolItems();      // the drawing tools of the Graphics menu
+struct ToolButton {
+    int tool;
+    const char* button;
+};
+std::span<const ToolButton> ToolButtons();
+// Throws std::logic_error naming the first of those commands that the lookup does not know.
+void CheckFollowingCommands(const std::function<QAction*(const char* name)>& lookup);
+
 // Sets the bound rows of a group from the facts.
 void ApplyCommandStates(const std::vector<BoundCommandState>& states, int group,
                         const TDUiFacts& facts);

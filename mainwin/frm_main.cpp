@@ -255,8 +255,9 @@ void TfrmMain::BuildCommands() {
             tlbDraw_->addWidget(cmbColor_);
     }
     Command("mnuEditUndo")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    commandStates_ =
-        BindCommandStates(CommandStateRows(), [this](const char* name) { return Command(name); });
+    auto lookup = [this](const char* name) { return Command(name); };
+    commandStates_ = BindCommandStates(CommandStateRows(), lookup);
+    CheckFollowingCommands(lookup);
 }
 
 void TfrmMain::BuildStatusBar() {

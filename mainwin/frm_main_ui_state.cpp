@@ -26,39 +26,7 @@ namespace {
 
 // The tool-bar button of a drawing operation; null for an operation without one.
 const char* ToolButtonOf(int tool) {
-    struct Entry {
-        int tool;
-        const char* button;
-    };
-    static constexpr Entry kTools[] = {{1, "cmdLine"},
-                                       {2, "cmdCircleEdge"},
-                                       {3, "cmdCircleRadius"},
-                                       {4, "cmdCircleDiameter"},
-                                       {5, "cmdEllipseRot"},
-                                       {6, "cmdPolygon"},
-                                       {8, "cmdRect"},
-                                       {9, "cmdRectRot"},
-                                       {10, "cmdBSpline"},
-                                       {11, "cmdPolyCurve"},
-                                       {12, "cmdVecText"},
-                                       {13, "cmdTextPlaceholder"},
-                                       {14, "cmdEllipseOrth"},
-                                       {15, "cmdRoundRect"},
-                                       {16, "cmdCircleDiag"},
-                                       {101, "cmdDeleteOp"},
-                                       {102, "cmdMoveObj"},
-                                       {104, "cmdChgBSplineCtrl"},
-                                       {105, "cmdChgBSplineAttr"},
-                                       {106, "cmdInsertNode"},
-                                       {107, "cmdDeleteNode"},
-                                       {108, "cmdRotObjActivePt"},
-                                       {109, "cmdSelect"},
-                                       {110, "cmdScaleObj3Pt"},
-                                       {111, "cmdChgPolyCurveNode"},
-                                       {112, "cmdEdit"},
-                                       {114, "cmdSelect"},
-                                       {1000, "cmdZoom"}};
-    for (const Entry& entry : kTools)
+    for (const ToolButton& entry : ToolButtons())
         if (entry.tool == tool)
             return entry.button;
     return nullptr;
@@ -183,25 +151,23 @@ void TfrmMain::UpdateUiState() {
 }
 
 void TfrmMain::ShowEditModeButtons(int mode) {
-    const char* buttons[] = {"cmdSelect", "cmdZoom", "cmdEdit"};
-    const char* items[] = {"mnuEditModeSelect", "mnuEditModeZoom", "mnuEditModeEdit"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* button = Command(buttons[i]);
-        button->setChecked(i == mode);
-        Command(items[i])->setEnabled(button->isEnabled());
-        Command(items[i])->setChecked(button->isChecked());
+    const std::span<const FollowingCommand> modes = ModeItems();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        QAction* button = Command(modes[i].button);
+        button->setChecked(int(i) == mode);
+        Command(modes[i].item)->setEnabled(button->isEnabled());
+        Command(modes[i].item)->setChecked(button->isChecked());
     }
 }
 
+// The alignments 1 to 3 (left, centre, right; top, middle, bottom) press their buttons; another
+// value none.
 void TfrmMain::ShowAlignmentButtons(int horizontal, int vertical) {
-    const char* buttons[] = {"cmdAlignLeft", "cmdAlignCenter", "cmdAlignRight",
-                             "cmdAlignTop",  "cmdAlignMiddle", "cmdAlignBottom"};
-    const char* items[] = {"mnuEditAlignLeft", "mnuEditAlignCenter", "mnuEditAlignRight",
-                           "mnuEditAlignTop",  "mnuEditAlignMiddle", "mnuEditAlignBottom"};
-    for (int i = 0; i < 6; ++i) {
-        const int value = i < 3 ? horizontal : vertical;
-        Command(buttons[i])->setChecked(value == i % 3 + 1);
-        Command(items[i])->setChecked(value == i % 3 + 1);
+    const std::span<const FollowingCommand> alignments = AlignmentItems();
+    for (size_t i = 0; i < alignments.size(); ++i) {
+        const bool pressed = (i < 3 ? horizontal : vertical) == int(i % 3) + 1;
+        Command(alignments[i].button)->setChecked(pressed);
+        Command(alignments[i].item)->setChecked(pressed);
     }
 }
 
@@ -281,14 +247,8 @@ void TfrmMain::ShowDrawingTool(const TDUiFacts& f) {
     if (!f.drawing)
         return;
     PressToolButton(f.tool);
-    const std::pair<const char*, const char*> items[] = {
-        {"mnuGraphicsLine", "cmdLine"},           {"mnuGraphicsPolygon", "cmdPolygon"},
-        {"mnuGraphicsRect", "cmdRect"},           {"mnuGraphicsCircle", "cmdCircleRadius"},
-        {"mnuGraphicsEllipse", "cmdEllipseOrth"}, {"mnuGraphicsText", "cmdVecText"},
-        {"mnuGraphicsInsNode", "cmdInsertNode"},  {"mnuGraphicsDelNode", "cmdDeleteNode"},
-        {"mnuGraphicsMoveObj", "cmdMoveObj"},     {"mnuGraphicsTextPH", "cmdTextPlaceholder"}};
-    for (const auto& [item, button] : items)
-        Command(item)->setChecked(Command(button)->isChecked());
+    for (const FollowingCommand& command : ToolItems())
+        Command(command.item)->setChecked(Command(command.button)->isChecked());
     UncheckTagged(IsModeTool(f.tool) ? kTagModeItem : kTagToolItem);
 }
 

@@ -33,6 +33,34 @@ TEST(CommandStateTable, EveryRowNamesCommandsOfTheCommandTableAndAGroupTheUpdate
     }
 }
 
+TEST(CommandStateTable, TheCommandsThatFollowOthersAreCommandsOfTheTable) {
+    for (auto commands : {ModeItems(), AlignmentItems(), ToolItems()}) {
+        for (const FollowingCommand& command : commands) {
+            EXPECT_NE(FindMainCommand(command.item), nullptr) << command.item;
+            EXPECT_NE(FindMainCommand(command.button), nullptr) << command.button;
+        }
+    }
+    for (const ToolButton& button : ToolButtons())
+        EXPECT_NE(FindMainCommand(button.button), nullptr) << button.tool;
+    EXPECT_EQ(ModeItems().size(), 3u);
+    EXPECT_EQ(AlignmentItems().size(), 6u);
+}
+
+TEST(CommandStateTable, AnUnknownFollowingCommandIsNamed) {
+    EnsureQApplication();
+    QAction known(nullptr);
+    try {
+        CheckFollowingCommands([&known](const char* name) {
+            return std::string(name) == "mnuEditAlignMiddle" ? nullptr : &known;
+        });
+        FAIL() << "an unknown command passed";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("mnuEditAlignMiddle"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_NO_THROW(CheckFollowingCommands([&known](const char*) { return &known; }));
+}
+
 TEST(CommandStateTable, NoCommandHasTwoRulesForTheSameState) {
     std::set<std::pair<std::string, CommandState>> seen;
     for (const CommandStateRow& row : CommandStateRows())
