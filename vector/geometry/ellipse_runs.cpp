@@ -335,10 +335,6 @@ private:
     std::vector<std::vector<POINT>> pieces_;
 };
 
-} // namespace
-
-namespace {
-
 // The rectangle grown by the reach and by how far the outline's points may stand off its curve.
 struct Box {
     double left, top, right, bottom;
