@@ -238,6 +238,9 @@ void TDPtlBaseMarkingEditor::KeyChar(char16_t character, bool& handled) {
 }
 
 void TDPtlBaseMarkingEditor::NotifyStateChanged() {
-    if (Form)
+    // Inside an action the window is told once, when the action commits.
+    if (Edits.IsOpen())
+        Edits.ShownChanged();
+    else if (Form)
         Form->UpdateState();
 }

@@ -76,7 +76,7 @@ public:
     // repaints what the move uncovered; then the scroll bars.
     void ScrollWindowFrom(int32_t previousX, int32_t previousY);
     bool HasDocument() const { return GetDocument() != nullptr; }
-    // The window recomputes its controls.
+    // The window recomputes its controls (inside an action: once, when it commits).
     void NotifyStateChanged();
     // Every snapshot dropped: undo and redo have nothing to return to (a new document replaced
     // the one they were taken of).
@@ -116,6 +116,8 @@ public:
     void AdjustContentFont(const TDRect& rect, TDContent* content);
 
 protected:
+    TDPtlUndoRedoBuffer* GetEditHistory() override { return &UndoBuffer; }
+
     // The document's font and colour tables on the device context at the current zoom, handed
     // to the text editor; DropTextTables deletes them.
     void MakeTextTables(TDBaseDocument* document);

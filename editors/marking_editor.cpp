@@ -167,7 +167,7 @@ void TDPtlMarkingEditor::CountMarkedElements() {
 bool TDPtlMarkingEditor::InsertPage(int index) {
     if (!Document)
         return false;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     if (!Document->InsertPage(index))
         return false;
     std::u16string name = GetUiText("IDS_NAME_PAGE");
@@ -179,7 +179,8 @@ bool TDPtlMarkingEditor::InsertPage(int index) {
     if (TDMarkingPage* page = Document->GetPage(index))
         page->SetName(narrow);
     Invalidate();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
     return true;
 }
 
@@ -346,9 +347,10 @@ bool TDPtlMarkingEditor::SaveInkjetMarking(const char* path, const char* name) {
 void TDPtlMarkingEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     Document->SetMetaRecord(record);
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlMarkingEditor::HasDescription() const {
@@ -364,6 +366,10 @@ bool TDPtlMarkingEditor::AllBorder() const {
                 all = element->GetType() == kElementTypeBorder;
     });
     return all;
+}
+
+const TDBinaryWritable* TDPtlMarkingEditor::GetEditDocument() const {
+    return Document;
 }
 
 bool TDPtlMarkingEditor::SaveUndoState() {

@@ -189,9 +189,10 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
         const TDMarkingPath path = TDMarking::ResolveDescriptor(Document, &current);
         if (path.IsComplete() && !TextEditor.IsEditing(path.Content)) {
             if (TextEditor.IsModified()) {
-                UndoBuffer.Push(Document);
+                TDEditTransaction edit(Edits);
                 TextEditor.EndEdit(true);
-                SetModified(true);
+                edit.Changed();
+                edit.Commit();
             }
             BeginTextEdit();
         }
@@ -329,12 +330,13 @@ void TDPtlMarkingEditor::CommitTextEdit(bool keepEditing) {
     TDMarkingDescriptor current = Current;
     const TDMarkingPath path = TDMarking::ResolveDescriptor(Document, &current);
     if (path.IsComplete() && TextEditor.IsEditing(path.Content) && TextEditor.IsModified()) {
-        UndoBuffer.Push(Document);
+        TDEditTransaction edit(Edits);
         if (keepEditing)
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        SetModified(true);
+        edit.Changed();
+        edit.Commit();
     }
 }
 
@@ -346,6 +348,8 @@ void TDPtlMarkingEditor::CommitPendingEdit() {
 void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
     if (EditMode == mode)
         return;
+    // A text written back on the way is part of the switch: one notification for both.
+    TDEditTransaction edit(Edits);
     if (mode == kModeSelect || mode == kModeZoom) {
         if (EditMode == kModeTextEdit)
             CommitTextEdit();
@@ -357,7 +361,8 @@ void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
     EditMode = mode;
     if (Main)
         Main->EditModeChanged();
-    NotifyStateChanged();
+    edit.ShownChanged();
+    edit.Commit();
     UpdateCursor();
     Invalidate();
 }

@@ -242,6 +242,9 @@ public:
     void SetSelectionTerminalWidth(int32_t width);
     void SetSelectionCellCount(int32_t count);
 
+protected:
+    const TDBinaryWritable* GetEditDocument() const override;
+
 private:
     bool SaveStrip(const char* path, const char* name, bool binary);
     // Swaps in the strip of the previous (undo) or next snapshot.

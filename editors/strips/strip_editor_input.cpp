@@ -376,13 +376,14 @@ void TDPtlStripEditor::BeginCellEdit(const TDStripDescriptor& cell) {
 
 void TDPtlStripEditor::CommitCellEdit(bool keepEditing) {
     if (Strip && TextEditor.GetEditedContent() && TextEditor.IsModified()) {
-        UndoBuffer.Push(Strip);
+        TDEditTransaction edit(Edits);
         if (keepEditing)
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        SetModified(true);
+        edit.Changed();
         RefreshCurrent();
+        edit.Commit();
     }
 }
 
@@ -393,6 +394,8 @@ void TDPtlStripEditor::CommitPendingEdit() {
 void TDPtlStripEditor::SetEditMode(uint8_t mode) {
     if (mode == EditMode)
         return;
+    // A text written back on the way is part of the switch: one notification for both.
+    TDEditTransaction edit(Edits);
     if (mode == kModeSelect || mode == kModeZoom) {
         if (EditMode == kModeTextEdit)
             CommitCellEdit();
@@ -406,7 +409,8 @@ void TDPtlStripEditor::SetEditMode(uint8_t mode) {
     EditMode = mode;
     if (Main)
         Main->EditModeChanged();
-    NotifyStateChanged();
+    edit.ShownChanged();
+    edit.Commit();
     Invalidate();
 }
 

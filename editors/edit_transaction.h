@@ -1,0 +1,76 @@
+#pragma once
+
+// One user action as one edit: a command (or a gesture from press to release) opens a
+// transaction on its editor's journal before it touches the document. The outermost
+// transaction takes the snapshot undo returns to; on commit, when the action changed the
+// document, it pushes exactly that one undo step, marks the document modified and tells the
+// window once. An action that changed nothing pushes nothing and tells nobody; one that ends
+// in an exception pushes nothing either. A transaction opened while another is open joins it:
+// the outer one's commit is the only one that counts (numbering over many pages, imports).
+
+#include "foundation/documents/undo_redo_buffer.h"
+
+// What an editor offers the transactions on its journal.
+class TDEditTarget {
+public:
+    // The undo history the edits go into, or null for an editor that keeps none.
+    virtual TDPtlUndoRedoBuffer* GetEditHistory() = 0;
+    // The document the snapshots are taken of; null without one.
+    virtual const TDBinaryWritable* GetEditDocument() const = 0;
+    // The document changed in an edit (the modified flag is set).
+    virtual void EditChangedDocument() = 0;
+    // A committed action changed the document or what the window shows: the window is told.
+    virtual void EditNotify() = 0;
+
+protected:
+    ~TDEditTarget() = default;
+};
+
+// The state of the action under way in one editor; the editor owns it.
+class TDEditJournal {
+public:
+    explicit TDEditJournal(TDEditTarget& target) : Target(target) {}
+    ~TDEditJournal();
+    TDEditJournal(const TDEditJournal&) = delete;
+    TDEditJournal& operator=(const TDEditJournal&) = delete;
+
+    bool IsOpen() const { return Depth > 0; }
+    // The action under way changed the document (an edit inside an open transaction).
+    void Changed();
+    // The action under way changed what the window shows but not the document: its commit tells
+    // the window, without an undo step.
+    void ShownChanged();
+
+private:
+    friend class TDEditTransaction;
+    void Open(bool notify);
+    void Close(bool committed);
+
+    TDEditTarget& Target;
+    int Depth = 0;
+    bool DocumentChanged = false;
+    bool Shown = false;
+    bool Notify = true;
+    TDPtlUndoRedoBuffer::TDUndoEntry Snapshot{0, nullptr};
+};
+
+// One action on a journal, from its start to Commit; leaving the scope without Commit (an
+// exception, an early return) abandons it.
+class TDEditTransaction {
+public:
+    enum class Notice { Window, None };
+    // Notice::None: the commit leaves the window to its caller (a part of a larger action of
+    // the window's own).
+    explicit TDEditTransaction(TDEditJournal& journal, Notice notice = Notice::Window);
+    ~TDEditTransaction();
+    TDEditTransaction(const TDEditTransaction&) = delete;
+    TDEditTransaction& operator=(const TDEditTransaction&) = delete;
+
+    void Changed() { Journal.Changed(); }
+    void ShownChanged() { Journal.ShownChanged(); }
+    void Commit();
+
+private:
+    TDEditJournal& Journal;
+    bool Closed = false;
+};
