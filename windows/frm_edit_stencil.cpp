@@ -228,7 +228,6 @@ void TfrmSchEdit::DeleteSelection() {
         return;
     TDHourGlass busy;
     editor_->DeleteSelectedElements();
-    UpdateState();
 }
 
 void TfrmSchEdit::NewElement(bool border) {
@@ -244,7 +243,6 @@ void TfrmSchEdit::NewElement(bool border) {
     TakeRecord(*element, data);
     if (!editor_->AddElement(element.release()))
         ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-    UpdateState();
 }
 
 void TfrmSchEdit::ShowElementProperties() {
@@ -260,7 +258,6 @@ void TfrmSchEdit::ShowElementProperties() {
     std::unique_ptr<TDMarkingElement> changed(TDMarkingElement::Clone(merged));
     TakeRecord(*changed, data);
     editor_->SetElementProperties(*changed);
-    UpdateState();
 }
 
 void TfrmSchEdit::ShowStencilProperties() {
@@ -273,7 +270,6 @@ void TfrmSchEdit::ShowStencilProperties() {
         return;
     bool removed = false;
     editor_->SetStencilSize(size.Width, size.Height, removed);
-    UpdateState();
 }
 
 void TfrmSchEdit::ToggleElementType() {
@@ -285,14 +281,12 @@ void TfrmSchEdit::ToggleElementType() {
     else if (type == kElementTypeNormal)
         type = kElementTypeBorder;
     editor_->SetElementType(type);
-    UpdateState();
 }
 
 void TfrmSchEdit::SetElementOrientation(int8_t orientation) {
     if (!editor_)
         return;
     editor_->SetElementOrientation(orientation);
-    UpdateState();
 }
 
 void TfrmSchEdit::InsertElements() {
@@ -314,7 +308,6 @@ void TfrmSchEdit::InsertElements() {
         ShowLastErrorMessage(MB_OK | MB_ICONERROR);
     else if (overlap)
         ShowUiMessageOwner(this, "IDS_STEN_ElementeUEberschneiden", MB_OK | MB_ICONINFORMATION);
-    UpdateState();
 }
 
 void TfrmSchEdit::DefineMeasuringPoint() {
@@ -326,7 +319,6 @@ void TfrmSchEdit::DefineMeasuringPoint() {
     if (!Dialogs().EditMeasuringPoint(this, Units(), point))
         return;
     editor_->DefineMeasuringPoint(point.X, point.Y);
-    UpdateState();
 }
 
 void TfrmSchEdit::OrderElements() {
@@ -337,7 +329,6 @@ void TfrmSchEdit::OrderElements() {
         return;
     TDHourGlass busy;
     editor_->SetElementOrderMode(int8_t(order.Order));
-    UpdateState();
 }
 
 void TfrmSchEdit::DeleteMeasuringPoint() {
@@ -350,7 +341,6 @@ void TfrmSchEdit::RotateStencil() {
     if (!editor_)
         return;
     editor_->RotateStencil();
-    UpdateState();
 }
 
 void TfrmSchEdit::ShowContextMenu(const TDHitInfo* hit) {

@@ -3,11 +3,18 @@
 // the window once; an action that changes nothing takes no step and tells nobody.
 
 #include "marking_fixture.h"
+#include "pointer_form.h"
 #include "strip_fixture.h"
 
 #include "../marking/sample_marking.h"
 #include "editors/edit_transaction.h"
+#include "editors/frames/frame_editor.h"
+#include "editors/shared_editor_resources.h"
+#include "editors/stencils/stencil_editor.h"
 #include "marking/contents/content.h"
+#include "marking/template/marking_element.h"
+#include "marking/template/marking_space.h"
+#include "marking/template/marking_stencil.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +162,81 @@ TEST(EditTransactions, AStripCommandThatChangesNothingTakesNoStepAndTellsNobody)
         EXPECT_EQ(f.After([&] { action(f.editor); }), (Seen{0, 0}));
     EXPECT_FALSE(f.editor.IsModified());
     EXPECT_FALSE(f.editor.GetUndoBuffer().CanUndo());
+}
+
+// The frame and stencil editors keep no undo history: an action tells the window once and marks
+// the document modified, an action that changed nothing does neither.
+TEST(EditTransactions, EveryFrameCommandTellsTheMainWindowOnceAndANoOpNobody) {
+    PointerForm form{400, 300};
+    TDPtlFrameEditor editor{&form};
+    ASSERT_TRUE(editor.NewFrame());
+    const auto notices = [&] { return Seen{0, form.main.document}; };
+    using F = TDPtlFrameEditor;
+    const std::function<void(F&)> changes[] = {
+        [](F& e) { e.SetFrameSize(300000, 200000); },
+        [](F& e) {
+            std::unique_ptr<TDMarkingSpace> space(TDMarkingSpace::New());
+            space->SetRect(TDRect(1000, 1000, 2000, 2000));
+            e.SetSelectedSpaceRect(*space);
+        },
+        [](F& e) { e.DeleteSelectedSpace(); }, // selects another space on the way
+        [](F& e) { e.RotateFrame(); },
+    };
+    for (const auto& change : changes) {
+        editor.SetModified(false);
+        EXPECT_EQ(Over(notices, [&] { change(editor); }), (Seen{0, 1}));
+        EXPECT_TRUE(editor.IsModified());
+    }
+    editor.SetModified(false);
+    int32_t width = 0, height = 0;
+    editor.GetFrameSize(width, height);
+    EXPECT_EQ(Over(notices, [&] { editor.SetFrameSize(width, height); }), (Seen{0, 0}));
+    const TDRect same = editor.GetCurrentObjectRect();
+    std::unique_ptr<TDMarkingSpace> space(TDMarkingSpace::New());
+    space->SetRect(same);
+    EXPECT_EQ(Over(notices, [&] { editor.SetSelectedSpaceRect(*space); }), (Seen{0, 0}));
+    EXPECT_FALSE(editor.IsModified());
+}
+
+TEST(EditTransactions, EveryStencilCommandTellsTheWindowOnceAndANoOpNobody) {
+    StencilEditorResources().Acquire();
+    {
+        PointerForm form{400, 300};
+        TDPtlStencilEditor editor{&form};
+        auto* stencil = new TDMarkingStencil();
+        stencil->SetWidth(60000);
+        stencil->SetHeight(40000);
+        ASSERT_TRUE(editor.SetStencil(stencil, nullptr));
+        const auto notices = [&] { return Seen{0, form.stateUpdates}; };
+        using St = TDPtlStencilEditor;
+        const std::function<void(St&)> changes[] = {
+            [](St& e) {
+                auto* element = TDMarkingElement::New();
+                element->SetRect(TDRect(5000, 5000, 10000, 10000));
+                element->SetType(kElementTypeNormal);
+                EXPECT_TRUE(e.AddElement(element));
+            },
+            [](St& e) {
+                e.SelectAllElements();
+                e.SetElementOrientation(1);
+            },
+            [](St& e) { e.RotateStencil(); },
+            [](St& e) { e.DeleteSelectedElements(); },
+        };
+        for (const auto& change : changes) {
+            editor.SetModified(false);
+            EXPECT_EQ(Over(notices, [&] { change(editor); }), (Seen{0, 1}));
+            EXPECT_TRUE(editor.IsModified());
+        }
+        // A grid of which no element fits adds nothing.
+        editor.SetModified(false);
+        const TDElementGrid outside{70000, 0, 10000, 10000, 0, 0, 2, 2};
+        bool overlap = false;
+        EXPECT_EQ(Over(notices, [&] { editor.AddElementGrid(&outside, overlap); }), (Seen{0, 0}));
+        EXPECT_TRUE(overlap);
+        EXPECT_FALSE(editor.IsModified());
+    }
+    StencilEditorResources().Release();
 }
 
 // The transaction itself, over a target that counts what it is told.
