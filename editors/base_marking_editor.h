@@ -49,6 +49,10 @@ public:
     virtual void ZoomToFit();
     virtual void SuspendUndo() { UndoBuffer.Suspend(); }
     virtual void ResumeUndo() { UndoBuffer.Resume(); }
+    // An import's one step: begun before its first change, ended after its last; the editor's
+    // own commands in between join it.
+    void BeginImportStep();
+    void EndImportStep();
 
     int32_t GetZoom() const override { return View.GetZoom(); }
     // Without document or window 0. A zoom of 0 or less, or the present one, changes nothing and
@@ -130,6 +134,7 @@ protected:
     TDColorTab* ColorTab = nullptr;
     TDPtlUndoRedoBuffer UndoBuffer;
     TDRect LastClientRect;
+    std::unique_ptr<TDEditTransaction> ImportStep;
 
 private:
     void DrawTextRuns(const TDContent* content, const TDRect& target, bool edited);

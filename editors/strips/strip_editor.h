@@ -212,8 +212,6 @@ public:
     TDTextAttributes* GetDefaultTextAttributes();
     // The strip's default text attributes from the record; no undo step, not a change.
     void SetDefaultTextAttributes(const TDFontSelection& selection);
-    // One undo snapshot of the strip; whether it was taken.
-    bool SaveUndoState();
     bool Undo();
     bool Redo();
     uint32_t GetCommandState() const;

@@ -490,10 +490,6 @@ const TDBinaryWritable* TDPtlStripEditor::GetEditDocument() const {
     return Strip;
 }
 
-bool TDPtlStripEditor::SaveUndoState() {
-    return Strip && UndoBuffer.Push(Strip);
-}
-
 bool TDPtlStripEditor::Undo() {
     return Restore(true);
 }

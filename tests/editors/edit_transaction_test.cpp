@@ -2,6 +2,7 @@
 // the window calls: an action that changes the document takes exactly one undo step and tells
 // the window once; an action that changes nothing takes no step and tells nobody.
 
+#include "import/import_fakes.h"
 #include "marking_fixture.h"
 #include "pointer_form.h"
 #include "strip_fixture.h"
@@ -9,6 +10,7 @@
 #include "../marking/sample_marking.h"
 #include "editors/edit_transaction.h"
 #include "editors/frames/frame_editor.h"
+#include "editors/marking_import_target.h"
 #include "editors/shared_editor_resources.h"
 #include "editors/stencils/stencil_editor.h"
 #include "marking/contents/content.h"
@@ -110,6 +112,19 @@ TEST(EditTransactions, NumberingOverNewPagesIsOneStep) {
     // Undo returns to the marking before the run, pages and all.
     EXPECT_TRUE(f.editor.Undo());
     EXPECT_EQ(f.editor.GetPageCount(), pages);
+}
+
+TEST(EditTransactions, AnImportIsOneStepAndOneNoticeHoweverManyRecordsAndPages) {
+    MarkingEdits f;
+    f.editor.SetCurrentContent(0, 0, 0);
+    const int pages = f.editor.GetPageCount();
+    EXPECT_EQ(f.After([&] {
+        TDMarkingImportTarget target(f.editor);
+        const RecordList list = RecordList::Texts({"r1", "r2", "r3", "r4", "r5", "r6", "r7"});
+        FeedMarking(&target, TDImportFeedOptions{true, true}, list.get());
+    }),
+              (Seen{1, 1}));
+    EXPECT_GT(f.editor.GetPageCount(), pages);
 }
 
 // The strip editor on blocks of three and two cells and of three.
