@@ -8,6 +8,7 @@
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
 #include "platform/clipboard.h"
+#include "platform/ui/theme_icons.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_document.h"
@@ -16,6 +17,7 @@
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
 #include "view/clipboard_formats.h"
+#include "view/node_image_list.h"
 #include "view/object_clipboard.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
@@ -24,6 +26,7 @@
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 #include "windows/document_properties.h"
+#include "windows/menu_keys.h"
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
@@ -33,6 +36,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -48,6 +52,7 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
       editor_(std::make_unique<TDPtlVectorEditor>(static_cast<TDVectorEditorHost&>(*this),
                                                   main ? main->GetUndoDepth() : 0)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/drawing.svg")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -55,6 +60,9 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
         if (main_)
             main_->ZoomChanged();
     });
+    // The marks of the selected objects' nodes and frame handles.
+    static const TDNodeImageList nodeImages = TDNodeImageList::Standard();
+    view_->View().SetNodeImages(&nodeImages);
     view_->SetVecEdit(editor_->GetCadEditor());
     setFocusProxy(view_);
     resize(423, 262);
@@ -343,7 +351,7 @@ bool TfrmVecEdit::Paste() {
                 insert->AddObject(object);
         insert->Apply();
     }
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -363,7 +371,7 @@ bool TfrmVecEdit::ShowDrawingProperties() {
             model->SetBottomRight(TDMatPoint(topLeft.X + size.Width, topLeft.Y + size.Height));
             return true;
         });
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -468,7 +476,7 @@ bool TfrmVecEdit::ShowObjectProperties() {
         object->NotifyChanged();
         return true;
     });
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -530,7 +538,21 @@ TDVecView& TfrmVecEdit::GetVectorView() {
 }
 
 void TfrmVecEdit::RepaintView() {
-    view_->viewport()->update();
+    InvalidateViews();
+}
+
+void TfrmVecEdit::InvalidateViews() {
+    // The view draws the drawing anew at its next paint; a paint alone shows its last picture.
+    view_->View().Redraw();
+}
+
+bool TfrmVecEdit::event(QEvent* event) {
+    // A key may run a menu item while the menu is closed: the items take the state they would
+    // show now.
+    if (event->type() == QEvent::ShortcutOverride &&
+        RunsMenuItem(*static_cast<QKeyEvent*>(event), {popDocCut, popDocCopy, popDocPaste}))
+        EnableMenu();
+    return QWidget::event(event);
 }
 
 void TfrmVecEdit::OperationVariablesChanged() {
@@ -551,6 +573,10 @@ void TfrmVecEdit::MakeMenu() {
     popDocCut = popDoc->addAction("cut", this, [this] { Cut(); });
     popDocCopy = popDoc->addAction("copy", this, [this] { Copy(); });
     popDocPaste = popDoc->addAction("paste", this, [this] { Paste(); });
+    popDocCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    popDocCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    popDocPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    ShareMenuKeys(this, {popDocCut, popDocCopy, popDocPaste});
     popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
     popDoc->addSeparator();
     popDocAlign = popDoc->addMenu("align");

@@ -229,9 +229,12 @@ public:
 protected:
     // Asks before a modified drawing is closed: Yes saves through the main window.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool Saved(bool saved, const std::string& path);
+    // Repaints the view from the drawing.
+    void InvalidateViews();
 
     TDVecModel* Model() const { return editor_->GetModel(); }
     template <typename Value> uint8_t SharedTextValue(Value value) const;

@@ -34,7 +34,7 @@ bool TfrmVecEdit::Import() {
     TDImportSteps steps;
     steps.Apply = [this](const ImportRecordList& records) { ApplyImportRecords(records); };
     const bool chosen = RunImport(this, *importDialogs_, steps);
-    view_->viewport()->update();
+    InvalidateViews();
     return chosen;
 }
 
@@ -101,7 +101,7 @@ bool TfrmVecEdit::InsertElements() {
             }
         return true;
     });
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -170,7 +170,7 @@ bool TfrmVecEdit::OrderElements() {
         model->AddObjects(ordered);
         return true;
     });
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -229,6 +229,6 @@ bool TfrmVecEdit::AutoNumber() {
             return true;
         });
     }
-    view_->viewport()->update();
+    InvalidateViews();
     return ok;
 }
