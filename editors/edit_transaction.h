@@ -35,8 +35,8 @@ public:
     TDEditJournal& operator=(const TDEditJournal&) = delete;
 
     bool IsOpen() const { return Depth > 0; }
-    // The action under way has changed the document so far.
-    bool HasChanged() const { return DocumentChanged; }
+    // The action under way has changed the document so far and will push its step.
+    bool HasPendingStep() const { return DocumentChanged && Snapshot.buffer; }
     // The action under way changed the document (an edit inside an open transaction).
     void Changed();
     // The action under way changed what the window shows but not the document: its commit tells

@@ -214,6 +214,8 @@ bool TDPtlStripEditor::KeyDown(uint32_t key, uint32_t modifiers, bool& popup) {
     const bool shift = (modifiers & platform::kStateShift) != 0;
     const bool ctrl = (modifiers & platform::kStateCtrl) != 0;
     const bool onlyShift = modifiers == platform::kStateShift;
+    // One key is one action: whatever it writes back and moves tells the window once.
+    TDEditTransaction edit(Edits);
     bool handled = true;
     if (EditMode == kModeSelect) {
         switch (key) {
@@ -306,7 +308,8 @@ bool TDPtlStripEditor::KeyDown(uint32_t key, uint32_t modifiers, bool& popup) {
         handled = false;
     }
     if (handled)
-        NotifyStateChanged();
+        edit.ShownChanged();
+    edit.Commit();
     return handled;
 }
 

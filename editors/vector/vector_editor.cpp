@@ -48,6 +48,8 @@ TDPtlVectorEditor::TDPtlVectorEditor(TDVectorEditorHost& host, int undoDepth)
       Undos(undoDepth) {}
 
 TDPtlVectorEditor::~TDPtlVectorEditor() {
+    // The window is closing: what ends now tells the main window nothing.
+    Main = nullptr;
     DetachDocument();
     // The editor component unhooks itself from the view, which must still exist.
     Cad.reset();
@@ -208,11 +210,11 @@ void TDPtlVectorEditor::SelectionChanged() {
 }
 
 bool TDPtlVectorEditor::CanUndo() const {
-    return Undos.CanUndo() || Edits.HasChanged();
+    return Undos.CanUndo() || Edits.HasPendingStep();
 }
 
 bool TDPtlVectorEditor::CanRedo() const {
-    return !Edits.HasChanged() && Undos.CanRedo();
+    return !Edits.HasPendingStep() && Undos.CanRedo();
 }
 
 bool TDPtlVectorEditor::Undo() {

@@ -17,6 +17,7 @@
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
+#include "platform/input_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,18 @@ TEST(EditTransactions, EveryMarkingCommandIsOneStepAndOneNotice) {
         EXPECT_EQ(f.After([&] { c.action(f.editor); }), (Seen{1, 1})) << c.name;
         EXPECT_TRUE(f.editor.IsModified()) << c.name;
     }
+}
+
+TEST(EditTransactions, AKeyThatWritesTypedTextBackAndMovesOnIsOneStepAndOneNotice) {
+    MarkingEdits f;
+    f.editor.SetCurrentContent(0, 0, 0);
+    f.editor.SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
+    bool handled = false, popup = false;
+    f.editor.KeyChar(u'x', handled);
+    EXPECT_EQ(f.After([&] { f.editor.KeyDown(platform::VK_TAB, 0, popup); }), (Seen{1, 1}));
+    EXPECT_EQ(f.editor.GetCurrent().ElementIndex, 1);
+    // The next content is left as it was: Tab again writes nothing back but still moves.
+    EXPECT_EQ(f.After([&] { f.editor.KeyDown(platform::VK_TAB, 0, popup); }), (Seen{0, 1}));
 }
 
 TEST(EditTransactions, AMarkingCommandThatChangesNothingTakesNoStepAndTellsNobody) {
