@@ -141,6 +141,8 @@ void TDPtlMarkingEditor::ClampPopupPoint(POINT& screen) const {
 void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y) {
     if (!Document)
         return;
+    // One press is one action: the window hears of it once, when it is handled.
+    TDEditTransaction edit(Edits);
     LastHit = HitTest(x, y);
     const int32_t s = LastHit.Index1, c = LastHit.Index2, e = LastHit.Index3;
     switch (EditMode) {
@@ -212,6 +214,7 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
     default:
         break;
     }
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::MouseMove(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y) {

@@ -99,6 +99,8 @@ void TDPtlStripEditor::MouseDown(uint32_t modifiers, uint32_t button, int32_t x,
     LastHit = HitTest(x, y);
     if (!Strip)
         return;
+    // One press is one action: the window hears of it once, when it is handled.
+    TDEditTransaction edit(Edits);
     const TDStripIndices cell = HitCell(LastHit);
     const POINT fixed{x, y};
     switch (EditMode) {
@@ -146,6 +148,7 @@ void TDPtlStripEditor::MouseDown(uint32_t modifiers, uint32_t button, int32_t x,
         break;
     }
     NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::MouseMove(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y) {

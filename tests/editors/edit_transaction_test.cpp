@@ -99,6 +99,16 @@ TEST(EditTransactions, AKeyThatWritesTypedTextBackAndMovesOnIsOneStepAndOneNotic
     EXPECT_EQ(f.After([&] { f.editor.KeyDown(platform::VK_TAB, 0, popup); }), (Seen{0, 1}));
 }
 
+TEST(EditTransactions, AClickThatWritesTypedTextBackIsOneStepAndOneNotice) {
+    MarkingEdits f;
+    f.editor.SetCurrentContent(0, 0, 0);
+    f.editor.SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
+    bool handled = false;
+    f.editor.KeyChar(u'x', handled);
+    EXPECT_EQ(f.After([&] { f.Click(f.AtElement(0, 0, 2)); }), (Seen{1, 1}));
+    EXPECT_TRUE(f.IsCurrent(0, 0, 2));
+}
+
 TEST(EditTransactions, AMarkingCommandThatChangesNothingTakesNoStepAndTellsNobody) {
     MarkingEdits f;
     f.editor.SetCurrentContent(-1, -1, -1); // nothing marked, nothing current
