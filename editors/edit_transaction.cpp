@@ -9,7 +9,12 @@ TDEditJournal::~TDEditJournal() {
 
 void TDEditJournal::Changed() {
     assert(IsOpen() && "an edit outside a transaction");
+    if (DocumentChanged)
+        return;
     DocumentChanged = true;
+    // Marked at once, as the change happens: an action that goes on to save or that ends in an
+    // exception leaves the flag as the document is.
+    Target.EditChangedDocument();
 }
 
 void TDEditJournal::ShownChanged() {
@@ -17,11 +22,15 @@ void TDEditJournal::ShownChanged() {
     Shown = true;
 }
 
-void TDEditJournal::Open(bool notify) {
-    if (Depth++ > 0)
+void TDEditJournal::Open(bool notify, bool edit) {
+    if (Depth++ == 0) {
+        DocumentChanged = Shown = SnapshotTaken = false;
+        Notify = notify;
+    }
+    // The first edit of the action takes the snapshot, before it changes anything.
+    if (!edit || SnapshotTaken)
         return;
-    DocumentChanged = Shown = false;
-    Notify = notify;
+    SnapshotTaken = true;
     TDPtlUndoRedoBuffer* history = Target.GetEditHistory();
     const TDBinaryWritable* document = Target.GetEditDocument();
     if (history && document && !history->IsSuspended())
@@ -40,17 +49,15 @@ void TDEditJournal::Close(bool committed) {
     }
     const bool changed = std::exchange(DocumentChanged, false);
     const bool shown = std::exchange(Shown, false);
-    if (changed)
-        Target.EditChangedDocument(); // changed even when abandoned: the user is asked to save
     if (committed && Notify && (changed || shown))
         Target.EditNotify();
 }
 
-TDEditTransaction::TDEditTransaction(TDEditJournal& journal, Notice notice) : Journal(journal) {
-    Journal.Open(notice == Notice::Window);
+TDEditScope::TDEditScope(TDEditJournal& journal, bool notify, bool edit) : Journal(journal) {
+    Journal.Open(notify, edit);
 }
 
-TDEditTransaction::~TDEditTransaction() {
+TDEditScope::~TDEditScope() {
     if (Closed)
         return;
     try {
@@ -60,7 +67,7 @@ TDEditTransaction::~TDEditTransaction() {
     }
 }
 
-void TDEditTransaction::Commit() {
+void TDEditScope::Commit() {
     if (Closed)
         return;
     Closed = true;

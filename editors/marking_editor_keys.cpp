@@ -35,7 +35,7 @@ void TDPtlMarkingEditor::KeyDown(int32_t key, uint32_t modifiers, bool& popup) {
     if (!Document)
         return;
     // One key is one action: whatever it writes back and moves tells the window once.
-    TDEditTransaction edit(Edits);
+    TDEditNotices edit(Edits);
     bool wantsPopup = false;
     switch (EditMode) {
     case kModeSelect:

@@ -142,7 +142,7 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
     if (!Document)
         return;
     // One press is one action: the window hears of it once, when it is handled.
-    TDEditTransaction edit(Edits);
+    TDEditNotices edit(Edits);
     LastHit = HitTest(x, y);
     const int32_t s = LastHit.Index1, c = LastHit.Index2, e = LastHit.Index3;
     switch (EditMode) {
@@ -352,7 +352,7 @@ void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
     if (EditMode == mode)
         return;
     // A text written back on the way is part of the switch: one notification for both.
-    TDEditTransaction edit(Edits);
+    TDEditNotices edit(Edits);
     if (mode == kModeSelect || mode == kModeZoom) {
         if (EditMode == kModeTextEdit)
             CommitTextEdit();

@@ -100,7 +100,7 @@ void TDPtlStripEditor::MouseDown(uint32_t modifiers, uint32_t button, int32_t x,
     if (!Strip)
         return;
     // One press is one action: the window hears of it once, when it is handled.
-    TDEditTransaction edit(Edits);
+    TDEditNotices edit(Edits);
     const TDStripIndices cell = HitCell(LastHit);
     const POINT fixed{x, y};
     switch (EditMode) {
@@ -218,7 +218,7 @@ bool TDPtlStripEditor::KeyDown(uint32_t key, uint32_t modifiers, bool& popup) {
     const bool ctrl = (modifiers & platform::kStateCtrl) != 0;
     const bool onlyShift = modifiers == platform::kStateShift;
     // One key is one action: whatever it writes back and moves tells the window once.
-    TDEditTransaction edit(Edits);
+    TDEditNotices edit(Edits);
     bool handled = true;
     if (EditMode == kModeSelect) {
         switch (key) {
@@ -401,7 +401,7 @@ void TDPtlStripEditor::SetEditMode(uint8_t mode) {
     if (mode == EditMode)
         return;
     // A text written back on the way is part of the switch: one notification for both.
-    TDEditTransaction edit(Edits);
+    TDEditNotices edit(Edits);
     if (mode == kModeSelect || mode == kModeZoom) {
         if (EditMode == kModeTextEdit)
             CommitCellEdit();

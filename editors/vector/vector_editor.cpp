@@ -269,7 +269,7 @@ bool TDPtlVectorEditor::SelectAll() {
     if (!model)
         return false;
     EndGesture();
-    TDEditTransaction action(Edits);
+    TDEditNotices action(Edits);
     const bool selected = model->SelectAll();
     action.Commit();
     ResumeToolGesture();

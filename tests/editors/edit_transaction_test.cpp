@@ -284,8 +284,12 @@ struct CountingTarget : TDEditTarget {
     TDPtlUndoRedoBuffer history{10};
     TDMarking* document = nullptr;
     int changed = 0, notices = 0;
+    mutable int snapshots = 0;
     TDPtlUndoRedoBuffer* GetEditHistory() override { return &history; }
-    const TDBinaryWritable* GetEditDocument() const override { return document; }
+    const TDBinaryWritable* GetEditDocument() const override {
+        ++snapshots;
+        return document;
+    }
     void EditChangedDocument() override { ++changed; }
     void EditNotify() override { ++notices; }
 };
@@ -323,4 +327,31 @@ TEST(EditTransactions, NestedOnesJoinAndAnExceptionPushesNothing) {
     // What did change is not lost: the document counts as modified.
     EXPECT_EQ(target.changed, 2);
     EXPECT_FALSE(journal.IsOpen());
+}
+
+TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
+    const std::unique_ptr<TDMarking> marking = test_support::MarkingOf({{1}}, 1);
+    CountingTarget target;
+    target.document = marking.get();
+    TDEditJournal journal(target);
+    {
+        TDEditNotices key(journal); // a key that only moves the caret
+        key.ShownChanged();
+        key.Commit();
+    }
+    EXPECT_EQ(target.snapshots, 0);
+    EXPECT_EQ(target.notices, 1);
+    {
+        TDEditNotices key(journal); // a key that writes a text back and moves on
+        {
+            TDEditTransaction edit(journal);
+            edit.Changed();
+            edit.Commit();
+        }
+        key.ShownChanged();
+        key.Commit();
+    }
+    EXPECT_EQ(target.snapshots, 1);
+    EXPECT_EQ(target.history.GetSnapshotCount(), 1);
+    EXPECT_EQ(target.notices, 2);
 }
