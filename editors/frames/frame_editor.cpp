@@ -76,8 +76,10 @@ void TDPtlFrameEditor::PrepareForSave(const char* name) {
 void TDPtlFrameEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Frame)
         return;
+    TDEditTransaction edit(Edits);
     if (ChangeMetaRecord(*Frame, record))
-        SetModified(true);
+        edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlFrameEditor::HasDescription() const {

@@ -77,8 +77,12 @@ void TDPtlStencilEditor::PrepareForSave(const char* name) {
 }
 
 void TDPtlStencilEditor::SetMetaInfo(const TDMetaRecord& record) {
-    if (Stencil && ChangeMetaRecord(*Stencil, record))
-        SetModified(true);
+    if (!Stencil)
+        return;
+    TDEditTransaction edit(Edits);
+    if (ChangeMetaRecord(*Stencil, record))
+        edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlStencilEditor::HasDescription() const {
