@@ -12,20 +12,22 @@
 // 255 for the orientation, 0x80000000 for margins.
 
 #include "foundation/persistence/persistent_data.h"
+#include "marking/contents/empty_content.h"
+#include "marking/contents/text_content.h"
 #include "marking/core/base_component.h"
 #include "marking/core/marking_enums.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <variant>
 
 class TDBinaryReader;
 class TDXmlReader;
 class TDBitmapContent;
-class TDEmptyContent;
 class TDMetafileContent;
 class TDTextAttributes;
 class TDTextColor;
-class TDTextContent;
 class TDTextPayload;
 class TDVirtualFont;
 
@@ -132,8 +134,16 @@ private:
     static bool SharedEntries(const TDContent& source, TDBaseDocument* owner, int32_t& font,
                               int32_t& color);
     void CopyPlacement(const TDContent& other);
-    // Deletes the payload and takes the new one of the type.
-    void ReplacePayload(TDPersistentData* payload, int8_t type);
+    // The payload, whatever its kind; null for none.
+    const TDPersistentData* PayloadObject() const;
+    // Gives up the payload for the new one made before (its references taken before the old
+    // payload's are given back) and its type.
+    void ReplacePayload(TDEmptyContent&& payload);
+    void ReplacePayload(TDTextContent&& payload);
+    // Deletes the payload and takes the new picture of the type.
+    void ReplacePayload(TDPersistentData* picture, int8_t type);
+    // The payload copy of the other's kind made for the owner.
+    void CopyPayloadOf(const TDContent& other, TDBaseDocument* owner);
     // A copy of the current Empty or Text payload's attributes; null for other types.
     TDTextAttributes* CopyOfAttributes() const;
     // The table entries of the text payload's font and colour when both exist and a text can
@@ -149,5 +159,8 @@ private:
     int32_t RightMargin = 0;
     int32_t TopMargin = 0;
     int32_t BottomMargin = 0;
-    TDPersistentData* Payload = nullptr;
+    // An empty or text payload lives in the content itself: numbering or filling many fields
+    // replaces payloads without a heap block for each. Pictures are held on the heap.
+    std::variant<std::monostate, TDEmptyContent, TDTextContent, std::unique_ptr<TDPersistentData>>
+        Payload;
 };

@@ -175,6 +175,11 @@ TDTextContent::TDTextContent(TDXmlReader& reader, TDBaseDocument* owner) : TDBas
     Fill(font, color);
 }
 
+TDTextContent::TDTextContent(TDTextContent&& source) noexcept
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(source.GetOwner()),
+      TDPersistentData(), TDTextPayload(), Text(std::move(source.Text)),
+      Indices(std::move(source.Indices)), Cached(std::exchange(source.Cached, nullptr)) {}
+
 TDTextContent::~TDTextContent() {
     ReleaseAll();
     delete Cached;

@@ -49,6 +49,8 @@ public:
     TDTextContent(const TDTextContent& source, TDBaseDocument* owner);
     explicit TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
     explicit TDTextContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
+    // Takes over the source's text and references; the source holds no position after.
+    TDTextContent(TDTextContent&& source) noexcept;
     ~TDTextContent() override;
 
     static TDTextContent* New(TDBaseDocument* owner, const char16_t* text,

@@ -7,12 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class TDTextIndices {
 public:
     TDTextIndices() = default;
     TDTextIndices(const TDTextIndices& other) { *this = other; }
     TDTextIndices& operator=(const TDTextIndices& other);
+    // The other keeps no position.
+    TDTextIndices(TDTextIndices&& other) noexcept
+        : Count(std::exchange(other.Count, 0)), UniformFont(other.UniformFont),
+          UniformColor(other.UniformColor), Mixed(std::move(other.Mixed)) {}
 
     size_t Size() const { return Count; }
     // Every position in the same font and the same colour.

@@ -290,6 +290,24 @@ TEST(Content, NewTextsKeepTheFontAndColourAndTheReferencesBalanced) {
                   : 6);
 }
 
+// A payload replaced in place by one made from its own attributes: the new one is made before
+// the old one gives its attributes and references up.
+TEST(Content, ReplacementsMadeFromThePayloadsOwnAttributes) {
+    TableDocument document;
+    TDContent content(&document);
+    const TDVirtualFont courier = MakeFont("Courier", 2000);
+    content.SetFont(&courier);
+    content.SetText(u"abc", content.GetTextAttributes());
+    content.SetText(u"de", content.GetTextAttributes());
+    EXPECT_EQ(std::u16string(content.GetText()), u"de");
+    EXPECT_STREQ(content.GetTextAttributes()->GetFont()->FaceName, "Courier");
+    const int courierIndex = content.GetTextContent()->GetCharAt(0).FontIndex;
+    EXPECT_EQ(document.Ref().GetFont(courierIndex)->ReferenceCount, 3);
+    content.SetEmpty(content.GetTextAttributes());
+    EXPECT_STREQ(content.GetTextAttributes()->GetFont()->FaceName, "Courier");
+    EXPECT_EQ(document.Ref().GetFont(courierIndex)->ReferenceCount, 1);
+}
+
 // A text handed over is what the same text given by pointer makes: it ends at its first null
 // unit, in the content's own font or in the attributes given, with the same record.
 TEST(Content, TextsHandedOverEqualTextsGivenByPointer) {
