@@ -45,7 +45,7 @@ TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDEmptyCopy
     SetEmpty();
 }
 
-TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, std::u16string&& text)
+TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits&& text)
     : TDBaseComponent(owner) {
     CopyPlacement(source);
     int32_t font = -1, color = -1;
@@ -334,10 +334,10 @@ TDTextAttributes* TDContent::CopyOfAttributes() const {
 }
 
 void TDContent::SetText(const char16_t* text, const TDTextAttributes* attributes) {
-    SetText(std::u16string(text ? text : u""), attributes);
+    SetText(TDTextUnits(std::u16string_view(text ? text : u"")), attributes);
 }
 
-void TDContent::SetText(std::u16string&& text, const TDTextAttributes* attributes) {
+void TDContent::SetText(TDTextUnits&& text, const TDTextAttributes* attributes) {
     // A text in the font and colour the content has: the new payload takes references on the
     // same table entries, with no copy of the attributes and no search of the tables.
     int32_t font = -1, color = -1;

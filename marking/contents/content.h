@@ -53,7 +53,7 @@ public:
     TDContent(const TDContent& source, TDBaseDocument* owner, TDEmptyCopy);
     // The same as SetText(text) then leaves it: the text (up to its first null unit) in the
     // source's font and colour, with no empty payload made only to be replaced.
-    TDContent(const TDContent& source, TDBaseDocument* owner, std::u16string&& text);
+    TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits&& text);
     explicit TDContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
     explicit TDContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
     ~TDContent() override;
@@ -99,8 +99,8 @@ public:
     // The payload becomes a text with the attributes given, else the current payload's, else
     // the owner's defaults.
     void SetText(const char16_t* text, const TDTextAttributes* attributes = nullptr);
-    // The same taking the text over (up to its first null unit) instead of copying it.
-    void SetText(std::u16string&& text, const TDTextAttributes* attributes = nullptr);
+    // The same taking the text over (a string or a view of one, up to its first null unit).
+    void SetText(TDTextUnits&& text, const TDTextAttributes* attributes = nullptr);
     // Narrow text in the document code page.
     void SetText(const char* text, const TDTextAttributes* attributes = nullptr);
     // The current text (Empty counts as "") followed by the text, all with one set of

@@ -322,6 +322,10 @@ TEST(Content, TextsHandedOverEqualTextsGivenByPointer) {
         {"attributes given", u"Kl\u00e4mme 12", attributes.get()},
         {"cut at a null unit", std::u16string(u"ab\0cd", 5), nullptr},
         {"empty", u"", nullptr},
+        // The longest text held in the content itself, and the shortest held on its own.
+        {"15 units", std::u16string(15, u'q'), nullptr},
+        {"16 units", std::u16string(16, u'r'), attributes.get()},
+        {"long, cut at a null unit", std::u16string(20, u's') + u'\0' + u"tail", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,6 +339,11 @@ TEST(Content, TextsHandedOverEqualTextsGivenByPointer) {
         for (int i = 0; i < byPointer.Ref().GetFontCount(); ++i)
             EXPECT_EQ(handedOver.Ref().GetFont(i)->ReferenceCount,
                       byPointer.Ref().GetFont(i)->ReferenceCount);
+        // A view of the text, and a copy of the content, make the same.
+        TDContent viewed(&handedOver);
+        viewed.SetText(std::u16string_view(c.text), c.attributes);
+        EXPECT_EQ(BinaryOf(viewed), BinaryOf(expected));
+        EXPECT_EQ(BinaryOf(TDContent(content, &handedOver)), BinaryOf(expected));
     }
 }
 
