@@ -16,7 +16,7 @@ public:
     TDTextIndices& operator=(const TDTextIndices& other);
     // The other keeps no position.
     TDTextIndices(TDTextIndices&& other) noexcept
-        : Count(std::exchange(other.Count, 0)), UniformFont(other.UniformFont),
+        : Count(std::exchange(other.Count, 0u)), UniformFont(other.UniformFont),
           UniformColor(other.UniformColor), Mixed(std::move(other.Mixed)) {}
 
     size_t Size() const { return Count; }
@@ -60,7 +60,8 @@ private:
         }
     }
 
-    size_t Count = 0;
+    // A text's positions are counted in 32 bits wherever it is stored.
+    uint32_t Count = 0;
     uint8_t UniformFont = 255;
     uint8_t UniformColor = 255;
     // Count font bytes, then Count colour bytes; only while the positions differ.
