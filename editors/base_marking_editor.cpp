@@ -8,7 +8,7 @@
 #include "marking/text/editor_drawing.h"
 #include "marking/text/font_tab.h"
 #include "marking/text/scroll_extent.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 #include <algorithm>
 #include <memory>

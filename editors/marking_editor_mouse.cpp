@@ -14,8 +14,8 @@
 #include "marking/template/marking_stencil_location.h"
 #include "marking/template/marking_template.h"
 #include "marking/text/drawing_window.h"
-#include "platform/cursor_resource.h"
-#include "platform/screen_cursors.h"
+#include "platform/input/screen_cursors.h"
+#include "platform/resources/cursor_resource.h"
 #include "view/zoom_steps.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include "marking/template/marking_stencil_location.h"
 #include "marking/template/marking_template.h"
 #include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/units/length_units.h"
 #include "mainwin/ui_update_requests.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -10,8 +10,8 @@
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
-#include "platform/mul_div.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/types/mul_div.h"
 
 #include <algorithm>
 

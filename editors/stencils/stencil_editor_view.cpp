@@ -13,8 +13,8 @@
 #include "marking/text/drawing_window.h"
 #include "marking/text/editor_drawing.h"
 #include "marking/text/scroll_extent.h"
-#include "platform/drawing_surface.h"
-#include "platform/mul_div.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/types/mul_div.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "foundation/geometry/region.h"
 #include "marking/contents/content.h"
 #include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // clipboard formats; a release that leaves no user runs the no-user hook after the pens and
 // brushes are deleted.
 
-#include "platform/region.h"
-#include "platform/win_types.h"
+#include "platform/surface/region.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <functional>

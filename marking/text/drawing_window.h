@@ -4,7 +4,7 @@
 // rectangle, set the scroll bars, the client rectangle and the resolution. The editor's widget
 // implements it; tests use a fake.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "foundation/geometry/rect_helpers.h"
 #include "foundation/geometry/selection_rect.h"
 #include "marking/text/drawing_window.h"
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // line drawing does. A null surface or window draws and answers nothing.
 
 #include "foundation/geometry/editor_gdi_resources.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "foundation/geometry/rect.h"
 #include "marking/text/editor_sleep.h"
 #include "marking/text/screen_pointer.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 int32_t GlideCursor(TDScreenPointer& pointer, TDEditorSleep& sleep, const POINT& start,
                     const POINT& end, int32_t steps, int32_t milliseconds) {

@@ -3,7 +3,7 @@
 // What the document editors need of the mouse pointer, without the widget: placing it on the
 // screen. The widget layer implements it; tests use a fake.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 class TDScreenPointer {
 public:

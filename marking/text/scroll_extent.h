@@ -3,7 +3,7 @@
 // The area a document editor's scroll bars cover: the document in window pixels with a margin
 // around it, never smaller than the window's client area, with its corner at (0, 0).
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "marking/core/length_scale.h"
 #include "marking/text/drawing_window.h"
 #include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 #include <QRegion>
 

@@ -9,8 +9,8 @@
 
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/rect.h"
-#include "platform/win_types.h"
-#include "platform/window_messages.h"
+#include "platform/process/window_messages.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

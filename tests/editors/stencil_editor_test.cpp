@@ -8,7 +8,7 @@
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/text/view_transform.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

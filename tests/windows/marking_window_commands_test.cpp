@@ -12,7 +12,7 @@
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/text/view_transform.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

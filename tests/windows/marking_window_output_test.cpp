@@ -12,8 +12,8 @@
 #include "output/labelprinter/qp770_port.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
-#include "platform/global_memory.h"
-#include "platform/registry.h"
+#include "platform/process/global_memory.h"
+#include "platform/settings/registry.h"
 #include "vector/geometry/output_device.h"
 
 #include <QApplication>

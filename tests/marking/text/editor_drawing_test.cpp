@@ -4,7 +4,7 @@
 #include "foundation/geometry/region.h"
 #include "marking/text/drawing_window.h"
 #include "marking/text/view_transform.h"
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

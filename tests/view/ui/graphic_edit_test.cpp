@@ -5,8 +5,8 @@
 #include "marking/text/view_transform.h"
 #include "view/ui/desktop_pointer.h"
 
-#include "platform/input_codes.h"
-#include "platform/screen_cursors.h"
+#include "platform/input/input_codes.h"
+#include "platform/input/screen_cursors.h"
 #include "platform/ui/caret_overlay.h"
 #include "qt_app.h"
 #include "scroll_bar_parts.h"
