@@ -13,7 +13,7 @@
 #include "editors/base_editor.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "marking/layout/ptl_edit_text_content.h"
-#include "marking/text/view_transform.h"
+#include "marking/screen/view_transform.h"
 #include "view/screen_engine.h"
 
 #include <cstdint>

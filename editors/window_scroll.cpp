@@ -1,6 +1,6 @@
 #include "editors/window_scroll.h"
 
-#include "marking/text/drawing_window.h"
+#include "marking/screen/drawing_window.h"
 #include "platform/surface/drawing_surface.h"
 
 #include "platform/input/input_codes.h"

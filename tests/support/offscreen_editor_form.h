@@ -6,7 +6,7 @@
 
 #include "editors/editor_form_interface.h"
 #include "foundation/program/ptl_main_interface.h"
-#include "marking/text/drawing_window.h"
+#include "marking/screen/drawing_window.h"
 #include "marking/text/text_measuring_device.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/surface/text_device.h"

@@ -13,7 +13,7 @@
 // then as a double click; a key is reported by its virtual-key code, and the keys never reach the
 // bars.
 
-#include "marking/text/drawing_window.h"
+#include "marking/screen/drawing_window.h"
 #include "platform/input/input_codes.h"
 #include "platform/process/window_messages.h"
 #include "platform/surface/drawing_surface.h"

@@ -1,4 +1,4 @@
-#include "marking/text/scroll_extent.h"
+#include "marking/screen/scroll_extent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "marking/text/view_transform.h"
+#include "marking/screen/view_transform.h"
 
 #include <gtest/gtest.h>
 

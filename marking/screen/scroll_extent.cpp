@@ -1,6 +1,6 @@
-#include "marking/text/scroll_extent.h"
+#include "marking/screen/scroll_extent.h"
 
-#include "marking/text/view_transform.h"
+#include "marking/screen/view_transform.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "marking/text/glide_cursor.h"
+#include "marking/screen/glide_cursor.h"
 
 #include "foundation/geometry/rect.h"
-#include "marking/text/editor_sleep.h"
-#include "marking/text/screen_pointer.h"
+#include "marking/screen/editor_sleep.h"
+#include "marking/screen/screen_pointer.h"
 #include "platform/types/mul_div.h"
 
 int32_t GlideCursor(TDScreenPointer& pointer, TDEditorSleep& sleep, const POINT& start,

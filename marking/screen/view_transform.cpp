@@ -1,9 +1,9 @@
-#include "marking/text/view_transform.h"
+#include "marking/screen/view_transform.h"
 
 #include "foundation/geometry/region.h"
 #include "marking/core/length_scale.h"
-#include "marking/text/drawing_window.h"
-#include "marking/text/editor_drawing.h"
+#include "marking/screen/drawing_window.h"
+#include "marking/screen/editor_drawing.h"
 #include "platform/surface/drawing_surface.h"
 
 #include <QRegion>

@@ -109,7 +109,7 @@ struct TDViewTransform {
     // pixels grown by 2 on every side, without erasing; nothing for an empty rectangle.
     void InvalidateDocRect(const TDRect& rect) const;
     // The drawing operations take window pixels and use the surface's pen and brush
-    // (marking/text/editor_drawing.h). The rectangles draw nothing when empty and have their
+    // (marking/screen/editor_drawing.h). The rectangles draw nothing when empty and have their
     // corners put in order first.
     void DrawRect(const TDRect& rect) const;
     void DrawEdgeFrameRect(const TDRect& rect, const TDEditorPen* pen1,

@@ -1,7 +1,7 @@
-#include "marking/text/glide_cursor.h"
+#include "marking/screen/glide_cursor.h"
 
-#include "marking/text/editor_sleep.h"
-#include "marking/text/screen_pointer.h"
+#include "marking/screen/editor_sleep.h"
+#include "marking/screen/screen_pointer.h"
 
 #include <gtest/gtest.h>
 

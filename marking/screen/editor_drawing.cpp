@@ -1,8 +1,8 @@
-#include "marking/text/editor_drawing.h"
+#include "marking/screen/editor_drawing.h"
 
 #include "foundation/geometry/rect_helpers.h"
 #include "foundation/geometry/selection_rect.h"
-#include "marking/text/drawing_window.h"
+#include "marking/screen/drawing_window.h"
 #include "platform/surface/drawing_surface.h"
 
 namespace {
