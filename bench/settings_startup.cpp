@@ -5,7 +5,7 @@
 
 #include "foundation/program/file_types.h"
 #include "foundation/program/preferences.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #   share/ptl/               languages, data tables (data/), start pages, icons, the system
 #                            library SysLib
 #   share/applications/, share/mime/packages/, share/icons/hicolor/   the desktop's files
-# The program finds share/ptl and lib/ptl from its own folder (platform/program_folder.h).
+# The program finds share/ptl and lib/ptl from its own folder (platform/files/program_folder.h).
 
 set(PTL_INSTALL_LIB lib/ptl)
 set(PTL_INSTALL_DATA share/ptl)

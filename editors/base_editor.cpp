@@ -1,7 +1,7 @@
 #include "editors/base_editor.h"
 
 #include "foundation/program/ptl_main_interface.h"
-#include "marking/text/drawing_window.h"
+#include "marking/screen/drawing_window.h"
 
 TDPtlBaseEditor::TDPtlBaseEditor(TDPtlEditorFormInterface* form)
     : Form(form), Main(form ? form->GetMainInterface() : nullptr) {

@@ -9,8 +9,8 @@
 #include "editors/edit_transaction.h"
 #include "editors/editor_form_interface.h"
 #include "foundation/geometry/rect.h"
-#include "platform/drawing_surface.h"
-#include "platform/text_device.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/surface/text_device.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,13 +2,13 @@
 
 #include "editors/window_scroll.h"
 #include "foundation/program/ptl_main_interface.h"
+#include "marking/screen/drawing_window.h"
+#include "marking/screen/editor_drawing.h"
+#include "marking/screen/scroll_extent.h"
 #include "marking/text/base_document.h"
 #include "marking/text/color_tab.h"
-#include "marking/text/drawing_window.h"
-#include "marking/text/editor_drawing.h"
 #include "marking/text/font_tab.h"
-#include "marking/text/scroll_extent.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 #include <algorithm>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "editors/base_editor.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "marking/layout/ptl_edit_text_content.h"
-#include "marking/text/view_transform.h"
+#include "marking/screen/view_transform.h"
 #include "view/screen_engine.h"
 
 #include <cstdint>
@@ -66,9 +66,9 @@ public:
     void KeyChar(char16_t character, bool& handled) override;
     void UpdateScrollBars() override;
 
-    // A scroll-bar event: bar 0 horizontal, 1 vertical; a scroll code (platform/input_codes.h),
-    // the thumb's codes to the track position, the end of scrolling leaving the position. Answers
-    // the new position; 0 without document or window.
+    // A scroll-bar event: bar 0 horizontal, 1 vertical; a scroll code
+    // (platform/input/input_codes.h), the thumb's codes to the track position, the end of scrolling
+    // leaving the position. Answers the new position; 0 without document or window.
     int32_t Scroll(int bar, int code, int32_t track);
     // Scrolls so that the document point (micrometres) lies in the middle of the window, as far
     // as the scroll range allows.

@@ -3,9 +3,9 @@
 #include "marking/contents/content.h"
 #include "marking/contents/picture_content.h"
 #include "marking/core/marking_enums.h"
-#include "platform/clipboard.h"
-#include "platform/enh_metafile.h"
-#include "platform/packed_dib.h"
+#include "platform/metafile/enh_metafile.h"
+#include "platform/metafile/packed_dib.h"
+#include "platform/process/clipboard.h"
 #include "view/standard_clipboard.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // with its device context, and the refreshes of its controls. The window implements it; tests
 // use a fake.
 
-#include "platform/win_types.h"
-#include "platform/window_messages.h"
+#include "platform/process/window_messages.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "marking/contents/content.h"
-#include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
+#include "marking/screen/editor_drawing.h"
+#include "platform/surface/drawing_surface.h"
 
 void SelectSharedPen(platform::DrawingSurface* surface, int index) {
     if (const TDEditorPen* pen = GetSharedPen(index))

@@ -16,7 +16,7 @@
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_stencil_location.h"
 #include "marking/template/marking_template.h"
-#include "platform/local_time.h"
+#include "platform/process/local_time.h"
 #include "vector/geometry/output_device.h"
 
 #include <algorithm>

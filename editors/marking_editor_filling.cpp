@@ -10,10 +10,10 @@
 #include "marking/pages/marking.h"
 #include "marking/pages/marking_carrier.h"
 #include "marking/pages/marking_carrier_location.h"
+#include "marking/screen/drawing_window.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_template.h"
-#include "marking/text/drawing_window.h"
 #include "marking/text/text_attributes.h"
 #include "marking/walks/marking_cursor.h"
 

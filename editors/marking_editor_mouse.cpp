@@ -7,15 +7,15 @@
 #include "foundation/system/debug_trace.h"
 #include "marking/pages/marking.h"
 #include "marking/pages/marking_marked_stencil.h"
+#include "marking/screen/drawing_window.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_stencil_location.h"
 #include "marking/template/marking_template.h"
-#include "marking/text/drawing_window.h"
-#include "platform/cursor_resource.h"
-#include "platform/screen_cursors.h"
+#include "platform/input/screen_cursors.h"
+#include "platform/resources/cursor_resource.h"
 #include "view/zoom_steps.h"
 
 #include <algorithm>

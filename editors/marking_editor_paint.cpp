@@ -12,6 +12,7 @@
 #include "marking/pages/marking_carrier.h"
 #include "marking/pages/marking_carrier_location.h"
 #include "marking/pages/marking_page.h"
+#include "marking/screen/editor_drawing.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_group.h"
@@ -19,8 +20,7 @@
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_stencil_location.h"
 #include "marking/template/marking_template.h"
-#include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 namespace {
 

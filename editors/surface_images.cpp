@@ -1,6 +1,6 @@
 #include "editors/surface_images.h"
 
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 #include <QImage>
 #include <QPainter>

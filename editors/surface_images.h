@@ -6,8 +6,8 @@
 // Antialiasing is off, so every pixel is either drawn or left.
 
 #include "foundation/geometry/rect.h"
-#include "platform/text_device.h"
-#include "platform/win_types.h"
+#include "platform/surface/text_device.h"
+#include "platform/types/win_types.h"
 
 #include <functional>
 #include <string_view>

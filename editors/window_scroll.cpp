@@ -1,9 +1,9 @@
 #include "editors/window_scroll.h"
 
-#include "marking/text/drawing_window.h"
-#include "platform/drawing_surface.h"
+#include "marking/screen/drawing_window.h"
+#include "platform/surface/drawing_surface.h"
 
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -16,8 +16,8 @@ class DrawingSurface;
 void ScrollWindowPicture(TDDrawingWindow* window, platform::DrawingSurface* surface, int32_t dx,
                          int32_t dy);
 
-// The scroll position a scroll-bar request (platform/input_codes.h) moves to from old: a line or
-// a page either way, the thumb's track position, the top or the bottom (maximum); other codes
+// The scroll position a scroll-bar request (platform/input/input_codes.h) moves to from old: a line
+// or a page either way, the thumb's track position, the top or the bottom (maximum); other codes
 // keep it. Held to 0..maximum.
 int32_t ScrollRequestPosition(int code, int32_t old, int32_t line, int32_t page, int32_t track,
                               int32_t maximum);

@@ -10,7 +10,7 @@
 #include "marking/contents/content.h"
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/strip.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

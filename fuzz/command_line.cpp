@@ -2,7 +2,7 @@
 // a command line as a second start hands them over.
 
 #include "foundation/program/command_line.h"
-#include "platform/process_command_line.h"
+#include "platform/process/process_command_line.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "foundation/text/text_heap.h"
 #include "marking/collections/content_collection.h"
 #include "marking/collections/content_collection_apply.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // out is played too with its record chain mended (header fields and record sizes made to fit), so
 // that mutations of one record reach the player.
 
-#include "platform/emf_player.h"
+#include "platform/metafile/emf_player.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Device-independent bitmaps as the clipboard and documents carry them: the header read on its
 // own, then the whole bitmap decoded.
 
-#include "platform/packed_dib.h"
+#include "platform/metafile/packed_dib.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The settings file's text: the parse of a hive and the text written back from it.
 
-#include "platform/registry_hive.h"
+#include "platform/settings/registry_hive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "foundation/units/length_units.h"
 #include "mainwin/command_states.h"
 #include "mainwin/ui_update_requests.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <QList>
 #include <QMainWindow>

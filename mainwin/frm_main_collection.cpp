@@ -5,8 +5,8 @@
 #include "marking/collections/content_collection.h"
 #include "marking/collections/content_collection_apply.h"
 #include "marking/text/base_document.h"
-#include "platform/code_page.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
+#include "platform/text/code_page.h"
 
 #include <memory>
 

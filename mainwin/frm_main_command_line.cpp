@@ -4,10 +4,10 @@
 #include "foundation/ui/instance_window.h"
 #include "foundation/ui/message_box.h"
 #include "mainwin/documents/document_commands.h"
-#include "platform/code_page.h"
-#include "platform/find_file.h"
-#include "platform/last_error.h"
-#include "platform/process_command_line.h"
+#include "platform/files/find_file.h"
+#include "platform/files/last_error.h"
+#include "platform/process/process_command_line.h"
+#include "platform/text/code_page.h"
 
 namespace {
 

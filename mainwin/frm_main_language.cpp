@@ -7,7 +7,7 @@
 #include "foundation/program/language_table.h"
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/main_commands.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/program_folders.h"
 #include "mainwin/explorer/explorer.h"
-#include "platform/registry.h"
-#include "platform/safe_file_writer.h"
+#include "platform/files/safe_file_writer.h"
+#include "platform/settings/registry.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>

@@ -9,9 +9,9 @@
 #include "mainwin/command_icons.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/office_style.h"
-#include "platform/code_page.h"
-#include "platform/process_command_line.h"
-#include "platform/registry.h"
+#include "platform/process/process_command_line.h"
+#include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 #include "platform/ui/application_window.h"
 #include "platform/ui/instance_channel.h"
 

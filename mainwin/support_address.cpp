@@ -1,8 +1,8 @@
 #include "mainwin/support_address.h"
 
 #include "foundation/program/preferences.h"
-#include "platform/code_page.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 
 #include <QUrl>
 

@@ -3,7 +3,7 @@
 // The rectangle an element or cell gives its content: shrunk by the content's four margins
 // (micrometres, adding with the wrap of the documents' 32-bit fields).
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 class TDContent;
 

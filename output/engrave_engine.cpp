@@ -1,6 +1,6 @@
 #include "output/engrave_engine.h"
 
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 #include "vector/geometry/ellipse_runs.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"

@@ -1,6 +1,6 @@
 #include "output/engrave_path.h"
 
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "foundation/containers/array.h"
 #include "foundation/geometry/rect.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

@@ -16,7 +16,7 @@
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/marking_stencil_location.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 struct MarkingElementPlace {
     const TDMarkingStencil* Stencil = nullptr;

@@ -5,7 +5,7 @@
 #include "marking/pages/marking.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 #include "vector/geometry/geometry_helpers.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // Underline and strike-out become strokes of their own.
 
 #include "output/engrave_path.h"
-#include "platform/text_device.h"
+#include "platform/surface/text_device.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "marking/contents/text_content.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/texts/turned_text.h"
 #include "vector/texts/vec_text.h"

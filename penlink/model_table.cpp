@@ -1,6 +1,6 @@
 #include "penlink/model_table.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "penlink/model_table.h"
 #include "penlink/usblink/firmware_image.h"
 #include "penlink/usblink/printer_class_link.h"
-#include "platform/ascii_case.h"
-#include "platform/hex_digit.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/hex_digit.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "penlink/raw_sink.h"
 
 #include "penlink/model_table.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "printqueue/print_queues.h"
 
-#include "platform/ascii_case.h"
-#include "platform/hex_digit.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/hex_digit.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "view/clipboard_formats.h"
 
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 
 void RegisterEditorClipboardFormats() {
     GetContentClipboardFormat();

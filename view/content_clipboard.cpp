@@ -3,7 +3,7 @@
 #include "foundation/persistence/object_factory.h"
 #include "marking/contents/clipped_content.h"
 #include "marking/contents/content.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 #include "view/clipboard_formats.h"
 #include "view/object_clipboard.h"
 

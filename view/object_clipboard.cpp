@@ -4,7 +4,7 @@
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/byte_stream.h"
 #include "foundation/persistence/reader_context.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 #include "view/clipboard_formats.h"
 
 #include <climits>

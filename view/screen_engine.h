@@ -15,7 +15,7 @@
 // twice removes it again.
 
 #include "foundation/containers/array.h"
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 #include "vector/geometry/graphic_engine.h"
 
 class TDNodeImageList;

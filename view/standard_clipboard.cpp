@@ -1,7 +1,7 @@
 #include "view/standard_clipboard.h"
 
-#include "platform/clipboard.h"
-#include "platform/enh_metafile.h"
+#include "platform/metafile/enh_metafile.h"
+#include "platform/process/clipboard.h"
 
 #include <vector>
 

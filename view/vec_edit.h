@@ -43,7 +43,7 @@ public:
     void DrawNodeImageOnViews(double x, double y, int8_t image, bool selected);
 
     // The views' events: positions in world micrometres, snapped; state is the editors' mask of
-    // the buttons held and the modifiers (platform/input_codes.h).
+    // the buttons held and the modifiers (platform/input/input_codes.h).
     virtual void MouseDown(TDVecView* view, Qt::MouseButton button, int state, double x, double y);
     virtual void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y);
     virtual void MouseMove(TDVecView* view, int state, double x, double y);

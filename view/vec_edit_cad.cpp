@@ -1,6 +1,6 @@
 #include "view/vec_edit_cad.h"
 
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_object.h"

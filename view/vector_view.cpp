@@ -1,6 +1,6 @@
 #include "view/vector_view.h"
 
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/model/vec_model.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // Paint order: background around the page, the page inside its outline, grid dots, the model's
 // objects, the origin cross; the cursor mark is erased before and drawn again after.
 
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 #include "vector/geometry/geometry_types.h"
 #include "view/screen_engine.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/documents/meta_information.h"
 #include "foundation/system/long_date.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <cstring>
 

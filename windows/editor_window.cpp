@@ -6,8 +6,8 @@
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
-#include "platform/code_page.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
+#include "platform/text/code_page.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/window_dialogs.h"
 

@@ -12,8 +12,8 @@
 
 #include "editors/editor_form_interface.h"
 #include "marking/text/text_measuring_device.h"
-#include "platform/input_codes.h"
-#include "platform/text_device.h"
+#include "platform/input/input_codes.h"
+#include "platform/surface/text_device.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include "foundation/units/length_units.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "platform/ui/theme_icons.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/window_dialogs.h"

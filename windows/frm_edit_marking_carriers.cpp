@@ -8,7 +8,7 @@
 #include "dialogs/forms/dlg_print_progress.h"
 #include "dialogs/forms/dlg_rename_page.h"
 #include "foundation/ui/message_box.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 #include "windows/window_dialogs.h"
 
 #include <filesystem>

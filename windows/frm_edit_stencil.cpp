@@ -12,7 +12,7 @@
 #include "marking/core/marking_enums.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "platform/ui/theme_icons.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/surface_events.h"

@@ -7,7 +7,7 @@
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 #include "platform/ui/theme_icons.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/model/vec_clip_data.h"

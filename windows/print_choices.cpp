@@ -6,7 +6,7 @@
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/message_box.h"
 #include "output/print/print_device.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 #include "vector/geometry/output_device.h"
 
 void ReadPrintChoices(PrintDialogOptions& options, TDPtlMainInterface& main) {

@@ -6,8 +6,8 @@
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
-#include "platform/registry.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
+#include "platform/settings/registry.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "output/ui/dlg_engrave.h"
 #include "output/ui/dlg_measure_direct.h"
 #include "output/ui/dlg_print_qp770.h"
-#include "platform/global_memory.h"
+#include "platform/process/global_memory.h"
 #include "vector/geometry/output_device.h"
 
 #include <utility>

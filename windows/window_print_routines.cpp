@@ -5,8 +5,8 @@
 #include "marking/strips/label_strip.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
-#include "platform/global_memory.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
+#include "platform/process/global_memory.h"
 
 #include <QString>
 

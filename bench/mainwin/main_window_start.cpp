@@ -12,7 +12,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
 #include "mainwin/program_start.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QApplication>
 

@@ -13,7 +13,7 @@
 #include "marking/template/marking_stencil.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
-#include "platform/text_device.h"
+#include "platform/surface/text_device.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

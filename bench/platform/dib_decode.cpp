@@ -1,7 +1,7 @@
 // A 4000 x 4000 24-bit bottom-up DIB decoded into a QImage, against one copy of its rows into a
 // QImage of the same format made beforehand (the QImage construction is inside the loop in both).
 
-#include "platform/packed_dib.h"
+#include "platform/metafile/packed_dib.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>

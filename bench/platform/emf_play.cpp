@@ -3,8 +3,8 @@
 // once with the same glyph outlines built beforehand, once with Qt's own text drawing. Then
 // pictures of clip exclusions, of work beyond the budget, and of bitmap transfers.
 
-#include "platform/emf_player.h"
-#include "platform/text_device.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/surface/text_device.h"
 
 #include "emf_builder.h"
 

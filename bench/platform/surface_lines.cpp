@@ -3,7 +3,7 @@
 // its RasterOp_NotDestination mode, 200,000 dots against as many QImage::setPixel calls. The
 // argument is the lines' mean length class: 0 short rubber-band segments, 1 lines across the image.
 
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 
 #include <QImage>
 #include <QPainter>

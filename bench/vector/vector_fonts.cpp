@@ -4,8 +4,8 @@
 // same 224 glyphs (apart, and in turn within each iteration), and against reading their native
 // outlines alone; and a second request for a converted face.
 
-#include "platform/code_page.h"
-#include "platform/text_device.h"
+#include "platform/surface/text_device.h"
+#include "platform/text/code_page.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/texts/vec_frame_text.h"

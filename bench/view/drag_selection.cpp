@@ -3,7 +3,7 @@
 // they went) against one raw QPainter pass over the same device-space lines.
 
 #include "editor_page.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/operation_manager.h"

@@ -4,7 +4,7 @@
 // page with 10 mm margins (the page fits the client), the CAD editor over its model, and the
 // 1,000 short lines every run of them draws.
 
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 #include "random_lines.h"
 #include "vector/model/vec_model.h"
 #include "view/vec_edit_cad.h"

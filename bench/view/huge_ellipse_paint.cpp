@@ -3,7 +3,7 @@
 // The engine walks only the runs of the outline near the window, so the cost follows the window,
 // not the circle's 7.5 million pixels (750 million at 10 000 %).
 
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 #include "view/screen_engine.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // pass over the same device-space lines.
 
 #include "editor_page.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/model/vec_group.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"

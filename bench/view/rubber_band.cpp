@@ -5,7 +5,7 @@
 // iteration's time is the large drawing's, the counters give both means and their ratio.
 
 #include "editor_page.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/operation_manager.h"

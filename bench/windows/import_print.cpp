@@ -24,7 +24,7 @@
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
 #include "output/print/print_job.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "windows/window_import.h"
 
 #include <QAbstractItemModel>

@@ -1,7 +1,7 @@
 #include "dialogs/forms/dlg_automatic_recognition.h"
 
 #include "foundation/tables/mlb2.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "dialogs/conventions/field_checks.h"
 #include "foundation/program/language_table.h"
 #include "foundation/ui/dialog_fields.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -7,8 +7,8 @@
 #include "foundation/system/file_system.h"
 #include "foundation/text/text_copy.h"
 #include "foundation/ui/refused_modules_message.h"
-#include "platform/mul_div.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
+#include "platform/types/mul_div.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 #include <QComboBox>
 #include <QGridLayout>

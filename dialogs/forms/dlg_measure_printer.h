@@ -11,7 +11,7 @@
 #include "foundation/documents/measure.h"
 #include "foundation/units/length_units.h"
 #include "output/ui/dialog_fields.h"
-#include "platform/global_memory.h"
+#include "platform/process/global_memory.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/text/number_text.h"
 #include "foundation/ui/dialog_fields.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>

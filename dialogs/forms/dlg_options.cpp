@@ -4,8 +4,8 @@
 #include "dialogs/conventions/file_dialogs.h"
 #include "foundation/program/language_table.h"
 #include "foundation/ui/dialog_fields.h"
-#include "platform/code_page.h"
-#include "platform/mul_div.h"
+#include "platform/text/code_page.h"
+#include "platform/types/mul_div.h"
 
 #include <QCheckBox>
 #include <QComboBox>

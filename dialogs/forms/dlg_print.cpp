@@ -6,7 +6,7 @@
 #include "foundation/ui/dialog_fields.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 
 #include <QCheckBox>
 #include <QComboBox>

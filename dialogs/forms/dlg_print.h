@@ -11,7 +11,7 @@
 
 #include "dialogs/conventions/modal_form.h"
 #include "foundation/units/length_units.h"
-#include "platform/global_memory.h"
+#include "platform/process/global_memory.h"
 
 #include <cstdint>
 #include <string>

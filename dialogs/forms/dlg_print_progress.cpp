@@ -3,8 +3,8 @@
 #include "foundation/program/language_table.h"
 #include "foundation/text/number_text.h"
 #include "marking/strips/strip.h"
-#include "platform/last_error.h"
-#include "platform/mul_div.h"
+#include "platform/files/last_error.h"
+#include "platform/types/mul_div.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,9 +5,9 @@
 #include "editors/shared_editor_resources.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/ptl_main_interface.h"
+#include "marking/screen/editor_drawing.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
-#include "marking/text/editor_drawing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "editors/base_editor.h"
 #include "foundation/documents/document_file.h"
-#include "marking/text/view_transform.h"
+#include "marking/screen/view_transform.h"
 #include "view/hit_info.h"
 
 #include <cstdint>

@@ -7,11 +7,11 @@
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/region.h"
 #include "foundation/program/ptl_main_interface.h"
+#include "marking/screen/editor_drawing.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
-#include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
-#include "platform/mul_div.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/types/mul_div.h"
 
 #include <algorithm>
 

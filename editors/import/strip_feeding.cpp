@@ -4,7 +4,7 @@
 
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <string>
 #include <string_view>

@@ -4,10 +4,10 @@
 #include "editors/meta_change.h"
 #include "editors/shared_editor_resources.h"
 #include "foundation/program/ptl_main_interface.h"
+#include "marking/screen/editor_drawing.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/text/editor_drawing.h"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 
 #include "editors/base_editor.h"
 #include "foundation/documents/document_file.h"
-#include "marking/text/view_transform.h"
+#include "marking/screen/view_transform.h"
 #include "view/hit_info.h"
 
 #include <cstdint>
@@ -146,8 +146,8 @@ public:
     void RotateStencil();
     void SetResizable(bool resizable);
 
-    // A scroll-bar event: bar 0 horizontal, 1 vertical; a scroll code (platform/input_codes.h)
-    // with the thumb's track position. Answers the new position.
+    // A scroll-bar event: bar 0 horizontal, 1 vertical; a scroll code
+    // (platform/input/input_codes.h) with the thumb's track position. Answers the new position.
     int32_t Scroll(int bar, int code, int32_t track);
     int32_t GetScrollX() const { return View.GetScrollX(); }
     int32_t GetScrollY() const { return View.GetScrollY(); }

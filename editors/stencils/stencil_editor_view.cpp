@@ -7,14 +7,14 @@
 #include "editors/window_scroll.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/region.h"
+#include "marking/screen/drawing_window.h"
+#include "marking/screen/editor_drawing.h"
+#include "marking/screen/scroll_extent.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/text/drawing_window.h"
-#include "marking/text/editor_drawing.h"
-#include "marking/text/scroll_extent.h"
-#include "platform/drawing_surface.h"
-#include "platform/mul_div.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/types/mul_div.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "editors/strips/strip_layout.h"
 
 #include "foundation/program/ptl_main_interface.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "view/zoom_steps.h"
 
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/region.h"
 #include "marking/contents/content.h"
-#include "marking/text/editor_drawing.h"
-#include "platform/drawing_surface.h"
+#include "marking/screen/editor_drawing.h"
+#include "platform/surface/drawing_surface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/documents/meta_record.h"
 #include "foundation/persistence/persistent_data.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 #include "foundation/persistence/object_factory.h"
 #include "foundation/system/file_image.h"
 #include "foundation/system/last_error_stack.h"
-#include "platform/native_path.h"
-#include "platform/posix_file.h"
-#include "platform/safe_file_writer.h"
+#include "platform/files/native_path.h"
+#include "platform/files/posix_file.h"
+#include "platform/files/safe_file_writer.h"
 
 #include <cerrno>
 #include <cstring>

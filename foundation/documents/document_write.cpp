@@ -6,8 +6,8 @@
 #include "foundation/persistence/not_implemented.h"
 #include "foundation/persistence/xml_writer.h"
 #include "foundation/system/last_error_stack.h"
-#include "platform/native_path.h"
-#include "platform/safe_file_writer.h"
+#include "platform/files/native_path.h"
+#include "platform/files/safe_file_writer.h"
 
 #include <cerrno>
 #include <climits>

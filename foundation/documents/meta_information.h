@@ -5,7 +5,7 @@
 
 #include "foundation/documents/meta_record.h"
 #include "foundation/persistence/persistent_data.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 class TDBinaryReader;
 class TDXmlReader;

@@ -4,7 +4,7 @@
 // seven texts of 100 bytes (each terminated, zero after the terminator) and three times. Note
 // the order of the times: creation, print, modification.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 struct TDMetaRecord {
     char Description[100];

@@ -7,8 +7,8 @@
 // releases; a pointer to it is valid until then, so a caller fetches it again for every drawing
 // instead of keeping it.
 
-#include "platform/region.h"
-#include "platform/win_types.h"
+#include "platform/surface/region.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

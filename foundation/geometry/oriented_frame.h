@@ -4,7 +4,7 @@
 // frame an orientation turns a rectangle into.
 
 #include "foundation/geometry/rect.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

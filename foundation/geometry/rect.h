@@ -5,7 +5,7 @@
 // edge Y + Height, and its extent may be negative until Normalize. The arithmetic wraps on
 // overflow, as the 32-bit fields of the files and the platform do; nothing is checked.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

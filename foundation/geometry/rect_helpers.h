@@ -3,7 +3,7 @@
 // Helpers of the document editors on platform rectangles (right and bottom edges outside). The
 // arithmetic wraps on overflow as the 32-bit fields do (rect.h).
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

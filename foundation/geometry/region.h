@@ -4,7 +4,7 @@
 // by the destructor. Not copyable.
 
 #include "foundation/geometry/rect.h"
-#include "platform/region.h"
+#include "platform/surface/region.h"
 
 class TDRegion {
 public:

@@ -6,7 +6,7 @@
 // last user released the shared pens gets a new pen, never the deleted one.
 
 #include "foundation/geometry/editor_gdi_resources.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 struct TDSelectionRectDrawing {
     const TDEditorPen* Pen = nullptr;

@@ -1,6 +1,6 @@
 #include "foundation/geometry/size_fit.h"
 
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 void ScaleSizeToFit(TDSize& result, const TDSize& size, const TDSize& bounds) {
     using platform::MulDiv;

@@ -1,7 +1,7 @@
 #include "foundation/modules/import_host_services.h"
 
 #include "foundation/containers/memory.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <type_traits>
 

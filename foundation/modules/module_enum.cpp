@@ -1,8 +1,8 @@
 #include "foundation/modules/module_enum.h"
 
-#include "platform/ascii_case.h"
-#include "platform/program_folder.h"
-#include "platform/wildcard_match.h"
+#include "platform/files/program_folder.h"
+#include "platform/files/wildcard_match.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // The font choice exchanged by value between the font dialog, the font preferences, the main
 // window's default text attributes, the reader context and the text attributes.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

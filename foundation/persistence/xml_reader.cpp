@@ -3,9 +3,9 @@
 #include "foundation/containers/memory.h"
 #include "foundation/persistence/hex_codec.h"
 #include "foundation/text/number_text.h"
-#include "platform/ascii_case.h"
-#include "platform/c_locale_scope.h"
-#include "platform/code_page.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/c_locale_scope.h"
+#include "platform/text/code_page.h"
 
 #include <algorithm>
 #include <charconv>

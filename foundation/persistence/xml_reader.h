@@ -4,7 +4,7 @@
 // texts that do not parse give the defaults of each read; nothing throws.
 
 #include "foundation/persistence/persistent_data.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "foundation/containers/memory.h"
 #include "foundation/persistence/hex_codec.h"
 #include "foundation/text/number_text.h"
-#include "platform/c_locale_scope.h"
-#include "platform/code_page.h"
+#include "platform/text/c_locale_scope.h"
+#include "platform/text/code_page.h"
 
 #include <charconv>
 #include <cstdarg>

@@ -5,7 +5,7 @@
 // written in the C locale whatever the user's locale.
 
 #include "foundation/persistence/persistent_data.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <cstdio>

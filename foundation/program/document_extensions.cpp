@@ -1,6 +1,6 @@
 #include "foundation/program/document_extensions.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 #include "foundation/program/file_types.h"
 
-#include "platform/atomic_file.h"
-#include "platform/code_page.h"
-#include "platform/program_folder.h"
-#include "platform/registry.h"
-#include "platform/regular_file_read.h"
-#include "platform/safe_file_writer.h"
-#include "platform/user_folders.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/program_folder.h"
+#include "platform/files/regular_file_read.h"
+#include "platform/files/safe_file_writer.h"
+#include "platform/files/user_folders.h"
+#include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 
 #include <QProcess>
 #include <QStringList>

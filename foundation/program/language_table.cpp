@@ -1,8 +1,8 @@
 #include "foundation/program/language_table.h"
 
-#include "platform/ascii_case.h"
-#include "platform/code_page.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/code_page.h"
 
 #include <tinyxml2.h>
 

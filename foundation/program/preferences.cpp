@@ -1,7 +1,7 @@
 #include "foundation/program/preferences.h"
 
-#include "platform/code_page.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 
 #include <algorithm>
 #include <bit>

@@ -11,8 +11,8 @@
 // values in order and stop quietly at the first value the store refuses; the values of one
 // write function reach the settings file together, in one write.
 
-#include "platform/registry_types.h"
-#include "platform/win_types.h"
+#include "platform/settings/registry_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <string>

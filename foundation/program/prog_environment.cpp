@@ -1,6 +1,6 @@
 #include "foundation/program/prog_environment.h"
 
-#include "platform/process_command_line.h"
+#include "platform/process/process_command_line.h"
 
 #include <cstdlib>
 #include <mutex>

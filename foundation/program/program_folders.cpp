@@ -1,8 +1,8 @@
 #include "foundation/program/program_folders.h"
 
 #include "foundation/program/preferences.h"
-#include "platform/program_folder.h"
-#include "platform/user_folders.h"
+#include "platform/files/program_folder.h"
+#include "platform/files/user_folders.h"
 
 #include <filesystem>
 

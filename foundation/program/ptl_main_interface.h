@@ -4,7 +4,7 @@
 
 #include "foundation/persistence/font_selection.h"
 #include "foundation/program/preferences.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "foundation/system/debug_trace.h"
 
-#include "platform/debugger_output.h"
+#include "platform/process/debugger_output.h"
 
 #include <cstdio>
 #include <cstring>

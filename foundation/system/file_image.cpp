@@ -2,7 +2,7 @@
 
 #include "foundation/containers/memory.h"
 #include "foundation/system/last_error_stack.h"
-#include "platform/native_path.h"
+#include "platform/files/native_path.h"
 
 #include <cerrno>
 #include <cstring>

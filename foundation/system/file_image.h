@@ -5,7 +5,7 @@
 //
 // Paths are narrow (Windows-1252) text, converted to the file system's UTF-8 on open.
 
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 #include <cstdint>
 

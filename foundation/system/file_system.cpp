@@ -1,8 +1,8 @@
 #include "foundation/system/file_system.h"
 
 #include "foundation/text/text_copy.h"
-#include "platform/native_path.h"
-#include "platform/program_folder.h"
+#include "platform/files/native_path.h"
+#include "platform/files/program_folder.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/system/last_error_stack.h"
 
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 
 namespace {
 

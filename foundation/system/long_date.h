@@ -2,7 +2,7 @@
 
 // A calendar date as the user reads it.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <string>
 

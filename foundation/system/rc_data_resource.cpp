@@ -1,6 +1,6 @@
 #include "foundation/system/rc_data_resource.h"
 
-#include "platform/rc_data.h"
+#include "platform/resources/rc_data.h"
 
 const void* LoadRcDataResource(int id) {
     return platform::FindRcData(id, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 // True when any of the eight fields is non-zero: the all-zero time means "no time". False for
 // null.

@@ -1,7 +1,7 @@
 #include "foundation/tables/mlb2.h"
 
 #include "foundation/system/file_image.h"
-#include "platform/c_locale_number.h"
+#include "platform/text/c_locale_number.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "foundation/text/code_page_helpers.h"
 
 #include "foundation/containers/memory.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <climits>
 #include <cstring>

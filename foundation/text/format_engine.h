@@ -7,9 +7,9 @@
 // argument lists of format_args.h know what they hold and refuse a directive that asks for
 // more arguments or another kind, which is then copied to the output as it stands.
 
-#include "platform/ascii_case.h"
-#include "platform/c_locale_number.h"
-#include "platform/code_page.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/c_locale_number.h"
+#include "platform/text/code_page.h"
 
 #include <cmath>
 #include <cstdarg>

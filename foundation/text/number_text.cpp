@@ -3,9 +3,9 @@
 #include "foundation/containers/memory.h"
 #include "foundation/text/code_page_helpers.h"
 #include "foundation/text/text_copy.h"
-#include "platform/c_locale_number.h"
-#include "platform/code_page.h"
-#include "platform/hex_digit.h"
+#include "platform/text/c_locale_number.h"
+#include "platform/text/code_page.h"
+#include "platform/text/hex_digit.h"
 
 #include <QChar>
 

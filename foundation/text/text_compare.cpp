@@ -1,6 +1,6 @@
 #include "foundation/text/text_compare.h"
 
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -3,8 +3,8 @@
 #include "foundation/text/narrow_format.h"
 #include "foundation/text/text_copy.h"
 #include "foundation/text/wide_format.h"
-#include "platform/c_locale_number.h"
-#include "platform/c_locale_scope.h"
+#include "platform/text/c_locale_number.h"
+#include "platform/text/c_locale_scope.h"
 
 #include <cstdio>
 #include <string>

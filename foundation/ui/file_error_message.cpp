@@ -3,8 +3,8 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/program/language_table.h"
 #include "foundation/ui/message_box.h"
-#include "platform/code_page.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
+#include "platform/text/code_page.h"
 
 namespace {
 

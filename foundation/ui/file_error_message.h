@@ -3,7 +3,7 @@
 // The messages for a document that could not be loaded or saved: each names the file on a line
 // of its own before the cause.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <string>

@@ -5,9 +5,9 @@
 // program's application window and send it their command line, which it relays to the main
 // window. With the splash on it also shows the start picture for a few timer ticks.
 
+#include "platform/process/window_messages.h"
 #include "platform/ui/application_window.h"
 #include "platform/ui/instance_channel.h"
-#include "platform/window_messages.h"
 
 #include <QObject>
 #include <QPixmap>

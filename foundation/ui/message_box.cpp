@@ -1,7 +1,7 @@
 #include "foundation/ui/message_box.h"
 
-#include "platform/code_page.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
+#include "platform/text/code_page.h"
 #include "platform/ui/application_window.h"
 
 #include <QKeyEvent>

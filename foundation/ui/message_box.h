@@ -8,7 +8,7 @@
 
 #include "foundation/program/language_table.h"
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstddef>
 #include <functional>

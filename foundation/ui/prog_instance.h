@@ -4,9 +4,9 @@
 // instance window that later starts find, and the running instance, an earlier start of the
 // program found through that window, to which a later start hands its command line.
 
+#include "platform/process/window_messages.h"
 #include "platform/ui/application_window.h"
 #include "platform/ui/instance_channel.h"
-#include "platform/window_messages.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "foundation/ui/refused_modules_message.h"
 
 #include "foundation/ui/message_box.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 void ShowRefusedModulesMessage(const std::vector<std::string>& paths) {
     if (paths.empty())

@@ -2,7 +2,7 @@
 
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/system/last_error_stack.h"
-#include "platform/cursor_resource.h"
+#include "platform/resources/cursor_resource.h"
 
 #include <optional>
 

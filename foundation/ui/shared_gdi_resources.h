@@ -5,7 +5,7 @@
 // with. Every acquisition and release also takes and gives back a share of the drawing surface's
 // pens and brushes (AcquireEditorGdiResources, ReleaseEditorGdiResources).
 
-#include "platform/region.h"
+#include "platform/surface/region.h"
 
 #include <QCursor>
 

@@ -1,8 +1,8 @@
 #include "foundation/units/length_units.h"
 
 #include "foundation/text/number_text.h"
-#include "platform/code_page.h"
-#include "platform/user_locale.h"
+#include "platform/settings/user_locale.h"
+#include "platform/text/code_page.h"
 
 #include <cstring>
 #include <string>

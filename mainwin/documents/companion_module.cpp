@@ -1,7 +1,7 @@
 #include "mainwin/documents/companion_module.h"
 
 #include "foundation/modules/module_entry_ref.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 

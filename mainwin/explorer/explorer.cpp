@@ -11,8 +11,8 @@
 #include "foundation/program/preferences.h"
 #include "foundation/system/last_error_stack.h"
 #include "foundation/ui/message_box.h"
-#include "platform/safe_file_writer.h"
-#include "platform/system_beep.h"
+#include "platform/files/safe_file_writer.h"
+#include "platform/input/system_beep.h"
 
 #include <QApplication>
 #include <QMenu>

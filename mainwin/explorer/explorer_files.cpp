@@ -15,8 +15,8 @@
 #include "foundation/system/long_date.h"
 #include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
-#include "platform/code_page.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
+#include "platform/text/code_page.h"
 
 #include <QLocale>
 #include <QMimeData>

@@ -1,6 +1,6 @@
 #include "mainwin/tools/drawing_colors.h"
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 namespace {
 

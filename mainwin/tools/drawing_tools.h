@@ -7,7 +7,7 @@
 // recomputed here when the main window's update asks for them.
 
 #include "mainwin/tools/text_panel_state.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <QString>
 

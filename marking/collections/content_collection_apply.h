@@ -5,7 +5,7 @@
 // caller), and its carriers' contents copied into the marking's carriers or the strip's blocks.
 
 #include "foundation/documents/document_file.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "marking/core/byte_block.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/persistence/persistent_data.h"
 #include "marking/core/base_component.h"
-#include "platform/enh_metafile.h"
+#include "platform/metafile/enh_metafile.h"
 
 #include <cstdint>
 #include <vector>

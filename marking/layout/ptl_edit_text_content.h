@@ -10,7 +10,7 @@
 
 #include "foundation/geometry/rect.h"
 #include "marking/layout/text_layout.h"
-#include "platform/window_messages.h"
+#include "platform/process/window_messages.h"
 
 #include <cstdint>
 #include <string>

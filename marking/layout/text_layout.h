@@ -9,7 +9,7 @@
 // A layout is one fixed block (512 runs, 256 lines) filled without allocation, built once on the
 // caller's stack and read directly. Text beyond those tables is not laid out.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

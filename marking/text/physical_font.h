@@ -2,8 +2,8 @@
 
 // One font realised for one text device, with the few metrics text layout needs.
 
-#include "platform/text_device.h"
-#include "platform/win_types.h"
+#include "platform/surface/text_device.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "foundation/text/text_copy.h"
 #include "marking/core/length_scale.h"
-#include "platform/text_device.h"
+#include "platform/surface/text_device.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,7 +5,7 @@
 //   binary: int32 Color.   XML: "Color" Format="RGB" with the text "0x%06X".
 
 #include "foundation/persistence/persistent_data.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // The program measures on its text device (TDTextDeviceMeasurer); anything else that knows the
 // extents of its fonts can stand in.
 
-#include "platform/text_device.h"
-#include "platform/win_types.h"
+#include "platform/surface/text_device.h"
+#include "platform/types/win_types.h"
 
 #include <string_view>
 

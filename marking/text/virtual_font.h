@@ -10,7 +10,7 @@
 //           and Plotter.
 
 #include "foundation/persistence/persistent_data.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

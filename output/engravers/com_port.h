@@ -5,7 +5,7 @@
 // the one-character reply. The name is a document's or the user's ("COM2:", "/dev/ttyUSB0");
 // only a character device that is a terminal is ever opened.
 
-#include "platform/serial_port.h"
+#include "platform/devices/serial_port.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "output/engravers/engraver_driver.h"
 
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 #include <cstdio>
 #include <cstring>

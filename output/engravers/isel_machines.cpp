@@ -1,6 +1,6 @@
 #include "output/engravers/isel_machines.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #include "output/labelprinter/qp770_output.h"
 
 #include "output/labelprinter/qp770_port.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 #include <cstdio>
 #include <cstring>

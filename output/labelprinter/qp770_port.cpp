@@ -1,6 +1,6 @@
 #include "output/labelprinter/qp770_port.h"
 
-#include "platform/debugger_output.h"
+#include "platform/process/debugger_output.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

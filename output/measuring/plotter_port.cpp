@@ -1,7 +1,7 @@
 #include "output/measuring/plotter_port.h"
 
-#include "platform/ascii_case.h"
-#include "platform/character_device.h"
+#include "platform/devices/character_device.h"
+#include "platform/text/ascii_case.h"
 #include "printqueue/print_queues.h"
 
 #include <cerrno>

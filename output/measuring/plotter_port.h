@@ -6,7 +6,7 @@
 // written; a name that leads to a regular file, a folder or a pipe is refused without a byte
 // written.
 
-#include "platform/serial_port.h"
+#include "platform/devices/serial_port.h"
 
 #include <string>
 #include <string_view>

@@ -12,8 +12,8 @@
 #include "output/outline_text.h"
 #include "output/print/printer_engine.h"
 #include "output/vector_font_text.h"
-#include "platform/emf_player.h"
-#include "platform/packed_dib.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/packed_dib.h"
 #include "vector/texts/vec_text.h"
 
 #include <QFontMetricsF>

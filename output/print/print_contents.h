@@ -6,7 +6,7 @@
 // element and cell rectangles.
 
 #include "output/print/print_context.h"
-#include "platform/text_device.h"
+#include "platform/surface/text_device.h"
 
 #include <QFont>
 

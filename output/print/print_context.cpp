@@ -1,6 +1,6 @@
 #include "output/print/print_context.h"
 
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 int32_t ScaleToDeviceX(const PrintContext& context, int32_t micrometres) {
     return platform::MulDiv64(micrometres, context.HorzRes, context.HorzSize);

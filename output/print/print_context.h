@@ -7,7 +7,7 @@
 // with 64-bit products; the sizes are kept in micrometres, so that pages of any length scale
 // exactly.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // The print routines of the document kinds and the job record the print dialog hands them.
 // Each routine opens the job's printer itself (the name checked by its PrintDevices), draws the
 // document through one printer engine, reports progress, and answers true on success; it leaves
-// the thread's last error (platform/last_error.h) at 0, or the first error a printing step
+// the thread's last error (platform/files/last_error.h) at 0, or the first error a printing step
 // reported. A cancel through the progress callback aborts the printer's document. A printer that
 // makes no copies itself (a PDF file) gets each of the job's Copies drawn, one after the other.
 

@@ -9,7 +9,7 @@
 #include "output/print/print_contents.h"
 #include "output/print/print_context.h"
 #include "output/print/printer_engine.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 

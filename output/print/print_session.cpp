@@ -3,8 +3,8 @@
 #include "marking/contents/content.h"
 #include "marking/core/marking_enums.h"
 #include "output/content_rect.h"
-#include "platform/last_error.h"
-#include "platform/mul_div.h"
+#include "platform/files/last_error.h"
+#include "platform/types/mul_div.h"
 
 #include <QPaintDevice>
 

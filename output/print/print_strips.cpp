@@ -7,9 +7,9 @@
 #include "marking/strips/strip_cell.h"
 #include "marking/strips/strip_row.h"
 #include "marking/text/text_ref.h"
-#include "platform/ascii_case.h"
-#include "platform/last_error.h"
-#include "platform/mul_div.h"
+#include "platform/files/last_error.h"
+#include "platform/text/ascii_case.h"
+#include "platform/types/mul_div.h"
 
 #include <QImage>
 #include <QPainter>

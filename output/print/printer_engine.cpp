@@ -1,8 +1,8 @@
 #include "output/print/printer_engine.h"
 
 #include "foundation/containers/array.h"
-#include "platform/mul_div.h"
-#include "platform/win_types.h"
+#include "platform/types/mul_div.h"
+#include "platform/types/win_types.h"
 #include "vector/geometry/ellipse_runs.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/ui/message_box.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "output/engravers/engraver_driver.h"
 #include "output/engravers/engraver_kinds.h"
 #include "output/ui/dialog_fields.h"
-#include "platform/ascii_case.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
+#include "platform/text/ascii_case.h"
 #include "vector/model/vec_document.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "output/measuring/plotter_hpgl.h"
 #include "output/measuring/plotter_port.h"
 #include "output/ui/dialog_fields.h"
-#include "platform/character_device.h"
-#include "platform/last_error.h"
+#include "platform/devices/character_device.h"
+#include "platform/files/last_error.h"
 #include "printqueue/print_system_queues.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "penlink/usblink/byte_order.h"
 #include "penlink/usblink/reply_drain.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,8 +2,8 @@
 // arguments in the forms each command reads.
 
 #include "penwork/interpreter/interpreter.h"
-#include "platform/ascii_case.h"
-#include "platform/hex_digit.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/hex_digit.h"
 
 #include <cmath>
 #include <cstring>

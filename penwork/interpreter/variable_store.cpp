@@ -1,7 +1,7 @@
 #include "penwork/interpreter/variable_store.h"
 
 #include "penwork/support/device_hooks.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>

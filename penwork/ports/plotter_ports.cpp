@@ -2,7 +2,7 @@
 
 #include "penwork/support/regular_file.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <cerrno>
 #include <charconv>

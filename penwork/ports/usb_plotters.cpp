@@ -1,6 +1,6 @@
 #include "penwork/ports/usb_plotters.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "penwork/support/number_text.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/ui/application_beep.h"
 
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 
 #include <QApplication>
 

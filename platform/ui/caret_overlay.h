@@ -5,7 +5,7 @@
 // it is painted and never draws into the window's own image, so the picture stays as it is. It
 // blinks with the toolkit's cursor flash time; moving it shows it at once.
 
-#include "platform/caret_service.h"
+#include "platform/input/caret_service.h"
 
 #include <QPoint>
 #include <QPointer>

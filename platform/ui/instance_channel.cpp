@@ -1,7 +1,7 @@
 #include "platform/ui/instance_channel.h"
 
-#include "platform/ascii_case.h"
-#include "platform/user_folders.h"
+#include "platform/files/user_folders.h"
+#include "platform/text/ascii_case.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
 #include "plugins/common/utf8_text.h"
 
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 #include "plugins/common/plugin_heap.h"
 
 #include <string>

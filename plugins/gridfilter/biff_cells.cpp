@@ -1,6 +1,6 @@
 #include "plugins/gridfilter/biff_cells.h"
 
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 #include "plugins/gridfilter/number_text.h"
 
 #include <cstring>

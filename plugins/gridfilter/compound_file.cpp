@@ -1,6 +1,6 @@
 #include "plugins/gridfilter/compound_file.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "plugins/gridfilter/number_text.h"
 
-#include "platform/ascii_case.h"
-#include "platform/c_locale_number.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/c_locale_number.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 // with tinyxml2. Parts are found through the package's and the workbook's relationships; element
 // names are compared without their namespace prefix.
 
-#include "platform/code_page.h"
-#include "platform/hex_digit.h"
+#include "platform/text/code_page.h"
+#include "platform/text/hex_digit.h"
 #include "plugins/gridfilter/number_text.h"
 #include "plugins/gridfilter/workbook.h"
 #include "plugins/gridfilter/workbook_budget.h"

@@ -1,6 +1,6 @@
 #include "plugins/textfilter/delimited_text.h"
 
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 #include "plugins/textfilter/text_encoding.h"
 
 #include <cstring>

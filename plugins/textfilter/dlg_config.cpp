@@ -1,7 +1,7 @@
 #include "plugins/textfilter/dlg_config.h"
 
-#include "platform/ascii_case.h"
-#include "platform/code_page.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/code_page.h"
 #include "plugins/common/form_controls.h"
 #include "plugins/common/plugin_text.h"
 #include "plugins/common/selection_grid.h"

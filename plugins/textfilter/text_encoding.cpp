@@ -1,6 +1,6 @@
 #include "plugins/textfilter/text_encoding.h"
 
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <cstring>
 

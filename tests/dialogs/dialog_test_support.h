@@ -6,7 +6,7 @@
 #include "dialogs/conventions/help_service.h"
 #include "foundation/program/language_table.h"
 #include "foundation/ui/message_box.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include "qt_app.h"
 

@@ -3,7 +3,7 @@
 #include "dib_blocks.h"
 
 // The builder takes the record types from the player.
-#include "platform/emf_player.h"
+#include "platform/metafile/emf_player.h"
 
 #include "editors/surface_images.h"
 #include "emf_builder.h"
@@ -11,10 +11,10 @@
 #include "marking/contents/picture_content.h"
 #include "marking/text/text_attributes.h"
 #include "marking/text/virtual_font.h"
-#include "platform/drawing_surface.h"
-#include "platform/mul_div.h"
-#include "platform/packed_dib.h"
-#include "platform/text_device.h"
+#include "platform/metafile/packed_dib.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/surface/text_device.h"
+#include "platform/types/mul_div.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 

@@ -2,7 +2,7 @@
 
 // Device-independent bitmaps built for the tests: a header, colours or masks, then the rows.
 
-#include "platform/packed_dib.h"
+#include "platform/metafile/packed_dib.h"
 
 #include <algorithm>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/geometry/editor_gdi_resources.h"
+#include "marking/screen/view_transform.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/text/view_transform.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "editors/stencils/stencil_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
+#include "marking/screen/view_transform.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/text/view_transform.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

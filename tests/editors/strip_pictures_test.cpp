@@ -6,12 +6,12 @@
 #include "strip_fixture.h"
 
 // The builder takes the record types from the player.
-#include "platform/emf_player.h"
+#include "platform/metafile/emf_player.h"
 
 #include "emf_builder.h"
 #include "marking/contents/content.h"
 #include "marking/contents/picture_content.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 #include "qt_gui_app.h"
 
 #include <QClipboard>

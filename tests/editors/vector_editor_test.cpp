@@ -5,8 +5,8 @@
 #include "editor_fakes.h"
 
 #include "editors/vector/vector_editor.h"
-#include "platform/drawing_surface.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
+#include "platform/surface/drawing_surface.h"
 #include "vector/model/vec_document.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/tool_ids.h"

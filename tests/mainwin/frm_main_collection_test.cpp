@@ -4,8 +4,8 @@
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
 #include "isolated_settings.h"
-#include "platform/registry.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
+#include "platform/settings/registry.h"
 #include "qt_app.h"
 #include "temp_folder.h"
 

@@ -3,7 +3,7 @@
 // While it lives, the settings store and the desktop's data folder (where the main window
 // registers the document kinds) are temporary folders of the test's own.
 
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "temp_folder.h"
 
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include "foundation/units/length_units.h"
 #include "isolated_settings.h"
 #include "mainwin/frm_main.h"
-#include "platform/code_page.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 #include "qt_app.h"
 
 #include <QAction>

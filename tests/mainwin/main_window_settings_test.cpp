@@ -7,7 +7,7 @@
 #include "foundation/units/length_units.h"
 #include "mainwin/support_address.h"
 #include "output/labelprinter/qp770_port.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "foundation/program/preferences.h"
 #include "marking/pages/marking.h"
 #include "marking/template/marking_stencil.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "windows/frm_edit_marking.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "mainwin/start_page/start_page_host.h"
 
 #include "foundation/program/language_table.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include "qt_app.h"
 #include "temp_folder.h"

@@ -5,7 +5,7 @@
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/units/length_units.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/model/vec_document.h"

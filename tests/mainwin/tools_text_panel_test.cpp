@@ -1,7 +1,7 @@
 #include "mainwin/tools/drawing_colors.h"
 #include "mainwin/tools/text_panel_state.h"
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/fonts/vec_font.h"

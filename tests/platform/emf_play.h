@@ -4,8 +4,8 @@
 // brush selected, a block played into a 100 x 100 white image, and small DIBs for the records
 // that carry bitmaps.
 
-#include "platform/emf_player.h"
-#include "platform/enh_metafile.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/enh_metafile.h"
 
 #include "emf_builder.h"
 

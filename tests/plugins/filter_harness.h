@@ -9,7 +9,7 @@
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
 #include "foundation/program/preferences.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "qt_app.h"
 #include "temp_folder.h"
 

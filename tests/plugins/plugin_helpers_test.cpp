@@ -1,5 +1,5 @@
 #include "foundation/modules/import_host_services.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "plugins/common/bounded_text.h"
 #include "plugins/common/host_context.h"
 #include "plugins/common/import_records.h"

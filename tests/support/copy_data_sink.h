@@ -2,7 +2,7 @@
 
 // A window of this process that records the WM_COPYDATA it receives and answers a set value.
 
-#include "platform/window_messages.h"
+#include "platform/process/window_messages.h"
 
 #include <QObject>
 

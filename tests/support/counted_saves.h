@@ -3,7 +3,7 @@
 // Counts the durable saves of a test: installed as the writers' write call, it counts every
 // call (a small file is written in one) and writes as ::write does.
 
-#include "platform/safe_file_writer.h"
+#include "platform/files/safe_file_writer.h"
 
 #include <unistd.h>
 

@@ -4,8 +4,8 @@
 // reference device has 4 pixels a millimetre and the frame covers `width` x `height` of its
 // pixels, so that playing into a rectangle of that size draws one pixel a logical unit.
 
-#include "platform/enh_metafile.h"
-#include "platform/text_device.h"
+#include "platform/metafile/enh_metafile.h"
+#include "platform/surface/text_device.h"
 
 #include <cstring>
 #include <initializer_list>

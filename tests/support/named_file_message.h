@@ -4,7 +4,7 @@
 // the file named on a line of its own, then the cause.
 
 #include "foundation/program/language_table.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <string>
 

@@ -6,10 +6,10 @@
 
 #include "editors/editor_form_interface.h"
 #include "foundation/program/ptl_main_interface.h"
-#include "marking/text/drawing_window.h"
+#include "marking/screen/drawing_window.h"
 #include "marking/text/text_measuring_device.h"
-#include "platform/drawing_surface.h"
-#include "platform/text_device.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/surface/text_device.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // every process started leads a process group of its own, and a group still running at the end
 // of the fixture is killed whole, so that a script's children (an X server, the program) go too.
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "temp_folder.h"
 
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 // the files it needs beside it are copied (folders linked). The test tells the two runs apart
 // with InSharedProgramFolder.
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

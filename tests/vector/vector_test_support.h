@@ -10,7 +10,7 @@
 #include "foundation/persistence/reader_context.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
 #include "vector/shapes/vec_object.h"

@@ -8,7 +8,7 @@
 #include "marking/text/text_color.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 #include "qt_gui_app.h"
 #include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_obj_list.h"

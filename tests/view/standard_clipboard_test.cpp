@@ -1,13 +1,13 @@
-#include "platform/emf_player.h" // the record types the builder names
+#include "platform/metafile/emf_player.h" // the record types the builder names
 
 #include "emf_builder.h"
 #include "qt_gui_app.h"
 
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/object_factory.h"
-#include "platform/clipboard.h"
-#include "platform/enh_metafile.h"
-#include "platform/packed_dib.h"
+#include "platform/metafile/enh_metafile.h"
+#include "platform/metafile/packed_dib.h"
+#include "platform/process/clipboard.h"
 #include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_group.h"
 #include "vector/shapes/vec_line.h"

@@ -1,7 +1,7 @@
 #include "tool_harness.h"
 
-#include "platform/input_codes.h"
-#include "platform/system_beep.h"
+#include "platform/input/input_codes.h"
+#include "platform/input/system_beep.h"
 #include "view/node_image_list.h"
 #include "view/operations/view_operation.h"
 

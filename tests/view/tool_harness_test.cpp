@@ -3,8 +3,8 @@
 
 #include "tool_harness.h"
 
-#include "platform/input_codes.h"
-#include "platform/system_beep.h"
+#include "platform/input/input_codes.h"
+#include "platform/input/system_beep.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/operation_registry.h"
 #include "view/operations/tool_ids.h"

@@ -1,7 +1,7 @@
 #include "view/vec_edit_cad.h"
 
 #include "operations/operation_fakes.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_ellipse.h"
 #include "vector/shapes/vec_line.h"

@@ -7,12 +7,12 @@
 #include "foundation/program/language_table.h"
 #include "marking/contents/content.h"
 #include "marking/core/descriptors.h"
+#include "marking/screen/view_transform.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/text/view_transform.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

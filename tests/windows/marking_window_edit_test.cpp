@@ -6,7 +6,7 @@
 #include "foundation/documents/document_file.h"
 #include "marking/contents/content.h"
 #include "marking/text/text_attributes.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 
 #include <QBuffer>
 #include <QClipboard>

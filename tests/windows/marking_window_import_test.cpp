@@ -11,7 +11,7 @@
 #include "marking/core/marking_enums.h"
 #include "marking/template/marking_template.h"
 #include "marking/text/text_attributes.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <cstring>
 #include <fstream>

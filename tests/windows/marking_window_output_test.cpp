@@ -6,14 +6,14 @@
 
 #include "foundation/program/preferences.h"
 #include "marking/contents/content.h"
+#include "marking/screen/view_transform.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
-#include "marking/text/view_transform.h"
 #include "output/labelprinter/qp770_port.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
-#include "platform/global_memory.h"
-#include "platform/registry.h"
+#include "platform/process/global_memory.h"
+#include "platform/settings/registry.h"
 #include "vector/geometry/output_device.h"
 
 #include <QApplication>

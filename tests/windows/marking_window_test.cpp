@@ -12,7 +12,7 @@
 #include "foundation/units/length_units.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking_page.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "windows/frm_edit_marking.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "foundation/program/language_table.h"
 #include "output/printers/system_printer_back_end.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "print_server.h"
 #include "program_process.h"
 #include "strip_test_cells.h"

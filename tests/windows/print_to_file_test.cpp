@@ -8,7 +8,7 @@
 
 #include "dialogs/conventions/file_dialogs.h"
 #include "output/printers/system_printer_back_end.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"

@@ -13,7 +13,7 @@
 #include "marking/core/marking_enums.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "temp_folder.h"
 #include "view/hit_info.h"
 #include "windows/frm_edit_stencil.h"

@@ -7,10 +7,10 @@
 #include "marking/text/text_attributes.h"
 #include "marking/text/virtual_font.h"
 // The builder takes the record types from the player.
-#include "platform/emf_player.h"
+#include "platform/metafile/emf_player.h"
 
 #include "emf_builder.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 #include "strip_test_cells.h"
 #include "view/clipboard_formats.h"
 #include "windows/frm_edit_strip.h"

@@ -9,7 +9,7 @@
 #include "marking/contents/content.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "temp_folder.h"
 #include "windows/frm_edit_strip.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/program/preferences.h"
 #include "marking/strips/strip.h"
 #include "marking/text/text_attributes.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "temp_folder.h"
 #include "vector/geometry/output_device.h"
 #include "windows/frm_edit_strip.h"
@@ -17,7 +17,7 @@
 
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
-#include "platform/global_memory.h"
+#include "platform/process/global_memory.h"
 
 #include <QFile>
 

@@ -10,7 +10,7 @@
 #include "marking/strips/label_strip.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "temp_folder.h"
 #include "windows/frm_edit_strip.h"
 #include "windows/strip_window_dialogs.h"

@@ -8,7 +8,7 @@
 #include "dialogs/forms/dlg_insert_elements.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/preferences.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/geometry/name_tables.h"

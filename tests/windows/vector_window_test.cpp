@@ -1,7 +1,7 @@
 #include "windows/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_drawing_dialogs.h"
-#include "platform/clipboard.h"
+#include "platform/process/clipboard.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/geometry/name_tables.h"

@@ -6,7 +6,7 @@
 
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
-#include "platform/global_memory.h"
+#include "platform/process/global_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/message_box.h"
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/editor_window.h"
 #include "windows/window_dialogs.h"

@@ -1,8 +1,8 @@
 #include "vector/fonts/font_manager.h"
 
-#include "platform/ascii_case.h"
-#include "platform/code_page.h"
-#include "platform/text_device.h"
+#include "platform/surface/text_device.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/code_page.h"
 
 #include <algorithm>
 #include <array>

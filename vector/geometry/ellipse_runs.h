@@ -3,7 +3,7 @@
 // The parts of an ellipse's integer outline (EllipseToPolyline) that can show in a rectangle of a
 // device, for ellipses far larger than the device shows: a window, a page or a machine's field.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 #include "vector/geometry/geometry_types.h"
 
 #include <functional>

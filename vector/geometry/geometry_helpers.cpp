@@ -1,7 +1,7 @@
 #include "vector/geometry/geometry_helpers.h"
 
 #include "foundation/geometry/rect.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 #include "vector/geometry/ellipse_walk.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // Bezier evaluation and the hit tests of node marks and segments. All are pure.
 
 #include "foundation/containers/array.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 #include "vector/geometry/geometry_types.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // points, flagged points, line segments with their equations, four-corner quads and ellipses.
 // Coordinates are drawing coordinates in micrometres; angles are degrees.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
 

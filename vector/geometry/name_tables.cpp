@@ -4,7 +4,7 @@
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // and machine values. Type decides which part is live; changing the kind goes through Reset.
 
 #include "foundation/persistence/persistent_data.h"
-#include "platform/global_memory.h"
+#include "platform/process/global_memory.h"
 
 #include <cstdint>
 

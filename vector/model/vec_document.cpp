@@ -7,7 +7,7 @@
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "foundation/system/last_error_stack.h"
-#include "platform/local_time.h"
+#include "platform/process/local_time.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/geometry/output_device.h"
 #include "vector/model/vec_group.h"

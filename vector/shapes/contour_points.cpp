@@ -1,6 +1,6 @@
 #include "vector/shapes/contour_points.h"
 
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/graphic_engine.h"
 #include "vector/shapes/vec_bezier_curve.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 #include "vector/geometry/graphic_engine.h"
 
 #include <cfloat>

@@ -4,7 +4,7 @@
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/graphic_engine.h"
 #include "vector/geometry/name_tables.h"

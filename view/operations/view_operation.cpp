@@ -1,6 +1,6 @@
 #include "view/operations/view_operation.h"
 
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 #include "view/operations/manager_interface.h"
 #include "view/operations/operation_editor.h"
 #include "view/operations/operation_manager.h"

@@ -1,6 +1,6 @@
 #include "view/tools/node_edit_target.h"
 
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_bspline.h"
 #include "vector/shapes/vec_polycurve.h"

@@ -3,8 +3,8 @@
 // The editors' pointer and pause on the desktop: the pointer is the system's mouse cursor, the
 // pause blocks the calling (user-interface) thread.
 
-#include "marking/text/editor_sleep.h"
-#include "marking/text/screen_pointer.h"
+#include "marking/screen/editor_sleep.h"
+#include "marking/screen/screen_pointer.h"
 
 class TDDesktopPointer final : public TDScreenPointer {
 public:

@@ -1,7 +1,7 @@
 #include "view/ui/graphic_edit.h"
 
-#include "platform/caret_service.h"
-#include "platform/input_codes.h"
+#include "platform/input/caret_service.h"
+#include "platform/input/input_codes.h"
 #include "platform/ui/caret_overlay.h"
 
 #include <QApplication>

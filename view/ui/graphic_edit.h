@@ -16,10 +16,10 @@
 // belongs to the viewport (Handle()) and is destroyed when the focus leaves. A surface that is
 // destroyed calls none of its handlers, though the focus leaves it only as its widget goes.
 
-#include "platform/drawing_surface.h"
-#include "platform/input_codes.h"
-#include "platform/win_types.h"
-#include "platform/window_messages.h"
+#include "platform/input/input_codes.h"
+#include "platform/process/window_messages.h"
+#include "platform/surface/drawing_surface.h"
+#include "platform/types/win_types.h"
 #include "view/ui/auto_scroll.h"
 #include "view/ui/graphic_edit_window.h"
 #include "view/ui/surface_scroll_area.h"

@@ -4,7 +4,7 @@
 // the widget's invalid region, the scroll bars take range, page and position as Windows sets
 // them, and the client rectangle and resolution are the viewport's.
 
-#include "marking/text/drawing_window.h"
+#include "marking/screen/drawing_window.h"
 
 class TDGraphicEdit;
 

@@ -1,6 +1,6 @@
 #include "view/ui/surface_scroll_area.h"
 
-#include "platform/screen_cursors.h"
+#include "platform/input/screen_cursors.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

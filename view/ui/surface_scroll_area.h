@@ -8,15 +8,15 @@
 // 4 thumb released at a position, 5 thumb tracked, 6 top, 7 bottom, 8 end of scrolling) with the
 // position the action asks for, and whoever owns the scrolling sets range, page and position.
 //
-// Mouse and key events over the viewport are reported in the codes of platform/input_codes.h: a
-// press takes the keyboard focus first; the second press of a double click arrives as a press and
+// Mouse and key events over the viewport are reported in the codes of platform/input/input_codes.h:
+// a press takes the keyboard focus first; the second press of a double click arrives as a press and
 // then as a double click; a key is reported by its virtual-key code, and the keys never reach the
 // bars.
 
-#include "marking/text/drawing_window.h"
-#include "platform/drawing_surface.h"
-#include "platform/input_codes.h"
-#include "platform/window_messages.h"
+#include "marking/screen/drawing_window.h"
+#include "platform/input/input_codes.h"
+#include "platform/process/window_messages.h"
+#include "platform/surface/drawing_surface.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>

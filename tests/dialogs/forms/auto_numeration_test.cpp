@@ -1,7 +1,7 @@
 #include "dialogs/forms/dlg_auto_numeration.h"
 
 #include "foundation/program/preferences.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include "dialog_test_support.h"
 #include "temp_folder.h"

@@ -1,5 +1,5 @@
 #include "dialogs/forms/dlg_font.h"
-#include "platform/mul_div.h"
+#include "platform/types/mul_div.h"
 
 #include "dialog_test_support.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/modules/module_entry_ref.h"
 
 #include "dialog_test_support.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 #include "shared_program_folder.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "dialogs/forms/dlg_new_label_strip.h"
 
 #include "foundation/program/preferences.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include "dialog_test_support.h"
 #include "temp_folder.h"

@@ -2,7 +2,7 @@
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 
 #include "dialog_test_support.h"
 

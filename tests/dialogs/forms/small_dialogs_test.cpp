@@ -6,7 +6,7 @@
 
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/label_strip.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 
 #include "dialog_test_support.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "qt_app.h"
 #include "temp_folder.h"
 

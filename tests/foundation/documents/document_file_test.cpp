@@ -7,7 +7,7 @@
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
 #include "foundation/system/last_error_stack.h"
-#include "platform/safe_file_writer.h"
+#include "platform/files/safe_file_writer.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
 #include "foundation/program/preferences.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "foundation/program/file_types.h"
 
 #include "counted_saves.h"
-#include "platform/atomic_file.h"
-#include "platform/code_page.h"
-#include "platform/program_folder.h"
-#include "platform/registry.h"
-#include "platform/safe_file_writer.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/program_folder.h"
+#include "platform/files/safe_file_writer.h"
+#include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/program/language_table.h"
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "foundation/program/preferences.h"
 
 #include "counted_saves.h"
-#include "platform/registry.h"
-#include "platform/safe_file_writer.h"
+#include "platform/files/safe_file_writer.h"
+#include "platform/settings/registry.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

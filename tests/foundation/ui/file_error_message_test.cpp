@@ -1,7 +1,7 @@
 #include "foundation/ui/file_error_message.h"
 
 #include "foundation/ui/message_box.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 #include "qt_app.h"
 
 #include <gtest/gtest.h>

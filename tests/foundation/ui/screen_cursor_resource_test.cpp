@@ -1,7 +1,7 @@
 #include "foundation/ui/screen_cursor_resource.h"
 
-#include "platform/cursor_resource.h"
-#include "platform/screen_cursors.h"
+#include "platform/input/screen_cursors.h"
+#include "platform/resources/cursor_resource.h"
 #include "qt_app.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "foundation/ui/shared_gdi_resources.h"
 
 #include "foundation/geometry/editor_gdi_resources.h"
-#include "platform/cursor_resource.h"
+#include "platform/resources/cursor_resource.h"
 #include "qt_app.h"
 
 #include <QImage>

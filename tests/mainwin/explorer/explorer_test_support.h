@@ -15,9 +15,9 @@
 #include "marking/pages/marking.h"
 #include "marking/template/marking_stencil.h"
 #include "marking/template/page_format.h"
-#include "platform/code_page.h"
-#include "platform/registry.h"
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
+#include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 #include "vector/model/vec_document.h"
 
 #include <QContextMenuEvent>

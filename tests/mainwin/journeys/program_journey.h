@@ -8,7 +8,7 @@
 #include "print_server.h"
 #include "x_display.h"
 
-#include "platform/program_folder.h"
+#include "platform/files/program_folder.h"
 
 #include <QProcess>
 

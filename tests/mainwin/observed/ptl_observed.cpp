@@ -14,7 +14,7 @@
 #include "foundation/ui/message_box.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/program_start.h"
-#include "platform/code_page.h"
+#include "platform/text/code_page.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,8 +16,8 @@
 #include "marking/text/text_attributes.h"
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
-#include "platform/program_folder.h"
-#include "platform/registry.h"
+#include "platform/files/program_folder.h"
+#include "platform/settings/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "marking_test_support.h"
 
-#include "platform/emf_player.h"
+#include "platform/metafile/emf_player.h"
 // after the player, whose record types it uses
 #include "emf_builder.h"
 #include "marking/contents/content.h"

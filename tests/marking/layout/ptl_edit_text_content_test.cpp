@@ -5,8 +5,8 @@
 #include "marking/contents/text_content.h"
 #include "marking/layout/ptl_edit_text_content.h"
 #include "marking/layout/wide_string_edit.h"
-#include "marking/text/view_transform.h"
-#include "platform/caret_service.h"
+#include "marking/screen/view_transform.h"
+#include "platform/input/caret_service.h"
 
 #include <gtest/gtest.h>
 

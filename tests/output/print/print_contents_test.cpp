@@ -1,4 +1,4 @@
-#include "platform/emf_player.h"
+#include "platform/metafile/emf_player.h"
 
 #include "emf_builder.h"
 #include "print_test_support.h"
@@ -13,7 +13,7 @@
 #include "marking/text/virtual_font.h"
 #include "output/print/print_contents.h"
 #include "output/print/printer_engine.h"
-#include "platform/packed_dib.h"
+#include "platform/metafile/packed_dib.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 

@@ -6,7 +6,7 @@
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
 #include "output/print/print_job.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"

@@ -4,7 +4,7 @@
 
 #include "marking/strips/strip_cell.h"
 #include "output/print/print_job.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "output/print/print_context.h"
 #include "output/print/print_job.h"
 #include "output/printers/system_printers.h"
-#include "platform/last_error.h"
+#include "platform/files/last_error.h"
 #include "qt_gui_app.h"
 #include "sample_marking.h"
 

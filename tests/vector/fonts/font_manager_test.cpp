@@ -1,7 +1,7 @@
 #include "vector/fonts/font_manager.h"
 
-#include "platform/code_page.h"
-#include "platform/text_device.h"
+#include "platform/surface/text_device.h"
+#include "platform/text/code_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "vector/geometry/ellipse_runs.h"
 
-#include "platform/drawing_surface.h"
+#include "platform/surface/drawing_surface.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 

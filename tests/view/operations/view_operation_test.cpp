@@ -1,6 +1,6 @@
 #include "operations/operation_fakes.h"
 
-#include "platform/system_beep.h"
+#include "platform/input/system_beep.h"
 #include "vector/model/vec_model.h"
 #include "view/operations/model_interface_template.h"
 

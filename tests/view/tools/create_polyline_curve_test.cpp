@@ -1,7 +1,7 @@
 #include "view/tools/create_polyline_curve.h"
 
 #include "creation_tool_fixture.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/shapes/vec_bezier_curve.h"
 #include "vector/shapes/vec_bspline.h"
 #include "vector/shapes/vec_line.h"

@@ -1,7 +1,7 @@
 #include "view/tools/create_rectangle.h"
 
 #include "creation_tool_fixture.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "vector/shapes/vec_polygon_area.h"
 #include "view/operations/tool_ids.h"
 

@@ -1,6 +1,6 @@
 #include "view/tools/insert_node.h"
 
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "shape_tool_harness.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/tool_ids.h"

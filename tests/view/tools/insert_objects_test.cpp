@@ -1,8 +1,8 @@
 #include "view/tools/insert_objects.h"
 
 #include "foundation/persistence/object_factory.h"
-#include "platform/clipboard.h"
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
+#include "platform/process/clipboard.h"
 #include "qt_gui_app.h"
 #include "tool_harness.h"
 #include "tool_shapes.h"

@@ -1,6 +1,6 @@
 #include "view/tools/select_move_node_object.h"
 
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "tool_harness.h"
 #include "tool_shapes.h"
 #include "view/operations/operation_registry.h"

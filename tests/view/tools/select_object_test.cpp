@@ -1,6 +1,6 @@
 #include "view/tools/select_object.h"
 
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "tool_harness.h"
 #include "tool_shapes.h"
 #include "view/operations/tool_ids.h"

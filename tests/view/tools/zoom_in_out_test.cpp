@@ -1,6 +1,6 @@
 #include "view/tools/zoom_in_out.h"
 
-#include "platform/input_codes.h"
+#include "platform/input/input_codes.h"
 #include "tool_harness.h"
 #include "view/operations/operation_registry.h"
 #include "view/operations/tool_ids.h"

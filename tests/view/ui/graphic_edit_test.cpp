@@ -1,12 +1,12 @@
 #include "view/ui/graphic_edit.h"
 
-#include "marking/text/editor_drawing.h"
-#include "marking/text/glide_cursor.h"
-#include "marking/text/view_transform.h"
+#include "marking/screen/editor_drawing.h"
+#include "marking/screen/glide_cursor.h"
+#include "marking/screen/view_transform.h"
 #include "view/ui/desktop_pointer.h"
 
-#include "platform/input_codes.h"
-#include "platform/screen_cursors.h"
+#include "platform/input/input_codes.h"
+#include "platform/input/screen_cursors.h"
 #include "platform/ui/caret_overlay.h"
 #include "qt_app.h"
 #include "scroll_bar_parts.h"

@@ -1,8 +1,8 @@
 #include "view/ui/vector_view_widget.h"
 
 #include "../operations/operation_fakes.h"
-#include "platform/input_codes.h"
-#include "platform/screen_cursors.h"
+#include "platform/input/input_codes.h"
+#include "platform/input/screen_cursors.h"
 #include "qt_app.h"
 #include "scroll_bar_parts.h"
 #include "vector/model/vec_model.h"
