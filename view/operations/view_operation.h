@@ -48,12 +48,13 @@ public:
     // The host changed values in the companion.
     virtual void ApplyExternalVariables() {}
 
-    // Stores the state. A finish (3) with return-after-finish, or a cancel (4) with
-    // return-after-cancel, makes the manager restore the chosen tool, which destroys this
-    // operation: then *returned becomes 1. A finish while the chosen tool is current leaves
-    // *returned alone; every other case sets it to 0. The caller touches no member afterwards.
-    void SetState(uint8_t state, uint8_t* returned = nullptr);
+    // Stores the state. A finish (3) with return-after-finish while another tool than the chosen
+    // one is current, or a cancel (4) with return-after-cancel, asks the manager for the chosen
+    // tool, which replaces this one once the running handler has returned.
+    void SetState(uint8_t state);
     uint8_t GetState() const { return State; }
+    // Whether the manager replaces this tool once the running handler has returned.
+    bool IsEnding() const;
     // The manager's return-after-finish flag; 0 without a manager.
     uint8_t GetReturnAfterFinish() const;
     TDVOPExternalVariables* GetExternalVariables() const { return ExternalVariables; }

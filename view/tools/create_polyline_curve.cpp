@@ -105,14 +105,12 @@ void TDVOCPointSequenceTool::StartFigure(bool showCursor) {
         ShowCursor(FirstCursor);
 }
 
-bool TDVOCPointSequenceTool::EndFigure() {
+void TDVOCPointSequenceTool::EndFigure() {
     ClearRubberBand();
     Reset();
     ClearFigure();
-    if (Finish())
-        return true;
-    ShowCursor(FirstCursor);
-    return false;
+    if (!Finish())
+        ShowCursor(FirstCursor);
 }
 
 void TDVOCPointSequenceTool::StepRubberBand(double x, double y) {

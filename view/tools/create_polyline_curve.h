@@ -26,9 +26,9 @@ protected:
     // A press while ready or finished starts a figure (a finished tool first forgets the last
     // one); then the tool is in progress, showing its first cursor when showCursor.
     void StartFigure(bool showCursor);
-    // Clears the rubber band, forgets the figure and finishes; the first cursor unless the
-    // manager replaced the tool (then true, and the tool no longer exists).
-    bool EndFigure();
+    // Clears the rubber band, forgets the figure and finishes; the first cursor unless the finish
+    // ends the tool.
+    void EndFigure();
     // The rubber band's start becomes its end, its end the point (x, y).
     void StepRubberBand(double x, double y);
     // Polygon and Bezier: the segment from the rubber band's start to its end, then the pointer

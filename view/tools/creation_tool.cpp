@@ -43,15 +43,12 @@ bool TDVOCreationTool::StartSequence(int firstCursor) {
     return true;
 }
 
-bool TDVOCreationTool::Cancel(uint8_t state, int firstCursor) {
+void TDVOCreationTool::Cancel(uint8_t state, int firstCursor) {
     ClearRubberBand();
     Reset();
-    uint8_t returned = 0;
-    SetState(state, &returned);
-    if (returned)
-        return true;
-    ShowCursor(firstCursor);
-    return false;
+    SetState(state);
+    if (!IsEnding())
+        ShowCursor(firstCursor);
 }
 
 void TDVOCreationTool::AddToModel(TDVecObject* object) const {
@@ -66,27 +63,23 @@ void TDVOCreationTool::AddToModel(TDVecObject* object) const {
 }
 
 bool TDVOCreationTool::Finish() {
-    uint8_t returned = 0;
-    SetState(kOperationFinished, &returned);
-    return returned != 0;
+    SetState(kOperationFinished);
+    return IsEnding();
 }
 
-bool TDVOCreationTool::Commit(TDVecObject* object, int firstCursor) {
+void TDVOCreationTool::Commit(TDVecObject* object, int firstCursor) {
     AddToModel(object);
     Reset();
     ClearRubberBand();
     ShowCursor(firstCursor);
-    return Finish();
+    Finish();
 }
 
 bool TDVOCreationTool::CountLeftPress(uint8_t button, int firstCursor, uint8_t cancelState,
                                       int maxCount, bool* started) {
     *started = StartSequence(firstCursor);
     if (button == 3) {
-        // A cancel that returns to the chosen tool destroys this one: the caller must then
-        // touch none of its members.
-        if (Cancel(cancelState, firstCursor))
-            *started = false;
+        Cancel(cancelState, firstCursor);
         return false;
     }
     if (button != 1)

@@ -113,7 +113,7 @@ void TDVOMRotateObjectActivePoint::MouseDown(uint8_t button, uint8_t, double, do
     if (button == kButtonRight) {
         Band.Erase(Editor);
         if (Manager)
-            Manager->RestoreChosenTool(); // may end this tool
+            Manager->RestoreChosenTool();
         return;
     }
     if (button == kButtonLeft)
@@ -188,5 +188,5 @@ void TDVOMRotateObjectActivePoint::MouseUp(uint8_t button, uint8_t, double x, do
     }
     DropPreviewAndRedraw(Editor);
     if (GetReturnAfterFinish())
-        SetState(kOperationFinished); // may end this tool
+        SetState(kOperationFinished);
 }

@@ -37,7 +37,7 @@ private:
     void ComputeFactors(double x, double y);
     // Back to the first click.
     void Restart();
-    // Erases the marks and the rubber band and finishes; the manager may end the tool.
+    // Erases the marks and the rubber band and finishes.
     void EndSequence();
 
     std::unique_ptr<TDVecObject> Preview; // the selected object as it was at the second click

@@ -90,7 +90,7 @@ void TDVOMSelectMove::EndGesture() {
     Editor->InvalidateViews();
     if (GroupPreview)
         GroupPreview->Forget();
-    SetState(kOperationFinished); // may destroy this tool
+    SetState(kOperationFinished);
 }
 
 void TDVOMSelectMove::MouseDown(uint8_t button, uint8_t modifier, double x, double y) {

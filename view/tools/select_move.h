@@ -73,8 +73,7 @@ private:
     // Shows the dragged copy of the one selected object once the drag has begun.
     void ShowDraggedCopy(const TDVecObject& copy);
     void ApplyThreshold(double x, double y);
-    // Ends the gesture: the views drawn again from the model, the state finished (the manager
-    // may replace this tool then: the caller touches no member afterwards).
+    // Ends the gesture: the views drawn again from the model, the state finished.
     void EndGesture();
 
     Marks MarkKind;
