@@ -14,6 +14,14 @@ TDViewOperation::TDViewOperation(TDVecModel* model, TDViewOperationEditor* edito
     }
 }
 
+TDViewOperation::TDViewOperation(const TDViewOperation& other)
+    : Model(other.Model), Editor(other.Editor), Manager(other.Manager),
+      ExternalVariables(other.ExternalVariables ? other.ExternalVariables->Clone() : nullptr),
+      State(other.State) {
+    if (ExternalVariables)
+        ExternalVariables->SetOwner(this);
+}
+
 void TDViewOperation::SetState(uint8_t state) {
     State = state;
     if (!Manager)

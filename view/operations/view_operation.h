@@ -7,6 +7,7 @@
 #include "vector/geometry/geometry_types.h"
 
 #include <cstdint>
+#include <memory>
 
 class TDVecModel;
 class TDViewOperationEditor;
@@ -29,7 +30,8 @@ public:
     // their selection-frame handles.
     TDViewOperation(TDVecModel* model, TDViewOperationEditor* editor,
                     TDViewOperationManager* manager);
-    TDViewOperation(const TDViewOperation&) = default;
+    // A copy has a copy of the companion, owned by the copy.
+    TDViewOperation(const TDViewOperation& other);
     TDViewOperation& operator=(const TDViewOperation&) = delete;
     virtual ~TDViewOperation() = default;
 
@@ -57,7 +59,7 @@ public:
     bool IsEnding() const;
     // The manager's return-after-finish flag; 0 without a manager.
     uint8_t GetReturnAfterFinish() const;
-    TDVOPExternalVariables* GetExternalVariables() const { return ExternalVariables; }
+    TDVOPExternalVariables* GetExternalVariables() const { return ExternalVariables.get(); }
     TDViewOperationManager* GetManager() const { return Manager; }
 
 protected:
@@ -65,12 +67,22 @@ protected:
     void RequestContextMenu() const;
     // Sounds the beep of a refused input.
     static void Refuse();
+    // Makes the companion this tool's own and answers it in its own type.
+    template <typename Variables> Variables* AdoptVariables(std::unique_ptr<Variables> variables) {
+        Variables* typed = variables.get();
+        ExternalVariables = std::move(variables);
+        return typed;
+    }
+    // The companion in the concrete tool's type.
+    template <typename Variables> Variables* VariablesAs() const {
+        return static_cast<Variables*>(ExternalVariables.get());
+    }
 
     TDVecModel* Model;
     TDViewOperationEditor* Editor;
     TDViewOperationManager* Manager;
-    // Created and deleted by the concrete tool.
-    TDVOPExternalVariables* ExternalVariables = nullptr;
+    // Made by the concrete tool (AdoptVariables).
+    std::unique_ptr<TDVOPExternalVariables> ExternalVariables;
 
 private:
     uint8_t State = kOperationNotSet;

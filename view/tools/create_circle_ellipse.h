@@ -12,6 +12,8 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecEllipse;
 class TDVecLine;
 
@@ -32,7 +34,7 @@ protected:
     virtual TDMatCircle CircleOf(const TDMatPoint& first, const TDMatPoint& second) const = 0;
 
 private:
-    TDVecEllipse* Preview;
+    std::unique_ptr<TDVecEllipse> Preview;
     TDMatCircle Circle;
     bool Valid = false;
 };
@@ -80,7 +82,7 @@ private:
     // Both radii at least the pick distance.
     bool LargeEnough() const;
 
-    TDVecEllipse* Preview;
+    std::unique_ptr<TDVecEllipse> Preview;
     TDMatEllipse Ellipse;
     bool Valid = false;
     int FirstCursor, SecondCursor;
@@ -122,7 +124,7 @@ public:
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
 
 private:
-    TDVecEllipse* Preview;
+    std::unique_ptr<TDVecEllipse> Preview;
     TDMatCircle Circle;
 };
 
@@ -141,8 +143,8 @@ public:
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
 
 private:
-    TDVecEllipse* Preview;
-    TDVecLine* AxisPreview;
+    std::unique_ptr<TDVecEllipse> Preview;
+    std::unique_ptr<TDVecLine> AxisPreview;
     TDMatEllipse Ellipse;
     TDMatLine Axis;
     bool EllipseValid = false;

@@ -6,6 +6,8 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecLine;
 
 // The line under construction and the pointer, which is the line's end.
@@ -39,7 +41,7 @@ public:
 
 private:
     TDVocLineExtVar* Variables;
-    TDVecLine* Preview;
+    std::unique_ptr<TDVecLine> Preview;
     TDMatLine Line;
     bool LongEnough = false;
 };

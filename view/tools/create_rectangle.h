@@ -7,10 +7,12 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecPolygonArea;
 
 // A new rectangular polygon area of the quad's corners P1, P2, P3, P4, not selected.
-TDVecPolygonArea* NewRectangleArea(const TDMatQuad& corners);
+std::unique_ptr<TDVecPolygonArea> NewRectangleArea(const TDMatQuad& corners);
 
 class TDVOCRectangleNotRotated : public TDVOCreationTool {
 public:

@@ -8,6 +8,8 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecPolyCurveArea;
 
 class TDVOCRoundRectNotRotExtVar : public TDVOPExternalVariables {
@@ -64,8 +66,8 @@ public:
 private:
     // The closed contour of the box of a and b with the tool's corners; *width and *height
     // receive the box's size.
-    TDVecPolyCurveArea* NewContour(const TDMatPoint& a, const TDMatPoint& b, double* width,
-                                   double* height);
+    std::unique_ptr<TDVecPolyCurveArea> NewContour(const TDMatPoint& a, const TDMatPoint& b,
+                                                   double* width, double* height);
 
     TDVOCRoundRectNotRotExtVar* Variables;
     TDMatQuad Corners;

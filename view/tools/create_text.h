@@ -10,6 +10,7 @@
 #include "view/tools/creation_tool.h"
 #include "view/tools/text_layout_values.h"
 
+#include <memory>
 #include <string>
 
 // The layout values, font and text the host's text bar gives the text tools.
@@ -81,7 +82,7 @@ private:
     void ShowTextCursor() const;
 
     TDMatPoint Position;
-    TDVecText* Preview;
+    std::unique_ptr<TDVecText> Preview;
     TDVOCVecTextExtVar* Variables;
 };
 

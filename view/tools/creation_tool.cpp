@@ -6,6 +6,8 @@
 #include "view/operations/operation_editor.h"
 #include "view/screen_engine.h"
 
+#include <utility>
+
 void TDVOCreationTool::ShowCursor(int slot) const {
     if (Editor && Editor->GetCursorIndex() != slot)
         Editor->SetCursorIndex(slot);
@@ -51,15 +53,13 @@ void TDVOCreationTool::Cancel(uint8_t state, int firstCursor) {
         ShowCursor(firstCursor);
 }
 
-void TDVOCreationTool::AddToModel(TDVecObject* object) const {
+void TDVOCreationTool::AddToModel(std::unique_ptr<TDVecObject> object) const {
     object->SetSelected(false);
-    if (Model) {
-        object->SetColor(Model->GetDefaultColor());
-        object->Update();
-        Model->AddObject(object);
-    } else {
-        delete object;
-    }
+    if (!Model)
+        return;
+    object->SetColor(Model->GetDefaultColor());
+    object->Update();
+    Model->AddObject(object.release());
 }
 
 bool TDVOCreationTool::Finish() {
@@ -67,8 +67,8 @@ bool TDVOCreationTool::Finish() {
     return IsEnding();
 }
 
-void TDVOCreationTool::Commit(TDVecObject* object, int firstCursor) {
-    AddToModel(object);
+void TDVOCreationTool::Commit(std::unique_ptr<TDVecObject> object, int firstCursor) {
+    AddToModel(std::move(object));
     Reset();
     ClearRubberBand();
     ShowCursor(firstCursor);

@@ -6,6 +6,8 @@
 
 #include "view/operations/view_operation.h"
 
+#include <memory>
+
 class TDVecObject;
 
 class TDVOCreationTool : public TDVOCreate {
@@ -37,7 +39,7 @@ protected:
     void Cancel(uint8_t state, int firstCursor);
     // Adds the object (taken over) to the model, deselected, in the model's default colour and
     // updated; then starts over, clears the rubber band, shows the first cursor and finishes.
-    void Commit(TDVecObject* object, int firstCursor);
+    void Commit(std::unique_ptr<TDVecObject> object, int firstCursor);
     // The start of every press: a press while ready or finished starts a sequence (*started
     // true), the right button cancels into `cancelState`. True for a left press, whose click is
     // then counted, from the start again once the count exceeded maxCount.
@@ -57,7 +59,7 @@ protected:
     // would complete a box that is not valid is refused and the first corner stays.
     bool ReleaseBoxCorner(uint8_t button, bool& valid);
     // Only the model part of Commit.
-    void AddToModel(TDVecObject* object) const;
+    void AddToModel(std::unique_ptr<TDVecObject> object) const;
     // The state becomes finished; true when that ends the tool (the manager puts the chosen tool
     // back once the running handler has returned).
     bool Finish();

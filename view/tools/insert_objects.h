@@ -8,6 +8,8 @@
 
 #include "view/tools/placing_tool.h"
 
+#include <memory>
+
 class TDVecGroup;
 class TDVecObjList;
 class TDVecObject;
@@ -29,7 +31,7 @@ public:
     const TDVecObjList& GetObjects() const { return *Objects; }
 
 private:
-    TDVecObjList* Objects;
+    std::unique_ptr<TDVecObjList> Objects;
 };
 
 class TDVOMInsertObjects : public TDVOMPlacingTool {

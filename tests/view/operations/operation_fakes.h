@@ -93,19 +93,13 @@ public:
     FakeTool(TDVecModel* model, TDViewOperationEditor* editor, TDViewOperationManager* manager,
              uint16_t id)
         : TDVOModify(model, editor, manager), Id(id) {
-        ExternalVariables = new FakeVariables(this);
+        AdoptVariables(std::make_unique<FakeVariables>(this));
         Log("create");
         Reset();
         SetState(Scripts()[Id].InitialState);
     }
-    FakeTool(const FakeTool& other) : TDVOModify(other), Id(other.Id) {
-        ExternalVariables = other.ExternalVariables->Clone();
-        ExternalVariables->SetOwner(this);
-    }
-    ~FakeTool() override {
-        Log("destroy");
-        delete ExternalVariables;
-    }
+    FakeTool(const FakeTool& other) = default;
+    ~FakeTool() override { Log("destroy"); }
 
     TDViewOperation* Clone() const override { return new FakeTool(*this); }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override {
