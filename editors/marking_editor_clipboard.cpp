@@ -137,20 +137,13 @@ bool TDPtlMarkingEditor::Restore(bool undo) {
     SetEditMode(kModeSelect);
     if (!Document)
         return false;
+    // A snapshot that rebuilds no marking leaves the buffer where it was.
     const uint32_t tag = Document->GetClassTag();
-    TDAbstractReadable* object = undo ? UndoBuffer.Undo(tag, Document) : UndoBuffer.Redo(tag);
-    auto* rebuilt = dynamic_cast<TDMarking*>(object);
-    if (!rebuilt) {
-        delete object;
-        // A document of another class was rebuilt: the buffer goes back to where it was, so
-        // that the opposite step later returns the right state.
-        if (object) {
-            TDAbstractReadable* back = undo ? UndoBuffer.Redo(tag) : UndoBuffer.Undo(tag, Document);
-            delete back;
-        }
+    std::unique_ptr<TDMarking> rebuilt =
+        undo ? UndoBuffer.Undo<TDMarking>(tag, Document) : UndoBuffer.Redo<TDMarking>(tag);
+    if (!rebuilt)
         return false;
-    }
-    ReplaceDocument(rebuilt);
+    ReplaceDocument(rebuilt.release());
     // The snapshot may have fewer pages than the page shown.
     const int32_t pages = GetPageCount();
     if (Current.PageIndex >= pages)

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
@@ -664,12 +665,8 @@ void TfrmVecEdit::ArmSnapshot() {
     if (!document_)
         return;
     TDPtlUndoRedoBuffer::TDUndoEntry entry = undo_.TakeSnapshot(document_.get());
-    TDAbstractReadable* copy =
-        TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TDVecDocument::kClassTag);
+    armed_ = TDPtlUndoRedoBuffer::RestoreSnapshot<TDVecDocument>(entry, TDVecDocument::kClassTag);
     TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
-    armed_.reset(dynamic_cast<TDVecDocument*>(copy));
-    if (copy && !armed_)
-        delete copy;
 }
 
 void TfrmVecEdit::PushArmedSnapshot() {
@@ -688,22 +685,19 @@ void TfrmVecEdit::PushSnapshot() {
 bool TfrmVecEdit::Undo() {
     if (!document_)
         return false;
-    return Restore(undo_.Undo(TDVecDocument::kClassTag, document_.get()));
+    return Restore(undo_.Undo<TDVecDocument>(TDVecDocument::kClassTag, document_.get()));
 }
 
 bool TfrmVecEdit::Redo() {
-    return Restore(undo_.Redo(TDVecDocument::kClassTag));
+    return Restore(undo_.Redo<TDVecDocument>(TDVecDocument::kClassTag));
 }
 
-bool TfrmVecEdit::Restore(TDAbstractReadable* restored) {
-    auto* drawing = dynamic_cast<TDVecDocument*>(restored);
-    if (!drawing) {
-        delete restored;
+bool TfrmVecEdit::Restore(std::unique_ptr<TDVecDocument> drawing) {
+    if (!drawing)
         return false;
-    }
     // The file name, the read-only flag and the key bindings stay.
     DetachDocument();
-    document_.reset(drawing);
+    document_ = std::move(drawing);
     AttachDocument(false);
     SetModified(true);
     return true;

@@ -252,7 +252,8 @@ private:
     void PushArmedSnapshot();
     // Pushes the present drawing before a command of the window changes it.
     void PushSnapshot();
-    bool Restore(TDAbstractReadable* restored);
+    // Swaps in a drawing undo or redo rebuilt; false for none.
+    bool Restore(std::unique_ptr<TDVecDocument> drawing);
     bool Saved(bool saved, const std::string& path);
 
     TDVecModel* Model() const;

@@ -501,15 +501,13 @@ bool TDPtlStripEditor::Restore(bool undo) {
     if (!Strip)
         return false;
     const uint32_t tag = Strip->GetClassTag();
-    TDAbstractReadable* object = undo ? UndoBuffer.Undo(tag, Strip) : UndoBuffer.Redo(tag);
-    TDStrip* rebuilt = dynamic_cast<TDStrip*>(object);
-    if (!rebuilt) {
-        delete object;
+    std::unique_ptr<TDStrip> rebuilt =
+        undo ? UndoBuffer.Undo<TDStrip>(tag, Strip) : UndoBuffer.Redo<TDStrip>(tag);
+    if (!rebuilt)
         return false;
-    }
     // The flags survive the swap: the document is the same, only its state goes back.
     const bool readOnly = ReadOnly;
-    AttachStrip(rebuilt);
+    AttachStrip(rebuilt.release());
     ReadOnly = readOnly;
     Finish();
     return true;
