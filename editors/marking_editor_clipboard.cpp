@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::vector<TDContent*> TDPtlMarkingEditor::SelectionContents() const {
@@ -107,7 +108,7 @@ bool TDPtlMarkingEditor::SetSelectionMetafile(const platform::EnhMetafile* metaf
     if (!Document)
         return true;
     UndoBuffer.Push(Document);
-    const TDMetafileContent payload(Document, metafile);
+    const TDMetafileContent payload(Document.get(), metafile);
     for (TDContent* content : SelectionContents())
         content->SetMetafileContent(&payload);
     SelectionChanged();
@@ -118,7 +119,7 @@ bool TDPtlMarkingEditor::SetSelectionBitmap(const void* dib, int32_t size) {
     if (!Document)
         return true;
     UndoBuffer.Push(Document);
-    const TDBitmapContent payload(Document, dib, size);
+    const TDBitmapContent payload(Document.get(), dib, size);
     for (TDContent* content : SelectionContents())
         content->SetBitmapContent(&payload);
     SelectionChanged();
@@ -140,10 +141,10 @@ bool TDPtlMarkingEditor::Restore(bool undo) {
     // A snapshot that rebuilds no marking leaves the buffer where it was.
     const uint32_t tag = Document->GetClassTag();
     std::unique_ptr<TDMarking> rebuilt =
-        undo ? UndoBuffer.Undo<TDMarking>(tag, Document) : UndoBuffer.Redo<TDMarking>(tag);
+        undo ? UndoBuffer.Undo<TDMarking>(tag, Document.get()) : UndoBuffer.Redo<TDMarking>(tag);
     if (!rebuilt)
         return false;
-    ReplaceDocument(rebuilt.release());
+    ReplaceDocument(std::move(rebuilt));
     // The snapshot may have fewer pages than the page shown.
     const int32_t pages = GetPageCount();
     if (Current.PageIndex >= pages)

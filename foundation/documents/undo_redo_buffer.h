@@ -29,6 +29,10 @@ public:
     // Records the state before a change; the redo states are dropped. False while suspended, or
     // when the snapshot could not be made (nothing is pushed then).
     bool Push(const TDBinaryWritable* document);
+    // The same for a document its editor owns.
+    template <typename Document> bool Push(const std::unique_ptr<Document>& document) {
+        return Push(static_cast<const TDBinaryWritable*>(document.get()));
+    }
     // A new document of the tag's class from the previous snapshot, or null when there is
     // nothing to undo, the snapshot cannot be rebuilt (its class's reader raised, no memory) or
     // what it rebuilds is no Document: the buffer then stays as it was. Neither Undo nor Redo
