@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class TDVecModel;
 class TDViewOperationEditor;
