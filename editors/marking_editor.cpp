@@ -171,17 +171,22 @@ bool TDPtlMarkingEditor::InsertPage(int index) {
     UndoBuffer.Push(Document);
     if (!Document->InsertPage(index))
         return false;
-    std::u16string name = GetUiText("IDS_NAME_PAGE");
-    name += u' ';
-    for (const char c : std::to_string(NextPageNumber++))
-        name += char16_t(c);
-    char narrow[kPageNameSize + 1] = {};
-    WideToAnsi(narrow, name.c_str(), sizeof narrow);
     if (TDMarkingPage* page = Document->GetPage(index))
-        page->SetName(narrow);
+        NameNewPage(*page, NextPageNumber);
+    ++NextPageNumber;
     Invalidate();
     SetModified(true);
     return true;
+}
+
+void TDPtlMarkingEditor::NameNewPage(TDMarkingPage& page, int32_t number) {
+    std::u16string name = GetUiText("IDS_NAME_PAGE");
+    name += u' ';
+    for (const char c : std::to_string(number))
+        name += char16_t(c);
+    char narrow[kPageNameSize + 1] = {};
+    WideToAnsi(narrow, name.c_str(), sizeof narrow);
+    page.SetName(narrow);
 }
 
 void TDPtlMarkingEditor::FinishNewDocument(bool insertPage) {
@@ -245,6 +250,12 @@ bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKin
         *result = code;
     if (!marking)
         return false;
+    // The pages a marking brings along are the new document's: one without a name is named as a
+    // new page is.
+    if (!fromTemplate)
+        for (int32_t i = 0; i < marking->GetPageCount(); ++i)
+            if (TDMarkingPage* page = marking->GetPage(i); page && !*page->GetName())
+                NameNewPage(*page, i + 1);
     SetDocument(std::move(marking), nullptr);
     // A new document starts without an undo step: the page goes in with undo suspended.
     FinishNewDocument(fromTemplate);

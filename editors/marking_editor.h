@@ -22,6 +22,7 @@ class TDContent;
 class TDMarking;
 class TDMarkingFrame;
 class TDMarkingMarkedStencil;
+class TDMarkingPage;
 class TDMarkingSpace;
 class TDMarkingStencil;
 class TDMarkingTemplate;
@@ -418,6 +419,8 @@ private:
     void SetDocument(std::unique_ptr<TDMarking> document, const DocumentFileInfo* info);
     // The closing steps of every new document.
     void FinishNewDocument(bool insertPage);
+    // Names a page as a new page of that number ("Page 3").
+    static void NameNewPage(TDMarkingPage& page, int32_t number);
     bool SaveDocument(const char* path, const char* name, bool binary);
     void MarkOutOfBoundsElements();
     // The contents the selection cursor walks, in walk order.

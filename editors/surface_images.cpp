@@ -44,6 +44,15 @@ void DrawTextRun(platform::DrawingSurface* surface, const platform::TextFace& fa
                  COLORREF background) {
     if (!surface || text.empty())
         return;
+    // A repaint draws the same texts again: the face keeps their images.
+    if (!opaque) {
+        if (const auto kept = face.Image(text, ToQColor(color).rgb())) {
+            if (!kept->image.isNull())
+                surface->DrawImage(x + kept->offset.x(), y + kept->offset.y(), kept->image,
+                                   kept->image.rect());
+            return;
+        }
+    }
     const QPointF origin(x, y);
     const QPainterPath outline = face.Outline(origin, text);
     // The cell: from the ascent above the base line to the descent below, turned with the text.
@@ -68,6 +77,6 @@ void DrawTextRun(platform::DrawingSurface* surface, const platform::TextFace& fa
                            painter.setBrush(ToQColor(background));
                            painter.drawPolygon(cell);
                        }
-                       face.Draw(painter, origin, text, ToQColor(color));
+                       painter.fillPath(outline, ToQColor(color));
                    });
 }

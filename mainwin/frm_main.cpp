@@ -18,6 +18,7 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
 #include "foundation/ui/shared_gdi_resources.h"
+#include "mainwin/command_icons.h"
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/special_commands.h"
 #include "mainwin/explorer/explorer.h"
@@ -66,6 +67,8 @@
 namespace {
 
 const char kInternalSuffix[] = " [INTERNAL]";
+// The pictures of the tool bar buttons, in pixels.
+constexpr int kToolBarIconSize = 16;
 const BuiltInModuleTable kNoBuiltInModules = {0, nullptr};
 
 // The cursor resources of the screen's cursor slots 1 to 10; slots 11 to 31 take 300 to 320.
@@ -119,6 +122,7 @@ TDFontSelection FontSelectionOf(const LOGFONTA& font, COLORREF color, bool plott
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
+    setWindowIcon(ProgramIcon());
     mdiClient_ = new QMdiArea(this);
     mdiClient_->setObjectName("mdiClient");
     setCentralWidget(mdiClient_);
@@ -126,7 +130,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildCommands();
     BuildStatusBar();
     BuildDocks();
-    qp770_ = std::make_unique<TDQp770PortHolder>(platform::ProgramFolder());
+    qp770_ = std::make_unique<TDQp770PortHolder>(platform::ProgramLibraryFolder());
 
     environment_ = TDProgEnvironment::GetInstance();
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
@@ -232,10 +236,18 @@ void TfrmMain::InitSharedResources() {
 
 // Builds the menus, the tool bars and their actions from the command table.
 void TfrmMain::BuildCommands() {
+    // The buttons show their pictures, their captions as tips; the drawing tools get a row of
+    // their own, so that each bar fits a screen 1280 pixels wide (with the tools of development
+    // mode too).
     tlbMain_ = addToolBar(QString());
     tlbMain_->setObjectName("tlbMain");
+    addToolBarBreak();
     tlbDraw_ = addToolBar(QString());
     tlbDraw_->setObjectName("tlbDraw");
+    for (QToolBar* bar : {tlbMain_, tlbDraw_}) {
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(kToolBarIconSize, kToolBarIconSize));
+    }
     tlbDraw_->setVisible(false); // shown while a drawing window is active
     cmbColor_ = new QComboBox(tlbDraw_);
     cmbColor_->setObjectName("cmbColor");
@@ -271,6 +283,8 @@ void TfrmMain::BuildCommands() {
             parent->addAction(action);
         }
         action->setObjectName(row.name);
+        if (const QIcon icon = CommandIcon(row.name); !icon.isNull())
+            action->setIcon(icon);
         action->setProperty("name", QString::fromLatin1(row.name));
         action->setProperty("tag", row.tag);
         action->setCheckable((row.flags & kCommandCheckable) != 0);
@@ -398,6 +412,7 @@ void TfrmMain::AddChildWindow(QWidget* child) {
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
         PrepareDrawingWindow(drawing);
     QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
+    sub->setWindowIcon(child->windowIcon()); // the document kind's
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->setAttribute(Qt::WA_DeleteOnClose);
     HookEditorDrops(child);
@@ -539,10 +554,6 @@ void TfrmMain::ApplicationStateChanged(Qt::ApplicationState state) {
     }
     if (QApplication::activeWindow() == this)
         setFocus();
-    if (const bool present = HasDefaultPrinter(); present != defaultPrinterPresent_) {
-        defaultPrinterPresent_ = present;
-        RequestUiUpdate(14);
-    }
     for (int flag : {10, 15, 44})
         RequestUiUpdate(flag);
 }

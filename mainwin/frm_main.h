@@ -68,6 +68,7 @@ struct TDUiFacts {
     TfrmUniEdit* frame = nullptr;
     TfrmVecEdit* drawing = nullptr;
     bool active = false;      // A
+    bool document = false;    // a document window is active (not the start page)
     bool readOnly = false;    // RO
     bool modified = false;    // MOD
     int tool = 0;             // TOOL: the drawing's current operation
@@ -393,7 +394,6 @@ private:
     std::vector<EnableRule> enableRules_;
     std::vector<std::pair<int, std::function<void(const TDUiFacts&)>>> uiRules_;
     TDRect shownObjectRect_{};
-    bool defaultPrinterPresent_ = false;
     bool toolBarsVisible_ = true;
     int defaultDrawingTool_ = kToolSelectFrame;
 

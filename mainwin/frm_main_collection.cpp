@@ -29,7 +29,7 @@ bool TfrmMain::ApplyContentCollectionFile(const std::string& path) {
     std::unique_ptr<TDContentCollection> collection(LoadContentCollection(path.c_str(), &code));
     if (!collection) {
         platform::MessageBeep(0);
-        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return false;
     }
     auto cannotOpen = [&path] {

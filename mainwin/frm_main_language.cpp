@@ -25,8 +25,9 @@ constexpr int kManualFallbackLanguage = LANGUAGE_GERMAN;
 // New names are narrowed to this many characters.
 constexpr int kMaxNameLength = 260;
 
+// The folder of the files the program ships (the program's own in a build tree).
 std::string ProgramFolderPath() {
-    std::string folder = platform::ProgramFolder();
+    std::string folder = platform::ProgramDataFolder();
     while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
     return folder;

@@ -7,6 +7,7 @@
 #include "dialogs/forms/dlg_about.h"
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
+#include "foundation/ui/message_box.h"
 #include "foundation/ui/shell_open.h"
 #include "mainwin/frm_main_drawing.h"
 #include "mainwin/support_address.h"
@@ -18,7 +19,9 @@
 #include "windows/frm_edit_vector.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -83,6 +86,9 @@ void TfrmMain::ConnectCommands() {
     ConnectWindowCommands();
     connect(Menu("mnuView"), &QMenu::aboutToShow, this, [this] { ViewMenuShown(); });
     connect(mdiClient_, &QMdiArea::subWindowActivated, this, [this] { RequestContextUiUpdates(); });
+    // Paste follows the clipboard, whoever changed it: a window's own command or another program.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { RequestUiUpdate(10); });
 }
 
 void TfrmMain::RouteUndo(bool redo) {
@@ -278,10 +284,14 @@ void TfrmMain::OpenManual() {
     std::error_code error;
     if (!manualFile_.empty() && std::filesystem::is_regular_file(manualFile_, error))
         ShellOpen(manualFile_);
+    else
+        ShowUiMessage("IDS_MAIN_NoManual", MB_OK | MB_ICONINFORMATION);
 }
 
 void TfrmMain::OpenSupportAddress() {
     const std::string address = ReadSupportAddress();
     if (IsWebAddress(address))
         ShellOpen(address);
+    else
+        ShowUiMessage("IDS_MAIN_NoSupportAddress", MB_OK | MB_ICONINFORMATION);
 }

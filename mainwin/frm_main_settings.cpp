@@ -7,8 +7,8 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
+#include "foundation/program/program_folders.h"
 #include "mainwin/explorer/explorer.h"
-#include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "platform/safe_file_writer.h"
 
@@ -26,22 +26,6 @@ constexpr int kPlacementMargin = 60;
 QSize ScreenSize(const QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(800, 600);
-}
-
-bool IsFolder(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(path, error);
-}
-
-// A stored explorer root, or the program's folder of that name, or the root of the file system.
-std::string ExplorerRoot(const std::string& stored, const char* folderName) {
-    if (IsFolder(stored))
-        return stored;
-    std::string program = platform::ProgramFolder();
-    while (!program.empty() && program.back() == '/')
-        program.pop_back();
-    const std::string beside = program + "/" + folderName;
-    return IsFolder(beside) ? beside : std::string("/");
 }
 
 } // namespace
@@ -83,9 +67,9 @@ void TfrmMain::RestorePlacement() {
 }
 
 void TfrmMain::RestoreExplorerRoots() {
-    workFolder_ = ExplorerRoot(ReadPrefWorkDir(), "WorkSpace");
-    sysLibFolder_ = ExplorerRoot(ReadPrefSysTemplateDir(), "SysLib");
-    usrLibFolder_ = ExplorerRoot(ReadPrefUsrTemplateDir(), "UsrLib");
+    workFolder_ = MakeProgramRoot(TDProgramRoot::WorkFolder, ReadPrefWorkDir());
+    sysLibFolder_ = MakeProgramRoot(TDProgramRoot::SystemLibrary, ReadPrefSysTemplateDir());
+    usrLibFolder_ = MakeProgramRoot(TDProgramRoot::UserLibrary, ReadPrefUsrTemplateDir());
     // What killed saves left in the folders the user saves into goes at the start.
     const std::string settingsFolder =
         std::filesystem::path(platform::UserRegistryFile()).parent_path().string();

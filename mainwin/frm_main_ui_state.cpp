@@ -125,6 +125,7 @@ TDUiFacts TfrmMain::ComputeUiFacts() const {
     facts.stencil = dynamic_cast<TfrmSchEdit*>(facts.child);
     facts.frame = dynamic_cast<TfrmUniEdit*>(facts.child);
     facts.drawing = dynamic_cast<TfrmVecEdit*>(facts.child);
+    facts.document = facts.drawing || dynamic_cast<TDEditorWindow*>(facts.child);
     if (auto* window = dynamic_cast<TDEditorWindow*>(facts.child)) {
         if (TDPtlBaseEditor* editor = window->GetBaseEditor()) {
             facts.readOnly = editor->IsReadOnly();
@@ -364,8 +365,8 @@ void TfrmMain::ApplyUiRule(int flag, const TDUiFacts& f) {
         break;
     }
     case 14:
-        SetEnabled({"mnuFilePrint", "cmdPrint"},
-                   defaultPrinterPresent_ && (f.marking || D || f.strip));
+        // A print queue is not needed: the print dialog can always print to a file.
+        SetEnabled({"mnuFilePrint", "cmdPrint"}, f.marking || D || f.strip);
         break;
     case 15:
         SetEnabled({"mnuFileEngrave"}, f.marking || D);
@@ -374,12 +375,13 @@ void TfrmMain::ApplyUiRule(int flag, const TDUiFacts& f) {
         SetEnabled({"mnuFileImport"}, !RO && (f.marking || D || f.strip));
         break;
     case 17:
-        SetEnabled({"mnuFileSaveAs"}, A);
+        // The start page is a child window without a document: nothing to save or describe.
+        SetEnabled({"mnuFileSaveAs"}, f.document);
         SetEnabled({"mnuFileSaveAsTempl"}, f.marking || f.strip);
         SetEnabled({"mnuFileGenerateInkjet"}, f.marking != nullptr);
         break;
     case 18:
-        SetEnabled({"mnuFileProp"}, A);
+        SetEnabled({"mnuFileProp"}, f.document);
         break;
     case 19:
         SetEnabled({"mnuWndArrangeIcons", "mnuWndCascade", "mnuWndMinAll", "mnuWndCloseAll",

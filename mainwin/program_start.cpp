@@ -6,6 +6,7 @@
 #include "foundation/ui/instance_window.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
+#include "mainwin/command_icons.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/office_style.h"
 #include "platform/code_page.h"
@@ -87,8 +88,10 @@ int WinMain(const ProgramHooks& hooks) {
         return environment->GetExitCode();
     }
     InitMessageBoxes(&applicationWindow, nullptr, platform::AnsiToWide(kApplicationTitle));
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ApplyOfficeStyle(*application);
+        QApplication::setWindowIcon(ProgramIcon());
+    }
     try {
         TfrmMain form;
         applicationWindow.SetMainForm(&form);

@@ -578,8 +578,11 @@ void DrawingSurface::DrawImage(int x, int y, const QImage& source, const QRect& 
     if (from.isEmpty())
         return;
     const bool masked = source.hasAlphaChannel();
-    const QImage pixels =
-        source.copy(from).convertToFormat(masked ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage::Format format = masked ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    // A whole image of the form wanted is read in place.
+    const QImage pixels = from == source.rect() && source.format() == format
+                              ? source
+                              : source.copy(from).convertToFormat(format);
     const QRect to(QPoint(x, y), from.size());
     EachClippedRow(to, [&](uint32_t* row, int y, int from, int last) {
         const uint32_t* line =

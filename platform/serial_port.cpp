@@ -75,7 +75,9 @@ bool Configure(int fd, speed_t speed, tcflag_t size, const SerialLine& line, ter
     int dtr = TIOCM_DTR;
     if (line.DtrOff)
         static_cast<void>(::ioctl(fd, TIOCMBIC, &dtr));
-    ::tcflush(fd, TCIOFLUSH);
+    // Stale answers go; output is left alone, since on a pseudo-terminal flushing it would take
+    // back what an earlier open of the line wrote and its peer has not read yet.
+    ::tcflush(fd, TCIFLUSH);
     return true;
 }
 

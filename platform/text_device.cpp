@@ -259,7 +259,31 @@ const FaceFile::Glyph& FaceFile::GlyphOf(char32_t character) {
     return glyph;
 }
 
-TextFace::TextFace(std::shared_ptr<FaceFile> file, const LOGFONTA& font) : file_(std::move(file)) {
+// The images of the texts drawn so far, by text and colour. Emptied when it holds too much: a
+// repaint draws again what it drew before, so what a screen shows stays in it.
+struct TextFace::ImageCache {
+    static constexpr qsizetype kMaxImagePixels = 1 << 18;
+    static constexpr qsizetype kMaxBytes = 8 << 20;
+    static constexpr size_t kMaxImages = 8192;
+
+    struct Key {
+        std::u16string text;
+        QRgb color;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            return std::hash<std::u16string_view>()(key.text) * 31 + key.color;
+        }
+    };
+
+    std::mutex mutex;
+    std::unordered_map<Key, TextImage, KeyHash> images;
+    qsizetype bytes = 0;
+};
+
+TextFace::TextFace(std::shared_ptr<FaceFile> file, const LOGFONTA& font)
+    : file_(std::move(file)), images_(std::make_unique<ImageCache>()) {
     const FaceFile& f = *file_;
     const double cellUnits = f.winAscent + f.winDescent;
     // lfHeight 0 asks for the default: a 16-pixel cell.
@@ -637,6 +661,45 @@ QPainterPath TextFace::Outline(QPointF origin, std::u16string_view text,
 void TextFace::Draw(QPainter& painter, QPointF origin, std::u16string_view text,
                     const QColor& color, std::span<const int32_t> dx) const {
     painter.fillPath(Outline(origin, text, dx), color);
+}
+
+std::optional<TextFace::TextImage> TextFace::Image(std::u16string_view text, QRgb color) const {
+    ImageCache& cache = *images_;
+    ImageCache::Key key{std::u16string(text), color};
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto found = cache.images.find(key); found != cache.images.end())
+            return found->second;
+    }
+    const QPainterPath outline = Outline(QPointF(0, 0), text);
+    const QRectF box = outline.boundingRect();
+    TextImage made;
+    if (!box.isEmpty()) {
+        const QRect area = box.toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (qsizetype(area.width()) * area.height() > ImageCache::kMaxImagePixels)
+            return std::nullopt;
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.translate(-area.x(), -area.y());
+            painter.fillPath(outline, QColor::fromRgb(color));
+        }
+        // Opaque or transparent pixels only, so the plain form holds them unchanged.
+        made.image = image.convertToFormat(QImage::Format_ARGB32);
+        made.offset = area.topLeft();
+    }
+    std::lock_guard lock(cache.mutex);
+    const qsizetype bytes = made.image.sizeInBytes() + qsizetype(key.text.size() * 2);
+    if (cache.images.size() >= ImageCache::kMaxImages ||
+        cache.bytes + bytes > ImageCache::kMaxBytes) {
+        cache.images.clear();
+        cache.bytes = 0;
+    }
+    if (cache.images.emplace(std::move(key), made).second)
+        cache.bytes += bytes;
+    return made;
 }
 
 TextDevice TextDevice::Screen() {

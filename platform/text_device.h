@@ -11,9 +11,12 @@
 #include "platform/win_types.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -167,14 +170,28 @@ public:
     void Draw(QPainter& painter, QPointF origin, std::u16string_view text, const QColor& color,
               std::span<const int32_t> dx = {}) const;
 
+    // The text as Draw fills it without antialiasing with its origin at (0, 0), on a transparent
+    // ARGB32 image (null when nothing is drawn) whose top-left corner lies at `offset` from the
+    // origin: a pixel is either the colour or transparent.
+    struct TextImage {
+        QImage image;
+        QPoint offset;
+    };
+    // That image, kept with the face for the next call with the same text and colour: a repaint
+    // draws the same texts again. Nothing for a text whose image would be too large to keep.
+    std::optional<TextImage> Image(std::u16string_view text, QRgb color) const;
+
     TextFace(std::shared_ptr<FaceFile> file, const LOGFONTA& font);
     ~TextFace();
 
 private:
+    struct ImageCache;
+
     std::shared_ptr<FaceFile> file_;
     TEXTMETRIC metrics_;
     LONG escapement_ = 0;
     double scaleX_ = 1, scaleY_ = 1;
+    std::unique_ptr<ImageCache> images_;
 };
 
 // The text side of a device context: its resolution and the font selected into it.

@@ -96,6 +96,8 @@ void TDEditorWindow::BeginDestruction() {
     ClearFormTagBits(this, kFormAliveTagBit);
     surface_->removeEventFilter(this);
     surface_->viewport()->removeEventFilter(this);
+    // The surface loses the focus as the widgets below this window go: no longer ours.
+    surface_->ClearHandlers();
 }
 
 void TDEditorWindow::SetUnitContext(UnitContext* context) {

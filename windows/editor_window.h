@@ -82,7 +82,8 @@ protected:
     TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs);
     // The last step of the derived constructor: captions, then the alive bit.
     void FinishConstruction();
-    // The first step of the derived destructor, before it deletes its editor.
+    // The first step of the derived destructor, before it deletes its editor: the surface
+    // drops its handlers.
     void BeginDestruction();
 
     virtual uint32_t GetCommandState() const = 0;

@@ -7,6 +7,7 @@
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "platform/input_codes.h"
+#include "platform/ui/theme_icons.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/window_dialogs.h"
 
@@ -26,6 +27,7 @@ namespace {} // namespace
 TfrmUniEdit::TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
     : TDEditorWindow(owner, main, dialogs) {
     setObjectName("frmUniEdit");
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/frame.svg")));
     BuildMenu();
     ConnectSurface();
     editor_ = std::make_unique<TDPtlFrameEditor>(this);

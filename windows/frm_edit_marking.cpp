@@ -12,9 +12,11 @@
 #include "marking/template/marking_stencil.h"
 #include "marking/text/glide_cursor.h"
 #include "marking/text/view_transform.h"
+#include "platform/ui/theme_icons.h"
 #include "view/ui/desktop_pointer.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/marking_selection_editor.h"
+#include "windows/menu_keys.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QTabBar>
 
 #include <algorithm>
@@ -41,6 +44,7 @@ constexpr int32_t kGlideSteps = 25;
 TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
     : TDEditorWindow(owner, main, dialogs), importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmBesEdit");
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/document.svg")));
     tabPages = new QTabBar(this);
     tabPages->setObjectName("tabPages");
     tabPages->setShape(QTabBar::RoundedSouth);
@@ -64,9 +68,6 @@ TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
 
 TfrmBesEdit::~TfrmBesEdit() {
     BeginDestruction();
-    // The surface loses the focus when the widget below this window goes: no longer ours.
-    GetSurface()->OnSetFocus = nullptr;
-    GetSurface()->OnKillFocus = nullptr;
     selection_.reset();
     editor_.reset();
 }
@@ -100,6 +101,15 @@ void TfrmBesEdit::ConnectSurface() {
         if (HasFormTagBits(this, kFormAliveTagBit) && editor_)
             editor_->LostFocus();
     };
+}
+
+bool TfrmBesEdit::event(QEvent* event) {
+    // A key may run a menu item while the menu is closed: the items take the state they would
+    // show now.
+    if (event->type() == QEvent::ShortcutOverride &&
+        RunsMenuItem(*static_cast<QKeyEvent*>(event), {popElemCut, popElemCopy, popElemPaste}))
+        RefreshElementMenu();
+    return TDEditorWindow::event(event);
 }
 
 void TfrmBesEdit::SurfaceMouseDown(int button, int state, int x, int y) {
@@ -230,7 +240,7 @@ void TfrmBesEdit::AddStencilFromFile(const std::string& path) {
         path.c_str(), {TDMarkingStencil::kClassTag, kDocumentFormXml}, TDMarkingStencil::kClassTag,
         &info, &code);
     if (!stencil) {
-        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return;
     }
     editor_->AddCarrier(stencil.get()); // the editor keeps its own copy
@@ -279,7 +289,7 @@ void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
         else
             return; // no carrier in the file
         if (!stencil && !marked) {
-            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
             return;
         }
     }

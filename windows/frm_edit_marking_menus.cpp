@@ -4,6 +4,7 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
+#include "windows/menu_keys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -81,6 +82,7 @@ void TfrmBesEdit::BuildMenus() {
     popElemCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     popElemPaste = m->addAction("paste", this, [this] { Paste(); });
     popElemPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    ShareMenuKeys(this, {popElemCut, popElemCopy, popElemPaste});
     popElemDelete = m->addAction("delete", this, [this] { DeleteSelection(); });
     popElemDelete->setShortcut(QKeySequence(Qt::Key_Delete));
     m->addSeparator();

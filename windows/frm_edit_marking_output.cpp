@@ -78,6 +78,8 @@ void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
         StorePrintChoices(*device, options);
     WritePrintChoices(options);
     WritePrintCorrections(options, *GetMainInterface());
+    if (!PrintDrawsSomething(this, options, marking->CountMarkedElements() > 0))
+        return;
 
     TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
     PrintRequest request{marking, nullptr, nullptr, &job.Progress(), nullptr, 0};

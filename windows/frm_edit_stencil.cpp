@@ -13,6 +13,7 @@
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
 #include "platform/input_codes.h"
+#include "platform/ui/theme_icons.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
@@ -49,6 +50,7 @@ void TakeRecord(TDMarkingElement& element, const ElementPropData& data) {
 TfrmSchEdit::TfrmSchEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
     : TDEditorWindow(owner, main, dialogs) {
     setObjectName("frmSchEdit");
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/stencil.svg")));
     BuildMenu();
     ConnectSurface();
     editor_ = std::make_unique<TDPtlStencilEditor>(this);
@@ -192,7 +194,7 @@ bool TfrmSchEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
         if (result)
             *result = code;
         if (editor_)
-            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return false;
     }
     if (result)

@@ -22,6 +22,7 @@
 #include "platform/global_memory.h"
 #include "platform/input_codes.h"
 #include "platform/local_time.h"
+#include "platform/ui/theme_icons.h"
 #include "vector/geometry/output_device.h"
 #include "view/clipboard_formats.h"
 #include "view/ui/graphic_edit.h"
@@ -85,6 +86,7 @@ TfrmStripEdit::TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowD
       stripDialogs_(stripDialogs ? stripDialogs : &StandardStripWindowDialogs()),
       importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmStripEdit");
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/document.svg")));
     BuildMenu();
     ConnectSurface();
     editor_ = std::make_unique<TDPtlStripEditor>(this);
@@ -504,6 +506,8 @@ void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
     strip->SetDevice(device.get());
     WritePrintChoices(options);
     WritePrintCorrections(options, *main);
+    if (!PrintDrawsSomething(this, options, strip->CountCells(kCellsMarked) > 0))
+        return;
 
     TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
     PrintRequest request{nullptr, nullptr, strip, &job.Progress(), nullptr, 0};

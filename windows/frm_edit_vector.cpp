@@ -8,6 +8,7 @@
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
 #include "platform/clipboard.h"
+#include "platform/ui/theme_icons.h"
 #include "vector/geometry/name_tables.h"
 #include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_document.h"
@@ -16,6 +17,7 @@
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
 #include "view/clipboard_formats.h"
+#include "view/node_image_list.h"
 #include "view/object_clipboard.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
@@ -24,6 +26,7 @@
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 #include "windows/document_properties.h"
+#include "windows/menu_keys.h"
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
@@ -33,6 +36,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -52,6 +56,7 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
                    &TfrmVecEdit::OnOperationStartedOrEnding, &TfrmVecEdit::OnContextMenuRequest),
       undo_(main ? main->GetUndoDepth() : 0) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/drawing.svg")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -59,6 +64,9 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
         if (main_)
             main_->ZoomChanged();
     });
+    // The marks of the selected objects' nodes and frame handles.
+    static const TDNodeImageList nodeImages = TDNodeImageList::Standard();
+    view_->View().SetNodeImages(&nodeImages);
     view_->SetVecEdit(cad_.get());
     view_->viewport()->installEventFilter(this);
     setFocusProxy(view_);
@@ -172,7 +180,12 @@ void TfrmVecEdit::AttachDocument(bool keyBindings) {
     }
     MakeManager();
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
+}
+
+void TfrmVecEdit::InvalidateViews() {
+    // The view draws the drawing anew at its next paint; a paint alone shows its last picture.
+    view_->View().Redraw();
 }
 
 void TfrmVecEdit::MakeManager() {
@@ -235,7 +248,7 @@ bool TfrmVecEdit::SelectAll() {
     TDVecModel* model = Model();
     if (!model || !model->SelectAll())
         return false;
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -314,7 +327,7 @@ bool TfrmVecEdit::EditSelection(int selected, const std::function<bool(TDVecMode
     PushSnapshot();
     const bool changed = edit(*model);
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
     return changed;
 }
 
@@ -430,7 +443,7 @@ bool TfrmVecEdit::Paste() {
                 insert->AddObject(object);
         insert->Apply();
     }
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -451,7 +464,7 @@ bool TfrmVecEdit::ShowDrawingProperties() {
         ArmSnapshot();
         SetModified(true);
     }
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -555,7 +568,7 @@ bool TfrmVecEdit::ShowObjectProperties() {
     }
     object->NotifyChanged();
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -703,6 +716,15 @@ bool TfrmVecEdit::Restore(std::unique_ptr<TDVecDocument> drawing) {
     return true;
 }
 
+bool TfrmVecEdit::event(QEvent* event) {
+    // A key may run a menu item while the menu is closed: the items take the state they would
+    // show now.
+    if (event->type() == QEvent::ShortcutOverride &&
+        RunsMenuItem(*static_cast<QKeyEvent*>(event), {popDocCut, popDocCopy, popDocPaste}))
+        EnableMenu();
+    return QWidget::event(event);
+}
+
 bool TfrmVecEdit::eventFilter(QObject* watched, QEvent* event) {
     // Under the chosen tool every press in the view begins a new user action (a drag, a
     // deletion); a drawing tool's presses all belong to the one object it draws.
@@ -753,6 +775,10 @@ void TfrmVecEdit::MakeMenu() {
     popDocCut = popDoc->addAction("cut", this, [this] { Cut(); });
     popDocCopy = popDoc->addAction("copy", this, [this] { Copy(); });
     popDocPaste = popDoc->addAction("paste", this, [this] { Paste(); });
+    popDocCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    popDocCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    popDocPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    ShareMenuKeys(this, {popDocCut, popDocCopy, popDocPaste});
     popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
     popDoc->addSeparator();
     popDocAlign = popDoc->addMenu("align");

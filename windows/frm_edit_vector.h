@@ -236,6 +236,7 @@ public:
 protected:
     // Asks before a modified drawing is closed: Yes saves through the main window.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -245,6 +246,8 @@ private:
     // Ends the manager and unhooks the drawing from the observer, the editor and the view.
     void DetachDocument();
     void MakeManager();
+    // Repaints the view from the drawing.
+    void InvalidateViews();
     uint16_t ChosenOperationId() const;
     // Keeps a copy of the drawing as it is now, for the step a later change will push.
     void ArmSnapshot();

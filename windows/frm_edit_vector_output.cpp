@@ -95,12 +95,15 @@ void TfrmVecEdit::Print() {
     if (dialogs_->EditPrintOptions(this, options)) {
         StorePrintChoices(*device, options);
         WritePrintChoices(options);
-        // A drawing prints without the strips' corrections: the main window keeps its values.
-        TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
-        PrintRequest request{nullptr, document_.get(), nullptr, &job.Progress(), nullptr, 0};
-        dialogs_->PrintDocument(this, request);
-        if (PrintSucceeded(request))
-            RecordOutput(nullptr);
+        const TDVecModel* model = document_->GetModelConst();
+        if (PrintDrawsSomething(this, options, model && model->GetSelectedCount() > 0)) {
+            // A drawing prints without the strips' corrections: the main window keeps its values.
+            TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
+            PrintRequest request{nullptr, document_.get(), nullptr, &job.Progress(), nullptr, 0};
+            dialogs_->PrintDocument(this, request);
+            if (PrintSucceeded(request))
+                RecordOutput(nullptr);
+        }
     }
     platform::GlobalFree(options.devMode);
     platform::GlobalFree(options.devNames);

@@ -34,7 +34,7 @@ bool TfrmVecEdit::Import() {
     TDImportSteps steps;
     steps.Apply = [this](const ImportRecordList& records) { ApplyImportRecords(records); };
     const bool chosen = RunImport(this, *importDialogs_, steps);
-    view_->viewport()->update();
+    InvalidateViews();
     return chosen;
 }
 
@@ -99,7 +99,7 @@ bool TfrmVecEdit::InsertElements() {
             model->AddObject(frame);
         }
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -167,7 +167,7 @@ bool TfrmVecEdit::OrderElements() {
     document_->SetElementOrder(int8_t(order.Order));
     model->AddObjects(ordered);
     ArmSnapshot();
-    view_->viewport()->update();
+    InvalidateViews();
     return true;
 }
 
@@ -225,6 +225,6 @@ bool TfrmVecEdit::AutoNumber() {
         model->AddObjects(texts);
         ArmSnapshot();
     }
-    view_->viewport()->update();
+    InvalidateViews();
     return ok;
 }

@@ -5,6 +5,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/message_box.h"
+#include "output/print/print_device.h"
 #include "platform/last_error.h"
 #include "vector/geometry/output_device.h"
 
@@ -41,9 +42,27 @@ void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options) {
     device.EmulateTrueType = options.trueTypeEmulation;
 }
 
+bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked) {
+    const char* why = nullptr;
+    if (!options.printFrame && !options.printContent)
+        why = "IDS_PRINT_NothingToDraw";
+    else if (options.markedOnly && !anythingMarked)
+        why = "IDS_PRINT_NothingMarked";
+    if (!why)
+        return true;
+    ShowUiMessageOwner(owner, why, MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 bool PrintSucceeded(const PrintRequest& request) {
+    if (request.cancelled)
+        return false;
     if (request.errorCode == 0)
         return true;
+    if (request.errorCode == kPrintPaperRefused) {
+        ShowUiMessage("IDS_PRINT_PaperRefused", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     platform::SetLastError(request.errorCode);
     ShowLastErrorMessage(MB_OK | MB_ICONERROR);
     return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class QWidget;
 class TDDevice;
 class TDPtlMainInterface;
 struct PrintDialogOptions;
@@ -20,5 +21,10 @@ void WritePrintChoices(const PrintDialogOptions& options);
 void WritePrintCorrections(const PrintDialogOptions& options, TDPtlMainInterface& main);
 // The printer chosen, with the border, content and emulation options, into the device.
 void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options);
-// A job that left an error code shows it as a system error; true when it printed.
+// Whether the options leave anything to draw; when they do not (neither borders nor contents, or
+// marked parts only where nothing is marked) the user is told that nothing was printed and why.
+bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked);
+// A job that left an error code shows it as a system error (a paper the printer cannot take with
+// its own message); a cancelled one shows nothing.
+// True when it printed.
 bool PrintSucceeded(const PrintRequest& request);

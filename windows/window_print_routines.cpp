@@ -43,8 +43,12 @@ void PrintStripOfKind(TDStrip& strip, int kind, bool (*print)(const PrintJob*, c
 
 } // namespace
 
+// A print to a file runs once and draws its copies itself; a strip on a printer runs once a copy.
 TDWindowPrintJob::TDWindowPrintJob(const PrintJob& output)
-    : progress_{output.Copies, output.Setup.Copies, {}}, output_(output) {
+    : progress_{output.OutputFile.empty() ? output.Copies : 1,
+                output.OutputFile.empty() ? output.Setup.Copies : 1,
+                {}},
+      output_(output) {
     LiveJobs().push_back(this);
 }
 
@@ -71,6 +75,7 @@ PrintJob PrintJobFromOptions(const PrintDialogOptions& options, const std::strin
         }
         platform::GlobalUnlock(options.devMode);
     }
+    job.OutputFile = options.outputFile;
     job.DocumentName = documentName;
     job.FirstPage = int(options.fromPage) - 1;
     job.LastPage = int(options.toPage) - 1;
@@ -103,13 +108,13 @@ bool TDWindowPrintRoutines::Prepare(PrintJobProgress& job, PrintJob& output) con
     if (!devices)
         if (PrinterBackEnd* backEnd = GetPrinterBackEnd())
             devices = &backEnd->Devices();
-    if (!devices) {
+    // A print to a file needs no printer.
+    if (!devices && described->Output().OutputFile.empty()) {
         platform::SetLastError(ENODEV);
         return false;
     }
     output = described->Output();
     output.Devices = devices;
-    output.Copies = std::max(job.copies, 1);
     output.Progress = &ReportProgress;
     output.ProgressData = &job.progress;
     return true;

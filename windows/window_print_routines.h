@@ -36,8 +36,9 @@ private:
 
 // The output job of the print dialog's choice: the printer and paper of its device mode, pages
 // fromPage to toPage (0-based in the job), copies, the four flags and the line width, distance
-// and correction, and the document's name in the print queue. A device mode that cannot be read
-// names no printer, which the printing then refuses.
+// and correction, the output file of a print to a file, and the document's name in the print
+// queue. A device mode that cannot be read names no printer, which the printing then refuses
+// (unless it prints to a file).
 PrintJob PrintJobFromOptions(const PrintDialogOptions& options, const std::string& documentName);
 // A window caption as the document's name in the print queue: at most 255 characters, UTF-8.
 std::string PrintDocumentName(const QString& caption);

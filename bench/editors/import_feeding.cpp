@@ -1,8 +1,7 @@
 // Feeding imported records into a strip, against the text filter's own parse of the same file.
 // The records are those the text filter hands back for the file's first column: its reader and
-// its record maker on the host's heap (without the filter's pause between records, which only
-// lets the host's window breathe). Each feeding starts from a strip of one block of 10 cells, so
-// the strip grows by empty copies of its last block to the end; the same feeding into a strip
+// its record maker on the host's heap. Each feeding starts from a strip of one block of 10 cells,
+// so the strip grows by empty copies of its last block to the end; the same feeding into a strip
 // long enough already shows what setting the cells' texts alone takes.
 //
 // Both sides are timed alone: the strip is made and freed, and the filter's sheet freed, outside
@@ -75,7 +74,7 @@ ImportRecordList* FilterRecords(const std::string& file) {
     plugin::SetHostData(host);
     auto* list =
         static_cast<ImportRecordList*>(GetImportHostServices()->MemAlloc(sizeof(ImportRecordList)));
-    plugin::MakeImportRecords(entries, host, list, nullptr);
+    plugin::MakeImportRecords(entries, host, list);
     return list;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the start benchmarks share: they start this very program again as a child (an
-// environment variable tells it which part to play), in folders of its own for settings,
-// desktop files and the instance socket, and read what the child reports on its standard
-// output. The child quits at the first paint of its window named "frmMain".
+// environment variable tells it which part to play), or a program beside it, in folders of its
+// own for settings, desktop files and the instance socket, and read what the child reports on
+// its standard output. The child quits at the first paint of its window named "frmMain".
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -71,17 +72,21 @@ private:
     std::filesystem::path path_;
 };
 
-// Starts this program with the variables given (in the folder's settings, data and runtime
-// folders; the caller's variables of the same names, and every PTL_BENCH_ one, are left out)
-// and the start time (steady clock, nanoseconds) in the variable startedName; answers its
+// The path of this program.
+inline std::string Self() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+// Starts the program at the path with the variables given (in the folder's settings, data and
+// runtime folders; the caller's variables of the same names, and every PTL_BENCH_ one, are left
+// out) and the start time (steady clock, nanoseconds) in the variable startedName; answers its
 // standard output, empty when it could not start or did not end normally. The few
 // microseconds of making the environment count as start time.
-inline std::string RunSelf(const ChildFolder& folder, std::vector<std::string> variables,
-                           const char* startedName) {
+inline std::string RunChild(const std::string& path, const ChildFolder& folder,
+                            std::vector<std::string> variables, const char* startedName) {
     const int64_t started = Now();
     variables.push_back(std::string(startedName) + "=" + std::to_string(started));
-    std::error_code error;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
     int out[2];
     if (folder.Path().empty() || pipe(out) != 0)
         return {};
@@ -106,10 +111,10 @@ inline std::string RunSelf(const ChildFolder& folder, std::vector<std::string> v
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = self;
+    std::string program = path;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -121,6 +126,12 @@ inline std::string RunSelf(const ChildFolder& folder, std::vector<std::string> v
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return {};
     return text;
+}
+
+// RunChild on this very program.
+inline std::string RunSelf(const ChildFolder& folder, std::vector<std::string> variables,
+                           const char* startedName) {
+    return RunChild(Self(), folder, std::move(variables), startedName);
 }
 
 } // namespace bench_start

@@ -1,11 +1,12 @@
 // The start of the program to its main window shown, with its menus, tool bars, docked windows
 // and status bar, against the start of a bare Qt program to an empty QMainWindow shown, both on
 // a private X server (Xvfb, started here). The runs are paired: each iteration starts both
-// programs, in alternating order, from this program itself (PTL_BENCH_WINDOW names which); each
+// programs in alternating order, the program as this very program (PTL_BENCH_WINDOW=program),
+// the bare one as bench_bare_main_window beside it, a process linked with Qt Widgets alone; each
 // child quits at the first paint of its window and reports the time from its start to that
-// paint. The program starts with the settings of a user whose explorer roots are folders of
-// their own. The iteration's time is the program's; the counters give both means and their
-// ratio.
+// paint. The program starts for a new user without settings (own_folders:0), or with the
+// settings of a user whose explorer roots are empty folders of their own (own_folders:1). The
+// iteration's time is the program's; the counters give both means and their ratio.
 
 #include "child_start.h"
 #include "foundation/program/preferences.h"
@@ -14,13 +15,13 @@
 #include "platform/registry.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -33,23 +34,15 @@ extern char** environ;
 
 namespace {
 
-const char kWindow[] = "PTL_BENCH_WINDOW"; // "program" or "bare"
+const char kWindow[] = "PTL_BENCH_WINDOW"; // "program"
 const char kStartedAt[] = "PTL_BENCH_WINDOW_STARTED_AT";
 
-int RunChild(int argc, char** argv, const std::string& window, int64_t started) {
+int RunProgram(int argc, char** argv, int64_t started) {
     QApplication application(argc, argv);
     bench_start::FirstPaint firstPaint;
     application.installEventFilter(&firstPaint);
-    int code = 0;
-    if (window == "program") {
-        SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
-        code = WinMain();
-    } else {
-        QMainWindow bare;
-        bare.setObjectName("frmMain");
-        bare.show();
-        code = QApplication::exec();
-    }
+    SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+    const int code = WinMain();
     std::printf("%lld\n", static_cast<long long>(firstPaint.at ? firstPaint.at - started : 0));
     return code;
 }
@@ -115,16 +108,21 @@ void PrepareSettings(const bench_start::ChildFolder& folder) {
     platform::SetRegistryFolders("", "");
 }
 
-// Starts this program as the given child on the display; the seconds from the start to the
-// first paint, 0 on failure.
-double StartChild(const std::string& window, const std::string& display) {
+// Starts the program (or the bare one) on the display, for a new user or one with folders of
+// their own; the seconds from the start to the first paint, 0 on failure.
+double StartChild(bool program, bool ownFolders, const std::string& display) {
     const bench_start::ChildFolder folder;
     if (folder.Path().empty())
         return 0;
-    PrepareSettings(folder);
-    const std::string text = bench_start::RunSelf(
-        folder, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, std::string(kWindow) + "=" + window},
-        kStartedAt);
+    if (program && ownFolders)
+        PrepareSettings(folder);
+    std::vector<std::string> variables{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
+    std::string path = bench_start::Self();
+    if (program)
+        variables.push_back(std::string(kWindow) + "=program");
+    else
+        path = (std::filesystem::path(path).parent_path() / "bench_bare_main_window").string();
+    const std::string text = bench_start::RunChild(path, folder, variables, kStartedAt);
     const long long nanoseconds = std::atoll(text.c_str());
     return nanoseconds > 0 ? nanoseconds * 1e-9 : 0;
 }
@@ -141,7 +139,7 @@ void BM_MainWindowStartAgainstABareWindow(benchmark::State& state) {
         double times[2] = {};
         for (int i = 0; i < 2; ++i) {
             const bool isProgram = (i == 0) == programFirst;
-            times[isProgram ? 0 : 1] = StartChild(isProgram ? "program" : "bare", server.Display());
+            times[isProgram ? 0 : 1] = StartChild(isProgram, state.range(0) != 0, server.Display());
         }
         programFirst = !programFirst;
         if (times[0] <= 0 || times[1] <= 0) {
@@ -160,6 +158,9 @@ void BM_MainWindowStartAgainstABareWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainWindowStartAgainstABareWindow)
+    ->ArgName("own_folders")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
@@ -169,8 +170,8 @@ BENCHMARK(BM_MainWindowStartAgainstABareWindow)
 int main(int argc, char** argv) {
     const char* window = std::getenv(kWindow);
     const char* startedAt = std::getenv(kStartedAt);
-    if (window && startedAt)
-        return RunChild(argc, argv, window, std::strtoll(startedAt, nullptr, 10));
+    if (window && startedAt && std::strcmp(window, "program") == 0)
+        return RunProgram(argc, argv, std::strtoll(startedAt, nullptr, 10));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -131,6 +132,48 @@ void BM_SnapshotWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SnapshotWrite)->Unit(benchmark::kMillisecond);
+
+// The snapshot write and a memcpy of its bytes paired: each iteration does both, in alternating
+// order, so that both see the same heap and load; the iteration's time is the write's, the
+// counters give both means and their ratio.
+void BM_SnapshotWriteAgainstMemcpy(benchmark::State& state) {
+    const TDMarking& marking = Fixture();
+    TDPtlUndoRedoBuffer::TDUndoEntry first = SnapshotOf(marking);
+    std::vector<uint8_t> target(size_t(first.size));
+    double write = 0, copy = 0;
+    bool writeFirst = true;
+    for (auto _ : state) {
+        double times[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const auto started = std::chrono::steady_clock::now();
+            if ((i == 0) == writeFirst) {
+                TDPtlUndoRedoBuffer::TDUndoEntry snapshot = SnapshotOf(marking);
+                benchmark::DoNotOptimize(snapshot.size);
+                TDPtlUndoRedoBuffer::ReleaseBlock(snapshot.buffer);
+            } else {
+                std::memcpy(target.data(), first.buffer, target.size());
+                benchmark::ClobberMemory();
+            }
+            times[(i == 0) == writeFirst ? 0 : 1] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
+        writeFirst = !writeFirst;
+        state.SetIterationTime(times[0]);
+        write += times[0];
+        copy += times[1];
+    }
+    TDPtlUndoRedoBuffer::ReleaseBlock(first.buffer);
+    const double n = double(state.iterations());
+    if (n > 0 && copy > 0) {
+        state.counters["write_ms"] = write / n * 1e3;
+        state.counters["memcpy_ms"] = copy / n * 1e3;
+        state.counters["ratio"] = write / copy;
+    }
+}
+BENCHMARK(BM_SnapshotWriteAgainstMemcpy)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 // Reading the snapshot back and counting the contents' references, as undo does.
 void BM_SnapshotRead(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "dialogs/conventions/file_dialogs.h"
 
 #include "foundation/program/language_table.h"
+#include "foundation/program/program_folders.h"
 
 #include <QFileDialog>
 
@@ -61,7 +62,11 @@ FileDialogHook SetFileDialogHook(FileDialogHook hook) {
     return std::exchange(Hook(), std::move(hook));
 }
 
-std::optional<QString> RunFileDialog(const FileDialogRequest& request) {
+std::optional<QString> RunFileDialog(const FileDialogRequest& asked) {
+    // A dialog that names no folder opens in the work folder, never in the process's own.
+    FileDialogRequest request = asked;
+    if (request.folder.isEmpty())
+        request.folder = QString::fromStdString(CurrentWorkFolder());
     if (Hook())
         return Hook()(request);
     QFileDialog dialog(request.owner, request.caption, request.folder);

@@ -41,5 +41,6 @@ using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequ
 // Installs the hook (an empty one shows the real dialogs again); answers the previous one.
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
 
-// Runs the dialog of the request: the chosen file or folder, nothing on Cancel.
+// Runs the dialog of the request: the chosen file or folder, nothing on Cancel. A request without
+// a folder starts in the work folder.
 std::optional<QString> RunFileDialog(const FileDialogRequest& request);

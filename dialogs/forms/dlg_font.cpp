@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +28,8 @@ constexpr COLORREF kColors[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000
                                 0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
                                 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+// The sample grows with the size up to this many points; larger sizes show at it.
+constexpr int kLargestSamplePoints = 36;
 
 QString FaceName(const LOGFONTA& font) {
     return QString::fromStdU16String(
@@ -120,6 +124,13 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     grid->addWidget(lblScript, 2, 2);
     grid->addWidget(cboScript, 3, 2);
     grid->addWidget(chkPlotter, 4, 0, 1, 3);
+    grpSample = new QGroupBox;
+    lblSample = new QLabel(grpSample);
+    lblSample->setAlignment(Qt::AlignCenter);
+    lblSample->setMinimumHeight(48);
+    auto* sample = new QVBoxLayout(grpSample);
+    sample->addWidget(lblSample);
+    grid->addWidget(grpSample, 5, 0, 1, 3);
     Body()->addLayout(grid);
     cboFace->setObjectName("cboFace");
     cboStyle->setObjectName("cboStyle");
@@ -128,6 +139,8 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     edtWidth->setObjectName("edtWidth");
     chkPlotter->setObjectName("chkPlotter");
     cboScript->setObjectName("cboScript");
+    grpSample->setObjectName("grpSample");
+    lblSample->setObjectName("lblSample");
 
     Captions().WindowTitle(this, "IDS_COMDLG_FONT_Title");
     Captions().Text(lblFace, "IDS_COMDLG_FONT_Schriftart");
@@ -137,6 +150,8 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     Captions().Text(lblWidth, "IDS_lblWidth");
     Captions().Text(chkPlotter, "IDS_COMDLG_FONT_Vector");
     Captions().Text(lblScript, "IDS_COMDLG_FONT_Zeichensatz");
+    Captions().Title(grpSample, "IDS_COMDLG_FONT_Muster");
+    Captions().Text(lblSample, "IDS_COMDLG_FONT_SampleText");
     UpdateLanguage();
 
     TDFontSelection& s = result_;
@@ -174,6 +189,27 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
         selection_->WidthFactor = s.WidthFactor;
     }
     chkPlotter->setChecked(s.PlotterFont == 1);
+
+    ShowSample();
+    connect(cboFace, &QComboBox::currentIndexChanged, this, [this] { ShowSample(); });
+    connect(cboStyle, &QComboBox::currentIndexChanged, this, [this] { ShowSample(); });
+    connect(cboSize, &QComboBox::currentTextChanged, this, [this] { ShowSample(); });
+}
+
+void TdlgFont::ShowSample() {
+    QFont font = this->font();
+    if (cboFace->currentIndex() >= 0)
+        font.setFamily(cboFace->currentText());
+    if (cboStyle->currentIndex() >= 0) {
+        const QList<QVariant> style = cboStyle->currentData().toList();
+        font.setWeight(QFont::Weight(style.value(0).toInt()));
+        font.setItalic(style.value(1).toBool());
+    }
+    bool sized = false;
+    const int points = cboSize->currentText().trimmed().toInt(&sized);
+    if (sized && points > 0)
+        font.setPointSize(std::min(points, kLargestSamplePoints));
+    lblSample->setFont(font);
 }
 
 // The scripts the chosen face covers, the one of the character set given chosen when it is among

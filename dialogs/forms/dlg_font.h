@@ -4,7 +4,8 @@
 // (at most 31 characters of code page 1252), the style as weight and italic, the size as a
 // negative pixel height at the screen's resolution, the colour, the width factor as a whole
 // percentage and the plotter-font flag. A part the selection marks as mixed opens empty and stays
-// mixed unless the user chooses it.
+// mixed unless the user chooses it. The sample group shows a text in the face, style and size
+// chosen.
 
 #include "dialogs/conventions/modal_form.h"
 #include "foundation/persistence/font_selection.h"
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -36,6 +38,8 @@ public:
     QCheckBox* chkPlotter;
     QLabel* lblScript;
     QComboBox* cboScript;
+    QGroupBox* grpSample;
+    QLabel* lblSample;
 
 protected:
     void cmdOKClick() override;
@@ -43,6 +47,8 @@ protected:
 private:
     void FillStyles();
     void FillScripts(uint8_t charset);
+    // The sample in the face, style and size shown; the system's font for a part not chosen.
+    void ShowSample();
 
     TDFontSelection* selection_;
     TDFontSelection result_;

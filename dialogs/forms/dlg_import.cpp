@@ -5,8 +5,10 @@
 #include "foundation/modules/import_filters.h"
 #include "foundation/program/language_table.h"
 #include "foundation/system/file_system.h"
+#include "foundation/text/text_copy.h"
 #include "foundation/ui/refused_modules_message.h"
 #include "platform/mul_div.h"
+#include "platform/program_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,7 +139,9 @@ void TdlgImport::tmrTimer() {
     {
         TDHourGlass hourGlass;
         ImportFilterRequest request{};
-        GetProgramFolderA(request.folder, int(sizeof(request.folder)));
+        // The import filters are the plug-ins the program ships in its library folder.
+        StrCopyA(request.folder, platform::ProgramLibraryFolder().c_str(),
+                 int(sizeof(request.folder)));
         request.callback = AddFilter;
         request.userData = this;
         request.language = language_;

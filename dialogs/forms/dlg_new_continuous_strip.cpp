@@ -199,6 +199,10 @@ void TdlgNewBlock::SetData(const NewBlockData* data, const char* tablePath) {
             else
                 SetLengthFieldText(checked.field.control, *checked.field.target, units_);
         }
+        // Nothing remembered yet (no terminal is 0 wide): the series shown gives its lengths, as
+        // choosing it does; remembered values stay as they were.
+        if (data_.TerminalWidth == 0 && cboSeries->currentIndex() >= 0)
+            cboSeriesClick(cboSeries->currentIndex());
         ShowBlockWidth();
 
         cboLines->clear();

@@ -56,7 +56,8 @@ public:
     // True keeps the strip width of the open strip: its edit is disabled.
     void SetFixedStripWidth(bool fixed);
     void SetUnitContext(const UnitContext* context) { units_ = context; }
-    // Copies the record, loads the series table (a narrow path) and shows the values.
+    // Copies the record, loads the series table (a narrow path) and shows the values; a record
+    // without a terminal width (nothing remembered) shows the lengths of the series selected.
     void SetData(const NewBlockData* data, const char* tablePath);
 
     // Called with the dialog and its record for every block and for the empty document.

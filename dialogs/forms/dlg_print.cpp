@@ -1,5 +1,8 @@
 #include "dialogs/forms/dlg_print.h"
 
+#include "dialogs/conventions/file_dialogs.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
 #include "foundation/ui/dialog_fields.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
@@ -7,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -165,10 +169,16 @@ bool ShowPrintDialog(QWidget* owner, PrintDialogOptions* options) {
         return false;
     std::string printer;
     int copies = 1;
-    if (!StartPrinter(options->devMode, options->devNames, &printer, &copies))
+    // Without any printer the dialog still prints to a file; the blocks stay for a printer of
+    // another machine.
+    if (!g_backEnd->Names().empty() &&
+        !StartPrinter(options->devMode, options->devNames, &printer, &copies))
         return false;
+    options->outputFile.clear();
     TdlgPrint dialog(Owner(owner), g_backEnd, options, printer, options->copies);
-    if (dialog.ShowModal() != kModalOk || !StoreBlocks(dialog, options->devMode, options->devNames))
+    if (dialog.ShowModal() != kModalOk)
+        return false;
+    if (!dialog.PrinterName().empty() && !StoreBlocks(dialog, options->devMode, options->devNames))
         return false;
     if (dialog.AllPagesChosen()) {
         options->fromPage = 1;
@@ -209,6 +219,16 @@ TdlgPrint::TdlgPrint(QWidget* owner, PrinterBackEnd* backEnd, PrintDialogOptions
     printerGrid->addWidget(cmdProperties, 0, 2);
     printerGrid->addWidget(lblWhere, 1, 0);
     printerGrid->addWidget(lblWhereValue, 1, 1, 1, 2);
+    if (options_) {
+        // Without a printer, a file is the one way to print.
+        chkPrintToFile = Named(new QCheckBox, "chkPrintToFile");
+        const bool printers = !backEnd_->Names().empty();
+        chkPrintToFile->setChecked(!printers);
+        chkPrintToFile->setEnabled(printers);
+        cboPrinter->setEnabled(printers);
+        printerGrid->addWidget(chkPrintToFile, 2, 1, 1, 2);
+        Captions().Text(chkPrintToFile, "IDS_COMDLG_PRINT_AusgabeInDatei");
+    }
     Body()->addWidget(grpPrinter);
     Captions().Title(grpPrinter, "IDS_COMDLG_PRINT_Drucker");
     Captions().Text(lblName, "IDS_COMDLG_PRINT_Name");
@@ -413,10 +433,30 @@ bool TdlgPrint::ReadPrintControls() {
     return true;
 }
 
+bool TdlgPrint::ChooseOutputFile() {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.owner = this;
+    request.caption = GetUiTextQ("IDS_COMDLG_PRINT_AusgabeInDatei").remove('&');
+    request.filters = ConvertFileFilter(u"PDF (*.pdf)|*.pdf");
+    request.folder = QString::fromStdString(ReadPrefWorkDir());
+    const std::optional<QString> chosen = RunFileDialog(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    QString path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".pdf";
+    options_->outputFile = path.toStdString();
+    return true;
+}
+
 void TdlgPrint::cmdOKClick() {
     if (options_ && !ReadPrintControls()) {
         platform::MessageBeep(0xFFFFFFFFu);
         return;
     }
+    // The file dialog cancelled leaves the print dialog open.
+    if (chkPrintToFile && chkPrintToFile->isChecked() && !ChooseOutputFile())
+        return;
     done(kModalOk);
 }

@@ -3,9 +3,11 @@
 // The print and printer-choice dialogs, over plain records whose printer setup travels as the
 // document's device-mode and device-names blocks (output/print/device_blocks.h). The printers come
 // from one process-wide back end (none at start: then there is no printer); a stored printer the
-// back end no longer lists gives way to the default printer, and without any printer both
-// dialogs answer false. The blocks in a record are the caller's; on OK the dialogs free them and
-// put new ones there, which the caller then owns.
+// back end no longer lists gives way to the default printer. The print dialog can always print
+// to a PDF file ("print to file", the file chosen with the file dialog on OK); without any
+// printer that is all it offers, and the record's blocks stay as they were. The printer choice
+// answers false without a printer. The blocks in a record are the caller's; on OK with a printer
+// the dialogs free them and put new ones there, which the caller then owns.
 
 #include "dialogs/conventions/modal_form.h"
 #include "foundation/units/length_units.h"
@@ -52,6 +54,7 @@ struct PrintDialogOptions {
     platform::HGLOBAL devNames = nullptr;
     uint16_t disabledItems = 0;
     uint16_t hiddenItems = 0;
+    std::string outputFile; // out: the PDF file printed to in place of the printer, or empty
 };
 
 struct PrinterSelection {
@@ -89,6 +92,7 @@ public:
     QPushButton* cmdProperties;
     QLabel* lblWhere;
     QLabel* lblWhereValue;
+    QCheckBox* chkPrintToFile = nullptr;
     QGroupBox* grpPages = nullptr;
     QRadioButton* rdoAll = nullptr;
     QRadioButton* rdoPages = nullptr;
@@ -122,6 +126,8 @@ private:
     void ApplyItems(uint16_t bits, bool hide);
     void ShowPrinter();
     bool ReadPrintControls();
+    // The PDF file to print to, asked for with the file dialog; false when the user cancelled.
+    bool ChooseOutputFile();
 
     PrinterBackEnd* backEnd_;
     PrintDialogOptions* options_;

@@ -49,7 +49,7 @@ void TdlgAbortPrint::showEvent(QShowEvent* event) {
     TDModalForm::showEvent(event);
     if (!started_) {
         started_ = true;
-        cancelled_ = false;
+        cancelled_ = stopped_ = false;
         // Once the dialog is on the screen, so that it shows while the job prints.
         QTimer::singleShot(0, this, [this] { RunJob(); });
     }
@@ -60,6 +60,7 @@ bool TdlgAbortPrint::Progress(int item, int total, int done) {
     lblMsg->setText(GetUiTextCheckedQ("IDS_ABORTPRINT_ProgressMsg", item, percent));
     // Let the queue run, so that Cancel can be pressed.
     QApplication::processEvents();
+    stopped_ = stopped_ || cancelled_;
     return !cancelled_;
 }
 
@@ -74,7 +75,7 @@ void TdlgAbortPrint::RunJob() {
             routines.PrintDrawing(job, *request_->drawing);
         } else if (request_->strip) {
             const int32_t copies = std::max(job.copies, job.devModeCopies);
-            for (int32_t copy = 0; copy < copies && !cancelled_; ++copy) {
+            for (int32_t copy = 0; copy < copies && !stopped_; ++copy) {
                 if (request_->strip->IsKind(kDocumentContinuousStrip))
                     routines.PrintContinuousStrip(job, *request_->strip);
                 if (request_->strip->IsKind(kDocumentLabelStrip))
@@ -82,6 +83,7 @@ void TdlgAbortPrint::RunJob() {
             }
         }
         request_->errorCode = platform::GetLastError();
+        request_->cancelled = stopped_;
     }
     done(cancelled_ ? kModalCancel : kModalOk);
 }

@@ -3,8 +3,9 @@
 // The print-progress dialog runs one print job while it shows its progress and a Cancel button:
 // the job starts once the dialog is on the screen, the printing routine reports each item
 // through the progress routine the dialog installs in the job, and Cancel makes the next report
-// answer false, which stops the routine. The dialog closes when the routine returns and leaves
-// the thread's last error in the request.
+// answer false, which stops the routine (the routine then aborts its document, which prints
+// nothing). The dialog closes when the routine returns and leaves the thread's last error, and
+// whether the job was cancelled, in the request.
 //
 // The quantity dialog asks for one whole number from 1 to a maximum.
 
@@ -45,7 +46,8 @@ struct PrintRequest {
     TDStrip* strip;
     PrintJobProgress* printJob;
     TDPrintRoutines* routines;
-    int32_t errorCode; // out: the thread's last error after printing, 0 when all went well
+    int32_t errorCode;      // out: the thread's last error after printing, 0 when all went well
+    bool cancelled = false; // out: Cancel stopped the job, which printed nothing
 };
 
 class TdlgAbortPrint : public TDModalForm {
@@ -66,7 +68,8 @@ private:
     void RunJob();
 
     PrintRequest* request_ = nullptr;
-    bool cancelled_ = false;
+    bool cancelled_ = false; // Cancel was pressed
+    bool stopped_ = false;   // a report answered the routine to stop
     bool started_ = false;
 };
 

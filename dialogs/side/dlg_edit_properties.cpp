@@ -6,9 +6,11 @@
 #include "dialogs/side/property_windows.h"
 #include "marking/text/base_document.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -17,13 +19,13 @@ namespace {
 constexpr int kInitialWidth = 276;
 constexpr int kInitialHeight = 475;
 
-// A page whose only child fills it.
-QWidget* FilledPage(QStackedWidget* pages, auto* child) {
-    auto* page = new QWidget(pages);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    child->setParent(page);
-    layout->addWidget(child);
+// A page whose only child fills it, and scrolls where the window is smaller than the child: the
+// window, docked in the main window, sets no floor to the main window's size.
+QWidget* FilledPage(QStackedWidget* pages, QWidget* child) {
+    auto* page = new QScrollArea(pages);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setWidgetResizable(true);
+    page->setWidget(child);
     pages->addWidget(page);
     return page;
 }
@@ -39,9 +41,9 @@ TdlgEditProperties::TdlgEditProperties(QWidget* owner) : QDockWidget(owner) {
     fraMarkingProperties = new TfraMarkingProperties(Page);
     tabMarkingProperties = FilledPage(Page, fraMarkingProperties);
 
-    tabInfo = new QWidget(Page);
-    auto* infoLayout = new QVBoxLayout(tabInfo);
-    pnlInfoImage = new QFrame(tabInfo);
+    auto* info = new QWidget(Page);
+    auto* infoLayout = new QVBoxLayout(info);
+    pnlInfoImage = new QFrame(info);
     pnlInfoImage->setAutoFillBackground(true);
     QPalette white = pnlInfoImage->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -52,12 +54,12 @@ TdlgEditProperties::TdlgEditProperties(QWidget* owner) : QDockWidget(owner) {
     imgInfo->setAlignment(Qt::AlignCenter);
     imageLayout->addWidget(imgInfo);
     infoLayout->addWidget(pnlInfoImage);
-    lblInfo = new QLabel(tabInfo);
+    lblInfo = new QLabel(info);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     infoLayout->addWidget(lblInfo);
     infoLayout->addStretch(1);
-    Page->addWidget(tabInfo);
+    tabInfo = FilledPage(Page, info);
 
     fraLabelProperties = new TfraLabelProperties(Page);
     tabLableProperties = FilledPage(Page, fraLabelProperties);
@@ -68,6 +70,15 @@ TdlgEditProperties::TdlgEditProperties(QWidget* owner) : QDockWidget(owner) {
     captions_.WindowTitle(this, "IDS_DLG_EDIT_PROPERTIES_Title");
     captions_.Text(lblInfo, "IDS_DLG_EDIT_PROPERTIES_lblInfo");
     captions_.Apply();
+    FitInfoText();
+}
+
+void TdlgEditProperties::FitInfoText() {
+    // Accents of the first line may reach above the font's ascent (the dots of "Ö"): the label
+    // keeps room for them above its text, and a pixel to spare.
+    const QFontMetrics metrics(lblInfo->font());
+    const int above = -metrics.tightBoundingRect(lblInfo->text()).top() - metrics.ascent();
+    lblInfo->setContentsMargins(0, above > 0 ? above + 1 : 0, 0, 0);
 }
 
 void TdlgEditProperties::ShowForForm(QWidget* child) {
@@ -101,6 +112,7 @@ void TdlgEditProperties::SetUnitContext(const UnitContext* context) {
 
 void TdlgEditProperties::UpdateLanguage() {
     captions_.Apply();
+    FitInfoText();
     fraStripProperties->UpdateLanguage();
     fraMarkingProperties->UpdateLanguage();
     fraLabelProperties->UpdateLanguage();

@@ -46,5 +46,8 @@ public:
     TfraLabelProperties* fraLabelProperties;
 
 private:
+    // The information label sized to its whole text.
+    void FitInfoText();
+
     TDCaptionBinder captions_;
 };

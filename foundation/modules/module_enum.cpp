@@ -70,7 +70,7 @@ void WalkFiles(const ModuleEnumRequest& request) {
     std::string folder(request.folder, strnlen(request.folder, sizeof(request.folder)));
     std::string pattern(request.pattern, strnlen(request.pattern, sizeof(request.pattern)));
     if (folder.empty())
-        folder = platform::ProgramFolder();
+        folder = platform::ProgramLibraryFolder();
     if (folder.empty() || folder[0] != '/')
         return; // libraries are loaded from an absolute folder only
     if (folder.size() > 1 && folder.back() == '/')

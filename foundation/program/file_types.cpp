@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
+#include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "platform/regular_file_read.h"
 #include "platform/safe_file_writer.h"
@@ -207,16 +208,26 @@ std::string DesktopEntryText(const std::string& programPath) {
 }
 
 bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder) {
+    // The icons come from the "icons" folder of the program's data, never from the working
+    // folder.
+    const bool absolute = !programPath.empty() && programPath[0] == '/';
+    return InstallDesktopFileTypesFrom(
+        programPath,
+        absolute ? platform::ProgramDataFolderOf(FolderOf(programPath)) + "/icons" : std::string(),
+        dataFolder);
+}
+
+bool InstallDesktopFileTypesFrom(const std::string& programPath, const std::string& iconFolder,
+                                 const std::string& dataFolder) {
     bool changed = Install(dataFolder + "/mime/packages/" + kMimePackage, MimePackageText());
     // A path the entry cannot hold leaves the entry there is as it stands.
     if (const std::string entry = DesktopEntryText(programPath); !entry.empty())
         changed |= Install(dataFolder + "/applications/" + kDesktopFile, entry);
 
-    // The icons come from the "icons" folder beside the program, never from the working folder;
-    // a missing one is left out.
-    if (programPath.empty() || programPath[0] != '/')
+    // A missing icon is left out.
+    if (iconFolder.empty())
         return changed;
-    const std::string source = FolderOf(programPath) + "/icons/";
+    const std::string source = iconFolder + "/";
     const std::string target = dataFolder + "/icons/hicolor/scalable/";
     std::string svg;
     if (platform::ReadWholeFile(source + "ptl.svg", svg))

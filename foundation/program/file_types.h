@@ -31,8 +31,12 @@ bool RegisterFileTypeKeys(const std::string& programPath);
 // The files for the desktop below dataFolder (mime/packages, applications, icons/hicolor).
 // Answers whether any file changed. A program path that the .desktop format cannot hold (bytes
 // that are not UTF-8, a control character without an escape) writes no .desktop file, and icons
-// come only from beside a program whose path is absolute.
+// come only from the data folder of a program whose path is absolute (its "icons").
 bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder);
+// The same with the icons taken from the folder given (none for an empty one); an installation
+// writes its own desktop files so, for a program found by name ("ptl").
+bool InstallDesktopFileTypesFrom(const std::string& programPath, const std::string& iconFolder,
+                                 const std::string& dataFolder);
 
 // Everything: the keys (only for a program path that is UTF-8 text), then the desktop files in
 // platform::UserDataFolder(); when those changed, the desktop's mime and application caches are

@@ -97,7 +97,7 @@ uint16_t GetLanguageId() {
 }
 
 std::string LanguageFilePath(int languageId) {
-    return platform::ProgramFolder() + "/languages/lqs_" + GetLanguageCode(languageId) + ".lng";
+    return platform::ProgramDataFolder() + "/languages/lqs_" + GetLanguageCode(languageId) + ".lng";
 }
 
 bool LoadLanguageTable(const std::string& path) {

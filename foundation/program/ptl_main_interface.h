@@ -50,7 +50,7 @@ public:
     // The program runs in its internal mode, which offers the commands kept for the maker.
     virtual bool IsInternalMode() const { return false; }
     // The folder of the program's data tables.
-    virtual std::string GetDataDir() { return platform::ProgramFolder() + "/data"; }
+    virtual std::string GetDataDir() { return platform::ProgramDataFolder() + "/data"; }
     // Asks for the file name of a new stencil, starting from the given one; false when the
     // user cancelled (or there is no main window to ask), else the chosen path.
     virtual bool ChooseStencilFileName(std::string& /*path*/) { return false; }

@@ -72,7 +72,8 @@ private:
 // main window is disabled while the file is read, unless the window may show its message box
 // meanwhile, which a disabled owner would disable too.
 template <class W, class Read>
-W* ReadInto(W* window, QWidget* owner, const Read& read, bool windowReports = false) {
+W* ReadInto(W* window, QWidget* owner, const std::string& path, const Read& read,
+            bool windowReports = false) {
     int code = 0;
     bool done = false;
     if (windowReports) {
@@ -85,7 +86,7 @@ W* ReadInto(W* window, QWidget* owner, const Read& read, bool windowReports = fa
     if (done)
         return window;
     if (!windowReports)
-        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
     delete window;
     return nullptr;
 }
@@ -220,7 +221,7 @@ int TDDocumentCommands::OpenDocument(const std::string& path) {
 
 void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind& kind) {
     auto* window = ReadInto(
-        new TfrmSchEdit(nullptr, main_, host_->WindowDialogs()), owner_,
+        new TfrmSchEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
         [&](TfrmSchEdit& w, int* code) { return w.OpenFile(path, kind, code); }, true);
     if (!window)
         return;
@@ -232,9 +233,9 @@ void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind
 
 TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const DocumentKind& kind,
                                              const std::u16string& caption) {
-    TfrmBesEdit* window = ReadInto(CreateMarkingWindow(), owner_, [&](TfrmBesEdit& w, int* code) {
-        return w.OpenFile(path, kind, code);
-    });
+    TfrmBesEdit* window =
+        ReadInto(CreateMarkingWindow(), owner_, path,
+                 [&](TfrmBesEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return nullptr;
     Present(window, caption);
@@ -246,7 +247,7 @@ TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const Docu
 
 void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& kind) {
     auto* window =
-        ReadInto(new TfrmUniEdit(nullptr, main_, host_->WindowDialogs()), owner_,
+        ReadInto(new TfrmUniEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
                  [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
     if (!window)
         return;
@@ -259,23 +260,26 @@ void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& 
 void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind& kind) {
     auto* drawing = new TfrmVecEdit(nullptr, main_, host_->WindowDialogs());
     host_->HookDrawingWindow(drawing);
-    TfrmVecEdit* window = ReadInto(
-        drawing, owner_, [&](TfrmVecEdit& w, int* code) { return w.OpenFile(path, kind, code); });
+    TfrmVecEdit* window = ReadInto(drawing, owner_, path, [&](TfrmVecEdit& w, int* code) {
+        return w.OpenFile(path, kind, code);
+    });
     if (!window)
         return;
     window->SuspendUndo();
     Present(window, CaptionOf(path));
     window->SetSelectedToolId(host_->DefaultDrawingTool());
     window->SetOperation(host_->DefaultDrawingTool());
+    // The page fills the view from its top-left corner, whatever the view showed before.
+    window->ZoomToFit();
     window->SetUnitContext(host_->Units());
     window->ResumeUndo();
 }
 
 TfrmStripEdit* TDDocumentCommands::OpenStrip(const std::string& path, const DocumentKind& kind,
                                              const std::u16string& caption) {
-    TfrmStripEdit* window = ReadInto(CreateStripWindow(), owner_, [&](TfrmStripEdit& w, int* code) {
-        return w.OpenFile(path, kind, code);
-    });
+    TfrmStripEdit* window =
+        ReadInto(CreateStripWindow(), owner_, path,
+                 [&](TfrmStripEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return nullptr;
     window->SuspendUndo();
@@ -304,11 +308,12 @@ TfrmBesEdit* TDDocumentCommands::NewFromTemplate(const std::string& path) {
         Refuse("IDS_DocIstKeinPrgDoc", MB_ICONINFORMATION, path);
         return nullptr;
     }
-    TfrmBesEdit* window = ReadInto(CreateMarkingWindow(), owner_, [&](TfrmBesEdit& w, int* code) {
-        TDPtlMarkingEditor* editor = w.GetEditor();
-        return editor && (fromTemplate ? editor->NewFromTemplateFile(path.c_str(), kind, code)
-                                       : editor->NewFromFrameFile(path.c_str(), kind, code));
-    });
+    TfrmBesEdit* window =
+        ReadInto(CreateMarkingWindow(), owner_, path, [&](TfrmBesEdit& w, int* code) {
+            TDPtlMarkingEditor* editor = w.GetEditor();
+            return editor && (fromTemplate ? editor->NewFromTemplateFile(path.c_str(), kind, code)
+                                           : editor->NewFromFrameFile(path.c_str(), kind, code));
+        });
     if (!window)
         return nullptr;
     window->UpdateState();
@@ -322,9 +327,10 @@ TfrmBesEdit* TDDocumentCommands::NewFromTemplate(const std::string& path) {
 
 void TDDocumentCommands::NewStripFromTemplate(const std::string& path, const DocumentKind& kind) {
     // Read into the editor, not the window: the new strip keeps no file name.
-    TfrmStripEdit* window = ReadInto(CreateStripWindow(), owner_, [&](TfrmStripEdit& w, int* code) {
-        return w.GetEditor() && w.GetEditor()->LoadFromFile(path.c_str(), kind, code);
-    });
+    TfrmStripEdit* window =
+        ReadInto(CreateStripWindow(), owner_, path, [&](TfrmStripEdit& w, int* code) {
+            return w.GetEditor() && w.GetEditor()->LoadFromFile(path.c_str(), kind, code);
+        });
     if (!window)
         return;
     window->SuspendUndo();
@@ -377,7 +383,7 @@ int TDDocumentCommands::InsertStencilFile(const std::string& path, QWidget* targ
         }
         stripWindow->UpdateState();
         if (!inserted)
-            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return 1;
     }
     TDPtlMarkingEditor* editor = marking ? marking->GetEditor() : nullptr;
@@ -401,7 +407,7 @@ int TDDocumentCommands::InsertStencilFile(const std::string& path, QWidget* targ
     marking->UpdateState();
     if (!placed) {
         if (code != kDocumentOk)
-            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         else
             platform::MessageBeep(0); // no room at that place
     }
@@ -486,7 +492,7 @@ bool TDDocumentCommands::SaveDocument(QWidget* window) {
     if (!DescriptionConfirmed(window))
         return false;
     if (!SaveXml(window, path)) {
-        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+        ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
         platform::MessageBeep(0);
         return false;
     }
@@ -521,7 +527,7 @@ bool TDDocumentCommands::SaveDocumentAs(QWidget* window) {
     if (!DescriptionConfirmed(window) || !ExecuteSaveDialog(path, kind))
         return false;
     if (!SaveXml(window, path)) {
-        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+        ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
         return false;
     }
     window->setWindowTitle(QString::fromStdU16String(CaptionOf(path)));
@@ -719,7 +725,7 @@ void TDDocumentCommands::SaveAsTemplate() {
     if (SaveXml(active, path))
         host_->RefreshExplorer();
     else
-        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+        ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
 }
 
 void TDDocumentCommands::NewLibraryStencil() {
@@ -781,6 +787,7 @@ TfrmStripEdit* TDDocumentCommands::CreateStripWindow() {
 QMdiSubWindow* TDDocumentCommands::Present(QWidget* window, const std::u16string& caption) {
     window->setWindowTitle(QString::fromStdU16String(caption));
     QMdiSubWindow* sub = area_->addSubWindow(window);
+    sub->setWindowIcon(window->windowIcon()); // the document kind's
     sub->showMaximized();
     area_->setActiveSubWindow(sub);
     if (auto* editorWindow = dynamic_cast<TDEditorWindow*>(window))

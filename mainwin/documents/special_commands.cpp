@@ -8,6 +8,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/system/file_system.h"
+#include "foundation/ui/file_error_message.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/refused_modules_message.h"
 #include "foundation/units/length_units.h"
@@ -188,7 +189,7 @@ void TDSpecialDocumentCommands::GenerateInkjet() {
     if (written)
         documents_.Host()->RefreshExplorer();
     else
-        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+        ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
 }
 
 void TDSpecialDocumentCommands::NewFromAutomaticRecognition() {
@@ -232,7 +233,7 @@ void TDSpecialDocumentCommands::NewFromAssistant() {
     std::optional<TDCompanionModule> module;
     {
         TDHourGlass busy;
-        module.emplace(platform::ProgramFolder() + "/" + kCompanionModuleName);
+        module.emplace(platform::ProgramLibraryFolder() + "/" + kCompanionModuleName);
     }
     if (!module->IsOpen()) {
         if (module->IsRefused())
@@ -247,7 +248,7 @@ void TDSpecialDocumentCommands::NewFromAssistant() {
     case TDCompanionAnswer::Kind::Nothing:
         return;
     case TDCompanionAnswer::Kind::Template:
-        documents.OpenDocument(platform::ProgramFolder() + "/templates/" + answer.templateName);
+        documents.OpenDocument(platform::ProgramDataFolder() + "/templates/" + answer.templateName);
         return;
     case TDCompanionAnswer::Kind::Strip: {
         NewBlockData data = RememberedNewBlockData();

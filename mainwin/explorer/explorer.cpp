@@ -1,5 +1,6 @@
 #include "mainwin/explorer/explorer.h"
 
+#include "mainwin/explorer/explorer_icons.h"
 #include "mainwin/explorer/explorer_paths.h"
 #include "mainwin/explorer/explorer_views.h"
 
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -27,28 +27,6 @@ namespace {
 
 // The text the user last saw accepted on an item, to put back when an edit is refused.
 constexpr int kAcceptedTextRole = Qt::UserRole + 3;
-
-QIcon ExplorerIcon(int image) {
-    QStyle* style = QApplication::style();
-    switch (image) {
-    case kImageProjectRoot:
-        return style->standardIcon(QStyle::SP_DirHomeIcon);
-    case kImageSystemLibraryRoot:
-    case kImageUserLibraryRoot:
-        return style->standardIcon(QStyle::SP_DriveHDIcon);
-    case kImageFolder:
-        return style->standardIcon(QStyle::SP_DirClosedIcon);
-    case kImageFolderSelected:
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case kImageMissingFolder:
-    case kImageMissingFolderSelected:
-        return style->standardIcon(QStyle::SP_DirLinkIcon);
-    case 0:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    default:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    }
-}
 
 void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
     node->setData(0, kExplorerImageRole, image);

@@ -219,7 +219,7 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
     DocumentFileInfo info{};
     int code = kDocumentOk;
     if (!ReadExplorerDocumentMeta(path, &record, &info, nullptr, &code)) {
-        ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+        ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return true;
     }
     TDDlgQuickInfoData data{};
@@ -252,9 +252,9 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
     // ever goes into it.
     if (!WriteExplorerDocumentTexts(path, record, &code)) {
         if (code == kDocumentSystemError)
-            ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
+            ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
         else
-            ShowFileErrorMessage(code, MB_OK | MB_ICONERROR);
+            ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
     }
     return true;
 }

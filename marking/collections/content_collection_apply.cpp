@@ -4,6 +4,7 @@
 #include "foundation/persistence/font_selection.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/program/preferences.h"
+#include "foundation/program/program_folders.h"
 #include "foundation/text/text_heap.h"
 #include "marking/collections/content_collection.h"
 #include "marking/contents/content.h"
@@ -14,7 +15,6 @@
 #include "marking/strips/strip_cell.h"
 #include "marking/strips/strip_iterators.h"
 #include "marking/walks/marking_iterators.h"
-#include "platform/program_folder.h"
 
 #include <climits>
 #include <cstdlib>
@@ -70,16 +70,12 @@ std::string RelativeName(const char* name) {
 }
 
 // The folder targets resolve in, without trailing "/": the "SysTemplateDir" preference, or when
-// it is empty the system library below the program's folder (an unset preference never opens
-// the whole file system); empty when the program's folder is unknown.
+// it is empty the system library the program ships (an unset preference never opens the whole
+// file system).
 std::string TemplateFolder() {
     std::string folder = ReadPrefSysTemplateDir();
-    if (folder.empty()) {
-        const std::string program = platform::ProgramFolder();
-        if (program.empty() || program[0] != '/')
-            return std::string();
-        folder = (program == "/" ? std::string() : program) + "/SysLib";
-    }
+    if (folder.empty())
+        folder = ProgramRoot(TDProgramRoot::SystemLibrary, folder);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;

@@ -13,6 +13,7 @@
 #include "marking/text/text_attributes.h"
 #include "marking/text/text_ref.h"
 
+#include <bit>
 #include <memory>
 #include <string>
 #include <utility>
@@ -182,10 +183,18 @@ void TDContent::CopyPlacement(const TDContent& other) {
 }
 
 int TDContent::WriteBinary(TDBinaryWriter& writer) const {
-    for (int32_t value : {int32_t(Type), int32_t(int8_t(VerticalAlign)),
-                          int32_t(int8_t(HorizontalAlign)), LeftMargin, RightMargin, TopMargin,
-                          BottomMargin, int32_t(Proportional ? 1 : 0), int32_t(Orientation)})
-        writer.WriteInt(value);
+    // The nine 32-bit fields in one write (the stored order is little-endian, as memory is here).
+    static_assert(std::endian::native == std::endian::little);
+    const int32_t fields[] = {int32_t(Type),
+                              int32_t(int8_t(VerticalAlign)),
+                              int32_t(int8_t(HorizontalAlign)),
+                              LeftMargin,
+                              RightMargin,
+                              TopMargin,
+                              BottomMargin,
+                              int32_t(Proportional ? 1 : 0),
+                              int32_t(Orientation)};
+    writer.WriteBytes(fields, int(sizeof fields));
     if (Type >= kContentTypeEmpty && Type <= kContentTypeBitmap)
         writer.WriteObject(Payload);
     return 0;

@@ -11,6 +11,7 @@
 #include "marking/text/text_ref.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -181,9 +182,23 @@ TDTextContent::~TDTextContent() {
 
 int TDTextContent::WriteBinary(TDBinaryWriter& writer) const {
     const int32_t n = int32_t(Indices.Size());
-    writer.WriteInt(n);
     // The text, then zero units up to the positions' count.
     const size_t units = std::min(Text.size(), size_t(n));
+    // A short record is laid out whole and written at once: a snapshot writes one per content.
+    constexpr size_t kShortRecord = 512;
+    const size_t size = 4 + size_t(n) * 4;
+    if (size <= kShortRecord && Indices.IsUniform()) {
+        static_assert(std::endian::native == std::endian::little);
+        uint8_t record[kShortRecord];
+        std::memcpy(record, &n, 4);
+        std::memcpy(record + 4, Text.data(), units * 2);
+        std::memset(record + 4 + units * 2, 0, (size_t(n) - units) * 2);
+        std::memset(record + 4 + size_t(n) * 2, Indices.Font(0), size_t(n));
+        std::memset(record + 4 + size_t(n) * 3, Indices.Color(0), size_t(n));
+        writer.WriteBytes(record, int32_t(size));
+        return 0;
+    }
+    writer.WriteInt(n);
     writer.WriteBytes(Text.data(), int32_t(units * 2));
     WriteRepeated(writer, 0, (size_t(n) - units) * 2);
     if (Indices.IsUniform()) {

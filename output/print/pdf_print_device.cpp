@@ -3,10 +3,10 @@
 #include "output/print/print_context.h"
 #include "output/print/printer_back_end.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <utility>
@@ -18,7 +18,7 @@ constexpr int32_t kA4Width = 210000, kA4Length = 297000; // micrometres
 class PdfPrintDevice : public PrintDevice {
 public:
     PdfPrintDevice(const QString& path, int resolution, const PrintSetup& setup)
-        : path_(path), writer_(path) {
+        : file_(path), writer_(&file_) {
         writer_.setResolution(resolution);
         const int32_t width = setup.PaperWidth > 0 ? setup.PaperWidth : kA4Width;
         const int32_t length = setup.PaperLength > 0 ? setup.PaperLength : kA4Length;
@@ -32,9 +32,13 @@ public:
     int Technology() const override { return kTechRasterPrinter; }
     QPaintDevice* PageDevice() override { return &writer_; }
 
+    // The file is written beside its place and put there only when the document ends: an
+    // existing file stays as it was until then, and a document aborted leaves none.
     int StartDoc(QPainter& painter, const std::string& name) override {
         writer_.setTitle(QString::fromStdString(name));
         first_ = true;
+        if (!file_.open(QIODevice::WriteOnly))
+            return EIO;
         return painter.begin(&writer_) ? 0 : EIO;
     }
     int StartPage(QPainter&) override {
@@ -45,15 +49,18 @@ public:
         return writer_.newPage() ? 0 : EIO;
     }
     int EndPage(QPainter&) override { return 0; }
-    int EndDoc(QPainter& painter) override { return painter.end() ? 0 : EIO; }
+    int EndDoc(QPainter& painter) override {
+        const bool ended = painter.end();
+        return file_.commit() && ended ? 0 : EIO;
+    }
     void AbortDoc(QPainter& painter) override {
         if (painter.isActive())
             painter.end();
-        QFile::remove(path_);
+        file_.cancelWriting();
     }
 
 private:
-    QString path_;
+    QSaveFile file_;
     QPdfWriter writer_;
     bool first_ = true;
 };

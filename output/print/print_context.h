@@ -32,8 +32,8 @@ struct PrintContext {
     int32_t HorzRes = 0;  // pixels
     int32_t VertSize = 0;
     int32_t VertRes = 0;
-    int32_t Total = 0;                 // items of the job
-    int32_t Done = 0;                  // progress calls so far
+    int32_t Total = 0;                 // items of the job: pages, blocks or objects
+    int32_t Done = 0;                  // items finished
     int32_t VectorFontLineWidth = 200; // micrometres
     // The job's engine: vector-font text draws through it.
     TDGraphicEnginePrinter* Engine = nullptr;

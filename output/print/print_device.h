@@ -5,6 +5,7 @@
 // system's print queues (output/printers), PDF files, or an image standing in for a printer.
 // Every step answers 0 or an errno code.
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +20,16 @@ struct PrintSetup {
     int32_t PaperLength = 0;
     bool Landscape = false;
     int Copies = 1;
+    // The page is drawn on whole, from the paper's own corner, not within the margins the
+    // printer's driver keeps (strips).
+    bool FullPage = false;
+    // The paper is made for the document (a continuous strip's, as long as the strip): a printer
+    // that cannot take it refuses the job (kPrintPaperRefused) rather than cut it.
+    bool OwnPaper = false;
 };
+
+// The error of a job whose printer cannot take the paper it needs.
+constexpr int kPrintPaperRefused = EMSGSIZE;
 
 class PrintDevice {
 public:
@@ -29,6 +39,9 @@ public:
     virtual int Technology() const = 0;
     // Whether a plotter can draw lines; raster devices answer false.
     virtual bool HasLineCaps() const { return false; }
+    // Whether the printer makes the setup's copies itself; where it does not (a PDF file), the
+    // routines draw each copy.
+    virtual bool MakesCopies() const { return false; }
     // The page (resolution, pixels, millimetres); valid before the document starts.
     virtual QPaintDevice* PageDevice() = 0;
     // Begins the document with the painter active on its first page.
@@ -51,8 +64,9 @@ public:
     virtual bool GetSetup(const std::string& name, PrintSetup* setup, int* error) = 0;
 };
 
-// Pages of one PDF file, written to the path given whatever printer the job names. A document
-// aborted leaves no file.
+// Pages of one PDF file, written to the path given whatever printer the job names. The file takes
+// its place when the document ends: a document aborted leaves no file, and a file that was there
+// stays as it was.
 class PdfPrintDevices : public PrintDevices {
 public:
     PdfPrintDevices(std::string path, int resolution);

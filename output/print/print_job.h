@@ -4,7 +4,8 @@
 // Each routine opens the job's printer itself (the name checked by its PrintDevices), draws the
 // document through one printer engine, reports progress, and answers true on success; it leaves
 // the thread's last error (platform/last_error.h) at 0, or the first error a printing step
-// reported. A cancel through the progress callback aborts the printer's document.
+// reported. A cancel through the progress callback aborts the printer's document. A printer that
+// makes no copies itself (a PDF file) gets each of the job's Copies drawn, one after the other.
 
 #include "output/print/print_device.h"
 
@@ -24,6 +25,9 @@ struct PrintJob {
     // The printers the name is looked up in, and the printer's name.
     PrintDevices* Devices = nullptr;
     std::string DeviceName;
+    // A PDF file to print to in place of the printer (the print dialog's "print to file"); the
+    // printer then only lends its paper, and need not be there.
+    std::string OutputFile;
     // What the print dialog chose: paper, orientation, copies.
     PrintSetup Setup;
     // The document's name in the print queue.
@@ -46,10 +50,11 @@ struct PrintJob {
 bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking);
 bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing);
 // The strip as one band turned onto a paper of the strip's corrected length, its length running
-// up the page from the bottom, Distance from the paper's edge. One copy a call.
+// up the page from the bottom, Distance from the paper's edge. One copy a call (the caller calls
+// once a copy), except on a printer that makes no copies, which gets the job's Copies.
 bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip);
 // One page a block, the last block first; with SelectedOnly blocks without a marked cell are left
-// out. One copy a call.
+// out. Copies as for continuous strips.
 bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip);
 
 // The paper length (micrometres) of a continuous strip: its length corrected by Correction and

@@ -16,6 +16,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     platform::SetLastError(0);
     if (!job || !marking)
@@ -33,7 +35,10 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     if (!session.IsSuitable(true))
         return false;
     PrintContext& context = session.Context();
-    context.Total = total;
+    // Progress is of the job's pages, reported once a page.
+    const int pages = std::max(0, job->LastPage - job->FirstPage + 1);
+    const int copies = session.CopiesToDraw();
+    context.Total = pages * copies;
     const TDTextRef* ref = marking->GetTextRef();
     TDPrintFontCache fonts;
     const bool hasFonts = ref && ref->HasFonts();
@@ -42,40 +47,38 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     QPainter& painter = *context.Painter;
 
     session.StartDoc();
-    int reached = job->FirstPage;
-    bool cancelled = false;
-    for (int p = job->FirstPage; p <= job->LastPage && !cancelled; ++p) {
-        reached = p;
-        const TDMarkingPage* page = marking->GetPage(p);
-        session.StartPage();
-        session.Progress(p + 1);
-        cancelled =
-            page && !ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
-                const TDMarkingElement& element = *at.Element;
-                if ((!job->SelectedOnly || element.IsMarked()) && !element.IsOutOfBounds()) {
-                    if (job->DrawContent && at.Content)
-                        PrintContent(context, hasFonts ? &fonts : nullptr, ref, *at.Content,
-                                     at.Rect);
-                    if (job->DrawBorder) {
-                        const RECT outer = ScaleRectToDevice(at.Rect, context);
-                        if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
-                            DrawRectEdges(painter, outer, kPrintEdgesAll);
-                        else if (element.GetType() == kElementTypeNormal)
-                            DrawRectEdges(painter, outer, kPrintEdgeRight);
+    bool cancelled = !session.Progress(job->FirstPage + 1, 0);
+    int done = 0;
+    for (int copy = 0; copy < copies && !cancelled; ++copy) {
+        for (int p = job->FirstPage; p <= job->LastPage && !cancelled; ++p) {
+            const TDMarkingPage* page = marking->GetPage(p);
+            session.StartPage();
+            if (page)
+                ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
+                    const TDMarkingElement& element = *at.Element;
+                    if ((!job->SelectedOnly || element.IsMarked()) && !element.IsOutOfBounds()) {
+                        if (job->DrawContent && at.Content)
+                            PrintContent(context, hasFonts ? &fonts : nullptr, ref, *at.Content,
+                                         at.Rect);
+                        if (job->DrawBorder) {
+                            const RECT outer = ScaleRectToDevice(at.Rect, context);
+                            if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
+                                DrawRectEdges(painter, outer, kPrintEdgesAll);
+                            else if (element.GetType() == kElementTypeNormal)
+                                DrawRectEdges(painter, outer, kPrintEdgeRight);
+                        }
                     }
-                }
-                if (session.Progress(p + 1))
                     return true;
-                session.AbortDoc();
-                return false;
-            });
-        if (!cancelled)
-            session.EndPage();
+                });
+            cancelled = !session.Progress(p + 1, ++done);
+            if (!cancelled)
+                session.EndPage();
+        }
     }
-    if (!cancelled)
+    if (cancelled)
+        session.AbortDoc();
+    else
         session.EndDoc();
-    // The last report names the last page printed.
-    session.Progress(reached + 1);
     return session.Finish();
 }
 
@@ -98,26 +101,28 @@ bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing) {
     engine.SetWorldOffsetX(drawing->GetMeasureOffsetX());
     engine.SetWorldOffsetY(drawing->GetMeasureOffsetY());
     const int count = model->GetObjectCount();
-    session.Context().Total = count;
     if (!session.IsSuitable(true))
         return false;
+    const int copies = session.CopiesToDraw();
+    session.Context().Total = count * copies;
     session.StartDoc();
-    session.StartPage();
-    bool cancelled = false;
-    for (int i = 0; i < count; ++i) {
-        if (!session.Progress(1)) {
-            session.AbortDoc();
-            cancelled = true;
-            break;
+    bool cancelled = !session.Progress(1, 0);
+    for (int copy = 0; copy < copies && !cancelled; ++copy) {
+        if (copy > 0)
+            session.EndPage();
+        session.StartPage();
+        for (int i = 0; i < count && !cancelled; ++i) {
+            const TDVecObject* object = model->GetObject(i);
+            if (object && !(job->SelectedOnly && !object->IsSelected()))
+                object->Draw(&engine, false);
+            cancelled = !session.Advance(1, copy * count + i + 1);
         }
-        const TDVecObject* object = model->GetObject(i);
-        if (object && !(job->SelectedOnly && !object->IsSelected()))
-            object->Draw(&engine, false);
     }
-    if (!cancelled) {
+    if (cancelled) {
+        session.AbortDoc();
+    } else {
         session.EndPage();
         session.EndDoc();
     }
-    session.Progress(1);
     return session.Finish();
 }

@@ -8,6 +8,9 @@
 
 #include <QPaintDevice>
 
+#include <algorithm>
+#include <cerrno>
+
 PrintSession::PrintSession(const PrintJob& job, std::unique_ptr<PrintDevice> device)
     : job_(job), device_(std::move(device)) {
     QPaintDevice* page = device_->PageDevice();
@@ -31,11 +34,21 @@ bool PrintSession::IsSuitable(bool plottersToo) const {
            (plottersToo && technology == kTechPlotter && device_->HasLineCaps());
 }
 
-bool PrintSession::Progress(int item) {
-    if (!job_.Progress)
+int PrintSession::CopiesToDraw() const {
+    return device_->MakesCopies() ? 1 : std::max(1, job_.Copies);
+}
+
+bool PrintSession::Progress(int item, int done) {
+    context_.Done = done;
+    reportedPercent_ = context_.Total > 0 ? platform::MulDiv(done, 100, context_.Total) : 0;
+    return !job_.Progress || job_.Progress(item, context_.Total, done, job_.ProgressData);
+}
+
+bool PrintSession::Advance(int item, int done) {
+    const int percent = context_.Total > 0 ? platform::MulDiv(done, 100, context_.Total) : 0;
+    if (percent == reportedPercent_ && done != context_.Total)
         return true;
-    ++context_.Done;
-    return job_.Progress(item, context_.Total, context_.Done, job_.ProgressData);
+    return Progress(item, done);
 }
 
 bool PrintSession::Finish() {
@@ -43,13 +56,38 @@ bool PrintSession::Finish() {
     return error_ == 0;
 }
 
+namespace {
+
+// The resolution of the pages of a print to a file.
+constexpr int kFileResolution = 600;
+
+} // namespace
+
 std::unique_ptr<PrintDevice> OpenPrinter(const PrintJob& job) {
-    int error = 0;
-    std::unique_ptr<PrintDevice> device =
-        job.Devices ? job.Devices->Open(job.DeviceName, job.Setup, &error) : nullptr;
+    int error = ENODEV;
+    std::unique_ptr<PrintDevice> device;
+    if (!job.OutputFile.empty())
+        device = PdfPrintDevices(job.OutputFile, kFileResolution)
+                     .Open(job.DeviceName, job.Setup, &error);
+    else if (job.Devices)
+        device = job.Devices->Open(job.DeviceName, job.Setup, &error);
     if (!device)
         platform::SetLastError(error);
     return device;
+}
+
+bool GetPrinterSetup(const PrintJob& job, PrintSetup* setup, int* error) {
+    if (job.OutputFile.empty()) {
+        *error = ENODEV;
+        return job.Devices && job.Devices->GetSetup(job.DeviceName, setup, error);
+    }
+    if (!PdfPrintDevices(job.OutputFile, kFileResolution).GetSetup(job.DeviceName, setup, error))
+        return false;
+    if (job.Setup.PaperWidth > 0 && job.Setup.PaperLength > 0) {
+        setup->PaperWidth = job.Setup.PaperWidth;
+        setup->PaperLength = job.Setup.PaperLength;
+    }
+    return true;
 }
 
 void PrintContent(PrintContext& context, TDPrintFontCache* cache, const TDTextRef* ref,

@@ -18,6 +18,8 @@ public:
 
     // A raster printer, or (where plotters are taken) a plotter that draws lines.
     bool IsSuitable(bool plottersToo) const;
+    // The copies the routine draws: the job's where the printer makes none itself, else one.
+    int CopiesToDraw() const;
 
     void Remember(int error) {
         if (error_ == 0)
@@ -31,8 +33,12 @@ public:
     int EndDoc() { return Step(device_->EndDoc(painter_)); }
     void AbortDoc() { device_->AbortDoc(painter_); }
 
-    // Reports to the job's callback; true without one.
-    bool Progress(int item);
+    // Reports item with done of the context's Total items finished to the job's callback;
+    // false when it asks to cancel, true without one.
+    bool Progress(int item, int done);
+    // The same, only when the whole percentage has moved since the last report (or done is the
+    // Total): long runs of small items report about a hundred times.
+    bool Advance(int item, int done);
     // Sets the last error and answers whether the job went through.
     bool Finish();
 
@@ -52,10 +58,14 @@ private:
     std::unique_ptr<TDGraphicEnginePrinter> engine_;
     PrintContext context_;
     int error_ = 0;
+    int reportedPercent_ = -1;
 };
 
-// The job's printer, or null with the last error set.
+// The job's printer (its output file when it names one), or null with the last error set.
 std::unique_ptr<PrintDevice> OpenPrinter(const PrintJob& job);
+// The own settings of the job's printer; for an output file the job's paper, A4 when it names
+// none. False with *error set when there is no such printer.
+bool GetPrinterSetup(const PrintJob& job, PrintSetup* setup, int* error);
 
 // Draws the content of an element or cell inside the element's micrometre rectangle; texts only
 // with a font cache.

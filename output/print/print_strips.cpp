@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 using platform::MulDiv64;
 
@@ -46,9 +47,8 @@ struct CellWalk {
     bool Continuous; // band edges: no top, bottom only between rows, left of the first cell
 };
 
-// Draws the block's cells; every cell reports item. False when the callback asks to cancel.
-bool PrintBlockCells(PrintSession& session, const CellWalk& walk, const TDStripBlock& block,
-                     int item) {
+// Draws the block's cells.
+void PrintBlockCells(const CellWalk& walk, const TDStripBlock& block) {
     QPainter& painter = *walk.Context->Painter;
     int32_t rowY = 0;
     for (int r = 0; r < block.GetRowCount(); ++r) {
@@ -80,12 +80,9 @@ bool PrintBlockCells(PrintSession& session, const CellWalk& walk, const TDStripB
                 }
             }
             cellX += Corrected(cell->GetWidth(true), walk.Factor);
-            if (!session.Progress(item))
-                return false;
         }
         rowY += row->GetHeight(true);
     }
-    return true;
 }
 
 // The opening every strip routine shares: the job's checks, the printer, a raster device and
@@ -114,7 +111,6 @@ std::unique_ptr<PrintSession> OpenStripSession(const PrintJob* job, const TDStri
     auto session = std::make_unique<PrintSession>(*job, std::move(device));
     if (!session->IsSuitable(false))
         return nullptr;
-    session->Context().Total = total;
     const TDTextRef* ref = strip->GetTextRef();
     if (ref && ref->HasFonts() && !fonts.Allocate(ref->GetFontCount()))
         return nullptr;
@@ -133,18 +129,19 @@ int32_t ContinuousStripPaperLength(const PrintJob& job, const TDContinuousStrip&
 
 bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     platform::SetLastError(0);
-    if (!job || !strip || !job->Devices)
+    if (!job || !strip)
         return false;
     // The named printer's own paper, made as long as the strip.
     PrintSetup setup;
     int error = 0;
-    if (!job->Devices->GetSetup(job->DeviceName, &setup, &error)) {
+    if (!GetPrinterSetup(*job, &setup, &error)) {
         platform::SetLastError(error);
         return false;
     }
     setup.PaperLength = ContinuousStripPaperLength(*job, *strip);
     setup.Landscape = false;
-    setup.Copies = std::max(1, job->Setup.Copies);
+    setup.Copies = 1; // one copy a call
+    setup.FullPage = setup.OwnPaper = true;
     TDPrintFontCache fonts;
     bool result = false;
     std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
@@ -174,37 +171,43 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     bandContext.Engine = &bandEngine;
     const TDTextRef* ref = strip->GetTextRef();
     const bool hasFonts = ref && ref->HasFonts();
+    // Progress is of the strip's blocks, reported once a block.
+    context.Total = strip->GetBlockCount();
+    bool going = session->Progress(1, 0);
     int32_t blockX = 0;
-    for (int b = 0; b < strip->GetBlockCount(); ++b) {
-        const TDStripBlock* block = strip->GetBlock(b);
-        if (!block)
-            continue;
-        const CellWalk walk{&bandContext, hasFonts ? &fonts : nullptr, ref, job, factor, blockX,
-                            true};
-        const bool going = PrintBlockCells(*session, walk, *block, b + 1);
-        context.Done = bandContext.Done;
-        if (!going) { // cancelled before anything was sent
-            bandPainter.end();
-            return session->Finish();
+    for (int b = 0; b < strip->GetBlockCount() && going; ++b) {
+        if (const TDStripBlock* block = strip->GetBlock(b)) {
+            const CellWalk walk{&bandContext, hasFonts ? &fonts : nullptr, ref, job, factor, blockX,
+                                true};
+            PrintBlockCells(walk, *block);
+            blockX += Corrected(block->GetWidth(true), factor);
         }
-        blockX += Corrected(block->GetWidth(true), factor);
+        going = session->Progress(b + 1, b + 1);
+    }
+    if (!going) { // cancelled before anything was sent
+        bandPainter.end();
+        return session->Finish();
     }
     bandPainter.end();
 
+    // Where the printer makes no copies (a file), the call's one copy is a page for each of the
+    // job's copies.
     session->StartDoc();
-    session->StartPage();
     QPainter& painter = session->Painter();
-    if (!painter.isActive()) {
-        // The page cannot be drawn on: the document is closed and the failure reported.
-        session->Remember(EIO);
-        session->AbortDoc();
-        return session->Finish();
+    for (int copy = 0; copy < session->CopiesToDraw(); ++copy) {
+        session->StartPage();
+        if (!painter.isActive()) {
+            // The page cannot be drawn on: the document is closed and the failure reported.
+            session->Remember(EIO);
+            session->AbortDoc();
+            return session->Finish();
+        }
+        // Length up the page from the bottom, height across it.
+        painter.setTransform(QTransform(0, -1, 1, 0, 0, bandLength));
+        painter.drawImage(QPoint(0, ScaleToDeviceX(context, job->Distance)), band);
+        painter.resetTransform();
+        session->EndPage();
     }
-    // Length up the page from the bottom, height across it.
-    painter.setTransform(QTransform(0, -1, 1, 0, 0, bandLength));
-    painter.drawImage(QPoint(0, ScaleToDeviceX(context, job->Distance)), band);
-    painter.resetTransform();
-    session->EndPage();
     session->EndDoc();
     return session->Finish();
 }
@@ -212,18 +215,28 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
 bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
     TDPrintFontCache fonts;
     bool result = false;
-    std::unique_ptr<PrintSession> session =
-        OpenStripSession(job, strip, job ? job->Setup : PrintSetup{}, fonts, &result);
+    PrintSetup setup = job ? job->Setup : PrintSetup{};
+    setup.Copies = 1; // one copy a call
+    setup.FullPage = true;
+    std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
     if (!session)
         return result;
     const TDTextRef* ref = strip->GetTextRef();
     const bool hasFonts = ref && ref->HasFonts();
+    // Progress is of the pages, one a block printed, reported once a page.
+    std::vector<const TDStripBlock*> blocks; // in print order, each copy after the last
+    for (int copy = 0; copy < session->CopiesToDraw(); ++copy)
+        for (int b = strip->GetBlockCount() - 1; b >= 0; --b)
+            if (const TDStripBlock* block = strip->GetBlock(b);
+                block && !(job->SelectedOnly && !block->HasMarkedCell()))
+                blocks.push_back(block);
+    session->Context().Total = int(blocks.size());
     session->StartDoc();
-    int printed = 0;
-    for (int b = strip->GetBlockCount() - 1; b >= 0; --b) {
-        const TDStripBlock* block = strip->GetBlock(b);
-        if (!block || (job->SelectedOnly && !block->HasMarkedCell()))
-            continue;
+    if (!session->Progress(1, 0)) {
+        session->AbortDoc();
+        return session->Finish();
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
         if (session->StartPage() != 0)
             break;
         const CellWalk walk{&session->Context(),
@@ -233,7 +246,8 @@ bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
                             kOneToOne,
                             job->Distance,
                             false};
-        if (!PrintBlockCells(*session, walk, *block, ++printed)) {
+        PrintBlockCells(walk, *blocks[i]);
+        if (!session->Progress(int(i) + 1, int(i) + 1)) {
             session->AbortDoc();
             return session->Finish();
         }

@@ -3,7 +3,8 @@
 // The system's print queues as printers of the print routines, through Qt Print Support. A
 // printer is opened only under a name the system lists (compared exactly): an unknown name is
 // refused with ENODEV, never turned into a file, and a printer that would not print natively is
-// refused too. The dialog's paper, orientation and copy count are set on the printer.
+// refused too. The dialog's paper, orientation and copy count are set on the printer. A
+// document reaches its queue only when it ends: one aborted leaves nothing in the queue.
 
 #include "output/print/print_device.h"
 

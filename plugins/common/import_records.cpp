@@ -4,8 +4,6 @@
 #include "plugins/common/utf8_text.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace plugin {
 
@@ -48,10 +46,6 @@ int32_t AnswerModuleRequest(int32_t request, void** out, const ModuleDescriptor*
     return MODULE_ANSWER_LOADED;
 }
 
-void SleepMilliseconds(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 namespace {
 
 // A record of the delivered filters: the text and three empty keys, each its own block. The
@@ -80,7 +74,7 @@ bool MakeRecord(const std::u16string& text, ImportRecord& record) {
 } // namespace
 
 int32_t MakeImportRecords(const std::vector<std::u16string>& entries, const ImportHostData& host,
-                          ImportRecordList* list, const Sleeper& sleep) {
+                          ImportRecordList* list) {
     if (!list)
         return kRunNoMemory;
     *list = {};
@@ -89,8 +83,6 @@ int32_t MakeImportRecords(const std::vector<std::u16string>& entries, const Impo
         return kRunDone;
     int32_t total = entries.size() > size_t(INT32_MAX) ? INT32_MAX : int32_t(entries.size());
     for (int32_t i = 0; i < total; ++i) {
-        if (i > 0 && sleep)
-            sleep(10);
         ImportRecord record;
         if (!MakeRecord(entries[size_t(i)], record))
             return kRunNoMemory;

@@ -5,7 +5,6 @@
 
 #include "plugin_api/module_interface.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,16 +31,12 @@ enum : int32_t {
     kRunStopped = 4,
 };
 
-// Waits the given milliseconds between records (the host's message queue runs in the progress
-// callback meanwhile).
-using Sleeper = std::function<void(int milliseconds)>;
-void SleepMilliseconds(int milliseconds);
-
 // Steps of Run after a confirmed dialog: the list zeroed with version 1, then one record per
 // entry (the text in UTF-8, a NUL in it as a blank; empty keys, -1, -1, -1, 0), the progress
-// reported after each and a pause of 10 ms before the next. Answers kRunDone, kRunNoMemory or
-// kRunStopped.
+// reported after each. The records follow each other without a pause: the host keeps its window
+// responsive in the progress callback, which may run its event queue. Answers kRunDone,
+// kRunNoMemory or kRunStopped.
 int32_t MakeImportRecords(const std::vector<std::u16string>& entries, const ImportHostData& host,
-                          ImportRecordList* list, const Sleeper& sleep = SleepMilliseconds);
+                          ImportRecordList* list);
 
 } // namespace plugin

@@ -5,17 +5,22 @@
 // The builder takes the record types from the player.
 #include "platform/emf_player.h"
 
+#include "editors/surface_images.h"
 #include "emf_builder.h"
 #include "marking/contents/content.h"
 #include "marking/contents/picture_content.h"
 #include "marking/text/text_attributes.h"
 #include "marking/text/virtual_font.h"
+#include "platform/drawing_surface.h"
 #include "platform/mul_div.h"
 #include "platform/packed_dib.h"
+#include "platform/text_device.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include <cstring>
 #include <map>
@@ -416,6 +421,76 @@ TEST(ContentDrawing, OnlyAPlotterMarkaFontTextGoesToTheVectorFont) {
         }
     }
     TDFontManager::DeleteInstance();
+}
+
+// The surface after a run drawn as the face fills its outline: the pixels the outline covers
+// (without antialiasing) in the colour, inside the clip, the rest as it was.
+QImage ExpectedRun(const platform::DrawingSurface& surface, const platform::TextFace& face,
+                   QPoint origin, std::u16string_view text, QRgb color, const QRegion& clip) {
+    QImage ink(surface.Size(), QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    {
+        QPainter painter(&ink);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        face.Draw(painter, origin, text, QColor::fromRgb(color));
+    }
+    QImage expected = surface.Image().copy();
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (qAlpha(ink.pixel(x, y)) >= 128 && clip.contains(QPoint(x, y)))
+                expected.setPixel(x, y, 0xFF000000 | (color & 0xFFFFFF));
+    return expected;
+}
+
+TEST(ContentDrawing, TextRunsDrawTheFacesOutlineAndAgainTheSameFromWhatTheFaceKept) {
+    struct Case {
+        LONG height, escapement;
+        QPoint origin;
+        const char16_t* text;
+        QRegion clip;
+    };
+    const QRegion whole(0, 0, 200, 120);
+    const Case cases[] = {
+        {-14, 0, {10, 30}, u"Terminal X1", whole},
+        {-14, 0, {-25, 20}, u"Off the left edge", whole},       // partly outside the surface
+        {-20, 900, {100, 110}, u"Turned", whole},               // a quarter turn
+        {-17, 300, {20, 90}, u"Sloped \u00C4g", whole},         // a slant and a descender
+        {-14, 0, {10, 30}, u"Clipped", QRegion(0, 0, 40, 120)}, // the clip cuts the run
+        {-900, 0, {-50, 700}, u"WW", whole},                    // too large to keep: drawn directly
+        {-14, 0, {10, 30}, u"   ", whole},                      // nothing to draw
+    };
+    for (const Case& c : cases) {
+        LOGFONTA font{};
+        font.lfHeight = c.height;
+        font.lfEscapement = c.escapement;
+        std::strcpy(font.lfFaceName, "Liberation Sans");
+        const auto face = platform::TextFace::Create(font);
+        ASSERT_NE(face, nullptr);
+        const COLORREF color = 0x3060C0; // blue 0x30, green 0x60, red 0xC0
+        const QRgb rgb = qRgb(0xC0, 0x60, 0x30);
+        // The first drawing makes the face's image, the second draws what the face kept.
+        for (int round = 0; round < 2; ++round) {
+            platform::DrawingSurface surface(QSize(200, 120));
+            surface.SetClipArea(c.clip);
+            const QImage expected = ExpectedRun(surface, *face, c.origin, c.text, rgb, c.clip);
+            DrawTextRun(&surface, *face, c.origin.x(), c.origin.y(), c.text, color, false, 0);
+            EXPECT_EQ(surface.Image(), expected)
+                << QString::fromUtf16(c.text).toStdString() << " round " << round;
+        }
+    }
+    // Kept: the same image again for the same text and colour, another for another colour.
+    LOGFONTA font{};
+    font.lfHeight = -14;
+    std::strcpy(font.lfFaceName, "Liberation Sans");
+    const auto face = platform::TextFace::Create(font);
+    ASSERT_NE(face, nullptr);
+    const auto first = face->Image(u"X1", qRgb(0, 0, 0));
+    const auto again = face->Image(u"X1", qRgb(0, 0, 0));
+    const auto red = face->Image(u"X1", qRgb(255, 0, 0));
+    ASSERT_TRUE(first && again && red);
+    EXPECT_EQ(first->image.cacheKey(), again->image.cacheKey());
+    EXPECT_NE(first->image.cacheKey(), red->image.cacheKey());
+    EXPECT_EQ(first->offset, again->offset);
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(MainWindowCollections, FailuresBeepAndSaySoAndChangeNothing) {
         const char* message; // the start of the box's text; "%s" stands for the file's path
     };
     const std::vector<Case> cases = {
-        {"damaged.xml", "<ContentCollection><MarkingCarriers>", "The file is damaged"},
+        {"damaged.xml", "<ContentCollection><MarkingCarriers>", "File: %s\n\nThe file is damaged"},
         {"outside.xml", CollectionXml("../target.lqcx"), "The file \"%s\" cannot be opened."},
         {"absolute.xml", CollectionXml("/etc/passwd"), "The file \"%s\" cannot be opened."},
         {"missing.xml", CollectionXml("missing.lqcx"), "The file \"%s\" cannot be opened."},

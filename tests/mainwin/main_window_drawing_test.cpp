@@ -8,6 +8,7 @@
 #include "foundation/program/language_table.h"
 #include "mainwin/start_page/frm_start.h"
 #include "mainwin/tools/vec_text_window.h"
+#include "platform/clipboard.h"
 #include "platform/win_types.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/model/vec_document.h"
@@ -18,8 +19,10 @@
 #include "view/ui/vector_view_widget.h"
 #include "windows/frm_edit_vector.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +184,42 @@ TEST_F(MainWindowDrawing, TheEditModeShowsTheSelectedTextsValues) {
     auto* window = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
     EXPECT_EQ(window->edtVecText->toPlainText(), "Plate");
     EXPECT_EQ(Dock("tlwVecText")->windowTitle(), GetUiTextQ("IDS_VECTEXT_ModifyText"));
+}
+
+// Paste follows what the clipboard holds whoever put it there: the drawing's own copy command,
+// its keys or another program.
+TEST_F(MainWindowDrawing, PasteFollowsTheClipboardInEveryDrawing) {
+    platform::OpenClipboard();
+    platform::EmptyClipboard();
+    platform::CloseClipboard();
+    TfrmVecEdit* first = NewDrawing();
+    auto pasteShown = [this] {
+        Settle();
+        return std::pair{Command("cmdPaste")->isEnabled(), Command("mnuEditPaste")->isEnabled()};
+    };
+    ASSERT_EQ(pasteShown(), (std::pair{false, false}));
+    first->popDocCopy->trigger(); // the drawing's own menu
+    EXPECT_EQ(pasteShown(), (std::pair{true, true}));
+    NewDrawing();
+    EXPECT_EQ(pasteShown(), (std::pair{true, true}));
+    QGuiApplication::clipboard()->clear(); // as another program takes the clipboard
+    EXPECT_EQ(pasteShown(), (std::pair{false, false}));
+}
+
+// The start page holds no document: the document commands cannot act on it and are off.
+TEST_F(MainWindowDrawing, WithTheStartPageActiveTheDocumentCommandsAreOff) {
+    TfrmVecEdit* drawing = NewDrawing();
+    Command("mnuHelpStart")->trigger();
+    Settle();
+    ASSERT_EQ(StartPages().size(), 1u);
+    ASSERT_EQ(Window().MdiClient()->activeSubWindow()->widget(), StartPages().front());
+    for (const char* name : {"mnuFileSaveAs", "mnuFileProp"})
+        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+    EXPECT_TRUE(Command("mnuWndCascade")->isEnabled());
+    Window().MdiClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(drawing->parentWidget()));
+    Settle();
+    for (const char* name : {"mnuFileSaveAs", "mnuFileProp"})
+        EXPECT_TRUE(Command(name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowDrawing, TheStartPageOpensOnceAndAgainAfterClosing) {

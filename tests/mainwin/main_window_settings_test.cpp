@@ -100,6 +100,22 @@ TEST_F(Settings, ThePlacementStoredIsAppliedOnlyInsideTheScreen) {
     EXPECT_TRUE(Window().windowState() & Qt::WindowMaximized);
 }
 
+// A small placement holds once the window shows, and is written back as it was read: the window
+// asks for no more room than a small screen has, whatever page its side windows show.
+TEST_F(Settings, ASmallPlacementOpensAndIsStoredAsItWas) {
+    WritePrefMainWindow(TDPrefWindowPlacement{1, {}, 20, 30, 640, 480});
+    TfrmMain& window = Window();
+    window.show();
+    Settle();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(20, 30));
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    window.close();
+    TDPrefWindowPlacement placement{};
+    ReadPrefMainWindow(placement);
+    EXPECT_EQ(placement.width, 640);
+    EXPECT_EQ(placement.height, 480);
+}
+
 TEST_F(Settings, ClosingStoresThePlacementAndTheExplorer) {
     TfrmMain& window = Window();
     window.show();
@@ -144,16 +160,25 @@ TEST_F(Settings, TheUnitAndTheLanguageHaveTheirDefaults) {
     }
 }
 
-TEST_F(Settings, AnExplorerRootThatIsNoFolderFallsBackOnTheProgramsFolders) {
+// A root that is unset or no folder falls back on the user's own folders, made at the start, and
+// on the system library the program ships; never on the root of the file system.
+TEST_F(Settings, AnExplorerRootThatIsNoFolderFallsBackOnTheUsersAndTheShippedFolders) {
     TempFolder work;
     WritePrefWorkDir(work.path());
     WritePrefSysTemplateDir(work.path() + "/deleted");
     EXPECT_EQ(Window().WorkFolder(), work.path());
-    const std::string beside = platform::ProgramFolder() + "/SysLib";
-    EXPECT_EQ(Window().SystemLibraryFolder(), std::filesystem::is_directory(beside) ? beside : "/");
-    EXPECT_NE(Window().UserLibraryFolder(), "");
+    EXPECT_EQ(Window().SystemLibraryFolder(), platform::ProgramFolder() + "/SysLib");
+    const std::string own = isolated_->DesktopFolder() + "/ptl/UsrLib";
+    EXPECT_EQ(Window().UserLibraryFolder(), own);
+    EXPECT_TRUE(std::filesystem::is_directory(own));
     // The path found is not written back.
     EXPECT_EQ(ReadPrefSysTemplateDir(), work.path() + "/deleted");
+    EXPECT_EQ(ReadPrefUsrTemplateDir(), "");
+
+    std::filesystem::remove_all(work.path());
+    window_.reset();
+    EXPECT_EQ(Window().WorkFolder(), isolated_->DesktopFolder() + "/ptl/WorkSpace");
+    EXPECT_TRUE(std::filesystem::is_directory(Window().WorkFolder()));
 }
 
 TEST_F(Settings, TheOutputValuesAreReadAtTheStartAndWrittenWhenSet) {
@@ -257,6 +282,27 @@ TEST_F(Settings, OnlyAnHttpOrHttpsSupportAddressIsOpened) {
         for (const char* scheme : schemes)
             QDesktopServices::unsetUrlHandler(scheme);
     }
+}
+
+// Without a manual or a support address the Help menu says why nothing opens.
+TEST_F(Settings, HelpSaysWhyWithoutAManualOrASupportAddress) {
+    TfrmMain& window = Window();
+    QTextBrowser opened; // stands for the desktop's handler
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &opened, "setSource");
+    ASSERT_FALSE(std::filesystem::exists(platform::ProgramFolder() + "/lqs_en.pdf"));
+    ASSERT_FALSE(std::filesystem::exists(platform::ProgramFolder() + "/lqs_de.pdf"));
+    window.Command("mnuHelpContent")->trigger();
+    window.Command("mnuHelpSupport")->trigger();
+    StoreText("Options", "SupportAddress", "file:///etc/passwd");
+    window.Command("mnuHelpSupport")->trigger();
+    EXPECT_EQ(boxes_,
+              (std::vector<std::string>{GetUiTextQ("IDS_MAIN_NoManual").toStdString(),
+                                        GetUiTextQ("IDS_MAIN_NoSupportAddress").toStdString(),
+                                        GetUiTextQ("IDS_MAIN_NoSupportAddress").toStdString()}));
+    EXPECT_TRUE(opened.source().isEmpty());
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 TEST_F(Settings, TheLabelPrinterPortIsBoundOnceFromTheLibraryBesideTheProgram) {

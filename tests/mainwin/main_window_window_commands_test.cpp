@@ -8,6 +8,7 @@
 
 #include "../marking/sample_marking.h"
 
+#include "dialogs/forms/dlg_print.h"
 #include "editors/import/import_reading.h"
 #include "editors/strips/strip_editor.h"
 #include "foundation/documents/document_file.h"
@@ -38,6 +39,8 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -256,12 +259,19 @@ TEST_F(WindowCommands, EachCommandReachesTheWindowsItAppliesToAndNoOther) {
     }
 }
 
-// The commands a writable window of a kind offers; none without a window.
+// The commands a writable window of a kind offers; none without a window. Print needs no print
+// queue (the print dialog prints to a file): it is on for the documents it prints on a machine
+// whose print system has no queue.
 TEST_F(WindowCommands, TheOutputAndDrawingCommandsAreOnForTheKindsTheyReach) {
+    qputenv("CUPS_SERVER", QByteArray::fromStdString(documents_.path() + "/no-server.sock"));
+    cupsSetServer(nullptr);
+    ASSERT_FALSE(HasDefaultPrinter());
     const struct {
         const char* name;
         std::vector<Kind> on;
     } cases[] = {
+        {"mnuFilePrint", {Kind::Marking, Kind::Strip, Kind::Drawing}},
+        {"cmdPrint", {Kind::Marking, Kind::Strip, Kind::Drawing}},
         {"mnuFileEngrave", {Kind::Marking, Kind::Drawing}},
         {"mnuFileQP770", {Kind::Marking, Kind::Drawing}},
         {"mnuFileMeasure", {Kind::Marking, Kind::Drawing}},

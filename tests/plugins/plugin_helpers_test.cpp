@@ -269,23 +269,21 @@ void FreeList(ImportRecordList& list) {
     HeapFreeRef(reinterpret_cast<void**>(&list.records));
 }
 
-TEST_F(PluginHelpers, RecordsAreMadeWithProgressAndPauses) {
+TEST_F(PluginHelpers, RecordsAreMadeWithProgress) {
     ProgressLog log;
     ImportHostData host{2000, nullptr, LogProgress, &log, nullptr, GetImportHostServices()};
     SetHostData(host);
-    std::vector<int> pauses;
-    auto sleeper = [&](int ms) { pauses.push_back(ms); };
 
     ImportRecordList list{};
     list.count = 99; // the host's fill is replaced
-    EXPECT_EQ(MakeImportRecords({}, host, &list, sleeper), kRunDone);
+    EXPECT_EQ(MakeImportRecords({}, host, &list), kRunDone);
     EXPECT_EQ(list.count, 0);
     EXPECT_EQ(list.records, nullptr);
     EXPECT_EQ(list.version, 1);
     EXPECT_TRUE(log.calls.empty());
 
     std::vector<std::u16string> entries{u"A\u00C4", u"", u"\u20AC"};
-    EXPECT_EQ(MakeImportRecords(entries, host, &list, sleeper), kRunDone);
+    EXPECT_EQ(MakeImportRecords(entries, host, &list), kRunDone);
     ASSERT_EQ(list.count, 3);
     EXPECT_STREQ(list.records[0].text, "A\xC3\x84");
     EXPECT_STREQ(list.records[1].text, "");
@@ -305,13 +303,12 @@ TEST_F(PluginHelpers, RecordsAreMadeWithProgressAndPauses) {
     EXPECT_EQ(log.calls[1].total, 3);
     EXPECT_EQ(log.calls[1].current, 2);
     EXPECT_EQ(log.calls[1].recordCount, 2);
-    EXPECT_EQ(pauses, (std::vector<int>{10, 10}));
     FreeList(list);
 
     // A callback whose answer has a low byte of 0 stops after that record.
     log = {};
     log.stopAfter = 1;
-    EXPECT_EQ(MakeImportRecords(entries, host, &list, sleeper), kRunStopped);
+    EXPECT_EQ(MakeImportRecords(entries, host, &list), kRunStopped);
     EXPECT_EQ(list.count, 1);
     EXPECT_EQ(log.calls.size(), 1u);
     FreeList(list);

@@ -2,6 +2,7 @@
 // frame, a template or for the ink-jet printer.
 
 #include "marking_window_fixture.h"
+#include "named_file_message.h"
 
 #include "foundation/program/language_table.h"
 #include "marking/contents/content.h"
@@ -286,6 +287,20 @@ TEST_F(MarkingCommandsTest, ANewMarkingStartsFromAFrameOrATemplate) {
     ASSERT_TRUE(window->NewFromTemplate(used, {TDMarking::kClassTag, kDocumentFormBinary}, &code));
     EXPECT_EQ(Carriers(), 2);
     EXPECT_TRUE(window->GetFileName().empty());
+
+    // A page the template leaves without a name is named as a new page is; named pages keep
+    // their names.
+    delete window;
+    window = new TfrmBesEdit(nullptr, &main, &fonts);
+    const std::string plate = std::string(PTL_TEST_DATA) + "/journeys/plate.lqtx";
+    ASSERT_TRUE(window->NewFromTemplate(plate, {TDMarking::kClassTag, kDocumentFormXml}, &code));
+    ASSERT_EQ(window->tabPages->count(), 1);
+    EXPECT_EQ(window->tabPages->tabText(0), "Page 1");
+    EXPECT_FALSE(Editor()->IsModified());
+    EXPECT_FALSE(window->IsCommandEnabled(TDPtlMarkingEditor::kCmdUndo));
+    Editor()->InsertPage(1);
+    window->RebuildPageTabs();
+    EXPECT_EQ(window->tabPages->tabText(1), "Page 2");
 }
 
 // The ink-jet file holds every carrier of every page on one page, each in a space of its own.
@@ -385,7 +400,7 @@ TEST_F(MarkingCommandsTest, AStencilFileThatCannotBeReadIsReportedAndAnyOtherKin
     window->HitTestAt(AtDocument(120000, 50000).x(), AtDocument(120000, 50000).y());
     window->InsertStencilFile(cut, true);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_ERR_FILE_CORRUPT"));
+    EXPECT_EQ(messages.shown[0].text, NamedFileMessage(cut, GetUiText("IDS_ERR_FILE_CORRUPT")));
 
     messages.shown.clear();
     window->InsertStencilFile(window->GetFileName(), true); // a marking: no carrier in it

@@ -115,6 +115,25 @@ TEST_F(MarkingEditTest, TheProgramsOwnContentsAreCutAndPastedWhole) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The keys of the element menu's cut, copy and paste work while it is closed, as its items
+// would at that moment.
+TEST_F(MarkingEditTest, CtrlXCAndVCutCopyAndPasteTheSelection) {
+    OfferOnClipboard(kText);
+    window->Paste();
+    ASSERT_EQ(TypeOf(0), kContentTypeText);
+    QWidget* surface = window->GetSurface();
+    ASSERT_TRUE(surface->hasFocus());
+    QTest::keyClick(surface, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(TypeOf(0), kContentTypeEmpty);
+    QTest::keyClick(surface, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(std::u16string(Content(0)->GetText()), u"pasted");
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(surface, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->formats().isEmpty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(MarkingEditTest, TheSelectionIsTurnedStretchedAndFitted) {
     OfferOnClipboard(kText);
     window->Paste();

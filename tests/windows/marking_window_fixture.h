@@ -43,8 +43,10 @@ public:
     }
     // The print dialog answers OK with the choice made, or with the distance typed, or Cancel;
     // the printing leaves the error code given.
-    bool EditPrintOptions(QWidget*, PrintDialogOptions& options) override {
+    bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options) override {
         shownPrints.push_back(options);
+        if (realPrintDialog)
+            return TDWindowDialogs::EditPrintOptions(owner, options);
         if (printChoice) {
             printChoice(options);
             return true;
@@ -161,7 +163,8 @@ public:
     std::vector<PrintDialogOptions> shownPrints;
     std::vector<TDMarking*> printed;
     int32_t printError = 0;
-    bool realPrint = false; // through the print-progress dialog and the routines registered
+    bool realPrint = false;       // through the print-progress dialog and the routines registered
+    bool realPrintDialog = false; // the program's print dialog, answered by the test
 };
 
 class MarkingWindowTest : public WindowTest {

@@ -2,42 +2,41 @@
 // on a PDF printer.
 
 #include "marking_window_fixture.h"
+#include "window_print_support.h"
 
 #include "../marking/strip_test_support.h"
 
+#include "foundation/documents/document_file.h"
+#include "foundation/program/language_table.h"
+#include "marking/contents/content.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
 #include "platform/global_memory.h"
 #include "platform/last_error.h"
+#include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "vector/geometry/output_device.h"
 #include "windows/window_print_routines.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
 using namespace windows_test;
 
-// A printer-setup block of the bytes given.
-platform::HGLOBAL Block(const std::vector<uint8_t>& bytes) {
-    return platform::GlobalAllocCopy(bytes.data(), bytes.size());
-}
-
 // The print dialog's choice: the PDF printer, the pages given, the border printed.
 void ChoosePdfPrinter(PrintDialogOptions& options, int from, int to) {
-    std::vector<uint8_t> mode, names;
-    ASSERT_TRUE(devblocks::BuildDevMode({"PDF", PrintSetup{}}, &mode));
-    ASSERT_TRUE(devblocks::BuildDevNames({"pdf", "PDF", "file", true}, &names));
-    platform::GlobalFree(options.devMode);
-    platform::GlobalFree(options.devNames);
-    options.devMode = Block(mode);
-    options.devNames = Block(names);
-    options.fromPage = uint16_t(from);
-    options.toPage = uint16_t(to);
-    options.printFrame = true;
+    ChoosePrinter(options, "PDF", "pdf", from, to);
 }
 
 class MarkingPrintRoutinesTest : public MarkingWindowTest {
@@ -53,13 +52,7 @@ protected:
         SetWindowPrintRoutines(previousRoutines);
     }
     // The pages of the PDF file printed; -1 when there is none.
-    int PrintedPages() const {
-        QFile file(QString::fromStdString(pdfPath));
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        const QByteArray bytes = file.readAll();
-        return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "));
-    }
+    int PrintedPages() const { return PdfPageCount(pdfPath); }
 
     TempFolder settings;
     std::string pdfPath;
@@ -68,6 +61,105 @@ protected:
     TDPrintRoutines* previousRoutines = nullptr;
     PrinterBackEnd* previousBackEnd = nullptr;
 };
+
+// Watches the print-progress window while it prints: each new text of its message is kept, and
+// the action given sees the window at every turn of the event queue.
+class ProgressWatch {
+public:
+    explicit ProgressWatch(std::function<void(TdlgAbortPrint&)> act = {}) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = dynamic_cast<TdlgAbortPrint*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const QString text = dialog->lblMsg->text();
+            if (!text.isEmpty() && (texts.empty() || texts.back() != text))
+                texts.push_back(text);
+            if (act_)
+                act_(*dialog);
+        });
+        timer_.start(0);
+    }
+    // The percentages shown, in order.
+    std::vector<int> Percents() const {
+        std::vector<int> percents;
+        static const QRegularExpression number("(\\d+) %");
+        for (const QString& text : texts)
+            if (const auto match = number.match(text); match.hasMatch())
+                percents.push_back(match.captured(1).toInt());
+        return percents;
+    }
+
+    std::vector<QString> texts;
+
+private:
+    std::function<void(TdlgAbortPrint&)> act_;
+    QTimer timer_;
+};
+
+// The progress window shows the whole job's percentage: it starts at 0, reaches 100 on the last
+// page and never goes past it, and a page is reported once, not once an element.
+TEST_F(MarkingPrintRoutinesTest, TheProgressWindowShowsTheWholeJobOnceAPage) {
+    OpenPlanned(120);
+    Show(window);
+    fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 120); };
+    ProgressWatch watch;
+    window->Print();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(PrintedPages(), 120);
+    const std::vector<int> percents = watch.Percents();
+    ASSERT_FALSE(percents.empty());
+    EXPECT_LE(watch.texts.size(), 121u);
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LE(*std::max_element(percents.begin(), percents.end()), 100);
+    EXPECT_EQ(watch.texts.back(), GetUiTextCheckedQ("IDS_ABORTPRINT_ProgressMsg", 120, 100));
+}
+
+// Cancel in the progress window: nothing is printed, nothing is said, and the marking is not
+// recorded as printed.
+TEST_F(MarkingPrintRoutinesTest, ACancelledPrintPrintsNothingAndIsNotRecorded) {
+    OpenPlanned(60);
+    Show(window);
+    fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 60); };
+    ProgressWatch watch([](TdlgAbortPrint& dialog) {
+        if (dialog.lblMsg->text() == GetUiTextCheckedQ("IDS_ABORTPRINT_ProgressMsg", 3, 5))
+            dialog.cmdCancel->click();
+    });
+    window->Print();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(PrintedPages(), -1);
+    EXPECT_FALSE(Editor()->IsModified());
+    EXPECT_FALSE(watch.texts.empty());
+}
+
+// Options that leave nothing to draw print nothing, and the user is told why; the marking is not
+// recorded as printed.
+TEST_F(MarkingPrintRoutinesTest, OptionsThatLeaveNothingToDrawSayNothingWasPrinted) {
+    struct Case {
+        bool border, content, markedOnly;
+        const char* why;
+    };
+    OpenPlanned(2);
+    Show(window);
+    for (const Case& c : {Case{false, false, false, "IDS_PRINT_NothingToDraw"},
+                          Case{false, false, true, "IDS_PRINT_NothingToDraw"},
+                          Case{true, false, true, "IDS_PRINT_NothingMarked"}}) {
+        SCOPED_TRACE(c.why);
+        messages.shown.clear();
+        fonts.printChoice = [&](PrintDialogOptions& options) {
+            ChoosePdfPrinter(options, 1, 2);
+            options.printFrame = c.border;
+            options.printContent = c.content;
+            options.markedOnly = c.markedOnly;
+        };
+        window->Print();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, GetUiTextCheckedQ(c.why).toStdU16String());
+        EXPECT_EQ(PrintedPages(), -1);
+        EXPECT_FALSE(Editor()->IsModified());
+    }
+}
 
 TEST_F(MarkingPrintRoutinesTest, TheChosenPagesArePrintedOnTheChosenPrinter) {
     struct Case {
@@ -171,3 +263,48 @@ TEST(PrintDocumentName, TheCaptionIsCutToWholeCharacters) {
 }
 
 } // namespace
+
+// Every template of the system library the program ships starts a marking that numbers and
+// prints: each place gets its number, and the page reaches the printer.
+TEST_F(MarkingPrintRoutinesTest, TheShippedTemplatesNumberAndPrint) {
+    const std::string templates = platform::ProgramFolder() + "/SysLib/Templates";
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(templates))
+        paths.push_back(entry.path().string());
+    ASSERT_GE(paths.size(), 2u);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        delete window.data();
+        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        int code = -1;
+        ASSERT_TRUE(window->NewFromTemplate(path, DetectDocumentKind(path.c_str()), &code));
+        Show(window);
+        const TDMarking& marking = *Editor()->GetMarking();
+        const int places = marking.GetSpaceCount();
+        ASSERT_GT(places, 1);
+        const std::u16string last = QString::number(places).toStdU16String();
+        fonts.numbering = [&](AutoNumRequest& request) {
+            std::u16string(u"1").copy(request.Settings.From, 1);
+            last.copy(request.Settings.To, last.size());
+            request.Settings.Type = kAutoNumDecimal;
+            request.Settings.FromClass = ClassifyCharacters(request.Settings.From);
+            request.Settings.ToClass = ClassifyCharacters(request.Settings.To);
+            return true;
+        };
+        window->SelectAll();
+        window->AutoNumber();
+        ASSERT_EQ(Editor()->GetPageCount(), 1);
+        for (int space : {0, places - 1}) {
+            const TDContent* content = marking.GetContent(0, space, 0, 0);
+            ASSERT_NE(content, nullptr);
+            EXPECT_EQ(std::u16string(content->GetText()),
+                      QString::number(space + 1).toStdU16String());
+        }
+        QFile::remove(QString::fromStdString(pdfPath));
+        fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 1); };
+        window->Print();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(PrintedPages(), 1);
+        Editor()->SetModified(false);
+    }
+}

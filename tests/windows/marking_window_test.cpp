@@ -2,11 +2,13 @@
 // marking properties panel bound to it.
 
 #include "marking_window_fixture.h"
+#include "named_file_message.h"
 
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
 #include "dialogs/side/fra_marking_properties.h"
 #include "foundation/persistence/font_selection.h"
+#include "foundation/program/preferences.h"
 #include "foundation/units/length_units.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking_page.h"
@@ -98,7 +100,7 @@ TEST_F(MarkingWindowTest, AStencilFileIsAddedOrItsReadersMessageShown) {
         messages.shown.clear();
         window->AddStencilFromFile(path);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, GetUiText(c.key));
+        EXPECT_EQ(messages.shown[0].text, NamedFileMessage(path, GetUiText(c.key)));
     }
     EXPECT_FALSE(Editor()->IsModified());
     messages.shown.clear();
@@ -144,7 +146,11 @@ TEST_F(MarkingWindowTest, TheFontDialogStartsFromTheSelectionAndSetsItOnOK) {
 
 class MarkingPrintTest : public MarkingWindowTest {
 protected:
-    MarkingPrintTest() { platform::SetRegistryFolders(settings.path(), settings.path()); }
+    MarkingPrintTest() {
+        platform::SetRegistryFolders(settings.path(), settings.path());
+        // Borders on, so that a print has something to draw.
+        WritePrefPrintDrawBorder(true);
+    }
     const SYSTEMTIME& PrintTime() {
         return Editor()->GetMarking()->GetMetaInformation()->PrintTime;
     }

@@ -1,6 +1,7 @@
 // The stencil window, driven through its surface's events with a fake main window and scripted
 // dialogs.
 
+#include "named_file_message.h"
 #include "window_test_support.h"
 
 #include "dialogs/forms/dlg_element_order.h"
@@ -343,7 +344,7 @@ TEST_F(StencilWindowTest, AnUnreadableFileShowsTheMessageOfItsResultCode) {
             opened->OpenFile(path, {TDMarkingStencil::kClassTag, kDocumentFormBinary}, &code));
         EXPECT_EQ(code, c.code);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, GetUiText(c.key));
+        EXPECT_EQ(messages.shown[0].text, NamedFileMessage(path, GetUiText(c.key)));
         EXPECT_EQ(opened->GetFileNameText(), "");
         delete opened;
     }

@@ -6,6 +6,7 @@
 #include "marking/contents/content.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
+#include "marking/strips/strip_params.h"
 #include "windows/frm_edit_strip.h"
 
 #include <QString>
@@ -24,6 +25,17 @@ inline void NewThreeCellStrip(TfrmStripEdit& window) {
     record.RowCells[0] = 3;
     window.NewContinuousStrip(record);
     window.GetEditor()->SetModified(false);
+}
+
+// A new label strip of one block of the rows and cells given, without offsets.
+inline void NewLabelStripOf(TfrmStripEdit& window, int32_t cells, int32_t rows, int32_t cellWidth,
+                            int32_t rowHeight) {
+    TDLabelStripParams layout{};
+    layout.CellsPerRow = cells;
+    layout.RowsPerBlock = rows;
+    layout.CellWidth = cellWidth;
+    layout.RowHeight = rowHeight;
+    window.NewLabelStrip(layout);
 }
 
 // The texts of the first row's three cells of every block, in strip order.

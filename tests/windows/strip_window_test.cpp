@@ -1,6 +1,7 @@
 // The strip window, driven through its menu and surface with a fake main window and scripted
 // block dialogs.
 
+#include "strip_test_cells.h"
 #include "window_test_support.h"
 
 #include "dialogs/forms/dlg_new_continuous_strip.h"
@@ -180,12 +181,7 @@ TEST_F(StripWindowTest, TheMenuOffersAddBlockAndCombineCellsOnlyForContinuousStr
     RefreshMenu();
     EXPECT_TRUE(window->popAddBlock->isVisible());
     EXPECT_TRUE(window->popCombineCells->isVisible());
-    TDLabelStripParams layout{};
-    layout.CellsPerRow = 3;
-    layout.RowsPerBlock = 2;
-    layout.CellWidth = 20000;
-    layout.RowHeight = 10000;
-    window->NewLabelStrip(layout);
+    NewLabelStripOf(*window, 3, 2, 20000, 10000);
     ASSERT_NE(dynamic_cast<TDLabelStrip*>(Strip()), nullptr);
     RefreshMenu();
     EXPECT_FALSE(window->popAddBlock->isVisible());

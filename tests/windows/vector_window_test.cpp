@@ -10,6 +10,7 @@
 #include "vector/shapes/vec_line.h"
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
+#include "view/clipboard_formats.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
@@ -454,6 +455,87 @@ TEST_F(VectorWindow, ObjectPropertiesMoveAndScaleAboutTheFirstCorner) {
     }
 }
 
+// After a command of the window the view shows the drawing at once, as a fresh render of it.
+TEST_F(VectorWindow, CommandsRepaintTheViewAtOnce) {
+    using Command = std::function<bool(TfrmVecEdit&)>;
+    struct Case {
+        const char* name;
+        Command prepare, run;
+    };
+    dialogs.objectPlacement = [](ObjectPlacementData& p) {
+        p.X = 40000;
+        p.Y = 45000;
+        return true;
+    };
+    dialogs.drawingSize = [](DrawingSizeData& size) {
+        size.Width = 60000;
+        return true;
+    };
+    const Command nothing = [](TfrmVecEdit&) { return true; };
+    const Case cases[] = {
+        {"object properties", nothing, [](TfrmVecEdit& w) { return w.ShowObjectProperties(); }},
+        {"rotate", nothing, [](TfrmVecEdit& w) { return w.RotateSelection(-90.0); }},
+        {"colour", nothing, [](TfrmVecEdit& w) { return w.SetSelectionColor(0x0000FF); }},
+        {"delete", nothing, [](TfrmVecEdit& w) { return w.DeleteSelection(); }},
+        {"drawing properties", nothing, [](TfrmVecEdit& w) { return w.ShowDrawingProperties(); }},
+        {"undo", [](TfrmVecEdit& w) { return w.DeleteSelection(); },
+         [](TfrmVecEdit& w) { return w.Undo(); }},
+    };
+    QWidget* viewport = window->GetView()->viewport();
+    auto shown = [viewport] {
+        QCoreApplication::processEvents();
+        viewport->repaint();
+        return viewport->grab().toImage();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(OneLine(10000, 10000, 30000, 20000));
+        window->GetView()->View().ScrollToPageOrigin();
+        ASSERT_TRUE(c.prepare(*window));
+        const QImage before = shown();
+        ASSERT_TRUE(c.run(*window));
+        const QImage after = shown();
+        window->GetView()->View().Redraw();
+        const QImage fresh = shown();
+        EXPECT_NE(before, fresh);
+        EXPECT_EQ(after, fresh);
+    }
+}
+
+// A selected object shows its nodes: 7-pixel marks about its points that a press can hit.
+TEST_F(VectorWindow, ASelectedObjectShowsItsNodeMarks) {
+    Open(OneLine(10000, 10000, 30000, 20000));
+    TDVecView& view = window->GetView()->View();
+    view.ScrollToPageOrigin();
+    auto shownAt = [this](QPoint at) {
+        QWidget* viewport = window->GetView()->viewport();
+        QCoreApplication::processEvents();
+        viewport->repaint();
+        return viewport->grab().toImage().pixel(at) & 0xFFFFFFu;
+    };
+    const QPoint first(view.Engine().WorldToDeviceX(10000), view.Engine().WorldToDeviceY(10000));
+    const QPoint last(view.Engine().WorldToDeviceX(30000), view.Engine().WorldToDeviceY(20000));
+    for (const QPoint& point : {first, last}) {
+        // The square's corners, off the line itself.
+        EXPECT_EQ(shownAt(point + QPoint(-3, 3)), 0u);
+        EXPECT_EQ(shownAt(point + QPoint(3, -3)), 0u);
+    }
+    // The frame selection's handles: one in the middle of the frame's top edge, off the line.
+    const QPoint top(view.Engine().WorldToDeviceX(20000), first.y());
+    EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0xFFFFFFu);
+    window->SetSelectedToolId(kToolSelectMoveObjectScaleFrame);
+    window->SetOperation(kToolSelectMoveObjectScaleFrame);
+    view.Redraw();
+    EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0u);
+    EXPECT_EQ(shownAt(top + QPoint(3, 3)), 0u);
+
+    window->GetDocument()->GetModel()->DeselectAll();
+    view.Redraw();
+    EXPECT_EQ(shownAt(first + QPoint(-3, 3)), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(last + QPoint(3, -3)), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0xFFFFFFu);
+}
+
 TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     Open(OneLine(10000, 10000, 30000, 20000));
     EXPECT_FALSE(window->ShowObjectProperties()); // cancelled
@@ -663,6 +745,45 @@ TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
     EXPECT_TRUE(window->popDocResolveGroup->isEnabled());
     EXPECT_FALSE(window->popDocMakeGroup->isEnabled());
     window->popDoc->close();
+}
+
+// The keys of the pop-up's cut, copy and paste work while it is closed, as its items would at
+// that moment, and only in the window that has the keys.
+TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
+    platform::OpenClipboard();
+    platform::EmptyClipboard();
+    platform::CloseClipboard();
+    // A second drawing beside it: the keys are not shared between the two.
+    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
+    area.addSubWindow(second)->show();
+    second->SetDocument(TwoLines());
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    QWidget* view = window->GetView();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->hasFocus());
+    // The pop-up last seen with nothing selected leaves no stale state behind.
+    window->GetDocument()->GetModel()->DeselectAll();
+    window->popDoc->popup(QPoint(10, 10));
+    window->popDoc->close();
+    SelectOnly(1);
+
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_NE(GetClipboardKinds() & kClipboardKindVectorObjects, 0u);
+    EXPECT_EQ(ObjectCount(), 3);
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ObjectCount(), 2);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->GetOperation(), kToolInsertObjects);
+    EXPECT_NE(second->GetOperation(), kToolInsertObjects);
+
+    // A read-only drawing copies but is not cut.
+    window->RestoreSelectedTool();
+    window->SetReadOnly(true);
+    window->SelectAll();
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(second->GetDocument()->GetModel()->GetObjectCount(), 2);
 }
 
 TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {

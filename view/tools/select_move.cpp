@@ -52,8 +52,7 @@ void TDVOMSelectMove::ClearGesture() {
 }
 
 TDVecObject* TDVOMSelectMove::OneSelected() const {
-    TDVecObject* object = Model->GetSelectedObject();
-    return object && Model->GetSelectedIndex() != -1 ? object : nullptr;
+    return Model->GetSelectedObject();
 }
 
 void TDVOMSelectMove::Report(const TDVecObject& object, int count) {
@@ -203,7 +202,9 @@ void TDVOMSelectMove::MouseMove(uint8_t button, uint8_t, double x, double y) {
     if (button != kLeft)
         return;
     const TDMatPoint position(x, y);
-    TDVecObject* selected = OneSelected();
+    // Only a grabbed mark or outline needs the one selected object: a rubber band or a group
+    // drag looks at no single object, so its steps never walk the model.
+    TDVecObject* selected = MarkGrabbed || ObjectGrabbed ? OneSelected() : nullptr;
     if (MarkGrabbed && !ObjectGrabbed && selected) {
         if (selected->GetLockResize()) {
             SetCursorUnlessAlready(kLockedCursor);

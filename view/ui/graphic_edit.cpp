@@ -21,15 +21,36 @@ TDGraphicEdit::TDGraphicEdit(QWidget* parent)
     : TDSurfaceScrollArea(parent),
       autoScroll_([this](const QPoint& position) { DeliverMove(position, heldState_); }) {
     platform::InstallCaretOverlayService();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
     InvalidateAll();
 }
 
 TDGraphicEdit::~TDGraphicEdit() {
+    disconnect(focusWatch_);
+    disconnect(screenChange_);
+    ClearHandlers();
     auto& caret = platform::InstallCaretOverlayService();
     if (caret.Owner() == viewport())
         caret.DestroyCaret();
+}
+
+void TDGraphicEdit::ClearHandlers() {
+    OnPaint = nullptr;
+    OnDisplayChange = nullptr;
+    OnScrollVertical = nullptr;
+    OnScrollHorizontal = nullptr;
+    OnResize = nullptr;
+    OnSetCursor = nullptr;
+    OnSetFocus = nullptr;
+    OnKillFocus = nullptr;
+    OnMouseDown = nullptr;
+    OnMouseUp = nullptr;
+    OnMouseMove = nullptr;
+    OnDblClick = nullptr;
+    OnKeyDown = nullptr;
+    OnKeyUp = nullptr;
+    OnKeyPress = nullptr;
 }
 
 void TDGraphicEdit::Invalidate(const QRect& rect) {
@@ -126,7 +147,7 @@ void TDGraphicEdit::WatchScreen() {
         }
     };
     follow();
-    connect(window, &QWindow::screenChanged, this, [follow, report] {
+    screenChange_ = connect(window, &QWindow::screenChanged, this, [follow, report] {
         follow();
         report();
     });

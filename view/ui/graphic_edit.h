@@ -13,7 +13,8 @@
 // reaches the scroll handler as a Windows scroll code with the position the action asks for, and
 // the editor sets range, page and position on the bars itself; the wheel asks the vertical bar for
 // a position the same way. A double click arrives as a press and then OnDblClick. The caret
-// belongs to the viewport (Handle()) and is destroyed when the focus leaves.
+// belongs to the viewport (Handle()) and is destroyed when the focus leaves. A surface that is
+// destroyed calls none of its handlers, though the focus leaves it only as its widget goes.
 
 #include "platform/drawing_surface.h"
 #include "platform/input_codes.h"
@@ -68,6 +69,9 @@ public:
     // reach this widget (view.AttachDrawing(edit.DrawingWindow(), &edit.Surface())).
     TDDrawingWindow* DrawingWindow() { return &drawingWindow_; }
 
+    // Drops every handler: a window that is being torn down takes no more events.
+    void ClearHandlers();
+
     // Marks the rectangle (viewport pixels) invalid; the next paint repaints it.
     void Invalidate(const QRect& rect);
     void InvalidateAll();
@@ -98,5 +102,8 @@ private:
     QRegion invalid_;
     int heldState_ = 0; // buttons and modifiers of the last mouse event
     QObject* screenWatch_ = nullptr;
+    // The application's focus signal and the window's screen signal outlive this widget's own
+    // part: both are cut when it goes, so that nothing reaches a destroyed surface.
+    QMetaObject::Connection focusWatch_, screenChange_;
     TDAutoScroll autoScroll_;
 };

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,25 @@ TEST_F(FontDialog, AChosenFontFillsTheRecord) {
     EXPECT_EQ(selection.PlotterFont, 1);
     EXPECT_FALSE(selection.FaceMixed || selection.StyleMixed || selection.HeightMixed ||
                  selection.ColorMixed);
+}
+
+// The sample group shows a text in the face, style and size chosen, as they change.
+TEST_F(FontDialog, TheSampleShowsTheChosenFont) {
+    TdlgFont dialog(nullptr, &selection);
+    ASSERT_NE(dialog.grpSample, nullptr);
+    EXPECT_EQ(dialog.grpSample->title(), "Sample");
+    EXPECT_EQ(dialog.lblSample->text(), "AaBbYyZz");
+    EXPECT_TRUE(dialog.grpSample->isVisibleTo(&dialog));
+    ASSERT_GT(dialog.cboFace->count(), 1);
+    dialog.cboFace->setCurrentIndex(1);
+    EXPECT_EQ(dialog.lblSample->font().family(), dialog.cboFace->currentText());
+    dialog.cboSize->setEditText("24");
+    EXPECT_EQ(dialog.lblSample->font().pointSize(), 24);
+    for (int i = 0; i < dialog.cboStyle->count(); ++i) {
+        dialog.cboStyle->setCurrentIndex(i);
+        const QList<QVariant> style = dialog.cboStyle->currentData().toList();
+        EXPECT_EQ(dialog.lblSample->font().italic(), style.value(1).toBool()) << i;
+    }
 }
 
 // The script list offers what the face covers; the one chosen is the record's character set.

@@ -99,6 +99,27 @@ TEST_F(NewStripDialogs, SetDataFillsTheSeriesAndTheValuesWithoutApplyingTheSerie
     EXPECT_TRUE(dialog.cboAddMode->isEnabled());
 }
 
+// Nothing remembered yet (the first new strip): the series shown first gives its lengths, as a
+// choice of it would; the remembered values of a later strip stay as they were.
+TEST_F(NewStripDialogs, WithNothingRememberedTheSeriesShownFirstGivesItsLengths) {
+    const NewBlockData data = RememberedBlockData(TDPrefContinuousStrip{});
+    ASSERT_EQ(data.TerminalWidth, 0);
+    TdlgNewBlock dialog(nullptr);
+    Open(dialog, data);
+    ASSERT_EQ(dialog.cboSeries->currentIndex(), 0);
+    EXPECT_EQ(dialog.edtTerminalWidth->text(), "5.20");
+    EXPECT_EQ(dialog.edtTrailing->text(), "1.50");
+    EXPECT_EQ(dialog.edtStripWidth->text(), "6.00");
+    QTest::keyClick(dialog.edtTerminals, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog.edtTerminals, "10");
+    EXPECT_EQ(dialog.edtBlockWidth->text(), "52.00");
+    dialog.cmdOK->click();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].TerminalWidth, 5200);
+    EXPECT_EQ(blocks[0].Trailing, 1500);
+    EXPECT_EQ(blocks[0].StripWidth, 6000);
+}
+
 TEST_F(NewStripDialogs, StoredLineCountsAreClampedToTheList) {
     struct Case {
         int32_t lines;

@@ -1,6 +1,7 @@
 #include "dialogs/forms/dlg_options.h"
 
 #include "dialogs/conventions/file_dialogs.h"
+#include "foundation/program/program_folders.h"
 
 #include "dialog_test_support.h"
 
@@ -278,7 +279,8 @@ TEST_F(OptionsDialog, ChosenFolderGoesIntoTheCurrentRow) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, FileDialogKind::Folder);
     EXPECT_EQ(requests[0].caption, "Choose a folder:");
-    EXPECT_TRUE(requests[0].folder.isEmpty());
+    // Asked for no folder of its own, the dialog opens in the work folder.
+    EXPECT_EQ(requests[0].folder.toStdString(), CurrentWorkFolder());
     EXPECT_TRUE(dialog.cmdOK->isEnabled());
     TDDlgOptionData out = Returned(dialog);
     EXPECT_EQ(out.UsrTemplateDir, "/srv/own templates");

@@ -1,3 +1,4 @@
+#include "dialogs/conventions/file_dialogs.h"
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -129,6 +131,7 @@ protected:
     FakePrinters printers;
     PrintDialogOptions options;
     int shown = 0;
+    QTemporaryDir dir;
 
 private:
     PrinterBackEnd* previous_;
@@ -185,20 +188,72 @@ TEST_F(PrintDialogs, ALoneBlockIsFreedAndTheDefaultPrinterTaken) {
     }
 }
 
-TEST_F(PrintDialogs, WithoutAnyPrinterNoDialogIsShownAndTheAnswerIsFalse) {
+// Without any printer the print dialog still prints, to a PDF file chosen with the file dialog;
+// the blocks of the document's printer stay as they were. The printer choice has nothing to offer.
+TEST_F(PrintDialogs, WithoutAnyPrinterThePrintDialogPrintsToAFile) {
     printers.names.clear();
     printers.defaultName.clear();
     options.devMode = DevModeOf("Gone", 1);
     options.devNames = DevNamesOf("Gone");
-    EXPECT_FALSE(ShowPrintDialog(nullptr, &options));
-    EXPECT_EQ(options.devMode, nullptr);
-    EXPECT_EQ(options.devNames, nullptr);
+    const platform::HGLOBAL mode = options.devMode;
+    const platform::HGLOBAL names = options.devNames;
+    std::vector<FileDialogRequest> asked;
+    std::vector<std::optional<QString>> answers = {std::nullopt, dir.filePath("labels")};
+    SetFileDialogHook([&](const FileDialogRequest& request) {
+        asked.push_back(request);
+        return answers.at(asked.size() - 1);
+    });
+    bool stayedOpen = false;
+    Answer([&](TdlgPrint& dialog) {
+        EXPECT_TRUE(dialog.chkPrintToFile->isChecked());
+        EXPECT_FALSE(dialog.chkPrintToFile->isEnabled());
+        EXPECT_FALSE(dialog.cboPrinter->isEnabled());
+        dialog.chkContent->setChecked(true);
+        dialog.cmdOK->click(); // the file dialog cancelled: the print dialog stays
+        stayedOpen = dialog.isVisible();
+        dialog.cmdOK->click();
+    });
+    EXPECT_TRUE(ShowPrintDialog(nullptr, &options));
+    SetFileDialogHook(nullptr);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(options.outputFile, dir.filePath("labels.pdf").toStdString());
+    EXPECT_TRUE(options.printContent);
+    EXPECT_EQ(options.devMode, mode);
+    EXPECT_EQ(options.devNames, names);
+
     PrinterSelection selection;
     EXPECT_FALSE(ShowPrinterSelectDialog(nullptr, &selection));
     EXPECT_FALSE(HasDefaultPrinter());
     SetPrinterBackEnd(nullptr);
     EXPECT_FALSE(ShowPrintDialog(nullptr, &options));
     EXPECT_EQ(GetPrinterDevMode("Laser"), nullptr);
+}
+
+// With printers "print to file" is a choice: off, the printer prints; on, a file is asked for and
+// the chosen printer still gives its blocks (its paper).
+TEST_F(PrintDialogs, PrintToFileIsAChoiceBesideThePrinters) {
+    for (const bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile);
+        int asked = 0;
+        SetFileDialogHook([&](const FileDialogRequest&) -> std::optional<QString> {
+            ++asked;
+            return dir.filePath("out.PDF");
+        });
+        Answer([&](TdlgPrint& dialog) {
+            EXPECT_FALSE(dialog.chkPrintToFile->isChecked());
+            EXPECT_TRUE(dialog.chkPrintToFile->isEnabled());
+            dialog.chkPrintToFile->setChecked(toFile);
+            dialog.cboPrinter->setCurrentIndex(dialog.cboPrinter->findText("Laser"));
+            dialog.cmdOK->click();
+        });
+        EXPECT_TRUE(ShowPrintDialog(nullptr, &options));
+        SetFileDialogHook(nullptr);
+        EXPECT_EQ(asked, toFile ? 1 : 0);
+        EXPECT_EQ(options.outputFile, toFile ? dir.filePath("out.PDF").toStdString() : "");
+        EXPECT_EQ(ReadNames(options.devNames).Device, "Laser");
+    }
 }
 
 TEST_F(PrintDialogs, DamagedBlocksAreRefusedAndKept) {

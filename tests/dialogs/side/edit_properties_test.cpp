@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -52,6 +53,25 @@ TEST_F(EditProperties, OpensOnTheLabelPageAndShowsTheInformationWithoutAChild) {
     EXPECT_EQ(Active(), window.tabInfo);
     EXPECT_FALSE(window.lblInfo->text().isEmpty());
     EXPECT_FALSE(window.imgInfo->pixmap().isNull());
+}
+
+// The information is drawn whole in either language: no ink of its text touches the label's
+// top edge (the dots of the German "Ö" reach above the font's ascent), nor its bottom.
+TEST_F(EditProperties, TheInformationShowsItsWholeTextInEitherLanguage) {
+    window.ShowForForm(nullptr);
+    for (const int language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(language)));
+        window.UpdateLanguage();
+        window.resize(276, 475);
+        window.show();
+        QCoreApplication::processEvents();
+        const QImage shot = window.lblInfo->grab().toImage();
+        const QRgb background = shot.pixel(0, shot.height() / 2);
+        for (int row : {0, shot.height() - 1})
+            for (int x = 0; x < shot.width(); ++x)
+                ASSERT_EQ(shot.pixel(x, row), background) << "row " << row << ", x " << x;
+    }
 }
 
 TEST_F(EditProperties, ShowsThePageThatFitsTheKindOfWindowAndBindsItsFrame) {

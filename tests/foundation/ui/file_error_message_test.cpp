@@ -61,11 +61,15 @@ TEST_F(FileErrorMessage, EachLoadResultHasItsTextInBothLanguages) {
     for (const auto& [language, german] :
          {std::pair{LANGUAGE_ENGLISH, false}, std::pair{LANGUAGE_GERMAN, true}}) {
         ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(language)));
+        // The file comes first, on a line of its own.
+        const std::u16string named =
+            german ? u"Datei: /tmp/Schränke 4.lqcx\n\n" : u"File: /tmp/Schränke 4.lqcx\n\n";
         for (const Case& c : cases) {
             shown.clear();
-            EXPECT_EQ(ShowFileErrorMessage(c.code, MB_OK | MB_ICONERROR), IDCANCEL);
+            EXPECT_EQ(ShowFileErrorMessage(c.code, "/tmp/Schränke 4.lqcx", MB_OK | MB_ICONERROR),
+                      IDCANCEL);
             ASSERT_EQ(shown.size(), 1u) << c.code;
-            EXPECT_EQ(shown[0].text, german ? c.german : c.english) << c.code;
+            EXPECT_EQ(shown[0].text, named + (german ? c.german : c.english)) << c.code;
             EXPECT_EQ(shown[0].type, MB_OK | MB_ICONERROR) << c.code;
             EXPECT_EQ(shown[0].caption, u"VELK MARQWELL");
         }
@@ -75,9 +79,27 @@ TEST_F(FileErrorMessage, EachLoadResultHasItsTextInBothLanguages) {
 TEST_F(FileErrorMessage, ASystemErrorShowsTheThreadsLastError) {
     ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
     platform::SetLastError(ENOENT);
-    EXPECT_EQ(ShowFileErrorMessage(1, MB_YESNO | MB_ICONWARNING), IDCANCEL);
+    EXPECT_EQ(ShowFileErrorMessage(1, "/tmp/a.lqcx", MB_YESNO | MB_ICONWARNING), IDCANCEL);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, FormatSystemError(ENOENT));
+    EXPECT_EQ(shown[0].text, u"File: /tmp/a.lqcx\n\n" + FormatSystemError(ENOENT));
     EXPECT_NE(shown[0].text.find(u"[2]"), std::u16string::npos);
     EXPECT_EQ(shown[0].type, MB_YESNO | MB_ICONWARNING);
+}
+
+TEST_F(FileErrorMessage, ARefusedSaveNamesTheFileAndTheSystemsCause) {
+    for (const auto& [language, head] :
+         {std::pair{LANGUAGE_ENGLISH,
+                    std::u16string(u"The file /media/ro/b.lqcx could not be saved.")},
+          std::pair{
+              LANGUAGE_GERMAN,
+              std::u16string(u"Die Datei /media/ro/b.lqcx konnte nicht gespeichert werden.")}}) {
+        ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(language)));
+        shown.clear();
+        platform::SetLastError(EROFS);
+        EXPECT_EQ(ShowFileSaveErrorMessage("/media/ro/b.lqcx", MB_OK | MB_ICONWARNING), IDCANCEL);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, head + u"\n\n" + FormatSystemError(EROFS));
+        EXPECT_NE(shown[0].text.find(u"[30] "), std::u16string::npos);
+        EXPECT_EQ(shown[0].type, MB_OK | MB_ICONWARNING);
+    }
 }

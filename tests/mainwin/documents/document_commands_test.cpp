@@ -1,4 +1,5 @@
 #include "documents_test_support.h"
+#include "named_file_message.h"
 
 #include "dialogs/forms/dlg_free_format.h"
 #include "editors/marking_editor.h"
@@ -11,7 +12,9 @@
 #include "platform/safe_file_writer.h"
 #include "platform/system_beep.h"
 #include "view/hit_info.h"
+#include "view/screen_engine.h"
 #include "view/ui/graphic_edit.h"
+#include "view/ui/vector_view_widget.h"
 #include "windows/frm_edit_frame.h"
 #include "windows/frm_edit_marking.h"
 #include "windows/frm_edit_stencil.h"
@@ -224,8 +227,9 @@ TEST_F(DocumentCommandsTest, EveryClassTagOpensInItsWindowOrGivesItsMessage) {
             EXPECT_EQ(Windows(), 0);
             ASSERT_EQ(messages.shown.size(), 1u);
             const bool loadResult = std::string(c.message).starts_with("IDS_ERR_");
-            EXPECT_EQ(messages.shown[0].text,
-                      loadResult ? GetUiText(c.message) : MessageFor(c.message, path));
+            EXPECT_EQ(messages.shown[0].text, loadResult
+                                                  ? NamedFileMessage(path, GetUiText(c.message))
+                                                  : MessageFor(c.message, path));
             EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | c.icon));
             continue;
         }
@@ -323,7 +327,7 @@ TEST_F(DocumentCommandsTest, ADamagedDocumentIsReportedWithItsResultCodeAndNoWin
     EXPECT_EQ(commands.OpenDocument(path), 1);
     EXPECT_EQ(Windows(), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, GetUiText(DocumentResultKey(code)));
+    EXPECT_EQ(messages.shown[0].text, NamedFileMessage(path, GetUiText(DocumentResultKey(code))));
     EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONERROR));
     DeletePending();
     for (QWidget* widget : QApplication::allWidgets())
@@ -527,9 +531,10 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedKeepsTheDocumentModifiedAndThe
         FullDisk full;
         EXPECT_FALSE(commands.SaveDocument(window));
     }
+    // The file is named, with the system's cause, under the warning icon.
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, FormatSystemError(ENOSPC));
-    EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(messages.shown[0].text, NotSavedMessage(path, FormatSystemError(ENOSPC)));
+    EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONWARNING));
     EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(host.refreshes, 0);
@@ -541,7 +546,9 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedKeepsTheDocumentModifiedAndThe
         FullDisk full;
         EXPECT_FALSE(commands.SaveDocumentAs(window));
     }
-    EXPECT_EQ(messages.shown.size(), 2u);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text,
+              NotSavedMessage(Path("other.lqcx"), FormatSystemError(ENOSPC)));
     EXPECT_EQ(window->GetFileName(), path);
     EXPECT_EQ(Caption(window), "kept.lqcx");
     EXPECT_FALSE(std::filesystem::exists(Path("other.lqcx")));
@@ -575,7 +582,7 @@ TEST_F(DocumentCommandsTest, SavingOverAnotherUsersLinkInASharedFolderIsRefused)
     fileDialogs.Answer(shared + "/doc");
     EXPECT_FALSE(commands.SaveDocumentAs(window));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, FormatSystemError(EACCES));
+    EXPECT_EQ(messages.shown[0].text, NotSavedMessage(planted, FormatSystemError(EACCES)));
     EXPECT_EQ(ReadAll(victim), "the user's own");
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
@@ -699,6 +706,37 @@ TEST_F(DocumentCommandsTest, ANewDrawingInLandscapeSwapsWidthAndHeight) {
     const TDMatPoint corner = window->GetDocument()->GetModel()->GetBottomRight();
     EXPECT_EQ(corner.X, 60000);
     EXPECT_EQ(corner.Y, 100000);
+}
+
+// A drawing opens as a new one does: its page corner 5 mm from the view's top-left corner; an
+// opened one also fits its page into the view.
+TEST_F(DocumentCommandsTest, AnOpenedDrawingShowsItsPageFromTheTopLeftAsANewOneDoes) {
+    area.resize(800, 600);
+    area.show();
+    runs.script = [](TDModalForm& dialog) {
+        auto& format = dynamic_cast<TdlgFreeFormat&>(dialog);
+        format.cboFormat->setCurrentIndex(kUserDefinedFormat);
+        format.edtWidth->setText("60");
+        format.edtHeight->setText("40");
+        return PressOk(dialog);
+    };
+    commands.NewDrawing();
+    ASSERT_EQ(commands.OpenDocument(fixtures.Drawing("d.lqdx")), 1);
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        auto* window = dynamic_cast<TfrmVecEdit*>(sub->widget());
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(Caption(window));
+        TDGraphicEngineScreen& engine = window->GetView()->View().Engine();
+        const int32_t margin = engine.WorldLengthToDeviceXi(5000);
+        EXPECT_NEAR(engine.WorldToDeviceX(0), margin, 1);
+        EXPECT_NEAR(engine.WorldToDeviceY(0), engine.WorldLengthToDeviceYi(5000), 1);
+        if (!window->GetFileName().empty()) {
+            const QSize client = window->GetView()->viewport()->size();
+            EXPECT_LE(engine.WorldToDeviceX(60000), client.width());
+            EXPECT_LE(engine.WorldToDeviceY(40000), client.height());
+            EXPECT_GT(engine.WorldToDeviceX(60000), client.width() / 2); // fitted, not tiny
+        }
+    }
 }
 
 TEST_F(DocumentCommandsTest, SaveAsTemplateWritesATemplateAndKeepsTheWindow) {

@@ -1,4 +1,5 @@
 #include "documents_test_support.h"
+#include "named_file_message.h"
 
 #include "dialogs/forms/dlg_automatic_recognition.h"
 #include "dialogs/forms/dlg_new_continuous_strip.h"
@@ -211,8 +212,9 @@ TEST_F(SpecialCommandsTest, AnInkjetMarkingAndItsInkjetCopy) {
     special.GenerateInkjet();
     platform::SetFileWriteFunction(nullptr);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, FormatSystemError(ENOSPC));
-    EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(messages.shown[0].text,
+              NotSavedMessage(Path("full.lqix"), FormatSystemError(ENOSPC)));
+    EXPECT_EQ(messages.shown[0].type, UINT(MB_OK | MB_ICONWARNING));
     EXPECT_FALSE(std::filesystem::exists(Path("full.lqix")));
     EXPECT_EQ(Windows(), 1);
 }

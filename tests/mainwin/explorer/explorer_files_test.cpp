@@ -300,7 +300,8 @@ TEST_F(ExplorerSearch, PropertiesOfAForeignFileShowTheReadersMessage) {
     const std::string before = ReadAll(Prj() + "/foreign.lqc");
     explorer->popPrjFilesProp->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(Utf8(messages.shown[0].text), Text("IDS_ERR_FILE_SIG"));
+    EXPECT_EQ(Utf8(messages.shown[0].text),
+              "File: " + Prj() + "/foreign.lqc\n\n" + Text("IDS_ERR_FILE_SIG"));
     EXPECT_EQ(ReadAll(Prj() + "/foreign.lqc"), before);
 }
 

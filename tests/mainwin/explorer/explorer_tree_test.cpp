@@ -7,6 +7,9 @@
 #include "foundation/program/preferences.h"
 #include "mainwin/explorer/editor_drop_target.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 namespace explorer_test {
@@ -57,6 +60,36 @@ TEST_F(ExplorerTrees, ListsFilesWithTheImagesOfTheirKindsAndFoldersByExactName) 
     EXPECT_EQ(status.toStdString(), Prj() + "/sub");
     explorer->trePrj->setCurrentItem(Child(root, "Sub"));
     EXPECT_TRUE(Items(explorer->lstPrjFiles).isEmpty());
+}
+
+// The application's style, counting what it is asked for icons; the style before comes back.
+class CountingStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        ++asked;
+        return QProxyStyle::standardIcon(pixmap, option, widget);
+    }
+    mutable int asked = 0;
+};
+
+TEST_F(ExplorerTrees, EachKindsIconIsTakenFromTheStyleOnceForAllItsNodes) {
+    const QString previous = QApplication::style()->name();
+    auto* style = new CountingStyle;
+    QApplication::setStyle(style); // the application owns it
+    for (int i = 0; i < 40; ++i) {
+        fs::create_directory(Prj() + "/folder" + std::to_string(i));
+        WriteAll(Prj() + "/file" + std::to_string(i) + ".lqc", "x");
+        WriteAll(Prj() + "/note" + std::to_string(i) + ".txt", "x");
+    }
+    Open();
+    ASSERT_EQ(explorer->PrjRoot()->childCount(), 40);
+    ASSERT_EQ(explorer->lstPrjFiles->count(), 80);
+    explorer->RefreshExplorer();
+    // Roots, folder, marking and other files: a handful of kinds, not one ask a node.
+    EXPECT_LE(style->asked, 8);
+    EXPECT_FALSE(explorer->PrjRoot()->child(0)->icon(0).isNull());
+    QApplication::setStyle(QStyleFactory::create(previous));
 }
 
 TEST_F(ExplorerTrees, AFolderThatDisappearedIsMarkedAndLosesItsChildren) {

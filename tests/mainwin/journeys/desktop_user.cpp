@@ -7,17 +7,8 @@
 
 std::optional<std::string> DesktopUser::Run(const QString& program, const QStringList& arguments,
                                             int timeoutMs) const {
-    QProcess process;
-    process.setProcessEnvironment(display_.On(QProcessEnvironment::systemEnvironment()));
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput().toStdString();
+    return ProgramSandbox::RunTool(
+        program, arguments, display_.On(QProcessEnvironment::systemEnvironment()), timeoutMs);
 }
 
 bool DesktopUser::Xdotool(const QStringList& arguments) const {

@@ -16,8 +16,6 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The file dialog asked for a file to open, under the toolkit's own caption.
-constexpr const char* kOpenDialog = "^Open$";
 constexpr const char* kSaveDialog = "^Save As$";
 
 std::string Fixture(const std::string& name) {
@@ -28,61 +26,12 @@ std::string Fixture(const std::string& name) {
 
 class MarkingJourney : public ProgramJourney {
 protected:
-    // Opens a menu from the keyboard and waits until it shows (a press the program missed while
-    // busy is tried again, a few times), then walks its items.
-    bool Choose(const std::string& window, const QStringList& open, const QStringList& items) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const size_t before = user->WindowsOfClass("ptl").size();
-            if (!user->Keys(window, open))
-                return false;
-            if (ProgramSandbox::WaitFor([&] { return user->WindowsOfClass("ptl").size() > before; },
-                                        5000))
-                return user->Press(items);
-            user->Press({"Escape", "Escape"});
-        }
-        return false;
-    }
-    // The File menu: Alt moves to the menu bar, Down opens the menu on its first item; then the
-    // given number of steps down over the enabled items, and Return.
-    bool ChooseFileItem(const std::string& window, int steps) {
-        QStringList items;
-        for (int i = 0; i < steps; ++i)
-            items << "Down";
-        return Choose(window, {"alt", "Down"}, items << "Return");
-    }
-
-    // File > Exit: Up from the first item wraps round to the last.
-    bool Exit(const std::string& window) {
-        return Choose(window, {"alt", "Down"}, {"Up", "Return"});
-    }
-
-    // Chooses a file in the file dialog of the caption given by typing its path.
-    void ChooseInFileDialog(const std::string& captionPattern, const std::string& path) {
-        const std::string dialog = user->WaitForWindow(captionPattern);
-        ASSERT_FALSE(dialog.empty()) << "no dialog " << captionPattern << "\n" << user->Tree();
-        ASSERT_TRUE(user->Type(dialog, path));
-        ASSERT_TRUE(user->Keys(dialog, {"Return"}));
-        ASSERT_TRUE(user->WaitForNoWindow(captionPattern)) << user->Tree();
-    }
-
     // The fixture template in the sandbox's home, where the user chooses it.
     std::string HomeTemplate() {
         const std::string path = sandbox.Folder() + "/home/plate.lqtx";
         std::filesystem::copy_file(Fixture("plate.lqtx"), path);
         return path;
     }
-
-    // File > New from template (the File menu opens on "New marking...", the next item), the
-    // template's path typed into the file dialog: a new, untitled marking.
-    void NewFromTemplate(const std::string& window, const std::string& path) {
-        ASSERT_TRUE(ChooseFileItem(window, 1));
-        ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kOpenDialog, path));
-        ASSERT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
-            << user->Caption(window);
-    }
-
-    // Waits until the program has ended on its own.
-    static bool Ended(QProcess* program) { return program->waitForFinished(30000); }
 };
 
 // A document given on the command line opens in the window the program shows; File > Exit
@@ -185,13 +134,13 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
 
     // File > Print (up from Exit past the label printer, Engrave and Measure); in the print
-    // dialog a click ticks the contents (at the left of the options' second row: the dialog's
-    // keys for it do not reach it on a server without a window manager), and Return, OK,
-    // prints on the default printer.
+    // dialog a click ticks the contents (at the left of the options' second row, below the
+    // printer group with its print-to-file box: the dialog's keys for it do not reach it on a
+    // server without a window manager), and Return, OK, prints on the default printer.
     ASSERT_TRUE(Choose(window, {"alt", "Down"}, {"Up", "Up", "Up", "Up", "Up", "Return"}));
     const std::string dialog = user->WaitForWindow("^" + Caption("IDS_COMDLG_PRINT_Title") + "$");
     ASSERT_FALSE(dialog.empty()) << user->Tree();
-    ASSERT_TRUE(user->Click(dialog, 30, 260));
+    ASSERT_TRUE(user->Click(dialog, 30, 284));
     ASSERT_TRUE(user->Keys(dialog, {"Return"}));
     ASSERT_TRUE(ProgramSandbox::WaitFor(
         [&] { return std::filesystem::exists(printer->OutputPath()); }, 60000))

@@ -21,6 +21,8 @@
 
 // The main window's caption begins with the program's name.
 inline constexpr const char* kMainWindow = "^VELK MARQWELL";
+// The file dialog asked for a file to open, under the toolkit's own caption.
+inline constexpr const char* kOpenDialog = "^Open$";
 
 class ProgramJourney : public ::testing::Test {
 protected:
@@ -43,14 +45,19 @@ protected:
 
     // Starts the program with the arguments in the folder given (else the sandbox's home).
     QProcess* Start(const QStringList& arguments = {}, std::string folder = {}) {
-        QProcessEnvironment env = display->On(sandbox.Environment("xcb"));
+        return StartProgram(platform::ProgramFolder() + "/ptl", sandbox.Environment("xcb"),
+                            arguments, folder);
+    }
+    // Starts a program of the path given so, in the environment given.
+    QProcess* StartProgram(const std::string& program, QProcessEnvironment env,
+                           const QStringList& arguments = {}, std::string folder = {}) {
+        env = display->On(env);
         env.remove("PTL_TEST_LOG");
         if (printer)
             env = printer->On(env);
         if (folder.empty())
             folder = sandbox.Folder() + "/home";
-        return sandbox.StartProgram(QString::fromStdString(platform::ProgramFolder() + "/ptl"),
-                                    arguments, env, folder);
+        return sandbox.StartProgram(QString::fromStdString(program), arguments, env, folder);
     }
 
     // The main window once it is shown; fails the test when it does not appear.
@@ -59,6 +66,54 @@ protected:
         EXPECT_FALSE(window.empty()) << "no main window\n" << user->Tree();
         return window;
     }
+
+    // Opens a menu from the keyboard and waits until it shows (a press the program missed while
+    // busy is tried again, a few times), then walks its items.
+    bool Choose(const std::string& window, const QStringList& open, const QStringList& items) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const size_t before = user->WindowsOfClass("ptl").size();
+            if (!user->Keys(window, open))
+                return false;
+            if (ProgramSandbox::WaitFor([&] { return user->WindowsOfClass("ptl").size() > before; },
+                                        5000))
+                return user->Press(items);
+            user->Press({"Escape", "Escape"});
+        }
+        return false;
+    }
+    // The File menu: Alt moves to the menu bar, Down opens the menu on its first item; then the
+    // given number of steps down over the enabled items, and Return.
+    bool ChooseFileItem(const std::string& window, int steps) {
+        QStringList items;
+        for (int i = 0; i < steps; ++i)
+            items << "Down";
+        return Choose(window, {"alt", "Down"}, items << "Return");
+    }
+
+    // File > Exit: Up from the first item wraps round to the last.
+    bool Exit(const std::string& window) {
+        return Choose(window, {"alt", "Down"}, {"Up", "Return"});
+    }
+
+    // Chooses a file in the file dialog of the caption given by typing its path.
+    void ChooseInFileDialog(const std::string& captionPattern, const std::string& path) {
+        const std::string dialog = user->WaitForWindow(captionPattern);
+        ASSERT_FALSE(dialog.empty()) << "no dialog " << captionPattern << "\n" << user->Tree();
+        ASSERT_TRUE(user->Type(dialog, path));
+        ASSERT_TRUE(user->Keys(dialog, {"Return"}));
+        ASSERT_TRUE(user->WaitForNoWindow(captionPattern)) << user->Tree();
+    }
+    // File > New from template (the File menu opens on "New marking...", the next item), the
+    // template's path typed into the file dialog (relative to the folder it opens in, or
+    // absolute): a new, untitled marking.
+    void NewFromTemplate(const std::string& window, const std::string& path) {
+        ASSERT_TRUE(ChooseFileItem(window, 1));
+        ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kOpenDialog, path));
+        ASSERT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
+            << user->Caption(window);
+    }
+    // Waits until the program has ended on its own.
+    static bool Ended(QProcess* program) { return program->waitForFinished(30000); }
 
     // The English caption of a key, without its mnemonic mark.
     static std::string Caption(const std::string& key) {

@@ -120,6 +120,24 @@ TEST(Content, PlacementSettersIgnoreTheirMixedMarkers) {
     EXPECT_TRUE(content.IsProportional());
 }
 
+// The text record has one layout whatever its length: the count of positions (characters and
+// the end), the characters and a zero unit, then a font index and a colour index a position.
+TEST(Content, TextRecordsOfAnyLengthHaveOneLayout) {
+    for (const size_t length : {size_t(0), size_t(1), size_t(126), size_t(127), size_t(300)}) {
+        TableDocument document;
+        TDContent content(&document);
+        const std::u16string text(length, u'x');
+        content.SetText(text.c_str());
+        const int32_t n = int32_t(length + 1);
+        std::vector<uint8_t> expected = Ints({1, 2, 2, 0, 0, 0, 0, 0, 0, n});
+        for (size_t i = 0; i < length; ++i)
+            Append(expected, {'x', 0});
+        Append(expected, {0, 0});
+        expected.resize(expected.size() + size_t(n) * 2, 0); // font 0, colour 0 everywhere
+        EXPECT_EQ(BinaryOf(content), expected) << length;
+    }
+}
+
 TEST(Content, BothFormsKeepPlacementAndText) {
     TableDocument document;
     TDContent content(&document);

@@ -28,15 +28,26 @@ namespace {
 
 using Steps = std::vector<std::string>;
 
+struct Report {
+    int item, total, done;
+    bool operator==(const Report&) const = default;
+};
+using Reports = std::vector<Report>;
+
 struct ProgressLog {
-    std::vector<std::pair<int, int>> calls; // item, total
-    int cancelAt = -1;                      // the call (1-based) that answers false
+    Reports calls;
+    int cancelAt = -1; // the call (1-based) that answers false
 };
 
-bool Record(int item, int total, int, void* user) {
+bool Record(int item, int total, int done, void* user) {
     auto* log = static_cast<ProgressLog*>(user);
-    log->calls.emplace_back(item, total);
+    log->calls.push_back({item, total, done});
     return int(log->calls.size()) != log->cancelAt;
+}
+
+// Readable failures of the reports.
+[[maybe_unused]] void PrintTo(const Report& r, std::ostream* out) {
+    *out << "(" << r.item << ", " << r.total << ", " << r.done << ")";
 }
 
 PrintJob Job(PrintDevices& devices, bool border, bool content, int first = 0, int last = 0) {
@@ -170,29 +181,46 @@ TEST(PrintMarking, AnUnknownPrinterIsReportedNotPrinted) {
     EXPECT_EQ(printers.log.steps, Steps{"open"});
 }
 
-TEST(PrintMarking, ProgressEndsOnTheLastPagePrintedAndCancelAbortsTheDocument) {
-    const auto marking = MarkingOf({{2}}, 3);
+// Progress is of the job's pages, once a page: 0 % before the first, 100 % on the last, never
+// more; the elements of a page report nothing.
+TEST(PrintMarking, ProgressIsOfTheWholeJobOnceAPageAndCancelAbortsTheDocument) {
+    const auto marking = MarkingOf({{2, 3}}, 400);
+    struct Case {
+        int first, last;
+        Reports expected;
+    };
+    for (const Case& c :
+         {Case{1, 2, {{2, 2, 0}, {2, 2, 1}, {3, 2, 2}}}, Case{0, 0, {{1, 1, 0}, {1, 1, 1}}}}) {
+        SCOPED_TRACE(c.first);
+        ImagePrinters printers;
+        PrintJob job = Job(printers, true, false, c.first, c.last);
+        ProgressLog progress;
+        job.Progress = Record;
+        job.ProgressData = &progress;
+        EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
+        EXPECT_EQ(progress.calls, c.expected);
+    }
+    // A long job: one report a page and one before the first, none past 100 %.
     ImagePrinters printers;
-    PrintJob job = Job(printers, true, false, 1, 2);
+    PrintJob job = Job(printers, true, false, 0, 399);
     ProgressLog progress;
     job.Progress = Record;
     job.ProgressData = &progress;
     EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
-    // Each page: once when it starts, once an element; then the last page once more.
-    const std::vector<std::pair<int, int>> expected = {{2, 2}, {2, 2}, {2, 2}, {3, 2},
-                                                       {3, 2}, {3, 2}, {3, 2}};
-    EXPECT_EQ(progress.calls, expected);
+    ASSERT_EQ(progress.calls.size(), 401u);
+    for (const Report& r : progress.calls)
+        ASSERT_LE(r.done, r.total);
+    EXPECT_EQ(progress.calls.back(), (Report{400, 400, 400}));
 
     ImagePrinters cancelled;
     PrintJob cancelJob = Job(cancelled, true, false, 0, 2);
     ProgressLog stop;
-    stop.cancelAt = 2; // after the first element
+    stop.cancelAt = 2; // after the first page
     cancelJob.Progress = Record;
     cancelJob.ProgressData = &stop;
     EXPECT_TRUE(PrintMarkingPages(&cancelJob, marking.get()));
     EXPECT_EQ(cancelled.log.steps, (Steps{"open", "start-doc", "start-page", "abort-doc"}));
-    EXPECT_EQ(stop.calls.size(), 3u);
-    EXPECT_EQ(stop.calls.back().first, 1);
+    EXPECT_EQ(stop.calls.size(), 2u);
 }
 
 TEST(PrintMarking, AFailedStepIsReportedAndTheJobGoesOn) {
@@ -250,7 +278,7 @@ TEST(PrintMarking, ACancelledPdfLeavesNoFile) {
     PdfPrintDevices pdf(path.toStdString(), 300);
     PrintJob job = Job(pdf, true, false);
     ProgressLog stop;
-    stop.cancelAt = 2; // the page's first report is not asked; the first element's is
+    stop.cancelAt = 2; // after the page
     job.Progress = Record;
     job.ProgressData = &stop;
     EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
@@ -259,6 +287,17 @@ TEST(PrintMarking, ACancelledPdfLeavesNoFile) {
     stop = ProgressLog{};
     EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
     EXPECT_TRUE(QFile::exists(path));
+    // A file that was there stays as it was when a print over it is cancelled.
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("kept");
+    old.close();
+    stop = ProgressLog{};
+    stop.cancelAt = 2;
+    EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST(PrintDrawing, ObjectsDrawAtTheMeasuringOffsetAndSelectionCounts) {
@@ -282,7 +321,7 @@ TEST(PrintDrawing, ObjectsDrawAtTheMeasuringOffsetAndSelectionCounts) {
     const QImage& page = printers.log.pages.at(0);
     EXPECT_TRUE(IsInk(page, 250, 200)); // the first line, 10 mm right and 20 mm down
     EXPECT_TRUE(IsInk(page, 250, 700));
-    EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 2}, {1, 2}, {1, 2}}));
+    EXPECT_EQ(progress.calls, (Reports{{1, 2, 0}, {1, 2, 1}, {1, 2, 2}}));
 
     ImagePrinters selected;
     PrintJob onlySelected = Job(selected, true, true);

@@ -212,8 +212,8 @@ TEST(LabelStrip, LastBlockFirstOnePageEachSkippingUnmarkedBlocks) {
     // Block 2 with only its marked cell, then block 0; block 1 has none and is left out.
     EXPECT_EQ(InkBox(marked.log.pages[0]), QRect(100, 0, 100, 100));
     EXPECT_EQ(InkBox(marked.log.pages[1]), QRect(0, 0, 100, 100));
-    // Every cell reports the block's place in print order.
-    EXPECT_EQ(items, (std::vector<int>{1, 1, 1, 2}));
+    // Before the first page, then once a page: the block's place in print order.
+    EXPECT_EQ(items, (std::vector<int>{1, 1, 2}));
 }
 
 TEST(LabelStrip, ThePrintDialogsSettingsReachThePrinterAndCancelAborts) {
@@ -228,7 +228,8 @@ TEST(LabelStrip, ThePrintDialogsSettingsReachThePrinterAndCancelAborts) {
     EXPECT_EQ(printers.log.setup.PaperWidth, 60000);
     EXPECT_EQ(printers.log.setup.PaperLength, 80000);
     EXPECT_TRUE(printers.log.setup.Landscape);
-    EXPECT_EQ(printers.log.setup.Copies, 3);
+    // One copy a call: the caller calls once a copy.
+    EXPECT_EQ(printers.log.setup.Copies, 1);
     EXPECT_EQ(printers.log.steps, (Steps{"open", "start-doc", "start-page", "abort-doc"}));
 }
 

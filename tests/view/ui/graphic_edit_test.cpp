@@ -410,6 +410,22 @@ TEST_F(GraphicEdit, CaretIsDestroyedWhenTheFocusLeaves) {
     EXPECT_EQ(caret.Owner(), nullptr);
 }
 
+// The focus leaves the surface while the widget below it goes; by then the surface is gone and
+// none of its handlers may run (these capture on the heap, as the windows' handlers may).
+TEST_F(GraphicEdit, ADestroyedSurfaceCallsNoHandler) {
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    auto calls = std::make_shared<std::vector<std::string>>();
+    edit->OnKillFocus = [calls](platform::WindowHandle) { calls->push_back("kill focus"); };
+    edit->OnSetFocus = [calls](platform::WindowHandle) { calls->push_back("set focus"); };
+    edit->OnResize = [calls](int) { calls->push_back("resize"); };
+    delete edit;
+    edit = nullptr;
+    other->setFocus();
+    EXPECT_TRUE(calls->empty());
+    EXPECT_EQ(calls.use_count(), 1); // the handlers went with the surface
+}
+
 TEST_F(GraphicEdit, CursorsComeFromTheSharedTableById) {
     edit->SetCursorId(0);
     EXPECT_EQ(edit->viewport()->cursor().shape(), Qt::ArrowCursor);

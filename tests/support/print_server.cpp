@@ -64,15 +64,7 @@ PrintServer::PrintServer(ProgramSandbox& sandbox)
 }
 
 bool PrintServer::RunClient(const QString& program, const QStringList& arguments) const {
-    QProcess process;
-    process.setProcessEnvironment(On(QProcessEnvironment::systemEnvironment()));
-    process.start(QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin"}), arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return Client(program, arguments).has_value();
 }
 
 bool PrintServer::AddQueue(const std::string& name, const std::string& deviceUri,
@@ -154,6 +146,34 @@ bool PrintServer::Configure() {
                   "/log/access_log\n" + "ErrorLog " + root_ + "/log/error_log\n" + "PageLog " +
                   root_ + "/log/page_log\n");
     return true;
+}
+
+std::optional<std::string> PrintServer::Client(const QString& program,
+                                               const QStringList& arguments) const {
+    return ProgramSandbox::RunTool(
+        QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin"}), arguments,
+        On(QProcessEnvironment::systemEnvironment()), 10000);
+}
+
+std::string PrintServer::AddPrinter(const std::string& name, const std::string& ppd) {
+    const std::string ppdPath = root_ + "/" + name + ".ppd";
+    const std::string output = root_ + "/out/" + name + ".pdf";
+    WriteFile(ppdPath, ppd);
+    if (!Client("lpadmin", {"-p", QString::fromStdString(name), "-E", "-v",
+                            QString::fromStdString("journeyfile:" + output), "-P",
+                            QString::fromStdString(ppdPath)}))
+        return {};
+    return output;
+}
+
+int PrintServer::Jobs(const char* which) const {
+    const std::optional<std::string> jobs = Client("lpstat", {"-W", which, "-o"});
+    if (!jobs)
+        return -1;
+    int count = 0;
+    for (char c : *jobs)
+        count += c == '\n';
+    return count;
 }
 
 QProcessEnvironment PrintServer::On(QProcessEnvironment env) const {

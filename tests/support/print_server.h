@@ -9,6 +9,7 @@
 
 #include <QProcessEnvironment>
 
+#include <optional>
 #include <string>
 
 class PrintServer {
@@ -29,13 +30,23 @@ public:
     bool AddQueue(const std::string& name, const std::string& deviceUri,
                   const std::string& model = {});
     bool RemoveQueue(const std::string& name);
-    // The socket the server listens on.
+    // The server's socket, as CUPS_SERVER names it.
     const std::string& Socket() const { return socket_; }
+
+    // Adds a printer with the driver description given (PPD text) that writes its jobs, passed
+    // through unchanged, to the file it answers; empty when it could not be set up.
+    std::string AddPrinter(const std::string& name, const std::string& ppd);
+    // The jobs of the server: "not-completed" (held, pending, printing) or "all" (those ended
+    // too, cancelled ones included); -1 when the server cannot be asked.
+    int Jobs(const char* which) const;
 
     static bool Installed();
 
 private:
     bool Configure();
+    // Runs a client program of the print system against this server; its output when it
+    // succeeded.
+    std::optional<std::string> Client(const QString& program, const QStringList& arguments) const;
     bool RunClient(const QString& program, const QStringList& arguments) const;
 
     std::string root_;

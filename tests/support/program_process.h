@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -103,6 +104,23 @@ public:
             if (l.rfind(prefix, 0) == 0)
                 lines.push_back(l);
         return lines;
+    }
+
+    // Runs a tool to its end (bounded) in the environment given; its standard output, or
+    // nothing when it failed or took too long.
+    static std::optional<std::string> RunTool(const QString& program, const QStringList& arguments,
+                                              const QProcessEnvironment& env, int timeoutMs) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return std::nullopt;
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return std::nullopt;
+        return process.readAllStandardOutput().toStdString();
     }
 
     // Waits at most timeoutMs for a condition.

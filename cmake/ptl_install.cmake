@@ -1,0 +1,49 @@
+# The installed layout (cmake --install, and the Debian package cpack -G DEB makes of it):
+#   bin/ptl                  the program
+#   lib/ptl/                 the import filters and their helper, Penlink.so, Penwork.so (both
+#                            builds) with the plotter font and device tables they read beside
+#                            themselves
+#   share/ptl/               languages, data tables (data/), start pages, icons, the system
+#                            library SysLib
+#   share/applications/, share/mime/packages/, share/icons/hicolor/   the desktop's files
+# The program finds share/ptl and lib/ptl from its own folder (platform/program_folder.h).
+
+set(PTL_INSTALL_LIB lib/ptl)
+set(PTL_INSTALL_DATA share/ptl)
+
+install(TARGETS ptl RUNTIME DESTINATION bin)
+install(TARGETS penlink_module penwork_module penwork_older_module textfilter gridfilter
+        LIBRARY DESTINATION ${PTL_INSTALL_LIB})
+install(TARGETS impgrid_xls RUNTIME DESTINATION ${PTL_INSTALL_LIB})
+install(FILES ${PROJECT_BINARY_DIR}/hp2.bin ${PROJECT_SOURCE_DIR}/data/penwork/plotter_devices.txt
+        DESTINATION ${PTL_INSTALL_LIB})
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/languages/lqs_de.lng
+              ${PROJECT_SOURCE_DIR}/data/languages/lqs_en.lng
+        DESTINATION ${PTL_INSTALL_DATA}/languages)
+install(FILES ${PROJECT_SOURCE_DIR}/data/tables/010_de.dat ${PROJECT_SOURCE_DIR}/data/tables/010_en.dat
+              ${PROJECT_SOURCE_DIR}/data/tables/020.dat
+        DESTINATION ${PTL_INSTALL_DATA}/data)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/pages/de ${PROJECT_SOURCE_DIR}/pages/en
+        DESTINATION ${PTL_INSTALL_DATA}/pages)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons DESTINATION ${PTL_INSTALL_DATA}
+        FILES_MATCHING PATTERN "*.svg")
+install(DIRECTORY ${PROJECT_BINARY_DIR}/SysLib DESTINATION ${PTL_INSTALL_DATA})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/desktop/ DESTINATION share)
+
+# The Debian package: its dependencies are those of the libraries the binaries link
+# (dpkg-shlibdeps) and what the program loads without linking it: the display's platform plug-in,
+# the SVG picture plug-ins and the faces standing in for Arial, Times New Roman and Courier New.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ptl)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "ptl developers <ptl@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design and production of markings, labels and strips")
+set(CPACK_PACKAGE_DESCRIPTION "Lays out marking cards, label sheets, label and continuous strips \
+and engraved plates for terminal blocks, wires and devices, and prints, plots and engraves them.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation2")
+include(CPack)

@@ -1,0 +1,18 @@
+#include "platform/ui/theme_icons.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+const QIcon& ThemeIcon(const char* standardName, const QString& ownPicture) {
+    // Used from the user-interface thread only, as every widget is; never freed, so that no
+    // picture is destroyed after the application object has gone.
+    static auto* cache = new std::map<std::pair<std::string, QString>, QIcon>;
+    const std::string name = standardName ? standardName : "";
+    auto [entry, added] = cache->try_emplace({name, ownPicture});
+    if (added) {
+        const QIcon own(ownPicture);
+        entry->second = name.empty() ? own : QIcon::fromTheme(QString::fromStdString(name), own);
+    }
+    return entry->second;
+}

@@ -1,0 +1,139 @@
+// Printing to a PDF file on a machine without a print queue: the marking, strip and drawing
+// windows through the program's print dialog ("print to file", the file chosen with the file
+// dialog), the print-progress window and the print routines, with the copies asked for.
+
+#include "marking_window_fixture.h"
+#include "strip_test_cells.h"
+#include "window_print_support.h"
+
+#include "dialogs/conventions/file_dialogs.h"
+#include "output/printers/system_printer_back_end.h"
+#include "platform/registry.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
+#include "windows/frm_edit_strip.h"
+#include "windows/frm_edit_vector.h"
+#include "windows/window_print_routines.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace windows_test;
+
+class PrintToFileTest : public MarkingWindowTest {
+protected:
+    PrintToFileTest() : pdfPath(folder.path() + "/printed.pdf") {
+        // A print system that is not there: the machine has no print queue.
+        qputenv("CUPS_SERVER", QByteArray::fromStdString(folder.path() + "/no-server.sock"));
+        cupsSetServer(nullptr);
+        platform::SetRegistryFolders(settings.path(), settings.path());
+        previousRoutines = SetWindowPrintRoutines(&routines);
+        previousBackEnd = SetPrinterBackEnd(&printers);
+        SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<QString> {
+            fileRequests.push_back(request);
+            return QString::fromStdString(folder.path() + "/printed");
+        });
+        fonts.realPrint = true;
+        fonts.realPrintDialog = true;
+    }
+    ~PrintToFileTest() override {
+        SetFileDialogHook(nullptr);
+        SetPrinterBackEnd(previousBackEnd);
+        SetWindowPrintRoutines(previousRoutines);
+        platform::SetRegistryFolders("", "");
+    }
+
+    // Answers the print dialog when it shows: borders on, the copies given, OK.
+    void AnswerPrintDialog(int copies) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [this, timer, copies] {
+            auto* dialog = dynamic_cast<TdlgPrint*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            printToFileShown = dialog->chkPrintToFile->isChecked();
+            dialog->chkBorder->setChecked(true);
+            dialog->edtCopies->setText(QString::number(copies));
+            dialog->cmdOK->click();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the print dialog refused its fields: "
+                              << dialog->edtLineWidth->text().toStdString() << " "
+                              << dialog->edtDistance->text().toStdString() << " "
+                              << dialog->edtCorrection->text().toStdString() << " "
+                              << dialog->edtFrom->text().toStdString() << " "
+                              << dialog->edtTo->text().toStdString();
+                dialog->reject();
+            }
+        });
+        timer->start(0);
+    }
+    // The pages of the PDF file printed; -1 when there is none.
+    int PrintedPages() const { return PdfPageCount(pdfPath); }
+
+    std::string pdfPath;
+    TempFolder settings;
+    SystemPrinterBackEnd printers;
+    TDWindowPrintRoutines routines;
+    TDPrintRoutines* previousRoutines = nullptr;
+    PrinterBackEnd* previousBackEnd = nullptr;
+    std::vector<FileDialogRequest> fileRequests;
+    bool printToFileShown = false;
+    UnitContext units{kUnitMillimetre, 2};
+};
+
+TEST_F(PrintToFileTest, AMarkingPrintsItsPagesAndCopiesToAFile) {
+    ASSERT_TRUE(printers.Names().empty());
+    OpenPlanned(3);
+    Show(window);
+    window->SetUnitContext(&units);
+    AnswerPrintDialog(2);
+    window->Print(); // the current page, twice
+    EXPECT_TRUE(printToFileShown);
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(PrintedPages(), 2);
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+TEST_F(PrintToFileTest, AStripPrintsToAFile) {
+    auto* strip = new TfrmStripEdit(nullptr, &main, &dialogs);
+    NewThreeCellStrip(*strip);
+    Show(strip);
+    strip->SetUnitContext(&units);
+    AnswerPrintDialog(3);
+    strip->Print();
+    EXPECT_TRUE(printToFileShown);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(PrintedPages(), 3); // the band once a copy
+    EXPECT_TRUE(strip->GetEditor()->IsModified());
+}
+
+TEST_F(PrintToFileTest, ADrawingPrintsToAFile) {
+    const auto drawing = std::make_unique<TfrmVecEdit>(nullptr, &main, &dialogs);
+    drawing->NewDocument(100000, 80000);
+    auto* line = new TDVecLine;
+    line->SetPoints(TDMatPoint(0, 0), TDMatPoint(30000, 0));
+    drawing->GetDocument()->GetModel()->AddObject(line);
+    drawing->SetUnitContext(&units);
+    AnswerPrintDialog(2);
+    drawing->Print();
+    EXPECT_TRUE(printToFileShown);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(PrintedPages(), 2);
+    EXPECT_TRUE(drawing->IsModified());
+}
+
+} // namespace
