@@ -36,7 +36,7 @@ public:
     TDViewOperation& operator=(const TDViewOperation&) = delete;
     virtual ~TDViewOperation() = default;
 
-    virtual TDViewOperation* Clone() const = 0;
+    virtual std::unique_ptr<TDViewOperation> Clone() const = 0;
     // Button 1 left, 2 middle, 3 right, 0 none; modifier 1 Shift, else 2 Ctrl, else 4 Alt, else
     // 0; x and y in world micrometres.
     virtual void MouseDown(uint8_t button, uint8_t modifier, double x, double y) = 0;
@@ -119,7 +119,7 @@ public:
     TDVOPExternalVariables(const TDVOPExternalVariables&) = default;
     TDVOPExternalVariables& operator=(const TDVOPExternalVariables&) = delete;
     virtual ~TDVOPExternalVariables() = default;
-    virtual TDVOPExternalVariables* Clone() const = 0;
+    virtual std::unique_ptr<TDVOPExternalVariables> Clone() const = 0;
 
     void SetOwner(TDViewOperation* owner) { Owner = owner; }
     TDViewOperation* GetOwner() const { return Owner; }

@@ -42,7 +42,9 @@ private:
 class TDVOCCircleMidpoint : public TDVOCRadiusCircleTool {
 public:
     using TDVOCRadiusCircleTool::TDVOCRadiusCircleTool;
-    TDViewOperation* Clone() const override { return new TDVOCCircleMidpoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleMidpoint>(*this);
+    }
 
 protected:
     TDMatCircle CircleOf(const TDMatPoint& first, const TDMatPoint& second) const override {
@@ -53,7 +55,9 @@ protected:
 class TDVOCCircleDiameter : public TDVOCRadiusCircleTool {
 public:
     using TDVOCRadiusCircleTool::TDVOCRadiusCircleTool;
-    TDViewOperation* Clone() const override { return new TDVOCCircleDiameter(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleDiameter>(*this);
+    }
 
 protected:
     TDMatCircle CircleOf(const TDMatPoint& first, const TDMatPoint& second) const override {
@@ -93,7 +97,9 @@ class TDVOCEllipseOrthogonal : public TDVOCBoxEllipseTool {
 public:
     TDVOCEllipseOrthogonal(TDVecModel* model, TDViewOperationEditor* editor,
                            TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOCEllipseOrthogonal(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCEllipseOrthogonal>(*this);
+    }
 
 protected:
     TDMatEllipse EllipseOf(const TDMatPoint& a, const TDMatPoint& b) const override;
@@ -103,7 +109,9 @@ class TDVOCCircleDiagonal : public TDVOCBoxEllipseTool {
 public:
     TDVOCCircleDiagonal(TDVecModel* model, TDViewOperationEditor* editor,
                         TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOCCircleDiagonal(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleDiagonal>(*this);
+    }
 
 protected:
     TDMatEllipse EllipseOf(const TDMatPoint& a, const TDMatPoint& b) const override;
@@ -118,7 +126,9 @@ public:
     TDVOCCircleEdge(const TDVOCCircleEdge& other);
     ~TDVOCCircleEdge() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCCircleEdge(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleEdge>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -137,7 +147,9 @@ public:
     TDVOCEllipseMidpoint(const TDVOCEllipseMidpoint& other);
     ~TDVOCEllipseMidpoint() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCEllipseMidpoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCEllipseMidpoint>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

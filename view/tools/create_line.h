@@ -14,7 +14,9 @@ class TDVecLine;
 class TDVocLineExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVocLineExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVocLineExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVocLineExtVar>(*this);
+    }
 
     void SetLine(const TDMatLine& line) { Line = line; }
     TDMatLine GetLine() const { return Line; }
@@ -32,7 +34,9 @@ public:
     TDVOCLine(const TDVOCLine& other);
     ~TDVOCLine() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCLine(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCLine>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

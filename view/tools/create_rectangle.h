@@ -19,7 +19,9 @@ public:
     TDVOCRectangleNotRotated(TDVecModel* model, TDViewOperationEditor* editor,
                              TDViewOperationManager* manager);
 
-    TDViewOperation* Clone() const override { return new TDVOCRectangleNotRotated(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCRectangleNotRotated>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -34,7 +36,9 @@ public:
     TDVOCRectangleRotated(TDVecModel* model, TDViewOperationEditor* editor,
                           TDViewOperationManager* manager);
 
-    TDViewOperation* Clone() const override { return new TDVOCRectangleRotated(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCRectangleRotated>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

@@ -15,7 +15,9 @@ class TDVecPolyCurveArea;
 class TDVOCRoundRectNotRotExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOCRoundRectNotRotExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVOCRoundRectNotRotExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOCRoundRectNotRotExtVar>(*this);
+    }
 
     void SetRadius(double radius) { Radius = radius; }
     double GetRadius() const { return Radius; }
@@ -52,7 +54,9 @@ public:
     TDVOCRoundRectangleNotRotated(const TDVOCRoundRectangleNotRotated& other);
     ~TDVOCRoundRectangleNotRotated() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCRoundRectangleNotRotated(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCRoundRectangleNotRotated>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

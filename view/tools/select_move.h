@@ -21,7 +21,9 @@ class TDVecObject;
 class TDVOMSelectMoveExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOMSelectMoveExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVOMSelectMoveExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOMSelectMoveExtVar>(*this);
+    }
 
     // The four bounding corners of the one selected object or its dragged copy (world
     // micrometres); all (0, 0) at first.

@@ -84,7 +84,9 @@ inline std::map<uint16_t, FakeScript>& Scripts() {
 
 struct FakeVariables : TDVOPExternalVariables {
     using TDVOPExternalVariables::TDVOPExternalVariables;
-    TDVOPExternalVariables* Clone() const override { return new FakeVariables(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<FakeVariables>(*this);
+    }
     int Value = 0;
 };
 
@@ -101,7 +103,9 @@ public:
     FakeTool(const FakeTool& other) = default;
     ~FakeTool() override { Log("destroy"); }
 
-    TDViewOperation* Clone() const override { return new FakeTool(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<FakeTool>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override {
         Log("down", button, modifier, x, y);
         if (auto onDown = Scripts()[Id].OnDown)
