@@ -1,14 +1,10 @@
 #include "mainwin/frm_main.h"
 
-#include "dialogs/conventions/help_service.h"
 #include "dialogs/forms/dlg_char_map.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/side/dlg_edit_properties.h"
 #include "editors/marking_editor.h"
-#include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
-#include "foundation/geometry/editor_gdi_resources.h"
-#include "foundation/modules/module_library.h"
 #include "foundation/program/file_types.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
@@ -17,7 +13,6 @@
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/screen_cursor_resource.h"
-#include "foundation/ui/shared_gdi_resources.h"
 #include "mainwin/command_icons.h"
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/special_commands.h"
@@ -25,14 +20,13 @@
 #include "mainwin/frm_main_documents.h"
 #include "mainwin/frm_main_drawing.h"
 #include "mainwin/main_commands.h"
+#include "mainwin/program_services.h"
 #include "output/labelprinter/qp770_port.h"
-#include "output/printers/system_printer_back_end.h"
 #include "platform/program_folder.h"
 #include "platform/ui/application_window.h"
 #include "platform/window_messages.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
-#include "view/clipboard_formats.h"
 #include "windows/editor_window.h"
 #include "windows/frm_edit_frame.h"
 #include "windows/frm_edit_marking.h"
@@ -40,7 +34,6 @@
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
 #include "windows/window_dialogs.h"
-#include "windows/window_print_routines.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -69,18 +62,12 @@ namespace {
 const char kInternalSuffix[] = " [INTERNAL]";
 // The pictures of the tool bar buttons, in pixels.
 constexpr int kToolBarIconSize = 16;
-const BuiltInModuleTable kNoBuiltInModules = {0, nullptr};
 
 // The cursor resources of the screen's cursor slots 1 to 10; slots 11 to 31 take 300 to 320.
 constexpr int kScreenCursorResources[] = {200, 205, 206, 207, 208, 202, 203, 210, 211, 212};
 constexpr int kFirstToolCursorSlot = 11;
 constexpr int kFirstToolCursorResource = 300;
 constexpr int kToolCursors = 21;
-// The cursor the stencil editors show beside the arrow.
-constexpr int kZoomCursorResource = 200;
-// The marking editor's cursors of the zoom, text-edit and place modes.
-constexpr int kTextCursorResource = 202;
-constexpr int kPlaceCursorResource = 203;
 // The status bar's panel widths; the last panel takes the rest.
 constexpr int kStatusPanelWidths[] = {316, 57, 35, 36, 110, 110};
 // The colour box holds an entry a colour of the drawing palette.
@@ -88,18 +75,6 @@ constexpr int kColorBoxEntries = 15;
 
 // The posted update of the command states.
 const QEvent::Type kUpdateUiEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// The printers of the print dialogs: the system's print queues.
-SystemPrinterBackEnd& ProgramPrinters() {
-    static SystemPrinterBackEnd printers;
-    return printers;
-}
-
-// What the print-progress dialog prints the editor windows' documents with, over those printers.
-TDWindowPrintRoutines& WindowPrintRoutines() {
-    static TDWindowPrintRoutines routines;
-    return routines;
-}
 
 void LoadScreenCursors() {
     int slot = 1;
@@ -136,9 +111,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     instance_ = TDProgInstance::GetOwn(&platform::ApplicationWindow::Instance());
     LoadScreenCursors();
     instance_->SetCopyDataTarget(this);
-    SetDialogOwnerWindow(this);
-    // Every Help button and F1 opens the manual (a manual file has no topics to jump to).
-    SetHelpHandler([this](int) { OpenManual(); });
+    // Dialogs are owned by the window, and every Help button and F1 opens the manual (a manual
+    // file has no topics to jump to).
+    services_ = std::make_unique<TDProgramServices>(this, [this] { OpenManual(); });
     tabExplorer_->setCurrentIndex(0);
     for (int i = 0; i < kColorBoxEntries; ++i)
         cmbColor_->addItem(QString());
@@ -167,23 +142,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     AddToolForm(dlgCharMap_);
     dlgEditProperties_->raise();
     NotifyToolForms(true, true);
-    SetDataMainInterface(this);
+    services_->InstallDocumentReading(this);
 }
 
 TfrmMain::~TfrmMain() {
     DestroyChildWindows();
-    StripEditorResources().Release();
-    StencilEditorResources().Release();
-    if (sharedResourcesHeld_)
-        ReleaseSharedGdiResources();
-    SetDataMainInterface(nullptr);
-    SetDialogOwnerWindow(nullptr);
-    SetHelpHandler({});
-    SetWindowLabelPrinterPort({});
-    SetWindowPrintRoutines(nullptr);
-    SetPrinterBackEnd(nullptr);
+    services_.reset();
     TDFontManager::DeleteInstance();
-    ClearBuiltInModules();
     FreeLanguageTable();
 }
 
@@ -215,23 +180,9 @@ void TfrmMain::GetMarkingTextDefaults(TDFontSelection& selection) {
 }
 
 void TfrmMain::InitSharedResources() {
-    RegisterBuiltInModules(&kNoBuiltInModules);
-    // The first user of the editors' shared resources registers the program's clipboard formats.
-    SetEditorGdiResourceHooks({RegisterEditorClipboardFormats, {}});
-    sharedResourcesHeld_ = AcquireSharedGdiResources(kZoomCursorResource, nullptr);
-    if (!sharedResourcesHeld_)
+    if (!services_->InstallSharedResources())
         ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
-    // The stencil and strip editors work with their kinds' resources, which the main window
-    // holds for its life.
-    StencilEditorResources().Acquire();
-    StripEditorResources().Acquire();
-    TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
-                                        kPlaceCursorResource);
-    SetPrinterBackEnd(&ProgramPrinters());
-    // The editor windows print through the print routines and reach the label printer through
-    // the port the main window loads on first use.
-    SetWindowPrintRoutines(&WindowPrintRoutines());
-    SetWindowLabelPrinterPort([this] { return GetQp770Port(); });
+    services_->InstallEditorServices([this] { return GetQp770Port(); });
 }
 
 // Builds the menus, the tool bars and their actions from the command table.
@@ -304,6 +255,9 @@ void TfrmMain::BuildCommands() {
             tlbDraw_->addWidget(cmbColor_);
     }
     Command("mnuEditUndo")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto lookup = [this](const char* name) { return Command(name); };
+    commandStates_ = BindCommandStates(CommandStateRows(), lookup);
+    CheckFollowingCommands(lookup);
 }
 
 void TfrmMain::BuildStatusBar() {

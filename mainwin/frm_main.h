@@ -13,6 +13,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/units/length_units.h"
+#include "mainwin/command_states.h"
 #include "mainwin/ui_update_requests.h"
 #include "platform/win_types.h"
 
@@ -49,6 +50,7 @@ class TDMainDocumentHost;
 class TDQp770Port;
 class TDSpecialDocumentCommands;
 class TDQp770PortHolder;
+class TDProgramServices;
 class TdlgCharMap;
 class TdlgEditProperties;
 class TfrmBesEdit;
@@ -67,14 +69,16 @@ struct TDUiFacts {
     TfrmSchEdit* stencil = nullptr;
     TfrmUniEdit* frame = nullptr;
     TfrmVecEdit* drawing = nullptr;
-    bool active = false;      // A
-    bool document = false;    // a document window is active (not the start page)
-    bool readOnly = false;    // RO
-    bool modified = false;    // MOD
-    int tool = 0;             // TOOL: the drawing's current operation
-    bool defaultTool = false; // T: the operation is the main window's default drawing tool
-    int selected = 0;         // N
-    bool locked = false;      // L
+    bool active = false;         // A
+    bool document = false;       // a document window is active (not the start page)
+    bool readOnly = false;       // RO
+    bool modified = false;       // MOD
+    int tool = 0;                // TOOL: the drawing's current operation
+    bool defaultTool = false;    // T: the operation is the main window's default drawing tool
+    int selected = 0;            // N
+    bool locked = false;         // L
+    bool frameSelection = false; // the default drawing tool is the frame selection
+    bool development = false;    // the development tools are shown
     // Marking(m), Strip(m), Stencil(m), Frame(m): that window is active and shares a bit with m.
     bool Marking(uint32_t mask) const;
     bool Strip(uint32_t mask) const;
@@ -189,8 +193,6 @@ public:
     QList<QAction*> CommandsTagged(int tag) const;
     QMenu* Menu(const char* name) const;
     QToolBar* ToolBar(const char* name) const; // "tlbMain", "tlbDraw"
-    // A rule for a command's enabled state, applied whenever its group (0 to 49) is recomputed.
-    void SetEnableRule(const char* name, int flag, std::function<bool(const TDUiFacts&)> rule);
     // A routine run whenever a group is recomputed, after the window's own rules of it.
     void AddUiRule(int flag, std::function<void(const TDUiFacts&)> rule);
     TDUiFacts ComputeUiFacts() const;
@@ -310,14 +312,21 @@ private:
 
     // The recomputation of the requested groups, run by the posted update.
     void UpdateUiState();
-    void ApplyUiRule(int flag, const TDUiFacts& facts);
+    void ShowGroup(int flag, const TDUiFacts& facts);
+    void ShowModifiedPanel(const TDUiFacts& facts);
+    void ShowZoomPanel(const TDUiFacts& facts);
+    void ShowSelectionAlignment(const TDUiFacts& facts);
+    void ShowReadOnlyPanel(const TDUiFacts& facts);
+    void ShowEditMode(const TDUiFacts& facts);
+    void ShowSelectionRect(const TDUiFacts& facts);
+    void ShowDrawingTool(const TDUiFacts& facts);
+    void ShowToolBars(const TDUiFacts& facts);
+    void ShowColorBox(const TDUiFacts& facts);
     void ApplyToolRules(int flag, const TDUiFacts& facts);
     void ShowEditModeButtons(int mode);
     void ShowAlignmentButtons(int horizontal, int vertical);
     void PressToolButton(int tool);
     void ShowToolWindow(const char* name, bool shown);
-    void SetEnabled(std::initializer_list<const char*> names, bool enabled);
-    void SetChecked(std::initializer_list<const char*> names, bool checked);
     void UncheckTagged(int tag);
 
     // Handlers of the Edit, View, Extras, Window and Help menus and the main tool bar.
@@ -380,18 +389,15 @@ private:
     QPointer<QWidget> startPage_;
     std::function<void()> startPageLanguage_;
     std::unique_ptr<TDQp770PortHolder> qp770_;
+    // What the libraries below reach while the window lives; withdrawn after its children.
+    std::unique_ptr<TDProgramServices> services_;
     std::unique_ptr<TDMainDrawingTools> drawingTools_;
     std::unique_ptr<TDMainDocumentHost> documentHost_;
     std::unique_ptr<TDDocumentCommands> documents_;
     std::unique_ptr<TDSpecialDocumentCommands> specialDocuments_;
 
     TDUiUpdateRequests requests_;
-    struct EnableRule {
-        std::string name;
-        int flag;
-        std::function<bool(const TDUiFacts&)> rule;
-    };
-    std::vector<EnableRule> enableRules_;
+    std::vector<BoundCommandState> commandStates_; // the declared states bound to the actions
     std::vector<std::pair<int, std::function<void(const TDUiFacts&)>>> uiRules_;
     TDRect shownObjectRect_{};
     bool toolBarsVisible_ = true;
@@ -420,7 +426,6 @@ private:
     bool developmentMode_ = false;
     bool firstShow_ = true;
     bool firstPaint_ = true;
-    bool sharedResourcesHeld_ = false;
     QString caption_;
     OpenDocumentHook openDocumentHook_;
     CollectionTargets collectionTargets_;

@@ -7,15 +7,8 @@
 #include "dialogs/side/dlg_edit_properties.h"
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
+#include "mainwin/command_states.h"
 #include "mainwin/main_commands.h"
-#include "vector/shapes/vec_bspline.h"
-#include "vector/shapes/vec_polycurve.h"
-#include "vector/shapes/vec_polycurve_area.h"
-#include "vector/shapes/vec_polygon.h"
-#include "vector/shapes/vec_polygon_area.h"
-#include "vector/texts/vec_frame_text.h"
-#include "vector/texts/vec_text.h"
-#include "view/ui/vector_view_widget.h"
 #include "windows/frm_edit_frame.h"
 #include "windows/frm_edit_marking.h"
 #include "windows/frm_edit_stencil.h"
@@ -31,50 +24,9 @@
 
 namespace {
 
-// Object types counted in a drawing's selection.
-constexpr uint8_t kTypeText = 7;
-constexpr uint8_t kTypeFrameText = 8;
-
-// The order the groups are recomputed in.
-constexpr int kFlagOrder[] = {1,  2,  3,  4,  5,  6,  7,  9,  10, 8,  11, 12, 13, 14, 15, 16, 17,
-                              18, 19, 34, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
-                              35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
-
 // The tool-bar button of a drawing operation; null for an operation without one.
 const char* ToolButtonOf(int tool) {
-    struct Entry {
-        int tool;
-        const char* button;
-    };
-    static constexpr Entry kTools[] = {{1, "cmdLine"},
-                                       {2, "cmdCircleEdge"},
-                                       {3, "cmdCircleRadius"},
-                                       {4, "cmdCircleDiameter"},
-                                       {5, "cmdEllipseRot"},
-                                       {6, "cmdPolygon"},
-                                       {8, "cmdRect"},
-                                       {9, "cmdRectRot"},
-                                       {10, "cmdBSpline"},
-                                       {11, "cmdPolyCurve"},
-                                       {12, "cmdVecText"},
-                                       {13, "cmdTextPlaceholder"},
-                                       {14, "cmdEllipseOrth"},
-                                       {15, "cmdRoundRect"},
-                                       {16, "cmdCircleDiag"},
-                                       {101, "cmdDeleteOp"},
-                                       {102, "cmdMoveObj"},
-                                       {104, "cmdChgBSplineCtrl"},
-                                       {105, "cmdChgBSplineAttr"},
-                                       {106, "cmdInsertNode"},
-                                       {107, "cmdDeleteNode"},
-                                       {108, "cmdRotObjActivePt"},
-                                       {109, "cmdSelect"},
-                                       {110, "cmdScaleObj3Pt"},
-                                       {111, "cmdChgPolyCurveNode"},
-                                       {112, "cmdEdit"},
-                                       {114, "cmdSelect"},
-                                       {1000, "cmdZoom"}};
-    for (const Entry& entry : kTools)
+    for (const ToolButton& entry : ToolButtons())
         if (entry.tool == tool)
             return entry.button;
     return nullptr;
@@ -140,12 +92,9 @@ TDUiFacts TfrmMain::ComputeUiFacts() const {
             facts.drawing->GetLockResizeCount() > 0 || facts.drawing->GetLockSizeCount() > 0;
     }
     facts.defaultTool = facts.drawing && facts.tool == defaultDrawingTool_;
+    facts.frameSelection = defaultDrawingTool_ == kToolSelectFrame;
+    facts.development = developmentMode_;
     return facts;
-}
-
-void TfrmMain::SetEnableRule(const char* name, int flag,
-                             std::function<bool(const TDUiFacts&)> rule) {
-    enableRules_.push_back({name, flag, std::move(rule)});
 }
 
 void TfrmMain::AddUiRule(int flag, std::function<void(const TDUiFacts&)> rule) {
@@ -182,18 +131,6 @@ void TfrmMain::DocumentChanged() {
         RequestUiUpdate(flag);
 }
 
-void TfrmMain::SetEnabled(std::initializer_list<const char*> names, bool enabled) {
-    for (const char* name : names)
-        if (QAction* action = Command(name))
-            action->setEnabled(enabled);
-}
-
-void TfrmMain::SetChecked(std::initializer_list<const char*> names, bool checked) {
-    for (const char* name : names)
-        if (QAction* action = Command(name))
-            action->setChecked(checked);
-}
-
 void TfrmMain::UncheckTagged(int tag) {
     for (QAction* action : CommandsTagged(tag))
         action->setChecked(false);
@@ -203,32 +140,34 @@ void TfrmMain::UpdateUiState() {
     const TDUiFacts facts = ComputeUiFacts();
     if (dlgEditProperties_)
         dlgEditProperties_->ShowForForm(facts.child);
-    for (int flag : kFlagOrder)
-        if (requests_.IsRequested(flag))
-            ApplyUiRule(flag, facts);
-    SetEnabled({"mnuFileQP770"}, facts.marking || facts.drawing);
+    for (int flag : UiGroupOrder()) {
+        if (!requests_.IsRequested(flag))
+            continue;
+        ApplyCommandStates(commandStates_, flag, facts);
+        ShowGroup(flag, facts);
+        ApplyToolRules(flag, facts);
+    }
+    ApplyCommandStates(commandStates_, kEveryUiUpdate, facts);
 }
 
 void TfrmMain::ShowEditModeButtons(int mode) {
-    const char* buttons[] = {"cmdSelect", "cmdZoom", "cmdEdit"};
-    const char* items[] = {"mnuEditModeSelect", "mnuEditModeZoom", "mnuEditModeEdit"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* button = Command(buttons[i]);
-        button->setChecked(i == mode);
-        Command(items[i])->setEnabled(button->isEnabled());
-        Command(items[i])->setChecked(button->isChecked());
+    const std::span<const FollowingCommand> modes = ModeItems();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        QAction* button = Command(modes[i].button);
+        button->setChecked(int(i) == mode);
+        Command(modes[i].item)->setEnabled(button->isEnabled());
+        Command(modes[i].item)->setChecked(button->isChecked());
     }
 }
 
+// The alignments 1 to 3 (left, centre, right; top, middle, bottom) press their buttons; another
+// value none.
 void TfrmMain::ShowAlignmentButtons(int horizontal, int vertical) {
-    const char* buttons[] = {"cmdAlignLeft", "cmdAlignCenter", "cmdAlignRight",
-                             "cmdAlignTop",  "cmdAlignMiddle", "cmdAlignBottom"};
-    const char* items[] = {"mnuEditAlignLeft", "mnuEditAlignCenter", "mnuEditAlignRight",
-                           "mnuEditAlignTop",  "mnuEditAlignMiddle", "mnuEditAlignBottom"};
-    for (int i = 0; i < 6; ++i) {
-        const int value = i < 3 ? horizontal : vertical;
-        Command(buttons[i])->setChecked(value == i % 3 + 1);
-        Command(items[i])->setChecked(value == i % 3 + 1);
+    const std::span<const FollowingCommand> alignments = AlignmentItems();
+    for (size_t i = 0; i < alignments.size(); ++i) {
+        const bool pressed = (i < 3 ? horizontal : vertical) == int(i % 3) + 1;
+        Command(alignments[i].button)->setChecked(pressed);
+        Command(alignments[i].item)->setChecked(pressed);
     }
 }
 
@@ -249,315 +188,115 @@ void TfrmMain::ShowToolWindow(const char* name, bool shown) {
         window->setVisible(shown);
 }
 
-void TfrmMain::ApplyUiRule(int flag, const TDUiFacts& f) {
-    const bool A = f.active;
-    const bool RO = f.readOnly;
-    const bool D = f.drawing != nullptr;
-    const bool T = f.defaultTool;
-    const bool S = f.Selection();
-    const bool L = f.locked;
-    const int N = f.selected;
-    TDPtlStripEditor* stripEditor = f.strip ? f.strip->GetEditor() : nullptr;
-    switch (flag) {
-    case 1:
-        statusPanels_[3]->setText(f.modified ? QStringLiteral("*") : QString());
-        break;
-    case 2:
-        SetEnabled({"mnuFileSave", "cmdSave"}, f.modified);
-        break;
-    case 3: {
-        int zoom = 0;
-        if (auto* window = dynamic_cast<TDEditorWindow*>(f.child))
-            zoom = window->GetBaseEditor() ? window->GetBaseEditor()->GetZoom() : 0;
-        else if (f.drawing)
-            zoom = f.drawing->GetZoom();
-        statusPanels_[1]->setText(A && zoom >= 1 ? QString("%1%").arg(zoom / 10) : QString());
-        break;
+void TfrmMain::ShowModifiedPanel(const TDUiFacts& f) {
+    statusPanels_[3]->setText(f.modified ? QStringLiteral("*") : QString());
+}
+
+void TfrmMain::ShowZoomPanel(const TDUiFacts& f) {
+    int zoom = 0;
+    if (auto* window = dynamic_cast<TDEditorWindow*>(f.child))
+        zoom = window->GetBaseEditor() ? window->GetBaseEditor()->GetZoom() : 0;
+    else if (f.drawing)
+        zoom = f.drawing->GetZoom();
+    statusPanels_[1]->setText(f.active && zoom >= 1 ? QString("%1%").arg(zoom / 10) : QString());
+}
+
+void TfrmMain::ShowSelectionAlignment(const TDUiFacts& f) {
+    if (f.marking) {
+        ShowAlignmentButtons(f.marking->GetEditor()->GetSelectionHorizontalAlign(),
+                             f.marking->GetEditor()->GetSelectionVerticalAlign());
+    } else if (f.strip) {
+        TDPtlStripEditor* stripEditor = f.strip->GetEditor();
+        ShowAlignmentButtons(stripEditor->GetSelectionHorizontalAlign(),
+                             stripEditor->GetSelectionVerticalAlign());
+    } else if (f.drawing) {
+        // The drawing's alignments 0 to 2 are the buttons 1 to 3; a mixed value none.
+        auto map = [](uint8_t value) { return value <= 2 ? value + 1 : 0; };
+        ShowAlignmentButtons(map(f.drawing->GetSelectedTextHorizontalAlign()),
+                             map(f.drawing->GetSelectedTextVerticalAlign()));
     }
-    case 4: {
-        const bool horizontal =
-            A && !RO &&
-            (f.Marking(0x1) || f.Strip(0x1) ||
-             (D && T && (f.SelectedOfType(kTypeText) > 0 || f.SelectedOfType(kTypeFrameText) > 0)));
-        const bool vertical = horizontal && (f.marking || f.strip ||
-                                             (D && T && f.SelectedOfType(kTypeFrameText) > 0));
-        SetEnabled({"cmdAlignLeft", "cmdAlignCenter", "cmdAlignRight", "mnuEditAlignLeft",
-                    "mnuEditAlignCenter", "mnuEditAlignRight"},
-                   horizontal);
-        SetEnabled({"cmdAlignTop", "cmdAlignMiddle", "cmdAlignBottom", "mnuEditAlignTop",
-                    "mnuEditAlignMiddle", "mnuEditAlignBottom"},
-                   vertical);
-        SetEnabled({"mnuEditAlign"}, horizontal || vertical);
-        if (f.marking)
-            ShowAlignmentButtons(f.marking->GetEditor()->GetSelectionHorizontalAlign(),
-                                 f.marking->GetEditor()->GetSelectionVerticalAlign());
-        else if (f.strip)
-            ShowAlignmentButtons(stripEditor->GetSelectionHorizontalAlign(),
-                                 stripEditor->GetSelectionVerticalAlign());
-        else if (D) {
-            // The drawing's alignments 0 to 2 are the buttons 1 to 3; a mixed value none.
-            auto map = [](uint8_t value) { return value <= 2 ? value + 1 : 0; };
-            ShowAlignmentButtons(map(f.drawing->GetSelectedTextHorizontalAlign()),
-                                 map(f.drawing->GetSelectedTextVerticalAlign()));
-        }
-        break;
+}
+
+void TfrmMain::ShowReadOnlyPanel(const TDUiFacts& f) {
+    statusPanels_[2]->setText(f.readOnly ? QStringLiteral("R") : QString());
+}
+
+void TfrmMain::ShowEditMode(const TDUiFacts& f) {
+    int mode = -1;
+    if (auto* window = dynamic_cast<TDEditorWindow*>(f.child))
+        mode = window->GetBaseEditor() ? window->GetBaseEditor()->GetEditMode() : -1;
+    ShowEditModeButtons(mode);
+    UncheckTagged(kTagModeItem);
+}
+
+void TfrmMain::ShowSelectionRect(const TDUiFacts& f) {
+    TDRect rect;
+    if (auto* window = dynamic_cast<TDEditorWindow*>(f.child)) {
+        if (window->GetBaseEditor())
+            rect = window->GetBaseEditor()->GetCurrentObjectRect();
+    } else if (f.drawing) {
+        rect = RectOf(f.drawing->GetSelectedObjectRect());
     }
-    case 5:
-        statusPanels_[2]->setText(RO ? QStringLiteral("R") : QString());
-        break;
-    case 6: {
-        SetEnabled({"cmdSelect"}, f.marking || f.stencil || f.frame || f.strip || D);
-        SetEnabled({"cmdZoom"}, f.marking || f.stencil || D || f.strip);
-        SetEnabled({"cmdEdit"}, f.Strip(0x10000) || f.Marking(0x80000) ||
-                                    (D && (f.IsSelected(TDVecText::kClassTag) ||
-                                           f.IsSelected(TDVecFrameText::kClassTag) ||
-                                           f.SelectedOfType(kTypeFrameText) > 1)));
-        int mode = -1;
-        if (auto* window = dynamic_cast<TDEditorWindow*>(f.child))
-            mode = window->GetBaseEditor() ? window->GetBaseEditor()->GetEditMode() : -1;
-        ShowEditModeButtons(mode);
-        UncheckTagged(kTagModeItem);
-        break;
+    if (!SameRect(rect, shownObjectRect_)) {
+        shownObjectRect_ = rect;
+        ShowObjectRectangle();
     }
-    case 7:
-        SetEnabled(
-            {"mnuEditFont", "cmdFont", "cmdStretch", "cmdSqueeze"},
-            A && !RO &&
-                (f.Marking(0x8) || f.Strip(0x8) || (D && f.IsSelected(TDVecText::kClassTag) && T)));
-        break;
-    case 8:
-        SetEnabled({"cmdCut", "mnuEditCut"},
-                   A && !RO && (f.Marking(0x80) || f.Strip(0x80) || (D && S && T)));
-        break;
-    case 9:
-        SetEnabled({"cmdCopy", "mnuEditCopy"},
-                   A && (f.Marking(0x20) || f.Strip(0x20) || (D && S && T)));
-        break;
-    case 10:
-        SetEnabled({"cmdPaste", "mnuEditPaste"},
-                   A && !RO &&
-                       (f.Marking(0x40) || f.Strip(0x40) || (D && f.drawing->CanPaste() && T)));
-        break;
-    case 11:
-        SetEnabled({"mnuEditRotation", "cmdRotate"},
-                   A && !RO &&
-                       (f.Marking(0x4) || f.Strip(0x4) ||
-                        (D && (f.SelectedOfType(kTypeFrameText) > 0 || !L) && T)));
-        SetEnabled({"cmdRotObjActivePt"}, A && !RO && D && S && T);
-        break;
-    case 12:
-        SetEnabled({"mnuEditAutoNum", "cmdAutoNum"},
-                   f.Marking(0x100000) || f.Strip(0x20000) ||
-                       (D && T && f.drawing->GetCountOfType(kTypeFrameText) > 0));
-        break;
-    case 13: {
-        TDRect rect;
-        if (auto* window = dynamic_cast<TDEditorWindow*>(f.child)) {
-            if (window->GetBaseEditor())
-                rect = window->GetBaseEditor()->GetCurrentObjectRect();
-        } else if (D) {
-            rect = RectOf(f.drawing->GetSelectedObjectRect());
-        }
-        if (!SameRect(rect, shownObjectRect_)) {
-            shownObjectRect_ = rect;
-            ShowObjectRectangle();
-        }
-        break;
-    }
-    case 14:
-        // A print queue is not needed: the print dialog can always print to a file.
-        SetEnabled({"mnuFilePrint", "cmdPrint"}, f.marking || D || f.strip);
-        break;
-    case 15:
-        SetEnabled({"mnuFileEngrave"}, f.marking || D);
-        break;
-    case 16:
-        SetEnabled({"mnuFileImport"}, !RO && (f.marking || D || f.strip));
-        break;
-    case 17:
-        // The start page is a child window without a document: nothing to save or describe.
-        SetEnabled({"mnuFileSaveAs"}, f.document);
-        SetEnabled({"mnuFileSaveAsTempl"}, f.marking || f.strip);
-        SetEnabled({"mnuFileGenerateInkjet"}, f.marking != nullptr);
-        break;
-    case 18:
-        SetEnabled({"mnuFileProp"}, f.document);
-        break;
-    case 19:
-        SetEnabled({"mnuWndArrangeIcons", "mnuWndCascade", "mnuWndMinAll", "mnuWndCloseAll",
-                    "mnuWndTileH", "mnuWndTileV"},
-                   A);
-        break;
-    case 34:
-        SetEnabled({"cmdLine",
-                    "cmdPolygon",
-                    "cmdEllipseRot",
-                    "cmdRect",
-                    "cmdRectRot",
-                    "cmdCircleRadius",
-                    "cmdCircleDiameter",
-                    "cmdCircleEdge",
-                    "cmdCircleDiag",
-                    "cmdBSpline",
-                    "cmdPolyCurve",
-                    "cmdVecText",
-                    "cmdEllipseOrth",
-                    "cmdRoundRect",
-                    "cmdTextPlaceholder",
-                    "mnuGraphicsLine",
-                    "mnuGraphicsPolygon",
-                    "mnuGraphicsRect",
-                    "mnuGraphicsCircle",
-                    "mnuGraphicsText",
-                    "mnuGraphicsEllipse",
-                    "mnuGraphicsFrameSelect",
-                    "mnuGraphicsTextPH",
-                    "mnuGraphicsMultiTextPH",
-                    "mnuGraphicsTextPHOrder"},
-                   D && !RO);
-        break;
-    case 20: {
-        if (!D)
-            break;
-        PressToolButton(f.tool);
-        const std::pair<const char*, const char*> items[] = {
-            {"mnuGraphicsLine", "cmdLine"},           {"mnuGraphicsPolygon", "cmdPolygon"},
-            {"mnuGraphicsRect", "cmdRect"},           {"mnuGraphicsCircle", "cmdCircleRadius"},
-            {"mnuGraphicsEllipse", "cmdEllipseOrth"}, {"mnuGraphicsText", "cmdVecText"},
-            {"mnuGraphicsInsNode", "cmdInsertNode"},  {"mnuGraphicsDelNode", "cmdDeleteNode"},
-            {"mnuGraphicsMoveObj", "cmdMoveObj"},     {"mnuGraphicsTextPH", "cmdTextPlaceholder"}};
-        for (const auto& [item, button] : items)
-            Command(item)->setChecked(Command(button)->isChecked());
-        UncheckTagged(IsModeTool(f.tool) ? kTagModeItem : kTagToolItem);
-        break;
-    }
-    case 21:
-        SetEnabled({"cmdDelete", "mnuEditDelete"},
-                   A && !RO &&
-                       (f.Marking(0x10) || f.Strip(0x10) || f.Stencil(0x2) || f.Frame(0x8) ||
-                        (D && S && T)));
-        break;
-    case 22:
-        tlbDraw_->setVisible(toolBarsVisible_ && D);
-        tlbMain_->setVisible(toolBarsVisible_);
-        break;
-    case 23:
-        SetEnabled({"cmdMakeGroup", "mnuGraphicsMakeGroup"}, A && !RO && T && D && N > 1);
-        break;
-    case 24:
-        SetEnabled({"cmdResolveGroup", "mnuGraphicsResolveGroup"},
-                   A && !RO && T && D && S && f.drawing->HasSelectedGroup());
-        break;
-    case 25:
-    case 26: {
-        const bool nodes =
-            A && D && !RO && T && !L &&
-            (f.IsSelected(TDVecPolygon::kClassTag) || f.IsSelected(TDVecPolygonArea::kClassTag) ||
-             f.IsSelected(TDVecBSpline::kClassTag) || f.IsSelected(TDVecPolyCurve::kClassTag) ||
-             f.IsSelected(TDVecPolyCurveArea::kClassTag));
-        if (flag == 25)
-            SetEnabled({"cmdInsertNode", "mnuGraphicsInsNode"}, nodes);
-        else
-            SetEnabled({"cmdDeleteNode", "mnuGraphicsDelNode"}, nodes);
-        break;
-    }
-    case 27:
-        SetEnabled({"cmdScaleObj3Pt"}, D && !RO && !L && N == 1);
-        break;
-    case 28:
-        SetEnabled({"cmdChgBSplineAttr"}, D && !RO && !L &&
-                                              (f.IsSelected(TDVecBSpline::kClassTag) ||
-                                               f.IsSelected(TDVecPolyCurve::kClassTag)));
-        break;
-    case 29:
-        SetEnabled({"cmdChgBSplineCtrl"}, D && !RO && !L && f.IsSelected(TDVecBSpline::kClassTag));
-        break;
-    case 30:
-        SetEnabled({"cmdChgPolyCurveNode"}, D && !RO && !L &&
-                                                (f.IsSelected(TDVecPolyCurve::kClassTag) ||
-                                                 f.IsSelected(TDVecPolyCurveArea::kClassTag)));
-        break;
-    case 31: {
-        const bool on = A && D && T;
-        SetEnabled({"cmdShowGrid", "mnuViewShowGrid", "cmdUseGrid", "mnuViewUseGrid"}, on);
-        TRMVecView* view = D ? f.drawing->GetView() : nullptr;
-        SetChecked({"cmdShowGrid", "mnuViewShowGrid"}, on && view && view->View().GetShowGrid());
-        SetChecked({"cmdUseGrid", "mnuViewUseGrid"}, on && view && view->View().GetUseGrid());
-        break;
-    }
-    case 32:
-        SetEnabled({"cmdDeleteOp"}, D && !RO);
-        break;
-    case 33:
-        SetEnabled({"cmdMoveObj", "mnuGraphicsMoveObj"}, A && !RO && !L && D && S && T);
-        break;
-    case 35:
-        SetEnabled({"mnuEditSelectAll"}, A && (f.Marking(0x10000) || f.Strip(0x200) ||
-                                               f.Stencil(0x400) || (D && T && !RO)));
-        break;
-    case 36:
-        ShowToolWindow("tlwCurve", D && (f.tool == 10 || f.tool == 11 || f.tool == 105));
-        break;
-    case 37:
-        ShowToolWindow("tlwLineInfo", D && f.tool == 1 && developmentMode_);
-        break;
-    case 38:
-        ShowToolWindow("tlwRoundRect", D && f.tool == 15);
-        break;
-    case 39:
-        ShowToolWindow("tlwRotate", D && f.tool == 108);
-        break;
-    case 40:
-        ShowToolWindow("tlwVecText", D && (f.tool == 12 || f.tool == 112));
-        break;
-    case 41:
-        cmbColor_->setEnabled(A && !RO && D && T);
-        if (!D)
-            cmbColor_->setCurrentIndex(-1);
-        break;
-    case 42: {
-        const bool on = A && D && S && T && !RO;
-        SetEnabled({"cmdLockObject", "mnuGraphicsLockObj"}, on);
-        SetChecked({"cmdLockObject", "mnuGraphicsLockObj"}, L);
-        break;
-    }
-    case 43:
-        SetEnabled({"cmdVecObjProps", "mnuGraphicsObjProps"}, A && !RO && D && N == 1 && T);
-        break;
-    case 44:
-        SetEnabled({"mnuFileMeasure"}, f.marking || D);
-        break;
-    case 45:
-        SetEnabled({"mnuGraphicsProps"}, A && D && !RO && T);
-        break;
-    case 46:
-        SetChecked({"cmdFrameSelect", "mnuGraphicsFrameSelect"},
-                   defaultDrawingTool_ == kToolSelectFrame);
-        break;
-    case 47:
-        SetEnabled({"mnuEditInsertSymbols"},
-                   A && !RO && (f.Marking(0x8000000) || f.Strip(0x80000) || (D && T)));
-        break;
-    case 48:
-        SetEnabled({"mnuViewFit", "cmdFitInView"}, A && (f.marking || D || f.strip));
-        break;
-    case 49:
-        SetEnabled({"mnuEditUndo", "cmdUndo"}, A && (f.Marking(0x10000000) || f.Strip(0x100000) ||
-                                                     (D && f.drawing->CanUndo())));
-        SetEnabled({"mnuEditRedo", "cmdRedo"}, A && (f.Marking(0x20000000) || f.Strip(0x200000) ||
-                                                     (D && f.drawing->CanRedo())));
-        break;
-    default:
-        break;
-    }
-    ApplyToolRules(flag, f);
+}
+
+void TfrmMain::ShowDrawingTool(const TDUiFacts& f) {
+    if (!f.drawing)
+        return;
+    PressToolButton(f.tool);
+    for (const FollowingCommand& command : ToolItems())
+        Command(command.item)->setChecked(Command(command.button)->isChecked());
+    UncheckTagged(IsModeTool(f.tool) ? kTagModeItem : kTagToolItem);
+}
+
+void TfrmMain::ShowToolBars(const TDUiFacts& f) {
+    tlbDraw_->setVisible(toolBarsVisible_ && f.drawing);
+    tlbMain_->setVisible(toolBarsVisible_);
+}
+
+void TfrmMain::ShowColorBox(const TDUiFacts& f) {
+    cmbColor_->setEnabled(f.active && !f.readOnly && f.drawing && f.defaultTool);
+    if (!f.drawing)
+        cmbColor_->setCurrentIndex(-1);
+}
+
+// What a group shows besides its command states, from the states its rows have just set.
+void TfrmMain::ShowGroup(int flag, const TDUiFacts& f) {
+    struct Display {
+        int group;
+        void (TfrmMain::*show)(const TDUiFacts&);
+    };
+    static constexpr Display kDisplays[] = {
+        {1, &TfrmMain::ShowModifiedPanel},      {3, &TfrmMain::ShowZoomPanel},
+        {4, &TfrmMain::ShowSelectionAlignment}, {5, &TfrmMain::ShowReadOnlyPanel},
+        {6, &TfrmMain::ShowEditMode},           {13, &TfrmMain::ShowSelectionRect},
+        {20, &TfrmMain::ShowDrawingTool},       {22, &TfrmMain::ShowToolBars},
+        {41, &TfrmMain::ShowColorBox}};
+    for (const Display& display : kDisplays)
+        if (display.group == flag)
+            (this->*display.show)(f);
+    // The drawing tools' windows, each shown while its tool is the drawing's operation.
+    struct ToolWindow {
+        int group;
+        const char* name;
+        bool (*shown)(const TDUiFacts&);
+    };
+    static constexpr ToolWindow kToolWindows[] = {
+        {36, "tlwCurve",
+         [](const TDUiFacts& f) { return f.tool == 10 || f.tool == 11 || f.tool == 105; }},
+        {37, "tlwLineInfo", [](const TDUiFacts& f) { return f.tool == 1 && f.development; }},
+        {38, "tlwRoundRect", [](const TDUiFacts& f) { return f.tool == 15; }},
+        {39, "tlwRotate", [](const TDUiFacts& f) { return f.tool == 108; }},
+        {40, "tlwVecText", [](const TDUiFacts& f) { return f.tool == 12 || f.tool == 112; }}};
+    for (const ToolWindow& window : kToolWindows)
+        if (window.group == flag)
+            ShowToolWindow(window.name, f.drawing && window.shown(f));
 }
 
 void TfrmMain::ApplyToolRules(int flag, const TDUiFacts& facts) {
-    for (const EnableRule& rule : enableRules_)
-        if (rule.flag == flag)
-            if (QAction* action = Command(rule.name.c_str()))
-                action->setEnabled(rule.rule(facts));
     for (const auto& [ruleFlag, rule] : uiRules_)
         if (ruleFlag == flag)
             rule(facts);

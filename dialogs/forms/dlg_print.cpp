@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,7 +26,8 @@
 
 namespace {
 
-QWidget* g_owner = nullptr;
+// A destroyed owner reads as none: the main window goes before the program's last dialogs.
+QPointer<QWidget> g_owner;
 PrinterBackEnd* g_backEnd = nullptr;
 
 bool IsListed(PrinterBackEnd& backEnd, const std::string& name) {
@@ -106,7 +108,7 @@ bool StoreBlocks(const TdlgPrint& dialog, platform::HGLOBAL& devMode, platform::
 }
 
 QWidget* Owner(QWidget* owner) {
-    return owner ? owner : g_owner;
+    return owner ? owner : g_owner.data();
 }
 
 QLineEdit* NumberEdit(const char* name) {
@@ -131,7 +133,7 @@ bool ReadPage(QLineEdit* edit, int maxPage, int* page) {
 } // namespace
 
 QWidget* SetDialogOwnerWindow(QWidget* owner) {
-    QWidget* previous = g_owner;
+    QWidget* previous = g_owner.data();
     if (owner)
         g_owner = owner;
     return previous;

@@ -62,7 +62,8 @@ struct PrinterSelection {
     platform::HGLOBAL devNames = nullptr;
 };
 
-// The owner the dialogs use when given none; null only answers the current one.
+// The owner the dialogs use when given none; null only answers the current one. An owner that
+// was destroyed is none.
 QWidget* SetDialogOwnerWindow(QWidget* owner);
 // The printers of the dialogs (the caller keeps it alive); answers the previous back end.
 PrinterBackEnd* SetPrinterBackEnd(PrinterBackEnd* backEnd);

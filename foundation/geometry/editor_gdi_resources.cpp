@@ -3,7 +3,6 @@
 #include <array>
 #include <memory>
 #include <new>
-#include <utility>
 
 namespace {
 
@@ -27,19 +26,13 @@ constexpr std::array<COLORREF, kSharedEditorBrushes> kBrushColors = {
     0xCFCFCF, 0xEFEFEF, 0xFFFFFF, 0xFF9F9F, 0xFFCFCF, 0xFF6F6F};
 
 int users = 0;
-EditorGdiResourceHooks hooks;
 std::array<std::unique_ptr<TDEditorPen>, kSharedEditorPens> pens;
 std::array<std::unique_ptr<TDEditorBrush>, kSharedEditorBrushes> brushes;
 
 } // namespace
 
-void SetEditorGdiResourceHooks(EditorGdiResourceHooks newHooks) {
-    hooks = std::move(newHooks);
-}
-
 bool AcquireEditorGdiResources() {
-    if (users++ == 0 && hooks.firstUser)
-        hooks.firstUser();
+    ++users;
     return true;
 }
 
@@ -50,8 +43,6 @@ void ReleaseEditorGdiResources() {
             pen.reset();
         for (auto& brush : brushes)
             brush.reset();
-        if (hooks.noUserLeft)
-            hooks.noUserLeft();
     }
 }
 

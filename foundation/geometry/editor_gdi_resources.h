@@ -5,16 +5,12 @@
 //
 // A pen or brush is made from its table entry on first use and kept until the last user
 // releases; a pointer to it is valid until then, so a caller fetches it again for every drawing
-// instead of keeping it. The clipboard lives above this library, so it takes part through hooks:
-// the first user (count 0 to 1) runs the first-user hook, which registers the program's
-// clipboard formats; a release that leaves no user runs the no-user hook after the pens and
-// brushes are deleted.
+// instead of keeping it.
 
 #include "platform/region.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
-#include <functional>
 
 // Windows pen and brush styles of the tables.
 constexpr int32_t kPenStyleSolid = 0;
@@ -35,13 +31,6 @@ struct TDEditorBrush {
 
 constexpr int kSharedEditorPens = 12;
 constexpr int kSharedEditorBrushes = 13;
-
-struct EditorGdiResourceHooks {
-    std::function<void()> firstUser;
-    std::function<void()> noUserLeft;
-};
-// Replaces the hooks; empty ones do nothing.
-void SetEditorGdiResourceHooks(EditorGdiResourceHooks hooks);
 
 // Counts one more user; always true.
 bool AcquireEditorGdiResources();

@@ -8,6 +8,7 @@
 #include "foundation/ui/prog_instance.h"
 #include "foundation/ui/shared_gdi_resources.h"
 #include "isolated_settings.h"
+#include "platform/clipboard.h"
 #include "platform/cursor_resource.h"
 #include "platform/registry.h"
 #include "platform/screen_cursors.h"
@@ -17,6 +18,7 @@
 #include "temp_runtime_dir.h"
 #include "vector/fonts/font_manager.h"
 #include "vector/texts/vec_text.h"
+#include "view/clipboard_formats.h"
 
 #include <QDeadlineTimer>
 #include <QImage>
@@ -117,6 +119,21 @@ TEST_F(MainWindow, StartUpLoadsTheCursorsTheSharedResourcesAndTheBuiltInFont) {
     EXPECT_FALSE(StencilEditorResources().IsAcquired());
     EXPECT_FALSE(StripEditorResources().IsAcquired());
     EXPECT_EQ(GetSharedScratchRegion(0), nullptr);
+}
+
+// The program's clipboard formats are registered when its main window starts, before any editor
+// takes the shared drawing resources.
+TEST_F(MainWindow, StartUpRegistersTheProgramsClipboardFormats) {
+    auto registered = [](const char* name) {
+        for (uint32_t format = platform::kFirstRegisteredClipboardFormat;
+             !platform::GetClipboardFormatName(format).isEmpty(); ++format)
+            if (platform::GetClipboardFormatName(format) == QString::fromLatin1(name))
+                return true;
+        return false;
+    };
+    auto window = MakeWindow();
+    EXPECT_TRUE(registered(kContentClipboardFormatName));
+    EXPECT_TRUE(registered(kVectorClipboardFormatName));
 }
 
 // What a window saw of the program's services when it was destroyed.

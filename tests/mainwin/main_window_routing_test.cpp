@@ -4,13 +4,16 @@
 #include "main_window_fixture.h"
 
 #include "dialogs/conventions/help_service.h"
+#include "dialogs/forms/dlg_print.h"
 #include "dialogs/side/dlg_edit_properties.h"
 #include "dialogs/side/fra_strip_properties.h"
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
+#include "foundation/modules/module_library.h"
 #include "foundation/units/length_units.h"
 #include "marking/template/page_format.h"
 #include "marking/text/text_attributes.h"
+#include "output/printers/system_printer_back_end.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -47,6 +50,8 @@ TDVecDocument* CrossedLines() {
     }
     return document;
 }
+
+const BuiltInModuleTable kNoModules = {0, nullptr};
 
 } // namespace
 
@@ -350,6 +355,26 @@ TEST_F(Routing, TheDialogsHelpGoesToTheManualWhileTheMainWindowLives) {
     SetHelpHandler(help);
     window_.reset();
     EXPECT_FALSE(static_cast<bool>(SetHelpHandler({})));
+}
+
+// The dialogs are owned by the main window while it lives, and by none after it.
+TEST_F(Routing, TheDialogsOwnerGoesWithTheMainWindow) {
+    Window();
+    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &Window());
+    window_.reset();
+    EXPECT_EQ(SetDialogOwnerWindow(nullptr), nullptr);
+}
+
+// The printers of the dialogs and the built-in modules are the main window's while it lives,
+// and go with it.
+TEST_F(Routing, ThePrintersAndTheBuiltInModulesGoWithTheMainWindow) {
+    Window();
+    EXPECT_NE(dynamic_cast<SystemPrinterBackEnd*>(GetPrinterBackEnd()), nullptr);
+    EXPECT_FALSE(RegisterBuiltInModules(&kNoModules)); // the window's table is registered
+    window_.reset();
+    EXPECT_EQ(GetPrinterBackEnd(), nullptr);
+    ASSERT_TRUE(RegisterBuiltInModules(&kNoModules));
+    ClearBuiltInModules();
 }
 
 // The property side window binds the strip frame to an active strip window and shows the values

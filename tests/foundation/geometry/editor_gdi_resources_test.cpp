@@ -9,38 +9,29 @@ namespace {
 
 class EditorGdiResources : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetEditorGdiResourceHooks({[this] { ++firstUsers; }, [this] { ++noUsersLeft; }});
-    }
     void TearDown() override {
         while (GetEditorGdiResourceUsers() > 0)
             ReleaseEditorGdiResources();
-        SetEditorGdiResourceHooks({});
     }
-    int firstUsers = 0;
-    int noUsersLeft = 0;
 };
 
 } // namespace
 
-TEST_F(EditorGdiResources, OnlyTheFirstUserRegistersAndTheLastOneFrees) {
+TEST_F(EditorGdiResources, UsersAreCountedAndTheCountNeverGoesBelowZero) {
     EXPECT_TRUE(AcquireEditorGdiResources());
     EXPECT_TRUE(AcquireEditorGdiResources());
     EXPECT_EQ(GetEditorGdiResourceUsers(), 2);
-    EXPECT_EQ(firstUsers, 1);
 
     ReleaseEditorGdiResources();
-    EXPECT_EQ(noUsersLeft, 0);
+    EXPECT_EQ(GetEditorGdiResourceUsers(), 1);
     ReleaseEditorGdiResources();
     EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
-    EXPECT_EQ(noUsersLeft, 1);
 
-    // A release without a user leaves the count at 0; the next user is a first user again.
+    // A release without a user leaves the count at 0; the next user is the only one.
     ReleaseEditorGdiResources();
     EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
     EXPECT_TRUE(AcquireEditorGdiResources());
     EXPECT_EQ(GetEditorGdiResourceUsers(), 1);
-    EXPECT_EQ(firstUsers, 2);
 }
 
 TEST_F(EditorGdiResources, EmptyRegionsAreOwnedByTheCaller) {
@@ -110,7 +101,7 @@ TEST_F(EditorGdiResources, OnlyTheLastReleaseDeletesThePensAndBrushes) {
     EXPECT_EQ(test_support::AllocatedBytes(), made);
     EXPECT_EQ(GetSharedPen(11)->Width, 2);
     ReleaseEditorGdiResources();
-    EXPECT_EQ(noUsersLeft, 1);
+    EXPECT_EQ(GetEditorGdiResourceUsers(), 0);
     EXPECT_LE(test_support::AllocatedBytes(), before);
 
     // Made anew for the next user.

@@ -13,18 +13,13 @@ namespace {
 
 class SharedGdiResources : public ::testing::Test {
 protected:
-    void SetUp() override {
-        EnsureQApplication();
-        SetEditorGdiResourceHooks({[this] { ++clipboardRegistrations; }, {}});
-    }
+    void SetUp() override { EnsureQApplication(); }
     void TearDown() override {
         while (GetSharedGdiUsers() > 0)
             ReleaseSharedGdiResources();
         while (GetEditorGdiResourceUsers() > 0)
             ReleaseEditorGdiResources();
-        SetEditorGdiResourceHooks({});
     }
-    int clipboardRegistrations = 0;
     const int module = 0; // any address stands for the program's module
 };
 
@@ -43,15 +38,13 @@ TEST_F(SharedGdiResources, RegionsAreMadeOnceAndGoWithTheLastUser) {
     EXPECT_EQ(GetSharedScratchRegion(kSharedScratchRegions), nullptr);
     EXPECT_EQ(GetSharedScratchRegion(-1), nullptr);
 
-    // The second user shares them; every acquisition takes a share of the pens and brushes, and
-    // only the first one of those registers the clipboard formats.
+    // The second user shares them; every acquisition takes a share of the pens and brushes.
     const int other = 0;
     ASSERT_TRUE(AcquireSharedGdiResources(206, &other));
     for (int i = 0; i < kSharedScratchRegions; ++i)
         EXPECT_EQ(GetSharedScratchRegion(i), first[i]) << i;
     EXPECT_EQ(GetSharedGdiUsers(), 2);
     EXPECT_EQ(GetEditorGdiResourceUsers(), 2);
-    EXPECT_EQ(clipboardRegistrations, 1);
     EXPECT_EQ(GetSharedGdiModule(), &module);
 
     ReleaseSharedGdiResources();

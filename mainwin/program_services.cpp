@@ -1,0 +1,88 @@
+#include "mainwin/program_services.h"
+
+#include "dialogs/conventions/help_service.h"
+#include "dialogs/forms/dlg_print.h"
+#include "editors/marking_editor.h"
+#include "editors/shared_editor_resources.h"
+#include "foundation/documents/document_file.h"
+#include "foundation/modules/module_library.h"
+#include "foundation/ui/shared_gdi_resources.h"
+#include "output/printers/system_printer_back_end.h"
+#include "view/clipboard_formats.h"
+#include "windows/window_print_routines.h"
+
+#include <utility>
+
+namespace {
+
+const BuiltInModuleTable kNoBuiltInModules = {0, nullptr};
+
+// The cursor the stencil editors show beside the arrow.
+constexpr int kZoomCursorResource = 200;
+// The marking editor's cursors of the zoom, text-edit and place modes.
+constexpr int kTextCursorResource = 202;
+constexpr int kPlaceCursorResource = 203;
+
+// The printers of the print dialogs: the system's print queues.
+SystemPrinterBackEnd& ProgramPrinters() {
+    static SystemPrinterBackEnd printers;
+    return printers;
+}
+
+// What the print-progress dialog prints the editor windows' documents with, over those printers.
+TDWindowPrintRoutines& WindowPrintRoutines() {
+    static TDWindowPrintRoutines routines;
+    return routines;
+}
+
+} // namespace
+
+TDProgramServices::TDProgramServices(QWidget* window, std::function<void()> openManual) {
+    // A null owner leaves the owner as it is, so the window stays the owner after it.
+    SetDialogOwnerWindow(window);
+    SetHelpHandler([open = std::move(openManual)](int) { open(); });
+    withdrawals_.push_back([] { SetHelpHandler({}); });
+}
+
+TDProgramServices::~TDProgramServices() {
+    while (!withdrawals_.empty()) {
+        const std::function<void()> withdraw = std::move(withdrawals_.back());
+        withdrawals_.pop_back();
+        withdraw();
+    }
+}
+
+bool TDProgramServices::InstallSharedResources() {
+    RegisterBuiltInModules(&kNoBuiltInModules);
+    withdrawals_.push_back(ClearBuiltInModules);
+    // The program's clipboard formats are registered before any editor uses them.
+    RegisterEditorClipboardFormats();
+    if (!AcquireSharedGdiResources(kZoomCursorResource, nullptr))
+        return false;
+    withdrawals_.push_back(ReleaseSharedGdiResources);
+    return true;
+}
+
+void TDProgramServices::InstallEditorServices(LabelPrinterPortSource labelPrinterPort) {
+    // The stencil and strip editors work with their kinds' resources, held for the window's
+    // life.
+    StencilEditorResources().Acquire();
+    withdrawals_.push_back([] { StencilEditorResources().Release(); });
+    StripEditorResources().Acquire();
+    withdrawals_.push_back([] { StripEditorResources().Release(); });
+    TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
+                                        kPlaceCursorResource);
+    SetPrinterBackEnd(&ProgramPrinters());
+    withdrawals_.push_back([] { SetPrinterBackEnd(nullptr); });
+    // The editor windows print through the print routines and reach the label printer through
+    // the port the main window loads on first use.
+    SetWindowPrintRoutines(&WindowPrintRoutines());
+    withdrawals_.push_back([] { SetWindowPrintRoutines(nullptr); });
+    SetWindowLabelPrinterPort(std::move(labelPrinterPort));
+    withdrawals_.push_back([] { SetWindowLabelPrinterPort({}); });
+}
+
+void TDProgramServices::InstallDocumentReading(TDDataMainInterface* main) {
+    SetDataMainInterface(main);
+    withdrawals_.push_back([] { SetDataMainInterface(nullptr); });
+}

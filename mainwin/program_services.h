@@ -1,0 +1,41 @@
+#pragma once
+
+// The services that the libraries below the main window reach while it lives, installed and
+// withdrawn in one place: the owner of dialogs and the manual that Help opens; the built-in
+// import modules, the program's clipboard formats, the editors' shared drawing resources and
+// mode cursors; the printers, the editor windows' print routines and their label printer port;
+// and the main interface that documents are read with. Each is set at its library's own
+// registration point, which names only types of that library's floor.
+//
+// The main window makes one TDProgramServices and installs the services in four steps of its
+// start, each as soon as the window can serve it. Destroying the object withdraws every
+// installed service in the reverse order, leaving each registration point empty.
+
+#include "windows/window_dialogs.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TDDataMainInterface;
+
+class TDProgramServices {
+public:
+    // Installs the dialogs' owner window and the handler of every Help button and F1.
+    TDProgramServices(QWidget* window, std::function<void()> openManual);
+    ~TDProgramServices();
+    TDProgramServices(const TDProgramServices&) = delete;
+    TDProgramServices& operator=(const TDProgramServices&) = delete;
+
+    // Installs the built-in modules and the clipboard formats and takes the shared drawing
+    // resources; false when those could not be taken (the thread's last error says why).
+    bool InstallSharedResources();
+    // Takes the stencil and strip editors' resources, loads the mode cursors and installs the
+    // printers, the print routines and the label printer port.
+    void InstallEditorServices(LabelPrinterPortSource labelPrinterPort);
+    // Installs the main interface of the documents read from now on.
+    void InstallDocumentReading(TDDataMainInterface* main);
+
+private:
+    std::vector<std::function<void()>> withdrawals_; // in the order installed
+};
