@@ -334,15 +334,17 @@ bool TDPtlMarkingEditor::SaveInkjetMarking(const char* path, const char* name) {
     TDMarkingPage* page = inkjet->GetPage(0);
     if (!target || !frame || !page)
         return false;
-    int32_t runningY = 0;
+    // The stencils' heights add up in 64 bits; a stack beyond the range of a length is held to it.
+    int64_t runningY = 0;
+    auto held = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     for (int p = 0; p < copy->GetPageCount(); ++p)
         EachStencil(copy->GetTemplate(), [&](int s, int c, const TDMarkingStencil& stencil) {
             auto* space = TDMarkingSpace::New();
-            space->SetRect(TDRect(0, runningY, stencil.GetWidth(), stencil.GetHeight()));
+            space->SetRect(TDRect(0, held(runningY), stencil.GetWidth(), stencil.GetHeight()));
             frame->AddSpace(space);
             runningY += stencil.GetHeight();
             frame->SetWidth(std::max(frame->GetWidth(), stencil.GetWidth()));
-            frame->SetHeight(std::max(frame->GetHeight(), runningY));
+            frame->SetHeight(std::max(frame->GetHeight(), held(runningY)));
             auto* location = TDMarkingStencilLocation::New();
             location->AddStencil(new TDMarkingStencil(stencil), 0, 0);
             target->AddStencilLocation(location);

@@ -9,6 +9,8 @@
 // the printer-class device in place of the request device; bit 4 a step for the OUT side instead
 // (acceptance of at most the packet's length, silence or the error).
 
+#include "penlink_run.h"
+
 #include "penlink/device_queries.h"
 #include "penlink/model_table.h"
 #include "penlink/penlink_library.h"
@@ -30,32 +32,6 @@ using namespace usblink::sim;
 
 constexpr UsbError kErrors[] = {UsbError::Io,       UsbError::NoDevice, UsbError::Timeout,
                                 UsbError::Overflow, UsbError::Pipe,     UsbError::Interrupted};
-
-class NoQueues final : public penlink::PrintQueueDirectory {
-public:
-    std::vector<penlink::PrintQueue> queues() override { return {}; }
-};
-
-class DroppingSink final : public penlink::RawSink {
-public:
-    bool SendDocument(const penlink::PenlinkDevice&, std::string_view,
-                      std::span<const std::uint8_t>) override {
-        return true;
-    }
-};
-
-// The job files of this process, in a private temporary folder removed at exit.
-const std::string& JobFolder() {
-    static std::string folder;
-    if (folder.empty()) {
-        const char* base = std::getenv("TMPDIR");
-        folder = std::string(base && *base ? base : "/tmp") + "/ptl_fuzz_usb_XXXXXX";
-        if (!mkdtemp(folder.data()))
-            std::abort();
-        std::atexit([] { std::filesystem::remove_all(folder); });
-    }
-    return folder;
-}
 
 // Queues the input's steps on the devices' pipes.
 void QueueSteps(const uint8_t* data, size_t size, SimulatedDevice* request,
@@ -103,9 +79,9 @@ void QueueSteps(const uint8_t* data, size_t size, SimulatedDevice* request,
 }
 
 void RunLibrary(SimulatedBus& bus, ManualClock& clock) {
-    DroppingSink sink;
-    NoQueues queues;
-    penlink::PenlinkLibrary library({bus, clock, sink, queues, JobFolder()});
+    DroppingRawSink sink;
+    NoPenlinkQueues queues;
+    penlink::PenlinkLibrary library({bus, clock, sink, queues, FuzzRunFolder()});
     const int count = library.GetNumberOfDevices();
     for (int index = 0; index < count; ++index) {
         library.SetActiveDevice(&index);

@@ -1,6 +1,7 @@
 #include "output/engrave_engine.h"
 
 #include "platform/mul_div.h"
+#include "vector/geometry/ellipse_runs.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 
@@ -126,13 +127,37 @@ void TDGraphicEngineEngrave::DrawEllipse(const TDMatEllipse& ellipse, bool) {
     device.RadiusX = WorldLengthToDeviceXi(RoundToInt(ellipse.RadiusX));
     device.RadiusY = WorldLengthToDeviceYi(RoundToInt(ellipse.RadiusY));
     device.Angle = ellipse.Angle;
-    TDObjArray<POINT> outline(256);
-    EllipseToPolyline(device, &outline);
-    const int n = outline.GetCount();
-    for (int i = 0; i < n; ++i) {
-        const POINT* p = outline.GetItem(i);
-        AppendPathPoint(path_, p->x, p->y, i == 0 ? 0 : 1);
+    // The clip rectangle, else the machine's field. An outline short beside it comes whole, as
+    // it always did; of an ellipse far larger than the field only the runs near it come, and
+    // they are cut where they leave the field, so that the path holds the outline's own points
+    // inside the field and costs what the field holds.
+    const RECT field =
+        GetClipRect() ? GetClipRect()->GetRECT() : RECT{0, 0, scale_.StepsX, scale_.StepsY};
+    const RECT near{field.left, field.top, field.right + 1, field.bottom + 1};
+    if (EllipseOutlineIsShortBeside(device, near, 0)) {
+        TDObjArray<POINT> outline(256);
+        EllipseToPolyline(device, &outline);
+        const int n = outline.GetCount();
+        for (int i = 0; i < n; ++i) {
+            const POINT* p = outline.GetItem(i);
+            AppendPathPoint(path_, p->x, p->y, i == 0 ? 0 : 1);
+        }
+        return;
     }
+    EllipseRunsNearRect(device, near, 0, [&](const POINT* points, int count) {
+        bool inside = false;
+        for (int i = 0; i + 1 < count; ++i) {
+            POINT from, to;
+            if (!ClipSegmentToRect(&points[i], &points[i + 1], &field, &from, &to)) {
+                inside = false;
+                continue;
+            }
+            if (!inside || !SamePoint(from, points[i]))
+                AppendPathPoint(path_, from.x, from.y, 0);
+            AppendPathPoint(path_, to.x, to.y, 1);
+            inside = SamePoint(to, points[i + 1]);
+        }
+    });
 }
 
 void TDGraphicEngineEngrave::DrawRectangle(const TDMatQuad& quad, bool, double radius,

@@ -18,6 +18,7 @@
 // pens and brushes; SetPixel, FillRect, InvertRect and DrawImage ignore it, as their Windows
 // counterparts do.
 
+#include "platform/raster_ops.h"
 #include "platform/region.h"
 #include "platform/win_types.h"
 
@@ -34,8 +35,6 @@ namespace platform {
 enum : int { PS_SOLID = 0, PS_DOT = 2, PS_NULL = 5 };
 // Brush styles.
 enum : int { BS_SOLID = 0, BS_HOLLOW = 1 };
-// Raster operations (SetROP2).
-enum : int { R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_COPYPEN = 13 };
 // Background modes: the gaps of a dotted pen are left alone or drawn in the background colour.
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 
@@ -84,7 +83,8 @@ public:
     SurfacePen Pen() const { return state_.pen; }
     SurfaceBrush SelectBrush(const SurfaceBrush& brush);
     SurfaceBrush Brush() const { return state_.brush; }
-    // 0 (and no change) for an operation other than the four above.
+    // 0 (and no change) for an operation other than R2_NOT, R2_XORPEN, R2_NOTXORPEN and
+    // R2_COPYPEN.
     int SetROP2(int rop);
     int GetROP2() const { return state_.rop; }
     // 0 (and no change) for a mode other than TRANSPARENT or OPAQUE.

@@ -5,6 +5,7 @@
 // bit 2 * s + d holds the result for a bit s of the source (pen, brush or bitmap) and a bit d of
 // the destination.
 
+#include "platform/raster_ops.h"
 #include "platform/win_types.h"
 
 #include <QPainter>
@@ -14,8 +15,6 @@ namespace platform {
 // The mode that draws a binary operation's truth table (its low four bits).
 QPainter::CompositionMode CompositionForTable(unsigned table);
 
-// SetROP2's codes: 1 (black) to 16 (white), 13 copying the pen.
-constexpr DWORD R2_COPYPEN = 13;
 // The truth table of a SetROP2 code (1 to 16).
 constexpr unsigned TableOfRop2(DWORD rop2) {
     return unsigned(rop2 - 1) & 0x0f;

@@ -1,5 +1,6 @@
 #include "view/screen_engine.h"
 
+#include "vector/geometry/ellipse_runs.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 #include "view/node_image_list.h"
@@ -165,10 +166,15 @@ void TDGraphicEngineScreen::DrawEllipse(const TDMatEllipse& ellipse, bool xorMod
         s.Ellipse(cx - t, cy - t, cx + t, cy + t);
         return;
     }
-    points_.Clear();
-    EllipseToPolyline(TDMatEllipse{double(cx), double(cy), double(rx), double(ry), ellipse.Angle},
-                      &points_);
-    s.Polyline(points_.GetItem(0), points_.GetCount());
+    // Only the runs of the outline that can show in the clip: an ellipse far larger than the
+    // window costs what the window shows.
+    const QRect clip = s.ClipArea().boundingRect();
+    if (clip.isEmpty())
+        return;
+    EllipseRunsNearRect(TDMatEllipse{double(cx), double(cy), double(rx), double(ry), ellipse.Angle},
+                        RECT{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1},
+                        s.Pen().width,
+                        [&s](const POINT* points, int count) { s.Polyline(points, count); });
 }
 
 void TDGraphicEngineScreen::DrawLine(const TDMatLine& line, bool xorMode, bool, double penWidth) {

@@ -3,6 +3,7 @@
 #include "foundation/containers/array.h"
 #include "platform/mul_div.h"
 #include "platform/win_types.h"
+#include "vector/geometry/ellipse_runs.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 
@@ -178,12 +179,23 @@ void TDGraphicEnginePrinter::DrawEllipse(const TDMatEllipse& ellipse, bool) {
     const double cy = WorldToDeviceYi(RoundToInt(ellipse.CenterY));
     const double rx = WorldLengthToDeviceXi(RoundToInt(ellipse.RadiusX));
     const double ry = WorldLengthToDeviceYi(RoundToInt(ellipse.RadiusY));
-    TDObjArray<POINT> points(0);
-    EllipseToPolyline(TDMatEllipse{cx, cy, rx, ry, ellipse.Angle}, &points);
-    QPolygon polygon(points.GetCount());
-    for (int i = 0; i < points.GetCount(); ++i)
-        polygon[i] = QPoint(points.GetItem(i)->x, points.GetItem(i)->y);
-    painter_->drawPolyline(polygon);
+    // Only the runs of the outline that can show on the page (within the painter's clip): an
+    // ellipse far larger than the page costs what the page shows.
+    QRectF visible = painter_->combinedTransform().inverted().mapRect(
+        QRectF(0, 0, painter_->device()->width(), painter_->device()->height()));
+    if (painter_->hasClipping())
+        visible &= painter_->clipBoundingRect();
+    const QRect page = visible.toAlignedRect();
+    if (page.isEmpty())
+        return;
+    EllipseRunsNearRect(TDMatEllipse{cx, cy, rx, ry, ellipse.Angle},
+                        RECT{page.left(), page.top(), page.right() + 1, page.bottom() + 1},
+                        pen_.width() + 1, [this](const POINT* points, int count) {
+                            QPolygon polygon(count);
+                            for (int i = 0; i < count; ++i)
+                                polygon[i] = QPoint(points[i].x, points[i].y);
+                            painter_->drawPolyline(polygon);
+                        });
 }
 
 void TDGraphicEnginePrinter::DrawPolyline(const TDMatPointArray* points, bool) {

@@ -339,6 +339,30 @@ TEST(MarkingFiles, TheInkjetExportStacksEveryCarrierOnOnePage) {
     EXPECT_EQ(editor.GetMarking()->GetPageCount(), 2);
 }
 
+TEST(MarkingFiles, AnInkjetStackBeyondTheRangeOfALengthIsHeldToIt) {
+    Files files;
+    const std::string path = files.Path("tall.mrk"), exported = files.Path("inkjet.xml");
+    {
+        auto marking = test_support::MarkingOf({{1}, {1}}, 1);
+        for (int space = 0; space < 2; ++space)
+            marking->GetStencil(space, 0)->SetHeight(2000000000);
+        ASSERT_TRUE(SaveDocumentBinary(path.c_str(), marking.get()));
+    }
+    FakeForm form;
+    TDPtlMarkingEditor editor(&form);
+    int code = 0;
+    ASSERT_TRUE(editor.LoadMarkingFile(path.c_str(), kMarkingBinary, &code));
+    ASSERT_TRUE(editor.SaveInkjetMarking(exported.c_str(), "Jet"));
+    std::unique_ptr<TDAbstractReadable> object(
+        ReadXmlDocumentFile(TDMarking::kClassTag, exported.c_str(), nullptr, &code));
+    auto* inkjet = dynamic_cast<TDMarking*>(object.get());
+    ASSERT_NE(inkjet, nullptr);
+    const TDMarkingFrame* frame = inkjet->GetFrame();
+    ASSERT_EQ(frame->GetSpaceCount(), 2);
+    EXPECT_EQ(frame->GetSpace(1)->GetY(), 2000000000);
+    EXPECT_EQ(frame->GetHeight(), INT32_MAX);
+}
+
 TEST(MarkingFiles, AReplacedDocumentKeepsTheViewAndTakesTheProgramDefaults) {
     OpenedSample files;
     TDPtlMarkingEditor& editor = files.editor;

@@ -180,6 +180,53 @@ TEST(EngraveEngine, RoundedCornersAreChordsOfAboutOneAndAHalfMillimetres) {
     EXPECT_EQ(Points(path)[2], chord);
 }
 
+TEST(EngraveEngine, AnEllipseFarLargerThanTheClipKeepsItsOwnPointsInsideAndIsCutAtTheEdge) {
+    // Radii of 4000 x 2500 steps through a clip of 1600 x 1200 steps, upright and turned.
+    const TDRect clip(1000, 2000, 1600, 1200);
+    const RECT field = clip.GetRECT();
+    auto inside = [&](int32_t x, int32_t y) {
+        return x > field.left && x < field.right && y > field.top && y < field.bottom;
+    };
+    for (const double angle : {0.0, 30.0, 180.0}) {
+        SCOPED_TRACE(angle);
+        TDEngravePath path;
+        TDGraphicEngineEngrave engine(kScale100, &path);
+        engine.SetClipRect(&clip);
+        engine.DrawEllipse(Ellipse(18000, 22000 + 25000, 40000, 25000, angle), false);
+        TDObjArray<POINT> outline;
+        EllipseToPolyline(Ellipse(1800, 2200 + 2500, 4000, 2500, angle), &outline);
+        std::vector<Seg> expected;
+        for (int i = 0; i < outline.GetCount(); ++i)
+            if (inside(outline.GetItem(i)->x, outline.GetItem(i)->y))
+                expected.push_back(Seg{outline.GetItem(i)->x, outline.GetItem(i)->y, 1});
+        ASSERT_GT(expected.size(), 10u);
+        std::vector<Seg> kept;
+        for (const Seg& p : Points(path)) {
+            EXPECT_TRUE(p.x >= field.left && p.x <= field.right && p.y >= field.top &&
+                        p.y <= field.bottom);
+            if (inside(p.x, p.y)) {
+                EXPECT_EQ(p.draw, 1); // the moves go to the edge only
+                kept.push_back(p);
+            }
+        }
+        EXPECT_EQ(kept, expected);
+        EXPECT_EQ(Points(path).front().draw, 0);
+    }
+}
+
+TEST(EngraveEngine, AHugeEllipseGivesOnlyThePathInTheMachinesField) {
+    // A circle of 2 km (200 million steps) whose top crosses the machine's field.
+    TDEngravePath path;
+    TDGraphicEngineEngrave engine(kScale100, &path);
+    engine.DrawEllipse(Ellipse(90000, 50000 + 2e9, 2e9, 2e9, 0), false);
+    ASSERT_GT(path.GetCount(), 2);
+    EXPECT_LT(path.GetCount(), 20000);
+    for (const Seg& p : Points(path)) {
+        EXPECT_TRUE(p.x >= 0 && p.x <= 19500 && p.y >= 0 && p.y <= 19300);
+        EXPECT_GE(p.y, 5000);
+    }
+}
+
 TEST(EngraveEngine, EllipseAndPolylineAreRunsOfPointsFromARaisedStart) {
     TDEngravePath path;
     TDGraphicEngineEngrave engine(kScale100, &path);

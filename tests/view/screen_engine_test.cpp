@@ -1,5 +1,7 @@
 #include "view/screen_engine.h"
 
+#include "peak_memory.h"
+#include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 #include "view/node_image_list.h"
 
@@ -205,6 +207,48 @@ TEST(ScreenEngine, SmallEllipseIsAFilledDotOfSixPixels) {
                   false);
     EXPECT_EQ(Bounds(Drawn(big.Image())), QRect(10, 15, 21, 11));
     EXPECT_EQ(big.Image().pixel(20, 20), kWhite);
+}
+
+TEST(ScreenEngine, AnEllipseFarLargerThanTheWindowDrawsItsVisiblePartAsTheWholeOutlineDoes) {
+    // Radii of thousands of pixels through a window of 320 x 240 at 100 um a pixel, upright and
+    // turned; the reference is the whole outline drawn on a surface of its own.
+    struct Case {
+        double cx, cy, rx, ry, angle; // pixels
+    } cases[] = {{160, 2620, 4000, 2500, 0},
+                 {160, 3120, 3000, 3000, 30},
+                 {-3300, -500, 3600, 1200, -12.5},
+                 {150, 120, 5000, 2, 80}};
+    for (const Case& c : cases) {
+        Fixture f(QSize(320, 240));
+        f.engine.DrawEllipse(TDMatEllipse{c.cx * 100, c.cy * 100, c.rx * 100, c.ry * 100, c.angle},
+                             false);
+        DrawingSurface reference(QSize(320, 240));
+        reference.SelectPen(SurfacePen{PS_SOLID, 1, RGB(0, 0, 0)});
+        TDObjArray<POINT> outline(0);
+        EllipseToPolyline(TDMatEllipse{c.cx, c.cy, c.rx, c.ry, c.angle}, &outline);
+        reference.Polyline(outline.GetItem(0), outline.GetCount());
+        EXPECT_FALSE(Drawn(reference.Image()).empty()) << c.cx;
+        EXPECT_TRUE(f.surface.Image() == reference.Image()) << c.cx;
+    }
+}
+
+TEST(ScreenEngine, AHugeEllipseCostsWhatTheWindowShows) {
+    // A circle of 2 km at 96 dpi (7.5 million pixels) whose top crosses the window: its whole
+    // outline would take hundreds of megabytes.
+    DrawingSurface surface(QSize(320, 240));
+    TDGraphicEngineScreen engine(&surface);
+    engine.SetMarginX(0);
+    engine.SetMarginY(0);
+    const double radius = 2e9, top = 120 * 264.5833;
+    const long long growth = test_support::PeakMemoryGrowth([&] {
+        engine.DrawEllipse(TDMatEllipse{160 * 264.5833, top + radius, radius, radius, 0}, false);
+    });
+    if (growth < 0)
+        GTEST_SKIP() << "the system cannot reset the process's peak memory";
+    EXPECT_LT(growth, 16ll << 20);
+    // The top of the circle crosses the window at row 120.
+    EXPECT_NE(surface.Image().pixel(160, 120), kWhite);
+    EXPECT_EQ(Bounds(Drawn(surface.Image())).top(), 120);
 }
 
 TEST(ScreenEngine, LineWidths) {

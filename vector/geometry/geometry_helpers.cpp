@@ -2,6 +2,7 @@
 
 #include "foundation/geometry/rect.h"
 #include "platform/mul_div.h"
+#include "vector/geometry/ellipse_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,103 +321,7 @@ void AppendOutlinePoint(TDObjArray<POINT>* points, int32_t x, int32_t y) {
         points->SetCount(n);
 }
 
-namespace {
-
-// The semi-axes of the walk (a along x, b along y, a <= b) and the turn of its quadrant.
-struct TDEllipseWalk {
-    double a, b, c, s;
-    bool turned;
-    double centerX, centerY;
-
-    explicit TDEllipseWalk(const TDMatEllipse& ellipse)
-        : centerX(ellipse.CenterX), centerY(ellipse.CenterY) {
-        double angle;
-        if (ellipse.RadiusX > ellipse.RadiusY) {
-            a = ellipse.RadiusY;
-            b = ellipse.RadiusX;
-            angle = 90.0 - ellipse.Angle;
-        } else {
-            a = ellipse.RadiusX;
-            b = ellipse.RadiusY;
-            angle = -ellipse.Angle;
-        }
-        const double t = angle * kDegreesToRadians;
-        c = std::cos(t);
-        s = std::sin(t);
-        // Without a turn (cos 1, sin 0) the rounded turned point is the mirrored point itself.
-        turned = !(c == 1.0 && s == 0.0);
-    }
-
-    // A mirrored quadrant point, turned and moved to the centre.
-    POINT Place(double mx, double my) const {
-        const double rx = turned ? double(RoundToInt(c * mx - s * my)) : mx;
-        const double ry = turned ? double(RoundToInt(s * mx + c * my)) : my;
-        return POINT{TruncateToInt(rx + centerX), TruncateToInt(ry + centerY)};
-    }
-
-    // One quadrant from (0, b) to (a, 0) by the midpoint walk, its runs merged as it goes: each
-    // point goes to visit once no later point can merge into it, in order. The walk ends early
-    // when visit answers false.
-    template <typename Visit> void Quadrant(Visit visit) const {
-        POINT window[4]; // the last points of the walk; only the last can still change
-        int n = 0;
-        bool going = true;
-        double x = 0.0;
-        double y = b;
-        auto plot = [&] {
-            const int before = n;
-            n = MergeOutlinePoint(window, n, RoundToInt(x), RoundToInt(y));
-            if (n > before && before > 0)
-                going = visit(window[before - 1]);
-            if (n == 4) {
-                window[0] = window[1];
-                window[1] = window[2];
-                window[2] = window[3];
-                n = 3;
-            }
-        };
-        const double a2 = a * a;
-        const double b2 = b * b;
-        double px = 0.0;
-        double py = 2.0 * a2 * y;
-        plot();
-        double p = b2 - a2 * b + 0.25 * a2;
-        while (going && px < py) {
-            x += 1.0;
-            px += 2.0 * b2;
-            if (p < 0.0) {
-                p += b2 + px;
-            } else {
-                y -= 1.0;
-                py -= 2.0 * a2;
-                p += b2 + px - py;
-            }
-            plot();
-        }
-        p = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
-        while (going && y > 0.0) {
-            y -= 1.0;
-            py -= 2.0 * a2;
-            if (p > 0.0) {
-                p += a2 - py;
-            } else {
-                x += 1.0;
-                px += 2.0 * b2;
-                p += a2 - py + px;
-            }
-            plot();
-        }
-        if (going)
-            visit(window[n - 1]);
-    }
-};
-
-// The mirrors of the four passes of the outline; passes 1 and 3 run through the quadrant
-// backwards.
-constexpr int kMirrorX[4] = {1, 1, -1, -1};
-constexpr int kMirrorY[4] = {1, -1, -1, 1};
-
-} // namespace
+using namespace ellipse_walk;
 
 void EllipseToPolyline(const TDMatEllipse& ellipse, TDObjArray<POINT>* points) {
     if (!points)

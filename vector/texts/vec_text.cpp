@@ -339,9 +339,10 @@ RECT TDVecText::GetTextExtent() const {
     TDMatQuad quad;
     TDMatPoint size;
     MeasureText(quad, size);
+    // A font's or the text's measures may take the text beyond the range of a length.
     RECT r{};
-    r.left = LONG(size.X);
-    r.top = LONG(size.Y);
+    r.left = TruncateToInt(size.X);
+    r.top = TruncateToInt(size.Y);
     return r;
 }
 

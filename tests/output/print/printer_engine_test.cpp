@@ -1,5 +1,7 @@
 #include "output/print/printer_engine.h"
+#include "peak_memory.h"
 #include "qt_gui_app.h"
+#include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +219,53 @@ TEST(PrinterEngine, EllipseIsDrawnAsItsOutline) {
     EXPECT_TRUE(IsInk(image, 30, 50));
     EXPECT_FALSE(IsInk(image, 10, 50));
     EXPECT_FALSE(IsInk(image, 50, 50));
+}
+
+TEST(PrinterEngine, AnEllipseFarLargerThanThePageDrawsItsPartOnThePageAsTheWholeOutlineDoes) {
+    EnsureQGuiApplication();
+    // Radii of thousands of pixels on a page of 320 x 240 at 100 um a pixel; the reference is
+    // the whole outline drawn with the same pen.
+    struct Case {
+        double cx, cy, rx, ry, angle; // pixels
+    } cases[] = {{160, 2620, 4000, 2500, 0}, {-3300, -500, 3600, 1200, -12.5}};
+    for (const Case& c : cases) {
+        QImage image = Page(320, 240, 254);
+        QImage reference = image;
+        {
+            QPainter painter(&image);
+            TDGraphicEnginePrinter engine(&painter, 254, 254, true);
+            engine.DrawEllipse(
+                TDMatEllipse{c.cx * 100, c.cy * 100, c.rx * 100, c.ry * 100, c.angle}, false);
+        }
+        {
+            QPainter painter(&reference);
+            painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            TDObjArray<POINT> outline(0);
+            EllipseToPolyline(TDMatEllipse{c.cx, c.cy, c.rx, c.ry, c.angle}, &outline);
+            QPolygon polygon(outline.GetCount());
+            for (int i = 0; i < outline.GetCount(); ++i)
+                polygon[i] = QPoint(outline.GetItem(i)->x, outline.GetItem(i)->y);
+            painter.drawPolyline(polygon);
+        }
+        EXPECT_NE(reference, Page(320, 240, 254)) << c.cx;
+        EXPECT_TRUE(image == reference) << c.cx;
+    }
+}
+
+TEST(PrinterEngine, AHugeEllipseCostsWhatThePageShows) {
+    EnsureQGuiApplication();
+    // A circle of 2 km at 600 dpi (47 million pixels) whose top crosses the page.
+    QImage image = Page(400, 300, 600);
+    const long long growth = test_support::PeakMemoryGrowth([&] {
+        QPainter painter(&image);
+        TDGraphicEnginePrinter engine(&painter, 600, 600);
+        const double radius = 2e9, top = 5000;
+        engine.DrawEllipse(TDMatEllipse{8000, top + radius, radius, radius, 0}, false);
+    });
+    if (growth < 0)
+        GTEST_SKIP() << "the system cannot reset the process's peak memory";
+    EXPECT_LT(growth, 16ll << 20);
+    EXPECT_TRUE(IsInk(image, 189, 118)); // 8 mm across, 5 mm down
 }
 
 } // namespace

@@ -131,6 +131,18 @@ TEST_F(VecTextTest, JustificationShiftsShorterLinesOfMultiLineTexts) {
     }
 }
 
+TEST_F(VecTextTest, AnExtentBeyondTheRangeOfALengthIsHeldToIt) {
+    auto t = Make(u"BB");
+    TDVecTextAttributes a;
+    t->GetAttributes(a);
+    a.ScaleX = 1e300;
+    a.ScaleY = -1e300;
+    t->SetAttributes(a);
+    t->Layout();
+    EXPECT_EQ(t->GetTextExtent().left, INT32_MAX);
+    EXPECT_EQ(t->GetTextExtent().top, INT32_MIN);
+}
+
 TEST_F(VecTextTest, ScaleRotationAndInclineApplyAboutTheOrigin) {
     auto t = Make(u"B", 1000, 2000);
     TDVecTextAttributes a;

@@ -1,0 +1,118 @@
+#include "vector/geometry/ellipse_runs.h"
+
+#include "platform/drawing_surface.h"
+#include "vector/geometry/geometry_helpers.h"
+#include "vector/geometry/point_arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Runs = std::vector<std::vector<POINT>>;
+
+Runs RunsNear(const TDMatEllipse& ellipse, const RECT& rect, int reach = 0) {
+    Runs runs;
+    EllipseRunsNearRect(ellipse, rect, reach, [&](const POINT* points, int count) {
+        runs.emplace_back(points, points + count);
+    });
+    return runs;
+}
+
+// The polylines drawn inverting with a one-pixel pen on an image of the rectangle: every pixel
+// shows how often a segment crossed it, so a segment missing or drawn twice shows.
+QImage Drawn(const Runs& runs, const RECT& rect) {
+    platform::DrawingSurface surface(QSize(rect.right - rect.left, rect.bottom - rect.top));
+    surface.SetROP2(platform::R2_NOT);
+    for (std::vector<POINT> run : runs) {
+        for (POINT& p : run)
+            p = POINT{p.x - rect.left, p.y - rect.top};
+        surface.Polyline(run.data(), int(run.size()));
+    }
+    return surface.Image();
+}
+
+Runs WholeOutline(const TDMatEllipse& ellipse) {
+    TDObjArray<POINT> outline(0);
+    EllipseToPolyline(ellipse, &outline);
+    return {std::vector<POINT>(outline.GetItem(0), outline.GetItem(0) + outline.GetCount())};
+}
+
+std::vector<std::pair<int, int>> Flat(const Runs& runs) {
+    std::vector<std::pair<int, int>> flat;
+    for (const auto& run : runs) {
+        for (const POINT& p : run)
+            flat.emplace_back(p.x, p.y);
+        flat.emplace_back(INT32_MIN, INT32_MIN); // between runs
+    }
+    return flat;
+}
+
+size_t PointCount(const Runs& runs) {
+    size_t count = 0;
+    for (const auto& run : runs)
+        count += run.size();
+    return count;
+}
+
+TEST(EllipseRuns, TheRunsDrawWhatTheWholeOutlineDrawsInTheRectangle) {
+    std::mt19937 random(7);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const RECT rect{1000, 2000, 1160, 2120};
+    const double angles[] = {0.0, 90.0, 30.0, -45.5, 180.0, 271.25};
+    for (int i = 0; i < 400; ++i) {
+        // An outline through a point of the rectangle (or just outside it), thin ones among them.
+        const double rx = i % 7 == 0 ? std::floor(uniform(0, 4)) : std::floor(uniform(300, 5000));
+        const double ry = std::floor(uniform(300, 5000));
+        const double angle = i % 5 == 4 ? uniform(-360, 360) : angles[i % 6];
+        const double u = uniform(0, 6.283185307179586), t = angle * 0.017453292519943295;
+        const double px = uniform(rect.left - 20, rect.right + 20);
+        const double py = uniform(rect.top - 20, rect.bottom + 20);
+        const double mx = rx * std::cos(u), my = ry * std::sin(u);
+        const TDMatEllipse ellipse{std::round(px - (std::cos(t) * mx + std::sin(t) * my)),
+                                   std::round(py - (-std::sin(t) * mx + std::cos(t) * my)), rx, ry,
+                                   angle};
+        SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(ellipse.CenterX) + " " +
+                     std::to_string(ellipse.CenterY) + " " + std::to_string(rx) + " " +
+                     std::to_string(ry) + " " + std::to_string(angle));
+        const Runs runs = RunsNear(ellipse, rect);
+        ASSERT_TRUE(Drawn(runs, rect) == Drawn(WholeOutline(ellipse), rect));
+        // The points follow the outline near the rectangle: a few hundred, where the whole
+        // outline has thousands.
+        EXPECT_LT(PointCount(runs), 1500u);
+    }
+}
+
+TEST(EllipseRuns, AHugeEllipseGivesOnlyThePointsNearTheRectangle) {
+    // A circle of a radius of a hundred million pixels through a window of 320 x 240, and a
+    // flat ellipse as long across it.
+    const RECT window{0, 0, 320, 240};
+    for (const TDMatEllipse& ellipse :
+         {TDMatEllipse{160.0, 100000120.0, 1e8, 1e8, 0.0},
+          TDMatEllipse{-82533401.0, -56464127.0, 1e8, 1e8, 33.0},
+          TDMatEllipse{160.0, 120.0, 1e8, 2.0, 0.0}, TDMatEllipse{160.0, 120.0, 1e8, 2.0, 10.0}}) {
+        const Runs runs = RunsNear(ellipse, window, 2);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_LT(PointCount(runs), 4000u);
+        for (const auto& run : runs) {
+            // Each run starts and ends outside the window's reach.
+            for (const POINT& end : {run.front(), run.back()})
+                EXPECT_TRUE(end.x < -2 || end.y < -2 || end.x >= 322 || end.y >= 242);
+        }
+    }
+    // An outline that passes the window by draws nothing in it.
+    EXPECT_TRUE(RunsNear(TDMatEllipse{160.0, 100000400.0, 1e8, 1e8, 0.0}, window).empty());
+}
+
+TEST(EllipseRuns, AnEllipseSmallBesideTheRectangleIsGivenWhole) {
+    const TDMatEllipse ellipse{500.0, 400.0, 180.0, 90.0, 20.0};
+    EXPECT_EQ(Flat(RunsNear(ellipse, RECT{0, 0, 320, 240})), Flat(WholeOutline(ellipse)));
+}
+
+} // namespace
