@@ -39,18 +39,22 @@ build_checked() {
 }
 
 # The test suite runs once under each of these locales; the ones the system lacks are built from
-# the sources of the "locales" package into a folder of the build tree (LOCPATH).
+# the sources of the "locales" package into a folder of the build tree, which only the locale runs
+# are given (LOCPATH): glibc keeps a few bytes of such a path for good, which the fuzz replay's leak
+# check would report.
 test_locales=(tr_TR.UTF-8 de_DE.UTF-8)
+locale_env=()
 ensure_test_locales() {
   local name missing=0
   for name in "${test_locales[@]}"; do
     locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}" || missing=1
   done
   ((missing)) || return 0
-  export LOCPATH=$PWD/build-check/locales
-  mkdir -p "$LOCPATH"
+  local folder=$PWD/build-check/locales
+  locale_env=(LOCPATH="$folder")
+  mkdir -p "$folder"
   for name in "${test_locales[@]}" C.UTF-8; do
-    [[ -d $LOCPATH/$name ]] || localedef -i "${name%%.*}" -f UTF-8 "$LOCPATH/$name" >/dev/null 2>&1 ||
+    [[ -d $folder/$name ]] || localedef -i "${name%%.*}" -f UTF-8 "$folder/$name" >/dev/null 2>&1 ||
       [[ $name == C.UTF-8 ]] || { echo "cannot build the locale $name" >&2; exit 1; }
   done
 }
@@ -118,7 +122,7 @@ case "$mode" in
     ensure_test_locales
     for name in "${test_locales[@]}"; do
       echo "Testing under the locale $name"
-      LANG=$name LC_ALL=$name ctest --test-dir build-check --output-on-failure -j "$jobs"
+      env "${locale_env[@]}" LANG=$name LC_ALL=$name ctest --test-dir build-check --output-on-failure -j "$jobs"
     done
     # Every fuzz target over its committed corpus.
     ctest --test-dir build-fuzz --output-on-failure -j "$jobs"

@@ -34,6 +34,11 @@ void TDPtlBaseEditor::SetModified(bool modified) {
         Main->ModifiedChanged();
 }
 
+void TDPtlBaseEditor::EditNotify() {
+    if (Form)
+        Form->UpdateState();
+}
+
 void TDPtlBaseEditor::SetReadOnly(bool readOnly) {
     if (ReadOnly == readOnly)
         return;

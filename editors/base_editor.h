@@ -6,6 +6,7 @@
 // The device context is the window's own: the editor takes it once, keeps it for its whole life
 // and hands the pen, brush and font it found selected back when it goes.
 
+#include "editors/edit_transaction.h"
 #include "editors/editor_form_interface.h"
 #include "foundation/geometry/rect.h"
 #include "platform/drawing_surface.h"
@@ -17,7 +18,7 @@
 struct TDMetaRecord;
 struct UnitContext;
 
-class TDPtlBaseEditor {
+class TDPtlBaseEditor : protected TDEditTarget {
 public:
     explicit TDPtlBaseEditor(TDPtlEditorFormInterface* form);
     TDPtlBaseEditor(const TDPtlBaseEditor&) = delete;
@@ -64,6 +65,9 @@ public:
     // that a save holds what the view shows; the edit goes on.
     virtual void CommitPendingEdit() {}
 
+    // The action under way: every command opens its transaction here.
+    TDEditJournal& GetEditJournal() { return Edits; }
+
     void SetUnitContext(UnitContext* context) { Units = context; }
     UnitContext* GetUnitContext() const { return Units; }
 
@@ -75,12 +79,20 @@ public:
     TDRect GetClientRect() const;
 
 protected:
+    // The edit target: no undo history here; a change sets the modified flag, a committed
+    // action tells the window to recompute its controls.
+    TDPtlUndoRedoBuffer* GetEditHistory() override { return nullptr; }
+    const TDBinaryWritable* GetEditDocument() const override { return nullptr; }
+    void EditChangedDocument() override { SetModified(true); }
+    void EditNotify() override;
+
     TDPtlEditorFormInterface* Form;
     TDPtlMainInterface* Main;
     bool Modified = false;
     bool ReadOnly = false;
     UnitContext* Units = nullptr;
     TDEditorDrawHandle Draw;
+    TDEditJournal Edits{*this};
 
 private:
     // What the device context held when the editor took it.

@@ -235,7 +235,23 @@ void TDPtlBaseMarkingEditor::KeyChar(char16_t character, bool& handled) {
     handled = true;
 }
 
+void TDPtlBaseMarkingEditor::BeginImportStep() {
+    if (ImportStep)
+        return;
+    ImportStep = std::make_unique<TDEditTransaction>(Edits);
+    ImportStep->Changed();
+}
+
+void TDPtlBaseMarkingEditor::EndImportStep() {
+    if (ImportStep)
+        ImportStep->Commit();
+    ImportStep.reset();
+}
+
 void TDPtlBaseMarkingEditor::NotifyStateChanged() {
-    if (Form)
+    // Inside an action the window is told once, when the action commits.
+    if (Edits.IsOpen())
+        Edits.ShownChanged();
+    else if (Form)
         Form->UpdateState();
 }

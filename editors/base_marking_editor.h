@@ -49,6 +49,10 @@ public:
     virtual void ZoomToFit();
     virtual void SuspendUndo() { UndoBuffer.Suspend(); }
     virtual void ResumeUndo() { UndoBuffer.Resume(); }
+    // An import's one step: begun before its first change, ended after its last; the editor's
+    // own commands in between join it.
+    void BeginImportStep();
+    void EndImportStep();
 
     int32_t GetZoom() const override { return View.GetZoom(); }
     // Without document or window 0. A zoom of 0 or less, or the present one, changes nothing and
@@ -76,7 +80,7 @@ public:
     // repaints what the move uncovered; then the scroll bars.
     void ScrollWindowFrom(int32_t previousX, int32_t previousY);
     bool HasDocument() const { return GetDocument() != nullptr; }
-    // The window recomputes its controls.
+    // The window recomputes its controls (inside an action: once, when it commits).
     void NotifyStateChanged();
     // Every snapshot dropped: undo and redo have nothing to return to (a new document replaced
     // the one they were taken of).
@@ -116,6 +120,8 @@ public:
     void AdjustContentFont(const TDRect& rect, TDContent* content);
 
 protected:
+    TDPtlUndoRedoBuffer* GetEditHistory() override { return &UndoBuffer; }
+
     // The document's font and colour tables on the device context at the current zoom, handed
     // to the text editor; DropTextTables deletes them.
     void MakeTextTables(TDBaseDocument* document);
@@ -128,6 +134,7 @@ protected:
     std::unique_ptr<TDColorTab> ColorTab;
     TDPtlUndoRedoBuffer UndoBuffer;
     TDRect LastClientRect;
+    std::unique_ptr<TDEditTransaction> ImportStep;
 
 private:
     void DrawTextRuns(const TDContent* content, const TDRect& target, bool edited);

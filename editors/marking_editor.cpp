@@ -168,14 +168,15 @@ void TDPtlMarkingEditor::CountMarkedElements() {
 bool TDPtlMarkingEditor::InsertPage(int index) {
     if (!Document)
         return false;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     if (!Document->InsertPage(index))
         return false;
     if (TDMarkingPage* page = Document->GetPage(index))
         NameNewPage(*page, NextPageNumber);
     ++NextPageNumber;
     Invalidate();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
     return true;
 }
 
@@ -362,9 +363,10 @@ bool TDPtlMarkingEditor::SaveInkjetMarking(const char* path, const char* name) {
 void TDPtlMarkingEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     Document->SetMetaRecord(record);
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlMarkingEditor::HasDescription() const {
@@ -380,6 +382,10 @@ bool TDPtlMarkingEditor::AllBorder() const {
                 all = element->GetType() == kElementTypeBorder;
     });
     return all;
+}
+
+const TDBinaryWritable* TDPtlMarkingEditor::GetEditDocument() const {
+    return Document.get();
 }
 
 bool TDPtlMarkingEditor::SaveUndoState() {

@@ -394,6 +394,9 @@ public:
     // Inverts the rubber band: drawing it twice removes it.
     void DrawRubberBand();
 
+protected:
+    const TDBinaryWritable* GetEditDocument() const override;
+
 private:
     // The stencil's top left in document coordinates: its place in the space plus the space's,
     // wrapping as the rectangle's arithmetic does (positions come from the file).

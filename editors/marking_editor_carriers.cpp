@@ -73,14 +73,14 @@ void TDPtlMarkingEditor::FindFreePlace(const TDMarkingStencil& stencil, int32_t 
 bool TDPtlMarkingEditor::InsertCarrier(const TDMarkingStencil* stencil) {
     if (!Document || !Template || !Frame || !stencil)
         return false;
+    // The snapshot comes first, so that undo gives an ink-jet frame back as it was.
+    TDEditTransaction edit(Edits);
     int32_t spaceIndex = 0, x = 0, y = 0;
     if (Document->IsInkjet()) {
         int32_t bottom = 0;
         for (int s = 0; s < Frame->GetSpaceCount(); ++s)
             if (const TDMarkingSpace* space = Frame->GetSpace(s))
                 bottom = std::max(bottom, space->GetRect().GetBottom());
-        // The snapshot comes first, so that undo gives the frame back as it was.
-        UndoBuffer.Push(Document);
         Frame->SetWidth(std::max(Frame->GetWidth(), stencil->GetWidth()));
         Frame->SetHeight(std::max(Frame->GetHeight(), bottom + stencil->GetHeight()));
         auto* space = TDMarkingSpace::New();
@@ -101,13 +101,13 @@ bool TDPtlMarkingEditor::InsertCarrier(const TDMarkingStencil* stencil) {
         FindFreePlace(*stencil, spaceIndex, x, y, blocked);
         if (blocked)
             return false;
-        UndoBuffer.Push(Document);
     }
     TDMarkingStencil copy(*stencil);
     copy.ResetGroupOffsets();
     Document->PlaceStencil(&copy, spaceIndex, x, y);
     Invalidate();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
     return true;
 }
 
@@ -123,21 +123,22 @@ bool TDPtlMarkingEditor::InsertMarkedCarrier(const TDMarkingMarkedStencil* marke
     FindFreePlace(*stencil, spaceIndex, x, y, blocked);
     if (blocked)
         return false;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     if (!Document->PlaceMarkedStencil(marked, spaceIndex, x, y))
         return false;
     const TDMarkingStencilLocation* location = Template->GetStencilLocation(spaceIndex);
     if (TDMarkingStencil* placed = location->GetStencil(location->GetStencilCount() - 1))
         placed->ResetGroupOffsets();
     Invalidate();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
     return true;
 }
 
 void TDPtlMarkingEditor::DeleteSelectedCarriers() {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     std::vector<std::pair<int32_t, int32_t>> carriers;
     TDMarkingCursor cursor = SelectionCursor(0);
     while (TDMarkingCursor::Step(&cursor)) {
@@ -148,12 +149,14 @@ void TDPtlMarkingEditor::DeleteSelectedCarriers() {
     UnmarkAll();
     // From the last to the first, so that the indices still to delete stay valid.
     std::sort(carriers.begin(), carriers.end());
-    for (auto it = carriers.rbegin(); it != carriers.rend(); ++it)
+    for (auto it = carriers.rbegin(); it != carriers.rend(); ++it) {
         Document->RemoveStencil(it->first, it->second);
+        edit.Changed();
+    }
     Hovered.SpaceIndex = Hovered.StencilIndex = Hovered.ElementIndex = -1;
     Current.SpaceIndex = Current.StencilIndex = Current.ElementIndex = -1;
-    SetModified(true);
     Invalidate();
+    edit.Commit();
 }
 
 bool TDPtlMarkingEditor::AddCarrier(const TDMarkingStencil* stencil) {
@@ -161,7 +164,7 @@ bool TDPtlMarkingEditor::AddCarrier(const TDMarkingStencil* stencil) {
         return false;
     TDMarkingStencil copy(*stencil);
     copy.ResetGroupOffsets();
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     Document->PlaceStencil(&copy, 0, 0, 0);
     int32_t runningX = 0;
     for (int s = 0; s < Template->GetSpaceCount(); ++s)
@@ -172,7 +175,8 @@ bool TDPtlMarkingEditor::AddCarrier(const TDMarkingStencil* stencil) {
                     runningX += placed->GetWidth();
                 }
     Invalidate();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
     return true;
 }
 
@@ -199,7 +203,7 @@ void TDPtlMarkingEditor::CopyCarrierContentsToOthers(int32_t space, int32_t carr
     if (count <= 0)
         return;
     // A change like any other: one undo step, and the document is modified.
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     const int32_t page = Current.PageIndex;
     for (int s = 0; s < Document->GetSpaceCount(); ++s)
         for (int c = 0; c < Document->GetStencilCount(s); ++c) {
@@ -209,12 +213,14 @@ void TDPtlMarkingEditor::CopyCarrierContentsToOthers(int32_t space, int32_t carr
             for (int e = 0; e < n; ++e) {
                 const TDContent* source = Document->GetContent(page, space, carrier, e);
                 TDContent* target = Document->GetContent(page, s, c, e);
-                if (source && target)
+                if (source && target) {
                     target->Assign(source);
+                    edit.Changed();
+                }
             }
         }
-    SetModified(true);
     Invalidate();
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::SetCarrierJobInfo(int32_t space, int32_t carrier, int32_t number) {
@@ -222,10 +228,11 @@ void TDPtlMarkingEditor::SetCarrierJobInfo(int32_t space, int32_t carrier, int32
         Document && Document->IsInkjet() ? Document->GetStencil(space, carrier) : nullptr;
     if (!stencil)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     stencil->SetQuantity(number);
-    SetModified(true);
+    edit.Changed();
     Invalidate();
+    edit.Commit();
 }
 
 int32_t TDPtlMarkingEditor::GetCarrierJobInfo(int32_t space, int32_t carrier) const {

@@ -40,7 +40,6 @@ void TDPtlMarkingEditor::SelectionChanged() {
     TDMarkingCursor cursor = SelectionCursor(0);
     while (TDMarkingCursor::Step(&cursor))
         ContentChanged(cursor);
-    NotifyStateChanged();
 }
 
 bool TDPtlMarkingEditor::Copy() {
@@ -82,9 +81,10 @@ bool TDPtlMarkingEditor::Paste() {
     std::vector<TDContent*> targets = SelectionContents();
     if (targets.empty())
         return true;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     AssignClippedContents(clipped.get(), targets.data(), int(targets.size()));
     SelectionChanged();
+    edit.Commit();
     return true;
 }
 
@@ -107,22 +107,24 @@ bool TDPtlMarkingEditor::PasteBitmap() {
 bool TDPtlMarkingEditor::SetSelectionMetafile(const platform::EnhMetafile* metafile) {
     if (!Document)
         return true;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     const TDMetafileContent payload(Document.get(), metafile);
     for (TDContent* content : SelectionContents())
         content->SetMetafileContent(&payload);
     SelectionChanged();
+    edit.Commit();
     return true;
 }
 
 bool TDPtlMarkingEditor::SetSelectionBitmap(const void* dib, int32_t size) {
     if (!Document)
         return true;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     const TDBitmapContent payload(Document.get(), dib, size);
     for (TDContent* content : SelectionContents())
         content->SetBitmapContent(&payload);
     SelectionChanged();
+    edit.Commit();
     return true;
 }
 

@@ -99,18 +99,18 @@ template <class Change>
 void TDPtlMarkingEditor::ChangeSelection(uint32_t extraFlags, Change&& change, bool notify) {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits, notify ? TDEditTransaction::Notice::Window
+                                         : TDEditTransaction::Notice::None);
     WalkSelection(extraFlags, [&](TDMarkingCursor& cursor) {
         change(*cursor.Content);
         ContentChanged(cursor);
     });
-    if (notify)
-        NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::ContentChanged(const TDMarkingCursor& cursor) {
     InvalidateElement(PlaceOf(cursor));
-    SetModified(true);
+    Edits.Changed();
 }
 
 uint8_t TDPtlMarkingEditor::GetSelectionContentType() const {
@@ -283,12 +283,12 @@ void TDPtlMarkingEditor::SetSelectionTextAttributes(const TDFontSelection& recor
 void TDPtlMarkingEditor::AdjustSelectionFonts() {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     WalkSelection(kTextsOnly, [this](TDMarkingCursor& cursor) {
         AdjustContentFont(Document->GetElementFrameRect(PlaceOf(cursor)), cursor.Content);
         ContentChanged(cursor);
     });
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::ChangeSelectionTextWidth(int32_t delta) {
@@ -318,13 +318,13 @@ bool TDPtlMarkingEditor::NeedsFontAdjustment() {
 void TDPtlMarkingEditor::AdjustAllFonts() {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     TDMarkingCursor cursor = AllTextsCursor();
     while (TDMarkingCursor::Step(&cursor)) {
         AdjustContentFont(Document->GetElementFrameRect(PlaceOf(cursor)), cursor.Content);
         ContentChanged(cursor);
     }
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::RotateSelection() {
@@ -368,7 +368,7 @@ void TDPtlMarkingEditor::InsertTextWithAttributes(const char16_t* text,
     }
     const std::vector<std::u16string> pieces =
         distributed ? SplitPieces(whole) : std::vector<std::u16string>{OneContentText(whole)};
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     size_t next = 0;
     while (next < pieces.size() && TDMarkingCursor::Step(&cursor)) {
         cursor.Content->SetText(pieces[next].c_str(), attributes);
@@ -376,7 +376,7 @@ void TDPtlMarkingEditor::InsertTextWithAttributes(const char16_t* text,
             ++next;
         ContentChanged(cursor);
     }
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 uint32_t TDPtlMarkingEditor::GetCommandState() const {

@@ -81,6 +81,7 @@ bool TDPtlMarkingEditor::SetBorderText(const char16_t* text) {
         Template->GetStencil(Current.SpaceIndex, Current.StencilIndex);
     if (!stencil)
         return true;
+    TDEditTransaction edit(Edits);
     for (int e = 0; e < stencil->GetElementCount(); ++e) {
         const TDMarkingElement* element = stencil->GetElement(e);
         TDContent* content =
@@ -97,8 +98,9 @@ bool TDPtlMarkingEditor::SetBorderText(const char16_t* text) {
         TDMarkingDescriptor place = Current;
         place.ElementIndex = e;
         InvalidateElement(place);
-        SetModified(true);
+        edit.Changed();
     }
+    edit.Commit();
     return true;
 }
 
@@ -111,7 +113,7 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
     // than written over one placed before.
     if (RecordsExhausted)
         return 0;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     while (IsBorder(Template, Current))
         if (!StepCurrent(TDMarking::kNext))
             break;
@@ -120,6 +122,7 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
         return 0; // a template of border elements only takes no records
     // The record's text keeps the element's font and colour, as typed text does.
     content->SetText(record->Text ? record->Text : u"");
+    edit.Changed();
     if (record->Orientation != 255)
         content->SetOrientation(record->Orientation);
     if (record->VerticalAlign != 0)
@@ -155,8 +158,7 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
         if (page != Current.PageIndex && Form)
             Form->UpdatePages();
     } while (IsBorder(Template, Current) && !AllBorder());
-    NotifyStateChanged();
-    SetModified(true);
+    edit.Commit();
     return 1;
 }
 
@@ -193,9 +195,9 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
     const std::unique_ptr<TDTextAttributes> attributes(
         TDTextAttributes::NewFromFontSelection(font));
     const bool grow = newPages && !marked && !IsAutoSpaceMarking();
-    // The whole run is one undo step, however many pages it adds.
-    UndoBuffer.Push(Document);
-    UndoBuffer.Suspend();
+    // The whole run is one undo step, however many pages it adds: the pages' own
+    // transactions join this one.
+    TDEditTransaction edit(Edits);
     run([&](int32_t index, const char16_t* text) {
         if (index > kMaxNumberedTexts)
             return false;
@@ -215,12 +217,11 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
                 return false;
         }
         scope.Content->SetText(text ? text : u"", attributes.get());
-        SetModified(true);
+        edit.Changed();
         return true;
     });
-    UndoBuffer.Resume();
     Invalidate();
-    NotifyStateChanged();
+    edit.Commit();
     return true;
 }
 
@@ -230,7 +231,7 @@ bool TDPtlMarkingEditor::SetElementWidth(int32_t width) {
     if (width < kMinElementWidth)
         width = kMinElementWidth;
     const TDMarkingDescriptor remembered = Current;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     bool cut = false;
     std::vector<TDContent*> listed;
     TDMarkingCursor cursor;
@@ -272,13 +273,14 @@ bool TDPtlMarkingEditor::SetElementWidth(int32_t width) {
             listed.push_back(cursor.Content);
         element->SetOutOfBounds(element->GetX() > edge ||
                                 int64_t(element->GetX()) + element->GetWidth() > edge);
-        SetModified(true);
+        edit.Changed();
     }
     UnmarkAll();
     SelectedCount = 0;
     FlowContents(listed);
     SetCurrentContent(remembered.SpaceIndex, remembered.StencilIndex, remembered.ElementIndex);
     Invalidate();
+    edit.Commit();
     return cut;
 }
 

@@ -34,6 +34,8 @@ int TabDirection(uint32_t modifiers) {
 void TDPtlMarkingEditor::KeyDown(int32_t key, uint32_t modifiers, bool& popup) {
     if (!Document)
         return;
+    // One key is one action: whatever it writes back and moves tells the window once.
+    TDEditNotices edit(Edits);
     bool wantsPopup = false;
     switch (EditMode) {
     case kModeSelect:
@@ -133,5 +135,6 @@ void TDPtlMarkingEditor::KeyDown(int32_t key, uint32_t modifiers, bool& popup) {
         break;
     }
     popup = wantsPopup;
-    NotifyStateChanged();
+    edit.ShownChanged();
+    edit.Commit();
 }

@@ -16,10 +16,11 @@ std::unique_ptr<TDArray<TDMeasure>> TDPtlMarkingEditor::GetMeasuringPoints() con
 int32_t TDPtlMarkingEditor::SetMeasuringPoints(const TDArray<TDMeasure>& points) {
     if (!Document)
         return 1;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     Document->SetMeasureData(&points);
-    SetModified(true);
+    edit.Changed();
     Invalidate();
+    edit.Commit();
     return 1;
 }
 
@@ -44,12 +45,13 @@ void TDPtlMarkingEditor::SetElementOrder(int32_t space, int32_t carrier, uint8_t
                                          bool renumber) {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     // A space of -1 names every stencil of every space.
     Document->SortElements(Current.PageIndex, space, space < 0 ? -1 : carrier, int8_t(order),
                            renumber);
-    SetModified(true);
+    edit.Changed();
     Invalidate();
+    edit.Commit();
 }
 
 uint8_t TDPtlMarkingEditor::GetElementOrder(int32_t space, int32_t carrier) const {

@@ -141,6 +141,8 @@ void TDPtlMarkingEditor::ClampPopupPoint(POINT& screen) const {
 void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y) {
     if (!Document)
         return;
+    // One press is one action: the window hears of it once, when it is handled.
+    TDEditNotices edit(Edits);
     LastHit = HitTest(x, y);
     const int32_t s = LastHit.Index1, c = LastHit.Index2, e = LastHit.Index3;
     switch (EditMode) {
@@ -189,9 +191,10 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
         const TDMarkingPath path = TDMarking::ResolveDescriptor(Document.get(), &current);
         if (path.IsComplete() && !TextEditor.IsEditing(path.Content)) {
             if (TextEditor.IsModified()) {
-                UndoBuffer.Push(Document);
+                TDEditTransaction edit(Edits);
                 TextEditor.EndEdit(true);
-                SetModified(true);
+                edit.Changed();
+                edit.Commit();
             }
             BeginTextEdit();
         }
@@ -211,6 +214,7 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
     default:
         break;
     }
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::MouseMove(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y) {
@@ -329,12 +333,13 @@ void TDPtlMarkingEditor::CommitTextEdit(bool keepEditing) {
     TDMarkingDescriptor current = Current;
     const TDMarkingPath path = TDMarking::ResolveDescriptor(Document.get(), &current);
     if (path.IsComplete() && TextEditor.IsEditing(path.Content) && TextEditor.IsModified()) {
-        UndoBuffer.Push(Document);
+        TDEditTransaction edit(Edits);
         if (keepEditing)
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        SetModified(true);
+        edit.Changed();
+        edit.Commit();
     }
 }
 
@@ -346,6 +351,8 @@ void TDPtlMarkingEditor::CommitPendingEdit() {
 void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
     if (EditMode == mode)
         return;
+    // A text written back on the way is part of the switch: one notification for both.
+    TDEditNotices edit(Edits);
     if (mode == kModeSelect || mode == kModeZoom) {
         if (EditMode == kModeTextEdit)
             CommitTextEdit();
@@ -357,7 +364,8 @@ void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
     EditMode = mode;
     if (Main)
         Main->EditModeChanged();
-    NotifyStateChanged();
+    edit.ShownChanged();
+    edit.Commit();
     UpdateCursor();
     Invalidate();
 }

@@ -25,19 +25,22 @@ int32_t TDPtlMarkingEditor::GetPageCount() const {
 void TDPtlMarkingEditor::DeletePage(int32_t index) {
     if (!Document)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     Document->DeletePage(index);
     Invalidate();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::DeleteCurrentPage() {
     if (!Document)
         return;
+    TDEditTransaction edit(Edits);
     DeletePage(Current.PageIndex);
     if (Current.PageIndex >= Document->GetPageCount())
         Current.PageIndex = Document->GetPageCount() - 1;
     Invalidate();
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::GetPageName(int32_t index, char* buffer, int size) const {
@@ -56,9 +59,10 @@ void TDPtlMarkingEditor::SetPageName(int32_t index, const char* name) {
     TDMarkingPage* page = Document ? Document->GetPage(index) : nullptr;
     if (!page)
         return;
-    UndoBuffer.Push(Document);
+    TDEditTransaction edit(Edits);
     page->SetName(name);
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 void TDPtlMarkingEditor::SetCurrentPageName(const char* name) {
@@ -71,6 +75,7 @@ bool TDPtlMarkingEditor::InsertPageBeforeCurrent() {
 }
 
 bool TDPtlMarkingEditor::InsertPageAfterCurrent(bool clear) {
+    TDEditTransaction edit(Edits);
     if (InsertPage(Current.PageIndex + 1)) {
         SetCurrentPage(Current.PageIndex + 1);
         if (clear) {
@@ -84,5 +89,6 @@ bool TDPtlMarkingEditor::InsertPageAfterCurrent(bool clear) {
         }
     }
     Invalidate();
+    edit.Commit();
     return true;
 }

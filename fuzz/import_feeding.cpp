@@ -62,9 +62,8 @@ ImportRecordList* MakeList(const std::string& text) {
 class Strip : public TDImportStripTarget {
 public:
     explicit Strip(TDStrip* strip) : strip_(strip) {}
-    void SaveUndoState() override {}
-    void SuspendUndo() override { ++suspended; }
-    void ResumeUndo() override { --suspended; }
+    void BeginImportStep() override { ++suspended; }
+    void EndImportStep() override { --suspended; }
     void SetModified(bool) override {}
     TDStrip* GetStrip() override { return strip_; }
     void Invalidate() override {}
@@ -76,9 +75,8 @@ private:
 
 class Marking : public TDImportMarkingTarget {
 public:
-    void SaveUndoState() override {}
-    void SuspendUndo() override { ++suspended; }
-    void ResumeUndo() override { --suspended; }
+    void BeginImportStep() override { ++suspended; }
+    void EndImportStep() override { --suspended; }
     void SetModified(bool) override {}
     int32_t GetCurrentCarrier() const override { return carrier_; }
     void NextCarrier() override { ++carrier_; }

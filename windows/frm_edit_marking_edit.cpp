@@ -30,11 +30,14 @@ std::u16string ClipboardOwnerTitle() {
 void TfrmBesEdit::RunUnderHourGlass(const std::function<void(TDPtlMarkingEditor&)>& command) {
     if (!editor_)
         return;
+    // One action: the editor's notice and the window's own refresh are one.
+    TDEditNotices action(editor_->GetEditJournal());
     {
         TDHourGlass hourGlass;
         command(*editor_);
     }
-    UpdateState();
+    action.ShownChanged();
+    action.Commit();
 }
 
 void TfrmBesEdit::Copy() {

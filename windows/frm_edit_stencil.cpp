@@ -230,7 +230,6 @@ void TfrmSchEdit::DeleteSelection() {
         return;
     TDHourGlass busy;
     editor_->DeleteSelectedElements();
-    UpdateState();
 }
 
 void TfrmSchEdit::NewElement(bool border) {
@@ -246,7 +245,6 @@ void TfrmSchEdit::NewElement(bool border) {
     TakeRecord(*element, data);
     if (!editor_->AddElement(element.release()))
         ShowLastErrorMessage(MB_OK | MB_ICONERROR);
-    UpdateState();
 }
 
 void TfrmSchEdit::ShowElementProperties() {
@@ -262,7 +260,6 @@ void TfrmSchEdit::ShowElementProperties() {
     std::unique_ptr<TDMarkingElement> changed(TDMarkingElement::Clone(merged));
     TakeRecord(*changed, data);
     editor_->SetElementProperties(*changed);
-    UpdateState();
 }
 
 void TfrmSchEdit::ShowStencilProperties() {
@@ -275,7 +272,6 @@ void TfrmSchEdit::ShowStencilProperties() {
         return;
     bool removed = false;
     editor_->SetStencilSize(size.Width, size.Height, removed);
-    UpdateState();
 }
 
 void TfrmSchEdit::ToggleElementType() {
@@ -287,14 +283,12 @@ void TfrmSchEdit::ToggleElementType() {
     else if (type == kElementTypeNormal)
         type = kElementTypeBorder;
     editor_->SetElementType(type);
-    UpdateState();
 }
 
 void TfrmSchEdit::SetElementOrientation(int8_t orientation) {
     if (!editor_)
         return;
     editor_->SetElementOrientation(orientation);
-    UpdateState();
 }
 
 void TfrmSchEdit::InsertElements() {
@@ -316,7 +310,6 @@ void TfrmSchEdit::InsertElements() {
         ShowLastErrorMessage(MB_OK | MB_ICONERROR);
     else if (overlap)
         ShowUiMessageOwner(this, "IDS_STEN_ElementeUEberschneiden", MB_OK | MB_ICONINFORMATION);
-    UpdateState();
 }
 
 void TfrmSchEdit::DefineMeasuringPoint() {
@@ -328,7 +321,6 @@ void TfrmSchEdit::DefineMeasuringPoint() {
     if (!Dialogs().EditMeasuringPoint(this, Units(), point))
         return;
     editor_->DefineMeasuringPoint(point.X, point.Y);
-    UpdateState();
 }
 
 void TfrmSchEdit::OrderElements() {
@@ -339,7 +331,6 @@ void TfrmSchEdit::OrderElements() {
         return;
     TDHourGlass busy;
     editor_->SetElementOrderMode(int8_t(order.Order));
-    UpdateState();
 }
 
 void TfrmSchEdit::DeleteMeasuringPoint() {
@@ -352,7 +343,6 @@ void TfrmSchEdit::RotateStencil() {
     if (!editor_)
         return;
     editor_->RotateStencil();
-    UpdateState();
 }
 
 void TfrmSchEdit::ShowContextMenu(const TDHitInfo* hit) {

@@ -112,8 +112,11 @@ TDStripSelectionEditor* TfrmStripEdit::GetStripEditor() {
 void TfrmStripEdit::Run(const std::function<void(TDPtlStripEditor&)>& command) {
     if (!editor_)
         return;
+    // One action: the editor's notice and the window's own refresh are one.
+    TDEditNotices action(editor_->GetEditJournal());
     command(*editor_);
-    UpdateState();
+    action.ShownChanged();
+    action.Commit();
 }
 
 void TfrmStripEdit::BuildMenu() {
@@ -462,8 +465,12 @@ void TfrmStripEdit::SurfaceKeyDown(int key, int state) {
         return;
     }
     bool popup = false;
-    editor_->KeyDown(uint32_t(key), uint32_t(state & kModifierMask), popup);
-    UpdateState();
+    {
+        TDEditNotices action(editor_->GetEditJournal());
+        editor_->KeyDown(uint32_t(key), uint32_t(state & kModifierMask), popup);
+        action.ShownChanged();
+        action.Commit();
+    }
     if (popup)
         ShowContextMenu(nullptr);
 }

@@ -50,11 +50,8 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
     : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
       outputDialogs_(outputDialogs ? outputDialogs : &StandardVectorOutputDialogs()),
       importDialogs_(&StandardImportDialogs()), view_(new TRMVecView(this)),
-      cad_(std::make_unique<TRMVecEditCad>()),
-      managerHost_(this, &TfrmVecEdit::OnExternalVariablesChanged,
-                   &TfrmVecEdit::OnOperationStartedOrEnding,
-                   &TfrmVecEdit::OnOperationStartedOrEnding, &TfrmVecEdit::OnContextMenuRequest),
-      undo_(main ? main->GetUndoDepth() : 0) {
+      editor_(std::make_unique<TDPtlVectorEditor>(static_cast<TDVectorEditorHost&>(*this),
+                                                  main ? main->GetUndoDepth() : 0)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/drawing.svg")));
     auto* layout = new QVBoxLayout(this);
@@ -67,8 +64,7 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
     // The marks of the selected objects' nodes and frame handles.
     static const TDNodeImageList nodeImages = TDNodeImageList::Standard();
     view_->View().SetNodeImages(&nodeImages);
-    view_->SetVecEdit(cad_.get());
-    view_->viewport()->installEventFilter(this);
+    view_->SetVecEdit(editor_->GetCadEditor());
     setFocusProxy(view_);
     resize(423, 262);
     MakeMenu();
@@ -79,10 +75,8 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
 TfrmVecEdit::~TfrmVecEdit() {
     // The manager's closing callbacks must not reach the main window.
     ClearFormTagBits(this, kFormAliveTagBit);
-    view_->viewport()->removeEventFilter(this);
-    DetachDocument();
     // The editor unhooks itself from the view, which must still exist.
-    cad_.reset();
+    editor_.reset();
 }
 
 bool TfrmVecEdit::NewDocument(int32_t width, int32_t height) {
@@ -107,16 +101,18 @@ bool TfrmVecEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
     }
     SetDocument(drawing);
     fileName_ = path;
-    SetReadOnly(info.readOnly);
+    editor_->SetReadOnly(info.readOnly);
     return true;
 }
 
 bool TfrmVecEdit::SaveBinaryAs(const std::string& path) {
-    return Saved(document_ && SaveDocumentBinary(path.c_str(), document_.get()), path);
+    const TDVecDocument* drawing = GetDocument();
+    return Saved(drawing && SaveDocumentBinary(path.c_str(), drawing), path);
 }
 
 bool TfrmVecEdit::SaveXmlAs(const std::string& path) {
-    return Saved(document_ && SaveDocumentXml(path.c_str(), document_.get()), path);
+    const TDVecDocument* drawing = GetDocument();
+    return Saved(drawing && SaveDocumentXml(path.c_str(), drawing), path);
 }
 
 bool TfrmVecEdit::Saved(bool saved, const std::string& path) {
@@ -128,7 +124,7 @@ bool TfrmVecEdit::Saved(bool saved, const std::string& path) {
 }
 
 bool TfrmVecEdit::HasDescription() const {
-    const TDMetaInformation* meta = document_ ? document_->GetMetaInformation() : nullptr;
+    const TDMetaInformation* meta = GetDocument() ? GetDocument()->GetMetaInformation() : nullptr;
     return meta && meta->HasDescription();
 }
 
@@ -142,7 +138,7 @@ void TfrmVecEdit::SetUnitContext(UnitContext* context) {
 }
 
 void TfrmVecEdit::closeEvent(QCloseEvent* event) {
-    bool close = !modified_;
+    bool close = !IsModified();
     if (!close) {
         const int answer = ShowUiMessageOwner(this, "IDS_DocAEnderungSpeichernJaNein",
                                               MB_YESNOCANCEL | MB_ICONWARNING, windowTitle());
@@ -155,51 +151,7 @@ void TfrmVecEdit::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmVecEdit::SetDocument(TDVecDocument* document) {
-    DetachDocument();
-    document_.reset(document);
-    AttachDocument(true);
-}
-
-void TfrmVecEdit::DetachDocument() {
-    manager_.reset();
-    if (document_ && document_->GetModel())
-        document_->GetModel()->SetInterface(nullptr);
-    cad_->SetModel(nullptr);
-    view_->View().SetModel(nullptr);
-    armed_.reset();
-}
-
-void TfrmVecEdit::AttachDocument(bool keyBindings) {
-    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
-    if (model) {
-        model->SetInterface(&observer_);
-        cad_->SetModel(model);
-        view_->View().SetModel(model);
-        if (keyBindings)
-            cad_->AddDefaultKeyBindings();
-    }
-    MakeManager();
-    ArmSnapshot();
-    InvalidateViews();
-}
-
-void TfrmVecEdit::InvalidateViews() {
-    // The view draws the drawing anew at its next paint; a paint alone shows its last picture.
-    view_->View().Redraw();
-}
-
-void TfrmVecEdit::MakeManager() {
-    manager_.reset();
-    TDVecModel* model = document_ ? document_->GetModel() : nullptr;
-    if (!model)
-        return;
-    manager_ = std::make_unique<TDViewOperationManager>(model, cad_.get());
-    manager_->SetSelectedToolId(uint16_t(chosenTool_));
-    manager_->SetRestoreOnEscape(1);
-    manager_->SetReturnAfterFinish(1);
-    manager_->SetInterface(&managerHost_);
-    // The chosen tool takes input at once, also after an undo or redo.
-    manager_->SetOperation(uint16_t(chosenTool_));
+    editor_->SetDocument(document);
 }
 
 TDEditorDrawHandle TfrmVecEdit::GetDrawHandle() {
@@ -209,47 +161,27 @@ TDEditorDrawHandle TfrmVecEdit::GetDrawHandle() {
 }
 
 void TfrmVecEdit::SetSelectedToolId(int16_t id) {
-    chosenTool_ = id;
-    if (manager_)
-        manager_->SetSelectedToolId(uint16_t(id));
+    editor_->SetSelectedToolId(id);
 }
 
 void TfrmVecEdit::SetOperation(int16_t id) {
-    if (!manager_)
-        return;
-    ArmSnapshot();
-    manager_->SetOperation(uint16_t(id));
-}
-
-uint16_t TfrmVecEdit::ChosenOperationId() const {
-    // The default tool reports itself as the select-and-move tool.
-    return chosenTool_ == kToolDefault ? uint16_t(kToolSelectMoveNodeObject)
-                                       : uint16_t(chosenTool_);
+    editor_->SetOperation(id);
 }
 
 int16_t TfrmVecEdit::GetOperation() const {
-    return manager_ ? int16_t(manager_->GetOperationId()) : 0;
+    return editor_->GetOperation();
 }
 
 void TfrmVecEdit::RestoreSelectedTool() {
-    if (manager_)
-        manager_->SetOperation(manager_->GetSelectedToolId());
+    editor_->RestoreSelectedTool();
 }
 
 TDVOPExternalVariables* TfrmVecEdit::GetOperationVariables() const {
-    return manager_ ? manager_->GetCurrentOperationVariables() : nullptr;
-}
-
-TDVecModel* TfrmVecEdit::Model() const {
-    return document_ ? document_->GetModel() : nullptr;
+    return editor_->GetOperationVariables();
 }
 
 bool TfrmVecEdit::SelectAll() {
-    TDVecModel* model = Model();
-    if (!model || !model->SelectAll())
-        return false;
-    InvalidateViews();
-    return true;
+    return editor_->SelectAll();
 }
 
 int TfrmVecEdit::GetSelectedCount() const {
@@ -320,37 +252,24 @@ void TfrmVecEdit::SetDefaultColor(int32_t color) {
         model->SetDefaultColor(color);
 }
 
-bool TfrmVecEdit::EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit) {
-    TDVecModel* model = Model();
-    if (!model || model->GetSelectedCount() < selected)
-        return false;
-    PushSnapshot();
-    const bool changed = edit(*model);
-    ArmSnapshot();
-    InvalidateViews();
-    return changed;
-}
-
 bool TfrmVecEdit::GroupSelection() {
-    return EditSelection(2, [](TDVecModel& model) { return model.GroupSelected(); });
+    return editor_->GroupSelection();
 }
 
 bool TfrmVecEdit::UngroupSelection() {
-    if (!HasSelectedGroup())
-        return false;
-    return EditSelection(1, [](TDVecModel& model) { return model.UngroupSelected(); });
+    return editor_->UngroupSelection();
 }
 
 bool TfrmVecEdit::RotateSelection(double degrees) {
-    return EditSelection(1, [degrees](TDVecModel& model) { return model.RotateSelected(degrees); });
+    return editor_->RotateSelection(degrees);
 }
 
 bool TfrmVecEdit::DeleteSelection() {
-    return EditSelection(1, [](TDVecModel& model) { return model.DeleteSelected(); });
+    return editor_->DeleteSelection();
 }
 
 bool TfrmVecEdit::SetSelectionColor(int32_t color) {
-    return EditSelection(1, [color](TDVecModel& model) { return model.SetSelectedColor(color); });
+    return editor_->SetSelectionColor(color);
 }
 
 bool TfrmVecEdit::SetLockResize(bool lock) {
@@ -358,8 +277,7 @@ bool TfrmVecEdit::SetLockResize(bool lock) {
         QApplication::beep();
         return false;
     }
-    return EditSelection(1,
-                         [lock](TDVecModel& model) { return model.SetSelectedLockResize(lock); });
+    return editor_->SetLockResize(lock);
 }
 
 bool TfrmVecEdit::SetLockSize(bool lock) {
@@ -367,20 +285,11 @@ bool TfrmVecEdit::SetLockSize(bool lock) {
         QApplication::beep();
         return false;
     }
-    return EditSelection(1, [lock](TDVecModel& model) { return model.SetSelectedLockSize(lock); });
+    return editor_->SetLockSize(lock);
 }
 
 bool TfrmVecEdit::StretchText(int amount) {
-    if (!IsSelectedObjectOfType(TDVecText::kClassTag))
-        return false;
-    const double factor = amount * 0.001 + 1.0;
-    return EditSelection(1, [factor](TDVecModel& model) {
-        TDVecObject* text = model.GetSelectedObject();
-        const TDMatPoint corner = text->GetBoundingCorners().P1;
-        text->Scale(corner.X, corner.Y, factor, 1.0);
-        text->NotifyChanged();
-        return true;
-    });
+    return editor_->StretchText(amount * 0.001 + 1.0);
 }
 
 bool TfrmVecEdit::CanPaste() const {
@@ -415,9 +324,9 @@ bool TfrmVecEdit::Cut() {
 }
 
 bool TfrmVecEdit::Paste() {
-    if (!manager_)
+    if (!GetManager())
         return false;
-    // Placing the objects is the change: the insert tool's step, armed as it is chosen.
+    // Placing the objects is the change: the insert tool's step, which begins as it starts.
     if (!CanPaste())
         return true;
     std::unique_ptr<TDVecClipData> clip;
@@ -458,12 +367,11 @@ bool TfrmVecEdit::ShowDrawingProperties() {
     const DrawingSizeData old = size;
     if (!dialogs_->EditDrawingSize(this, size))
         return false;
-    if (size.Width != old.Width || size.Height != old.Height) {
-        PushSnapshot();
-        model->SetBottomRight(TDMatPoint(topLeft.X + size.Width, topLeft.Y + size.Height));
-        ArmSnapshot();
-        SetModified(true);
-    }
+    if (size.Width != old.Width || size.Height != old.Height)
+        editor_->Edit([&](TDVecDocument&) {
+            model->SetBottomRight(TDMatPoint(topLeft.X + size.Width, topLeft.Y + size.Height));
+            return true;
+        });
     InvalidateViews();
     return true;
 }
@@ -542,70 +450,39 @@ bool TfrmVecEdit::ShowObjectProperties() {
     if (!dialogs_->EditObjectPlacement(this, placement))
         return false;
 
-    PushSnapshot();
-    if (framed) {
-        framed->SetCornerRadius(placement.CornerRadius);
-        framed->SetRoundCorners(placement.RoundCorners != 0);
-    } else if (area) {
-        area->SetCornerRadius(placement.CornerRadius);
-        area->SetRoundCorners(placement.RoundCorners != 0);
-    }
-    const double dx = double(placement.X) - old.X;
-    const double dy = double(placement.Y) - old.Y;
-    if (!NearlyEqual(dx, 0) || !NearlyEqual(dy, 0)) {
-        object->Move(dx, dy);
-        object->Update();
-    }
-    const bool flat = (old.Width == 0) != (old.Height == 0);
-    if (!flat || !SpanFlatObject(*object, placement.Width, placement.Height)) {
-        const double sx = ScaleFactor(old.Width, placement.Width);
-        const double sy = ScaleFactor(old.Height, placement.Height);
-        if (!NearlyEqual(sx, 1.0) || !NearlyEqual(sy, 1.0)) {
-            const TDMatPoint corner = object->GetBoundingCorners().P1;
-            object->Scale(corner.X, corner.Y, sx, sy);
+    editor_->Edit([&](TDVecDocument&) {
+        if (framed) {
+            framed->SetCornerRadius(placement.CornerRadius);
+            framed->SetRoundCorners(placement.RoundCorners != 0);
+        } else if (area) {
+            area->SetCornerRadius(placement.CornerRadius);
+            area->SetRoundCorners(placement.RoundCorners != 0);
+        }
+        const double dx = double(placement.X) - old.X;
+        const double dy = double(placement.Y) - old.Y;
+        if (!NearlyEqual(dx, 0) || !NearlyEqual(dy, 0)) {
+            object->Move(dx, dy);
             object->Update();
         }
-    }
-    object->NotifyChanged();
-    ArmSnapshot();
+        const bool flat = (old.Width == 0) != (old.Height == 0);
+        if (!flat || !SpanFlatObject(*object, placement.Width, placement.Height)) {
+            const double sx = ScaleFactor(old.Width, placement.Width);
+            const double sy = ScaleFactor(old.Height, placement.Height);
+            if (!NearlyEqual(sx, 1.0) || !NearlyEqual(sy, 1.0)) {
+                const TDMatPoint corner = object->GetBoundingCorners().P1;
+                object->Scale(corner.X, corner.Y, sx, sy);
+                object->Update();
+            }
+        }
+        object->NotifyChanged();
+        return true;
+    });
     InvalidateViews();
     return true;
 }
 
-namespace {
-
-// The selected texts of the model, framed texts included.
-std::vector<TDVecText*> SelectedTexts(const TDVecModel& model) {
-    std::vector<TDVecText*> texts;
-    for (int i = 0; i < model.GetObjectCount(); ++i) {
-        TDVecObject* object = model.GetObject(i);
-        if (object && object->IsSelected())
-            if (auto* text = dynamic_cast<TDVecText*>(object))
-                texts.push_back(text);
-    }
-    return texts;
-}
-
-} // namespace
-
-bool TfrmVecEdit::AlignTexts(const std::function<void(TDVecText&)>& align) {
-    TDVecModel* model = Model();
-    if (!model || SelectedTexts(*model).empty())
-        return false;
-    EditSelection(1, [&align](TDVecModel& edited) {
-        for (TDVecText* text : SelectedTexts(edited)) {
-            align(*text);
-            text->NotifyChanged();
-        }
-        return true;
-    });
-    if (main_)
-        main_->DocumentChanged();
-    return true;
-}
-
 bool TfrmVecEdit::AlignSelectionHorizontal(int8_t justification) {
-    return AlignTexts([justification](TDVecText& text) {
+    return editor_->AlignTexts([justification](TDVecText& text) {
         // A new justification lays the text out unrotated; its angle is given back about its
         // centre.
         const double angle = text.GetAngle();
@@ -618,7 +495,7 @@ bool TfrmVecEdit::AlignSelectionHorizontal(int8_t justification) {
 }
 
 bool TfrmVecEdit::AlignSelectionVertical(int8_t alignment) {
-    return AlignTexts([alignment](TDVecText& text) {
+    return editor_->AlignTexts([alignment](TDVecText& text) {
         text.SetVerticalAlignment(alignment);
         text.Update();
     });
@@ -657,63 +534,17 @@ uint8_t TfrmVecEdit::GetSelectedTextVerticalAlign() const {
     return SharedTextValue([](const TDVecText& text) { return int(text.GetVerticalAlignment()); });
 }
 
-void TfrmVecEdit::SetModified(bool modified) {
-    if (modified_ == modified)
-        return;
-    modified_ = modified;
-    if (main_)
-        main_->ModifiedChanged();
+TDVecView& TfrmVecEdit::GetVectorView() {
+    return view_->View();
 }
 
-void TfrmVecEdit::SetReadOnly(bool readOnly) {
-    if (readOnly_ == readOnly)
-        return;
-    readOnly_ = readOnly;
-    if (main_)
-        main_->ReadOnlyChanged();
+void TfrmVecEdit::RepaintView() {
+    InvalidateViews();
 }
 
-void TfrmVecEdit::ArmSnapshot() {
-    armed_.reset();
-    if (!document_)
-        return;
-    TDPtlUndoRedoBuffer::TDUndoEntry entry = undo_.TakeSnapshot(document_.get());
-    armed_ = TDPtlUndoRedoBuffer::RestoreSnapshot<TDVecDocument>(entry, TDVecDocument::kClassTag);
-    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
-}
-
-void TfrmVecEdit::PushArmedSnapshot() {
-    if (!armed_)
-        return;
-    undo_.Push(armed_.get());
-    armed_.reset();
-}
-
-void TfrmVecEdit::PushSnapshot() {
-    armed_.reset();
-    if (document_)
-        undo_.Push(document_.get());
-}
-
-bool TfrmVecEdit::Undo() {
-    if (!document_)
-        return false;
-    return Restore(undo_.Undo<TDVecDocument>(TDVecDocument::kClassTag, document_.get()));
-}
-
-bool TfrmVecEdit::Redo() {
-    return Restore(undo_.Redo<TDVecDocument>(TDVecDocument::kClassTag));
-}
-
-bool TfrmVecEdit::Restore(std::unique_ptr<TDVecDocument> drawing) {
-    if (!drawing)
-        return false;
-    // The file name, the read-only flag and the key bindings stay.
-    DetachDocument();
-    document_ = std::move(drawing);
-    AttachDocument(false);
-    SetModified(true);
-    return true;
+void TfrmVecEdit::InvalidateViews() {
+    // The view draws the drawing anew at its next paint; a paint alone shows its last picture.
+    view_->View().Redraw();
 }
 
 bool TfrmVecEdit::event(QEvent* event) {
@@ -725,46 +556,14 @@ bool TfrmVecEdit::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-bool TfrmVecEdit::eventFilter(QObject* watched, QEvent* event) {
-    // Under the chosen tool every press in the view begins a new user action (a drag, a
-    // deletion); a drawing tool's presses all belong to the one object it draws.
-    if (watched == view_->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) &&
-        manager_ && manager_->GetOperationId() == ChosenOperationId())
-        ArmSnapshot();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmVecEdit::OnModelChanged() {
-    PushArmedSnapshot();
-    SetModified(true);
-}
-
-void TfrmVecEdit::OnObjectsAdded() {
-    PushArmedSnapshot();
-    SetModified(true);
-}
-
-void TfrmVecEdit::OnObjectsDeleted() {
-    PushArmedSnapshot();
-    SetModified(true);
-}
-
-void TfrmVecEdit::OnSelectionChanged() {
-    if (main_)
-        main_->DocumentChanged();
-}
-
-void TfrmVecEdit::OnExternalVariablesChanged() {
+void TfrmVecEdit::OperationVariablesChanged() {
     if (OnOperationVariablesChanged)
         OnOperationVariablesChanged(this);
 }
 
-void TfrmVecEdit::OnOperationStartedOrEnding() {
+void TfrmVecEdit::ToolStartedOrEnding() {
     if (!HasFormTagBits(this, kFormAliveTagBit))
         return;
-    // A tool that starts begins a new user action.
-    ArmSnapshot();
     if (main_)
         main_->ViewStateChanged();
 }
@@ -830,7 +629,7 @@ void TfrmVecEdit::UpdateLanguage() {
 }
 
 void TfrmVecEdit::EnableMenu() {
-    const bool editable = !readOnly_;
+    const bool editable = !IsReadOnly();
     const int selected = GetSelectedCount();
     const bool framed = IsSelectedObjectOfType(TDVecFrameText::kClassTag);
     popDocCut->setEnabled(editable && selected >= 1);
@@ -860,9 +659,9 @@ void TfrmVecEdit::EnableMenu() {
         verticalMarks[vertical]->setChecked(true);
 }
 
-void TfrmVecEdit::OnContextMenuRequest() {
+void TfrmVecEdit::ContextMenuRequested() {
     // Only the chosen tool opens the menu; a drawing tool at work keeps the right button.
-    if (!manager_ || manager_->GetOperationId() != ChosenOperationId())
+    if (!editor_->IsChosenToolCurrent())
         return;
     popDoc->popup(QCursor::pos());
 }
@@ -889,19 +688,16 @@ void TfrmVecEdit::ZoomToFit() {
 }
 
 bool TfrmVecEdit::ShowQuickInfo() {
-    if (!document_)
+    if (!GetDocument())
         return false;
-    TDMetaInformation* meta = document_->GetMetaInformation();
-    TDDlgQuickInfoData data = QuickInfoOf(*meta, 6, readOnly_, true);
-    if (!dialogs_->EditQuickInfo(this, data) || readOnly_)
+    TDMetaInformation* meta = GetDocument()->GetMetaInformation();
+    TDDlgQuickInfoData data = QuickInfoOf(*meta, 6, IsReadOnly(), true);
+    if (!dialogs_->EditQuickInfo(this, data) || IsReadOnly())
         return false;
     // Changed texts are one undo step, so that undoing an earlier change keeps them.
     TDMetaInformation edited(*meta);
-    if (TakeQuickInfo(data, edited)) {
-        PushSnapshot();
-        TakeQuickInfo(data, *meta);
-        ArmSnapshot();
-    }
+    if (TakeQuickInfo(data, edited))
+        editor_->Edit([&](TDVecDocument&) { return TakeQuickInfo(data, *meta); });
     SetModified(true);
     return true;
 }

@@ -1,23 +1,15 @@
 #pragma once
 
-// The window of one vector drawing. Unlike the other editor windows it has no document editor:
-// it owns the drawing, shows it in a vector view driven by a CAD editor component and an
-// operation manager, and keeps its own undo buffer, modified flag and read-only flag.
-//
-// Undo steps are user actions: a snapshot of the drawing is armed when a tool is chosen, when
-// the manager starts a tool and when a button or key goes down in the view under the chosen
-// tool, and it is pushed only
-// when the model first reports a change after that; the window's own commands push their
-// snapshot before they change the drawing. Choosing tools without drawing therefore leaves the
-// buffer alone. Selection changes tell the main window but do not mark the drawing modified.
+// The window of one vector drawing: it shows the drawing in a vector view whose events reach
+// the vector editor (editors/vector/vector_editor.h), which owns the drawing, its tools, its
+// undo history and its flags; the window runs the dialogs and forwards its commands there.
 
 #include "editors/editor_form_interface.h"
+#include "editors/vector/vector_editor.h"
 #include "foundation/containers/array.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/measure.h"
-#include "foundation/documents/undo_redo_buffer.h"
 #include "vector/model/vec_model.h"
-#include "view/operations/manager_interface.h"
 #include "windows/vector_output_dialogs.h"
 
 #include <QWidget>
@@ -41,7 +33,7 @@ class TRMVecEditCad;
 class TRMVecView;
 struct UnitContext;
 
-class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface {
+class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface, private TDVectorEditorHost {
 public:
     // Dialogs null take the standard ones.
     TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
@@ -65,14 +57,15 @@ public:
     UnitContext* GetUnitContext() const { return units_; }
     // The window takes the drawing (null detaches); the old one is deleted.
     void SetDocument(TDVecDocument* document);
-    TDVecDocument* GetDocument() const { return document_.get(); }
+    TDVecDocument* GetDocument() const { return editor_->GetDocument(); }
     TRMVecView* GetView() const { return view_; }
-    TRMVecEditCad* GetCadEditor() const { return cad_.get(); }
-    TDViewOperationManager* GetManager() const { return manager_.get(); }
+    TRMVecEditCad* GetCadEditor() const { return editor_->GetCadEditor(); }
+    TDViewOperationManager* GetManager() const { return editor_->GetManager(); }
+    TDPtlVectorEditor& GetEditor() const { return *editor_; }
 
     // The tool the manager returns to.
     void SetSelectedToolId(int16_t id);
-    int16_t GetSelectedToolId() const { return chosenTool_; }
+    int16_t GetSelectedToolId() const { return editor_->GetSelectedToolId(); }
     // Makes the tool of the id current; the drawing's state is kept for undo in case the tool
     // changes it.
     void SetOperation(int16_t id);
@@ -126,18 +119,18 @@ public:
     uint8_t GetSelectedTextHorizontalAlign() const;
     uint8_t GetSelectedTextVerticalAlign() const;
 
-    void SetModified(bool modified);
-    bool IsModified() const { return modified_; }
-    void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const { return readOnly_; }
-    bool CanUndo() const { return undo_.CanUndo(); }
-    bool CanRedo() const { return undo_.CanRedo(); }
+    void SetModified(bool modified) { editor_->SetModified(modified); }
+    bool IsModified() const { return editor_->IsModified(); }
+    void SetReadOnly(bool readOnly) { editor_->SetReadOnly(readOnly); }
+    bool IsReadOnly() const { return editor_->IsReadOnly(); }
+    bool CanUndo() const { return editor_->CanUndo(); }
+    bool CanRedo() const { return editor_->CanRedo(); }
     // Replace the drawing by the previous or next snapshot; false, changing nothing, when there
     // is none.
-    bool Undo();
-    bool Redo();
-    void SuspendUndo() { undo_.Suspend(); }
-    void ResumeUndo() { undo_.Resume(); }
+    bool Undo() { return editor_->Undo(); }
+    bool Redo() { return editor_->Redo(); }
+    void SuspendUndo() { editor_->SuspendUndo(); }
+    void ResumeUndo() { editor_->ResumeUndo(); }
 
     // The clipboard holds vector objects.
     bool CanPaste() const;
@@ -237,43 +230,21 @@ protected:
     // Asks before a modified drawing is closed: Yes saves through the main window.
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Registers the observer and the editor with the drawing's model and makes a new manager
-    // with the chosen tool current.
-    void AttachDocument(bool keyBindings);
-    // Ends the manager and unhooks the drawing from the observer, the editor and the view.
-    void DetachDocument();
-    void MakeManager();
+    bool Saved(bool saved, const std::string& path);
     // Repaints the view from the drawing.
     void InvalidateViews();
-    uint16_t ChosenOperationId() const;
-    // Keeps a copy of the drawing as it is now, for the step a later change will push.
-    void ArmSnapshot();
-    // Pushes the armed copy when there is one: the first change since it was armed.
-    void PushArmedSnapshot();
-    // Pushes the present drawing before a command of the window changes it.
-    void PushSnapshot();
-    // Swaps in a drawing undo or redo rebuilt; false for none.
-    bool Restore(std::unique_ptr<TDVecDocument> drawing);
-    bool Saved(bool saved, const std::string& path);
 
-    TDVecModel* Model() const;
-    // Runs a change of the drawing as one undo step when the selection holds at least
-    // `selected` objects; the views are repainted. False when it did not run or changed nothing.
-    bool EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit);
-    // Aligns every selected text as one step and tells the main window; false without texts.
-    bool AlignTexts(const std::function<void(TDVecText&)>& align);
+    TDVecModel* Model() const { return editor_->GetModel(); }
     template <typename Value> uint8_t SharedTextValue(Value value) const;
 
-    void OnModelChanged();
-    void OnObjectsAdded();
-    void OnObjectsDeleted();
-    void OnSelectionChanged();
-    void OnExternalVariablesChanged();
-    void OnOperationStartedOrEnding();
-    void OnContextMenuRequest();
+    // The editor's host.
+    TDVecView& GetVectorView() override;
+    void RepaintView() override;
+    void OperationVariablesChanged() override;
+    void ToolStartedOrEnding() override;
+    void ContextMenuRequested() override;
     void MakeMenu();
     void EnableMenu();
     // The unit context of the output dialogs: the window's, or millimetres without one.
@@ -286,33 +257,12 @@ private:
     void RecordOutput(const TDArray<TDMeasure>* points);
     void ApplyImportRecords(const ImportRecordList& records);
 
-    class ModelObserver final : public TDVecModelInterfaceBase {
-    public:
-        explicit ModelObserver(TfrmVecEdit* window) : window_(window) {}
-        void OnModelChanged() override { window_->OnModelChanged(); }
-        void OnObjectsAdded() override { window_->OnObjectsAdded(); }
-        void OnObjectsDeleted() override { window_->OnObjectsDeleted(); }
-        void OnSelectionChanged() override { window_->OnSelectionChanged(); }
-
-    private:
-        TfrmVecEdit* window_;
-    };
-
     TDPtlMainInterface* main_;
     TDWindowDialogs* dialogs_;
     TDVectorOutputDialogs* outputDialogs_;
     TDImportDialogs* importDialogs_;
     TRMVecView* view_;
-    std::unique_ptr<TRMVecEditCad> cad_;
-    std::unique_ptr<TDVecDocument> document_;
-    std::unique_ptr<TDViewOperationManager> manager_;
-    ModelObserver observer_{this};
-    TDVOPManagerInterfaceTemplate<TfrmVecEdit> managerHost_;
-    TDPtlUndoRedoBuffer undo_;
-    std::unique_ptr<TDVecDocument> armed_;
+    std::unique_ptr<TDPtlVectorEditor> editor_;
     UnitContext* units_ = nullptr;
     std::string fileName_ = "...";
-    int16_t chosenTool_ = 0;
-    bool modified_ = false;
-    bool readOnly_ = false;
 };

@@ -65,8 +65,8 @@ UnitContext TfrmVecEdit::OutputUnits() const {
 }
 
 void TfrmVecEdit::TakeMeasuredPoints(const TDArray<TDMeasure>* points) {
-    if (document_ && document_->SetMeasureData(points))
-        view_->View().SetOriginMarkState(document_->IsMeasured());
+    if (GetDocument() && GetDocument()->SetMeasureData(points))
+        view_->View().SetOriginMarkState(GetDocument()->IsMeasured());
 }
 
 TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
@@ -75,14 +75,14 @@ TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
 
 void TfrmVecEdit::RecordOutput(const TDArray<TDMeasure>* points) {
     TakeMeasuredPoints(points);
-    document_->GetMetaInformation()->PrintTime = platform::GetLocalTime();
+    GetDocument()->GetMetaInformation()->PrintTime = platform::GetLocalTime();
     SetModified(true);
 }
 
 void TfrmVecEdit::Print() {
-    if (!document_ || !main_)
+    if (!GetDocument() || !main_)
         return;
-    TDDevice* device = document_->GetDevice();
+    TDDevice* device = GetDocument()->GetDevice();
     PrintDialogOptions options;
     {
         TDHourGlass busy;
@@ -95,11 +95,11 @@ void TfrmVecEdit::Print() {
     if (dialogs_->EditPrintOptions(this, options)) {
         StorePrintChoices(*device, options);
         WritePrintChoices(options);
-        const TDVecModel* model = document_->GetModelConst();
+        const TDVecModel* model = GetDocument()->GetModelConst();
         if (PrintDrawsSomething(this, options, model && model->GetSelectedCount() > 0)) {
             // A drawing prints without the strips' corrections: the main window keeps its values.
             TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
-            PrintRequest request{nullptr, document_.get(), nullptr, &job.Progress(), nullptr, 0};
+            PrintRequest request{nullptr, GetDocument(), nullptr, &job.Progress(), nullptr, 0};
             dialogs_->PrintDocument(this, request);
             if (PrintSucceeded(request))
                 RecordOutput(nullptr);
@@ -110,14 +110,14 @@ void TfrmVecEdit::Print() {
 }
 
 bool TfrmVecEdit::Engrave() {
-    if (!document_)
+    if (!GetDocument())
         return false;
-    TDDevice* device = document_->GetDevice();
-    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    TDDevice* device = GetDocument()->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     EngraveJob job;
     {
         TDHourGlass busy;
-        job.Drawing = document_.get();
+        job.Drawing = GetDocument();
         job.HiddenOptions = 0;
         job.FirstPage = job.LastPage = 0;
         ReadOutputOptions(job);
@@ -136,12 +136,12 @@ bool TfrmVecEdit::Engrave() {
 
 bool TfrmVecEdit::PrintQp770() {
     TDQp770Port* port = LabelPrinterPort ? LabelPrinterPort() : nullptr;
-    if (!document_ || !port)
+    if (!GetDocument() || !port)
         return false;
-    TDDevice* device = document_->GetDevice();
-    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    TDDevice* device = GetDocument()->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     Qp770Job job;
-    job.Drawing = document_.get();
+    job.Drawing = GetDocument();
     job.MeasuringPoints = points.get();
     job.PageCount = 1;
     job.FirstPage = job.LastPage = 0;
@@ -159,10 +159,10 @@ bool TfrmVecEdit::PrintQp770() {
 }
 
 bool TfrmVecEdit::MeasureOnPrinter() {
-    if (!document_)
+    if (!GetDocument())
         return false;
-    TDDevice* device = document_->GetDevice();
-    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    TDDevice* device = GetDocument()->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     MeasureJobData data;
     data.points = points.get();
     device->GetPrinterSetup(&data.devMode, &data.devNames);
@@ -179,10 +179,10 @@ bool TfrmVecEdit::MeasureOnPrinter() {
 }
 
 bool TfrmVecEdit::MeasureDirect() {
-    if (!document_)
+    if (!GetDocument())
         return false;
-    TDDevice* device = document_->GetDevice();
-    const std::unique_ptr<TDArray<TDMeasure>> points(document_->GetMeasureData());
+    TDDevice* device = GetDocument()->GetDevice();
+    const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     MeasureDirectJob job;
     job.MeasuringPoints = points.get();
     job.Queue = QueueOf(*device);

@@ -43,22 +43,23 @@ void TfrmVecEdit::ApplyImportRecords(const ImportRecordList& records) {
     const int32_t count = ImportRecordCount(&records);
     if (!model || count == 0 || model->GetCountOfType(kVecFrameText) == 0)
         return;
-    PushSnapshot();
-    TDVecObjList texts;
-    model->ExtractObjectsOfType(kVecFrameText, texts);
-    for (int i = 0; i < std::min<int>(count, texts.GetCount()); ++i) {
-        auto* text = dynamic_cast<TDVecFrameText*>(texts.Get(i));
-        if (!text)
-            continue;
-        // The filters hand UTF-8, as for markings and strips.
-        const char* source = records.records[i].text;
-        char16_t* wide = Utf8ToWideAlloc(source ? source : "");
-        text->SetText(wide ? wide : u"");
-        MemFreeT(wide);
-        text->Update();
-    }
-    model->AddObjects(texts);
-    ArmSnapshot();
+    editor_->Edit([&](TDVecDocument&) {
+        TDVecObjList texts;
+        model->ExtractObjectsOfType(kVecFrameText, texts);
+        for (int i = 0; i < std::min<int>(count, texts.GetCount()); ++i) {
+            auto* text = dynamic_cast<TDVecFrameText*>(texts.Get(i));
+            if (!text)
+                continue;
+            // The filters hand UTF-8, as for markings and strips.
+            const char* source = records.records[i].text;
+            char16_t* wide = Utf8ToWideAlloc(source ? source : "");
+            text->SetText(wide ? wide : u"");
+            MemFreeT(wide);
+            text->Update();
+        }
+        model->AddObjects(texts);
+        return true;
+    });
 }
 
 bool TfrmVecEdit::InsertElements() {
@@ -73,32 +74,33 @@ bool TfrmVecEdit::InsertElements() {
     if (!dialogs_->EditElementGrid(this, units_, grid))
         return false;
     TDHourGlass busy;
-    PushSnapshot();
-    WritePrefMultiElem({grid.PosX, grid.PosY, grid.Width, grid.Height, grid.GapX, grid.GapY,
-                        grid.CountX, grid.CountY});
-    TDVecTextAttributes attributes;
-    const double lineHeight = font ? font->GetLineHeight() : 0.0;
-    attributes.ScaleX = attributes.ScaleY = lineHeight > 0 ? 10000.0 / lineHeight : 1.0;
-    attributes.LineSpacing = attributes.CharSpacing = 0.0;
-    attributes.Resolution = 4;
-    attributes.Font = font;
-    for (int32_t i = 0; i < grid.CountX; ++i)
-        for (int32_t j = 0; j < grid.CountY; ++j) {
-            const double x = grid.PosX + double(i) * (grid.Width + grid.GapX);
-            const double y = grid.PosY + double(j) * (grid.Height + grid.GapY);
-            auto* frame = new TDVecFrameText();
-            TDMatQuad quad;
-            quad.SetRect(TDMatPoint(x, y), TDMatPoint(x + grid.Width, y + grid.Height));
-            frame->SetFrame(quad);
-            frame->SetAttributes(attributes);
-            frame->SetScaleDependency(true);
-            frame->SetOrigin(x, y);
-            frame->Update();
-            frame->SetLockSize(true);
-            frame->SetLockResize(true);
-            model->AddObject(frame);
-        }
-    ArmSnapshot();
+    editor_->Edit([&](TDVecDocument&) {
+        WritePrefMultiElem({grid.PosX, grid.PosY, grid.Width, grid.Height, grid.GapX, grid.GapY,
+                            grid.CountX, grid.CountY});
+        TDVecTextAttributes attributes;
+        const double lineHeight = font ? font->GetLineHeight() : 0.0;
+        attributes.ScaleX = attributes.ScaleY = lineHeight > 0 ? 10000.0 / lineHeight : 1.0;
+        attributes.LineSpacing = attributes.CharSpacing = 0.0;
+        attributes.Resolution = 4;
+        attributes.Font = font;
+        for (int32_t i = 0; i < grid.CountX; ++i)
+            for (int32_t j = 0; j < grid.CountY; ++j) {
+                const double x = grid.PosX + double(i) * (grid.Width + grid.GapX);
+                const double y = grid.PosY + double(j) * (grid.Height + grid.GapY);
+                auto* frame = new TDVecFrameText();
+                TDMatQuad quad;
+                quad.SetRect(TDMatPoint(x, y), TDMatPoint(x + grid.Width, y + grid.Height));
+                frame->SetFrame(quad);
+                frame->SetAttributes(attributes);
+                frame->SetScaleDependency(true);
+                frame->SetOrigin(x, y);
+                frame->Update();
+                frame->SetLockSize(true);
+                frame->SetLockResize(true);
+                model->AddObject(frame);
+            }
+        return true;
+    });
     InvalidateViews();
     return true;
 }
@@ -136,37 +138,38 @@ bool TfrmVecEdit::OrderElements() {
     TDVecModel* model = Model();
     if (!model)
         return false;
-    ElementOrderData order{uint8_t(document_->GetElementOrder()), 0, 1, 0, 0};
+    ElementOrderData order{uint8_t(GetDocument()->GetElementOrder()), 0, 1, 0, 0};
     if (!dialogs_->EditElementOrder(this, order))
         return false;
     if (order.Order > 7 || model->GetCountOfType(kVecFrameText) == 0)
         return true;
     TDHourGlass busy;
-    PushSnapshot();
-    TDVecObjList texts;
-    model->ExtractObjectsOfType(kVecFrameText, texts);
-    std::vector<TDVecObject*> sorted;
-    std::vector<std::u16string> sequence;
-    for (int i = 0; i < texts.GetCount(); ++i) {
-        sorted.push_back(texts.Detach(i));
-        sequence.push_back(static_cast<TDVecFrameText*>(sorted.back())->GetText());
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [&order](TDVecObject* a, TDVecObject* b) {
-        return CompareTextPositions(a, b, order.Order) < 0;
-    });
-    TDVecObjList ordered;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        auto* text = static_cast<TDVecFrameText*>(sorted[i]);
-        if (order.SortContent) {
-            // The texts keep their sequence; only the places change their order.
-            text->SetText(sequence[i].c_str());
-            text->Update();
+    editor_->Edit([&](TDVecDocument& drawing) {
+        TDVecObjList texts;
+        model->ExtractObjectsOfType(kVecFrameText, texts);
+        std::vector<TDVecObject*> sorted;
+        std::vector<std::u16string> sequence;
+        for (int i = 0; i < texts.GetCount(); ++i) {
+            sorted.push_back(texts.Detach(i));
+            sequence.push_back(static_cast<TDVecFrameText*>(sorted.back())->GetText());
         }
-        ordered.Add(text);
-    }
-    document_->SetElementOrder(int8_t(order.Order));
-    model->AddObjects(ordered);
-    ArmSnapshot();
+        std::stable_sort(sorted.begin(), sorted.end(), [&order](TDVecObject* a, TDVecObject* b) {
+            return CompareTextPositions(a, b, order.Order) < 0;
+        });
+        TDVecObjList ordered;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            auto* text = static_cast<TDVecFrameText*>(sorted[i]);
+            if (order.SortContent) {
+                // The texts keep their sequence; only the places change their order.
+                text->SetText(sequence[i].c_str());
+                text->Update();
+            }
+            ordered.Add(text);
+        }
+        drawing.SetElementOrder(int8_t(order.Order));
+        model->AddObjects(ordered);
+        return true;
+    });
     InvalidateViews();
     return true;
 }
@@ -217,13 +220,14 @@ bool TfrmVecEdit::AutoNumber() {
     const bool ok = dialogs_->EditNumbering(this, request);
     if (ok && model->GetCountOfType(kVecFrameText) > 0) {
         TDHourGlass busy;
-        PushSnapshot();
-        TDVecObjList texts;
-        model->ExtractObjectsOfType(kVecFrameText, texts);
-        std::vector<TDVecFrameText*> targets = NumberingTargets(texts);
-        GenerateAutoNumbers(&request.Settings, &NumberTarget, &targets);
-        model->AddObjects(texts);
-        ArmSnapshot();
+        editor_->Edit([&](TDVecDocument&) {
+            TDVecObjList texts;
+            model->ExtractObjectsOfType(kVecFrameText, texts);
+            std::vector<TDVecFrameText*> targets = NumberingTargets(texts);
+            GenerateAutoNumbers(&request.Settings, &NumberTarget, &targets);
+            model->AddObjects(texts);
+            return true;
+        });
     }
     InvalidateViews();
     return ok;

@@ -94,9 +94,8 @@ std::unique_ptr<TDStrip> OneBlockStrip() {
 class StripEditor : public TDImportStripTarget {
 public:
     TDStrip* strip = nullptr;
-    void SaveUndoState() override {}
-    void SuspendUndo() override {}
-    void ResumeUndo() override {}
+    void BeginImportStep() override {}
+    void EndImportStep() override {}
     void SetModified(bool) override {}
     TDStrip* GetStrip() override { return strip; }
     void Invalidate() override {}

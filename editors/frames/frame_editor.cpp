@@ -37,14 +37,17 @@ TDPtlFrameEditor::~TDPtlFrameEditor() {
 }
 
 void TDPtlFrameEditor::NotifyDocumentChanged() {
-    if (Main)
+    // Inside an action the main window is told once, when the action commits.
+    if (Edits.IsOpen())
+        Edits.ShownChanged();
+    else if (Main)
         Main->DocumentChanged();
 }
 
-void TDPtlFrameEditor::FrameChanged() {
+void TDPtlFrameEditor::EditNotify() {
     Invalidate();
-    NotifyDocumentChanged();
-    SetModified(true);
+    if (Main)
+        Main->DocumentChanged();
 }
 
 bool TDPtlFrameEditor::SaveBinary(const char* path, const char* name) {
@@ -77,8 +80,10 @@ void TDPtlFrameEditor::PrepareForSave(const char* name) {
 void TDPtlFrameEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Frame)
         return;
+    TDEditTransaction edit(Edits);
     if (ChangeMetaRecord(*Frame, record))
-        SetModified(true);
+        edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlFrameEditor::HasDescription() const {
@@ -153,10 +158,14 @@ void TDPtlFrameEditor::GetFrameSize(int32_t& width, int32_t& height) const {
 void TDPtlFrameEditor::SetFrameSize(int32_t width, int32_t height) {
     if (!Frame || width < 0 || height < 0)
         return;
-    Frame->SetWidth(width);
-    Frame->SetHeight(height);
-    ZoomToFit();
-    FrameChanged();
+    TDEditTransaction edit(Edits);
+    if (width != Frame->GetWidth() || height != Frame->GetHeight()) {
+        Frame->SetWidth(width);
+        Frame->SetHeight(height);
+        ZoomToFit();
+        edit.Changed();
+    }
+    edit.Commit();
 }
 
 void TDPtlFrameEditor::SelectSpace(int32_t index) {
@@ -192,9 +201,13 @@ TDMarkingSpace* TDPtlFrameEditor::GetSelectedSpace() const {
 
 bool TDPtlFrameEditor::AddSpace(TDMarkingSpace* space) {
     std::unique_ptr<TDMarkingSpace> owned(space);
-    if (!owned || !Frame || !Frame->AddSpace(owned.release()))
+    if (!owned || !Frame)
         return false;
-    FrameChanged();
+    TDEditTransaction edit(Edits);
+    if (!Frame->AddSpace(owned.release()))
+        return false;
+    edit.Changed();
+    edit.Commit();
     return true;
 }
 
@@ -202,24 +215,32 @@ void TDPtlFrameEditor::SetSelectedSpaceRect(const TDMarkingSpace& source) {
     TDMarkingSpace* space = GetSelectedSpace();
     if (!space)
         return;
-    space->SetRect(source.GetRect());
-    FrameChanged();
+    TDEditTransaction edit(Edits);
+    if (space->GetRect().IsDifferent(source.GetRect())) {
+        space->SetRect(source.GetRect());
+        edit.Changed();
+    }
+    edit.Commit();
 }
 
 void TDPtlFrameEditor::DeleteSelectedSpace() {
     if (!GetSelectedSpace())
         return;
+    TDEditTransaction edit(Edits);
     Frame->RemoveSpace(Selected);
     Selected = -1;
     SelectSpace(0);
-    FrameChanged();
+    edit.Changed();
+    edit.Commit();
 }
 
 void TDPtlFrameEditor::RotateFrame() {
     if (!Frame)
         return;
+    TDEditTransaction edit(Edits);
     Frame->Rotate();
     Frame->SortSpaces();
     ZoomToFit();
-    FrameChanged();
+    edit.Changed();
+    edit.Commit();
 }

@@ -105,8 +105,8 @@ private:
     void HitTest(int32_t x, int32_t y);
     void PrepareForSave(const char* name);
     bool SaveDocument(const char* path, const char* name, bool binary);
-    // The steps after every change of the frame: repaint, tell the main window, modified.
-    void FrameChanged();
+    // A committed action repaints the frame and tells the main window once.
+    void EditNotify() override;
     void NotifyDocumentChanged();
 
     std::unique_ptr<TDMarkingFrame> Frame;

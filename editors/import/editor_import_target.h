@@ -1,15 +1,14 @@
 #pragma once
 
-// What every editor offers the import feeding alike, over its own undo buffer and modified flag:
+// What every editor offers the import feeding alike, over its own import step and modified flag:
 // the base of the marking and strip editors' feeding targets.
 
 template <class Target, class Editor> class TDEditorImportTarget : public Target {
 public:
     explicit TDEditorImportTarget(Editor& editor) : TargetEditor(editor) {}
 
-    void SaveUndoState() override { TargetEditor.SaveUndoState(); }
-    void SuspendUndo() override { TargetEditor.SuspendUndo(); }
-    void ResumeUndo() override { TargetEditor.ResumeUndo(); }
+    void BeginImportStep() override { TargetEditor.BeginImportStep(); }
+    void EndImportStep() override { TargetEditor.EndImportStep(); }
     void SetModified(bool modified) override { TargetEditor.SetModified(modified); }
 
 protected:

@@ -7,15 +7,14 @@
 
 class TDStrip;
 
-// The undo buffer and the modified flag, common to both editors.
+// The undo step and the modified flag, common to both editors.
 class TDImportTarget {
 public:
     virtual ~TDImportTarget() = default;
-    // A snapshot of the document as it stands, the state that undo returns to.
-    virtual void SaveUndoState() = 0;
-    // While suspended (the calls nest), the editor's own operations take no snapshots.
-    virtual void SuspendUndo() = 0;
-    virtual void ResumeUndo() = 0;
+    // The feeding's one undo step begins before its first change (the state undo returns to)
+    // and ends after its last; the editor's own changes in between join it.
+    virtual void BeginImportStep() = 0;
+    virtual void EndImportStep() = 0;
     virtual void SetModified(bool modified) = 0;
 };
 

@@ -32,9 +32,8 @@ inline uint8_t OrientationCode(int32_t degrees) {
     }
 }
 
-// One undo step over a whole feeding: Begin before each change takes the snapshot and suspends
-// the editor's own snapshots the first time; the end resumes them and marks the document
-// modified when anything changed.
+// One undo step over a whole feeding: Begin before each change begins the step the first time;
+// the end closes it and marks the document modified when anything changed.
 class UndoStep {
 public:
     explicit UndoStep(TDImportTarget& editor) : Editor(editor) {}
@@ -43,15 +42,14 @@ public:
     ~UndoStep() {
         if (!Begun)
             return;
-        Editor.ResumeUndo();
+        Editor.EndImportStep();
         Editor.SetModified(true);
     }
     void Begin() {
         if (Begun)
             return;
         Begun = true;
-        Editor.SaveUndoState();
-        Editor.SuspendUndo();
+        Editor.BeginImportStep();
     }
     bool HasBegun() const { return Begun; }
 

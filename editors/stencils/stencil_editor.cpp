@@ -79,8 +79,12 @@ void TDPtlStencilEditor::PrepareForSave(const char* name) {
 }
 
 void TDPtlStencilEditor::SetMetaInfo(const TDMetaRecord& record) {
-    if (Stencil && ChangeMetaRecord(*Stencil, record))
-        SetModified(true);
+    if (!Stencil)
+        return;
+    TDEditTransaction edit(Edits);
+    if (ChangeMetaRecord(*Stencil, record))
+        edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlStencilEditor::HasDescription() const {
@@ -178,6 +182,7 @@ void TDPtlStencilEditor::GetStencilSize(int32_t& width, int32_t& height) const {
 }
 
 void TDPtlStencilEditor::SetStencilSize(int32_t width, int32_t height, bool& removed) {
+    TDEditTransaction edit(Edits);
     removed = false;
     if (!Stencil || width < 0 || height < 0)
         return;
@@ -202,20 +207,24 @@ void TDPtlStencilEditor::SetStencilSize(int32_t width, int32_t height, bool& rem
     }
     Invalidate();
     RefreshSelection();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlStencilEditor::AddElement(TDMarkingElement* element) {
+    TDEditTransaction edit(Edits);
     std::unique_ptr<TDMarkingElement> owned(element);
     if (!owned || !Stencil || !Stencil->AddElement(owned.release()))
         return false;
     RefreshSelection();
     Invalidate();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
     return true;
 }
 
 bool TDPtlStencilEditor::AddElementGrid(const TDElementGrid* grid, bool& overlap) {
+    TDEditTransaction edit(Edits);
     overlap = false;
     if (!grid || !Stencil)
         return false;
@@ -237,15 +246,17 @@ bool TDPtlStencilEditor::AddElementGrid(const TDElementGrid* grid, bool& overlap
                 overlap = true;
                 continue;
             }
-            Stencil->AddElement(element.release());
+            if (Stencil->AddElement(element.release()))
+                edit.Changed();
         }
     RefreshSelection();
     Invalidate();
-    SetModified(true);
+    edit.Commit();
     return true;
 }
 
 void TDPtlStencilEditor::DeleteSelectedElements() {
+    TDEditTransaction edit(Edits);
     if (!Stencil || !HasSelection())
         return;
     if (Stencil->CountMarkedElements() > 0)
@@ -256,7 +267,8 @@ void TDPtlStencilEditor::DeleteSelectedElements() {
     Current = -1;
     Invalidate();
     RefreshSelection();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 void TDPtlStencilEditor::RefreshSelection() {
@@ -286,23 +298,27 @@ void TDPtlStencilEditor::ApplySelectionProperties() {
 void TDPtlStencilEditor::PropertiesChanged() {
     Invalidate();
     RefreshSelection();
-    SetModified(true);
+    Edits.Changed();
 }
 
 void TDPtlStencilEditor::SetElementProperties(const TDMarkingElement& element) {
+    TDEditTransaction edit(Edits);
     if (!Stencil || !HasSelection())
         return;
     Holder = std::make_unique<TDMarkingElement>(element);
     ApplySelectionProperties();
     PropertiesChanged();
+    edit.Commit();
 }
 
 void TDPtlStencilEditor::SetElementOrientation(int8_t orientation) {
+    TDEditTransaction edit(Edits);
     if (!Holder)
         return;
     Holder->SetOrientation(orientation);
     ApplySelectionProperties();
     PropertiesChanged();
+    edit.Commit();
 }
 
 int32_t TDPtlStencilEditor::GetElementOrientation() const {
@@ -310,11 +326,13 @@ int32_t TDPtlStencilEditor::GetElementOrientation() const {
 }
 
 void TDPtlStencilEditor::SetElementType(int8_t type) {
+    TDEditTransaction edit(Edits);
     if (!Holder)
         return;
     Holder->SetType(type);
     ApplySelectionProperties();
     PropertiesChanged();
+    edit.Commit();
 }
 
 int8_t TDPtlStencilEditor::GetElementType() const {
@@ -322,6 +340,7 @@ int8_t TDPtlStencilEditor::GetElementType() const {
 }
 
 bool TDPtlStencilEditor::DefineMeasuringPoint(int32_t x, int32_t y) {
+    TDEditTransaction edit(Edits);
     if (!Stencil || !Holder)
         return false;
     const int16_t group = Stencil->AddGroup(new TDMarkingGroup(x, y));
@@ -330,6 +349,7 @@ bool TDPtlStencilEditor::DefineMeasuringPoint(int32_t x, int32_t y) {
     Holder->SetGroupIndex(group);
     ApplySelectionProperties();
     PropertiesChanged();
+    edit.Commit();
     return true;
 }
 
@@ -347,11 +367,13 @@ int16_t TDPtlStencilEditor::GetMeasuringPointIndex() const {
 }
 
 void TDPtlStencilEditor::DeleteMeasuringPoint() {
+    TDEditTransaction edit(Edits);
     if (!Holder)
         return;
     Holder->SetGroupIndex(TDMarkingElement::kNoGroup);
     ApplySelectionProperties();
     PropertiesChanged();
+    edit.Commit();
 }
 
 void TDPtlStencilEditor::UnmarkAll() {
@@ -405,6 +427,7 @@ void TDPtlStencilEditor::ToggleCurrentElementMark() {
 }
 
 void TDPtlStencilEditor::SetElementOrderMode(int8_t order) {
+    TDEditTransaction edit(Edits);
     ElementOrder = order;
     if (!Stencil)
         return;
@@ -412,20 +435,24 @@ void TDPtlStencilEditor::SetElementOrderMode(int8_t order) {
     Stencil->SetElementOrder(order);
     Invalidate();
     RefreshSelection();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 void TDPtlStencilEditor::RotateStencil() {
+    TDEditTransaction edit(Edits);
     if (!Stencil)
         return;
     Stencil->Rotate();
     Stencil->SetElementOrder(ElementOrder);
     Invalidate();
     RefreshSelection();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }
 
 void TDPtlStencilEditor::SetResizable(bool resizable) {
+    TDEditTransaction edit(Edits);
     if (!Stencil)
         return;
     const uint32_t flags = Stencil->GetFlags();
@@ -433,5 +460,6 @@ void TDPtlStencilEditor::SetResizable(bool resizable) {
                                 : flags & ~TDMarkingStencil::kCanResizeElements);
     Invalidate();
     RefreshSelection();
-    SetModified(true);
+    edit.Changed();
+    edit.Commit();
 }

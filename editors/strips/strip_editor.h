@@ -212,8 +212,6 @@ public:
     TDTextAttributes* GetDefaultTextAttributes();
     // The strip's default text attributes from the record; no undo step, not a change.
     void SetDefaultTextAttributes(const TDFontSelection& selection);
-    // One undo snapshot of the strip; whether it was taken.
-    bool SaveUndoState();
     bool Undo();
     bool Redo();
     uint32_t GetCommandState() const;
@@ -241,6 +239,9 @@ public:
     void SetSelectionTerminals(int32_t terminals);
     void SetSelectionTerminalWidth(int32_t width);
     void SetSelectionCellCount(int32_t count);
+
+protected:
+    const TDBinaryWritable* GetEditDocument() const override;
 
 private:
     bool SaveStrip(const char* path, const char* name, bool binary);

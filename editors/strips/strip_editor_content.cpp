@@ -155,16 +155,16 @@ void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)
                                             bool notify) {
     if (!Strip)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits, notify ? TDEditTransaction::Notice::Window
+                                         : TDEditTransaction::Notice::None);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         change(*place.Cell->GetContent());
         InvalidateCell(place);
-        SetModified(true);
+        edit.Changed();
     }
-    if (notify)
-        NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::SetSelectionHorizontalAlign(uint8_t align) {
@@ -233,7 +233,7 @@ void TDPtlStripEditor::InsertTextWithAttributes(const char16_t* text,
     const bool distributed = copy.find(u'\t') != std::u16string::npos ||
                              (copy.find(u'\n') != std::u16string::npos && marked > 1);
     const int state = distributed && marked == 0 ? kCellsAll : kCellsMarked;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     const std::vector<std::u16string> tokens =
         distributed ? SplitTokens(copy.c_str()) : std::vector<std::u16string>{};
     const std::u16string cleaned = distributed ? std::u16string() : CleanedText(copy.c_str());
@@ -248,8 +248,9 @@ void TDPtlStripEditor::InsertTextWithAttributes(const char16_t* text,
         // Without attributes the cell's text keeps the attributes its content had.
         content->SetText(piece.c_str(), attributes);
         InvalidateCell(place);
-        SetModified(true);
+        edit.Changed();
     }
+    edit.Commit();
 }
 
 bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBlocks,
@@ -261,7 +262,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
     if (marked == 1)
         TDStripCellIterator::SeekMarkedCell(&cells);
     // The whole run is one undo step, whatever it appends.
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     const std::unique_ptr<TDTextAttributes> attributes(
         TDTextAttributes::NewFromFontSelection(font));
     run([&](int32_t index, const char16_t* text) {
@@ -279,11 +280,11 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
         const TDStripDescriptor place = cells.Current();
         place.Cell->GetContent()->SetText(text ? text : u"", attributes.get());
         // The whole window is repainted after the run: a run over many cells stays linear.
-        SetModified(true);
+        edit.Changed();
         return true;
     });
     Invalidate();
-    NotifyStateChanged();
+    edit.Commit();
     return true;
 }
 
@@ -300,13 +301,13 @@ bool TDPtlStripEditor::Paste() {
         places.push_back(cells.Current());
         targets.push_back(places.back().Cell->GetContent());
     }
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     AssignClippedContents(clipped.get(), targets.data(), int(targets.size()));
     for (const TDStripDescriptor& place : places) {
         InvalidateCell(place);
-        SetModified(true);
+        edit.Changed();
     }
-    NotifyStateChanged();
+    edit.Commit();
     return true;
 }
 
@@ -412,7 +413,7 @@ void TDPtlStripEditor::SetSelectionTextAnsi(const char* text) {
 void TDPtlStripEditor::AdjustSelectionFonts() {
     if (!Strip)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
@@ -421,9 +422,9 @@ void TDPtlStripEditor::AdjustSelectionFonts() {
             continue;
         AdjustContentFont(Strip->GetCellRect(place, false), content);
         InvalidateCell(place);
-        SetModified(true);
+        edit.Changed();
     }
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 bool TDPtlStripEditor::NeedsFontAdjustment() {
@@ -443,14 +444,15 @@ bool TDPtlStripEditor::NeedsFontAdjustment() {
 void TDPtlStripEditor::AdjustAllFonts() {
     if (!Strip)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         AdjustContentFont(Strip->GetCellRect(place, false), place.Cell->GetContent());
         InvalidateCell(place);
-        SetModified(true);
+        edit.Changed();
     }
+    edit.Commit();
 }
 
 TDTextAttributes* TDPtlStripEditor::GetSelectionTextAttributes() {
@@ -485,8 +487,8 @@ void TDPtlStripEditor::SetDefaultTextAttributes(const TDFontSelection& selection
         Strip->SetDefaultTextAttributes(selection);
 }
 
-bool TDPtlStripEditor::SaveUndoState() {
-    return Strip && UndoBuffer.Push(Strip);
+const TDBinaryWritable* TDPtlStripEditor::GetEditDocument() const {
+    return Strip.get();
 }
 
 bool TDPtlStripEditor::Undo() {

@@ -99,6 +99,8 @@ void TDPtlStripEditor::MouseDown(uint32_t modifiers, uint32_t button, int32_t x,
     LastHit = HitTest(x, y);
     if (!Strip)
         return;
+    // One press is one action: the window hears of it once, when it is handled.
+    TDEditNotices edit(Edits);
     const TDStripIndices cell = HitCell(LastHit);
     const POINT fixed{x, y};
     switch (EditMode) {
@@ -146,6 +148,7 @@ void TDPtlStripEditor::MouseDown(uint32_t modifiers, uint32_t button, int32_t x,
         break;
     }
     NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::MouseMove(uint32_t modifiers, uint32_t buttons, int32_t x, int32_t y) {
@@ -214,6 +217,8 @@ bool TDPtlStripEditor::KeyDown(uint32_t key, uint32_t modifiers, bool& popup) {
     const bool shift = (modifiers & platform::kStateShift) != 0;
     const bool ctrl = (modifiers & platform::kStateCtrl) != 0;
     const bool onlyShift = modifiers == platform::kStateShift;
+    // One key is one action: whatever it writes back and moves tells the window once.
+    TDEditNotices edit(Edits);
     bool handled = true;
     if (EditMode == kModeSelect) {
         switch (key) {
@@ -306,7 +311,8 @@ bool TDPtlStripEditor::KeyDown(uint32_t key, uint32_t modifiers, bool& popup) {
         handled = false;
     }
     if (handled)
-        NotifyStateChanged();
+        edit.ShownChanged();
+    edit.Commit();
     return handled;
 }
 
@@ -376,13 +382,14 @@ void TDPtlStripEditor::BeginCellEdit(const TDStripDescriptor& cell) {
 
 void TDPtlStripEditor::CommitCellEdit(bool keepEditing) {
     if (Strip && TextEditor.GetEditedContent() && TextEditor.IsModified()) {
-        UndoBuffer.Push(Strip);
+        TDEditTransaction edit(Edits);
         if (keepEditing)
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        SetModified(true);
+        edit.Changed();
         RefreshCurrent();
+        edit.Commit();
     }
 }
 
@@ -393,6 +400,8 @@ void TDPtlStripEditor::CommitPendingEdit() {
 void TDPtlStripEditor::SetEditMode(uint8_t mode) {
     if (mode == EditMode)
         return;
+    // A text written back on the way is part of the switch: one notification for both.
+    TDEditNotices edit(Edits);
     if (mode == kModeSelect || mode == kModeZoom) {
         if (EditMode == kModeTextEdit)
             CommitCellEdit();
@@ -406,7 +415,8 @@ void TDPtlStripEditor::SetEditMode(uint8_t mode) {
     EditMode = mode;
     if (Main)
         Main->EditModeChanged();
-    NotifyStateChanged();
+    edit.ShownChanged();
+    edit.Commit();
     Invalidate();
 }
 

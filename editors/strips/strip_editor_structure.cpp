@@ -115,10 +115,12 @@ void TDPtlStripEditor::AddBlock(const TDStripBlockRecord& record) {
             row->AddCell(TDStripCell::New(Strip.get(), width / cells));
         block->AddRow(row);
     }
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     const int32_t at = Strip->InsertBlock(block, record.Position < 0 ? -1 : record.Position);
     ShowBlock(at);
-    Finish();
+    edit.Changed();
+    Invalidate();
+    edit.Commit();
 }
 
 bool TDPtlStripEditor::InsertBlocksFromFile(const char* path, const DocumentKind& kind,
@@ -131,14 +133,16 @@ bool TDPtlStripEditor::InsertBlocksFromFile(const char* path, const DocumentKind
         return false;
     if (read->GetBlockCount() == 0)
         return true;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     int32_t last = -1;
     for (int b = 0; b < read->GetBlockCount(); ++b)
         if (const TDStripBlock* block = read->GetBlock(b))
             last = Strip->InsertBlock(TDStripBlock::Clone(block, Strip.get()), -1);
     Strip->AddTextRefReferences();
     ShowBlock(last);
-    Finish();
+    edit.Changed();
+    Invalidate();
+    edit.Commit();
     return true;
 }
 
@@ -178,7 +182,7 @@ void TDPtlStripEditor::CombineCells() {
         NotifyStateChanged();
         return;
     }
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     int32_t added = 0;
     for (size_t i = 1; i < run.size(); ++i)
         added = AddLengths(added, run[i].Cell->GetWidth(true));
@@ -187,8 +191,8 @@ void TDPtlStripEditor::CombineCells() {
     run.front().Row->DeleteCells(run.front().CellIndex + 1, int(run.size()) - 1);
     Strip->NoteLayoutChange();
     InvalidateRow(run.front());
-    SetModified(true);
-    NotifyStateChanged();
+    edit.Changed();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::DuplicateBlock(int32_t count, int32_t position) {
@@ -197,7 +201,7 @@ void TDPtlStripEditor::DuplicateBlock(int32_t count, int32_t position) {
     const TDStripBlock* source = Strip->GetBlock(GetCurrentBlockIndex());
     if (!source)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     // The source may move when copies go in before it: copy it once, then the copy.
     const std::unique_ptr<TDStripBlock> original(TDStripBlock::Clone(source, Strip.get()));
     int32_t last = -1;
@@ -205,13 +209,15 @@ void TDPtlStripEditor::DuplicateBlock(int32_t count, int32_t position) {
         last = Strip->InsertBlock(TDStripBlock::Clone(original.get(), Strip.get()),
                                   position < 0 ? -1 : position);
     ShowBlock(last);
-    Finish();
+    edit.Changed();
+    Invalidate();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::DeleteSelectedBlocks() {
     if (!Strip)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     int deleted = 0;
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripIndices place;
@@ -223,7 +229,9 @@ void TDPtlStripEditor::DeleteSelectedBlocks() {
         return;
     Hot.ClearIndices();
     MoveCurrent(6);
-    Finish();
+    edit.Changed();
+    Invalidate();
+    edit.Commit();
 }
 
 int32_t TDPtlStripEditor::GetStripHeight() const {
@@ -258,87 +266,87 @@ int32_t TDPtlStripEditor::GetSelectionCellCount() const {
 void TDPtlStripEditor::SetSelectionCellWidth(int32_t width) {
     if (!Strip)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         cells.Current().Cell->SetWidth(width);
-        SetModified(true);
+        edit.Changed();
     }
     Invalidate();
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::SetSelectionTrailing(int32_t width) {
     if (!Strip)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         cells.Current().Block->SetTrailing(width);
-        SetModified(true);
+        edit.Changed();
     }
     Invalidate();
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
     if (!Strip || terminals <= 0)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
         const int32_t before = block->GetTerminals();
         if (terminals != before) {
             block->SetTerminals(terminals);
-            SetModified(true);
+            edit.Changed();
         }
         for (int r = 0; r < block->GetRowCount(); ++r)
             if (TDStripRow* row = block->GetRow(r)) {
                 const int32_t count = row->GetCellCount() == before ? terminals : -1;
                 SetRowCells(*row, count, BlockWidthOf(*block), Strip.get());
-                SetModified(true);
+                edit.Changed();
             }
     }
     Strip->NoteLayoutChange();
     Invalidate();
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
     if (!Strip || width <= 0)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
         if (block->GetTerminalWidth() != width) {
             block->SetTerminalWidth(width);
-            SetModified(true);
+            edit.Changed();
         }
         for (int r = 0; r < block->GetRowCount(); ++r)
             if (TDStripRow* row = block->GetRow(r)) {
                 SetRowCells(*row, -1, BlockWidthOf(*block), Strip.get());
-                SetModified(true);
+                edit.Changed();
             }
     }
     Invalidate();
-    NotifyStateChanged();
+    edit.Commit();
 }
 
 void TDPtlStripEditor::SetSelectionCellCount(int32_t count) {
     if (!Strip || count <= 0)
         return;
-    UndoBuffer.Push(Strip);
+    TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
         for (int r = 0; r < block->GetRowCount(); ++r) {
             TDStripRow* row = block->GetRow(r);
             if (row && row->CountCells(kCellsMarked) > 0) {
                 SetRowCells(*row, count, BlockWidthOf(*block), Strip.get());
-                SetModified(true);
+                edit.Changed();
             }
         }
     }
     Strip->NoteLayoutChange();
     Invalidate();
-    NotifyStateChanged();
+    edit.Commit();
 }

@@ -112,6 +112,14 @@ bool TDPtlUndoRedoBuffer::Push(const TDBinaryWritable* document) {
     if (suspendCount_ > 0 || !document)
         return false;
     TDUndoEntry entry = TakeSnapshot(document);
+    return PushSnapshot(entry);
+}
+
+bool TDPtlUndoRedoBuffer::PushSnapshot(TDUndoEntry& entry) {
+    if (suspendCount_ > 0) {
+        Discard(entry);
+        return false;
+    }
     if (!entry.buffer)
         return false; // out of memory: the history stays as it was
     while (index_ >= capacity_ && entries_.GetCount() > 0) {
@@ -120,7 +128,9 @@ bool TDPtlUndoRedoBuffer::Push(const TDBinaryWritable* document) {
         --index_;
     }
     FreeEntries(index_);
-    if (!Append(entry))
+    const bool appended = Append(entry);
+    entry.buffer = nullptr;
+    if (!appended)
         return false;
     ++index_;
     return true;

@@ -48,6 +48,7 @@ public:
     }
     bool CanUndo() const { return index_ > 0; }
     bool CanRedo() const { return index_ < entries_.GetCount() - 1; }
+    bool IsSuspended() const { return suspendCount_ > 0; }
     void Suspend() { ++suspendCount_; }
     void Resume() {
         if (suspendCount_ > 0)
@@ -56,6 +57,11 @@ public:
 
     // A snapshot of the document; an entry without block when the memory was short.
     TDUndoEntry TakeSnapshot(const TDBinaryWritable* document);
+    // Records a snapshot taken before a change as Push does; the buffer takes the entry's block
+    // (the entry is left without one). False while suspended or for an entry without block.
+    bool PushSnapshot(TDUndoEntry& entry);
+    // Gives back the block of a snapshot that was never pushed.
+    void DropSnapshot(TDUndoEntry& entry) { Discard(entry); }
     // A new document of the tag's class from the entry; null for an entry without block or one
     // that rebuilds no Document.
     template <typename Document>

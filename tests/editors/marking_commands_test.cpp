@@ -184,10 +184,10 @@ TEST(MarkingCommands, SettersTakeOneUndoStepAndLeaveMixedValuesAlone) {
     EXPECT_EQ(TextAt(f.Marking(), 0, 0, 0, 2), "");
     EXPECT_EQ(f.Snapshots(), snapshots + 8);
 
-    // An empty selection still takes the step but changes and marks nothing.
+    // An empty selection changes and marks nothing, and takes no step.
     CommandFixture empty;
     empty.editor.SetSelectionOrientation(2);
-    EXPECT_EQ(empty.Snapshots(), 1);
+    EXPECT_EQ(empty.Snapshots(), 0);
     EXPECT_FALSE(empty.editor.IsModified());
 }
 

@@ -232,9 +232,8 @@ void TakeFirstColumn(QDialog* dialog, int rows) {
 class StripOnly : public TDImportStripTarget {
 public:
     explicit StripOnly(TDStrip* strip) : strip_(strip) {}
-    void SaveUndoState() override {}
-    void SuspendUndo() override {}
-    void ResumeUndo() override {}
+    void BeginImportStep() override {}
+    void EndImportStep() override {}
     void SetModified(bool) override {}
     TDStrip* GetStrip() override { return strip_; }
     void Invalidate() override {}

@@ -17,9 +17,11 @@ public:
     std::vector<TDImportPlacement> placements; // texts not kept
     bool modified = false;
 
-    void SaveUndoState() override { calls.push_back("snapshot"); }
-    void SuspendUndo() override { calls.push_back("suspend"); }
-    void ResumeUndo() override { calls.push_back("resume"); }
+    void BeginImportStep() override {
+        calls.push_back("snapshot");
+        calls.push_back("suspend");
+    }
+    void EndImportStep() override { calls.push_back("resume"); }
     void SetModified(bool value) override { modified = value; }
 
     int32_t GetCurrentCarrier() const override { return carrier_; }

@@ -66,12 +66,12 @@ public:
     std::vector<std::vector<std::string>> snapshots; // the strip's texts at each snapshot
     bool modified = false;
 
-    void SaveUndoState() override {
+    void BeginImportStep() override {
         calls.push_back("snapshot");
         snapshots.push_back(Texts(*strip_));
+        calls.push_back("suspend");
     }
-    void SuspendUndo() override { calls.push_back("suspend"); }
-    void ResumeUndo() override { calls.push_back("resume"); }
+    void EndImportStep() override { calls.push_back("resume"); }
     void SetModified(bool value) override {
         calls.push_back(value ? "modified" : "unmodified");
         modified = value;

@@ -1,0 +1,351 @@
+#include "editors/vector/vector_editor.h"
+
+#include "foundation/program/ptl_main_interface.h"
+#include "vector/model/vec_document.h"
+#include "vector/texts/vec_text.h"
+#include "view/operations/operation_manager.h"
+#include "view/operations/tool_ids.h"
+#include "view/vec_edit_cad.h"
+#include "view/vector_view.h"
+
+#include <vector>
+
+// The editor component with the gestures framed: under the chosen tool a button or key going
+// down begins a user action and its release ends it.
+class TDPtlVectorEditor::GestureCad final : public TRMVecEditCad {
+public:
+    explicit GestureCad(TDPtlVectorEditor& editor) : Editor(editor) {}
+
+    void MouseDown(TDVecView* view, Qt::MouseButton button, int state, double x,
+                   double y) override {
+        if (Editor.IsChosenToolCurrent())
+            Editor.BeginGesture();
+        TRMVecEditCad::MouseDown(view, button, state, x, y);
+    }
+    void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override {
+        TRMVecEditCad::MouseUp(view, button, state, x, y);
+        if (Editor.IsChosenToolCurrent())
+            Editor.EndGesture();
+    }
+    void KeyDown(TDVecView* view, uint16_t& key, int state) override {
+        const bool chosen = Editor.IsChosenToolCurrent();
+        if (chosen)
+            Editor.BeginGesture();
+        TRMVecEditCad::KeyDown(view, key, state);
+        if (chosen && Editor.IsChosenToolCurrent())
+            Editor.EndGesture();
+    }
+
+private:
+    TDPtlVectorEditor& Editor;
+};
+
+TDPtlVectorEditor::TDPtlVectorEditor(TDVectorEditorHost& host, int undoDepth)
+    : Host(host), Main(host.GetMainInterface()), Cad(std::make_unique<GestureCad>(*this)),
+      ManagerHost(this, &TDPtlVectorEditor::OperationVariablesChanged,
+                  &TDPtlVectorEditor::ToolEnding, &TDPtlVectorEditor::ToolStarted,
+                  &TDPtlVectorEditor::ContextMenuRequested),
+      Undos(undoDepth) {}
+
+TDPtlVectorEditor::~TDPtlVectorEditor() {
+    // The window is closing: what ends now tells the main window nothing.
+    Main = nullptr;
+    DetachDocument();
+    // The editor component unhooks itself from the view, which must still exist.
+    Cad.reset();
+}
+
+TDVecModel* TDPtlVectorEditor::GetModel() const {
+    return Document ? Document->GetModel() : nullptr;
+}
+
+TRMVecEditCad* TDPtlVectorEditor::GetCadEditor() const {
+    return Cad.get();
+}
+
+const TDBinaryWritable* TDPtlVectorEditor::GetEditDocument() const {
+    return Document.get();
+}
+
+void TDPtlVectorEditor::EditNotify() {
+    if (Main)
+        Main->DocumentChanged();
+}
+
+void TDPtlVectorEditor::SetDocument(TDVecDocument* document) {
+    DetachDocument();
+    Document.reset(document);
+    AttachDocument(true);
+}
+
+void TDPtlVectorEditor::DetachDocument() {
+    EndGesture();
+    Manager.reset();
+    // The ending tool may have begun nothing, but nothing may outlive the drawing.
+    Gesture.reset();
+    if (Document && Document->GetModel())
+        Document->GetModel()->SetInterface(nullptr);
+    Cad->SetModel(nullptr);
+    Host.GetVectorView().SetModel(nullptr);
+}
+
+void TDPtlVectorEditor::AttachDocument(bool keyBindings) {
+    if (TDVecModel* model = GetModel()) {
+        model->SetInterface(&Observer);
+        Cad->SetModel(model);
+        Host.GetVectorView().SetModel(model);
+        if (keyBindings)
+            Cad->AddDefaultKeyBindings();
+    }
+    MakeManager();
+    Host.RepaintView();
+}
+
+void TDPtlVectorEditor::MakeManager() {
+    Manager.reset();
+    TDVecModel* model = GetModel();
+    if (!model)
+        return;
+    Manager = std::make_unique<TDViewOperationManager>(model, Cad.get());
+    Manager->SetSelectedToolId(uint16_t(ChosenTool));
+    Manager->SetRestoreOnEscape(1);
+    Manager->SetReturnAfterFinish(1);
+    Manager->SetInterface(&ManagerHost);
+    // The chosen tool takes input at once, also after an undo or redo.
+    Manager->SetOperation(uint16_t(ChosenTool));
+}
+
+void TDPtlVectorEditor::SetSelectedToolId(int16_t id) {
+    ChosenTool = id;
+    if (Manager)
+        Manager->SetSelectedToolId(uint16_t(id));
+}
+
+void TDPtlVectorEditor::SetOperation(int16_t id) {
+    if (Manager)
+        Manager->SetOperation(uint16_t(id));
+}
+
+uint16_t TDPtlVectorEditor::ChosenOperationId() const {
+    // The default tool reports itself as the select-and-move tool.
+    return ChosenTool == kToolDefault ? uint16_t(kToolSelectMoveNodeObject) : uint16_t(ChosenTool);
+}
+
+bool TDPtlVectorEditor::IsChosenToolCurrent() const {
+    return Manager && Manager->GetOperationId() == ChosenOperationId();
+}
+
+int16_t TDPtlVectorEditor::GetOperation() const {
+    return Manager ? int16_t(Manager->GetOperationId()) : 0;
+}
+
+void TDPtlVectorEditor::RestoreSelectedTool() {
+    if (Manager)
+        Manager->SetOperation(Manager->GetSelectedToolId());
+}
+
+TDVOPExternalVariables* TDPtlVectorEditor::GetOperationVariables() const {
+    return Manager ? Manager->GetCurrentOperationVariables() : nullptr;
+}
+
+void TDPtlVectorEditor::SetModified(bool modified) {
+    if (Modified == modified)
+        return;
+    Modified = modified;
+    if (Main)
+        Main->ModifiedChanged();
+}
+
+void TDPtlVectorEditor::SetReadOnly(bool readOnly) {
+    if (ReadOnly == readOnly)
+        return;
+    ReadOnly = readOnly;
+    if (Main)
+        Main->ReadOnlyChanged();
+}
+
+void TDPtlVectorEditor::BeginGesture() {
+    EndGesture();
+    if (Document)
+        Gesture = std::make_unique<TDEditTransaction>(Edits);
+}
+
+void TDPtlVectorEditor::EndGesture() {
+    if (!Gesture)
+        return;
+    // Taken out first: the commit's notices may reach back here.
+    const std::unique_ptr<TDEditTransaction> ending = std::move(Gesture);
+    ending->Commit();
+}
+
+void TDPtlVectorEditor::ResumeToolGesture() {
+    if (Manager && Manager->GetOperationId() != 0 && !IsChosenToolCurrent())
+        BeginGesture();
+}
+
+void TDPtlVectorEditor::ToolStarted() {
+    // A tool other than the chosen one is an action of its own until it ends.
+    if (!IsChosenToolCurrent())
+        BeginGesture();
+    Host.ToolStartedOrEnding();
+}
+
+void TDPtlVectorEditor::ToolEnding() {
+    EndGesture();
+    Host.ToolStartedOrEnding();
+}
+
+void TDPtlVectorEditor::DrawingChanged() {
+    if (Edits.IsOpen())
+        Edits.Changed();
+    SetModified(true);
+}
+
+void TDPtlVectorEditor::SelectionChanged() {
+    // Inside an action the main window is told once, when it ends.
+    if (Edits.IsOpen())
+        Edits.ShownChanged();
+    else if (Main)
+        Main->DocumentChanged();
+}
+
+bool TDPtlVectorEditor::CanUndo() const {
+    return Undos.CanUndo() || Edits.HasPendingStep();
+}
+
+bool TDPtlVectorEditor::CanRedo() const {
+    return !Edits.HasPendingStep() && Undos.CanRedo();
+}
+
+bool TDPtlVectorEditor::Undo() {
+    if (!Document)
+        return false;
+    EndGesture();
+    return Restore(Undos.Undo<TDVecDocument>(TDVecDocument::kClassTag, Document.get()));
+}
+
+bool TDPtlVectorEditor::Redo() {
+    EndGesture();
+    return Restore(Undos.Redo<TDVecDocument>(TDVecDocument::kClassTag));
+}
+
+bool TDPtlVectorEditor::Restore(std::unique_ptr<TDVecDocument> drawing) {
+    if (!drawing)
+        return false;
+    // The read-only flag and the key bindings stay.
+    DetachDocument();
+    Document = std::move(drawing);
+    AttachDocument(false);
+    SetModified(true);
+    return true;
+}
+
+bool TDPtlVectorEditor::Edit(const std::function<bool(TDVecDocument&)>& edit) {
+    if (!Document)
+        return false;
+    EndGesture();
+    TDEditTransaction action(Edits);
+    const bool changed = edit(*Document);
+    if (changed)
+        action.Changed();
+    action.Commit();
+    ResumeToolGesture();
+    Host.RepaintView();
+    return changed;
+}
+
+bool TDPtlVectorEditor::EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit) {
+    TDVecModel* model = GetModel();
+    if (!model || model->GetSelectedCount() < selected)
+        return false;
+    return Edit([&edit, model](TDVecDocument&) { return edit(*model); });
+}
+
+bool TDPtlVectorEditor::SelectAll() {
+    TDVecModel* model = GetModel();
+    if (!model)
+        return false;
+    EndGesture();
+    TDEditNotices action(Edits);
+    const bool selected = model->SelectAll();
+    action.Commit();
+    ResumeToolGesture();
+    if (selected)
+        Host.RepaintView();
+    return selected;
+}
+
+bool TDPtlVectorEditor::GroupSelection() {
+    return EditSelection(2, [](TDVecModel& model) { return model.GroupSelected(); });
+}
+
+bool TDPtlVectorEditor::UngroupSelection() {
+    if (!GetModel() || GetModel()->GetSelectedCountOfType(kVecGroup) == 0)
+        return false;
+    return EditSelection(1, [](TDVecModel& model) { return model.UngroupSelected(); });
+}
+
+bool TDPtlVectorEditor::RotateSelection(double degrees) {
+    return EditSelection(1, [degrees](TDVecModel& model) { return model.RotateSelected(degrees); });
+}
+
+bool TDPtlVectorEditor::DeleteSelection() {
+    return EditSelection(1, [](TDVecModel& model) { return model.DeleteSelected(); });
+}
+
+bool TDPtlVectorEditor::SetSelectionColor(int32_t color) {
+    return EditSelection(1, [color](TDVecModel& model) { return model.SetSelectedColor(color); });
+}
+
+bool TDPtlVectorEditor::SetLockResize(bool lock) {
+    return EditSelection(1,
+                         [lock](TDVecModel& model) { return model.SetSelectedLockResize(lock); });
+}
+
+bool TDPtlVectorEditor::SetLockSize(bool lock) {
+    return EditSelection(1, [lock](TDVecModel& model) { return model.SetSelectedLockSize(lock); });
+}
+
+bool TDPtlVectorEditor::StretchText(double factor) {
+    const TDVecModel* model = GetModel();
+    const TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
+    if (!object || object->GetClassTag() != TDVecText::kClassTag)
+        return false;
+    return EditSelection(1, [factor](TDVecModel& edited) {
+        TDVecObject* text = edited.GetSelectedObject();
+        const TDMatPoint corner = text->GetBoundingCorners().P1;
+        text->Scale(corner.X, corner.Y, factor, 1.0);
+        text->NotifyChanged();
+        return true;
+    });
+}
+
+namespace {
+
+// The selected texts of the model, framed texts included.
+std::vector<TDVecText*> SelectedTexts(const TDVecModel& model) {
+    std::vector<TDVecText*> texts;
+    for (int i = 0; i < model.GetObjectCount(); ++i) {
+        TDVecObject* object = model.GetObject(i);
+        if (object && object->IsSelected())
+            if (auto* text = dynamic_cast<TDVecText*>(object))
+                texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+bool TDPtlVectorEditor::AlignTexts(const std::function<void(TDVecText&)>& align) {
+    TDVecModel* model = GetModel();
+    if (!model || SelectedTexts(*model).empty())
+        return false;
+    EditSelection(1, [&align](TDVecModel& edited) {
+        for (TDVecText* text : SelectedTexts(edited)) {
+            align(*text);
+            text->NotifyChanged();
+        }
+        return true;
+    });
+    return true;
+}

@@ -1,0 +1,130 @@
+// The vector editor through what its window hands it: the view's events reach its editor
+// component in world micrometres, the window's commands its member functions. Each user action
+// is one undo step and one notice to the main window; an action that changes nothing is none.
+
+#include "editor_fakes.h"
+
+#include "editors/vector/vector_editor.h"
+#include "platform/drawing_surface.h"
+#include "platform/input_codes.h"
+#include "vector/model/vec_document.h"
+#include "vector/shapes/vec_line.h"
+#include "view/operations/tool_ids.h"
+#include "view/vec_edit_cad.h"
+#include "view/vector_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace editors_test;
+
+namespace {
+
+// A window that shows a 400 by 300 pixel view and counts what it is told.
+class FakeVectorWindow : public TDVectorEditorHost {
+public:
+    TDPtlMainInterface* GetMainInterface() override { return &main; }
+    TDVecView& GetVectorView() override { return view; }
+    void RepaintView() override { ++repaints; }
+    void OperationVariablesChanged() override {}
+    void ToolStartedOrEnding() override { ++toolChanges; }
+    void ContextMenuRequested() override {}
+
+    FakeMain main;
+    platform::DrawingSurface surface{QSize(400, 300)};
+    TDVecView view{&surface};
+    int repaints = 0, toolChanges = 0;
+};
+
+struct Seen {
+    int steps;
+    int notices;
+    bool operator==(const Seen&) const = default;
+};
+
+// A 100 by 80 mm drawing with a horizontal line from (10, 10) to (60, 10) mm, opened under the
+// select-and-move tool as the main window opens one.
+struct VectorEdits {
+    FakeVectorWindow window;
+    TDPtlVectorEditor editor{window, 20};
+
+    VectorEdits() {
+        auto* drawing = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+        auto* line = new TDVecLine();
+        line->SetPoints(TDMatPoint(10000, 10000), TDMatPoint(60000, 10000));
+        drawing->GetModel()->AddObject(line);
+        editor.GetCadEditor()->AddView(&window.view);
+        editor.SetDocument(drawing);
+        editor.SetSelectedToolId(kToolSelectMoveNodeObject);
+        editor.SetOperation(kToolSelectMoveNodeObject);
+        editor.SetModified(false);
+    }
+    TDVecModel& Model() { return *editor.GetModel(); }
+    Seen Now() { return {editor.GetUndoBuffer().GetIndex(), window.main.document}; }
+    Seen After(const std::function<void()>& action) {
+        const Seen before = Now();
+        action();
+        const Seen after = Now();
+        return {after.steps - before.steps, after.notices - before.notices};
+    }
+    // A drag with the left button from a to b through moves in between.
+    void Drag(TDMatPoint a, TDMatPoint b, int moves) {
+        TRMVecEditCad* cad = editor.GetCadEditor();
+        cad->MouseDown(&window.view, Qt::LeftButton, platform::kStateLeft, a.X, a.Y);
+        for (int i = 1; i <= moves; ++i)
+            cad->MouseMove(&window.view, platform::kStateLeft, a.X + (b.X - a.X) * i / moves,
+                           a.Y + (b.Y - a.Y) * i / moves);
+        cad->MouseUp(&window.view, Qt::LeftButton, 0, b.X, b.Y);
+    }
+    TDMatPoint LineStart() {
+        return static_cast<TDVecLine*>(Model().GetObject(0))->GetBoundingCorners().P1;
+    }
+};
+
+} // namespace
+
+TEST(VectorEditor, ADragIsOneStepAndOneNoticeHoweverManyMovesItHas) {
+    VectorEdits f;
+    const TDMatPoint start = f.LineStart();
+    EXPECT_EQ(f.After([&] { f.Drag(TDMatPoint(30000, 10000), TDMatPoint(30000, 40000), 12); }),
+              (Seen{1, 1}));
+    EXPECT_NE(f.LineStart().Y, start.Y);
+    EXPECT_TRUE(f.editor.IsModified());
+    ASSERT_TRUE(f.editor.Undo());
+    EXPECT_EQ(f.LineStart().Y, start.Y);
+}
+
+TEST(VectorEditor, AToolsWorkIsOneStepAndChoosingToolsNone) {
+    VectorEdits f;
+    EXPECT_EQ(f.After([&] {
+        for (int16_t id :
+             {kToolRectangleNotRotated, kToolLine, kToolMoveObject, kToolSelectMoveNodeObject})
+            f.editor.SetOperation(id);
+    }),
+              (Seen{0, 0}));
+    EXPECT_FALSE(f.editor.IsModified());
+    f.editor.SetOperation(kToolRectangleNotRotated);
+    EXPECT_EQ(f.After([&] { f.Drag(TDMatPoint(20000, 30000), TDMatPoint(70000, 60000), 6); }),
+              (Seen{1, 1}));
+    EXPECT_EQ(f.Model().GetObjectCount(), 2);
+    EXPECT_EQ(f.editor.GetOperation(), kToolSelectMoveNodeObject);
+}
+
+TEST(VectorEditor, APressOnNothingAndACommandOnNothingTakeNoStep) {
+    VectorEdits f;
+    EXPECT_EQ(f.After([&] { f.Drag(TDMatPoint(90000, 70000), TDMatPoint(90000, 70000), 0); }),
+              (Seen{0, 0}));
+    EXPECT_EQ(f.After([&] { f.editor.DeleteSelection(); }), (Seen{0, 0}));
+    EXPECT_EQ(f.After([&] { f.editor.RotateSelection(90); }), (Seen{0, 0}));
+    EXPECT_FALSE(f.editor.IsModified());
+}
+
+TEST(VectorEditor, ACommandIsOneStepAndOneNotice) {
+    VectorEdits f;
+    ASSERT_TRUE(f.editor.SelectAll());
+    EXPECT_EQ(f.After([&] { EXPECT_TRUE(f.editor.RotateSelection(90)); }), (Seen{1, 1}));
+    EXPECT_EQ(f.After([&] { EXPECT_TRUE(f.editor.DeleteSelection()); }), (Seen{1, 1}));
+    EXPECT_EQ(f.Model().GetObjectCount(), 0);
+    EXPECT_TRUE(f.editor.IsModified());
+}
