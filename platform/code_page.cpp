@@ -102,9 +102,15 @@ std::string WideToAnsi(std::u16string_view wide) {
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) {
+    std::u16string out;
+    Utf8ToWide(utf8, out);
+    return out;
+}
+
+void Utf8ToWide(std::string_view utf8, std::u16string& out) {
     // A byte never gives more than one UTF-16 unit (four bytes give two), so the text is written
     // into room for as many units as bytes and cut to its length.
-    std::u16string out(utf8.size(), u'\0');
+    out.resize(utf8.size());
     char16_t* write = out.data();
     for (size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
@@ -123,7 +129,6 @@ std::u16string Utf8ToWide(std::string_view utf8) {
         }
     }
     out.resize(size_t(write - out.data()));
-    return out;
 }
 
 std::string WideToUtf8(std::u16string_view wide) {

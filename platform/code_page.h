@@ -21,6 +21,8 @@ std::string WideToAnsi(std::u16string_view wide);
 
 // Invalid UTF-8 sequences and unpaired surrogates become U+FFFD.
 std::u16string Utf8ToWide(std::string_view utf8);
+// The same into out, whose room is kept for the next text.
+void Utf8ToWide(std::string_view utf8, std::u16string& out);
 std::string WideToUtf8(std::u16string_view wide);
 
 std::string AnsiToUtf8(std::string_view ansi);

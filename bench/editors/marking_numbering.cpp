@@ -1,8 +1,10 @@
 // Numbering carriers across new pages: the run is one undo step, so its cost grows with the
-// number of carriers only (compare 5,000 with 10,000).
+// number of carriers only (compare 5,000 with 10,000). The counter "faults" gives the fresh pages
+// a run took.
 
 #include "number_run.h"
 #include "offscreen_editor_form.h"
+#include "page_faults.h"
 
 #include "editors/marking_editor.h"
 #include "foundation/documents/document_file.h"
@@ -54,6 +56,7 @@ std::string WriteMarking() {
 void BM_NumberCarriersAcrossNewPages(benchmark::State& state) {
     const std::string path = WriteMarking();
     const int count = int(state.range(0));
+    TimedPageFaults faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<OffscreenEditorForm>(800, 600);
@@ -64,7 +67,9 @@ void BM_NumberCarriersAcrossNewPages(benchmark::State& state) {
         editor->SelectElements(
             TDPtlMarkingEditor::kSelectCurrent | TDPtlMarkingEditor::kSelectToggle, nullptr);
         state.ResumeTiming();
+        faults.Start();
         editor->DistributeText(test_support::NumberRun(count), true, TDFontSelection());
+        faults.Stop();
         benchmark::DoNotOptimize(editor->GetPageCount());
         state.PauseTiming();
         editor.reset();
@@ -72,6 +77,7 @@ void BM_NumberCarriersAcrossNewPages(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::remove(path.c_str());
+    faults.Report(state);
 }
 BENCHMARK(BM_NumberCarriersAcrossNewPages)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,10 @@
 // The strip editor: filling a continuous strip by numbering (the time per cell should not grow
-// with the strip), and the full repaint of a strip of 1000 blocks against a plain QPainter loop
-// that outlines and fills the same cell rectangles.
+// with the strip; the counter "faults" gives the fresh pages a run took), and the full repaint of a
+// strip of 1000 blocks against a plain QPainter loop that outlines and fills the same cell
+// rectangles.
 
 #include "offscreen_editor_form.h"
+#include "page_faults.h"
 
 #include "editors/strips/strip_editor.h"
 #include "foundation/persistence/font_selection.h"
@@ -61,15 +63,19 @@ struct NumberedEditor {
 void BM_NumberStripCells(benchmark::State& state) {
     const int cells = int(state.range(0));
     std::unique_ptr<NumberedEditor> e;
+    TimedPageFaults faults;
     for (auto _ : state) {
         state.PauseTiming();
         e.reset();
         e = std::make_unique<NumberedEditor>();
         e->editor.SetDocument(MakeStrip(cells / kCellsPerBlock), nullptr);
         state.ResumeTiming();
+        faults.Start();
         e->editor.DistributeText(Numbers(cells), false, TDFontSelection());
+        faults.Stop();
         benchmark::DoNotOptimize(e->editor.GetStrip());
     }
+    faults.Report(state);
     state.SetItemsProcessed(state.iterations() * cells);
 }
 BENCHMARK(BM_NumberStripCells)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);

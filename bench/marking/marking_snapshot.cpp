@@ -3,6 +3,8 @@
 // snapshot (binary write against one memcpy of the snapshot; binary read with the text
 // references rebuilt) and copying the marking.
 
+#include "peak_memory.h"
+
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "foundation/persistence/binary_writer.h"
@@ -110,6 +112,19 @@ void BM_XmlOpen(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_XmlOpen)->Unit(benchmark::kMillisecond);
+
+// The peak memory of the same open above what was resident before it, the XML text included
+// there (the file's own bytes add one to the counter peak_per_byte).
+void BM_PeakOfXmlOpen(benchmark::State& state) {
+    const std::string& text = XmlBytes();
+    MeasurePeak(state, text.size(), [&] {
+        int code = 0;
+        std::unique_ptr<TDAbstractReadable> marking(
+            ReadXmlDocument(TDMarking::kClassTag, text.data(), uint32_t(text.size()), &code));
+        benchmark::DoNotOptimize(marking.get());
+    });
+}
+BENCHMARK(BM_PeakOfXmlOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotMemcpyBaseline(benchmark::State& state) {
     TDPtlUndoRedoBuffer::TDUndoEntry snapshot = SnapshotOf(Fixture());

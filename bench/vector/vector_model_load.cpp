@@ -1,6 +1,8 @@
 // Loading a drawing of 100,000 objects into a vector model: from its XML text against parsing the
 // same text alone, and a binary write plus read of the same model.
 
+#include "sample_shapes.h"
+
 #include "foundation/persistence/binary_reader.h"
 #include "foundation/persistence/binary_writer.h"
 #include "foundation/persistence/byte_stream.h"
@@ -10,8 +12,6 @@
 #include "foundation/persistence/xml_writer.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_ellipse.h"
-#include "vector/shapes/vec_line.h"
-#include "vector/shapes/vec_polygon.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -28,19 +28,12 @@ std::unique_ptr<TDVecModel> MakeModel() {
         const double x = (i % 1000) * 100.0;
         const double y = (i / 1000) * 100.0;
         switch (i % 3) {
-        case 0: {
-            auto* line = new TDVecLine;
-            line->SetPoints(TDMatPoint(x, y), TDMatPoint(x + 50, y + 25));
-            model->AddObject(line);
+        case 0:
+            AddSampleLine(*model, x, y);
             break;
-        }
-        case 1: {
-            auto* polygon = new TDVecPolygon;
-            for (int k = 0; k < 4; ++k)
-                polygon->AddPoint(TDMatPoint(x + k * 10, y + (k % 2) * 10));
-            model->AddObject(polygon);
+        case 1:
+            AddSamplePolygon(*model, x, y);
             break;
-        }
         default: {
             auto* ellipse = new TDVecEllipse;
             ellipse->SetGeometry(TDMatEllipse{x, y, 30, 20, 15});

@@ -7,6 +7,7 @@
 #include "platform/code_page.h"
 
 #include <string>
+#include <string_view>
 
 using namespace import_feeding;
 
@@ -19,14 +20,17 @@ void PlaceRecord(TDContent& content, const ImportRecord& record) {
     content.SetOrientation(OrientationCode(record.orientation));
 }
 
-std::u16string RecordText(const ImportRecord& record) {
-    return platform::Utf8ToWide(record.text ? record.text : "");
+// The record's text, converted in the room of units that every record of a feeding reuses: a
+// short text then takes no heap block on its way into its content.
+std::u16string_view RecordText(const ImportRecord& record, std::u16string& units) {
+    platform::Utf8ToWide(record.text ? record.text : "", units);
+    return units;
 }
 
 // The record's text, alignments and orientation in the cell's content; its text attributes stay.
-void FillCell(TDStripCell& cell, const ImportRecord& record) {
+void FillCell(TDStripCell& cell, const ImportRecord& record, std::u16string& units) {
     TDContent& content = *cell.GetContent();
-    content.SetText(RecordText(record));
+    content.SetText(RecordText(record, units));
     PlaceRecord(content, record);
 }
 
@@ -35,20 +39,21 @@ void FillCell(TDStripCell& cell, const ImportRecord& record) {
 // text with the copy spares an empty content made only to be replaced.
 class RecordTexts final : public TDCellContents {
 public:
-    RecordTexts(const ImportRecordList& list, int32_t next, int32_t count)
-        : List(list), Next(next), Count(count) {}
+    RecordTexts(const ImportRecordList& list, int32_t next, int32_t count, std::u16string& units)
+        : List(list), Units(units), Next(next), Count(count) {}
 
     TDContent MakeContent(const TDContent& source, TDBaseDocument* owner) override {
         if (Next >= Count)
             return TDContent(source, owner, TDEmptyCopy{});
         ++Used;
-        return TDContent(source, owner, RecordText(List.records[Next++]));
+        return TDContent(source, owner, RecordText(List.records[Next++], Units));
     }
 
     int32_t GetUsed() const { return Used; }
 
 private:
     const ImportRecordList& List;
+    std::u16string& Units;
     int32_t Next;
     const int32_t Count;
     int32_t Used = 0;
@@ -67,9 +72,9 @@ void PlaceRecords(const TDStripBlock& block, const ImportRecord* records, int32_
 // The strip grows by copies of the block, each the last one made, holding the records from next
 // on, until none remain or a copy takes none (a block without cells).
 void GrowWithRecords(TDStrip& strip, const TDStripBlock* block, const ImportRecordList& list,
-                     int32_t next, int32_t count) {
+                     int32_t next, int32_t count, std::u16string& units) {
     while (next < count) {
-        RecordTexts texts(list, next, count);
+        RecordTexts texts(list, next, count, units);
         block = strip.GetBlock(strip.AppendCopy(block, texts)); // its cells keep their marked flags
         if (!block || texts.GetUsed() == 0)
             return;
@@ -92,12 +97,13 @@ void FeedStrip(TDImportStripTarget* editor, const TDImportFeedOptions& options,
         TDStripCellIterator::SeekMarkedCell(&cells);
     UndoStep step(*editor);
     const int32_t count = ImportRecordCount(list);
+    std::u16string units;
     for (int32_t i = 0; i < count; ++i) {
         if (marked <= 1 && cells.IsLast()) {
             // Past the strip's last cell it grows by copies of that cell's block.
             if (const TDStripBlock* last = cells.Current().Block) {
                 step.Begin();
-                GrowWithRecords(*strip, last, *list, i, count);
+                GrowWithRecords(*strip, last, *list, i, count, units);
             }
             break;
         }
@@ -105,7 +111,7 @@ void FeedStrip(TDImportStripTarget* editor, const TDImportFeedOptions& options,
             break;
         if (TDStripCell* cell = cells.Current().Cell) {
             step.Begin();
-            FillCell(*cell, list->records[i]);
+            FillCell(*cell, list->records[i], units);
         }
     }
     if (step.HasBegun())

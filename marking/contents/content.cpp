@@ -22,32 +22,14 @@ namespace {
 
 constexpr int32_t kNoLength = int32_t(0x80000000u);
 
-// A copy of the payload of the type, made for the owner.
-TDPersistentData* CopyPayload(const TDPersistentData* payload, int8_t type, TDBaseDocument* owner) {
-    if (!payload)
-        return nullptr;
-    switch (type) {
-    case kContentTypeEmpty:
-        return new TDEmptyContent(*static_cast<const TDEmptyContent*>(payload), owner);
-    case kContentTypeText:
-        return new TDTextContent(*static_cast<const TDTextContent*>(payload), owner);
-    case kContentTypeMetafile:
-        return new TDMetafileContent(*static_cast<const TDMetafileContent*>(payload), owner);
-    case kContentTypeBitmap:
-        return new TDBitmapContent(*static_cast<const TDBitmapContent*>(payload), owner);
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 TDContent::TDContent(TDBaseDocument* owner)
-    : TDBaseComponent(owner), Payload(new TDEmptyContent(owner)) {}
+    : TDBaseComponent(owner), Payload(std::in_place_type<TDEmptyContent>, owner) {}
 
 TDContent::TDContent(const TDContent& source, TDBaseDocument* owner) : TDBaseComponent(owner) {
     CopyPlacement(source);
-    Payload = CopyPayload(source.Payload, source.Type, owner);
+    CopyPayloadOf(source, owner);
 }
 
 TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDEmptyCopy)
@@ -55,24 +37,24 @@ TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDEmptyCopy
     CopyPlacement(source);
     int32_t font = -1, color = -1;
     if (SharedEntries(source, owner, font, color)) {
-        Payload = new TDEmptyContent(owner, font, color);
+        Payload.emplace<TDEmptyContent>(owner, font, color);
         Type = kContentTypeEmpty;
         return;
     }
-    Payload = CopyPayload(source.Payload, source.Type, owner);
+    CopyPayloadOf(source, owner);
     SetEmpty();
 }
 
-TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, std::u16string&& text)
+TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits&& text)
     : TDBaseComponent(owner) {
     CopyPlacement(source);
     int32_t font = -1, color = -1;
     if (SharedEntries(source, owner, font, color)) {
-        Payload = new TDTextContent(owner, std::move(text), font, color);
+        Payload.emplace<TDTextContent>(owner, std::move(text), font, color);
         Type = kContentTypeText;
         return;
     }
-    Payload = CopyPayload(source.Payload, source.Type, owner);
+    CopyPayloadOf(source, owner);
     SetEmpty();
     SetText(std::move(text));
 }
@@ -92,18 +74,18 @@ TDContent::TDContent(TDBinaryReader& reader, TDBaseDocument* owner) : TDBaseComp
     switch (Type) {
     case kContentTypeEmpty:
         if (reader.GetVersion() >= kVersionWithEmptyRecord)
-            Payload = new TDEmptyContent(reader, owner);
+            Payload.emplace<TDEmptyContent>(reader, owner);
         else
-            Payload = new TDEmptyContent(owner);
+            Payload.emplace<TDEmptyContent>(owner);
         break;
     case kContentTypeText:
-        Payload = new TDTextContent(reader, owner);
+        Payload.emplace<TDTextContent>(reader, owner);
         break;
     case kContentTypeMetafile:
-        Payload = new TDMetafileContent(reader, owner);
+        Payload = std::make_unique<TDMetafileContent>(reader, owner);
         break;
     case kContentTypeBitmap:
-        Payload = new TDBitmapContent(reader, owner);
+        Payload = std::make_unique<TDBitmapContent>(reader, owner);
         break;
     default:
         break;
@@ -123,16 +105,16 @@ TDContent::TDContent(TDXmlReader& reader, TDBaseDocument* owner) : TDBaseCompone
     Orientation = ReadOrientationAttribute(reader, "Orientation", 0);
     switch (Type) {
     case kContentTypeEmpty:
-        Payload = new TDEmptyContent(reader, owner);
+        Payload.emplace<TDEmptyContent>(reader, owner);
         break;
     case kContentTypeText:
-        Payload = new TDTextContent(reader, owner);
+        Payload.emplace<TDTextContent>(reader, owner);
         break;
     case kContentTypeMetafile:
-        Payload = new TDMetafileContent(reader, owner);
+        Payload = std::make_unique<TDMetafileContent>(reader, owner);
         break;
     case kContentTypeBitmap:
-        Payload = new TDBitmapContent(reader, owner);
+        Payload = std::make_unique<TDBitmapContent>(reader, owner);
         break;
     default:
         break;
@@ -140,9 +122,7 @@ TDContent::TDContent(TDXmlReader& reader, TDBaseDocument* owner) : TDBaseCompone
     reader.LeaveElement();
 }
 
-TDContent::~TDContent() {
-    delete Payload;
-}
+TDContent::~TDContent() = default;
 
 TDContent* TDContent::CloneForOwner(const TDContent* source, TDBaseDocument* owner) {
     return source && owner ? new TDContent(*source, owner) : nullptr;
@@ -164,10 +144,31 @@ bool TDContent::SharedEntries(const TDContent& source, TDBaseDocument* owner, in
 void TDContent::Assign(const TDContent* other) {
     if (!other || other == this)
         return;
-    TDPersistentData* copy = CopyPayload(other->Payload, other->Type, GetOwner());
     CopyPlacement(*other);
-    delete Payload;
-    Payload = copy;
+    // The old payload gives its references back first; table entries keep their indices.
+    CopyPayloadOf(*other, GetOwner());
+}
+
+void TDContent::CopyPayloadOf(const TDContent& other, TDBaseDocument* owner) {
+    if (const auto* empty = std::get_if<TDEmptyContent>(&other.Payload))
+        Payload.emplace<TDEmptyContent>(*empty, owner);
+    else if (const auto* text = std::get_if<TDTextContent>(&other.Payload))
+        Payload.emplace<TDTextContent>(*text, owner);
+    else if (const TDMetafileContent* metafile = other.GetMetafileContent())
+        Payload = std::make_unique<TDMetafileContent>(*metafile, owner);
+    else if (const TDBitmapContent* bitmap = other.GetBitmapContent())
+        Payload = std::make_unique<TDBitmapContent>(*bitmap, owner);
+    else
+        Payload.emplace<std::monostate>();
+}
+
+const TDPersistentData* TDContent::PayloadObject() const {
+    if (const auto* empty = std::get_if<TDEmptyContent>(&Payload))
+        return empty;
+    if (const auto* text = std::get_if<TDTextContent>(&Payload))
+        return text;
+    const auto* picture = std::get_if<std::unique_ptr<TDPersistentData>>(&Payload);
+    return picture ? picture->get() : nullptr;
 }
 
 void TDContent::CopyPlacement(const TDContent& other) {
@@ -196,7 +197,7 @@ int TDContent::WriteBinary(TDBinaryWriter& writer) const {
                               int32_t(Orientation)};
     writer.WriteBytes(fields, int(sizeof fields));
     if (Type >= kContentTypeEmpty && Type <= kContentTypeBitmap)
-        writer.WriteObject(Payload);
+        writer.WriteObject(PayloadObject());
     return 0;
 }
 
@@ -212,7 +213,7 @@ void TDContent::WriteXml(TDXmlWriter& writer) const {
     writer.WriteBool("Proportional", Proportional);
     WriteOrientationAttribute(writer, "Orientation", Orientation);
     if (Type >= kContentTypeEmpty && Type <= kContentTypeBitmap)
-        writer.WriteObject(Payload);
+        writer.WriteObject(PayloadObject());
     writer.EndElement();
 }
 
@@ -301,9 +302,18 @@ const char16_t* TDContent::GetText() const {
     return text ? text->GetText() : nullptr;
 }
 
-void TDContent::ReplacePayload(TDPersistentData* payload, int8_t type) {
-    delete Payload;
-    Payload = payload;
+void TDContent::ReplacePayload(TDEmptyContent&& payload) {
+    Payload.emplace<TDEmptyContent>(std::move(payload));
+    Type = kContentTypeEmpty;
+}
+
+void TDContent::ReplacePayload(TDTextContent&& payload) {
+    Payload.emplace<TDTextContent>(std::move(payload));
+    Type = kContentTypeText;
+}
+
+void TDContent::ReplacePayload(TDPersistentData* picture, int8_t type) {
+    Payload = std::unique_ptr<TDPersistentData>(picture);
     Type = type;
 }
 
@@ -324,22 +334,19 @@ TDTextAttributes* TDContent::CopyOfAttributes() const {
 }
 
 void TDContent::SetText(const char16_t* text, const TDTextAttributes* attributes) {
-    SetText(std::u16string(text ? text : u""), attributes);
+    SetText(TDTextUnits(std::u16string_view(text ? text : u"")), attributes);
 }
 
-void TDContent::SetText(std::u16string&& text, const TDTextAttributes* attributes) {
+void TDContent::SetText(TDTextUnits&& text, const TDTextAttributes* attributes) {
     // A text in the font and colour the content has: the new payload takes references on the
     // same table entries, with no copy of the attributes and no search of the tables.
     int32_t font = -1, color = -1;
     if (!attributes && FindOwnEntries(font, color)) {
-        ReplacePayload(new TDTextContent(GetOwner(), std::move(text), font, color),
-                       kContentTypeText);
+        ReplacePayload(TDTextContent(GetOwner(), std::move(text), font, color));
         return;
     }
     std::unique_ptr<TDTextAttributes> own(attributes ? nullptr : CopyOfAttributes());
-    ReplacePayload(
-        new TDTextContent(GetOwner(), std::move(text), attributes ? attributes : own.get()),
-        kContentTypeText);
+    ReplacePayload(TDTextContent(GetOwner(), std::move(text), attributes ? attributes : own.get()));
 }
 
 void TDContent::SetText(const char* text, const TDTextAttributes* attributes) {
@@ -360,19 +367,18 @@ void TDContent::AppendText(const char16_t* text, const TDTextAttributes* attribu
 void TDContent::SetEmpty(const TDTextAttributes* attributes) {
     int32_t font = -1, color = -1;
     if (!attributes && FindOwnEntries(font, color)) {
-        ReplacePayload(new TDEmptyContent(GetOwner(), font, color), kContentTypeEmpty);
+        ReplacePayload(TDEmptyContent(GetOwner(), font, color));
         return;
     }
     std::unique_ptr<TDTextAttributes> own(attributes ? nullptr : CopyOfAttributes());
     if (!attributes && !own)
         own.reset(TDTextAttributes::NewDefault());
-    TDPersistentData* made = TDEmptyContent::New(GetOwner(), attributes ? attributes : own.get());
-    ReplacePayload(made, kContentTypeEmpty);
+    ReplacePayload(TDEmptyContent(GetOwner(), attributes ? *attributes : *own));
 }
 
 void TDContent::SetTextContent(const TDTextContent* content) {
     if (content)
-        ReplacePayload(new TDTextContent(*content, GetOwner()), kContentTypeText);
+        ReplacePayload(TDTextContent(*content, GetOwner()));
 }
 
 void TDContent::SetMetafileContent(const TDMetafileContent* content) {
@@ -385,23 +391,27 @@ void TDContent::SetBitmapContent(const TDBitmapContent* content) {
         ReplacePayload(new TDBitmapContent(*content, GetOwner()), kContentTypeBitmap);
 }
 
-// The payload is always of the class its type names (or null): every change of either is made
-// here, together. The text-bearing payloads are asked for on every text set, so they are cast
-// without a run-time search of the class graph.
+// The payload is always of the class its type names (or none): every change of either is made
+// here, together.
 TDEmptyContent* TDContent::GetEmptyContent() const {
-    return Type == kContentTypeEmpty ? static_cast<TDEmptyContent*>(Payload) : nullptr;
+    return const_cast<TDEmptyContent*>(std::get_if<TDEmptyContent>(&Payload));
 }
 
 TDTextContent* TDContent::GetTextContent() const {
-    return Type == kContentTypeText ? static_cast<TDTextContent*>(Payload) : nullptr;
+    return const_cast<TDTextContent*>(std::get_if<TDTextContent>(&Payload));
 }
 
 TDMetafileContent* TDContent::GetMetafileContent() const {
-    return Type == kContentTypeMetafile ? dynamic_cast<TDMetafileContent*>(Payload) : nullptr;
+    const auto* picture = std::get_if<std::unique_ptr<TDPersistentData>>(&Payload);
+    return Type == kContentTypeMetafile && picture
+               ? dynamic_cast<TDMetafileContent*>(picture->get())
+               : nullptr;
 }
 
 TDBitmapContent* TDContent::GetBitmapContent() const {
-    return Type == kContentTypeBitmap ? dynamic_cast<TDBitmapContent*>(Payload) : nullptr;
+    const auto* picture = std::get_if<std::unique_ptr<TDPersistentData>>(&Payload);
+    return Type == kContentTypeBitmap && picture ? dynamic_cast<TDBitmapContent*>(picture->get())
+                                                 : nullptr;
 }
 
 TDTextPayload* TDContent::GetTextPayload() const {

@@ -12,20 +12,22 @@
 // 255 for the orientation, 0x80000000 for margins.
 
 #include "foundation/persistence/persistent_data.h"
+#include "marking/contents/empty_content.h"
+#include "marking/contents/text_content.h"
 #include "marking/core/base_component.h"
 #include "marking/core/marking_enums.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <variant>
 
 class TDBinaryReader;
 class TDXmlReader;
 class TDBitmapContent;
-class TDEmptyContent;
 class TDMetafileContent;
 class TDTextAttributes;
 class TDTextColor;
-class TDTextContent;
 class TDTextPayload;
 class TDVirtualFont;
 
@@ -51,7 +53,7 @@ public:
     TDContent(const TDContent& source, TDBaseDocument* owner, TDEmptyCopy);
     // The same as SetText(text) then leaves it: the text (up to its first null unit) in the
     // source's font and colour, with no empty payload made only to be replaced.
-    TDContent(const TDContent& source, TDBaseDocument* owner, std::u16string&& text);
+    TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits&& text);
     explicit TDContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
     explicit TDContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
     ~TDContent() override;
@@ -97,8 +99,8 @@ public:
     // The payload becomes a text with the attributes given, else the current payload's, else
     // the owner's defaults.
     void SetText(const char16_t* text, const TDTextAttributes* attributes = nullptr);
-    // The same taking the text over (up to its first null unit) instead of copying it.
-    void SetText(std::u16string&& text, const TDTextAttributes* attributes = nullptr);
+    // The same taking the text over (a string or a view of one, up to its first null unit).
+    void SetText(TDTextUnits&& text, const TDTextAttributes* attributes = nullptr);
     // Narrow text in the document code page.
     void SetText(const char* text, const TDTextAttributes* attributes = nullptr);
     // The current text (Empty counts as "") followed by the text, all with one set of
@@ -132,8 +134,16 @@ private:
     static bool SharedEntries(const TDContent& source, TDBaseDocument* owner, int32_t& font,
                               int32_t& color);
     void CopyPlacement(const TDContent& other);
-    // Deletes the payload and takes the new one of the type.
-    void ReplacePayload(TDPersistentData* payload, int8_t type);
+    // The payload, whatever its kind; null for none.
+    const TDPersistentData* PayloadObject() const;
+    // Gives up the payload for the new one made before (its references taken before the old
+    // payload's are given back) and its type.
+    void ReplacePayload(TDEmptyContent&& payload);
+    void ReplacePayload(TDTextContent&& payload);
+    // Deletes the payload and takes the new picture of the type.
+    void ReplacePayload(TDPersistentData* picture, int8_t type);
+    // The payload copy of the other's kind made for the owner.
+    void CopyPayloadOf(const TDContent& other, TDBaseDocument* owner);
     // A copy of the current Empty or Text payload's attributes; null for other types.
     TDTextAttributes* CopyOfAttributes() const;
     // The table entries of the text payload's font and colour when both exist and a text can
@@ -149,5 +159,8 @@ private:
     int32_t RightMargin = 0;
     int32_t TopMargin = 0;
     int32_t BottomMargin = 0;
-    TDPersistentData* Payload = nullptr;
+    // An empty or text payload lives in the content itself: numbering or filling many fields
+    // replaces payloads without a heap block for each. Pictures are held on the heap.
+    std::variant<std::monostate, TDEmptyContent, TDTextContent, std::unique_ptr<TDPersistentData>>
+        Payload;
 };

@@ -9,6 +9,7 @@
 #include "marking/text/text_ref.h"
 
 #include <memory>
+#include <utility>
 
 TDEmptyContent::TDEmptyContent(TDBaseDocument* owner) : TDBaseComponent(owner) {
     Register(DefaultAttributesOf(owner));
@@ -50,6 +51,12 @@ TDEmptyContent::TDEmptyContent(TDXmlReader& reader, TDBaseDocument* owner)
     ReadContentFontAndColor(reader, owner, 1, FontIndex, ColorIndex);
     reader.LeaveElement();
 }
+
+TDEmptyContent::TDEmptyContent(TDEmptyContent&& source) noexcept
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(source.GetOwner()),
+      TDPersistentData(), TDTextPayload(), FontIndex(std::exchange(source.FontIndex, -1)),
+      ColorIndex(std::exchange(source.ColorIndex, -1)),
+      Cached(std::exchange(source.Cached, nullptr)) {}
 
 TDEmptyContent::~TDEmptyContent() {
     Release();

@@ -33,6 +33,8 @@ public:
     // registered.
     explicit TDEmptyContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
     explicit TDEmptyContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
+    // Takes over the source's references; the source holds none after.
+    TDEmptyContent(TDEmptyContent&& source) noexcept;
     ~TDEmptyContent() override;
 
     // With the attributes given; null for null attributes.

@@ -44,25 +44,27 @@ void WriteRepeated(TDBinaryWriter& writer, uint8_t value, size_t count) {
     }
 }
 
-// A text handed over ends at its first null unit, as one given by pointer does.
-std::u16string&& UpToNull(std::u16string& text) {
-    text.resize(std::char_traits<char16_t>::length(text.c_str()));
-    return std::move(text);
+// A text read ends before the line breaks that end it.
+std::u16string_view WithoutTrailingBreaks(std::u16string_view text) {
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n'))
+        text.remove_suffix(1);
+    return text;
 }
 
 } // namespace
 
 TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text,
                              const TDTextAttributes* attributes)
-    : TDTextContent(owner, std::u16string(text ? text : u""), attributes) {}
+    : TDTextContent(owner, TDTextUnits(std::u16string_view(text ? text : u"")), attributes) {}
 
 TDTextContent::TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
                              int32_t colorIndex)
-    : TDTextContent(owner, std::u16string(text ? text : u""), fontIndex, colorIndex) {}
+    : TDTextContent(owner, TDTextUnits(std::u16string_view(text ? text : u"")), fontIndex,
+                    colorIndex) {}
 
-TDTextContent::TDTextContent(TDBaseDocument* owner, std::u16string&& text,
+TDTextContent::TDTextContent(TDBaseDocument* owner, TDTextUnits&& text,
                              const TDTextAttributes* attributes)
-    : TDBaseComponent(owner), Text(UpToNull(text)) {
+    : TDBaseComponent(owner), Text(std::move(text)) {
     if (!attributes)
         attributes = DefaultAttributesOf(owner);
     const int32_t n = GetLength() + 1;
@@ -73,9 +75,9 @@ TDTextContent::TDTextContent(TDBaseDocument* owner, std::u16string&& text,
     Indices.Assign(size_t(n), uint8_t(font), uint8_t(color));
 }
 
-TDTextContent::TDTextContent(TDBaseDocument* owner, std::u16string&& text, int32_t fontIndex,
+TDTextContent::TDTextContent(TDBaseDocument* owner, TDTextUnits&& text, int32_t fontIndex,
                              int32_t colorIndex)
-    : TDBaseComponent(owner), Text(UpToNull(text)) {
+    : TDBaseComponent(owner), Text(std::move(text)) {
     const int32_t n = GetLength() + 1;
     if (TDTextRef* ref = TextRefOf(owner)) {
         ref->AddFontReference(fontIndex, n);
@@ -137,16 +139,15 @@ TDTextContent::TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner)
     if (wide) {
         std::vector<char16_t> units(static_cast<size_t>(n));
         reader.ReadBytes(units.data(), n * 2);
-        const auto end = std::find(units.begin(), units.end(), u'\0');
-        Text.assign(units.begin(), end);
+        const std::u16string_view read(units.data(), units.size());
+        Text = TDTextUnits(WithoutTrailingBreaks(read.substr(0, read.find(u'\0'))));
     } else {
         std::vector<char> bytes(static_cast<size_t>(n) + 1, 0);
         reader.ReadBytes(bytes.data(), n);
-        Text = TakeWide(AnsiToWideAlloc(bytes.data()));
+        std::u16string read = TakeWide(AnsiToWideAlloc(bytes.data()));
+        read.resize(WithoutTrailingBreaks(read).size());
+        Text = TDTextUnits(std::move(read));
     }
-    if (!Text.empty() && (Text.back() == u'\r' || Text.back() == u'\n'))
-        while (!Text.empty() && (Text.back() == u'\r' || Text.back() == u'\n'))
-            Text.pop_back();
     std::vector<uint8_t> bytes(2 * size_t(n), 0);
     reader.ReadBytes(bytes.data(), n);
     reader.ReadBytes(bytes.data() + n, n);
@@ -174,6 +175,11 @@ TDTextContent::TDTextContent(TDXmlReader& reader, TDBaseDocument* owner) : TDBas
         color = IndexByteOrFirst(color);
     Fill(font, color);
 }
+
+TDTextContent::TDTextContent(TDTextContent&& source) noexcept
+    : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(source.GetOwner()),
+      TDPersistentData(), TDTextPayload(), Text(std::move(source.Text)),
+      Indices(std::move(source.Indices)), Cached(std::exchange(source.Cached, nullptr)) {}
 
 TDTextContent::~TDTextContent() {
     ReleaseAll();

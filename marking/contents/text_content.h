@@ -10,6 +10,7 @@
 #include "foundation/persistence/persistent_data.h"
 #include "marking/contents/text_indices.h"
 #include "marking/contents/text_payload.h"
+#include "marking/contents/text_units.h"
 #include "marking/core/base_component.h"
 
 #include <cstdint>
@@ -41,14 +42,15 @@ public:
     // position, without a search of the tables.
     TDTextContent(TDBaseDocument* owner, const char16_t* text, int32_t fontIndex,
                   int32_t colorIndex);
-    // The same taking the text over, up to its first null unit.
-    TDTextContent(TDBaseDocument* owner, std::u16string&& text, const TDTextAttributes* attributes);
-    TDTextContent(TDBaseDocument* owner, std::u16string&& text, int32_t fontIndex,
-                  int32_t colorIndex);
+    // The same taking the text over (a string or a view of one), up to its first null unit.
+    TDTextContent(TDBaseDocument* owner, TDTextUnits&& text, const TDTextAttributes* attributes);
+    TDTextContent(TDBaseDocument* owner, TDTextUnits&& text, int32_t fontIndex, int32_t colorIndex);
     // Each position's font and colour registered in the owner's tables.
     TDTextContent(const TDTextContent& source, TDBaseDocument* owner);
     explicit TDTextContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
     explicit TDTextContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
+    // Takes over the source's text and references; the source holds no position after.
+    TDTextContent(TDTextContent&& source) noexcept;
     ~TDTextContent() override;
 
     static TDTextContent* New(TDBaseDocument* owner, const char16_t* text,
@@ -87,7 +89,7 @@ private:
     void ReleaseAll();
     void Fill(int32_t fontIndex, int32_t colorIndex);
 
-    std::u16string Text;
+    TDTextUnits Text;
     TDTextIndices Indices; // at least length + 1 positions
     TDTextAttributes* Cached = nullptr;
 };

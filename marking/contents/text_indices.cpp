@@ -15,7 +15,7 @@ TDTextIndices& TDTextIndices::operator=(const TDTextIndices& other) {
 
 void TDTextIndices::Assign(size_t n, uint8_t font, uint8_t color) {
     Mixed.reset();
-    Count = n;
+    Count = uint32_t(n);
     UniformFont = font;
     UniformColor = color;
 }
@@ -32,7 +32,7 @@ void TDTextIndices::Assign(const uint8_t* fonts, const uint8_t* colors, size_t n
     std::memcpy(bytes.get(), fonts, n);
     std::memcpy(bytes.get() + n, colors, n);
     Mixed = std::move(bytes);
-    Count = n;
+    Count = uint32_t(n);
 }
 
 void TDTextIndices::GrowTo(size_t n) {
@@ -47,7 +47,7 @@ void TDTextIndices::GrowTo(size_t n) {
     std::memcpy(bytes.get(), Mixed.get(), Count);
     std::memcpy(bytes.get() + n, Mixed.get() + Count, Count);
     Mixed = std::move(bytes);
-    Count = n;
+    Count = uint32_t(n);
 }
 
 void TDTextIndices::SetFont(size_t position, uint8_t font) {

@@ -7,12 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class TDTextIndices {
 public:
     TDTextIndices() = default;
     TDTextIndices(const TDTextIndices& other) { *this = other; }
     TDTextIndices& operator=(const TDTextIndices& other);
+    // The other keeps no position.
+    TDTextIndices(TDTextIndices&& other) noexcept
+        : Count(std::exchange(other.Count, 0u)), UniformFont(other.UniformFont),
+          UniformColor(other.UniformColor), Mixed(std::move(other.Mixed)) {}
 
     size_t Size() const { return Count; }
     // Every position in the same font and the same colour.
@@ -55,7 +60,8 @@ private:
         }
     }
 
-    size_t Count = 0;
+    // A text's positions are counted in 32 bits wherever it is stored.
+    uint32_t Count = 0;
     uint8_t UniformFont = 255;
     uint8_t UniformColor = 255;
     // Count font bytes, then Count colour bytes; only while the positions differ.

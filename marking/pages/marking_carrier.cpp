@@ -7,8 +7,6 @@
 #include "foundation/text/text_copy.h"
 #include "marking/template/marking_stencil.h"
 
-#include <cstring>
-
 TDMarkingCarrier::TDMarkingCarrier(TDBaseDocument* owner, const TDMarkingStencil* stencil)
     : TDBaseComponent(owner), Contents(owner, stencil ? stencil->GetElementCount() : 0) {
     const int n = Contents.GetCount();
@@ -23,20 +21,23 @@ TDMarkingCarrier::TDMarkingCarrier(TDBaseDocument* owner, const TDMarkingStencil
 
 TDMarkingCarrier::TDMarkingCarrier(const TDMarkingCarrier& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
-      Contents(source.Contents, owner) {
-    std::memcpy(Color, source.Color, sizeof Color);
-}
+      Contents(source.Contents, owner), Color(source.Color) {}
 
 TDMarkingCarrier::TDMarkingCarrier(TDBinaryReader& reader, TDBaseDocument* owner)
     : TDBaseComponent(owner), Contents(reader, owner) {
-    if (!reader.Failed() && reader.GetVersion() >= kVersionWithColor)
-        reader.ReadString(Color, kColorSize);
+    if (!reader.Failed() && reader.GetVersion() >= kVersionWithColor) {
+        char color[kColorSize] = {};
+        reader.ReadString(color, kColorSize);
+        Color = color;
+    }
 }
 
 TDMarkingCarrier::TDMarkingCarrier(TDXmlReader& reader, TDBaseDocument* owner)
     : TDBaseComponent(owner), Contents(owner) {
     if (reader.EnterElement(kElementName)) {
-        reader.ReadString("Color", Color, kColorSize);
+        char color[kColorSize] = {};
+        reader.ReadString("Color", color, kColorSize);
+        Color = color;
         // The contents move over from the list read; that list then holds none to delete.
         TDContentArray read(reader, owner);
         const int n = read.GetCount();
@@ -50,18 +51,20 @@ TDMarkingCarrier::TDMarkingCarrier(TDXmlReader& reader, TDBaseDocument* owner)
 
 int TDMarkingCarrier::WriteBinary(TDBinaryWriter& writer) const {
     Contents.WriteBinary(writer);
-    writer.WriteString(Color);
+    writer.WriteString(Color.c_str());
     return 0;
 }
 
 void TDMarkingCarrier::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
-    if (Color[0])
-        writer.WriteString("Color", Color);
+    if (!Color.empty())
+        writer.WriteString("Color", Color.c_str());
     Contents.WriteXml(writer);
     writer.EndElement();
 }
 
 void TDMarkingCarrier::SetColor(const char* text) {
-    StrCopyA(Color, text, kColorSize);
+    char color[kColorSize] = {};
+    StrCopyA(color, text, kColorSize);
+    Color = color;
 }

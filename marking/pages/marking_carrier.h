@@ -11,6 +11,7 @@
 #include "marking/core/component_array.h"
 
 #include <cstdint>
+#include <string>
 
 class TDMarkingStencil;
 
@@ -38,7 +39,7 @@ public:
     int WriteBinary(TDBinaryWriter& writer) const override;
     void WriteXml(TDXmlWriter& writer) const override;
 
-    const char* GetColor() const { return Color; }
+    const char* GetColor() const { return Color.c_str(); }
     // At most 63 characters; null clears.
     void SetColor(const char* text);
 
@@ -50,7 +51,8 @@ public:
 
 private:
     TDContentArray Contents;
-    char Color[kColorSize] = {};
+    // At most kColorSize - 1 bytes; nearly always empty or short, so held without a heap block.
+    std::string Color;
 };
 
 struct TDMarkingCarrierArrayNames {

@@ -8,10 +8,12 @@ XDisplay::XDisplay(ProgramSandbox& sandbox, int width, int height) {
         return;
     // The server writes the number of the display it chose to its standard output once it
     // accepts clients.
-    // Its notes on standard error (displays it found taken) are no test's business.
+    // Its notes on standard error (displays it found taken) are no test's business. -noreset: a
+    // server that resets when its last client leaves refuses the next one for a moment, which is
+    // just when the program starts after a tool of the test has asked something.
     QProcess* server = sandbox.StartProgram(
         "/bin/sh",
-        {"-c", "exec \"$0\" -displayfd 1 -nolisten tcp -screen 0 \"$1\" 2>/dev/null", xvfb,
+        {"-c", "exec \"$0\" -displayfd 1 -noreset -nolisten tcp -screen 0 \"$1\" 2>/dev/null", xvfb,
          QString("%1x%2x24").arg(width).arg(height)},
         QProcessEnvironment::systemEnvironment());
     std::string number;

@@ -290,6 +290,24 @@ TEST(Content, NewTextsKeepTheFontAndColourAndTheReferencesBalanced) {
                   : 6);
 }
 
+// A payload replaced in place by one made from its own attributes: the new one is made before
+// the old one gives its attributes and references up.
+TEST(Content, ReplacementsMadeFromThePayloadsOwnAttributes) {
+    TableDocument document;
+    TDContent content(&document);
+    const TDVirtualFont courier = MakeFont("Courier", 2000);
+    content.SetFont(&courier);
+    content.SetText(u"abc", content.GetTextAttributes());
+    content.SetText(u"de", content.GetTextAttributes());
+    EXPECT_EQ(std::u16string(content.GetText()), u"de");
+    EXPECT_STREQ(content.GetTextAttributes()->GetFont()->FaceName, "Courier");
+    const int courierIndex = content.GetTextContent()->GetCharAt(0).FontIndex;
+    EXPECT_EQ(document.Ref().GetFont(courierIndex)->ReferenceCount, 3);
+    content.SetEmpty(content.GetTextAttributes());
+    EXPECT_STREQ(content.GetTextAttributes()->GetFont()->FaceName, "Courier");
+    EXPECT_EQ(document.Ref().GetFont(courierIndex)->ReferenceCount, 1);
+}
+
 // A text handed over is what the same text given by pointer makes: it ends at its first null
 // unit, in the content's own font or in the attributes given, with the same record.
 TEST(Content, TextsHandedOverEqualTextsGivenByPointer) {
@@ -304,6 +322,10 @@ TEST(Content, TextsHandedOverEqualTextsGivenByPointer) {
         {"attributes given", u"Kl\u00e4mme 12", attributes.get()},
         {"cut at a null unit", std::u16string(u"ab\0cd", 5), nullptr},
         {"empty", u"", nullptr},
+        // The longest text held in the content itself, and the shortest held on its own.
+        {"15 units", std::u16string(15, u'q'), nullptr},
+        {"16 units", std::u16string(16, u'r'), attributes.get()},
+        {"long, cut at a null unit", std::u16string(20, u's') + u'\0' + u"tail", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,6 +339,11 @@ TEST(Content, TextsHandedOverEqualTextsGivenByPointer) {
         for (int i = 0; i < byPointer.Ref().GetFontCount(); ++i)
             EXPECT_EQ(handedOver.Ref().GetFont(i)->ReferenceCount,
                       byPointer.Ref().GetFont(i)->ReferenceCount);
+        // A view of the text, and a copy of the content, make the same.
+        TDContent viewed(&handedOver);
+        viewed.SetText(std::u16string_view(c.text), c.attributes);
+        EXPECT_EQ(BinaryOf(viewed), BinaryOf(expected));
+        EXPECT_EQ(BinaryOf(TDContent(content, &handedOver)), BinaryOf(expected));
     }
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// The UTF-16 units of a text and its terminator. A short text, as nearly every label is, lives in
+// the object itself; a longer one in a string of its own. Either ends at the first null unit it is
+// given.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TDTextUnits {
+public:
+    static constexpr size_t kShortUnits = 15;
+
+    TDTextUnits() noexcept { Units[0] = u'\0'; }
+    // Both convert implicitly: a text handed over keeps its string when it is long.
+    TDTextUnits(std::u16string&& text);
+    TDTextUnits(std::u16string_view text);
+    TDTextUnits(const TDTextUnits& other) : TDTextUnits(other.View()) {}
+    TDTextUnits(TDTextUnits&& other) noexcept;
+    TDTextUnits& operator=(TDTextUnits&& other) noexcept;
+    TDTextUnits& operator=(const TDTextUnits&) = delete;
+    ~TDTextUnits();
+
+    const char16_t* c_str() const { return IsLong ? Long.c_str() : Units; }
+    const char16_t* data() const { return c_str(); }
+    size_t size() const { return IsLong ? Long.size() : ShortSize; }
+    bool empty() const { return size() == 0; }
+    char16_t operator[](size_t position) const { return c_str()[position]; }
+    std::u16string_view View() const { return {c_str(), size()}; }
+
+private:
+    void Destroy() noexcept;
+
+    bool IsLong = false;
+    uint8_t ShortSize = 0;
+    union {
+        char16_t Units[kShortUnits + 1];
+        std::u16string Long;
+    };
+};
