@@ -59,18 +59,16 @@ TDPtlBaseMarkingEditor::~TDPtlBaseMarkingEditor() {
 void TDPtlBaseMarkingEditor::MakeTextTables(TDBaseDocument* document) {
     DropTextTables();
     if (document) {
-        FontTab = new TDFontTab(document->GetTextRef(), Draw.Text, View.GetZoom());
-        ColorTab = new TDColorTab(document->GetTextRef());
+        FontTab = std::make_unique<TDFontTab>(document->GetTextRef(), Draw.Text, View.GetZoom());
+        ColorTab = std::make_unique<TDColorTab>(document->GetTextRef());
     }
-    TextEditor.SetTabs(FontTab, ColorTab);
+    TextEditor.SetTabs(FontTab.get(), ColorTab.get());
 }
 
 void TDPtlBaseMarkingEditor::DropTextTables() {
     TextEditor.SetTabs(nullptr, nullptr);
-    delete FontTab;
-    FontTab = nullptr;
-    delete ColorTab;
-    ColorTab = nullptr;
+    FontTab.reset();
+    ColorTab.reset();
 }
 
 TDRect TDPtlBaseMarkingEditor::GetPageRect() const {

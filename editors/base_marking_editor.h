@@ -130,8 +130,8 @@ protected:
     TDViewTransform View;
     TDGraphicEngineScreen ScreenEngine;
     TDPtlTextContentEditor TextEditor;
-    TDFontTab* FontTab = nullptr;
-    TDColorTab* ColorTab = nullptr;
+    std::unique_ptr<TDFontTab> FontTab;
+    std::unique_ptr<TDColorTab> ColorTab;
     TDPtlUndoRedoBuffer UndoBuffer;
     TDRect LastClientRect;
     std::unique_ptr<TDEditTransaction> ImportStep;

@@ -125,7 +125,7 @@ void TDPtlBaseMarkingEditor::DrawTextRuns(const TDContent* content, const TDRect
     const int orientation = edited ? 0 : content->GetOrientation();
     const int horizontal = edited ? 1 : content->GetHorizontalAlign();
     const int vertical = edited ? 1 : content->GetVerticalAlign();
-    TDTextLayout layout(FontTab, ColorTab);
+    TDTextLayout layout(FontTab.get(), ColorTab.get());
     layout.Build(View.DeviceContext, content, &TextEditor);
 
     const RECT rect = target.GetRECT();

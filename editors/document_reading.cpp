@@ -1,7 +1,8 @@
 #include "editors/document_reading.h"
 
-TDAbstractReadable* ReadEditorDocument(const char* path, const DocumentKind& kind, uint32_t readTag,
-                                       uint32_t classTag, DocumentFileInfo* info, int* code) {
+std::unique_ptr<TDAbstractReadable> ReadEditorDocument(const char* path, const DocumentKind& kind,
+                                                       uint32_t readTag, uint32_t classTag,
+                                                       DocumentFileInfo* info, int* code) {
     *code = kDocumentOk;
     if (kind.format == kDocumentFormXml) {
         XmlRootInfo root{};
@@ -14,7 +15,7 @@ TDAbstractReadable* ReadEditorDocument(const char* path, const DocumentKind& kin
             *code = kDocumentNoMagic;
             return nullptr;
         }
-        return ReadXmlDocumentFile(readTag, path, info, code);
+        return std::unique_ptr<TDAbstractReadable>(ReadXmlDocumentFile(readTag, path, info, code));
     }
-    return ReadBinaryDocumentFile(readTag, path, info, code);
+    return std::unique_ptr<TDAbstractReadable>(ReadBinaryDocumentFile(readTag, path, info, code));
 }

@@ -7,21 +7,25 @@
 #include "foundation/documents/document_file.h"
 
 #include <cstdint>
+#include <memory>
 
 // The object read, or null with the result code in *code (no-magic for a file of another kind,
 // damaged when no root element can be found).
-TDAbstractReadable* ReadEditorDocument(const char* path, const DocumentKind& kind, uint32_t readTag,
-                                       uint32_t classTag, DocumentFileInfo* info, int* code);
+std::unique_ptr<TDAbstractReadable> ReadEditorDocument(const char* path, const DocumentKind& kind,
+                                                       uint32_t readTag, uint32_t classTag,
+                                                       DocumentFileInfo* info, int* code);
 
-// The same as the class T: null, and the object deleted, when it is of another class.
+// The same as the class T: null, the object dropped and the code no-magic, when it is of
+// another class.
 template <class T>
-T* ReadEditorDocumentAs(const char* path, const DocumentKind& kind, uint32_t readTag,
-                        DocumentFileInfo* info, int* code) {
-    TDAbstractReadable* object = ReadEditorDocument(path, kind, readTag, T::kClassTag, info, code);
-    T* typed = dynamic_cast<T*>(object);
-    if (object && !typed) {
-        delete object;
-        *code = kDocumentNoMagic;
+std::unique_ptr<T> ReadEditorDocumentAs(const char* path, const DocumentKind& kind,
+                                        uint32_t readTag, DocumentFileInfo* info, int* code) {
+    std::unique_ptr<TDAbstractReadable> object =
+        ReadEditorDocument(path, kind, readTag, T::kClassTag, info, code);
+    if (!object || !dynamic_cast<T*>(object.get())) {
+        if (object)
+            *code = kDocumentNoMagic;
+        return nullptr;
     }
-    return typed;
+    return std::unique_ptr<T>(dynamic_cast<T*>(object.release()));
 }

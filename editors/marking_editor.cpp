@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -55,7 +56,7 @@ TDPtlMarkingEditor::~TDPtlMarkingEditor() {
 }
 
 TDBaseDocument* TDPtlMarkingEditor::GetDocument() const {
-    return Document;
+    return Document.get();
 }
 
 bool TDPtlMarkingEditor::IsAutoSpaceMarking() const {
@@ -65,8 +66,7 @@ bool TDPtlMarkingEditor::IsAutoSpaceMarking() const {
 void TDPtlMarkingEditor::CloseDocument() {
     TextEditor.EndEdit(false);
     DropTextTables();
-    delete Document;
-    Document = nullptr;
+    Document.reset();
     Template = nullptr;
     Frame = nullptr;
     Current = TDMarkingDescriptor();
@@ -78,31 +78,32 @@ void TDPtlMarkingEditor::CloseDocument() {
     NotifyStateChanged();
 }
 
-void TDPtlMarkingEditor::ReplaceDocument(TDMarking* document) {
+void TDPtlMarkingEditor::ReplaceDocument(std::unique_ptr<TDMarking> document) {
     if (!document)
         return;
     TextEditor.EndEdit(false);
     DropTextTables();
-    delete Document;
     document->AddTextRefReferences();
-    Document = document;
-    Template = document->GetTemplate();
+    Document = std::move(document);
+    Template = Document->GetTemplate();
     Frame = Template ? Template->GetFrame() : nullptr;
     if (Main) {
         TDFontSelection defaults;
         Main->GetDefaultTextAttributes(defaults);
-        document->SetDefaultTextAttributes(defaults);
+        Document->SetDefaultTextAttributes(defaults);
     }
-    MakeTextTables(document);
+    MakeTextTables(Document.get());
     CountMarkedElements();
 }
 
-void TDPtlMarkingEditor::SetDocument(TDMarking* document, const DocumentFileInfo* info) {
+void TDPtlMarkingEditor::SetDocument(std::unique_ptr<TDMarking> owned,
+                                     const DocumentFileInfo* info) {
     DropTextTables();
     CloseDocument();
-    if (document)
-        document->AddTextRefReferences();
-    Document = document;
+    if (owned)
+        owned->AddTextRefReferences();
+    Document = std::move(owned);
+    TDMarking* document = Document.get();
     Template = document ? document->GetTemplate() : nullptr;
     Frame = Template ? Template->GetFrame() : nullptr;
     Current.PageIndex = document ? 0 : -1;
@@ -207,9 +208,9 @@ bool TDPtlMarkingEditor::LoadMarkingFile(const char* path, const DocumentKind& k
     bool loaded = false;
     if (kind.tag == kTagInsc || kind.tag == kTagMark) {
         DocumentFileInfo info{};
-        if (TDMarking* marking =
+        if (std::unique_ptr<TDMarking> marking =
                 ReadEditorDocumentAs<TDMarking>(path, kind, kind.tag, &info, &code)) {
-            SetDocument(marking, &info);
+            SetDocument(std::move(marking), &info);
             loaded = true;
         }
     }
@@ -221,12 +222,13 @@ bool TDPtlMarkingEditor::LoadMarkingFile(const char* path, const DocumentKind& k
 bool TDPtlMarkingEditor::NewFromFrameFile(const char* path, const DocumentKind& kind, int* result) {
     int code = kDocumentOk;
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingFrame::kClassTag;
-    TDMarkingFrame* frame = ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, nullptr, &code);
+    std::unique_ptr<TDMarkingFrame> frame =
+        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, nullptr, &code);
     if (result)
         *result = code;
     if (!frame)
         return false;
-    SetDocument(new TDMarking(frame), nullptr);
+    SetDocument(std::make_unique<TDMarking>(frame.release()), nullptr);
     FinishNewDocument(true);
     return true;
 }
@@ -234,14 +236,14 @@ bool TDPtlMarkingEditor::NewFromFrameFile(const char* path, const DocumentKind& 
 bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKind& kind,
                                              int* result) {
     int code = kDocumentNoMagic;
-    TDMarking* marking = nullptr;
+    std::unique_ptr<TDMarking> marking;
     bool fromTemplate = false;
     if (kind.tag == kTagMark || kind.tag == kTagTmpn) {
         marking = ReadEditorDocumentAs<TDMarking>(path, kind, kind.tag, nullptr, &code);
     } else if (kind.tag == kTagTmpl || kind.tag == kTagMtmp) {
-        if (TDMarkingTemplate* markingTemplate =
+        if (std::unique_ptr<TDMarkingTemplate> markingTemplate =
                 ReadEditorDocumentAs<TDMarkingTemplate>(path, kind, kind.tag, nullptr, &code)) {
-            marking = new TDMarking(markingTemplate);
+            marking = std::make_unique<TDMarking>(markingTemplate.release());
             fromTemplate = true;
         }
     }
@@ -255,7 +257,7 @@ bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKin
         for (int32_t i = 0; i < marking->GetPageCount(); ++i)
             if (TDMarkingPage* page = marking->GetPage(i); page && !*page->GetName())
                 NameNewPage(*page, i + 1);
-    SetDocument(marking, nullptr);
+    SetDocument(std::move(marking), nullptr);
     // A new document starts without an undo step: the page goes in with undo suspended.
     FinishNewDocument(fromTemplate);
     SetCurrentContent(0, 0, 0);
@@ -263,16 +265,16 @@ bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKin
 }
 
 bool TDPtlMarkingEditor::NewFreeMarking(const TDPageFormat& format) {
-    SetDocument(new TDMarking(format), nullptr);
+    SetDocument(std::make_unique<TDMarking>(format), nullptr);
     FinishNewDocument(true);
     return true;
 }
 
 bool TDPtlMarkingEditor::NewInkjetMarking() {
-    TDMarking* marking = TDMarking::NewInkjet();
+    std::unique_ptr<TDMarking> marking(TDMarking::NewInkjet());
     if (!marking)
         return false;
-    SetDocument(marking, nullptr);
+    SetDocument(std::move(marking), nullptr);
     FinishNewDocument(true);
     return true;
 }
@@ -310,7 +312,8 @@ bool TDPtlMarkingEditor::SaveDocument(const char* path, const char* name, bool b
         written =
             binary ? SaveDocumentBinary(path, marked.get()) : SaveDocumentXml(path, marked.get());
     else
-        written = binary ? SaveDocumentBinary(path, Document) : SaveDocumentXml(path, Document);
+        written = binary ? SaveDocumentBinary(path, Document.get())
+                         : SaveDocumentXml(path, Document.get());
     if (written)
         SetModified(false);
     return written;
@@ -382,7 +385,7 @@ bool TDPtlMarkingEditor::AllBorder() const {
 }
 
 const TDBinaryWritable* TDPtlMarkingEditor::GetEditDocument() const {
-    return Document;
+    return Document.get();
 }
 
 bool TDPtlMarkingEditor::SaveUndoState() {

@@ -49,7 +49,7 @@ public:
     ~TDPtlMarkingEditor() override;
 
     TDBaseDocument* GetDocument() const override;
-    TDMarking* GetMarking() const { return Document; }
+    TDMarking* GetMarking() const { return Document.get(); }
 
     // Opening and creating: false, with the reader's result code in *result and the present
     // document kept, when the file cannot be read, holds another kind of document, or the
@@ -88,10 +88,10 @@ public:
     // In text edit, a changed working copy of the current content is written back as one undo
     // step and the edit goes on.
     void CommitPendingEdit() override;
-    // Swaps in a document rebuilt from a snapshot (owned from here; null is ignored): it takes
-    // the main window's default text attributes and new font and colour tables, and the selected
-    // count follows its marks; the page and content shown, the mode and the zoom stay.
-    void ReplaceDocument(TDMarking* document);
+    // Swaps in a document rebuilt from a snapshot (null is ignored): it takes the main window's
+    // default text attributes and new font and colour tables, and the selected count follows its
+    // marks; the page and content shown, the mode and the zoom stay.
+    void ReplaceDocument(std::unique_ptr<TDMarking> document);
 
     uint8_t GetEditMode() const override { return EditMode; }
     // Leaving text edit commits a changed working copy as one undo step; entering it starts
@@ -418,8 +418,8 @@ private:
     void ContentChanged(const TDMarkingCursor& cursor);
     // Auto-scrolls while the rubber band's end lies outside the client area.
     void ScrollRubberBand();
-    // Attaches the document (owned from here) with the reader's file information or null.
-    void SetDocument(TDMarking* document, const DocumentFileInfo* info);
+    // Attaches the document with the reader's file information or null.
+    void SetDocument(std::unique_ptr<TDMarking> document, const DocumentFileInfo* info);
     // The closing steps of every new document.
     void FinishNewDocument(bool insertPage);
     // Names a page as a new page of that number ("Page 3").
@@ -444,7 +444,7 @@ private:
     void CountMarkedElements();
 
     uint8_t EditMode = kModeNone;
-    TDMarking* Document = nullptr;
+    std::unique_ptr<TDMarking> Document;
     TDMarkingTemplate* Template = nullptr;
     TDMarkingFrame* Frame = nullptr;
     TDPoint DragStart;

@@ -89,7 +89,7 @@ bool TDPtlMarkingEditor::InsertCarrier(const TDMarkingStencil* stencil) {
         Template->AddStencilLocation(TDMarkingStencilLocation::New());
         for (int p = 0; p < Document->GetPageCount(); ++p)
             if (TDMarkingPage* page = Document->GetPage(p))
-                page->AddCarrierLocation(TDMarkingCarrierLocation::New(Document));
+                page->AddCarrierLocation(TDMarkingCarrierLocation::New(Document.get()));
         spaceIndex = Frame->GetSpaceCount() - 1;
     } else {
         spaceIndex = LastHit.Index1;

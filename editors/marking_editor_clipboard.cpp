@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::vector<TDContent*> TDPtlMarkingEditor::SelectionContents() const {
@@ -107,7 +108,7 @@ bool TDPtlMarkingEditor::SetSelectionMetafile(const platform::EnhMetafile* metaf
     if (!Document)
         return true;
     TDEditTransaction edit(Edits);
-    const TDMetafileContent payload(Document, metafile);
+    const TDMetafileContent payload(Document.get(), metafile);
     for (TDContent* content : SelectionContents())
         content->SetMetafileContent(&payload);
     SelectionChanged();
@@ -119,7 +120,7 @@ bool TDPtlMarkingEditor::SetSelectionBitmap(const void* dib, int32_t size) {
     if (!Document)
         return true;
     TDEditTransaction edit(Edits);
-    const TDBitmapContent payload(Document, dib, size);
+    const TDBitmapContent payload(Document.get(), dib, size);
     for (TDContent* content : SelectionContents())
         content->SetBitmapContent(&payload);
     SelectionChanged();
@@ -139,20 +140,13 @@ bool TDPtlMarkingEditor::Restore(bool undo) {
     SetEditMode(kModeSelect);
     if (!Document)
         return false;
+    // A snapshot that rebuilds no marking leaves the buffer where it was.
     const uint32_t tag = Document->GetClassTag();
-    TDAbstractReadable* object = undo ? UndoBuffer.Undo(tag, Document) : UndoBuffer.Redo(tag);
-    auto* rebuilt = dynamic_cast<TDMarking*>(object);
-    if (!rebuilt) {
-        delete object;
-        // A document of another class was rebuilt: the buffer goes back to where it was, so
-        // that the opposite step later returns the right state.
-        if (object) {
-            TDAbstractReadable* back = undo ? UndoBuffer.Redo(tag) : UndoBuffer.Undo(tag, Document);
-            delete back;
-        }
+    std::unique_ptr<TDMarking> rebuilt =
+        undo ? UndoBuffer.Undo<TDMarking>(tag, Document.get()) : UndoBuffer.Redo<TDMarking>(tag);
+    if (!rebuilt)
         return false;
-    }
-    ReplaceDocument(rebuilt);
+    ReplaceDocument(std::move(rebuilt));
     // The snapshot may have fewer pages than the page shown.
     const int32_t pages = GetPageCount();
     if (Current.PageIndex >= pages)

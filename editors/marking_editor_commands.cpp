@@ -297,7 +297,7 @@ void TDPtlMarkingEditor::ChangeSelectionTextWidth(int32_t delta) {
 
 TDMarkingCursor TDPtlMarkingEditor::AllTextsCursor() const {
     TDMarkingCursor cursor;
-    cursor.Marking = Document;
+    cursor.Marking = Document.get();
     cursor.Flags = TDMarkingCursor::kFromFirst | kTextsOnly;
     return cursor;
 }
@@ -356,7 +356,7 @@ void TDPtlMarkingEditor::InsertTextWithAttributes(const char16_t* text,
     if (distributed && SelectedCount == 0) {
         // From the current content onwards, over the following carriers, spaces and pages.
         cursor = TDMarkingCursor();
-        cursor.Marking = Document;
+        cursor.Marking = Document.get();
         cursor.PageIndex = Current.PageIndex;
         cursor.SpaceIndex = Current.SpaceIndex;
         cursor.StencilIndex = Current.StencilIndex;

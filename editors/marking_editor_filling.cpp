@@ -47,7 +47,7 @@ bool TDPtlMarkingEditor::NextCarrier() {
     if (RecordsExhausted)
         return true; // the marking is full: no carrier follows
     TDMarkingCursor cursor;
-    cursor.Marking = Document;
+    cursor.Marking = Document.get();
     cursor.PageIndex = Current.PageIndex;
     cursor.Flags = TDMarkingCursor::kCurrentPageOnly;
     cursor.SpaceIndex = Current.SpaceIndex < 0 ? 0 : Current.SpaceIndex;
@@ -181,7 +181,7 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
     if (!marked && start.ElementIndex < 0)
         return true;
     TDMarkingCursor scope;
-    scope.Marking = Document;
+    scope.Marking = Document.get();
     scope.PageIndex = Current.PageIndex;
     scope.Flags = TDMarkingCursor::kCurrentPageOnly | TDMarkingCursor::kSkipBorder |
                   TDMarkingCursor::kSkipOutOfBounds;
@@ -209,7 +209,7 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
             if (Document->GetPageCount() != pages + 1)
                 return false;
             scope = TDMarkingCursor();
-            scope.Marking = Document;
+            scope.Marking = Document.get();
             scope.PageIndex = Current.PageIndex;
             scope.Flags = TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly |
                           TDMarkingCursor::kSkipBorder;
@@ -235,7 +235,7 @@ bool TDPtlMarkingEditor::SetElementWidth(int32_t width) {
     bool cut = false;
     std::vector<TDContent*> listed;
     TDMarkingCursor cursor;
-    cursor.Marking = Document;
+    cursor.Marking = Document.get();
     cursor.PageIndex = Current.PageIndex;
     cursor.Flags = TDMarkingCursor::kSkipBorder | TDMarkingCursor::kFromFirst |
                    TDMarkingCursor::kCurrentPageOnly;
@@ -287,7 +287,7 @@ bool TDPtlMarkingEditor::SetElementWidth(int32_t width) {
 void TDPtlMarkingEditor::FlowContents(const std::vector<TDContent*>& listed) {
     std::vector<TDContent*> targets;
     TDMarkingCursor cursor;
-    cursor.Marking = Document;
+    cursor.Marking = Document.get();
     cursor.PageIndex = Current.PageIndex;
     cursor.Flags = TDMarkingCursor::kSkipBorder | TDMarkingCursor::kSkipOutOfBounds |
                    TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly;

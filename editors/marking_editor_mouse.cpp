@@ -188,7 +188,7 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
         if (e >= 0)
             SetCurrentContent(s, c, e);
         TDMarkingDescriptor current = Current;
-        const TDMarkingPath path = TDMarking::ResolveDescriptor(Document, &current);
+        const TDMarkingPath path = TDMarking::ResolveDescriptor(Document.get(), &current);
         if (path.IsComplete() && !TextEditor.IsEditing(path.Content)) {
             if (TextEditor.IsModified()) {
                 TDEditTransaction edit(Edits);
@@ -320,7 +320,7 @@ void TDPtlMarkingEditor::MouseUp(uint32_t modifiers, uint32_t buttons, int32_t, 
 
 void TDPtlMarkingEditor::BeginTextEdit() {
     TDMarkingDescriptor current = Current;
-    const TDMarkingPath path = TDMarking::ResolveDescriptor(Document, &current);
+    const TDMarkingPath path = TDMarking::ResolveDescriptor(Document.get(), &current);
     if (!path.IsComplete())
         return;
     TextEditor.BeginEdit(path.Content, GetCurrentObjectRect());
@@ -331,7 +331,7 @@ void TDPtlMarkingEditor::BeginTextEdit() {
 
 void TDPtlMarkingEditor::CommitTextEdit(bool keepEditing) {
     TDMarkingDescriptor current = Current;
-    const TDMarkingPath path = TDMarking::ResolveDescriptor(Document, &current);
+    const TDMarkingPath path = TDMarking::ResolveDescriptor(Document.get(), &current);
     if (path.IsComplete() && TextEditor.IsEditing(path.Content) && TextEditor.IsModified()) {
         TDEditTransaction edit(Edits);
         if (keepEditing)

@@ -80,7 +80,7 @@ bool TDPtlMarkingEditor::InsertPageAfterCurrent(bool clear) {
         SetCurrentPage(Current.PageIndex + 1);
         if (clear) {
             TDMarkingCursor cursor;
-            cursor.Marking = Document;
+            cursor.Marking = Document.get();
             cursor.PageIndex = Current.PageIndex;
             cursor.Flags = TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly |
                            TDMarkingCursor::kSkipEmpty;

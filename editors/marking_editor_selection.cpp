@@ -56,7 +56,7 @@ void TDPtlMarkingEditor::SelectElements(uint32_t flags, const TDRect* rect) {
     };
     if (flags & (kSelectAll | kSelectInRect)) {
         TDMarkingCursor cursor;
-        cursor.Marking = Document;
+        cursor.Marking = Document.get();
         cursor.Flags = TDMarkingCursor::kSkipOutOfBounds | TDMarkingCursor::kFromFirst |
                        TDMarkingCursor::kCurrentPageOnly;
         cursor.PageIndex = Current.PageIndex;
@@ -88,7 +88,7 @@ bool TDPtlMarkingEditor::StepCurrent(int direction) {
     TDMarkingDescriptor stepped = Current;
     bool inside = false;
     for (;;) {
-        inside = TDMarking::StepDescriptor(Document, &stepped, direction);
+        inside = TDMarking::StepDescriptor(Document.get(), &stepped, direction);
         if (!inside)
             break;
         const TDMarkingElement* element =
@@ -132,7 +132,7 @@ void TDPtlMarkingEditor::MoveCurrent(int code) {
         } else if (code == 7) {
             target.Set(Current.PageIndex, TDMarkingDescriptor::kLast, TDMarkingDescriptor::kLast,
                        TDMarkingDescriptor::kLast);
-            TDMarking::ResolveDescriptor(Document, &target);
+            TDMarking::ResolveDescriptor(Document.get(), &target);
         } else {
             return;
         }
@@ -171,7 +171,7 @@ int32_t TDPtlMarkingEditor::GetCurrentCarrier(const TDPtlMarkingEditor* editor) 
 
 TDMarkingCursor TDPtlMarkingEditor::SelectionCursor(uint32_t extraFlags) const {
     TDMarkingCursor cursor;
-    cursor.Marking = Document;
+    cursor.Marking = Document.get();
     cursor.PageIndex = Current.PageIndex;
     if (SelectedCount > 0) {
         cursor.Flags = TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly |

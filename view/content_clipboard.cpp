@@ -7,6 +7,8 @@
 #include "view/clipboard_formats.h"
 #include "view/object_clipboard.h"
 
+#include <memory>
+
 bool PutClippedContentOnClipboard(const TDClippedContent* clipped) {
     if (!clipped || !platform::OpenClipboard())
         return false;
@@ -20,17 +22,16 @@ TDClippedContent* ReadClippedContentFromClipboard(int* result) {
         *result = kClipboardReadNoData;
     if (!platform::OpenClipboard())
         return nullptr;
-    TDAbstractReadable* object =
+    std::unique_ptr<TDAbstractReadable> object(
         ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(), TDClippedContent::kClassTag,
-                                kClipboardKindContent, result);
+                                kClipboardKindContent, result));
     platform::CloseClipboard();
-    auto* clipped = dynamic_cast<TDClippedContent*>(object);
-    if (object && !clipped) {
-        delete object;
+    if (object && !dynamic_cast<TDClippedContent*>(object.get())) {
         if (result)
             *result = kClipboardReadDamaged;
+        return nullptr;
     }
-    return clipped;
+    return dynamic_cast<TDClippedContent*>(object.release());
 }
 
 void AssignClippedContents(const TDClippedContent* clipped, TDContent* const* targets, int count) {

@@ -8,6 +8,7 @@
 #include "view/clipboard_formats.h"
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -85,21 +86,19 @@ TDAbstractReadable* ReadObjectFromClipboardBlock(TDAbstractFactory* factory, uin
     uint32_t streamContext[2] = {1, kCurrentFormatVersion};
     ByteStreamSetContext(stream, streamContext);
     TDDataReaderContext context(kCurrentFormatVersion);
-    TDAbstractReadable* object = nullptr;
+    std::unique_ptr<TDAbstractReadable> object;
     {
         TDBinaryReader reader(factory, stream, &context);
         try {
-            object = reader.CreateObject(tag);
+            object.reset(reader.CreateObject(tag));
         } catch (...) {
-            object = nullptr; // a record its class could not take
+            object.reset(); // a record its class could not take
         }
-        if (object && (reader.Failed() || stream->error != kByteStreamOk)) {
-            delete object;
-            object = nullptr;
-        }
+        if (object && (reader.Failed() || stream->error != kByteStreamOk))
+            object.reset();
     }
     ByteStreamFree(&stream);
     if (object)
         SetResult(result, kClipboardReadOk);
-    return object;
+    return object.release();
 }

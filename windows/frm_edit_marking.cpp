@@ -236,9 +236,9 @@ void TfrmBesEdit::AddStencilFromFile(const std::string& path) {
     TDHourGlass hourGlass;
     DocumentFileInfo info{};
     int code = 0;
-    std::unique_ptr<TDMarkingStencil> stencil(ReadEditorDocumentAs<TDMarkingStencil>(
+    std::unique_ptr<TDMarkingStencil> stencil = ReadEditorDocumentAs<TDMarkingStencil>(
         path.c_str(), {TDMarkingStencil::kClassTag, kDocumentFormXml}, TDMarkingStencil::kClassTag,
-        &info, &code));
+        &info, &code);
     if (!stencil) {
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return;
@@ -280,12 +280,12 @@ void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
         DocumentFileInfo info{};
         int code = 0;
         if (kind.tag == kStencilBinaryTag || kind.tag == TDMarkingStencil::kClassTag)
-            stencil.reset(
-                ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info, &code));
+            stencil =
+                ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info, &code);
         else if (kind.tag == kMarkedStencilBinaryTag ||
                  kind.tag == TDMarkingMarkedStencil::kClassTag)
-            marked.reset(ReadEditorDocumentAs<TDMarkingMarkedStencil>(path.c_str(), kind, kind.tag,
-                                                                      &info, &code));
+            marked = ReadEditorDocumentAs<TDMarkingMarkedStencil>(path.c_str(), kind, kind.tag,
+                                                                  &info, &code);
         else
             return; // no carrier in the file
         if (!stencil && !marked) {

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
@@ -88,17 +89,14 @@ bool TfrmVecEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
     const uint32_t tag = kind.tag ? kind.tag : TDVecDocument::kClassTag;
     DocumentFileInfo info{};
     int code = 0;
-    TDAbstractReadable* read = kind.format == kDocumentFormXml
-                                   ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code)
-                                   : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code);
+    std::unique_ptr<TDAbstractReadable> read(
+        kind.format == kDocumentFormXml ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code)
+                                        : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code));
     if (result)
         *result = code;
-    auto* drawing = dynamic_cast<TDVecDocument*>(read);
-    if (!drawing) {
-        delete read;
+    if (!dynamic_cast<TDVecDocument*>(read.get()))
         return false;
-    }
-    SetDocument(drawing);
+    SetDocument(dynamic_cast<TDVecDocument*>(read.release()));
     fileName_ = path;
     editor_->SetReadOnly(info.readOnly);
     return true;
@@ -330,13 +328,12 @@ bool TfrmVecEdit::Paste() {
         return true;
     std::unique_ptr<TDVecClipData> clip;
     if (platform::OpenClipboard()) {
-        TDAbstractReadable* read =
+        std::unique_ptr<TDAbstractReadable> read(
             ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag,
-                                    kClipboardKindVectorObjects);
+                                    kClipboardKindVectorObjects));
         platform::CloseClipboard();
-        clip.reset(dynamic_cast<TDVecClipData*>(read));
-        if (read && !clip)
-            delete read;
+        if (dynamic_cast<TDVecClipData*>(read.get()))
+            clip.reset(dynamic_cast<TDVecClipData*>(read.release()));
     }
     if (!clip) {
         ShowLastErrorMessage(MB_OK);

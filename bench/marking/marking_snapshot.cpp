@@ -194,9 +194,8 @@ BENCHMARK(BM_SnapshotWriteAgainstMemcpy)
 void BM_SnapshotRead(benchmark::State& state) {
     TDPtlUndoRedoBuffer::TDUndoEntry snapshot = SnapshotOf(Fixture());
     for (auto _ : state) {
-        std::unique_ptr<TDAbstractReadable> read(
-            TDPtlUndoRedoBuffer::RestoreSnapshot(snapshot, TDMarking::kClassTag));
-        auto* marking = dynamic_cast<TDMarking*>(read.get());
+        std::unique_ptr<TDMarking> marking =
+            TDPtlUndoRedoBuffer::RestoreSnapshot<TDMarking>(snapshot, TDMarking::kClassTag);
         if (!marking || !marking->AddTextRefReferences())
             state.SkipWithError("the snapshot did not read back");
     }

@@ -9,6 +9,9 @@
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // The new frame: a sheet of 420 × 282 mm with two spaces of 153 × 244 mm.
@@ -59,7 +62,8 @@ bool TDPtlFrameEditor::SaveDocument(const char* path, const char* name, bool bin
     if (!path || !Frame)
         return false;
     PrepareForSave(name);
-    const bool written = binary ? SaveDocumentBinary(path, Frame) : SaveDocumentXml(path, Frame);
+    const bool written =
+        binary ? SaveDocumentBinary(path, Frame.get()) : SaveDocumentXml(path, Frame.get());
     if (written)
         SetModified(false);
     return written;
@@ -106,8 +110,7 @@ void TDPtlFrameEditor::UpdateCursor() {
 }
 
 void TDPtlFrameEditor::CloseDocument() {
-    delete Frame;
-    Frame = nullptr;
+    Frame.reset();
     Selected = -1;
     Invalidate();
 }
@@ -116,25 +119,27 @@ bool TDPtlFrameEditor::LoadFromFile(const char* path, const DocumentKind& kind, 
     int code = kDocumentOk;
     DocumentFileInfo info{};
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingFrame::kClassTag;
-    TDMarkingFrame* frame = ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, &info, &code);
+    std::unique_ptr<TDMarkingFrame> frame =
+        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, &info, &code);
     if (result)
         *result = code;
-    return frame && SetFrame(frame, &info);
+    return frame && SetFrame(std::move(frame), &info);
 }
 
 bool TDPtlFrameEditor::NewFrame() {
-    auto* frame = new TDMarkingFrame(kNewWidth, kNewHeight);
+    auto frame = std::make_unique<TDMarkingFrame>(kNewWidth, kNewHeight);
     for (const int32_t x : kNewSpaceX) {
         auto* space = TDMarkingSpace::New();
         space->SetRect(TDRect(x, kNewSpaceY, kNewSpaceWidth, kNewSpaceHeight));
         frame->AddSpace(space);
     }
-    return SetFrame(frame, nullptr);
+    return SetFrame(std::move(frame), nullptr);
 }
 
-bool TDPtlFrameEditor::SetFrame(TDMarkingFrame* frame, const DocumentFileInfo* info) {
+bool TDPtlFrameEditor::SetFrame(std::unique_ptr<TDMarkingFrame> frame,
+                                const DocumentFileInfo* info) {
     CloseDocument();
-    Frame = frame;
+    Frame = std::move(frame);
     SetReadOnly(info ? info->readOnly : false);
     NotifyDocumentChanged();
     SelectSpace(0);
@@ -195,14 +200,11 @@ TDMarkingSpace* TDPtlFrameEditor::GetSelectedSpace() const {
 }
 
 bool TDPtlFrameEditor::AddSpace(TDMarkingSpace* space) {
-    if (!space)
+    std::unique_ptr<TDMarkingSpace> owned(space);
+    if (!owned || !Frame)
         return false;
-    if (!Frame) {
-        delete space;
-        return false;
-    }
     TDEditTransaction edit(Edits);
-    if (!Frame->AddSpace(space))
+    if (!Frame->AddSpace(owned.release()))
         return false;
     edit.Changed();
     edit.Commit();

@@ -11,6 +11,7 @@
 #include "view/hit_info.h"
 
 #include <cstdint>
+#include <memory>
 
 class TDMarkingFrame;
 class TDMarkingSpace;
@@ -61,8 +62,8 @@ public:
     bool NewFrame();
     // Takes the frame (owned from here), read-only as the file information says (may be null);
     // space 0 selected, the zoom fitted.
-    bool SetFrame(TDMarkingFrame* frame, const DocumentFileInfo* info);
-    TDMarkingFrame* GetFrame() const { return Frame; }
+    bool SetFrame(std::unique_ptr<TDMarkingFrame> frame, const DocumentFileInfo* info);
+    TDMarkingFrame* GetFrame() const { return Frame.get(); }
     // Outputs untouched without a frame.
     void GetFrameSize(int32_t& width, int32_t& height) const;
     // Ignored as a whole when either is negative.
@@ -108,7 +109,7 @@ private:
     void EditNotify() override;
     void NotifyDocumentChanged();
 
-    TDMarkingFrame* Frame = nullptr;
+    std::unique_ptr<TDMarkingFrame> Frame;
     int32_t Selected = -1;
     TDHitInfo LastHit;
     TDViewTransform View;

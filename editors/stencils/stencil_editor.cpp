@@ -9,6 +9,8 @@
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,7 +58,7 @@ bool TDPtlStencilEditor::SaveDocument(const char* path, const char* name, bool b
         return false;
     PrepareForSave(name);
     const bool written =
-        binary ? SaveDocumentBinary(path, Stencil) : SaveDocumentXml(path, Stencil);
+        binary ? SaveDocumentBinary(path, Stencil.get()) : SaveDocumentXml(path, Stencil.get());
     if (written)
         SetModified(false);
     return written;
@@ -131,8 +133,7 @@ void TDPtlStencilEditor::UpdateCursor() {
 }
 
 void TDPtlStencilEditor::CloseDocument() {
-    delete Stencil;
-    Stencil = nullptr;
+    Stencil.reset();
     Current = -1;
     HasCurrent = HasMarked = false;
     Holder.reset();
@@ -144,33 +145,26 @@ bool TDPtlStencilEditor::LoadFromFile(const char* path, const DocumentKind& kind
     int code = kDocumentOk;
     DocumentFileInfo info{};
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingStencil::kClassTag;
-    TDMarkingStencil* stencil =
+    std::unique_ptr<TDMarkingStencil> stencil =
         ReadEditorDocumentAs<TDMarkingStencil>(path, kind, tag, &info, &code);
     if (result)
         *result = code;
-    if (!stencil)
-        return false;
-    if (SetStencil(stencil, &info))
-        return true;
-    delete stencil;
-    return false;
+    return stencil && SetStencil(stencil.release(), &info);
 }
 
 bool TDPtlStencilEditor::NewStencil() {
-    auto* stencil = new TDMarkingStencil();
+    auto stencil = std::make_unique<TDMarkingStencil>();
     stencil->SetWidth(kNewWidth);
     stencil->SetHeight(kNewHeight);
-    if (SetStencil(stencil, nullptr))
-        return true;
-    delete stencil;
-    return false;
+    return SetStencil(stencil.release(), nullptr);
 }
 
 bool TDPtlStencilEditor::SetStencil(TDMarkingStencil* stencil, const DocumentFileInfo* info) {
+    std::unique_ptr<TDMarkingStencil> owned(stencil);
     if (!StencilEditorResources().IsAcquired())
         return false;
     CloseDocument();
-    Stencil = stencil;
+    Stencil = std::move(owned);
     SetReadOnly(info ? info->readOnly : false);
     if (Stencil)
         ElementOrder = Stencil->GetElementOrder();
@@ -219,13 +213,8 @@ void TDPtlStencilEditor::SetStencilSize(int32_t width, int32_t height, bool& rem
 
 bool TDPtlStencilEditor::AddElement(TDMarkingElement* element) {
     TDEditTransaction edit(Edits);
-    if (!element)
-        return false;
-    if (!Stencil) {
-        delete element;
-        return false;
-    }
-    if (!Stencil->AddElement(element))
+    std::unique_ptr<TDMarkingElement> owned(element);
+    if (!owned || !Stencil || !Stencil->AddElement(owned.release()))
         return false;
     RefreshSelection();
     Invalidate();

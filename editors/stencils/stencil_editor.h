@@ -88,10 +88,10 @@ public:
     bool LoadFromFile(const char* path, const DocumentKind& kind, int* result);
     // A stencil of 153 × 61 mm.
     bool NewStencil();
-    // Takes the stencil (owned from here) unless the stencil editor resources are not acquired:
-    // then false, and the caller keeps it. Element 0 becomes current when there is one.
+    // Takes the stencil unless the stencil editor resources are not acquired: then false, and
+    // the stencil is dropped. Element 0 becomes current when there is one.
     bool SetStencil(TDMarkingStencil* stencil, const DocumentFileInfo* info);
-    TDMarkingStencil* GetStencil() const { return Stencil; }
+    TDMarkingStencil* GetStencil() const { return Stencil.get(); }
     void GetStencilSize(int32_t& width, int32_t& height) const;
     // Ignored as a whole when either is negative. Elements that no longer lie inside are
     // named to the window first; when it declines nothing changes. Otherwise they are deleted
@@ -186,7 +186,7 @@ private:
     // The picture follows a band dragged outside the window.
     void AutoScroll(uint32_t buttons);
 
-    TDMarkingStencil* Stencil = nullptr;
+    std::unique_ptr<TDMarkingStencil> Stencil;
     int32_t Current = -1;
     std::unique_ptr<TDMarkingElement> Holder;
     TDHitInfo LastHit;

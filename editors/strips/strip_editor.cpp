@@ -10,6 +10,9 @@
 #include "marking/strips/strip_iterators.h"
 #include "marking/text/text_attributes.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // Meta names are at most this long.
@@ -42,8 +45,8 @@ uint32_t StripTagOfFile(const char* path, const DocumentKind& kind, int* code) {
 } // namespace
 
 // Reads a strip of the kind the file holds; the kind's tag, when set, must be a strip's.
-TDStrip* ReadStripFile(const char* path, const DocumentKind& kind, DocumentFileInfo* info,
-                       int* code) {
+std::unique_ptr<TDStrip> ReadStripFile(const char* path, const DocumentKind& kind,
+                                       DocumentFileInfo* info, int* code) {
     *code = kDocumentOk;
     if (!path || (kind.tag && !IsStripTag(kind.tag))) {
         *code = kDocumentNoMagic;
@@ -56,13 +59,13 @@ TDStrip* ReadStripFile(const char* path, const DocumentKind& kind, DocumentFileI
         return nullptr;
     }
     const uint32_t classTag = tag == kTagStrip ? TDContinuousStrip::kClassTag : tag;
-    TDAbstractReadable* object = ReadEditorDocument(path, kind, classTag, classTag, info, code);
-    TDStrip* strip = dynamic_cast<TDStrip*>(object);
-    if (object && !strip) {
-        delete object;
+    std::unique_ptr<TDAbstractReadable> object =
+        ReadEditorDocument(path, kind, classTag, classTag, info, code);
+    if (object && !dynamic_cast<TDStrip*>(object.get())) {
         *code = kDocumentNoMagic;
+        return nullptr;
     }
-    return strip;
+    return std::unique_ptr<TDStrip>(dynamic_cast<TDStrip*>(object.release()));
 }
 
 TDPtlStripEditor::TDPtlStripEditor(TDPtlEditorFormInterface* form) : TDPtlBaseMarkingEditor(form) {
@@ -74,22 +77,22 @@ TDPtlStripEditor::~TDPtlStripEditor() {
 }
 
 TDBaseDocument* TDPtlStripEditor::GetDocument() const {
-    return Strip;
+    return Strip.get();
 }
 
 bool TDPtlStripEditor::LoadFromFile(const char* path, const DocumentKind& kind, int* result) {
     int code = kDocumentOk;
     DocumentFileInfo info{};
-    TDStrip* strip = ReadStripFile(path, kind, &info, &code);
+    std::unique_ptr<TDStrip> strip = ReadStripFile(path, kind, &info, &code);
     if (result)
         *result = code;
     if (!strip)
         return false;
-    return SetDocument(strip, &info);
+    return SetDocument(strip.release(), &info);
 }
 
 bool TDPtlStripEditor::SetDocument(TDStrip* strip, const DocumentFileInfo* info) {
-    AttachStrip(strip);
+    AttachStrip(std::unique_ptr<TDStrip>(strip));
     // The snapshots were of the strip replaced: undo must not bring it back.
     ClearUndoHistory();
     SetModified(false);
@@ -100,10 +103,10 @@ bool TDPtlStripEditor::SetDocument(TDStrip* strip, const DocumentFileInfo* info)
     return true;
 }
 
-void TDPtlStripEditor::AttachStrip(TDStrip* strip) {
+void TDPtlStripEditor::AttachStrip(std::unique_ptr<TDStrip> owned) {
     CloseDocument();
-    Strip = strip;
-    if (strip) {
+    Strip = std::move(owned);
+    if (TDStrip* strip = Strip.get()) {
         strip->AddTextRefReferences();
         if (Main) {
             TDFontSelection defaults;
@@ -119,8 +122,7 @@ void TDPtlStripEditor::CloseDocument() {
     SelectionAttributes.reset();
     TDPtlBaseMarkingEditor::CloseDocument();
     DropTextTables();
-    delete Strip;
-    Strip = nullptr;
+    Strip.reset();
     Hot.ClearIndices();
     Band = TDRect();
     Banding = false;
@@ -148,7 +150,8 @@ bool TDPtlStripEditor::SaveStrip(const char* path, const char* name, bool binary
         Invalidate();
     }
     Strip->PurgeTextRef();
-    const bool written = binary ? SaveDocumentBinary(path, Strip) : SaveDocumentXml(path, Strip);
+    const bool written =
+        binary ? SaveDocumentBinary(path, Strip.get()) : SaveDocumentXml(path, Strip.get());
     if (written)
         SetModified(false);
     return written;
@@ -170,7 +173,7 @@ bool TDPtlStripEditor::HasDescription() const {
 void TDPtlStripEditor::SelectAll(int mode) {
     if (!Strip)
         return;
-    TDStripCellIterator cells(Strip, kCellsAll);
+    TDStripCellIterator cells(Strip.get(), kCellsAll);
     while (cells.Next())
         if (TDStripCell* cell = cells.Current().Cell)
             cell->SetMarked(mode);
@@ -194,7 +197,7 @@ void TDPtlStripEditor::SelectCellsInBand() {
     TDRect band = Band;
     band.Normalize();
     bool changed = false;
-    TDStripCellIterator cells(Strip, kCellsAll);
+    TDStripCellIterator cells(Strip.get(), kCellsAll);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         const bool inside = Strip->GetCellRect(place, false).Intersects(band);

@@ -91,7 +91,7 @@ public:
     // nothing marked, select mode, no undo history.
     bool SetDocument(TDStrip* strip, const DocumentFileInfo* info);
     // Closes the present strip and takes the new one with its tables.
-    void AttachStrip(TDStrip* strip);
+    void AttachStrip(std::unique_ptr<TDStrip> strip);
     void CloseDocument() override;
     // A changed edit of a cell is written back as one undo step and the edit goes on.
     void CommitPendingEdit() override;
@@ -102,7 +102,7 @@ public:
     void SetMetaInfo(const TDMetaRecord& record) override;
     bool HasDescription() const override;
     TDBaseDocument* GetDocument() const override;
-    TDStrip* GetStrip() const { return Strip; }
+    TDStrip* GetStrip() const { return Strip.get(); }
 
     // Selection.
     void SelectAll(int mode);
@@ -264,7 +264,7 @@ private:
     void ShowBlock(int32_t block);
     void Finish();
 
-    TDStrip* Strip = nullptr;
+    std::unique_ptr<TDStrip> Strip;
     TDHitInfo LastHit;
     TDStripIndices Hot;
     TDRect Band;

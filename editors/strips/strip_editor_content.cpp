@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,7 +70,7 @@ int32_t TDPtlStripEditor::CommonValue(const std::function<int32_t(const TDStripD
                                       int32_t mixed) const {
     if (!Strip)
         return mixed;
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     bool haveReference = false;
     int32_t reference = mixed;
     while (cells.Next()) {
@@ -135,7 +136,7 @@ uint8_t TDPtlStripEditor::GetSelectionProportional() const {
 const char16_t* TDPtlStripEditor::GetSelectionText() const {
     if (!Strip)
         return nullptr;
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     const char16_t* reference = nullptr;
     while (cells.Next()) {
         const TDContent* content = cells.Current().Cell->GetContent();
@@ -156,7 +157,7 @@ void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)
         return;
     TDEditTransaction edit(Edits, notify ? TDEditTransaction::Notice::Window
                                          : TDEditTransaction::Notice::None);
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         change(*place.Cell->GetContent());
@@ -237,7 +238,7 @@ void TDPtlStripEditor::InsertTextWithAttributes(const char16_t* text,
         distributed ? SplitTokens(copy.c_str()) : std::vector<std::u16string>{};
     const std::u16string cleaned = distributed ? std::u16string() : CleanedText(copy.c_str());
     size_t next = 0;
-    TDStripCellIterator cells(Strip, state);
+    TDStripCellIterator cells(Strip.get(), state);
     while (cells.Next()) {
         if (distributed && next >= tokens.size())
             break;
@@ -257,7 +258,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
     if (!Strip || !run)
         return true;
     const int marked = Strip->CountCells(kCellsMarked);
-    TDStripCellIterator cells(Strip, marked >= 2 ? kCellsMarked : kCellsAll);
+    TDStripCellIterator cells(Strip.get(), marked >= 2 ? kCellsMarked : kCellsAll);
     if (marked == 1)
         TDStripCellIterator::SeekMarkedCell(&cells);
     // The whole run is one undo step, whatever it appends.
@@ -295,7 +296,7 @@ bool TDPtlStripEditor::Paste() {
     const int state = Strip->CountCells(kCellsMarked) > 0 ? kCellsMarked : kCellsAll;
     std::vector<TDContent*> targets;
     std::vector<TDStripDescriptor> places;
-    TDStripCellIterator cells(Strip, state);
+    TDStripCellIterator cells(Strip.get(), state);
     while (cells.Next()) {
         places.push_back(cells.Current());
         targets.push_back(places.back().Cell->GetContent());
@@ -319,7 +320,7 @@ bool TDPtlStripEditor::Copy() {
     }
     if (Strip && Strip->CountCells(kCellsMarked) > 0) {
         TDClippedContent clipped;
-        TDStripCellIterator cells(Strip, kCellsMarked);
+        TDStripCellIterator cells(Strip.get(), kCellsMarked);
         while (cells.Next())
             clipped.AddContent(cells.Current().Cell->GetContent());
         CopyObjectToClipboard(&clipped, kClipboardKindContent);
@@ -351,7 +352,7 @@ bool TDPtlStripEditor::PasteMetafile() {
     const platform::EnhMetafile metafile = ReadClipboardMetafile();
     if (!Strip || !metafile.IsValid())
         return false;
-    const TDMetafileContent payload(Strip, &metafile);
+    const TDMetafileContent payload(Strip.get(), &metafile);
     ChangeMarkedContents([&payload](TDContent& content) { content.SetMetafileContent(&payload); });
     return true;
 }
@@ -360,7 +361,7 @@ bool TDPtlStripEditor::PasteBitmap() {
     const QByteArray dib = ReadClipboardDib();
     if (!Strip || dib.isEmpty())
         return false;
-    const TDBitmapContent payload(Strip, dib.constData(), int32_t(dib.size()));
+    const TDBitmapContent payload(Strip.get(), dib.constData(), int32_t(dib.size()));
     ChangeMarkedContents([&payload](TDContent& content) { content.SetBitmapContent(&payload); });
     return true;
 }
@@ -385,7 +386,7 @@ const TDTextColor& TDPtlStripEditor::GetSelectionColor() const {
     if (!Strip)
         return kDefaultColor;
     const TDTextColor* reference = nullptr;
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDTextColor* color = cells.Current().Cell->GetContent()->GetTextColor();
         if (!color)
@@ -413,7 +414,7 @@ void TDPtlStripEditor::AdjustSelectionFonts() {
     if (!Strip)
         return;
     TDEditTransaction edit(Edits);
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         TDContent* content = place.Cell->GetContent();
@@ -429,7 +430,7 @@ void TDPtlStripEditor::AdjustSelectionFonts() {
 bool TDPtlStripEditor::NeedsFontAdjustment() {
     if (!Strip)
         return false;
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         int32_t fit = 0;
@@ -444,7 +445,7 @@ void TDPtlStripEditor::AdjustAllFonts() {
     if (!Strip)
         return;
     TDEditTransaction edit(Edits);
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         AdjustContentFont(Strip->GetCellRect(place, false), place.Cell->GetContent());
@@ -458,7 +459,7 @@ TDTextAttributes* TDPtlStripEditor::GetSelectionTextAttributes() {
     SelectionAttributes.reset();
     if (!Strip)
         return nullptr;
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         const TDTextAttributes* attributes =
             cells.Current().Cell->GetContent()->GetTextAttributes();
@@ -482,12 +483,12 @@ TDTextAttributes* TDPtlStripEditor::GetDefaultTextAttributes() {
 }
 
 void TDPtlStripEditor::SetDefaultTextAttributes(const TDFontSelection& selection) {
-    if (Strip)
+    if (Strip.get())
         Strip->SetDefaultTextAttributes(selection);
 }
 
 const TDBinaryWritable* TDPtlStripEditor::GetEditDocument() const {
-    return Strip;
+    return Strip.get();
 }
 
 bool TDPtlStripEditor::Undo() {
@@ -503,15 +504,13 @@ bool TDPtlStripEditor::Restore(bool undo) {
     if (!Strip)
         return false;
     const uint32_t tag = Strip->GetClassTag();
-    TDAbstractReadable* object = undo ? UndoBuffer.Undo(tag, Strip) : UndoBuffer.Redo(tag);
-    TDStrip* rebuilt = dynamic_cast<TDStrip*>(object);
-    if (!rebuilt) {
-        delete object;
+    std::unique_ptr<TDStrip> rebuilt =
+        undo ? UndoBuffer.Undo<TDStrip>(tag, Strip.get()) : UndoBuffer.Redo<TDStrip>(tag);
+    if (!rebuilt)
         return false;
-    }
     // The flags survive the swap: the document is the same, only its state goes back.
     const bool readOnly = ReadOnly;
-    AttachStrip(rebuilt);
+    AttachStrip(std::move(rebuilt));
     ReadOnly = readOnly;
     Finish();
     return true;

@@ -13,8 +13,8 @@
 #include <vector>
 
 // Defined with the document life cycle.
-TDStrip* ReadStripFile(const char* path, const DocumentKind& kind, DocumentFileInfo* info,
-                       int* code);
+std::unique_ptr<TDStrip> ReadStripFile(const char* path, const DocumentKind& kind,
+                                       DocumentFileInfo* info, int* code);
 
 namespace {
 
@@ -75,17 +75,17 @@ void TDPtlStripEditor::NewContinuousStrip(const TDStripBlockRecord& record) {
 void TDPtlStripEditor::NewLabelStrip(const TDLabelStripParams& layout) {
     SetDocument(TDLabelStrip::New(), nullptr);
     // Margins go to the outer rows and cells, half a gap to each side of an inner one.
-    auto* block = TDStripBlock::New(Strip);
+    auto* block = TDStripBlock::New(Strip.get());
     for (int32_t r = 0; r < layout.RowsPerBlock; ++r) {
         const int32_t top = r == 0 ? layout.RowTopOffset : layout.RowMiddleOffset / 2;
         const int32_t bottom =
             r == layout.RowsPerBlock - 1 ? layout.RowBottomOffset : layout.RowMiddleOffset / 2;
-        auto* row = TDStripRow::New(Strip, layout.RowHeight, top, bottom);
+        auto* row = TDStripRow::New(Strip.get(), layout.RowHeight, top, bottom);
         for (int32_t c = 0; c < layout.CellsPerRow; ++c) {
             const int32_t left = c == 0 ? layout.CellLeftOffset : layout.CellMiddleOffset / 2;
             const int32_t right =
                 c == layout.CellsPerRow - 1 ? layout.CellRightOffset : layout.CellMiddleOffset / 2;
-            row->AddCell(TDStripCell::NewWithOffsets(Strip, layout.CellWidth, left, right));
+            row->AddCell(TDStripCell::NewWithOffsets(Strip.get(), layout.CellWidth, left, right));
         }
         block->AddRow(row);
     }
@@ -103,15 +103,16 @@ void TDPtlStripEditor::AddBlock(const TDStripBlockRecord& record) {
             ++rows;
     if (rows == 0)
         return;
-    auto* block = TDStripBlock::New(Strip, record.Trailing, record.Terminals, record.TerminalWidth);
+    auto* block =
+        TDStripBlock::New(Strip.get(), record.Trailing, record.Terminals, record.TerminalWidth);
     const int32_t width = BlockWidthOf(*block);
     const int32_t height = record.Height / rows;
     for (const int32_t cells : record.RowCells) {
         if (cells <= 0)
             continue;
-        auto* row = TDStripRow::New(Strip, height);
+        auto* row = TDStripRow::New(Strip.get(), height);
         for (int32_t c = 0; c < cells; ++c)
-            row->AddCell(TDStripCell::New(Strip, width / cells));
+            row->AddCell(TDStripCell::New(Strip.get(), width / cells));
         block->AddRow(row);
     }
     TDEditTransaction edit(Edits);
@@ -125,7 +126,7 @@ void TDPtlStripEditor::AddBlock(const TDStripBlockRecord& record) {
 bool TDPtlStripEditor::InsertBlocksFromFile(const char* path, const DocumentKind& kind,
                                             int* result) {
     int code = kDocumentOk;
-    const std::unique_ptr<TDStrip> read(ReadStripFile(path, kind, nullptr, &code));
+    const std::unique_ptr<TDStrip> read = ReadStripFile(path, kind, nullptr, &code);
     if (result)
         *result = code;
     if (!read || !Strip)
@@ -136,7 +137,7 @@ bool TDPtlStripEditor::InsertBlocksFromFile(const char* path, const DocumentKind
     int32_t last = -1;
     for (int b = 0; b < read->GetBlockCount(); ++b)
         if (const TDStripBlock* block = read->GetBlock(b))
-            last = Strip->InsertBlock(TDStripBlock::Clone(block, Strip), -1);
+            last = Strip->InsertBlock(TDStripBlock::Clone(block, Strip.get()), -1);
     Strip->AddTextRefReferences();
     ShowBlock(last);
     edit.Changed();
@@ -164,7 +165,7 @@ void TDPtlStripEditor::CombineCells() {
     if (!Strip)
         return;
     std::vector<TDStripDescriptor> run;
-    TDStripCellIterator cells(Strip, kCellsAll);
+    TDStripCellIterator cells(Strip.get(), kCellsAll);
     while (cells.Next()) {
         const TDStripDescriptor place = cells.Current();
         if (run.empty()) {
@@ -202,10 +203,10 @@ void TDPtlStripEditor::DuplicateBlock(int32_t count, int32_t position) {
         return;
     TDEditTransaction edit(Edits);
     // The source may move when copies go in before it: copy it once, then the copy.
-    const std::unique_ptr<TDStripBlock> original(TDStripBlock::Clone(source, Strip));
+    const std::unique_ptr<TDStripBlock> original(TDStripBlock::Clone(source, Strip.get()));
     int32_t last = -1;
     for (int32_t i = 0; i < count; ++i)
-        last = Strip->InsertBlock(TDStripBlock::Clone(original.get(), Strip),
+        last = Strip->InsertBlock(TDStripBlock::Clone(original.get(), Strip.get()),
                                   position < 0 ? -1 : position);
     ShowBlock(last);
     edit.Changed();
@@ -218,7 +219,7 @@ void TDPtlStripEditor::DeleteSelectedBlocks() {
         return;
     TDEditTransaction edit(Edits);
     int deleted = 0;
-    for (const int index : MarkedBlocks(Strip)) {
+    for (const int index : MarkedBlocks(Strip.get())) {
         TDStripIndices place;
         place.InitBlock(index - deleted);
         Strip->DeleteBlock(place);
@@ -266,7 +267,7 @@ void TDPtlStripEditor::SetSelectionCellWidth(int32_t width) {
     if (!Strip)
         return;
     TDEditTransaction edit(Edits);
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         cells.Current().Cell->SetWidth(width);
         edit.Changed();
@@ -279,7 +280,7 @@ void TDPtlStripEditor::SetSelectionTrailing(int32_t width) {
     if (!Strip)
         return;
     TDEditTransaction edit(Edits);
-    TDStripCellIterator cells(Strip, kCellsMarked);
+    TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         cells.Current().Block->SetTrailing(width);
         edit.Changed();
@@ -292,7 +293,7 @@ void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
     if (!Strip || terminals <= 0)
         return;
     TDEditTransaction edit(Edits);
-    for (const int index : MarkedBlocks(Strip)) {
+    for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
         const int32_t before = block->GetTerminals();
         if (terminals != before) {
@@ -302,7 +303,7 @@ void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
         for (int r = 0; r < block->GetRowCount(); ++r)
             if (TDStripRow* row = block->GetRow(r)) {
                 const int32_t count = row->GetCellCount() == before ? terminals : -1;
-                SetRowCells(*row, count, BlockWidthOf(*block), Strip);
+                SetRowCells(*row, count, BlockWidthOf(*block), Strip.get());
                 edit.Changed();
             }
     }
@@ -315,7 +316,7 @@ void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
     if (!Strip || width <= 0)
         return;
     TDEditTransaction edit(Edits);
-    for (const int index : MarkedBlocks(Strip)) {
+    for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
         if (block->GetTerminalWidth() != width) {
             block->SetTerminalWidth(width);
@@ -323,7 +324,7 @@ void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
         }
         for (int r = 0; r < block->GetRowCount(); ++r)
             if (TDStripRow* row = block->GetRow(r)) {
-                SetRowCells(*row, -1, BlockWidthOf(*block), Strip);
+                SetRowCells(*row, -1, BlockWidthOf(*block), Strip.get());
                 edit.Changed();
             }
     }
@@ -335,12 +336,12 @@ void TDPtlStripEditor::SetSelectionCellCount(int32_t count) {
     if (!Strip || count <= 0)
         return;
     TDEditTransaction edit(Edits);
-    for (const int index : MarkedBlocks(Strip)) {
+    for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
         for (int r = 0; r < block->GetRowCount(); ++r) {
             TDStripRow* row = block->GetRow(r);
             if (row && row->CountCells(kCellsMarked) > 0) {
-                SetRowCells(*row, count, BlockWidthOf(*block), Strip);
+                SetRowCells(*row, count, BlockWidthOf(*block), Strip.get());
                 edit.Changed();
             }
         }

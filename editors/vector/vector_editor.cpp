@@ -221,23 +221,20 @@ bool TDPtlVectorEditor::Undo() {
     if (!Document)
         return false;
     EndGesture();
-    return Restore(Undos.Undo(TDVecDocument::kClassTag, Document.get()));
+    return Restore(Undos.Undo<TDVecDocument>(TDVecDocument::kClassTag, Document.get()));
 }
 
 bool TDPtlVectorEditor::Redo() {
     EndGesture();
-    return Restore(Undos.Redo(TDVecDocument::kClassTag));
+    return Restore(Undos.Redo<TDVecDocument>(TDVecDocument::kClassTag));
 }
 
-bool TDPtlVectorEditor::Restore(TDAbstractReadable* restored) {
-    auto* drawing = dynamic_cast<TDVecDocument*>(restored);
-    if (!drawing) {
-        delete restored;
+bool TDPtlVectorEditor::Restore(std::unique_ptr<TDVecDocument> drawing) {
+    if (!drawing)
         return false;
-    }
     // The read-only flag and the key bindings stay.
     DetachDocument();
-    Document.reset(drawing);
+    Document = std::move(drawing);
     AttachDocument(false);
     SetModified(true);
     return true;

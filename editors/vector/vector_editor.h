@@ -136,7 +136,8 @@ private:
     void DetachDocument();
     void MakeManager();
     uint16_t ChosenOperationId() const;
-    bool Restore(TDAbstractReadable* restored);
+    // Swaps in a drawing undo or redo rebuilt; false for none.
+    bool Restore(std::unique_ptr<TDVecDocument> drawing);
     // The gesture under way ends (its step is pushed when it changed the drawing); a new one
     // begins.
     void BeginGesture();

@@ -83,7 +83,8 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     return entry;
 }
 
-TDAbstractReadable* TDPtlUndoRedoBuffer::RestoreSnapshot(const TDUndoEntry& entry, uint32_t tag) {
+std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::Rebuild(const TDUndoEntry& entry,
+                                                                 uint32_t tag, Accepts accepts) {
     if (!entry.buffer || entry.size <= 0)
         return nullptr;
     ByteStream* stream = ByteStreamCreate(entry.buffer, entry.size);
@@ -92,18 +93,16 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::RestoreSnapshot(const TDUndoEntry& entr
     uint32_t context[2] = {0, kCurrentFormatVersion};
     ByteStreamSetContext(stream, context);
     TDDataReaderContext readerContext(kCurrentFormatVersion);
-    TDAbstractReadable* document = nullptr;
+    std::unique_ptr<TDAbstractReadable> document;
     try {
         TDBinaryReader reader(TDPtlObjectFactory::GetInstance(), stream, &readerContext);
-        document = TDPtlObjectFactory::GetInstance()->CreateFromBinary(tag, reader);
-        if (document && (reader.Failed() || stream->error != kByteStreamOk)) {
-            delete document;
-            document = nullptr;
-        }
+        document.reset(TDPtlObjectFactory::GetInstance()->CreateFromBinary(tag, reader));
+        if (document && (reader.Failed() || stream->error != kByteStreamOk || !accepts(*document)))
+            document.reset();
     } catch (...) {
         // A class whose reader raises (or no memory): no document, as for damaged data. The
         // constructor that raised has freed what it made.
-        document = nullptr;
+        document.reset();
     }
     ByteStreamFree(&stream);
     return document;
@@ -137,12 +136,23 @@ bool TDPtlUndoRedoBuffer::PushSnapshot(TDUndoEntry& entry) {
     return true;
 }
 
-TDAbstractReadable* TDPtlUndoRedoBuffer::RebuildAt(int index, uint32_t tag) {
+std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::RebuildAt(int index, uint32_t tag,
+                                                                   Accepts accepts) {
     const TDUndoEntry* entry = entries_.GetItem(index);
-    return entry ? RestoreSnapshot(*entry, tag) : nullptr;
+    return entry ? Rebuild(*entry, tag, accepts) : nullptr;
 }
 
-TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritable* present) {
+std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::Step(int direction, uint32_t tag,
+                                                              const TDBinaryWritable* present,
+                                                              Accepts accepts) {
+    if (direction > 0) {
+        if (!CanRedo())
+            return nullptr;
+        std::unique_ptr<TDAbstractReadable> document = RebuildAt(index_ + 1, tag, accepts);
+        if (document)
+            ++index_;
+        return document;
+    }
     if (index_ <= 0)
         return nullptr;
     const bool appended = index_ == entries_.GetCount();
@@ -152,19 +162,10 @@ TDAbstractReadable* TDPtlUndoRedoBuffer::Undo(uint32_t tag, const TDBinaryWritab
         if (!entry.buffer || !Append(entry))
             return nullptr;
     }
-    TDAbstractReadable* document = RebuildAt(index_ - 1, tag);
+    std::unique_ptr<TDAbstractReadable> document = RebuildAt(index_ - 1, tag, accepts);
     if (document)
         --index_;
     else if (appended)
         FreeEntries(index_); // the history stays as it was before the undo
-    return document;
-}
-
-TDAbstractReadable* TDPtlUndoRedoBuffer::Redo(uint32_t tag) {
-    if (!CanRedo())
-        return nullptr;
-    TDAbstractReadable* document = RebuildAt(index_ + 1, tag);
-    if (document)
-        ++index_;
     return document;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 // Undo and redo over whole-document snapshots: before every change the editor pushes a binary
-// copy of its document; undo and redo rebuild a new document from a stored copy, which the
-// editor swaps in. The buffer knows nothing of document kinds: the caller names the class tag.
+// copy of its document; undo and redo rebuild a new document from a stored copy and hand it to
+// the editor, which swaps it in. The buffer knows nothing of document kinds: the caller names the
+// class tag and the type it takes.
 
 #include "foundation/containers/array.h"
 #include "foundation/persistence/persistent_data.h"
 
 #include <cstdint>
+#include <memory>
 
 class TDPtlUndoRedoBuffer {
 public:
@@ -27,13 +29,23 @@ public:
     // Records the state before a change; the redo states are dropped. False while suspended, or
     // when the snapshot could not be made (nothing is pushed then).
     bool Push(const TDBinaryWritable* document);
-    // A new document of the tag's class from the previous snapshot (the caller owns it), or null
-    // when there is nothing to undo or the snapshot cannot be rebuilt (its class's reader
-    // raised, no memory): the buffer then stays as it was. Neither Undo nor Redo raises.
-    TDAbstractReadable* Undo(uint32_t tag, const TDBinaryWritable* present);
+    // The same for a document its editor owns.
+    template <typename Document> bool Push(const std::unique_ptr<Document>& document) {
+        return Push(static_cast<const TDBinaryWritable*>(document.get()));
+    }
+    // A new document of the tag's class from the previous snapshot, or null when there is
+    // nothing to undo, the snapshot cannot be rebuilt (its class's reader raised, no memory) or
+    // what it rebuilds is no Document: the buffer then stays as it was. Neither Undo nor Redo
+    // raises.
+    template <typename Document>
+    std::unique_ptr<Document> Undo(uint32_t tag, const TDBinaryWritable* present) {
+        return Typed<Document>(Step(-1, tag, present, &Is<Document>));
+    }
     // A new document from the next snapshot, or null when there is nothing to redo or it cannot
-    // be rebuilt (the buffer then stays as it was).
-    TDAbstractReadable* Redo(uint32_t tag);
+    // be rebuilt as a Document (the buffer then stays as it was).
+    template <typename Document> std::unique_ptr<Document> Redo(uint32_t tag) {
+        return Typed<Document>(Step(1, tag, nullptr, &Is<Document>));
+    }
     bool CanUndo() const { return index_ > 0; }
     bool CanRedo() const { return index_ < entries_.GetCount() - 1; }
     bool IsSuspended() const { return suspendCount_ > 0; }
@@ -50,8 +62,12 @@ public:
     bool PushSnapshot(TDUndoEntry& entry);
     // Gives back the block of a snapshot that was never pushed.
     void DropSnapshot(TDUndoEntry& entry) { Discard(entry); }
-    // A new document of the tag's class from the entry; null for an entry without block.
-    static TDAbstractReadable* RestoreSnapshot(const TDUndoEntry& entry, uint32_t tag);
+    // A new document of the tag's class from the entry; null for an entry without block or one
+    // that rebuilds no Document.
+    template <typename Document>
+    static std::unique_ptr<Document> RestoreSnapshot(const TDUndoEntry& entry, uint32_t tag) {
+        return Typed<Document>(Rebuild(entry, tag, &Is<Document>));
+    }
 
     // Frees the block of an entry and sets it to null.
     static void ReleaseBlock(void*& block);
@@ -60,11 +76,26 @@ public:
     int GetSnapshotCount() const { return entries_.GetCount(); }
 
 private:
+    using Accepts = bool (*)(const TDAbstractReadable& document);
+    template <typename Document> static bool Is(const TDAbstractReadable& document) {
+        return dynamic_cast<const Document*>(&document) != nullptr;
+    }
+    template <typename Document>
+    static std::unique_ptr<Document> Typed(std::unique_ptr<TDAbstractReadable> document) {
+        return std::unique_ptr<Document>(document ? dynamic_cast<Document*>(document.release())
+                                                  : nullptr);
+    }
+    // The document of the entry when `accepts` takes it, else null.
+    static std::unique_ptr<TDAbstractReadable> Rebuild(const TDUndoEntry& entry, uint32_t tag,
+                                                       Accepts accepts);
+    // One step back (-1, keeping the present state for redo) or forward (1).
+    std::unique_ptr<TDAbstractReadable> Step(int direction, uint32_t tag,
+                                             const TDBinaryWritable* present, Accepts accepts);
     void FreeEntries(int from);
     void Discard(TDUndoEntry& entry);
     // Appends the entry; false, with its block freed, when no slot could be had.
     bool Append(TDUndoEntry& entry);
-    TDAbstractReadable* RebuildAt(int index, uint32_t tag);
+    std::unique_ptr<TDAbstractReadable> RebuildAt(int index, uint32_t tag, Accepts accepts);
 
     int index_ = 0;
     int capacity_;

@@ -98,7 +98,7 @@ bool PlaceStencilFile(TDPtlMarkingEditor& editor, const std::string& path, const
                       bool atHit, bool (TDPtlMarkingEditor::*insert)(const S*),
                       void (TDPtlMarkingEditor::*beginPlace)(S*), int* code) {
     DocumentFileInfo info{};
-    std::unique_ptr<S> stencil(ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code));
+    std::unique_ptr<S> stencil = ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code);
     if (!stencil)
         return false;
     if (atHit)

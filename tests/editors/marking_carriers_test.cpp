@@ -127,9 +127,8 @@ TEST(MarkingCarriers, InkjetCarriersGetSpacesOfTheirOwnAndUndoGivesTheFrameBack)
     EXPECT_EQ(marking->GetStencil(2, 0)->GetX(), 0);
     EXPECT_EQ(marking->GetCarrierLocation(0, 2)->GetCarrierCount(), 1);
     // The step before the insertion holds the frame as it was.
-    std::unique_ptr<TDAbstractReadable> undone(
-        editor.GetUndoBuffer().Undo(TDMarking::kClassTag, marking));
-    auto* before = dynamic_cast<TDMarking*>(undone.get());
+    std::unique_ptr<TDMarking> before =
+        editor.GetUndoBuffer().Undo<TDMarking>(TDMarking::kClassTag, marking);
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->GetSpaceCount(), 2);
     EXPECT_EQ(before->GetFrame()->GetWidth(), width);

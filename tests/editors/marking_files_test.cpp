@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 using namespace editors_test;
 
@@ -366,9 +368,10 @@ TEST(MarkingFiles, AReplacedDocumentKeepsTheViewAndTakesTheProgramDefaults) {
     TDPtlMarkingEditor& editor = files.editor;
     editor.SetZoom(2500, nullptr);
     editor.SetCurrentContent(0, 1, 1);
-    auto* rebuilt = new TDMarking(*editor.GetMarking());
+    auto owned = std::make_unique<TDMarking>(*editor.GetMarking());
+    TDMarking* rebuilt = owned.get();
     rebuilt->InsertPage(2);
-    editor.ReplaceDocument(rebuilt);
+    editor.ReplaceDocument(std::move(owned));
     EXPECT_EQ(editor.GetMarking(), rebuilt);
     EXPECT_EQ(editor.GetMarking()->GetPageCount(), 3);
     EXPECT_EQ(editor.GetZoom(), 2500);

@@ -35,7 +35,9 @@ public:
     }
     static inline bool leaveBand = false;
 
-    TDViewOperation* Clone() const override { return new BandTool(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<BandTool>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override {
         Record("down", button, modifier);
         FirstPoint = TDMatPoint(x, y);

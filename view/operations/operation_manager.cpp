@@ -7,6 +7,20 @@
 #include "view/operations/tool_ids.h"
 #include "view/operations/view_operation.h"
 
+// Counts a call into the current tool while it runs.
+class TDViewOperationManager::HandlerScope {
+public:
+    explicit HandlerScope(TDViewOperationManager& manager) : Manager(manager) {
+        ++Manager.HandlerDepth;
+    }
+    ~HandlerScope() { --Manager.HandlerDepth; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    TDViewOperationManager& Manager;
+};
+
 TDViewOperationManager::TDViewOperationManager(TDVecModel* model, TDViewOperationEditor* editor,
                                                const TDViewOperationRegistry* tools)
     : Model(model), Editor(editor), Tools(tools ? tools : &ViewOperationTools()) {
@@ -37,22 +51,22 @@ void TDViewOperationManager::EndCurrent() {
 }
 
 bool TDViewOperationManager::StartOperation(uint16_t id) {
-    Current.reset(Tools->Create(id, Model, Editor, this));
+    Current = Tools->Create(id, Model, Editor, this);
     if (!Current)
         return false;
     CurrentId = ReportedToolId(id);
-    TDViewOperation* started = Current.get();
-    started->Activate();
-    if (Current.get() != started)
-        return false; // the tool ended itself and another took its place
+    {
+        HandlerScope scope(*this);
+        Current->Activate();
+    }
+    if (PendingId)
+        return false; // replaced once the caller is done
     if (Host)
         Host->OperationStarted();
     return true;
 }
 
-void TDViewOperationManager::SetOperation(uint16_t id) {
-    if (!Model || !Editor)
-        return;
+void TDViewOperationManager::Replace(uint16_t id) {
     if (Current) {
         if (Current->GetState() == kOperationInProgress) {
             Editor->InvalidateViews();
@@ -66,13 +80,46 @@ void TDViewOperationManager::SetOperation(uint16_t id) {
     }
 }
 
+bool TDViewOperationManager::WillReplace(const TDViewOperation& tool) const {
+    return Current.get() == &tool && PendingId.has_value();
+}
+
+void TDViewOperationManager::ReplacePending() {
+    while (HandlerDepth == 0 && PendingId) {
+        const uint16_t next = *PendingId;
+        PendingId.reset();
+        Replace(next);
+    }
+}
+
+uint16_t TDViewOperationManager::NextOperationId() const {
+    return PendingId ? ReportedToolId(*PendingId) : GetOperationId();
+}
+
+void TDViewOperationManager::SetOperation(uint16_t id) {
+    if (!Model || !Editor)
+        return;
+    if (HandlerDepth > 0) {
+        PendingId = id;
+        return;
+    }
+    PendingId.reset();
+    Replace(id);
+    ReplacePending();
+}
+
 uint16_t TDViewOperationManager::GetOperationId() const {
     return Current ? CurrentId : 0;
 }
 
 void TDViewOperationManager::RestoreChosenTool() {
-    if (GetOperationId() != ChosenId)
+    if (NextOperationId() != ChosenId)
         SetOperation(ChosenId);
+}
+
+void TDViewOperationManager::RequestChosenTool(const TDViewOperation& tool) {
+    if (Current.get() == &tool && Model && Editor && NextOperationId() != ChosenId)
+        PendingId = ChosenId;
 }
 
 TDVOPExternalVariables* TDViewOperationManager::GetCurrentOperationVariables() const {
@@ -80,33 +127,46 @@ TDVOPExternalVariables* TDViewOperationManager::GetCurrentOperationVariables() c
 }
 
 bool TDViewOperationManager::ReplaceWhenOver() {
-    if (Current->GetState() != kOperationOver)
+    if (HandlerDepth > 0 || Current->GetState() != kOperationOver)
         return false;
     EndCurrent();
     StartOperation(kToolDefault);
+    ReplacePending();
     return true;
 }
 
 void TDViewOperationManager::MouseDown(uint8_t button, uint8_t modifier, double x, double y) {
+    ReplacePending();
     if (!Current || ReplaceWhenOver())
         return;
     uint8_t state = Current->GetState();
-    if (state >= kOperationReady && state <= kOperationCancelled)
+    if (state >= kOperationReady && state <= kOperationCancelled) {
+        HandlerScope scope(*this);
         Current->MouseDown(button, modifier, x, y);
+    }
+    ReplacePending();
 }
 
 void TDViewOperationManager::MouseUp(uint8_t button, uint8_t modifier, double x, double y) {
+    ReplacePending();
     if (!Current || ReplaceWhenOver())
         return;
-    if (Current->GetState() == kOperationInProgress)
+    if (Current->GetState() == kOperationInProgress) {
+        HandlerScope scope(*this);
         Current->MouseUp(button, modifier, x, y);
+    }
+    ReplacePending();
 }
 
 void TDViewOperationManager::MouseMove(uint8_t button, uint8_t modifier, double x, double y) {
+    ReplacePending();
     if (!Current || ReplaceWhenOver())
         return;
-    if (Current->GetState() == kOperationInProgress)
+    if (Current->GetState() == kOperationInProgress) {
+        HandlerScope scope(*this);
         Current->MouseMove(button, modifier, x, y);
+    }
+    ReplacePending();
 }
 
 void TDViewOperationManager::KeyDown(uint8_t command, uint8_t /*modifier*/) {
@@ -125,3 +185,10 @@ void TDViewOperationManager::KeyDown(uint8_t command, uint8_t /*modifier*/) {
 }
 
 void TDViewOperationManager::KeyUp(uint8_t /*command*/, uint8_t /*modifier*/) {}
+
+void TDViewOperationManager::ApplyCurrentVariables() {
+    if (!Current)
+        return;
+    HandlerScope scope(*this);
+    Current->ApplyExternalVariables();
+}

@@ -7,15 +7,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class TDVecModel;
 class TDViewOperation;
 class TDViewOperationEditor;
 class TDViewOperationManager;
 
-using TDViewOperationFactory = TDViewOperation* (*)(TDVecModel* model,
-                                                    TDViewOperationEditor* editor,
-                                                    TDViewOperationManager* manager);
+using TDViewOperationFactory = std::unique_ptr<TDViewOperation> (*)(
+    TDVecModel* model, TDViewOperationEditor* editor, TDViewOperationManager* manager);
 
 class TDViewOperationRegistry {
 public:
@@ -25,8 +25,9 @@ public:
     bool IsRegistered(uint16_t id) const;
     // A new tool of the id (kToolDefault creates the one of kToolSelectMoveNodeObject); null for
     // an id nobody registered.
-    TDViewOperation* Create(uint16_t id, TDVecModel* model, TDViewOperationEditor* editor,
-                            TDViewOperationManager* manager) const;
+    std::unique_ptr<TDViewOperation> Create(uint16_t id, TDVecModel* model,
+                                            TDViewOperationEditor* editor,
+                                            TDViewOperationManager* manager) const;
 
 private:
     std::map<uint16_t, TDViewOperationFactory> Factories;
@@ -44,7 +45,7 @@ struct TDViewOperationRegistration {
 };
 
 template <typename Tool>
-TDViewOperation* MakeViewOperation(TDVecModel* model, TDViewOperationEditor* editor,
-                                   TDViewOperationManager* manager) {
-    return new Tool(model, editor, manager);
+std::unique_ptr<TDViewOperation> MakeViewOperation(TDVecModel* model, TDViewOperationEditor* editor,
+                                                   TDViewOperationManager* manager) {
+    return std::make_unique<Tool>(model, editor, manager);
 }

@@ -14,24 +14,25 @@ TDViewOperation::TDViewOperation(TDVecModel* model, TDViewOperationEditor* edito
     }
 }
 
-void TDViewOperation::SetState(uint8_t state, uint8_t* returned) {
+TDViewOperation::TDViewOperation(const TDViewOperation& other)
+    : Model(other.Model), Editor(other.Editor), Manager(other.Manager),
+      ExternalVariables(other.ExternalVariables ? other.ExternalVariables->Clone() : nullptr),
+      State(other.State) {
+    if (ExternalVariables)
+        ExternalVariables->SetOwner(this);
+}
+
+void TDViewOperation::SetState(uint8_t state) {
     State = state;
-    if (Manager && Manager->GetReturnAfterFinish() && state == kOperationFinished) {
-        if (Manager->GetOperationId() == Manager->GetSelectedToolId())
-            return;
-        Manager->RestoreChosenTool(); // destroys this operation
-        if (returned)
-            *returned = 1;
+    if (!Manager)
         return;
-    }
-    if (Manager && Manager->GetReturnAfterCancel() && state == kOperationCancelled) {
-        Manager->RestoreChosenTool(); // destroys this operation
-        if (returned)
-            *returned = 1;
-        return;
-    }
-    if (returned)
-        *returned = 0;
+    if ((state == kOperationFinished && Manager->GetReturnAfterFinish()) ||
+        (state == kOperationCancelled && Manager->GetReturnAfterCancel()))
+        Manager->RequestChosenTool(*this);
+}
+
+bool TDViewOperation::IsEnding() const {
+    return Manager && Manager->WillReplace(*this);
 }
 
 uint8_t TDViewOperation::GetReturnAfterFinish() const {
@@ -62,6 +63,13 @@ void TDVOPExternalVariables::Changed() const {
 }
 
 void TDVOPExternalVariables::Apply() const {
-    if (Owner)
+    if (!Owner)
+        return;
+    // Through the manager while the owner is its current tool, so that nothing replaces the
+    // tool while it takes the values over.
+    TDViewOperationManager* manager = Owner->GetManager();
+    if (manager && manager->GetCurrentOperation() == Owner)
+        manager->ApplyCurrentVariables();
+    else
         Owner->ApplyExternalVariables();
 }

@@ -7,6 +7,8 @@
 #include "vector/geometry/geometry_types.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class TDVecModel;
 class TDViewOperationEditor;
@@ -29,11 +31,12 @@ public:
     // their selection-frame handles.
     TDViewOperation(TDVecModel* model, TDViewOperationEditor* editor,
                     TDViewOperationManager* manager);
-    TDViewOperation(const TDViewOperation&) = default;
+    // A copy has a copy of the companion, owned by the copy.
+    TDViewOperation(const TDViewOperation& other);
     TDViewOperation& operator=(const TDViewOperation&) = delete;
     virtual ~TDViewOperation() = default;
 
-    virtual TDViewOperation* Clone() const = 0;
+    virtual std::unique_ptr<TDViewOperation> Clone() const = 0;
     // Button 1 left, 2 middle, 3 right, 0 none; modifier 1 Shift, else 2 Ctrl, else 4 Alt, else
     // 0; x and y in world micrometres.
     virtual void MouseDown(uint8_t button, uint8_t modifier, double x, double y) = 0;
@@ -48,15 +51,16 @@ public:
     // The host changed values in the companion.
     virtual void ApplyExternalVariables() {}
 
-    // Stores the state. A finish (3) with return-after-finish, or a cancel (4) with
-    // return-after-cancel, makes the manager restore the chosen tool, which destroys this
-    // operation: then *returned becomes 1. A finish while the chosen tool is current leaves
-    // *returned alone; every other case sets it to 0. The caller touches no member afterwards.
-    void SetState(uint8_t state, uint8_t* returned = nullptr);
+    // Stores the state. A finish (3) with return-after-finish while another tool than the chosen
+    // one is current, or a cancel (4) with return-after-cancel, asks the manager for the chosen
+    // tool, which replaces this one once the running handler has returned.
+    void SetState(uint8_t state);
     uint8_t GetState() const { return State; }
+    // Whether the manager replaces this tool once the running handler has returned.
+    bool IsEnding() const;
     // The manager's return-after-finish flag; 0 without a manager.
     uint8_t GetReturnAfterFinish() const;
-    TDVOPExternalVariables* GetExternalVariables() const { return ExternalVariables; }
+    TDVOPExternalVariables* GetExternalVariables() const { return ExternalVariables.get(); }
     TDViewOperationManager* GetManager() const { return Manager; }
 
 protected:
@@ -64,12 +68,22 @@ protected:
     void RequestContextMenu() const;
     // Sounds the beep of a refused input.
     static void Refuse();
+    // Makes the companion this tool's own and answers it in its own type.
+    template <typename Variables> Variables* AdoptVariables(std::unique_ptr<Variables> variables) {
+        Variables* typed = variables.get();
+        ExternalVariables = std::move(variables);
+        return typed;
+    }
+    // The companion in the concrete tool's type.
+    template <typename Variables> Variables* VariablesAs() const {
+        return static_cast<Variables*>(ExternalVariables.get());
+    }
 
     TDVecModel* Model;
     TDViewOperationEditor* Editor;
     TDViewOperationManager* Manager;
-    // Created and deleted by the concrete tool.
-    TDVOPExternalVariables* ExternalVariables = nullptr;
+    // Made by the concrete tool (AdoptVariables).
+    std::unique_ptr<TDVOPExternalVariables> ExternalVariables;
 
 private:
     uint8_t State = kOperationNotSet;
@@ -105,7 +119,7 @@ public:
     TDVOPExternalVariables(const TDVOPExternalVariables&) = default;
     TDVOPExternalVariables& operator=(const TDVOPExternalVariables&) = delete;
     virtual ~TDVOPExternalVariables() = default;
-    virtual TDVOPExternalVariables* Clone() const = 0;
+    virtual std::unique_ptr<TDVOPExternalVariables> Clone() const = 0;
 
     void SetOwner(TDViewOperation* owner) { Owner = owner; }
     TDViewOperation* GetOwner() const { return Owner; }

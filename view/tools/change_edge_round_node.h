@@ -5,9 +5,13 @@
 
 #include "view/tools/node_edit_target.h"
 
+#include <memory>
+
 class TDVOMChangeEdgeRoundNode : public TDVONodeEdit {
 public:
     TDVOMChangeEdgeRoundNode(TDVecModel* model, TDViewOperationEditor* editor,
                              TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOMChangeEdgeRoundNode(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMChangeEdgeRoundNode>(*this);
+    }
 };

@@ -7,6 +7,8 @@
 #include "view/operations/tool_ids.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kCircleEdgeRegistration;
@@ -43,8 +45,8 @@ void SetCircle(TDVecEllipse& ellipse, const TDMatCircle& circle) {
     ellipse.SetAngle(0);
 }
 
-TDVecEllipse* NewCircle(const TDMatCircle& circle) {
-    auto* ellipse = new TDVecEllipse;
+std::unique_ptr<TDVecEllipse> NewCircle(const TDMatCircle& circle) {
+    auto ellipse = std::make_unique<TDVecEllipse>();
     SetCircle(*ellipse, circle);
     ellipse->SetResizeProportional(true);
     return ellipse;
@@ -71,17 +73,15 @@ bool CircleThroughPoints(const TDMatPoint& a, const TDMatPoint& b, const TDMatPo
 
 TDVOCRadiusCircleTool::TDVOCRadiusCircleTool(TDVecModel* model, TDViewOperationEditor* editor,
                                              TDViewOperationManager* manager)
-    : TDVOCreationTool(model, editor, manager), Preview(new TDVecEllipse) {
+    : TDVOCreationTool(model, editor, manager), Preview(std::make_unique<TDVecEllipse>()) {
     BeReady(kCircleCursor1);
 }
 
 TDVOCRadiusCircleTool::TDVOCRadiusCircleTool(const TDVOCRadiusCircleTool& other)
-    : TDVOCreationTool(other), Preview(new TDVecEllipse(*other.Preview)), Circle(other.Circle),
-      Valid(other.Valid) {}
+    : TDVOCreationTool(other), Preview(std::make_unique<TDVecEllipse>(*other.Preview)),
+      Circle(other.Circle), Valid(other.Valid) {}
 
-TDVOCRadiusCircleTool::~TDVOCRadiusCircleTool() {
-    delete Preview;
-}
+TDVOCRadiusCircleTool::~TDVOCRadiusCircleTool() = default;
 
 void TDVOCRadiusCircleTool::MouseDown(uint8_t button, uint8_t, double x, double y) {
     bool started = false;
@@ -130,19 +130,17 @@ void TDVOCRadiusCircleTool::MouseUp(uint8_t button, uint8_t, double, double) {
 TDVOCBoxEllipseTool::TDVOCBoxEllipseTool(TDVecModel* model, TDViewOperationEditor* editor,
                                          TDViewOperationManager* manager, int firstCursor,
                                          int secondCursor, bool circle)
-    : TDVOCreationTool(model, editor, manager), Preview(new TDVecEllipse), FirstCursor(firstCursor),
-      SecondCursor(secondCursor), Circle(circle) {
+    : TDVOCreationTool(model, editor, manager), Preview(std::make_unique<TDVecEllipse>()),
+      FirstCursor(firstCursor), SecondCursor(secondCursor), Circle(circle) {
     BeReady(FirstCursor);
 }
 
 TDVOCBoxEllipseTool::TDVOCBoxEllipseTool(const TDVOCBoxEllipseTool& other)
-    : TDVOCreationTool(other), Preview(new TDVecEllipse(*other.Preview)), Ellipse(other.Ellipse),
-      Valid(other.Valid), FirstCursor(other.FirstCursor), SecondCursor(other.SecondCursor),
-      Circle(other.Circle) {}
+    : TDVOCreationTool(other), Preview(std::make_unique<TDVecEllipse>(*other.Preview)),
+      Ellipse(other.Ellipse), Valid(other.Valid), FirstCursor(other.FirstCursor),
+      SecondCursor(other.SecondCursor), Circle(other.Circle) {}
 
-TDVOCBoxEllipseTool::~TDVOCBoxEllipseTool() {
-    delete Preview;
-}
+TDVOCBoxEllipseTool::~TDVOCBoxEllipseTool() = default;
 
 bool TDVOCBoxEllipseTool::LargeEnough() const {
     const double pick = PickDistance();
@@ -188,10 +186,10 @@ void TDVOCBoxEllipseTool::MouseUp(uint8_t button, uint8_t, double, double) {
     if (button == 1 && Valid && ClickCount == 2) {
         Ellipse = EllipseOf(FirstPoint, SecondPoint);
         Preview->SetGeometry(Ellipse);
-        auto* ellipse = static_cast<TDVecEllipse*>(Preview->Clone());
+        auto ellipse = std::make_unique<TDVecEllipse>(*Preview);
         if (Circle)
             ellipse->SetResizeProportional(true);
-        Commit(ellipse, FirstCursor);
+        Commit(std::move(ellipse), FirstCursor);
     } else if (ClickCount == 2 && !Valid) {
         ClickCount = 1;
         Refuse();
@@ -223,16 +221,15 @@ TDMatEllipse TDVOCCircleDiagonal::EllipseOf(const TDMatPoint& a, const TDMatPoin
 
 TDVOCCircleEdge::TDVOCCircleEdge(TDVecModel* model, TDViewOperationEditor* editor,
                                  TDViewOperationManager* manager)
-    : TDVOCreationTool(model, editor, manager), Preview(new TDVecEllipse) {
+    : TDVOCreationTool(model, editor, manager), Preview(std::make_unique<TDVecEllipse>()) {
     BeReady(kCircleCursor1);
 }
 
 TDVOCCircleEdge::TDVOCCircleEdge(const TDVOCCircleEdge& other)
-    : TDVOCreationTool(other), Preview(new TDVecEllipse(*other.Preview)), Circle(other.Circle) {}
+    : TDVOCreationTool(other), Preview(std::make_unique<TDVecEllipse>(*other.Preview)),
+      Circle(other.Circle) {}
 
-TDVOCCircleEdge::~TDVOCCircleEdge() {
-    delete Preview;
-}
+TDVOCCircleEdge::~TDVOCCircleEdge() = default;
 
 void TDVOCCircleEdge::MouseDown(uint8_t button, uint8_t, double x, double y) {
     bool started = false;
@@ -281,20 +278,17 @@ void TDVOCCircleEdge::MouseUp(uint8_t button, uint8_t, double x, double y) {
 
 TDVOCEllipseMidpoint::TDVOCEllipseMidpoint(TDVecModel* model, TDViewOperationEditor* editor,
                                            TDViewOperationManager* manager)
-    : TDVOCreationTool(model, editor, manager), Preview(new TDVecEllipse),
-      AxisPreview(new TDVecLine) {
+    : TDVOCreationTool(model, editor, manager), Preview(std::make_unique<TDVecEllipse>()),
+      AxisPreview(std::make_unique<TDVecLine>()) {
     BeReady(kEllipseCursor1);
 }
 
 TDVOCEllipseMidpoint::TDVOCEllipseMidpoint(const TDVOCEllipseMidpoint& other)
-    : TDVOCreationTool(other), Preview(new TDVecEllipse(*other.Preview)),
-      AxisPreview(new TDVecLine(*other.AxisPreview)), Ellipse(other.Ellipse), Axis(other.Axis),
-      EllipseValid(other.EllipseValid), AxisValid(other.AxisValid) {}
+    : TDVOCreationTool(other), Preview(std::make_unique<TDVecEllipse>(*other.Preview)),
+      AxisPreview(std::make_unique<TDVecLine>(*other.AxisPreview)), Ellipse(other.Ellipse),
+      Axis(other.Axis), EllipseValid(other.EllipseValid), AxisValid(other.AxisValid) {}
 
-TDVOCEllipseMidpoint::~TDVOCEllipseMidpoint() {
-    delete Preview;
-    delete AxisPreview;
-}
+TDVOCEllipseMidpoint::~TDVOCEllipseMidpoint() = default;
 
 void TDVOCEllipseMidpoint::MouseDown(uint8_t button, uint8_t, double x, double y) {
     bool started = false;
@@ -349,7 +343,7 @@ void TDVOCEllipseMidpoint::MouseUp(uint8_t, uint8_t, double x, double y) {
     if (EllipseValid && AxisValid) {
         Ellipse =
             EllipseFromThreePoints(FirstPoint.X, FirstPoint.Y, SecondPoint.X, SecondPoint.Y, x, y);
-        auto* ellipse = new TDVecEllipse;
+        auto ellipse = std::make_unique<TDVecEllipse>();
         ellipse->SetCenter(Ellipse.CenterX, Ellipse.CenterY);
         if (Ellipse.Angle == 90 || Ellipse.Angle == 270) {
             // A vertical first axis is stored upright with the radii exchanged.
@@ -361,7 +355,7 @@ void TDVOCEllipseMidpoint::MouseUp(uint8_t, uint8_t, double x, double y) {
             ellipse->SetRadiusY(Ellipse.RadiusY);
             ellipse->SetAngle(Ellipse.Angle);
         }
-        AddToModel(ellipse);
+        AddToModel(std::move(ellipse));
     } else {
         Refuse();
     }

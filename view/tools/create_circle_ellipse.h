@@ -12,6 +12,8 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecEllipse;
 class TDVecLine;
 
@@ -32,7 +34,7 @@ protected:
     virtual TDMatCircle CircleOf(const TDMatPoint& first, const TDMatPoint& second) const = 0;
 
 private:
-    TDVecEllipse* Preview;
+    std::unique_ptr<TDVecEllipse> Preview;
     TDMatCircle Circle;
     bool Valid = false;
 };
@@ -40,7 +42,9 @@ private:
 class TDVOCCircleMidpoint : public TDVOCRadiusCircleTool {
 public:
     using TDVOCRadiusCircleTool::TDVOCRadiusCircleTool;
-    TDViewOperation* Clone() const override { return new TDVOCCircleMidpoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleMidpoint>(*this);
+    }
 
 protected:
     TDMatCircle CircleOf(const TDMatPoint& first, const TDMatPoint& second) const override {
@@ -51,7 +55,9 @@ protected:
 class TDVOCCircleDiameter : public TDVOCRadiusCircleTool {
 public:
     using TDVOCRadiusCircleTool::TDVOCRadiusCircleTool;
-    TDViewOperation* Clone() const override { return new TDVOCCircleDiameter(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleDiameter>(*this);
+    }
 
 protected:
     TDMatCircle CircleOf(const TDMatPoint& first, const TDMatPoint& second) const override {
@@ -80,7 +86,7 @@ private:
     // Both radii at least the pick distance.
     bool LargeEnough() const;
 
-    TDVecEllipse* Preview;
+    std::unique_ptr<TDVecEllipse> Preview;
     TDMatEllipse Ellipse;
     bool Valid = false;
     int FirstCursor, SecondCursor;
@@ -91,7 +97,9 @@ class TDVOCEllipseOrthogonal : public TDVOCBoxEllipseTool {
 public:
     TDVOCEllipseOrthogonal(TDVecModel* model, TDViewOperationEditor* editor,
                            TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOCEllipseOrthogonal(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCEllipseOrthogonal>(*this);
+    }
 
 protected:
     TDMatEllipse EllipseOf(const TDMatPoint& a, const TDMatPoint& b) const override;
@@ -101,7 +109,9 @@ class TDVOCCircleDiagonal : public TDVOCBoxEllipseTool {
 public:
     TDVOCCircleDiagonal(TDVecModel* model, TDViewOperationEditor* editor,
                         TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOCCircleDiagonal(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleDiagonal>(*this);
+    }
 
 protected:
     TDMatEllipse EllipseOf(const TDMatPoint& a, const TDMatPoint& b) const override;
@@ -116,13 +126,15 @@ public:
     TDVOCCircleEdge(const TDVOCCircleEdge& other);
     ~TDVOCCircleEdge() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCCircleEdge(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCCircleEdge>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
 
 private:
-    TDVecEllipse* Preview;
+    std::unique_ptr<TDVecEllipse> Preview;
     TDMatCircle Circle;
 };
 
@@ -135,14 +147,16 @@ public:
     TDVOCEllipseMidpoint(const TDVOCEllipseMidpoint& other);
     ~TDVOCEllipseMidpoint() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCEllipseMidpoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCEllipseMidpoint>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
 
 private:
-    TDVecEllipse* Preview;
-    TDVecLine* AxisPreview;
+    std::unique_ptr<TDVecEllipse> Preview;
+    std::unique_ptr<TDVecLine> AxisPreview;
     TDMatEllipse Ellipse;
     TDMatLine Axis;
     bool EllipseValid = false;

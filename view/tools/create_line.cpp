@@ -4,6 +4,9 @@
 #include "view/operations/operation_registry.h"
 #include "view/operations/tool_ids.h"
 
+#include <memory>
+#include <utility>
+
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kLineRegistration;
 const TDViewOperationRegistration kLineRegistration(kToolLine, &MakeViewOperation<TDVOCLine>);
@@ -15,23 +18,18 @@ constexpr int kEndCursor = 7;   // digit 2 and a line
 
 TDVOCLine::TDVOCLine(TDVecModel* model, TDViewOperationEditor* editor,
                      TDViewOperationManager* manager)
-    : TDVOCreationTool(model, editor, manager), Variables(nullptr), Preview(new TDVecLine) {
+    : TDVOCreationTool(model, editor, manager), Variables(nullptr),
+      Preview(std::make_unique<TDVecLine>()) {
     BeReady(kStartCursor);
-    Variables = new TDVocLineExtVar(this);
-    ExternalVariables = Variables;
+    Variables = AdoptVariables(std::make_unique<TDVocLineExtVar>(this));
 }
 
 TDVOCLine::TDVOCLine(const TDVOCLine& other)
-    : TDVOCreationTool(other), Variables(static_cast<TDVocLineExtVar*>(other.Variables->Clone())),
-      Preview(new TDVecLine(*other.Preview)), Line(other.Line), LongEnough(other.LongEnough) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+    : TDVOCreationTool(other), Variables(VariablesAs<TDVocLineExtVar>()),
+      Preview(std::make_unique<TDVecLine>(*other.Preview)), Line(other.Line),
+      LongEnough(other.LongEnough) {}
 
-TDVOCLine::~TDVOCLine() {
-    delete Preview;
-    delete Variables;
-}
+TDVOCLine::~TDVOCLine() = default;
 
 void TDVOCLine::MouseDown(uint8_t button, uint8_t, double x, double y) {
     bool started = false;
@@ -80,7 +78,7 @@ void TDVOCLine::MouseUp(uint8_t, uint8_t, double, double) {
         Refuse();
         return;
     }
-    auto* line = new TDVecLine;
+    auto line = std::make_unique<TDVecLine>();
     line->SetLine(Line);
-    Commit(line, kStartCursor);
+    Commit(std::move(line), kStartCursor);
 }

@@ -6,13 +6,17 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecLine;
 
 // The line under construction and the pointer, which is the line's end.
 class TDVocLineExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVocLineExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVocLineExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVocLineExtVar>(*this);
+    }
 
     void SetLine(const TDMatLine& line) { Line = line; }
     TDMatLine GetLine() const { return Line; }
@@ -30,7 +34,9 @@ public:
     TDVOCLine(const TDVOCLine& other);
     ~TDVOCLine() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCLine(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCLine>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -39,7 +45,7 @@ public:
 
 private:
     TDVocLineExtVar* Variables;
-    TDVecLine* Preview;
+    std::unique_ptr<TDVecLine> Preview;
     TDMatLine Line;
     bool LongEnough = false;
 };

@@ -9,6 +9,9 @@
 #include "view/operations/operation_registry.h"
 #include "view/operations/tool_ids.h"
 
+#include <memory>
+#include <utility>
+
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kPolygonSmartlineRegistration;
 const TDViewOperationRegistration
@@ -32,16 +35,17 @@ constexpr int kCurveCursor1 = 22, kCurveCursor2 = 23;         // and a bell-shap
 constexpr int kPolyCurveCursor1 = 16, kPolyCurveCursor2 = 17; // and a curve
 constexpr uint8_t kShift = 1, kCtrl = 2;
 
-TDVecPolygon* NewPolygon(const std::vector<TDMatPoint>& points) {
-    auto* polygon = new TDVecPolygon;
+std::unique_ptr<TDVecPolygon> NewPolygon(const std::vector<TDMatPoint>& points) {
+    auto polygon = std::make_unique<TDVecPolygon>();
     for (const TDMatPoint& p : points)
         polygon->AddPoint(p);
     return polygon;
 }
 
 // A B-spline of the points, its knots built after each one.
-TDVecBSpline* NewSpline(const std::vector<TDMatPoint>& points, int32_t degree, int32_t resolution) {
-    auto* spline = new TDVecBSpline;
+std::unique_ptr<TDVecBSpline> NewSpline(const std::vector<TDMatPoint>& points, int32_t degree,
+                                        int32_t resolution) {
+    auto spline = std::make_unique<TDVecBSpline>();
     spline->SetDegree(degree);
     spline->SetResolution(resolution);
     for (const TDMatPoint& p : points) {
@@ -61,9 +65,9 @@ TDMatConturPoint JointPoint(double x, double y, uint8_t type) {
     return point;
 }
 
-TDVecPolyCurve* NewPolyCurve(const std::vector<TDMatConturPoint>& contour,
-                             const TDVOCPolyCurveExtVar& options) {
-    auto* curve = new TDVecPolyCurve;
+std::unique_ptr<TDVecPolyCurve> NewPolyCurve(const std::vector<TDMatConturPoint>& contour,
+                                             const TDVOCPolyCurveExtVar& options) {
+    auto curve = std::make_unique<TDVecPolyCurve>();
     for (const TDMatConturPoint& p : contour)
         curve->AddPoint(JointPoint(p.X, p.Y, p.Type));
     curve->SetSelected(false);
@@ -105,14 +109,12 @@ void TDVOCPointSequenceTool::StartFigure(bool showCursor) {
         ShowCursor(FirstCursor);
 }
 
-bool TDVOCPointSequenceTool::EndFigure() {
+void TDVOCPointSequenceTool::EndFigure() {
     ClearRubberBand();
     Reset();
     ClearFigure();
-    if (Finish())
-        return true;
-    ShowCursor(FirstCursor);
-    return false;
+    if (!Finish())
+        ShowCursor(FirstCursor);
 }
 
 void TDVOCPointSequenceTool::StepRubberBand(double x, double y) {
@@ -233,7 +235,7 @@ void TDVOCBezierCurveControlPoint::MouseUp(uint8_t button, uint8_t modifier, dou
         ShowOutline(Points);
     } else if (button == 3) {
         if (Points.size() >= 3) {
-            auto* curve = new TDVecBezierCurve;
+            auto curve = std::make_unique<TDVecBezierCurve>();
             for (const TDMatPoint& p : Points)
                 curve->AddControlPoint(p);
             curve->SetSelected(false);
@@ -241,7 +243,7 @@ void TDVOCBezierCurveControlPoint::MouseUp(uint8_t button, uint8_t modifier, dou
             curve->SetShowPolygon(true);
             Reset();
             curve->CalculateCurve();
-            AddToModel(curve);
+            AddToModel(std::move(curve));
         }
         EndFigure();
     }
@@ -252,22 +254,14 @@ void TDVOCBezierCurveControlPoint::MouseUp(uint8_t button, uint8_t modifier, dou
 TDVOCBSPLineControlPoint::TDVOCBSPLineControlPoint(TDVecModel* model, TDViewOperationEditor* editor,
                                                    TDViewOperationManager* manager)
     : TDVOCPointSequenceTool(model, editor, manager, kCurveCursor1),
-      Variables(new TDVOCBSPLineControlPtExtVar(this)) {
-    ExternalVariables = Variables;
-}
+      Variables(AdoptVariables(std::make_unique<TDVOCBSPLineControlPtExtVar>(this))) {}
 
 TDVOCBSPLineControlPoint::TDVOCBSPLineControlPoint(const TDVOCBSPLineControlPoint& other)
-    : TDVOCPointSequenceTool(other),
-      Variables(static_cast<TDVOCBSPLineControlPtExtVar*>(other.Variables->Clone())),
+    : TDVOCPointSequenceTool(other), Variables(VariablesAs<TDVOCBSPLineControlPtExtVar>()),
       Order(other.Order), ShowPolygon(other.ShowPolygon), ShowControls(other.ShowControls),
-      Resolution(other.Resolution) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+      Resolution(other.Resolution) {}
 
-TDVOCBSPLineControlPoint::~TDVOCBSPLineControlPoint() {
-    delete Variables;
-}
+TDVOCBSPLineControlPoint::~TDVOCBSPLineControlPoint() = default;
 
 void TDVOCBSPLineControlPoint::Activate() {
     Variables->Changed();
@@ -308,12 +302,12 @@ void TDVOCBSPLineControlPoint::MouseUp(uint8_t button, uint8_t modifier, double,
     if (enough && modifier == kShift)
         return;
     if (enough && Points.size() > 2) {
-        TDVecBSpline* spline = NewSpline(Points, Order, Resolution);
+        auto spline = NewSpline(Points, Order, Resolution);
         spline->SetShowControls(ShowControls);
         spline->SetShowPolygon(ShowPolygon);
         Reset();
         spline->CalculateCurve();
-        AddToModel(spline);
+        AddToModel(std::move(spline));
     }
     EndFigure();
 }
@@ -323,21 +317,13 @@ void TDVOCBSPLineControlPoint::MouseUp(uint8_t button, uint8_t modifier, double,
 TDVOCPolyCurve::TDVOCPolyCurve(TDVecModel* model, TDViewOperationEditor* editor,
                                TDViewOperationManager* manager)
     : TDVOCPointSequenceTool(model, editor, manager, kPolyCurveCursor1),
-      Variables(new TDVOCPolyCurveExtVar(this)) {
-    ExternalVariables = Variables;
-}
+      Variables(AdoptVariables(std::make_unique<TDVOCPolyCurveExtVar>(this))) {}
 
 TDVOCPolyCurve::TDVOCPolyCurve(const TDVOCPolyCurve& other)
-    : TDVOCPointSequenceTool(other),
-      Variables(static_cast<TDVOCPolyCurveExtVar*>(other.Variables->Clone())),
-      Contour(other.Contour), Accepted(other.Accepted), LastKind(other.LastKind) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+    : TDVOCPointSequenceTool(other), Variables(VariablesAs<TDVOCPolyCurveExtVar>()),
+      Contour(other.Contour), Accepted(other.Accepted), LastKind(other.LastKind) {}
 
-TDVOCPolyCurve::~TDVOCPolyCurve() {
-    delete Variables;
-}
+TDVOCPolyCurve::~TDVOCPolyCurve() = default;
 
 void TDVOCPolyCurve::Activate() {
     Variables->Changed();
@@ -395,9 +381,9 @@ void TDVOCPolyCurve::CommitCurve(bool close) {
     std::vector<TDMatConturPoint> contour = Contour;
     if (close)
         contour.push_back(JointPoint(Contour.front().X, Contour.front().Y, kConturPointLine));
-    TDVecPolyCurve* curve = NewPolyCurve(contour, *Variables);
+    auto curve = NewPolyCurve(contour, *Variables);
     Reset();
-    AddToModel(curve);
+    AddToModel(std::move(curve));
 }
 
 void TDVOCPolyCurve::MouseUp(uint8_t button, uint8_t modifier, double, double) {

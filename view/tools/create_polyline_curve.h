@@ -26,9 +26,9 @@ protected:
     // A press while ready or finished starts a figure (a finished tool first forgets the last
     // one); then the tool is in progress, showing its first cursor when showCursor.
     void StartFigure(bool showCursor);
-    // Clears the rubber band, forgets the figure and finishes; the first cursor unless the
-    // manager replaced the tool (then true, and the tool no longer exists).
-    bool EndFigure();
+    // Clears the rubber band, forgets the figure and finishes; the first cursor unless the finish
+    // ends the tool.
+    void EndFigure();
     // The rubber band's start becomes its end, its end the point (x, y).
     void StepRubberBand(double x, double y);
     // Polygon and Bezier: the segment from the rubber band's start to its end, then the pointer
@@ -56,7 +56,9 @@ public:
     TDVOCPolygonSmartline(const TDVOCPolygonSmartline& other);
     ~TDVOCPolygonSmartline() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCPolygonSmartline(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCPolygonSmartline>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -74,7 +76,9 @@ public:
     TDVOCBezierCurveControlPoint(TDVecModel* model, TDViewOperationEditor* editor,
                                  TDViewOperationManager* manager);
 
-    TDViewOperation* Clone() const override { return new TDVOCBezierCurveControlPoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCBezierCurveControlPoint>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -84,8 +88,8 @@ public:
 class TDVOCBSPLineControlPtExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOCBSPLineControlPtExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override {
-        return new TDVOCBSPLineControlPtExtVar(*this);
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOCBSPLineControlPtExtVar>(*this);
     }
 
     // 0 stands for the defaults: order 2, resolution 50.
@@ -112,7 +116,9 @@ public:
     TDVOCBSPLineControlPoint(const TDVOCBSPLineControlPoint& other);
     ~TDVOCBSPLineControlPoint() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCBSPLineControlPoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCBSPLineControlPoint>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -136,7 +142,9 @@ private:
 class TDVOCPolyCurveExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOCPolyCurveExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVOCPolyCurveExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOCPolyCurveExtVar>(*this);
+    }
 
     void SetResolution(int32_t resolution) { Resolution = resolution; }
     int32_t GetResolution() const { return Resolution; }
@@ -160,7 +168,9 @@ public:
     TDVOCPolyCurve(const TDVOCPolyCurve& other);
     ~TDVOCPolyCurve() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCPolyCurve(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCPolyCurve>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

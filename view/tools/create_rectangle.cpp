@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kRectangleNotRotatedRegistration;
@@ -25,8 +26,8 @@ constexpr int kFirstCursor = 20;  // digit 1 and a rectangle
 constexpr int kSecondCursor = 21; // digit 2 and a rectangle
 } // namespace
 
-TDVecPolygonArea* NewRectangleArea(const TDMatQuad& corners) {
-    auto* area = new TDVecPolygonArea;
+std::unique_ptr<TDVecPolygonArea> NewRectangleArea(const TDMatQuad& corners) {
+    auto area = std::make_unique<TDVecPolygonArea>();
     area->AddPoint(corners.P1);
     area->AddPoint(corners.P2);
     area->AddPoint(corners.P3);

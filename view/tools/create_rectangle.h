@@ -7,17 +7,21 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecPolygonArea;
 
 // A new rectangular polygon area of the quad's corners P1, P2, P3, P4, not selected.
-TDVecPolygonArea* NewRectangleArea(const TDMatQuad& corners);
+std::unique_ptr<TDVecPolygonArea> NewRectangleArea(const TDMatQuad& corners);
 
 class TDVOCRectangleNotRotated : public TDVOCreationTool {
 public:
     TDVOCRectangleNotRotated(TDVecModel* model, TDViewOperationEditor* editor,
                              TDViewOperationManager* manager);
 
-    TDViewOperation* Clone() const override { return new TDVOCRectangleNotRotated(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCRectangleNotRotated>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -32,7 +36,9 @@ public:
     TDVOCRectangleRotated(TDVecModel* model, TDViewOperationEditor* editor,
                           TDViewOperationManager* manager);
 
-    TDViewOperation* Clone() const override { return new TDVOCRectangleRotated(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCRectangleRotated>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

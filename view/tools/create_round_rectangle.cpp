@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kRoundRectangleNotRotatedRegistration;
@@ -23,25 +24,19 @@ constexpr int kSecondCursor = 21; // digit 2 and a rectangle
 TDVOCRoundRectangleNotRotated::TDVOCRoundRectangleNotRotated(TDVecModel* model,
                                                              TDViewOperationEditor* editor,
                                                              TDViewOperationManager* manager)
-    : TDVOCreationTool(model, editor, manager), Variables(new TDVOCRoundRectNotRotExtVar(this)) {
-    ExternalVariables = Variables;
+    : TDVOCreationTool(model, editor, manager),
+      Variables(AdoptVariables(std::make_unique<TDVOCRoundRectNotRotExtVar>(this))) {
     BeReady(kFirstCursor);
 }
 
 TDVOCRoundRectangleNotRotated::TDVOCRoundRectangleNotRotated(
     const TDVOCRoundRectangleNotRotated& other)
-    : TDVOCreationTool(other),
-      Variables(static_cast<TDVOCRoundRectNotRotExtVar*>(other.Variables->Clone())),
+    : TDVOCreationTool(other), Variables(VariablesAs<TDVOCRoundRectNotRotExtVar>()),
       Corners(other.Corners), Valid(other.Valid), Radius(other.Radius),
       Resolution(other.Resolution), ShowControls(other.ShowControls),
-      ShowPolygon(other.ShowPolygon) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+      ShowPolygon(other.ShowPolygon) {}
 
-TDVOCRoundRectangleNotRotated::~TDVOCRoundRectangleNotRotated() {
-    delete Variables;
-}
+TDVOCRoundRectangleNotRotated::~TDVOCRoundRectangleNotRotated() = default;
 
 void TDVOCRoundRectangleNotRotated::Activate() {
     Variables->Changed();
@@ -55,9 +50,10 @@ void TDVOCRoundRectangleNotRotated::ApplyExternalVariables() {
     Variables->SetApplied(true);
 }
 
-TDVecPolyCurveArea* TDVOCRoundRectangleNotRotated::NewContour(const TDMatPoint& a,
-                                                              const TDMatPoint& b, double* width,
-                                                              double* height) {
+std::unique_ptr<TDVecPolyCurveArea> TDVOCRoundRectangleNotRotated::NewContour(const TDMatPoint& a,
+                                                                              const TDMatPoint& b,
+                                                                              double* width,
+                                                                              double* height) {
     Corners.SetRect(a, b);
     Corners.NormalizeRect();
     const double w = Distance(Corners.P1.X, Corners.P1.Y, Corners.P2.X, Corners.P2.Y);
@@ -79,7 +75,7 @@ TDVecPolyCurveArea* TDVOCRoundRectangleNotRotated::NewContour(const TDMatPoint& 
         {x1, y1 + r, kConturPointLine}, {x1, y1, kConturPointQSpline},
         {x1 + r, y1, kConturPointLine},
     };
-    auto* area = new TDVecPolyCurveArea;
+    auto area = std::make_unique<TDVecPolyCurveArea>();
     for (const auto& c : contour) {
         TDMatConturPoint point;
         point.X = c.x;

@@ -8,12 +8,16 @@
 #include "vector/geometry/geometry_types.h"
 #include "view/tools/creation_tool.h"
 
+#include <memory>
+
 class TDVecPolyCurveArea;
 
 class TDVOCRoundRectNotRotExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOCRoundRectNotRotExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVOCRoundRectNotRotExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOCRoundRectNotRotExtVar>(*this);
+    }
 
     void SetRadius(double radius) { Radius = radius; }
     double GetRadius() const { return Radius; }
@@ -50,7 +54,9 @@ public:
     TDVOCRoundRectangleNotRotated(const TDVOCRoundRectangleNotRotated& other);
     ~TDVOCRoundRectangleNotRotated() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCRoundRectangleNotRotated(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCRoundRectangleNotRotated>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -64,8 +70,8 @@ public:
 private:
     // The closed contour of the box of a and b with the tool's corners; *width and *height
     // receive the box's size.
-    TDVecPolyCurveArea* NewContour(const TDMatPoint& a, const TDMatPoint& b, double* width,
-                                   double* height);
+    std::unique_ptr<TDVecPolyCurveArea> NewContour(const TDMatPoint& a, const TDMatPoint& b,
+                                                   double* width, double* height);
 
     TDVOCRoundRectNotRotExtVar* Variables;
     TDMatQuad Corners;

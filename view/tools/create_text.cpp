@@ -9,6 +9,7 @@
 #include "view/tools/create_rectangle.h"
 
 #include <memory>
+#include <utility>
 
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kVecTextRegistration;
@@ -41,26 +42,21 @@ bool TDVOCVecTextExtVar::HasText() const {
 
 TDVOCVecText::TDVOCVecText(TDVecModel* model, TDViewOperationEditor* editor,
                            TDViewOperationManager* manager)
-    : TDVOCreationTool(model, editor, manager), Preview(new TDVecText), Variables(nullptr) {
+    : TDVOCreationTool(model, editor, manager), Preview(std::make_unique<TDVecText>()),
+      Variables(nullptr) {
     Reset();
     // In progress at once, so that the text follows the pointer before any press.
     SetState(kOperationInProgress);
-    Variables = new TDVOCVecTextExtVar(this);
-    ExternalVariables = Variables;
+    Variables = AdoptVariables(std::make_unique<TDVOCVecTextExtVar>(this));
     ShowTextCursor();
 }
 
 TDVOCVecText::TDVOCVecText(const TDVOCVecText& other)
     : TDVOCreationTool(other), Position(other.Position),
       Preview(static_cast<TDVecText*>(other.Preview->Clone())),
-      Variables(static_cast<TDVOCVecTextExtVar*>(other.Variables->Clone())) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+      Variables(VariablesAs<TDVOCVecTextExtVar>()) {}
 
 TDVOCVecText::~TDVOCVecText() {
-    delete Preview;
-    delete Variables;
     ClearRubberBand();
 }
 
@@ -98,7 +94,7 @@ void TDVOCVecText::MouseUp(uint8_t button, uint8_t, double x, double y) {
         }
         Position = TDMatPoint(x, y);
         Preview->SetOrigin(x, y);
-        AddToModel(Preview->Clone());
+        AddToModel(std::unique_ptr<TDVecObject>(Preview->Clone()));
         ClearRubberBand();
         if (GetReturnAfterFinish()) {
             if (Finish())
@@ -125,21 +121,15 @@ TDVOCVecFrameTextEmpty::TDVOCVecFrameTextEmpty(TDVecModel* model, TDViewOperatio
     : TDVOCreationTool(model, editor, manager), Variables(nullptr) {
     Reset();
     SetState(kOperationReady);
-    Variables = new TDVOCVecFrameTextEmptyExtVar(this);
-    ExternalVariables = Variables;
+    Variables = AdoptVariables(std::make_unique<TDVOCVecFrameTextEmptyExtVar>(this));
     ShowCursor(kFrameCursor1);
 }
 
 TDVOCVecFrameTextEmpty::TDVOCVecFrameTextEmpty(const TDVOCVecFrameTextEmpty& other)
     : TDVOCreationTool(other), Frame(other.Frame), Valid(other.Valid),
-      Variables(static_cast<TDVOCVecFrameTextEmptyExtVar*>(other.Variables->Clone())) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+      Variables(VariablesAs<TDVOCVecFrameTextEmptyExtVar>()) {}
 
-TDVOCVecFrameTextEmpty::~TDVOCVecFrameTextEmpty() {
-    delete Variables;
-}
+TDVOCVecFrameTextEmpty::~TDVOCVecFrameTextEmpty() = default;
 
 void TDVOCVecFrameTextEmpty::Activate() {
     Variables->Changed();
@@ -162,7 +152,7 @@ void TDVOCVecFrameTextEmpty::MouseUp(uint8_t button, uint8_t, double, double) {
     if (!ReleaseBoxCorner(button, Valid))
         return;
     Frame.SetRect(FirstPoint, SecondPoint);
-    auto* text = new TDVecFrameText;
+    auto text = std::make_unique<TDVecFrameText>();
     TDVecTextAttributes attributes;
     Variables->GetAttributes(attributes);
     text->SetAttributes(attributes);
@@ -171,5 +161,5 @@ void TDVOCVecFrameTextEmpty::MouseUp(uint8_t button, uint8_t, double, double) {
     text->SetSelected(false);
     const TDMatPoint origin = Frame.GetCorner(1);
     text->SetOrigin(origin.X, origin.Y);
-    Commit(text, kFrameCursor1);
+    Commit(std::move(text), kFrameCursor1);
 }

@@ -10,6 +10,7 @@
 #include "view/tools/creation_tool.h"
 #include "view/tools/text_layout_values.h"
 
+#include <memory>
 #include <string>
 
 // The layout values, font and text the host's text bar gives the text tools.
@@ -41,7 +42,9 @@ private:
 class TDVOCVecTextExtVar : public TDVOCTextOptionsExtVar {
 public:
     using TDVOCTextOptionsExtVar::TDVOCTextOptionsExtVar;
-    TDVOPExternalVariables* Clone() const override { return new TDVOCVecTextExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOCVecTextExtVar>(*this);
+    }
 
     // The stored text, null when none.
     const char16_t* GetText() const { return StoredText(); }
@@ -53,8 +56,8 @@ public:
 class TDVOCVecFrameTextEmptyExtVar : public TDVOCTextOptionsExtVar {
 public:
     using TDVOCTextOptionsExtVar::TDVOCTextOptionsExtVar;
-    TDVOPExternalVariables* Clone() const override {
-        return new TDVOCVecFrameTextEmptyExtVar(*this);
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOCVecFrameTextEmptyExtVar>(*this);
     }
 };
 
@@ -64,7 +67,9 @@ public:
     TDVOCVecText(const TDVOCVecText& other);
     ~TDVOCVecText() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCVecText(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCVecText>(*this);
+    }
     void MouseDown(uint8_t, uint8_t, double, double) override {}
     // Places a copy at a left release; a right release discards the prepared text.
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -81,7 +86,7 @@ private:
     void ShowTextCursor() const;
 
     TDMatPoint Position;
-    TDVecText* Preview;
+    std::unique_ptr<TDVecText> Preview;
     TDVOCVecTextExtVar* Variables;
 };
 
@@ -92,7 +97,9 @@ public:
     TDVOCVecFrameTextEmpty(const TDVOCVecFrameTextEmpty& other);
     ~TDVOCVecFrameTextEmpty() override;
 
-    TDViewOperation* Clone() const override { return new TDVOCVecFrameTextEmpty(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOCVecFrameTextEmpty>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

@@ -6,6 +6,8 @@
 #include "view/operations/operation_editor.h"
 #include "view/screen_engine.h"
 
+#include <utility>
+
 void TDVOCreationTool::ShowCursor(int slot) const {
     if (Editor && Editor->GetCursorIndex() != slot)
         Editor->SetCursorIndex(slot);
@@ -43,50 +45,41 @@ bool TDVOCreationTool::StartSequence(int firstCursor) {
     return true;
 }
 
-bool TDVOCreationTool::Cancel(uint8_t state, int firstCursor) {
+void TDVOCreationTool::Cancel(uint8_t state, int firstCursor) {
     ClearRubberBand();
     Reset();
-    uint8_t returned = 0;
-    SetState(state, &returned);
-    if (returned)
-        return true;
-    ShowCursor(firstCursor);
-    return false;
+    SetState(state);
+    if (!IsEnding())
+        ShowCursor(firstCursor);
 }
 
-void TDVOCreationTool::AddToModel(TDVecObject* object) const {
+void TDVOCreationTool::AddToModel(std::unique_ptr<TDVecObject> object) const {
     object->SetSelected(false);
-    if (Model) {
-        object->SetColor(Model->GetDefaultColor());
-        object->Update();
-        Model->AddObject(object);
-    } else {
-        delete object;
-    }
+    if (!Model)
+        return;
+    object->SetColor(Model->GetDefaultColor());
+    object->Update();
+    Model->AddObject(object.release());
 }
 
 bool TDVOCreationTool::Finish() {
-    uint8_t returned = 0;
-    SetState(kOperationFinished, &returned);
-    return returned != 0;
+    SetState(kOperationFinished);
+    return IsEnding();
 }
 
-bool TDVOCreationTool::Commit(TDVecObject* object, int firstCursor) {
-    AddToModel(object);
+void TDVOCreationTool::Commit(std::unique_ptr<TDVecObject> object, int firstCursor) {
+    AddToModel(std::move(object));
     Reset();
     ClearRubberBand();
     ShowCursor(firstCursor);
-    return Finish();
+    Finish();
 }
 
 bool TDVOCreationTool::CountLeftPress(uint8_t button, int firstCursor, uint8_t cancelState,
                                       int maxCount, bool* started) {
     *started = StartSequence(firstCursor);
     if (button == 3) {
-        // A cancel that returns to the chosen tool destroys this one: the caller must then
-        // touch none of its members.
-        if (Cancel(cancelState, firstCursor))
-            *started = false;
+        Cancel(cancelState, firstCursor);
         return false;
     }
     if (button != 1)

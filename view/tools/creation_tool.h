@@ -6,6 +6,8 @@
 
 #include "view/operations/view_operation.h"
 
+#include <memory>
+
 class TDVecObject;
 
 class TDVOCreationTool : public TDVOCreate {
@@ -33,17 +35,14 @@ protected:
     // cursor. Answers whether it started one.
     bool StartSequence(int firstCursor);
     // The right button's cancel: clears the rubber band, starts over and leaves the tool in
-    // `state` (ready or finished) with its first cursor. Answers true when the state made the
-    // manager replace the tool, which then no longer exists.
-    bool Cancel(uint8_t state, int firstCursor);
+    // `state` (ready or finished) with its first cursor, unless the state ends the tool.
+    void Cancel(uint8_t state, int firstCursor);
     // Adds the object (taken over) to the model, deselected, in the model's default colour and
     // updated; then starts over, clears the rubber band, shows the first cursor and finishes.
-    // Answers true when the finish made the manager replace the tool.
-    bool Commit(TDVecObject* object, int firstCursor);
+    void Commit(std::unique_ptr<TDVecObject> object, int firstCursor);
     // The start of every press: a press while ready or finished starts a sequence (*started
     // true), the right button cancels into `cancelState`. True for a left press, whose click is
-    // then counted, from the start again once the count exceeded maxCount. *started is false
-    // when the cancel destroyed the tool.
+    // then counted, from the start again once the count exceeded maxCount.
     bool CountLeftPress(uint8_t button, int firstCursor, uint8_t cancelState, int maxCount,
                         bool* started);
     // The tools that span an axis-parallel box by two corners, pressed in turn or dragged; the
@@ -60,8 +59,9 @@ protected:
     // would complete a box that is not valid is refused and the first corner stays.
     bool ReleaseBoxCorner(uint8_t button, bool& valid);
     // Only the model part of Commit.
-    void AddToModel(TDVecObject* object) const;
-    // The state becomes finished; true when the manager replaced the tool.
+    void AddToModel(std::unique_ptr<TDVecObject> object) const;
+    // The state becomes finished; true when that ends the tool (the manager puts the chosen tool
+    // back once the running handler has returned).
     bool Finish();
 };
 

@@ -6,9 +6,13 @@
 
 #include "view/tools/node_edit_target.h"
 
+#include <memory>
+
 class TDVOMDeleteNode : public TDVONodeEdit {
 public:
     TDVOMDeleteNode(TDVecModel* model, TDViewOperationEditor* editor,
                     TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOMDeleteNode(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMDeleteNode>(*this);
+    }
 };

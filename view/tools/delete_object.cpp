@@ -39,7 +39,7 @@ void TDVOMDeleteObject::MouseDown(uint8_t button, uint8_t, double x, double y) {
         Candidate = -1;
         Editor->DropPreview();
         Editor->InvalidateViews();
-        SetState(kOperationFinished); // may destroy this tool
+        SetState(kOperationFinished);
         return;
     }
     if (Armed) {

@@ -5,11 +5,15 @@
 
 #include "view/operations/view_operation.h"
 
+#include <memory>
+
 class TDVOMDeleteObject : public TDVOModify {
 public:
     TDVOMDeleteObject(TDVecModel* model, TDViewOperationEditor* editor,
                       TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOMDeleteObject(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMDeleteObject>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t, uint8_t, double, double) override {}
     void MouseMove(uint8_t, uint8_t, double, double) override {}

@@ -92,5 +92,5 @@ void TDVOMInsertNode::MouseUp(uint8_t button, uint8_t modifier, double x, double
     object->Update();
     WorkingCopy.reset();
     DropPreviewAndRedraw(Editor);
-    SetState(kOperationFinished); // may end this tool
+    SetState(kOperationFinished);
 }

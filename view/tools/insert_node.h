@@ -21,7 +21,9 @@ public:
     TDVOMInsertNode(const TDVOMInsertNode& other);
     ~TDVOMInsertNode() override;
 
-    TDViewOperation* Clone() const override { return new TDVOMInsertNode(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMInsertNode>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

@@ -7,20 +7,20 @@
 #include "view/operations/operation_registry.h"
 #include "view/operations/tool_ids.h"
 
+#include <memory>
+
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kInsertObjectsRegistration;
 const TDViewOperationRegistration
     kInsertObjectsRegistration(kToolInsertObjects, &MakeViewOperation<TDVOMInsertObjects>);
 
 TDVOMInsertObjectsExtVar::TDVOMInsertObjectsExtVar(TDViewOperation* owner)
-    : TDVOPExternalVariables(owner), Objects(new TDVecObjList) {}
+    : TDVOPExternalVariables(owner), Objects(std::make_unique<TDVecObjList>()) {}
 
 TDVOMInsertObjectsExtVar::TDVOMInsertObjectsExtVar(const TDVOMInsertObjectsExtVar& other)
-    : TDVOPExternalVariables(other), Objects(new TDVecObjList(*other.Objects)) {}
+    : TDVOPExternalVariables(other), Objects(std::make_unique<TDVecObjList>(*other.Objects)) {}
 
-TDVOMInsertObjectsExtVar::~TDVOMInsertObjectsExtVar() {
-    delete Objects;
-}
+TDVOMInsertObjectsExtVar::~TDVOMInsertObjectsExtVar() = default;
 
 bool TDVOMInsertObjectsExtVar::AddObject(TDVecObject* object) {
     return object && Objects->Add(object);
@@ -52,20 +52,13 @@ void TDVOMInsertObjectsExtVar::MoveAll(double dx, double dy) {
 
 TDVOMInsertObjects::TDVOMInsertObjects(TDVecModel* model, TDViewOperationEditor* editor,
                                        TDViewOperationManager* manager)
-    : TDVOMPlacingTool(model, editor, manager), Variables(new TDVOMInsertObjectsExtVar(this)) {
-    ExternalVariables = Variables;
-}
+    : TDVOMPlacingTool(model, editor, manager),
+      Variables(AdoptVariables(std::make_unique<TDVOMInsertObjectsExtVar>(this))) {}
 
 TDVOMInsertObjects::TDVOMInsertObjects(const TDVOMInsertObjects& other)
-    : TDVOMPlacingTool(other),
-      Variables(static_cast<TDVOMInsertObjectsExtVar*>(other.Variables->Clone())) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+    : TDVOMPlacingTool(other), Variables(VariablesAs<TDVOMInsertObjectsExtVar>()) {}
 
-TDVOMInsertObjects::~TDVOMInsertObjects() {
-    delete Variables;
-}
+TDVOMInsertObjects::~TDVOMInsertObjects() = default;
 
 void TDVOMInsertObjects::Activate() {
     SetState(kOperationReady);

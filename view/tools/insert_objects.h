@@ -8,6 +8,8 @@
 
 #include "view/tools/placing_tool.h"
 
+#include <memory>
+
 class TDVecGroup;
 class TDVecObjList;
 class TDVecObject;
@@ -18,7 +20,9 @@ public:
     // Copies the objects.
     TDVOMInsertObjectsExtVar(const TDVOMInsertObjectsExtVar& other);
     ~TDVOMInsertObjectsExtVar() override;
-    TDVOPExternalVariables* Clone() const override { return new TDVOMInsertObjectsExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOMInsertObjectsExtVar>(*this);
+    }
 
     // Appends the object, which the companion takes over; false for none.
     bool AddObject(TDVecObject* object);
@@ -29,7 +33,7 @@ public:
     const TDVecObjList& GetObjects() const { return *Objects; }
 
 private:
-    TDVecObjList* Objects;
+    std::unique_ptr<TDVecObjList> Objects;
 };
 
 class TDVOMInsertObjects : public TDVOMPlacingTool {
@@ -38,7 +42,9 @@ public:
                        TDViewOperationManager* manager);
     TDVOMInsertObjects(const TDVOMInsertObjects& other);
     ~TDVOMInsertObjects() override;
-    TDViewOperation* Clone() const override { return new TDVOMInsertObjects(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMInsertObjects>(*this);
+    }
     // A left release adds copies of the objects where the band went (with Shift where they
     // were).
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;

@@ -19,25 +19,19 @@ const TDViewOperationRegistration
 TDVOMModifyCurveAttribute::TDVOMModifyCurveAttribute(TDVecModel* model,
                                                      TDViewOperationEditor* editor,
                                                      TDViewOperationManager* manager)
-    : TDVOModify(model, editor, manager), Variables(new TDVOMModifyCurveAttributeExtVar(this)) {
-    ExternalVariables = Variables;
+    : TDVOModify(model, editor, manager),
+      Variables(AdoptVariables(std::make_unique<TDVOMModifyCurveAttributeExtVar>(this))) {
     if (Editor)
         Editor->SetCursorIndex(tool_support::kArrowCursor);
 }
 
 TDVOMModifyCurveAttribute::TDVOMModifyCurveAttribute(const TDVOMModifyCurveAttribute& other)
-    : TDVOModify(other),
-      Variables(static_cast<TDVOMModifyCurveAttributeExtVar*>(other.Variables->Clone())),
+    : TDVOModify(other), Variables(VariablesAs<TDVOMModifyCurveAttributeExtVar>()),
       BSpline(other.BSpline), PolyCurve(other.PolyCurve), Valid(other.Valid), Degree(other.Degree),
       Resolution(other.Resolution), ShowPolygon(other.ShowPolygon),
-      ShowControls(other.ShowControls), Copy(other.Copy) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+      ShowControls(other.ShowControls), Copy(other.Copy) {}
 
-TDVOMModifyCurveAttribute::~TDVOMModifyCurveAttribute() {
-    delete Variables;
-}
+TDVOMModifyCurveAttribute::~TDVOMModifyCurveAttribute() = default;
 
 void TDVOMModifyCurveAttribute::LoadVariables() {
     if (BSpline) {

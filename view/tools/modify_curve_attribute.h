@@ -8,6 +8,8 @@
 
 #include "view/operations/view_operation.h"
 
+#include <memory>
+
 class TDVecBSpline;
 class TDVecPolyCurve;
 
@@ -16,8 +18,8 @@ class TDVOMModifyCurveAttributeExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOMModifyCurveAttributeExtVar(TDViewOperation* owner)
         : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override {
-        return new TDVOMModifyCurveAttributeExtVar(*this);
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOMModifyCurveAttributeExtVar>(*this);
     }
 
     // A B-spline's degree (the host calls it order); 0 for a poly-curve.
@@ -52,7 +54,9 @@ public:
     TDVOMModifyCurveAttribute(const TDVOMModifyCurveAttribute& other);
     ~TDVOMModifyCurveAttribute() override;
 
-    TDViewOperation* Clone() const override { return new TDVOMModifyCurveAttribute(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMModifyCurveAttribute>(*this);
+    }
     void MouseDown(uint8_t, uint8_t, double, double) override {}
     void MouseUp(uint8_t, uint8_t, double, double) override {}
     void MouseMove(uint8_t, uint8_t, double, double) override {}

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kModifyVecTextRegistration;
@@ -57,20 +58,16 @@ void TDVOMVecTextExtVar::SetTextAnsi(const char* text) {
 
 TDVOMVecText::TDVOMVecText(TDVecModel* model, TDViewOperationEditor* editor,
                            TDViewOperationManager* manager)
-    : TDVOModify(model, editor, manager), Variables(new TDVOMVecTextExtVar(this)) {
-    ExternalVariables = Variables;
+    : TDVOModify(model, editor, manager),
+      Variables(AdoptVariables(std::make_unique<TDVOMVecTextExtVar>(this))) {
     if (Editor)
         Editor->SetCursorIndex(0);
 }
 
 TDVOMVecText::TDVOMVecText(const TDVOMVecText& other)
-    : TDVOModify(other), Variables(static_cast<TDVOMVecTextExtVar*>(other.Variables->Clone())) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+    : TDVOModify(other), Variables(VariablesAs<TDVOMVecTextExtVar>()) {}
 
 TDVOMVecText::~TDVOMVecText() {
-    delete Variables;
     Redraw();
 }
 

@@ -11,6 +11,7 @@
 #include "view/tools/text_layout_values.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TDVOMVecText;
@@ -36,7 +37,9 @@ enum : int {
 class TDVOMVecTextExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOMVecTextExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVOMVecTextExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOMVecTextExtVar>(*this);
+    }
 
     // The attributes from or into a record; the font name is cut to 31 characters.
     void SetAttributes(const TDVecTextAttributes& attributes);
@@ -74,7 +77,9 @@ public:
     TDVOMVecText(const TDVOMVecText& other);
     ~TDVOMVecText() override;
 
-    TDViewOperation* Clone() const override { return new TDVOMVecText(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMVecText>(*this);
+    }
     // The right button hands over to the default tool.
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t, uint8_t, double, double) override {}

@@ -122,5 +122,5 @@ void TDVOMMoveBSPLineControlPoint::MouseUp(uint8_t button, uint8_t, double x, do
     curve->CalculateCurve();
     curve->Update();
     DropPreviewAndRedraw(Editor);
-    SetState(kOperationFinished); // may end this tool
+    SetState(kOperationFinished);
 }

@@ -8,6 +8,8 @@
 
 #include "view/operations/view_operation.h"
 
+#include <memory>
+
 class TDVecBezierCurve;
 class TDVecBSpline;
 class TDVecControlCurve;
@@ -20,7 +22,9 @@ public:
     TDVOMMoveBSPLineControlPoint(const TDVOMMoveBSPLineControlPoint& other) = default;
     ~TDVOMMoveBSPLineControlPoint() override;
 
-    TDViewOperation* Clone() const override { return new TDVOMMoveBSPLineControlPoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMMoveBSPLineControlPoint>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

@@ -74,5 +74,5 @@ void TDVOMMoveNode::MouseUp(uint8_t, uint8_t, double x, double y) {
     object->MoveNode(NodeIndex, x - DragStart.X, y - DragStart.Y, TDMatPoint(x, y));
     object->Update();
     DropPreviewAndRedraw(Editor);
-    SetState(kOperationFinished); // may end this tool
+    SetState(kOperationFinished);
 }

@@ -20,7 +20,9 @@ public:
     TDVOMMoveNode(const TDVOMMoveNode& other);
     ~TDVOMMoveNode() override;
 
-    TDViewOperation* Clone() const override { return new TDVOMMoveNode(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMMoveNode>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;

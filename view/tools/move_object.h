@@ -6,11 +6,15 @@
 
 #include "view/tools/placing_tool.h"
 
+#include <memory>
+
 class TDVOMMoveObject : public TDVOMPlacingTool {
 public:
     TDVOMMoveObject(TDVecModel* model, TDViewOperationEditor* editor,
                     TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOMMoveObject(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMMoveObject>(*this);
+    }
     // A left release moves the selection by the way the band went.
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
 };

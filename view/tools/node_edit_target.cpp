@@ -193,7 +193,7 @@ void TDNodeEditTarget::ReleaseNode(TDViewOperation& tool, TDVecModel* model,
     object->Update();
     tool_support::DropPreviewAndRedraw(editor);
     Clear();
-    tool.SetState(kOperationFinished); // may end the tool
+    tool.SetState(kOperationFinished);
 }
 
 TDVONodeEdit::TDVONodeEdit(TDVecModel* model, TDViewOperationEditor* editor,

@@ -21,8 +21,8 @@ public:
 protected:
     // Both drag points at the band's centre, the diagonal cross cursor, the tool in progress.
     void StartPlacing();
-    // The band forgotten, the views drawn again, the tool over (it may be replaced at once: the
-    // caller touches no member afterwards).
+    // The band forgotten, the views drawn again, the tool over (the default tool takes over at the
+    // next event).
     void EndPlacing();
 
     TDPlacementPreview Band;

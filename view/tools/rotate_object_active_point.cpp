@@ -10,6 +10,7 @@
 #include "view/tools/tool_support.h"
 
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,8 +38,8 @@ void TDVOMRotateObjectActPtExtVar::SetAngle(double degrees) {
 TDVOMRotateObjectActivePoint::TDVOMRotateObjectActivePoint(TDVecModel* model,
                                                            TDViewOperationEditor* editor,
                                                            TDViewOperationManager* manager)
-    : TDVOModify(model, editor, manager), Variables(new TDVOMRotateObjectActPtExtVar(this)) {
-    ExternalVariables = Variables;
+    : TDVOModify(model, editor, manager),
+      Variables(AdoptVariables(std::make_unique<TDVOMRotateObjectActPtExtVar>(this))) {
     Reset();
     if (Editor)
         Editor->SetCursorIndex(kArrowCursor);
@@ -46,20 +47,14 @@ TDVOMRotateObjectActivePoint::TDVOMRotateObjectActivePoint(TDVecModel* model,
 
 TDVOMRotateObjectActivePoint::TDVOMRotateObjectActivePoint(
     const TDVOMRotateObjectActivePoint& other)
-    : TDVOModify(other),
-      Variables(static_cast<TDVOMRotateObjectActPtExtVar*>(other.Variables->Clone())),
+    : TDVOModify(other), Variables(VariablesAs<TDVOMRotateObjectActPtExtVar>()),
       Preview(other.Preview ? other.Preview->Clone() : nullptr),
       GroupPreview(other.GroupPreview ? static_cast<TDVecGroup*>(other.GroupPreview->Clone())
                                       : nullptr),
       Band(other.Band), BandCurrent(other.BandCurrent), Applied(other.Applied), Angle(other.Angle),
-      SelectResult(other.SelectResult), Copy(other.Copy) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+      SelectResult(other.SelectResult), Copy(other.Copy) {}
 
-TDVOMRotateObjectActivePoint::~TDVOMRotateObjectActivePoint() {
-    delete Variables;
-}
+TDVOMRotateObjectActivePoint::~TDVOMRotateObjectActivePoint() = default;
 
 void TDVOMRotateObjectActivePoint::Activate() {
     Variables->SetApplied(false);
@@ -113,7 +108,7 @@ void TDVOMRotateObjectActivePoint::MouseDown(uint8_t button, uint8_t, double, do
     if (button == kButtonRight) {
         Band.Erase(Editor);
         if (Manager)
-            Manager->RestoreChosenTool(); // may end this tool
+            Manager->RestoreChosenTool();
         return;
     }
     if (button == kButtonLeft)
@@ -188,5 +183,5 @@ void TDVOMRotateObjectActivePoint::MouseUp(uint8_t button, uint8_t, double x, do
     }
     DropPreviewAndRedraw(Editor);
     if (GetReturnAfterFinish())
-        SetState(kOperationFinished); // may end this tool
+        SetState(kOperationFinished);
 }

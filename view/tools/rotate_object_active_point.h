@@ -17,8 +17,8 @@ class TDVecObject;
 class TDVOMRotateObjectActPtExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOMRotateObjectActPtExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override {
-        return new TDVOMRotateObjectActPtExtVar(*this);
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOMRotateObjectActPtExtVar>(*this);
     }
 
     // Whole degrees, truncated toward zero.
@@ -51,7 +51,9 @@ public:
     TDVOMRotateObjectActivePoint(const TDVOMRotateObjectActivePoint& other);
     ~TDVOMRotateObjectActivePoint() override;
 
-    TDViewOperation* Clone() const override { return new TDVOMRotateObjectActivePoint(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMRotateObjectActivePoint>(*this);
+    }
     // The right button leaves the tool for the chosen one; the left starts a rotation.
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     // The left button rotates about the release point.

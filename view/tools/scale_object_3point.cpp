@@ -118,5 +118,5 @@ void TDVOMScaleObject3Point::EndSequence() {
     DropPreviewAndRedraw(Editor);
     Armed = false;
     Step = 0;
-    SetState(kOperationFinished); // may end this tool
+    SetState(kOperationFinished);
 }

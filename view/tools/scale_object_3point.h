@@ -21,7 +21,9 @@ public:
     TDVOMScaleObject3Point(const TDVOMScaleObject3Point& other);
     ~TDVOMScaleObject3Point() override;
 
-    TDViewOperation* Clone() const override { return new TDVOMScaleObject3Point(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMScaleObject3Point>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override;
@@ -37,7 +39,7 @@ private:
     void ComputeFactors(double x, double y);
     // Back to the first click.
     void Restart();
-    // Erases the marks and the rubber band and finishes; the manager may end the tool.
+    // Erases the marks and the rubber band and finishes.
     void EndSequence();
 
     std::unique_ptr<TDVecObject> Preview; // the selected object as it was at the second click

@@ -10,6 +10,7 @@
 #include "view/vector_view.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 constexpr uint8_t kLeft = 1, kRight = 3;
@@ -20,31 +21,25 @@ constexpr int kArrowCursor = 0, kBandCursor = 3, kDragCursor = 4, kLockedCursor 
 TDVOMSelectMove::TDVOMSelectMove(TDVecModel* model, TDViewOperationEditor* editor,
                                  TDViewOperationManager* manager, Marks marks)
     : TDVOModify(model, editor, manager), MarkKind(marks),
-      Variables(new TDVOMSelectMoveExtVar(this)) {
-    ExternalVariables = Variables;
+      Variables(AdoptVariables(std::make_unique<TDVOMSelectMoveExtVar>(this))) {
     SetState(kOperationInProgress);
     if (Editor)
         Editor->SetCursorIndex(kArrowCursor);
 }
 
 TDVOMSelectMove::TDVOMSelectMove(const TDVOMSelectMove& other)
-    : TDVOModify(other), MarkKind(other.MarkKind),
-      Variables(static_cast<TDVOMSelectMoveExtVar*>(other.Variables->Clone())),
+    : TDVOModify(other), MarkKind(other.MarkKind), Variables(VariablesAs<TDVOMSelectMoveExtVar>()),
       MoveGroup(other.MoveGroup ? static_cast<TDVecGroup*>(other.MoveGroup->Clone()) : nullptr),
       GroupPreview(MoveGroup ? std::make_unique<TDGroupDragPreview>(*MoveGroup) : nullptr),
       ObjectGrabbed(other.ObjectGrabbed), MarkGrabbed(other.MarkGrabbed), Dragged(other.Dragged),
       SelectionChanged(other.SelectionChanged), RubberBand(other.RubberBand),
       GroupGrabbed(other.GroupGrabbed), MarkIndex(other.MarkIndex), HitIndex(other.HitIndex),
-      ThresholdPassed(other.ThresholdPassed), Idle(other.Idle) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+      ThresholdPassed(other.ThresholdPassed), Idle(other.Idle) {}
 
 TDVOMSelectMove::~TDVOMSelectMove() {
     GroupPreview.reset();
     MoveGroup.reset();
     Reset();
-    delete Variables;
 }
 
 void TDVOMSelectMove::ClearGesture() {
@@ -89,7 +84,7 @@ void TDVOMSelectMove::EndGesture() {
     Editor->InvalidateViews();
     if (GroupPreview)
         GroupPreview->Forget();
-    SetState(kOperationFinished); // may destroy this tool
+    SetState(kOperationFinished);
 }
 
 void TDVOMSelectMove::MouseDown(uint8_t button, uint8_t modifier, double x, double y) {

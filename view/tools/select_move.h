@@ -21,7 +21,9 @@ class TDVecObject;
 class TDVOMSelectMoveExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOMSelectMoveExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVOMSelectMoveExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOMSelectMoveExtVar>(*this);
+    }
 
     // The four bounding corners of the one selected object or its dragged copy (world
     // micrometres); all (0, 0) at first.
@@ -73,8 +75,7 @@ private:
     // Shows the dragged copy of the one selected object once the drag has begun.
     void ShowDraggedCopy(const TDVecObject& copy);
     void ApplyThreshold(double x, double y);
-    // Ends the gesture: the views drawn again from the model, the state finished (the manager
-    // may replace this tool then: the caller touches no member afterwards).
+    // Ends the gesture: the views drawn again from the model, the state finished.
     void EndGesture();
 
     Marks MarkKind;

@@ -5,6 +5,8 @@
 
 #include "view/tools/select_move.h"
 
+#include <memory>
+
 using TDVOMSelectMoveNodeObjExtVar = TDVOMSelectMoveExtVar;
 
 class TDVOMSelectMoveNodeObject : public TDVOMSelectMove {
@@ -12,5 +14,7 @@ public:
     TDVOMSelectMoveNodeObject(TDVecModel* model, TDViewOperationEditor* editor,
                               TDViewOperationManager* manager)
         : TDVOMSelectMove(model, editor, manager, Marks::Nodes) {}
-    TDViewOperation* Clone() const override { return new TDVOMSelectMoveNodeObject(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMSelectMoveNodeObject>(*this);
+    }
 };

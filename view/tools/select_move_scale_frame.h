@@ -6,6 +6,8 @@
 
 #include "view/tools/select_move.h"
 
+#include <memory>
+
 using TDVOMSelectMoveObjScaleFrameExtVar = TDVOMSelectMoveExtVar;
 
 class TDVOMSelectMoveObjectScaleFrame : public TDVOMSelectMove {
@@ -16,5 +18,7 @@ public:
     TDVOMSelectMoveObjectScaleFrame(const TDVOMSelectMoveObjectScaleFrame&) = default;
     // The views are drawn again, with the display flags of the tool that follows.
     ~TDVOMSelectMoveObjectScaleFrame() override;
-    TDViewOperation* Clone() const override { return new TDVOMSelectMoveObjectScaleFrame(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMSelectMoveObjectScaleFrame>(*this);
+    }
 };

@@ -32,5 +32,5 @@ void TDVOMSelectObject::MouseDown(uint8_t button, uint8_t modifier, double x, do
     if (modifier != 1)
         Model->SelectOnly(HitIndex);
     Editor->InvalidateViews();
-    SetState(kOperationFinished); // may destroy this tool
+    SetState(kOperationFinished);
 }

@@ -6,11 +6,15 @@
 
 #include "view/operations/view_operation.h"
 
+#include <memory>
+
 class TDVOMSelectObject : public TDVOModify {
 public:
     TDVOMSelectObject(TDVecModel* model, TDViewOperationEditor* editor,
                       TDViewOperationManager* manager);
-    TDViewOperation* Clone() const override { return new TDVOMSelectObject(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOMSelectObject>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;
     void MouseUp(uint8_t, uint8_t, double, double) override {}
     void MouseMove(uint8_t, uint8_t, double, double) override {}

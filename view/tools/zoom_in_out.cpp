@@ -6,6 +6,7 @@
 #include "view/vector_view.h"
 
 #include <QPoint>
+#include <memory>
 
 // Named by the program's tool list, which keeps this unit in a static link.
 extern const TDViewOperationRegistration kZoomInOutRegistration;
@@ -23,23 +24,17 @@ void TDVOPZoomInOutExtVar::SetZoom(double zoom) {
 
 TDVOPZoomInOut::TDVOPZoomInOut(TDVecModel* model, TDViewOperationEditor* editor,
                                TDViewOperationManager* manager)
-    : TDViewOperation(model, editor, manager), Variables(new TDVOPZoomInOutExtVar(this)) {
-    ExternalVariables = Variables;
+    : TDViewOperation(model, editor, manager),
+      Variables(AdoptVariables(std::make_unique<TDVOPZoomInOutExtVar>(this))) {
     SetState(kOperationInProgress);
     if (Editor)
         Editor->SetCursorIndex(kZoomCursor);
 }
 
 TDVOPZoomInOut::TDVOPZoomInOut(const TDVOPZoomInOut& other)
-    : TDViewOperation(other),
-      Variables(static_cast<TDVOPZoomInOutExtVar*>(other.Variables->Clone())) {
-    Variables->SetOwner(this);
-    ExternalVariables = Variables;
-}
+    : TDViewOperation(other), Variables(VariablesAs<TDVOPZoomInOutExtVar>()) {}
 
-TDVOPZoomInOut::~TDVOPZoomInOut() {
-    delete Variables;
-}
+TDVOPZoomInOut::~TDVOPZoomInOut() = default;
 
 void TDVOPZoomInOut::MouseDown(uint8_t button, uint8_t modifier, double x, double y) {
     if (GetState() == kOperationReady || GetState() == kOperationFinished)

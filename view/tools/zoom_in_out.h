@@ -6,13 +6,17 @@
 
 #include "view/operations/view_operation.h"
 
+#include <memory>
+
 class TDVOPZoomInOut;
 
 // The click the zoom tool reports and the zoom the host answers (plain factors, 1.0 is 100 %).
 class TDVOPZoomInOutExtVar : public TDVOPExternalVariables {
 public:
     explicit TDVOPZoomInOutExtVar(TDViewOperation* owner) : TDVOPExternalVariables(owner) {}
-    TDVOPExternalVariables* Clone() const override { return new TDVOPZoomInOutExtVar(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<TDVOPZoomInOutExtVar>(*this);
+    }
 
     // The previous new zoom becomes the old one.
     void SetZoom(double zoom);
@@ -38,7 +42,9 @@ public:
     TDVOPZoomInOut(const TDVOPZoomInOut& other);
     ~TDVOPZoomInOut() override;
 
-    TDViewOperation* Clone() const override { return new TDVOPZoomInOut(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<TDVOPZoomInOut>(*this);
+    }
     // Reports the press to the host and, for the left or right button, zooms the editor's
     // latest view to the host's answer about the pressed point.
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override;

@@ -17,9 +17,7 @@ std::unique_ptr<TestDocument> State(int n) {
     return document;
 }
 
-std::string TitleOf(TDAbstractReadable* object) {
-    std::unique_ptr<TDAbstractReadable> owned(object);
-    auto* document = dynamic_cast<TestDocument*>(object);
+std::string TitleOf(const std::unique_ptr<TestDocument>& document) {
     return document ? document->Title : "(none)";
 }
 
@@ -27,8 +25,8 @@ TEST(UndoRedoBuffer, ANewBufferHasNothingToUndoOrRedo) {
     TDPtlUndoRedoBuffer buffer(20);
     EXPECT_FALSE(buffer.CanUndo());
     EXPECT_FALSE(buffer.CanRedo());
-    EXPECT_EQ(buffer.Undo(TestDocument::kTag, State(0).get()), nullptr);
-    EXPECT_EQ(buffer.Redo(TestDocument::kTag), nullptr);
+    EXPECT_EQ(buffer.Undo<TestDocument>(TestDocument::kTag, State(0).get()), nullptr);
+    EXPECT_EQ(buffer.Redo<TestDocument>(TestDocument::kTag), nullptr);
 }
 
 TEST(UndoRedoBuffer, UndoThenRedoReturnsToThePresentState) {
@@ -36,16 +34,14 @@ TEST(UndoRedoBuffer, UndoThenRedoReturnsToThePresentState) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(buffer.Push(State(i).get()));
     auto present = State(3);
-    EXPECT_EQ(TitleOf(buffer.Undo(TestDocument::kTag, present.get())), "state 2");
+    EXPECT_EQ(TitleOf(buffer.Undo<TestDocument>(TestDocument::kTag, present.get())), "state 2");
     EXPECT_TRUE(buffer.CanRedo());
     EXPECT_EQ(buffer.GetSnapshotCount(), 4);
-    TDAbstractReadable* redone = buffer.Redo(TestDocument::kTag);
-    auto* document = dynamic_cast<TestDocument*>(redone);
+    std::unique_ptr<TestDocument> document = buffer.Redo<TestDocument>(TestDocument::kTag);
     ASSERT_NE(document, nullptr);
     EXPECT_STREQ(document->Title, "state 3");
     ASSERT_EQ(document->Items->GetCount(), 1);
     EXPECT_EQ(*document->Items->Get(0), *present->Items->Get(0));
-    delete redone;
     EXPECT_FALSE(buffer.CanRedo());
 }
 
@@ -58,7 +54,7 @@ TEST(UndoRedoBuffer, AtDepthTwentyTheOldestSnapshotIsDropped) {
     auto present = State(21);
     std::vector<std::string> undone;
     while (buffer.CanUndo())
-        undone.push_back(TitleOf(buffer.Undo(TestDocument::kTag, present.get())));
+        undone.push_back(TitleOf(buffer.Undo<TestDocument>(TestDocument::kTag, present.get())));
     ASSERT_EQ(undone.size(), 20u);
     EXPECT_EQ(undone.front(), "state 20");
     EXPECT_EQ(undone.back(), "state 1"); // state 0 was dropped by the 21st push
@@ -66,7 +62,7 @@ TEST(UndoRedoBuffer, AtDepthTwentyTheOldestSnapshotIsDropped) {
     std::string last;
     int redos = 0;
     while (buffer.CanRedo()) {
-        last = TitleOf(buffer.Redo(TestDocument::kTag));
+        last = TitleOf(buffer.Redo<TestDocument>(TestDocument::kTag));
         ++redos;
     }
     EXPECT_EQ(redos, 20);
@@ -78,13 +74,13 @@ TEST(UndoRedoBuffer, APushAfterUndoDropsTheRedoStates) {
     buffer.Push(State(0).get());
     buffer.Push(State(1).get());
     auto present = State(2);
-    delete buffer.Undo(TestDocument::kTag, present.get());
-    delete buffer.Undo(TestDocument::kTag, present.get());
+    buffer.Undo<TestDocument>(TestDocument::kTag, present.get()).reset();
+    buffer.Undo<TestDocument>(TestDocument::kTag, present.get()).reset();
     EXPECT_EQ(buffer.GetIndex(), 0);
     ASSERT_TRUE(buffer.Push(State(5).get()));
     EXPECT_FALSE(buffer.CanRedo());
     EXPECT_EQ(buffer.GetSnapshotCount(), 1);
-    EXPECT_EQ(TitleOf(buffer.Undo(TestDocument::kTag, State(6).get())), "state 5");
+    EXPECT_EQ(TitleOf(buffer.Undo<TestDocument>(TestDocument::kTag, State(6).get())), "state 5");
 }
 
 TEST(UndoRedoBuffer, APushWhileSuspendedIsRefused) {
@@ -109,14 +105,33 @@ TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
         fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(document.get()); });
     ASSERT_EQ(entry.size, int(body.size()));
     EXPECT_EQ(std::memcmp(entry.buffer, body.data(), body.size()), 0);
-    EXPECT_EQ(TitleOf(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag)), "state 7");
+    EXPECT_EQ(
+        TitleOf(TDPtlUndoRedoBuffer::RestoreSnapshot<TestDocument>(entry, TestDocument::kTag)),
+        "state 7");
     TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
-    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag), nullptr);
+    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot<TestDocument>(entry, TestDocument::kTag),
+              nullptr);
     // A snapshot cut short is refused rather than half-read.
     entry = buffer.TakeSnapshot(document.get());
     entry.size -= 3;
-    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, TestDocument::kTag), nullptr);
+    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot<TestDocument>(entry, TestDocument::kTag),
+              nullptr);
     TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+}
+
+// The caller names the type it takes: a snapshot that rebuilds a document of another type is
+// handed to nobody, and the buffer stays where it was for the next step.
+TEST(UndoRedoBuffer, ASnapshotOfAnotherTypeThanAskedIsRefusedAndTheBufferStays) {
+    TDPtlUndoRedoBuffer buffer(20);
+    ASSERT_TRUE(buffer.Push(State(1).get()));
+    auto present = State(2);
+    EXPECT_EQ(buffer.Undo<fixtures::OtherRecord>(TestDocument::kTag, present.get()), nullptr);
+    EXPECT_EQ(buffer.GetIndex(), 1);
+    EXPECT_EQ(buffer.GetSnapshotCount(), 1);
+    EXPECT_EQ(TitleOf(buffer.Undo<TestDocument>(TestDocument::kTag, present.get())), "state 1");
+    EXPECT_EQ(buffer.Redo<fixtures::OtherRecord>(TestDocument::kTag), nullptr);
+    EXPECT_EQ(buffer.GetIndex(), 0);
+    EXPECT_EQ(TitleOf(buffer.Redo<TestDocument>(TestDocument::kTag)), "state 2");
 }
 
 } // namespace
@@ -130,8 +145,8 @@ TEST(UndoRedoBuffer, ASnapshotWhoseClassRaisesUndoesNothingAndKeepsTheHistory) {
     ASSERT_TRUE(undo.Push(State(1).get()));
     ASSERT_TRUE(undo.Push(raising.get()));
     auto present = State(3);
-    TDAbstractReadable* none = nullptr;
-    EXPECT_NO_THROW(none = undo.Undo(TestDocument::kTag, present.get()));
+    std::unique_ptr<TestDocument> none;
+    EXPECT_NO_THROW(none = undo.Undo<TestDocument>(TestDocument::kTag, present.get()));
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(undo.GetIndex(), 2);
     EXPECT_EQ(undo.GetSnapshotCount(), 2); // the present state's snapshot is not kept
@@ -141,12 +156,12 @@ TEST(UndoRedoBuffer, ASnapshotWhoseClassRaisesUndoesNothingAndKeepsTheHistory) {
     TDPtlUndoRedoBuffer redo(20);
     ASSERT_TRUE(redo.Push(State(1).get()));
     ASSERT_TRUE(redo.Push(State(2).get()));
-    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 2");
-    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 1");
-    EXPECT_EQ(TitleOf(redo.Redo(TestDocument::kTag)), "state 2");
-    EXPECT_NO_THROW(none = redo.Redo(TestDocument::kTag));
+    EXPECT_EQ(TitleOf(redo.Undo<TestDocument>(TestDocument::kTag, raising.get())), "state 2");
+    EXPECT_EQ(TitleOf(redo.Undo<TestDocument>(TestDocument::kTag, raising.get())), "state 1");
+    EXPECT_EQ(TitleOf(redo.Redo<TestDocument>(TestDocument::kTag)), "state 2");
+    EXPECT_NO_THROW(none = redo.Redo<TestDocument>(TestDocument::kTag));
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(redo.GetIndex(), 1);
     EXPECT_TRUE(redo.CanRedo());
-    EXPECT_EQ(TitleOf(redo.Undo(TestDocument::kTag, raising.get())), "state 1");
+    EXPECT_EQ(TitleOf(redo.Undo<TestDocument>(TestDocument::kTag, raising.get())), "state 1");
 }

@@ -109,7 +109,7 @@ TEST(ObjectNesting, BinaryDocumentsNestedTooDeepAreDamaged) {
 TEST(ObjectNesting, UndoSnapshotsNestedTooDeepRebuildNothing) {
     const std::string body = NestedBody(30000);
     TDPtlUndoRedoBuffer::TDUndoEntry entry{int(body.size()), const_cast<char*>(body.data())};
-    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot(entry, Nest::kTag), nullptr);
+    EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot<Nest>(entry, Nest::kTag), nullptr);
 }
 
 TEST(ObjectNesting, TheXmlWalkIsBoundedToo) {

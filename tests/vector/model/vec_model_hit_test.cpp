@@ -183,8 +183,7 @@ TEST(VecModelHit, UndoRestoresTheHitTest) {
     model.SelectOnly(0);
     model.MoveSelected(0, 8000);
     ASSERT_EQ(model.HitObject(&engine, 500, 0, kTolerance), -1);
-    std::unique_ptr<TDAbstractReadable> restored(undo.Undo(TDVecModel::kClassTag, &model));
-    auto* before = dynamic_cast<TDVecModel*>(restored.get());
+    std::unique_ptr<TDVecModel> before = undo.Undo<TDVecModel>(TDVecModel::kClassTag, &model);
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->HitObject(&engine, 500, 0, kTolerance), 0);
     EXPECT_EQ(before->HitObject(&engine, 500, 8000, kTolerance), -1);

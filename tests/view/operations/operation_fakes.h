@@ -55,10 +55,16 @@ inline std::vector<std::string>& EventLog() {
 }
 
 struct FakeHost {
-    void VariablesChanged() { EventLog().push_back("variables"); }
+    void VariablesChanged() {
+        EventLog().push_back("variables");
+        if (OnVariables)
+            OnVariables();
+    }
     void Ending() { EventLog().push_back("ending"); }
     void Started() { EventLog().push_back("started"); }
     void ContextMenu() { EventLog().push_back("menu"); }
+
+    std::function<void()> OnVariables; // answers a notice, as the main window may
 };
 
 class FakeTool;
@@ -68,6 +74,7 @@ struct FakeScript {
     uint8_t InitialState = kOperationReady;
     uint8_t ActivateState = kOperationNotSet; // set in Activate unless 0
     std::function<void(FakeTool&)> OnDown;
+    std::function<void(FakeTool&)> OnUp;
 };
 
 inline std::map<uint16_t, FakeScript>& Scripts() {
@@ -77,7 +84,9 @@ inline std::map<uint16_t, FakeScript>& Scripts() {
 
 struct FakeVariables : TDVOPExternalVariables {
     using TDVOPExternalVariables::TDVOPExternalVariables;
-    TDVOPExternalVariables* Clone() const override { return new FakeVariables(*this); }
+    std::unique_ptr<TDVOPExternalVariables> Clone() const override {
+        return std::make_unique<FakeVariables>(*this);
+    }
     int Value = 0;
 };
 
@@ -86,21 +95,17 @@ public:
     FakeTool(TDVecModel* model, TDViewOperationEditor* editor, TDViewOperationManager* manager,
              uint16_t id)
         : TDVOModify(model, editor, manager), Id(id) {
-        ExternalVariables = new FakeVariables(this);
+        AdoptVariables(std::make_unique<FakeVariables>(this));
         Log("create");
         Reset();
         SetState(Scripts()[Id].InitialState);
     }
-    FakeTool(const FakeTool& other) : TDVOModify(other), Id(other.Id) {
-        ExternalVariables = other.ExternalVariables->Clone();
-        ExternalVariables->SetOwner(this);
-    }
-    ~FakeTool() override {
-        Log("destroy");
-        delete ExternalVariables;
-    }
+    FakeTool(const FakeTool& other) = default;
+    ~FakeTool() override { Log("destroy"); }
 
-    TDViewOperation* Clone() const override { return new FakeTool(*this); }
+    std::unique_ptr<TDViewOperation> Clone() const override {
+        return std::make_unique<FakeTool>(*this);
+    }
     void MouseDown(uint8_t button, uint8_t modifier, double x, double y) override {
         Log("down", button, modifier, x, y);
         if (auto onDown = Scripts()[Id].OnDown)
@@ -108,6 +113,8 @@ public:
     }
     void MouseUp(uint8_t button, uint8_t modifier, double x, double y) override {
         Log("up", button, modifier, x, y);
+        if (auto onUp = Scripts()[Id].OnUp)
+            onUp(*this);
     }
     void MouseMove(uint8_t button, uint8_t modifier, double x, double y) override {
         Log("move", button, modifier, x, y);
@@ -124,6 +131,12 @@ public:
     using TDViewOperation::Refuse;
     using TDViewOperation::RequestContextMenu;
 
+    // Writes and reads members, as a handler does after it changed the state: "touch 103".
+    void Touch() {
+        ++Touches;
+        Log(Touches > 0 ? "touch" : "never");
+    }
+
 private:
     void Log(const char* what) const { EventLog().push_back(what + (" " + std::to_string(Id))); }
     void Log(const char* what, uint8_t button, uint8_t modifier, double x, double y) const {
@@ -133,12 +146,13 @@ private:
     }
 
     uint16_t Id;
+    int Touches = 0;
 };
 
 template <uint16_t Id>
-TDViewOperation* MakeFakeTool(TDVecModel* model, TDViewOperationEditor* editor,
-                              TDViewOperationManager* manager) {
-    return new FakeTool(model, editor, manager, Id);
+std::unique_ptr<TDViewOperation> MakeFakeTool(TDVecModel* model, TDViewOperationEditor* editor,
+                                              TDViewOperationManager* manager) {
+    return std::make_unique<FakeTool>(model, editor, manager, Id);
 }
 
 // The fake tools under the ids the tests use.

@@ -6,7 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 
@@ -56,6 +60,77 @@ TEST_F(OperationManager, AToolThatIsOverIsReplacedByTheDefaultToolWithoutTheEven
                     ElementsAre("destroy 1", "ending", "create 109", "activate 109", "started"));
         EXPECT_EQ(manager.GetOperationId(), kToolSelectMoveNodeObject);
     }
+}
+
+// However a handler ends its tool, the tool lives until the handler has returned: it goes on
+// using its members after the change (a freed tool would fail here under the address
+// sanitizer), and only then the manager destroys it and starts the next one.
+TEST_F(OperationManager, AToolEndedInsideItsHandlerIsReplacedOnlyAfterItReturns) {
+    using Event = void (TDViewOperationManager::*)(uint8_t, uint8_t, double, double);
+    struct Case {
+        const char* what;
+        Event event;
+        const char* delivered;
+        std::function<void(TDViewOperationManager&, FakeTool&)> end;
+        uint16_t next;
+    } cases[] = {
+        {"a click that finishes", &TDViewOperationManager::MouseDown, "down 100 1 0 1 2",
+         [](TDViewOperationManager&, FakeTool& tool) { tool.SetState(kOperationFinished); },
+         kToolLine},
+        {"a gesture completing on mouse-up", &TDViewOperationManager::MouseUp, "up 100 1 0 1 2",
+         [](TDViewOperationManager&, FakeTool& tool) { tool.SetState(kOperationFinished); },
+         kToolLine},
+        {"a right-click cancel back to the chosen tool", &TDViewOperationManager::MouseDown,
+         "down 100 1 0 1 2",
+         [](TDViewOperationManager& manager, FakeTool&) { manager.RestoreChosenTool(); },
+         kToolLine},
+        {"the host choosing a tool from the tool's notice", &TDViewOperationManager::MouseDown,
+         "down 100 1 0 1 2",
+         [](TDViewOperationManager&, FakeTool& tool) { tool.GetExternalVariables()->Changed(); },
+         kToolZoomInOut},
+        {"a finish after the host chose a tool", &TDViewOperationManager::MouseUp, "up 100 1 0 1 2",
+         [](TDViewOperationManager& manager, FakeTool& tool) {
+             manager.SetOperation(kToolZoomInOut);
+             tool.SetState(kOperationFinished);
+         },
+         kToolLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDViewOperationManager& manager = Open(kToolLine);
+        Host.OnVariables = [&] { manager.SetOperation(kToolZoomInOut); };
+        auto handler = [&](FakeTool& tool) {
+            c.end(manager, tool);
+            EXPECT_EQ(manager.GetCurrentOperation(), &tool);
+            EXPECT_TRUE(tool.IsEnding());
+            tool.Touch();
+        };
+        Scripts()[kToolSelectObject].OnDown = handler;
+        Scripts()[kToolSelectObject].OnUp = handler;
+        Scripts()[kToolSelectObject].InitialState = kOperationInProgress;
+        manager.SetOperation(kToolSelectObject);
+        EventLog().clear();
+        (manager.*c.event)(1, 0, 1, 2);
+        std::vector<std::string> log = EventLog();
+        log.erase(std::remove(log.begin(), log.end(), "variables"), log.end());
+        const std::string id = std::to_string(c.next);
+        EXPECT_THAT(log, ElementsAre(c.delivered, "touch 100", "destroy 100", "ending",
+                                     "create " + id, "activate " + id, "started"));
+        EXPECT_EQ(manager.GetOperationId(), c.next);
+        Host.OnVariables = nullptr;
+        Scripts().clear();
+    }
+}
+
+// A tool that finishes while it activates never becomes the started tool.
+TEST_F(OperationManager, AToolFinishingInActivateHandsOverToTheChosenTool) {
+    Scripts()[kToolSelectObject].ActivateState = kOperationFinished;
+    Open(kToolLine).SetOperation(kToolSelectObject);
+    EXPECT_EQ(Manager->GetOperationId(), kToolLine);
+    const std::vector<std::string> expected = {"destroy 109",  "ending",      "create 100",
+                                               "activate 100", "destroy 100", "ending",
+                                               "create 1",     "activate 1",  "started"};
+    EXPECT_EQ(EventLog(), expected);
 }
 
 TEST_F(OperationManager, ToolIdsAndWhatTheyMakeCurrent) {

@@ -30,8 +30,8 @@ TEST(OperationRegistry, TheDefaultIdIsTheSelectMoveTool) {
     EXPECT_FALSE(tools.Register(kToolSelectMoveNodeObject, &MakeFakeTool<kToolLine>));
     EXPECT_TRUE(tools.IsRegistered(kToolSelectMoveNodeObject));
     EventLog().clear();
-    delete tools.Create(kToolSelectMoveNodeObject, nullptr, nullptr, nullptr);
-    delete tools.Create(kToolDefault, nullptr, nullptr, nullptr);
+    tools.Create(kToolSelectMoveNodeObject, nullptr, nullptr, nullptr).reset();
+    tools.Create(kToolDefault, nullptr, nullptr, nullptr).reset();
     EXPECT_EQ(EventLog(),
               (std::vector<std::string>{"create 109", "destroy 109", "create 109", "destroy 109"}));
     EventLog().clear();

@@ -15,55 +15,59 @@ namespace {
 
 using ViewOperation = OperationFixture;
 
+// A state set inside a handler: a finish with return-after-finish while another tool is current
+// hands over to the chosen tool once the handler has returned; every other state keeps the tool.
 TEST_F(ViewOperation, SetStateRestoresTheChosenToolAfterAFinish) {
-    constexpr uint8_t kUntouched = 7;
     struct Case {
         const char* what;
         uint8_t returnAfterFinish;
         uint16_t current; // the chosen tool is kToolLine
         uint8_t state;
-        uint8_t returned;
+        bool ending;
         uint16_t currentAfter;
     } cases[] = {
-        {"finish, another tool current", 1, kToolZoomInOut, kOperationFinished, 1, kToolLine},
-        {"finish, the chosen tool current", 1, kToolLine, kOperationFinished, kUntouched,
-         kToolLine},
-        {"finish without return-after-finish", 0, kToolZoomInOut, kOperationFinished, 0,
+        {"finish, another tool current", 1, kToolZoomInOut, kOperationFinished, true, kToolLine},
+        {"finish, the chosen tool current", 1, kToolLine, kOperationFinished, false, kToolLine},
+        {"finish without return-after-finish", 0, kToolZoomInOut, kOperationFinished, false,
          kToolZoomInOut},
         // Return-after-cancel is never set: a cancel keeps the tool.
-        {"cancel", 1, kToolZoomInOut, kOperationCancelled, 0, kToolZoomInOut},
-        {"ready", 1, kToolZoomInOut, kOperationReady, 0, kToolZoomInOut},
-        {"in progress", 1, kToolZoomInOut, kOperationInProgress, 0, kToolZoomInOut},
-        {"over", 1, kToolZoomInOut, kOperationOver, 0, kToolZoomInOut},
+        {"cancel", 1, kToolZoomInOut, kOperationCancelled, false, kToolZoomInOut},
+        {"ready", 1, kToolZoomInOut, kOperationReady, false, kToolZoomInOut},
+        {"in progress", 1, kToolZoomInOut, kOperationInProgress, false, kToolZoomInOut},
+        {"over", 1, kToolZoomInOut, kOperationOver, false, kToolZoomInOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        bool ending = !c.ending;
+        Scripts()[c.current].OnDown = [&](FakeTool& tool) {
+            tool.SetState(c.state);
+            ending = tool.IsEnding();
+        };
         TDViewOperationManager& manager = Open(kToolLine, c.returnAfterFinish);
         manager.SetOperation(c.current);
         TDViewOperation* tool = manager.GetCurrentOperation();
-        uint8_t returned = kUntouched;
-        tool->SetState(c.state, &returned);
-        EXPECT_EQ(returned, c.returned);
+        manager.MouseDown(1, 0, 0, 0);
+        EXPECT_EQ(ending, c.ending);
         EXPECT_EQ(manager.GetOperationId(), c.currentAfter);
-        if (returned != 1) {
+        if (!c.ending) {
             EXPECT_EQ(tool->GetState(), c.state);
         }
         EXPECT_EQ(manager.GetReturnAfterCancel(), 0);
+        Scripts().clear();
     }
 }
 
-// A tool that finishes inside its mouse handler is destroyed there and hands over to the chosen
-// tool; the event is not passed on.
+// A tool that finishes inside its mouse handler hands over to the chosen tool once the handler
+// has returned; the event is not passed on.
 TEST_F(ViewOperation, AToolFinishingInItsMouseDownHandsOverToTheChosenTool) {
-    uint8_t returned = 0;
     Scripts()[kToolSelectObject].OnDown = [&](FakeTool& tool) {
-        tool.SetState(kOperationFinished, &returned);
+        tool.SetState(kOperationFinished);
+        EXPECT_TRUE(tool.IsEnding());
     };
     TDViewOperationManager& manager = Open(kToolLine, 1);
     manager.SetOperation(kToolSelectObject);
     EventLog().clear();
     manager.MouseDown(1, 0, 1, 2);
-    EXPECT_EQ(returned, 1);
     EXPECT_THAT(EventLog(), ElementsAre("down 100 1 0 1 2", "destroy 100", "ending", "create 1",
                                         "activate 1", "started"));
 }
