@@ -9,6 +9,11 @@ if(PTL_SANITIZE)
   target_compile_options(ptl_build_options INTERFACE
                          -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ptl_build_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers' data and the debug information make each test program a few hundred MB: the
+  # debug sections are compressed and the relative relocations packed, which takes about 40 % off
+  # the checked tree (the disk a clean build needs) and changes nothing at run time.
+  target_compile_options(ptl_build_options INTERFACE -gz)
+  target_link_options(ptl_build_options INTERFACE -gz -Wl,-z,pack-relative-relocs)
 endif()
 if(PTL_FUZZ)
   target_compile_options(ptl_build_options INTERFACE -fsanitize=fuzzer-no-link)

@@ -1,5 +1,6 @@
 #include "penlink/usblink/device_lock_file.h"
 #include "penlink/usblink/sim/manual_clock.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,9 @@ using namespace usblink;
 
 namespace {
 
-std::string FreshFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         (name + std::string("_") + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
-
 TEST(DeviceLockFile, ASecondHolderWaitsBoundedAndGetsTheLockOnceReleased) {
-    const std::string path = DeviceLockFile::PathFor(FreshFolder("locks1"), "1-2.3");
+    const TempFolder folder;
+    const std::string path = DeviceLockFile::PathFor(folder.path(), "1-2.3");
     EXPECT_EQ(std::filesystem::path(path).filename(), "usblink-1-2.3.lock");
     sim::ManualClock clock;
     DeviceLockFile first(path, clock), second(path, clock, 500);
@@ -47,7 +41,8 @@ TEST(DeviceLockFile, ASecondHolderWaitsBoundedAndGetsTheLockOnceReleased) {
 }
 
 TEST(DeviceLockFile, APlantedLinkIsNotFollowed) {
-    const std::string folder = FreshFolder("locks2");
+    const TempFolder temp;
+    const std::string folder = temp.path();
     const std::string target = folder + "/victim";
     const std::string path = DeviceLockFile::PathFor(folder, "2-1");
     ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
@@ -60,7 +55,8 @@ TEST(DeviceLockFile, APlantedLinkIsNotFollowed) {
 // The holder's nesting is its own: another thread waits until the holder's last unlock, and an
 // unlock by a thread that holds nothing leaves the lock held.
 TEST(DeviceLockFile, AnotherThreadWaitsUntilTheHoldersLastUnlock) {
-    const std::string path = DeviceLockFile::PathFor(FreshFolder("locks3"), "1-4");
+    const TempFolder folder;
+    const std::string path = DeviceLockFile::PathFor(folder.path(), "1-4");
     sim::ManualClock clock;
     DeviceLockFile lock(path, clock);
     ASSERT_EQ(lock.Lock(), 0);
@@ -121,7 +117,8 @@ private:
 // The runtime folder holds the locks only when it is this user's own private folder; otherwise
 // they go below the user's cache folder, and with no private folder there either, nowhere.
 TEST(DeviceLockFolder, OnlyAPrivateFolderOfTheUserHoldsTheLocks) {
-    const std::string root = FreshFolder("lock_folders");
+    const TempFolder temp;
+    const std::string root = temp.path();
     const std::string own = root + "/own", open = root + "/open", link = root + "/link",
                       foreign = root + "/foreign", cache = root + "/cache";
     ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);

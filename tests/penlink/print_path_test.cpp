@@ -1,6 +1,7 @@
 #include "penlink_fixture.h"
 
 #include "penlink/job_files.h"
+#include "temp_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -239,7 +240,8 @@ TEST_F(PrintPathTest, AnUnlockedRequestDeviceGetsThePrefixedJob) {
 }
 
 TEST(UnlockPrefix, ASourceShorterThanTwoBytesIsCopiedAsItIs) {
-    const std::string folder = ::testing::TempDir();
+    const TempFolder temp;
+    const std::string folder = temp.path();
     for (const std::string& content :
          {std::string(), std::string("I"), std::string("IN"), std::string("iN;x")}) {
         SCOPED_TRACE(content);

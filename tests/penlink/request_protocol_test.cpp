@@ -1,5 +1,6 @@
 #include "penlink/usblink/request_protocol.h"
 #include "penlink/usblink/sim/peers.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,9 @@ protected:
         ASSERT_NE(connection, nullptr);
     }
 
-    // Test programs run in parallel: each test writes into a folder of its own.
+    // Each test writes into a folder of its own, removed with the fixture.
     std::string WriteFile(const std::string& name, std::size_t size) {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                             ("request_protocol_" + std::to_string(::getpid())) /
-                                             test->name();
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path folder = files.path();
         const std::filesystem::path path = folder / name;
         std::ofstream out(path, std::ios::binary);
         for (std::size_t i = 0; i < size; ++i)
@@ -50,6 +47,7 @@ protected:
         return count;
     }
 
+    TempFolder files;
     ManualClock clock;
     SimulatedBus bus{clock};
     std::shared_ptr<SimulatedDevice> device;

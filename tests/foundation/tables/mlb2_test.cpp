@@ -2,6 +2,7 @@
 
 #include "allocated_bytes.h"
 #include "german_locale.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,8 @@ class DataTable : public ::testing::Test {
 protected:
     // Writes the bytes to a file of the test's own and loads it.
     bool Load(const std::string& bytes, const char* name = "table.dat") {
-        // A folder of this process's own, so that runs at the same time never share a file.
-        const std::string folder = ::testing::TempDir() + "/ptl_mlb2_" + std::to_string(::getpid());
-        ::mkdir(folder.c_str(), 0700);
-        path_ = folder + "/ptl_mlb2_" +
+        // A folder of the test's own, so that runs at the same time never share a file.
+        path_ = files_.path() + "/ptl_mlb2_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
         FILE* f = std::fopen(path_.c_str(), "wb");
         if (!f)
@@ -30,11 +29,6 @@ protected:
         std::fclose(f);
         return table_->LoadFromFile(path_.c_str());
     }
-    void TearDown() override {
-        if (!path_.empty())
-            std::remove(path_.c_str());
-    }
-
     // Every field of every row, "<null>" for a null field.
     std::vector<std::vector<std::string>> AllRows() {
         std::vector<std::vector<std::string>> rows;
@@ -55,6 +49,7 @@ protected:
     }
 
     std::unique_ptr<TMlb2, void (*)(TMlb2*)> table_{NewMlb2(), DeleteMlb2};
+    TempFolder files_;
     std::string path_;
 };
 
