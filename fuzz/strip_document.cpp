@@ -24,7 +24,7 @@ std::unique_ptr<TDStrip> ReadStrip(uint8_t mode, const uint8_t* data, size_t siz
     const bool label = (mode & 2) != 0;
     if (mode & 1) {
         TDXmlDocument document;
-        if (!document.Parse(reinterpret_cast<const char*>(data), size))
+        if (!document.Parse({reinterpret_cast<const char*>(data), size}))
             return nullptr;
         TDDataReaderContext context(kCurrentFormatVersion);
         TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);

@@ -108,6 +108,8 @@ TEST(XmlDocument, WellFormedVariantsOpen) {
         "<TestDocument><![CDATA[<raw>]]><!-- c --><Title/></TestDocument>",
         "<TestDocument>&bogus; &#; &#xD800; &#0; &amp</TestDocument>", // kept as written
         "<a:b.c-d_\xC3\xA4/>",
+        // The declared encoding is not looked at: the bytes are taken as UTF-8.
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><TestDocument>\xE4</TestDocument>",
     };
     for (const char* text : cases)
         EXPECT_EQ(OpenCode(text), kDocumentOk) << text;
