@@ -13,8 +13,6 @@
 #include "marking/strips/label_strip.h"
 #include "marking/strips/strip_iterators.h"
 
-#include <tinyxml2.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,8 +23,8 @@ namespace {
 std::unique_ptr<TDStrip> ReadStrip(uint8_t mode, const uint8_t* data, size_t size) {
     const bool label = (mode & 2) != 0;
     if (mode & 1) {
-        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (document.Parse(reinterpret_cast<const char*>(data), size) != tinyxml2::XML_SUCCESS)
+        TDXmlDocument document;
+        if (!document.Parse({reinterpret_cast<const char*>(data), size}))
             return nullptr;
         TDDataReaderContext context(kCurrentFormatVersion);
         TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);

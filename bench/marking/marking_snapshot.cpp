@@ -1,5 +1,5 @@
 // A marking of 50,000 text contents of 20 characters in 50 fonts (100 pages of 10 stencils of 50
-// elements): opening its XML form against tinyxml2's bare Parse of the same bytes, the undo
+// elements): opening its XML form against the bare parse of the same bytes, the undo
 // snapshot (binary write against one memcpy of the snapshot; binary read with the text
 // references rebuilt) and copying the marking.
 
@@ -8,6 +8,7 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "foundation/persistence/binary_writer.h"
+#include "foundation/persistence/xml_document.h"
 #include "foundation/persistence/xml_writer.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking.h"
@@ -22,7 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <tinyxml2.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,8 +94,8 @@ const std::string& XmlBytes() {
 void BM_XmlParseBaseline(benchmark::State& state) {
     const std::string& text = XmlBytes();
     for (auto _ : state) {
-        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        benchmark::DoNotOptimize(document.Parse(text.data(), text.size()));
+        TDXmlDocument document;
+        benchmark::DoNotOptimize(document.Parse(text));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
@@ -113,8 +114,8 @@ void BM_XmlOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_XmlOpen)->Unit(benchmark::kMillisecond);
 
-// The peak memory of the same open above what was resident before it, the XML text included
-// there (the file's own bytes add one to the counter peak_per_byte).
+// The peak memory of the same open above what was resident before it: the reader parses its own
+// copy of the text handed in, which the counters include.
 void BM_PeakOfXmlOpen(benchmark::State& state) {
     const std::string& text = XmlBytes();
     MeasurePeak(state, text.size(), [&] {
@@ -125,6 +126,29 @@ void BM_PeakOfXmlOpen(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PeakOfXmlOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same open from a file, whose image the reader parses where it stands: the counters include
+// the file's bytes, read once.
+void BM_PeakOfXmlFileOpen(benchmark::State& state) {
+    const std::string& text = XmlBytes();
+    char path[] = "/tmp/ptl_bench_marking_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || write(fd, text.data(), text.size()) != ssize_t(text.size())) {
+        state.SkipWithError("the XML form cannot be written to a file");
+    } else {
+        MeasurePeak(state, text.size(), [&] {
+            int code = 0;
+            std::unique_ptr<TDAbstractReadable> marking(
+                ReadXmlDocumentFile(TDMarking::kClassTag, path, nullptr, &code));
+            benchmark::DoNotOptimize(marking.get());
+        });
+    }
+    if (fd >= 0) {
+        close(fd);
+        unlink(path);
+    }
+}
+BENCHMARK(BM_PeakOfXmlFileOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotMemcpyBaseline(benchmark::State& state) {
     TDPtlUndoRedoBuffer::TDUndoEntry snapshot = SnapshotOf(Fixture());

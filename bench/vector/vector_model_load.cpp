@@ -8,6 +8,7 @@
 #include "foundation/persistence/byte_stream.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
+#include "foundation/persistence/xml_document.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "vector/model/vec_model.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
-#include <tinyxml2.h>
 
 namespace {
 
@@ -57,8 +57,8 @@ const std::string& XmlText() {
 void BM_ParseXmlOnly(benchmark::State& state) {
     const std::string& text = XmlText();
     for (auto _ : state) {
-        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        benchmark::DoNotOptimize(document.Parse(text.data(), text.size()));
+        TDXmlDocument document;
+        benchmark::DoNotOptimize(document.Parse(text));
     }
     state.counters["bytes"] = double(text.size());
 }
@@ -67,8 +67,8 @@ BENCHMARK(BM_ParseXmlOnly)->Unit(benchmark::kMillisecond);
 void BM_LoadModelFromXml(benchmark::State& state) {
     const std::string& text = XmlText();
     for (auto _ : state) {
-        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        document.Parse(text.data(), text.size());
+        TDXmlDocument document;
+        document.Parse(text);
         TDDataReaderContext context(kCurrentFormatVersion);
         TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
         reader.NextElement(nullptr);

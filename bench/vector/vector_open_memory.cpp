@@ -2,7 +2,8 @@
 // polygons) from its XML text, and of reading the same drawing's binary form, against the size
 // of each form: the counters give the peak in MB a run (per 10,000 objects) and as a multiple of
 // the bytes read. The peak is the process's high-water mark, reset before each run after the
-// heap has handed its free pages back; the text or bytes read are held before and not counted.
+// heap has handed its free pages back; the text or bytes handed in are held before and not
+// counted, the XML parser's own copy of the text is (as the image of a file read would be).
 
 #include "peak_memory.h"
 #include "sample_shapes.h"
@@ -12,6 +13,7 @@
 #include "foundation/persistence/byte_stream.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
+#include "foundation/persistence/xml_document.h"
 #include "foundation/persistence/xml_reader.h"
 #include "foundation/persistence/xml_writer.h"
 #include "vector/model/vec_model.h"
@@ -20,7 +22,6 @@
 
 #include <memory>
 #include <string>
-#include <tinyxml2.h>
 #include <vector>
 
 namespace {
@@ -45,8 +46,8 @@ void BM_PeakOfXmlOpen(benchmark::State& state) {
     MakeModel()->WriteXml(writer);
     const std::string text = writer.Print();
     MeasurePeak(state, text.size(), [&] {
-        tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        document.Parse(text.data(), text.size());
+        TDXmlDocument document; // parses its own copy of the text, as a file's image is read
+        document.Parse(text);
         TDDataReaderContext context(kCurrentFormatVersion);
         TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
         reader.NextElement(nullptr);

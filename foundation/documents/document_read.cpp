@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <tinyxml2.h>
 
 namespace {
 
@@ -45,9 +44,10 @@ TDAbstractReadable* Construct(uint32_t tag, Reader& reader, int& code) {
     return object;
 }
 
-using MemoryReader = TDAbstractReadable* (*)(uint32_t, const void*, uint32_t, int*);
+// Reads the bytes of a file image, which it may change: the image is dropped after the read.
+using ImageReader = TDAbstractReadable* (*)(uint32_t, unsigned char*, uint32_t, int*);
 
-TDAbstractReadable* ReadDocumentFile(MemoryReader read, uint32_t tag, const char* path,
+TDAbstractReadable* ReadDocumentFile(ImageReader read, uint32_t tag, const char* path,
                                      DocumentFileInfo* info, int* code) {
     SetDocumentResult(code, kDocumentOk);
     FileImage* image = OpenFileImage(path, 0);
@@ -63,6 +63,46 @@ TDAbstractReadable* ReadDocumentFile(MemoryReader read, uint32_t tag, const char
         return nullptr;
     }
     return document;
+}
+
+// Builds the object of the tag from a parsed document.
+TDAbstractReadable* ReadParsedXml(uint32_t tag, TDXmlDocument& document, int* code) {
+    TDDataReaderContext context(0);
+    if (dataMain) {
+        TDFontSelection selection;
+        dataMain->GetStripTextDefaults(selection);
+        context.SetStripTextDefaults(selection);
+        dataMain->GetMarkingTextDefaults(selection);
+        context.SetMarkingTextDefaults(selection);
+    }
+    TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
+    int result = kDocumentOk;
+    TDAbstractReadable* object = Construct<TDXmlReader, TDXmlReadable>(tag, reader, result);
+    if (object && reader.NestingTooDeep()) {
+        delete object;
+        object = nullptr;
+        result = kDocumentDamaged;
+    }
+    SetDocumentResult(code, result);
+    if (result == kDocumentOk)
+        ClearLastError();
+    return object;
+}
+
+// An XML file's image, parsed where it stands rather than copied.
+TDAbstractReadable* ReadXmlImage(uint32_t tag, unsigned char* data, uint32_t size, int* code) {
+    SetDocumentResult(code, kDocumentOk);
+    TDXmlDocument document;
+    if (!document.ParseInPlace(reinterpret_cast<char*>(data), data ? size : 0)) {
+        // Opening a damaged file as an empty document would let the next save destroy it.
+        SetDocumentResult(code, kDocumentDamaged);
+        return nullptr;
+    }
+    return ReadParsedXml(tag, document, code);
+}
+
+TDAbstractReadable* ReadBinaryImage(uint32_t tag, unsigned char* data, uint32_t size, int* code) {
+    return ReadBinaryDocument(tag, data, size, code);
 }
 
 } // namespace
@@ -180,41 +220,20 @@ TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t 
 
 TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t size, int* code) {
     SetDocumentResult(code, kDocumentOk);
-    // Whitespace is kept as it stands, so that texts keep their blanks and line breaks.
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(static_cast<const char*>(data), data ? size : 0) != tinyxml2::XML_SUCCESS) {
-        // Opening a damaged file as an empty document would let the next save destroy it.
+    TDXmlDocument document;
+    if (!document.Parse({static_cast<const char*>(data), data ? size : 0})) {
         SetDocumentResult(code, kDocumentDamaged);
         return nullptr;
     }
-    TDDataReaderContext context(0);
-    if (dataMain) {
-        TDFontSelection selection;
-        dataMain->GetStripTextDefaults(selection);
-        context.SetStripTextDefaults(selection);
-        dataMain->GetMarkingTextDefaults(selection);
-        context.SetMarkingTextDefaults(selection);
-    }
-    TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
-    int result = kDocumentOk;
-    TDAbstractReadable* object = Construct<TDXmlReader, TDXmlReadable>(tag, reader, result);
-    if (object && reader.NestingTooDeep()) {
-        delete object;
-        object = nullptr;
-        result = kDocumentDamaged;
-    }
-    SetDocumentResult(code, result);
-    if (result == kDocumentOk)
-        ClearLastError();
-    return object;
+    return ReadParsedXml(tag, document, code);
 }
 
 TDAbstractReadable* ReadBinaryDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
                                            int* code) {
-    return ReadDocumentFile(ReadBinaryDocument, tag, path, info, code);
+    return ReadDocumentFile(ReadBinaryImage, tag, path, info, code);
 }
 
 TDAbstractReadable* ReadXmlDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
                                         int* code) {
-    return ReadDocumentFile(ReadXmlDocument, tag, path, info, code);
+    return ReadDocumentFile(ReadXmlImage, tag, path, info, code);
 }

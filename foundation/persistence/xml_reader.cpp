@@ -12,10 +12,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <tinyxml2.h>
-
-using tinyxml2::XMLElement;
-using tinyxml2::XMLNode;
 
 namespace {
 
@@ -84,19 +80,19 @@ void CopyCut(char* buffer, int size, const char* text, size_t length) {
 
 } // namespace
 
-TDXmlReader::TDXmlReader(TDAbstractFactory* factory, tinyxml2::XMLDocument* document,
+TDXmlReader::TDXmlReader(TDAbstractFactory* factory, TDXmlDocument* document,
                          TDAbstractReaderContext* context)
-    : TDAbstractReader(factory, context), element_(document) {}
+    : TDAbstractReader(factory, context), document_(document) {}
 
 TDXmlReader::~TDXmlReader() = default;
 
 bool TDXmlReader::EnterElement(const char* name) {
     stack_.push_back({element_, child_, index_});
-    XMLElement* found = FindElement(name);
-    if (!found)
+    const Element found = FindElement(name);
+    if (found == TDXmlDocument::kNoElement)
         return false;
     element_ = found;
-    child_ = nullptr;
+    child_ = TDXmlDocument::kNoElement;
     index_ = -1;
     return true;
 }
@@ -112,45 +108,41 @@ void TDXmlReader::LeaveElement() {
 }
 
 bool TDXmlReader::HasElement(const char* name) const {
-    return element_ && name && element_->FirstChildElement(name) != nullptr;
+    return document_ && name && document_->FirstChild(element_, name) != TDXmlDocument::kNoElement;
 }
 
-XMLElement* TDXmlReader::FindElement(const char* name) {
-    if (!element_ || !name)
-        return nullptr;
+TDXmlDocument::Element TDXmlReader::FindElement(const char* name) {
+    if (!document_ || !name)
+        return TDXmlDocument::kNoElement;
     if (index_ < 0)
-        child_ = element_->FirstChildElement(name);
-    if (child_ && std::strcmp(child_->Name(), name) == 0)
+        child_ = document_->FirstChild(element_, name);
+    if (child_ != TDXmlDocument::kNoElement && std::strcmp(document_->Name(child_), name) == 0)
         return child_;
-    return nullptr;
+    return TDXmlDocument::kNoElement;
 }
 
 bool TDXmlReader::NextElement(const char* name) {
-    if (!element_)
+    if (!document_)
         return false;
-    XMLElement* next = index_ < 0 ? element_->FirstChildElement(name)
-                                  : (child_ ? child_->NextSiblingElement(name) : nullptr);
+    const Element next =
+        index_ < 0 ? document_->FirstChild(element_, name) : document_->NextSibling(child_, name);
     child_ = next;
     ++index_;
-    return next != nullptr;
+    return next != TDXmlDocument::kNoElement;
 }
 
 int TDXmlReader::CountChildElements() const {
     int n = 0;
-    if (element_)
-        for (const XMLElement* e = element_->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (document_)
+        for (Element e = document_->FirstChild(element_, nullptr); e != TDXmlDocument::kNoElement;
+             e = document_->NextSibling(e, nullptr))
             ++n;
     return n;
 }
 
 const char* TDXmlReader::GetElementText(const char* name) {
-    XMLElement* element = FindElement(name);
-    if (!element)
-        return nullptr;
-    const XMLNode* first = element->FirstChild();
-    if (!first || !first->ToText())
-        return nullptr;
-    return first->Value();
+    const Element element = FindElement(name);
+    return element != TDXmlDocument::kNoElement ? document_->Text(element) : nullptr;
 }
 
 int32_t TDXmlReader::ReadInt(const char* name, int32_t defaultValue) {
@@ -281,7 +273,9 @@ bool TDXmlReader::HasReference(const char* name) {
 }
 
 const char* TDXmlReader::GetAttribute(const char* attribute) const {
-    return child_ && attribute ? child_->Attribute(attribute) : nullptr;
+    return document_ && child_ != TDXmlDocument::kNoElement && attribute
+               ? document_->Attribute(child_, attribute)
+               : nullptr;
 }
 
 int32_t TDXmlReader::ReadAttributeInt(const char* attribute, int32_t defaultValue) const {
@@ -303,8 +297,10 @@ int TDXmlReader::ScanAttribute(const char* attribute, const char* format, ...) c
 }
 
 const char* TDXmlReader::GetElementAttribute(const char* name, const char* attribute) {
-    XMLElement* element = FindElement(name);
-    return element && attribute ? element->Attribute(attribute) : nullptr;
+    const Element element = FindElement(name);
+    return element != TDXmlDocument::kNoElement && attribute
+               ? document_->Attribute(element, attribute)
+               : nullptr;
 }
 
 char* TDXmlReader::DupElementAttribute(const char* name, const char* attribute) {
@@ -313,8 +309,12 @@ char* TDXmlReader::DupElementAttribute(const char* name, const char* attribute) 
 }
 
 TDAbstractReadable* TDXmlReader::CreateObjectOfCurrentChild() {
-    if (!child_ || !GetFactory())
+    if (!document_ || child_ == TDXmlDocument::kNoElement || !GetFactory())
         return nullptr;
-    const uint32_t tag = GetFactory()->GetKindOfElement(child_->Name());
+    const uint32_t tag = GetFactory()->GetKindOfElement(document_->Name(child_));
     return tag ? CreateObject(tag) : nullptr;
+}
+
+const char* TDXmlReader::GetCurrentChildName() const {
+    return document_ && child_ != TDXmlDocument::kNoElement ? document_->Name(child_) : nullptr;
 }

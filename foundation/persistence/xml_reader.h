@@ -4,21 +4,16 @@
 // texts that do not parse give the defaults of each read; nothing throws.
 
 #include "foundation/persistence/persistent_data.h"
+#include "foundation/persistence/xml_document.h"
 #include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace tinyxml2 {
-class XMLDocument;
-class XMLElement;
-class XMLNode;
-} // namespace tinyxml2
-
 class TDXmlReader : public virtual TDAbstractReader {
 public:
     // Reads the document (not owned) with the factory and context given.
-    TDXmlReader(TDAbstractFactory* factory, tinyxml2::XMLDocument* document,
+    TDXmlReader(TDAbstractFactory* factory, TDXmlDocument* document,
                 TDAbstractReaderContext* context);
     ~TDXmlReader() override;
     TDXmlReader(const TDXmlReader&) = delete;
@@ -35,8 +30,8 @@ public:
     bool HasElement(const char* name) const;
     // While not iterating, the first child element of that name becomes the current child;
     // while iterating the current child stays. Answers the current child when it is an element
-    // of exactly that name, else null.
-    tinyxml2::XMLElement* FindElement(const char* name);
+    // of exactly that name, else none.
+    TDXmlDocument::Element FindElement(const char* name);
     // The first (then the next) child element of that name, or of any name for null; it becomes
     // the current child. False when there is none.
     bool NextElement(const char* name);
@@ -81,19 +76,20 @@ public:
     // The object of the current child, made by the factory from its element name; null when the
     // name is unknown.
     TDAbstractReadable* CreateObjectOfCurrentChild();
-
-    tinyxml2::XMLElement* GetCurrentChild() const { return child_; }
-    tinyxml2::XMLNode* GetCurrentElement() const { return element_; }
+    // The element name of the current child; null without one.
+    const char* GetCurrentChildName() const;
 
 private:
+    using Element = TDXmlDocument::Element;
     struct TDEntry {
-        tinyxml2::XMLNode* element;
-        tinyxml2::XMLElement* child;
+        Element element;
+        Element child;
         int index;
     };
 
-    tinyxml2::XMLNode* element_;
-    tinyxml2::XMLElement* child_ = nullptr;
+    TDXmlDocument* document_;
+    Element element_ = TDXmlDocument::kDocument;
+    Element child_ = TDXmlDocument::kNoElement;
     int index_ = -1;
     std::vector<TDEntry> stack_;
 };

@@ -49,8 +49,8 @@ std::unique_ptr<T> ReadOwned(const std::vector<uint8_t>& bytes, TDBaseDocument* 
 
 template <typename T>
 std::unique_ptr<T> ReadOwnedXml(const std::string& text, TDBaseDocument* owner) {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    EXPECT_EQ(document.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    EXPECT_TRUE(document.Parse(text));
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
     EXPECT_TRUE(reader.NextElement(nullptr));

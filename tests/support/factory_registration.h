@@ -10,7 +10,6 @@
 #include "foundation/persistence/xml_reader.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <cstdint>
 #include <memory>
@@ -52,8 +51,8 @@ inline void ExpectMadeFromBothForms(const std::vector<ClassRow>& rows, int zeroB
         ByteStreamFree(&stream);
 
         const std::string text = std::string("<") + row.element + "/>";
-        tinyxml2::XMLDocument document;
-        ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+        TDXmlDocument document;
+        ASSERT_TRUE(document.Parse(text));
         TDXmlReader reader(factory, &document, &context);
         ASSERT_TRUE(reader.NextElement(nullptr));
         std::unique_ptr<TDAbstractReadable> object(reader.CreateObjectOfCurrentChild());

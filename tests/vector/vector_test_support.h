@@ -15,8 +15,6 @@
 #include "vector/shapes/vec_line.h"
 #include "vector/shapes/vec_object.h"
 
-#include <tinyxml2.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -73,8 +71,8 @@ inline std::string XmlOf(const TDXmlWritable& object) {
 
 // Parses the text and makes the object of its root element through the factory.
 template <typename T> std::unique_ptr<T> ReadXml(const std::string& text) {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+    TDXmlDocument document;
+    if (!document.Parse(text))
         return nullptr;
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
@@ -98,8 +96,8 @@ template <typename T> std::unique_ptr<T> XmlRoundTripDirect(const T& object) {
     TDXmlWriter writer;
     writer.WriteObject(&object);
     const std::string text = writer.Print();
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+    TDXmlDocument document;
+    if (!document.Parse(text))
         return nullptr;
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include <tinyxml2.h>
 
 using fixtures::Serialise;
 
@@ -89,8 +88,8 @@ TEST(MetaInformation, BothFormsRoundTripInTheirFieldOrder) {
     EXPECT_LT(text.find("<CreationTime>2007-03-05T01:02:03</CreationTime>"),
               text.find("<ModificationTime>"));
     EXPECT_LT(text.find("<ModificationTime>"), text.find("<PrintTime>"));
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse(text.c_str());
+    TDXmlDocument document;
+    document.Parse(text);
     TDXmlReader reader(nullptr, &document, nullptr);
     TDMetaInformation read(reader);
     ExpectSame(read, meta);
@@ -125,8 +124,8 @@ TEST(MetaInformation, TextsAreBoundedToTheirFields) {
     writer.BeginElement("MetaInfo");
     writer.WriteString("Description", std::string(150, 'd').c_str());
     writer.EndElement();
-    tinyxml2::XMLDocument document;
-    document.Parse(writer.Print().c_str());
+    TDXmlDocument document;
+    document.Parse(writer.Print());
     TDXmlReader reader(nullptr, &document, nullptr);
     TDMetaInformation read(reader);
     EXPECT_EQ(std::string(read.Description), std::string(99, 'd'));

@@ -4,7 +4,6 @@
 #include "foundation/persistence/reader_context.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 using fixtures::Bytes;
 
@@ -136,7 +135,7 @@ TEST_F(ObjectFactoryTest, UnknownTagsAndMissingFormsGiveNull) {
     EXPECT_EQ(Create<TDAbstractReadable>(MakeClassTag("zzzz"), Bytes({0, 0, 0, 0}),
                                          kCurrentFormatVersion),
               nullptr);
-    tinyxml2::XMLDocument document;
+    TDXmlDocument document;
     document.Parse("<VectorClip/>");
     TDDataReaderContext context(0);
     TDXmlReader reader(factory, &document, &context);
@@ -145,7 +144,7 @@ TEST_F(ObjectFactoryTest, UnknownTagsAndMissingFormsGiveNull) {
 }
 
 TEST_F(ObjectFactoryTest, AClassWithoutElementNameIsStillMadeFromXmlByItsTag) {
-    tinyxml2::XMLDocument document;
+    TDXmlDocument document;
     document.Parse("<OtherRecord><Code>4</Code></OtherRecord>");
     TDDataReaderContext context(0);
     TDXmlReader reader(factory, &document, &context);

@@ -3,12 +3,13 @@
 #include "foundation/persistence/obj_ptr_array.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/persistence/reader_context.h"
+#include "foundation/persistence/xml_document.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
-#include <tinyxml2.h>
 
 namespace {
 
@@ -68,15 +69,14 @@ std::string BinaryFile(const std::string& body) {
     return bytes + body;
 }
 
-// The XML form of n nested levels, built in memory: the parser bounds the depth of the elements
-// it reads by itself, but a reader may walk any document it is handed.
-void BuildNestedXml(tinyxml2::XMLDocument& document, int levels) {
-    tinyxml2::XMLNode* parent = &document;
-    for (int i = 0; i < levels; ++i) {
-        tinyxml2::XMLElement* nest = document.NewElement("Nest");
-        parent->InsertEndChild(nest);
-        parent = nest->InsertEndChild(document.NewElement("Items"));
-    }
+// The XML form of n nested levels: each level a list of one item, the last empty.
+std::string NestedXml(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<Nest><Items>";
+    for (int i = 0; i < levels; ++i)
+        text += "</Items></Nest>";
+    return text;
 }
 
 } // namespace
@@ -112,31 +112,24 @@ TEST(ObjectNesting, UndoSnapshotsNestedTooDeepRebuildNothing) {
     EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot<Nest>(entry, Nest::kTag), nullptr);
 }
 
-TEST(ObjectNesting, TheXmlWalkIsBoundedToo) {
-    for (int levels :
-         {TDAbstractReader::kMaxObjectNesting + 1, TDAbstractReader::kMaxObjectNesting + 2, 5000}) {
+// Two elements a level: the parser's bound on the depth of elements keeps XML documents well
+// below the reader's bound on objects.
+TEST(ObjectNesting, XmlDocumentsNestedTooDeepAreDamaged) {
+    ASSERT_TRUE(registered);
+    const int deepest = TDXmlDocument::kMaxDepth / 2;
+    static_assert(TDXmlDocument::kMaxDepth / 2 < TDAbstractReader::kMaxObjectNesting);
+    for (int levels : {1, deepest, deepest + 1, 200, 5000}) {
         SCOPED_TRACE(levels);
-        tinyxml2::XMLDocument document;
-        BuildNestedXml(document, levels);
-        TDDataReaderContext context(0);
-        TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
+        const std::string text = NestedXml(levels);
+        int code = -1;
         std::unique_ptr<TDAbstractReadable> object(
-            TDPtlObjectFactory::GetInstance()->CreateObject(Nest::kTag, reader));
-        const bool tooDeep = levels > TDAbstractReader::kMaxObjectNesting + 1;
-        EXPECT_EQ(reader.NestingTooDeep(), tooDeep);
-        if (!tooDeep) {
-            auto* nest = dynamic_cast<Nest*>(object.get());
-            ASSERT_NE(nest, nullptr);
+            ReadXmlDocument(Nest::kTag, text.data(), uint32_t(text.size()), &code));
+        const bool tooDeep = levels > deepest;
+        EXPECT_EQ(code, tooDeep ? kDocumentDamaged : kDocumentOk);
+        auto* nest = dynamic_cast<Nest*>(object.get());
+        ASSERT_EQ(nest != nullptr, !tooDeep);
+        if (nest) {
             EXPECT_EQ(nest->Depth(), levels);
         }
     }
-    // Through the document reader, any deeper document is damaged (the parser's own bound).
-    std::string text;
-    for (int i = 0; i < 200; ++i)
-        text += "<Nest><Items>";
-    for (int i = 0; i < 200; ++i)
-        text += "</Items></Nest>";
-    int code = -1;
-    EXPECT_EQ(ReadXmlDocument(Nest::kTag, text.data(), uint32_t(text.size()), &code), nullptr);
-    EXPECT_EQ(code, kDocumentDamaged);
 }

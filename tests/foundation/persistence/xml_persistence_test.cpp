@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
-#include <tinyxml2.h>
 
 namespace {
 
@@ -22,11 +21,10 @@ const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 // Parses text as the document reader does, keeping whitespace as it stands.
 struct ParsedXml {
     explicit ParsedXml(const std::string& text)
-        : document(true, tinyxml2::PRESERVE_WHITESPACE), context(0),
-          reader(TDPtlObjectFactory::GetInstance(), &document, &context) {
-        parsed = document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+        : context(0), reader(TDPtlObjectFactory::GetInstance(), &document, &context) {
+        parsed = document.Parse(text);
     }
-    tinyxml2::XMLDocument document;
+    TDXmlDocument document;
     TDDataReaderContext context;
     TDXmlReader reader;
     bool parsed = false;
@@ -258,7 +256,7 @@ TEST(XmlPersistence, IterationSkipsTextAndCommentsAndItemsResetIt) {
     r.EnterElement("L");
     std::vector<int> all;
     while (r.NextElement(nullptr)) {
-        r.EnterElement(r.GetCurrentChild()->Name());
+        r.EnterElement(r.GetCurrentChildName());
         all.push_back(r.ReadInt("N", -1));
         r.LeaveElement();
     }

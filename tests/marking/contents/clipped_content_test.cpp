@@ -169,8 +169,8 @@ TEST(ClippedContent, HasNoXmlForm) {
     TDXmlWriter writer;
     clipped.WriteXml(writer);
     EXPECT_EQ(writer.Print(), untouched.Print());
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<Clipped/>"), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    ASSERT_TRUE(document.Parse("<Clipped/>"));
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
     EXPECT_THROW(

@@ -57,8 +57,8 @@ std::unique_ptr<TDContent> ReadContent(const std::vector<uint8_t>& bytes, TDBase
 }
 
 std::unique_ptr<TDContent> ReadContentXml(const std::string& text, TDBaseDocument* owner) {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    EXPECT_EQ(document.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    EXPECT_TRUE(document.Parse(text));
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
     EXPECT_TRUE(reader.NextElement(nullptr));
@@ -438,9 +438,8 @@ TEST(TextContent, XmlKeepsTheFirstCharactersAttributesAndReadsInlineOnes) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::u16string(back->GetText()), u"ab");
 
-    tinyxml2::XMLDocument parsed;
-    ASSERT_EQ(parsed.Parse("<TextContent><String>\xC3\xA4</String></TextContent>"),
-              tinyxml2::XML_SUCCESS);
+    TDXmlDocument parsed;
+    ASSERT_TRUE(parsed.Parse("<TextContent><String>\xC3\xA4</String></TextContent>"));
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &parsed, &context);
     ASSERT_TRUE(reader.NextElement(nullptr));
@@ -482,10 +481,9 @@ TEST(EmptyContent, XmlReferencesOrInlineDescriptions) {
                               "</EmptyContent>\n");
     EXPECT_EQ(BinaryOf(content), Ints({0, 0}));
 
-    tinyxml2::XMLDocument parsed;
-    ASSERT_EQ(parsed.Parse("<EmptyContent><Font><FaceName>Courier</FaceName><Height>2000</Height>"
-                           "</Font><Color>0x00FF00</Color></EmptyContent>"),
-              tinyxml2::XML_SUCCESS);
+    TDXmlDocument parsed;
+    ASSERT_TRUE(parsed.Parse("<EmptyContent><Font><FaceName>Courier</FaceName><Height>2000</Height>"
+                             "</Font><Color>0x00FF00</Color></EmptyContent>"));
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &parsed, &context);
     ASSERT_TRUE(reader.NextElement(nullptr));

@@ -232,8 +232,8 @@ TEST(MarkingArray, XmlFormReadsOnlyChildrenOfTheItemName) {
         {"<Owner><Items/><After/></Owner>", {}},
     };
     for (const Case& c : cases) {
-        tinyxml2::XMLDocument document;
-        ASSERT_EQ(document.Parse(c.xml), tinyxml2::XML_SUCCESS);
+        TDXmlDocument document;
+        ASSERT_TRUE(document.Parse(c.xml));
         TDDataReaderContext context(kCurrentFormatVersion);
         TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
         ASSERT_TRUE(reader.EnterElement("Owner"));

@@ -68,8 +68,8 @@ TEST(MarkingRegistration, ClippedContentsAreMadeFromTheBinaryFormOnly) {
         EXPECT_FALSE(reader.Failed());
     }
     ByteStreamFree(&stream);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<Clipped/>"), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    ASSERT_TRUE(document.Parse("<Clipped/>"));
     TDXmlReader reader(factory, &document, &context);
     EXPECT_ANY_THROW(delete factory->CreateFromXml(test_support::TagOf("clpc"), reader));
 }

@@ -241,8 +241,8 @@ TEST(PointArrays, XmlFormsRoundTrip) {
               std::string::npos)
         << text;
 
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    ASSERT_TRUE(document.Parse(text));
     TDDataReaderContext context(kCurrentFormatVersion);
     TDXmlReader reader(nullptr, &document, &context);
     ASSERT_TRUE(reader.EnterElement("Shape"));
@@ -276,8 +276,8 @@ TEST(PointArrays, ContourPointKindIsReadByNameInAnyCase) {
     for (const Case& c : cases) {
         const std::string text =
             std::string("<R><X>99</X><ContourPoints>") + c.xml + "</ContourPoints></R>";
-        tinyxml2::XMLDocument document;
-        ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+        TDXmlDocument document;
+        ASSERT_TRUE(document.Parse(text));
         TDXmlReader reader(nullptr, &document, nullptr);
         reader.EnterElement("R");
         TDMatConturPointArray points;
@@ -291,8 +291,8 @@ TEST(PointArrays, ContourPointKindIsReadByNameInAnyCase) {
 
 TEST(PointArrays, MissingListElementLeavesTheArrayAlone) {
     // The enclosing element's own points must not be taken for the list's.
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<R><Point><X>1</X></Point></R>"), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    ASSERT_TRUE(document.Parse("<R><Point><X>1</X></Point></R>"));
     TDXmlReader reader(nullptr, &document, nullptr);
     reader.EnterElement("R");
     TDMatPointArray points;
@@ -307,8 +307,8 @@ TEST(PointArrays, QuadXmlRoundTrip) {
     TDMatQuad q{{1, 2}, {3, 4}, {5, 6}, {7, 8}};
     TDXmlWriter writer;
     q.WriteXml(writer);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(writer.Print().c_str()), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    ASSERT_TRUE(document.Parse(writer.Print()));
     TDXmlReader reader(nullptr, &document, nullptr);
     TDMatQuad back;
     back.ReadXml(reader);

@@ -67,8 +67,8 @@ TEST(NameTables, XmlAndBinaryForms) {
     EXPECT_NE(text.find("<ElementOrder>TopDown-LeftRight</ElementOrder>"), std::string::npos);
     EXPECT_NE(text.find("<Type/>"), std::string::npos) << text;
 
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    ASSERT_TRUE(document.Parse(text));
     TDXmlReader reader(nullptr, &document, nullptr);
     reader.EnterElement("R");
     EXPECT_EQ(ReadElementOrderAttribute(reader, "ElementOrder", -1), 4);

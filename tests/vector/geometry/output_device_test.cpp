@@ -168,11 +168,10 @@ TEST(OutputDevice, EngraverSettingsAndVersions) {
 }
 
 TEST(OutputDevice, XmlNamesAndReset) {
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<Device><Type>printer</Type><DeviceID>isel-cpm-3020</DeviceID>"
-                             "<DevMode Encoding=\"Hex\">0A0B</DevMode>"
-                             "<DevNames Encoding=\"Hex\">zz</DevNames></Device>"),
-              tinyxml2::XML_SUCCESS);
+    TDXmlDocument document;
+    ASSERT_TRUE(document.Parse("<Device><Type>printer</Type><DeviceID>isel-cpm-3020</DeviceID>"
+                               "<DevMode Encoding=\"Hex\">0A0B</DevMode>"
+                               "<DevNames Encoding=\"Hex\">zz</DevNames></Device>"));
     TDXmlReader reader(nullptr, &document, nullptr);
     TDDevice back(reader);
     EXPECT_EQ(back.Type, TDDevice::kPrinter);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <tinyxml2.h>
 #include <vector>
 
 namespace {
@@ -71,8 +70,8 @@ TEST(VectorRegistration, EveryClassIsMadeFromBothForms) {
         if (!row.element)
             continue;
         const std::string text = std::string("<") + row.element + "/>";
-        tinyxml2::XMLDocument document;
-        ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+        TDXmlDocument document;
+        ASSERT_TRUE(document.Parse(text));
         TDXmlReader reader(factory, &document, &context);
         ASSERT_TRUE(reader.NextElement(nullptr));
         if (!row.hasXmlForm) {
