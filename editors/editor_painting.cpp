@@ -1,9 +1,21 @@
 #include "editors/editor_painting.h"
 
 #include "foundation/geometry/editor_gdi_resources.h"
+#include "foundation/geometry/region.h"
 #include "marking/contents/content.h"
 #include "marking/screen/editor_drawing.h"
+#include "marking/screen/view_transform.h"
+#include "marking/template/marking_frame.h"
+#include "marking/template/marking_space.h"
 #include "platform/surface/drawing_surface.h"
+
+namespace {
+
+// The shared pens and brush the frame is painted with.
+enum : int { kPenFrameLight = 6, kPenFrameDark = 7, kPenOutline = 8 };
+constexpr int kBrushFrame = 0;
+
+} // namespace
 
 void SelectSharedPen(platform::DrawingSurface* surface, int index) {
     if (const TDEditorPen* pen = GetSharedPen(index))
@@ -29,4 +41,31 @@ TDRect InsideMargins(TDRect rect, const TDContent& content) {
     rect.InflateSides(Sub(0, content.GetLeftMargin()), Sub(0, content.GetRightMargin()),
                       Sub(0, content.GetTopMargin()), Sub(0, content.GetBottomMargin()));
     return rect;
+}
+
+void PaintMarkingFrame(const TDViewTransform& view, platform::DrawingSurface* surface,
+                       const TDMarkingFrame& frame, int32_t spaceMargin, TDRegion& outside) {
+    const TDRect frameRect =
+        view.DocToDeviceRect(TDRect(0, 0, frame.GetWidth(), frame.GetHeight()));
+    TDRegion frameArea(frameRect);
+    for (int s = 0; s < frame.GetSpaceCount(); ++s)
+        if (const TDMarkingSpace* space = frame.GetSpace(s))
+            frameArea.SubtractRect(InflatedBy(view.DocToDeviceRect(space->GetRect()), spaceMargin));
+    SelectSharedBrush(surface, kBrushFrame);
+    view.PaintRegion(frameArea);
+    view.DrawEdgeFrameRect(InflatedBy(frameRect, 1), GetSharedPen(kPenFrameLight),
+                           GetSharedPen(kPenFrameDark));
+    SelectSharedPen(surface, kPenOutline);
+    SelectHollowBrush(surface);
+    view.DrawRect(InflatedBy(frameRect, 2));
+    outside.SubtractRect(InflatedBy(frameRect, 2));
+    for (int s = 0; s < frame.GetSpaceCount(); ++s)
+        if (const TDMarkingSpace* space = frame.GetSpace(s)) {
+            const TDRect rect = view.DocToDeviceRect(space->GetRect());
+            SelectSharedPen(surface, kPenOutline);
+            SelectHollowBrush(surface);
+            view.DrawRect(InflatedBy(rect, 1));
+            view.DrawEdgeFrameRect(InflatedBy(rect, 2), GetSharedPen(kPenFrameDark),
+                                   GetSharedPen(kPenFrameLight));
+        }
 }

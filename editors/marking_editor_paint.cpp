@@ -31,13 +31,9 @@ enum : int {
     kPenCarrierLight = 3,
     kPenCarrierDark = 4,
     kPenCarrierEdge = 5,
-    kPenFrameLight = 6,
-    kPenFrameDark = 7,
-    kPenOutline = 8,
     kPenElement = 9,
 };
 enum : int {
-    kBrushFrame = 0,
     kBrushCarrier = 1,
     kBrushWindow = 5,
     kBrushWholeSpace = 6,
@@ -150,31 +146,12 @@ void TDPtlMarkingEditor::Paint() {
 void TDPtlMarkingEditor::PaintFrameAndSpaces(const TDRect& client) {
     platform::DrawingSurface* surface = Draw.Surface;
     // The frame around the spaces, the spaces around the carriers, the window around the frame.
-    const TDRect frameRect = View.DocToDeviceRect(GetDocumentExtent());
-    TDRegion outside(client), frameArea(frameRect), spaces;
+    TDRegion outside(client), spaces;
+    PaintMarkingFrame(View, surface, *Frame, 0, outside);
     for (int s = 0; s < Frame->GetSpaceCount(); ++s)
         if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
-            const TDRect rect = View.DocToDeviceRect(space->GetRect());
-            TDRegion piece(rect);
+            TDRegion piece(View.DocToDeviceRect(space->GetRect()));
             spaces.Add(piece);
-            frameArea.SubtractRect(rect);
-        }
-    SelectSharedBrush(surface, kBrushFrame);
-    View.PaintRegion(frameArea);
-    View.DrawEdgeFrameRect(InflatedBy(frameRect, 1), GetSharedPen(kPenFrameLight),
-                           GetSharedPen(kPenFrameDark));
-    SelectSharedPen(surface, kPenOutline);
-    SelectHollowBrush(surface);
-    View.DrawRect(InflatedBy(frameRect, 2));
-    outside.SubtractRect(InflatedBy(frameRect, 2));
-    for (int s = 0; s < Frame->GetSpaceCount(); ++s)
-        if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
-            const TDRect rect = View.DocToDeviceRect(space->GetRect());
-            SelectSharedPen(surface, kPenOutline);
-            SelectHollowBrush(surface);
-            View.DrawRect(InflatedBy(rect, 1));
-            View.DrawEdgeFrameRect(InflatedBy(rect, 2), GetSharedPen(kPenFrameDark),
-                                   GetSharedPen(kPenFrameLight));
         }
     for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
         const TDMarkingSpace* space = Frame->GetSpace(s);
