@@ -223,7 +223,7 @@ void TDPtlBaseMarkingEditor::ZoomToFit() {
 }
 
 void TDPtlBaseMarkingEditor::KeyChar(char16_t character, bool& handled) {
-    if (GetEditMode() != 2)
+    if (GetEditMode() != kTextEditMode)
         return;
     if (character == 13)
         character = 10;
@@ -233,6 +233,15 @@ void TDPtlBaseMarkingEditor::KeyChar(char16_t character, bool& handled) {
         RefreshCurrent();
     }
     handled = true;
+}
+
+void TDPtlBaseMarkingEditor::DeleteAtCaret() {
+    if (GetEditMode() == kTextEditMode) {
+        TextEditor.DeleteChar(false);
+        TextEditor.UpdateCaret();
+        RefreshCurrent();
+    }
+    NotifyStateChanged();
 }
 
 void TDPtlBaseMarkingEditor::BeginImportStep() {

@@ -31,6 +31,8 @@ public:
     // Zoom bounds of SetZoom, per mille.
     static constexpr int32_t kMinZoom = 100;
     static constexpr int32_t kMaxZoom = 40000;
+    // The edit mode of the derived editors in which the text editor types into a content.
+    static constexpr uint8_t kTextEditMode = 2;
 
     explicit TDPtlBaseMarkingEditor(TDPtlEditorFormInterface* form);
     ~TDPtlBaseMarkingEditor() override;
@@ -64,6 +66,9 @@ public:
     // In text edit mode: a carriage return becomes a line feed and every character but
     // backspace and tab is typed at the caret; every character counts as handled.
     void KeyChar(char16_t character, bool& handled) override;
+    // In text edit mode the character after the caret goes and the content repaints; the window
+    // then recomputes its controls in any mode.
+    void DeleteAtCaret();
     void UpdateScrollBars() override;
 
     // A scroll-bar event: bar 0 horizontal, 1 vertical; a scroll code

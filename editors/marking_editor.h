@@ -45,7 +45,12 @@ using TDMarkingTextRun = std::function<void(const TDMarkingTextSink& sink)>;
 class TDPtlMarkingEditor : public TDPtlBaseMarkingEditor {
 public:
     // Edit modes.
-    enum : uint8_t { kModeSelect = 0, kModeZoom = 1, kModeTextEdit = 2, kModePlace = 3 };
+    enum : uint8_t {
+        kModeSelect = 0,
+        kModeZoom = 1,
+        kModeTextEdit = kTextEditMode,
+        kModePlace = 3
+    };
     static constexpr uint8_t kModeNone = 255;
 
     explicit TDPtlMarkingEditor(TDPtlEditorFormInterface* form);
