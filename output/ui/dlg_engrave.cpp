@@ -80,14 +80,7 @@ void TdlgEngraver::BuildControls() {
     measure->addWidget(grpMPoints, 1, 0, 1, 2);
     BuildOutputPage();
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {cmdClose, cmdCancel, cmdStop, cmdReset})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto* form = new QGridLayout(this);
-    form->addWidget(tab, 0, 0);
-    form->addLayout(buttons, 0, 1);
-    form->addWidget(edtError, 1, 0, 1, 2);
+    output_ui::LayOutDialogFrame(this, {tab}, {cmdClose, cmdCancel, cmdStop, cmdReset}, edtError);
 
     ConnectControls();
 }
@@ -489,24 +482,20 @@ std::vector<QWidget*> TdlgEngraver::BusyControls() const {
 
 void TdlgEngraver::EnterBusy(bool run) {
     busy_ = true;
-    for (QWidget* control : BusyControls())
-        control->setEnabled(false);
+    output_ui::EnableForWork(BusyControls(), cmdStop, true);
     QPushButton* remembered[] = {cmdNext, cmdPrev, cmdSetForAll};
     for (int i = 0; i < 3; ++i) {
         remembered_[i] = remembered[i]->isEnabled();
         remembered[i]->setEnabled(false);
     }
-    cmdStop->setEnabled(true);
     tab->setTabEnabled(tab->indexOf(run ? tabMeasure : tabStart), false);
 }
 
 void TdlgEngraver::LeaveBusy() {
-    for (QWidget* control : BusyControls())
-        control->setEnabled(true);
+    output_ui::EnableForWork(BusyControls(), cmdStop, false);
     QPushButton* remembered[] = {cmdNext, cmdPrev, cmdSetForAll};
     for (int i = 0; i < 3; ++i)
         remembered[i]->setEnabled(remembered_[i]);
-    cmdStop->setEnabled(false);
     tab->setTabEnabled(tab->indexOf(tabMeasure), true);
     tab->setTabEnabled(tab->indexOf(tabStart), true);
     busy_ = false;
