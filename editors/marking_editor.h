@@ -46,8 +46,8 @@ class TDPtlMarkingEditor : public TDPtlBaseMarkingEditor {
 public:
     // Edit modes.
     enum : uint8_t {
-        kModeSelect = 0,
-        kModeZoom = 1,
+        kModeSelect = kSelectMode,
+        kModeZoom = kZoomMode,
         kModeTextEdit = kTextEditMode,
         kModePlace = 3
     };
