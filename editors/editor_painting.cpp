@@ -43,6 +43,22 @@ TDRect InsideMargins(TDRect rect, const TDContent& content) {
     return rect;
 }
 
+void PaintRaisedArea(const TDViewTransform& view, platform::DrawingSurface* surface,
+                     const TDRegion& area, const TDRect& rect, int brush, int lightPen, int darkPen,
+                     int outlinePen) {
+    SelectSharedBrush(surface, brush);
+    view.PaintRegion(area);
+    view.DrawEdgeFrameRect(InflatedBy(rect, 1), GetSharedPen(lightPen), GetSharedPen(darkPen));
+    SelectSharedPen(surface, outlinePen);
+    SelectHollowBrush(surface);
+    view.DrawRect(InflatedBy(rect, 2));
+}
+
+void DrawMeasuringCross(const TDViewTransform& view, int32_t x, int32_t y) {
+    view.DrawLine(x - 3, y - 3, x + 4, y + 4);
+    view.DrawLine(x - 3, y + 3, x + 4, y - 4);
+}
+
 void PaintMarkingFrame(const TDViewTransform& view, platform::DrawingSurface* surface,
                        const TDMarkingFrame& frame, int32_t spaceMargin, TDRegion& outside) {
     const TDRect frameRect =
@@ -51,13 +67,8 @@ void PaintMarkingFrame(const TDViewTransform& view, platform::DrawingSurface* su
     for (int s = 0; s < frame.GetSpaceCount(); ++s)
         if (const TDMarkingSpace* space = frame.GetSpace(s))
             frameArea.SubtractRect(InflatedBy(view.DocToDeviceRect(space->GetRect()), spaceMargin));
-    SelectSharedBrush(surface, kBrushFrame);
-    view.PaintRegion(frameArea);
-    view.DrawEdgeFrameRect(InflatedBy(frameRect, 1), GetSharedPen(kPenFrameLight),
-                           GetSharedPen(kPenFrameDark));
-    SelectSharedPen(surface, kPenOutline);
-    SelectHollowBrush(surface);
-    view.DrawRect(InflatedBy(frameRect, 2));
+    PaintRaisedArea(view, surface, frameArea, frameRect, kBrushFrame, kPenFrameLight, kPenFrameDark,
+                    kPenOutline);
     outside.SubtractRect(InflatedBy(frameRect, 2));
     for (int s = 0; s < frame.GetSpaceCount(); ++s)
         if (const TDMarkingSpace* space = frame.GetSpace(s)) {

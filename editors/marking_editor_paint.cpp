@@ -255,8 +255,7 @@ void TDPtlMarkingEditor::PaintMeasuringPoints(int s, int c, const TDMarkingStenc
         const int32_t x = View.DocToDeviceX(rect_detail::Add(gx, origin.X));
         const int32_t y = View.DocToDeviceY(rect_detail::Add(gy, origin.Y));
         SelectSharedPen(surface, group->IsMeasured() ? kPenMeasured : kPenUnmeasured);
-        View.DrawLine(x - 3, y - 3, x + 4, y + 4);
-        View.DrawLine(x - 3, y + 3, x + 4, y - 4);
+        DrawMeasuringCross(View, x, y);
         if (s == ActiveSpace && c == ActiveCarrier && g == ActiveGroup) {
             SelectHollowBrush(surface);
             View.DrawEllipse(x - 5, y - 5, x + 6, y + 6);
