@@ -107,6 +107,7 @@ check_tree() {
   fi
   clang-format --dry-run --Werror "${files[@]}"
   python3 tools/layout_check/check_layout.py . build-check
+  python3 tools/layout_check/check_sizes.py .
 }
 
 install_packages

@@ -1,5 +1,6 @@
 #include "editors/base_marking_editor.h"
 
+#include "editors/edit_transaction.h"
 #include "editors/window_scroll.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "marking/screen/drawing_window.h"
@@ -223,7 +224,7 @@ void TDPtlBaseMarkingEditor::ZoomToFit() {
 }
 
 void TDPtlBaseMarkingEditor::KeyChar(char16_t character, bool& handled) {
-    if (GetEditMode() != 2)
+    if (GetEditMode() != kTextEditMode)
         return;
     if (character == 13)
         character = 10;
@@ -233,6 +234,38 @@ void TDPtlBaseMarkingEditor::KeyChar(char16_t character, bool& handled) {
         RefreshCurrent();
     }
     handled = true;
+}
+
+bool TDPtlBaseMarkingEditor::SwitchEditMode(uint8_t mode, uint8_t& current,
+                                            const std::function<void()>& commitText,
+                                            const std::function<void()>& beginText) {
+    if (current == mode)
+        return false;
+    // A text written back on the way is part of the switch: one notification for both.
+    TDEditNotices edit(Edits);
+    if (mode == kSelectMode || mode == kZoomMode) {
+        if (current == kTextEditMode)
+            commitText();
+        TextEditor.EndEdit(false);
+        TextEditor.HideCaret();
+    } else if (mode == kTextEditMode) {
+        beginText();
+    }
+    current = mode;
+    if (Main)
+        Main->EditModeChanged();
+    edit.ShownChanged();
+    edit.Commit();
+    return true;
+}
+
+void TDPtlBaseMarkingEditor::DeleteAtCaret() {
+    if (GetEditMode() == kTextEditMode) {
+        TextEditor.DeleteChar(false);
+        TextEditor.UpdateCaret();
+        RefreshCurrent();
+    }
+    NotifyStateChanged();
 }
 
 void TDPtlBaseMarkingEditor::BeginImportStep() {

@@ -17,6 +17,7 @@
 #include "view/screen_engine.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TDBaseDocument;
@@ -31,6 +32,11 @@ public:
     // Zoom bounds of SetZoom, per mille.
     static constexpr int32_t kMinZoom = 100;
     static constexpr int32_t kMaxZoom = 40000;
+    // The edit modes the derived editors share: selecting, zooming, and the mode in which the
+    // text editor types into a content.
+    static constexpr uint8_t kSelectMode = 0;
+    static constexpr uint8_t kZoomMode = 1;
+    static constexpr uint8_t kTextEditMode = 2;
 
     explicit TDPtlBaseMarkingEditor(TDPtlEditorFormInterface* form);
     ~TDPtlBaseMarkingEditor() override;
@@ -64,6 +70,9 @@ public:
     // In text edit mode: a carriage return becomes a line feed and every character but
     // backspace and tab is typed at the caret; every character counts as handled.
     void KeyChar(char16_t character, bool& handled) override;
+    // In text edit mode the character after the caret goes and the content repaints; the window
+    // then recomputes its controls in any mode.
+    void DeleteAtCaret();
     void UpdateScrollBars() override;
 
     // A scroll-bar event: bar 0 horizontal, 1 vertical; a scroll code
@@ -126,6 +135,12 @@ protected:
     // to the text editor; DropTextTables deletes them.
     void MakeTextTables(TDBaseDocument* document);
     void DropTextTables();
+    // Switches the editor's mode, held in current, to another one: leaving text edit for
+    // selecting or zooming writes the edited text back (commitText) and ends the text editor,
+    // entering text edit starts it (beginText); the main window is told, one notification for
+    // both. False when the mode was the present one.
+    bool SwitchEditMode(uint8_t mode, uint8_t& current, const std::function<void()>& commitText,
+                        const std::function<void()>& beginText);
 
     TDViewTransform View;
     TDGraphicEngineScreen ScreenEngine;

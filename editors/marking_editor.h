@@ -20,12 +20,15 @@
 
 class TDContent;
 class TDMarking;
+class TDMarkingCarrier;
+class TDMarkingElement;
 class TDMarkingFrame;
 class TDMarkingMarkedStencil;
 class TDMarkingPage;
 class TDMarkingSpace;
 class TDMarkingStencil;
 class TDMarkingTemplate;
+class TDRegion;
 struct TDMarkingCursor;
 struct TDPageFormat;
 namespace platform {
@@ -42,7 +45,12 @@ using TDMarkingTextRun = std::function<void(const TDMarkingTextSink& sink)>;
 class TDPtlMarkingEditor : public TDPtlBaseMarkingEditor {
 public:
     // Edit modes.
-    enum : uint8_t { kModeSelect = 0, kModeZoom = 1, kModeTextEdit = 2, kModePlace = 3 };
+    enum : uint8_t {
+        kModeSelect = kSelectMode,
+        kModeZoom = kZoomMode,
+        kModeTextEdit = kTextEditMode,
+        kModePlace = 3
+    };
     static constexpr uint8_t kModeNone = 255;
 
     explicit TDPtlMarkingEditor(TDPtlEditorFormInterface* form);
@@ -401,6 +409,16 @@ private:
     // The stencil's top left in document coordinates: its place in the space plus the space's,
     // wrapping as the rectangle's arithmetic does (positions come from the file).
     static TDPoint StencilOrigin(const TDMarkingSpace& space, const TDMarkingStencil& stencil);
+    // The steps of Paint: the frame, the spaces and the window around them; a carrier with its
+    // elements, contents and measuring points (editors/marking_editor_paint.cpp).
+    void PaintFrameAndSpaces(const TDRect& client);
+    void PaintCarrier(int s, int c, const TDMarkingSpace& space, const TDMarkingStencil& stencil,
+                      const TDMarkingCarrier* carrier);
+    // An element at its place on the carrier; its box is taken out of carrierArea.
+    void PaintElement(const TDMarkingDescriptor& at, const TDMarkingElement& element,
+                      const TDPoint& origin, const TDRect& carrierRect, const TDContent* content,
+                      TDRegion& carrierArea);
+    void PaintMeasuringPoints(int s, int c, const TDMarkingStencil& stencil, const TDPoint& origin);
     // Starts the text editor on the current content with all its text selected.
     void BeginTextEdit();
     // A changed working copy of the current content written back as one undo step; the edit

@@ -4,6 +4,8 @@
 
 #include "editors/marking_editor.h"
 
+#include "editors/inserted_text.h"
+
 #include "marking/contents/content.h"
 #include "marking/pages/marking.h"
 #include "marking/template/marking_element.h"
@@ -49,40 +51,6 @@ private:
     T value_{};
     bool added_ = false, differs_ = false;
 };
-
-bool IsSeparator(char16_t c) {
-    return c == u'\r' || c == u'\n' || c == u'\t';
-}
-
-// The text cut at carriage returns, line feeds and tabs; runs of them count as one separator
-// and no piece is empty.
-std::vector<std::u16string> SplitPieces(std::u16string_view text) {
-    std::vector<std::u16string> pieces;
-    std::u16string piece;
-    for (const char16_t c : text) {
-        if (!IsSeparator(c)) {
-            piece += c;
-        } else if (!piece.empty()) {
-            pieces.push_back(piece);
-            piece.clear();
-        }
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
-    return pieces;
-}
-
-// Tabs become blanks, line feeds stay, other control characters go.
-std::u16string OneContentText(std::u16string_view text) {
-    std::u16string out;
-    for (const char16_t c : text) {
-        if (c == u'\t')
-            out += u' ';
-        else if (c == u'\n' || c >= 32)
-            out += c;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -337,12 +305,7 @@ void TDPtlMarkingEditor::DeleteSelection() {
         ChangeSelection(0, [](TDContent& content) { content.SetEmpty(); });
         return;
     }
-    if (EditMode == kModeTextEdit) {
-        TextEditor.DeleteChar(false);
-        TextEditor.UpdateCaret();
-        RefreshCurrent();
-    }
-    NotifyStateChanged();
+    DeleteAtCaret();
 }
 
 void TDPtlMarkingEditor::InsertTextWithAttributes(const char16_t* text,
@@ -350,8 +313,7 @@ void TDPtlMarkingEditor::InsertTextWithAttributes(const char16_t* text,
     if (!text || !Document)
         return;
     const std::u16string_view whole(text);
-    const bool distributed =
-        whole.find(u'\t') != whole.npos || (whole.find(u'\n') != whole.npos && SelectedCount > 1);
+    const bool distributed = IsDistributedText(whole, SelectedCount);
     TDMarkingCursor cursor = SelectionCursor(0);
     if (distributed && SelectedCount == 0) {
         // From the current content onwards, over the following carriers, spaces and pages.
@@ -367,7 +329,7 @@ void TDPtlMarkingEditor::InsertTextWithAttributes(const char16_t* text,
         }
     }
     const std::vector<std::u16string> pieces =
-        distributed ? SplitPieces(whole) : std::vector<std::u16string>{OneContentText(whole)};
+        distributed ? DistributedPieces(whole) : std::vector<std::u16string>{OneContentText(whole)};
     TDEditTransaction edit(Edits);
     size_t next = 0;
     while (next < pieces.size() && TDMarkingCursor::Step(&cursor)) {

@@ -349,23 +349,9 @@ void TDPtlMarkingEditor::CommitPendingEdit() {
 }
 
 void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
-    if (EditMode == mode)
+    if (!SwitchEditMode(
+            mode, EditMode, [this] { CommitTextEdit(); }, [this] { BeginTextEdit(); }))
         return;
-    // A text written back on the way is part of the switch: one notification for both.
-    TDEditNotices edit(Edits);
-    if (mode == kModeSelect || mode == kModeZoom) {
-        if (EditMode == kModeTextEdit)
-            CommitTextEdit();
-        TextEditor.EndEdit(false);
-        TextEditor.HideCaret();
-    } else if (mode == kModeTextEdit) {
-        BeginTextEdit();
-    }
-    EditMode = mode;
-    if (Main)
-        Main->EditModeChanged();
-    edit.ShownChanged();
-    edit.Commit();
     UpdateCursor();
     Invalidate();
 }

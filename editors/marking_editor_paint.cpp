@@ -31,13 +31,9 @@ enum : int {
     kPenCarrierLight = 3,
     kPenCarrierDark = 4,
     kPenCarrierEdge = 5,
-    kPenFrameLight = 6,
-    kPenFrameDark = 7,
-    kPenOutline = 8,
     kPenElement = 9,
 };
 enum : int {
-    kBrushFrame = 0,
     kBrushCarrier = 1,
     kBrushWindow = 5,
     kBrushWholeSpace = 6,
@@ -135,33 +131,27 @@ void TDPtlMarkingEditor::Paint() {
     ScreenEngine.SetScrollX(View.GetOriginX());
     ScreenEngine.SetScrollY(View.GetOriginY());
     ScreenEngine.SetZoom(View.GetZoom() / 1000.0);
+    PaintFrameAndSpaces(client);
+    for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
+        const TDMarkingSpace* space = Frame->GetSpace(s);
+        const TDMarkingStencilLocation* location = Template->GetStencilLocation(s);
+        const TDMarkingCarrierLocation* carriers = page ? page->GetCarrierLocation(s) : nullptr;
+        for (int c = 0; space && location && c < location->GetStencilCount(); ++c)
+            if (const TDMarkingStencil* stencil = location->GetStencil(c))
+                PaintCarrier(s, c, *space, *stencil, carriers ? carriers->GetCarrier(c) : nullptr);
+    }
+    surface->RestoreState(saved);
+}
 
+void TDPtlMarkingEditor::PaintFrameAndSpaces(const TDRect& client) {
+    platform::DrawingSurface* surface = Draw.Surface;
     // The frame around the spaces, the spaces around the carriers, the window around the frame.
-    const TDRect frameRect = View.DocToDeviceRect(GetDocumentExtent());
-    TDRegion outside(client), frameArea(frameRect), spaces;
+    TDRegion outside(client), spaces;
+    PaintMarkingFrame(View, surface, *Frame, 0, outside);
     for (int s = 0; s < Frame->GetSpaceCount(); ++s)
         if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
-            const TDRect rect = View.DocToDeviceRect(space->GetRect());
-            TDRegion piece(rect);
+            TDRegion piece(View.DocToDeviceRect(space->GetRect()));
             spaces.Add(piece);
-            frameArea.SubtractRect(rect);
-        }
-    SelectSharedBrush(surface, kBrushFrame);
-    View.PaintRegion(frameArea);
-    View.DrawEdgeFrameRect(InflatedBy(frameRect, 1), GetSharedPen(kPenFrameLight),
-                           GetSharedPen(kPenFrameDark));
-    SelectSharedPen(surface, kPenOutline);
-    SelectHollowBrush(surface);
-    View.DrawRect(InflatedBy(frameRect, 2));
-    outside.SubtractRect(InflatedBy(frameRect, 2));
-    for (int s = 0; s < Frame->GetSpaceCount(); ++s)
-        if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
-            const TDRect rect = View.DocToDeviceRect(space->GetRect());
-            SelectSharedPen(surface, kPenOutline);
-            SelectHollowBrush(surface);
-            View.DrawRect(InflatedBy(rect, 1));
-            View.DrawEdgeFrameRect(InflatedBy(rect, 2), GetSharedPen(kPenFrameDark),
-                                   GetSharedPen(kPenFrameLight));
         }
     for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
         const TDMarkingSpace* space = Frame->GetSpace(s);
@@ -178,97 +168,97 @@ void TDPtlMarkingEditor::Paint() {
     SelectSharedBrush(surface,
                       Document->IsInkjet() || WholeFrameSpace ? kBrushWholeSpace : kBrushWindow);
     View.PaintRegion(spaces);
+}
 
-    for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
-        const TDMarkingSpace* space = Frame->GetSpace(s);
-        const TDMarkingStencilLocation* location = Template->GetStencilLocation(s);
-        const TDMarkingCarrierLocation* carriers = page ? page->GetCarrierLocation(s) : nullptr;
-        for (int c = 0; space && location && c < location->GetStencilCount(); ++c) {
-            const TDMarkingStencil* stencil = location->GetStencil(c);
-            if (!stencil)
-                continue;
-            const TDPoint origin = StencilOrigin(*space, *stencil);
-            const TDRect carrierRect = View.DocToDeviceRect(
-                TDRect(origin.X, origin.Y, stencil->GetWidth(), stencil->GetHeight()));
-            if (!View.IsRectVisible(carrierRect))
-                continue;
-            const TDMarkingCarrier* carrier = carriers ? carriers->GetCarrier(c) : nullptr;
-            TDRegion carrierArea(carrierRect);
-            for (int e = 0; e < stencil->GetElementCount(); ++e) {
-                const TDMarkingElement* element = stencil->GetElement(e);
-                if (!element)
-                    continue;
-                const TDContent* content = carrier ? carrier->GetContent(e) : nullptr;
-                TDRect um = element->GetRect();
-                um.Offset(origin.X, origin.Y);
-                TDRect box = View.DocToDeviceRect(um);
-                // An edge on the carrier's edge moves inside, so the carrier's edge shows.
-                RECT m = box.GetRECT();
-                const RECT carrierEdges = carrierRect.GetRECT();
-                if (m.left == carrierEdges.left)
-                    ++m.left;
-                if (m.top == carrierEdges.top)
-                    ++m.top;
-                if (m.right == carrierEdges.right)
-                    --m.right;
-                if (m.bottom == carrierEdges.bottom)
-                    --m.bottom;
-                box = TDRect(m);
-                if (!View.IsRectVisible(box) || element->IsOutOfBounds())
-                    continue;
-                carrierArea.SubtractRect(box);
-                const bool hovered = Hovered.PageIndex == Current.PageIndex &&
-                                     Hovered.SpaceIndex == s && Hovered.StencilIndex == c &&
-                                     Hovered.ElementIndex == e;
-                const bool marked = element->IsMarked();
-                int brush = kBrushElement;
-                if (hovered && marked)
-                    brush = kBrushHoveredMarked;
-                else if (hovered)
-                    brush = kBrushHovered;
-                else if (marked && EditMode != kModeTextEdit)
-                    brush = kBrushMarked;
-                SelectSharedPen(surface, kPenElement);
-                SelectSharedBrush(surface, brush);
-                View.DrawRect(box);
-                if (!content || box.Width <= kSmallestContentPixels ||
-                    box.Height <= kSmallestContentPixels)
-                    continue;
-                // The content's rectangle less its margins, kept strictly inside the element.
-                const TDRect inner = InsideMargins(um, *content);
-                const TDRect pixels = View.DocToDeviceRect(inner);
-                RECT clip = pixels.GetRECT();
-                clip.left = std::max(clip.left, m.left + 1);
-                clip.top = std::max(clip.top, m.top + 1);
-                clip.right = std::min(clip.right, m.right - 1);
-                clip.bottom = std::min(clip.bottom, m.bottom - 1);
-                const TDRect inside(clip);
-                DrawContentByType(content, inside, inside, pixels, inner);
-            }
-            SelectSharedBrush(surface, kBrushCarrier);
-            View.PaintRegion(carrierArea);
-            SelectSharedPen(surface, kPenCarrierEdge);
+void TDPtlMarkingEditor::PaintCarrier(int s, int c, const TDMarkingSpace& space,
+                                      const TDMarkingStencil& stencil,
+                                      const TDMarkingCarrier* carrier) {
+    platform::DrawingSurface* surface = Draw.Surface;
+    const TDPoint origin = StencilOrigin(space, stencil);
+    const TDRect carrierRect =
+        View.DocToDeviceRect(TDRect(origin.X, origin.Y, stencil.GetWidth(), stencil.GetHeight()));
+    if (!View.IsRectVisible(carrierRect))
+        return;
+    TDRegion carrierArea(carrierRect);
+    for (int e = 0; e < stencil.GetElementCount(); ++e)
+        if (const TDMarkingElement* element = stencil.GetElement(e))
+            PaintElement({Current.PageIndex, s, c, e}, *element, origin, carrierRect,
+                         carrier ? carrier->GetContent(e) : nullptr, carrierArea);
+    SelectSharedBrush(surface, kBrushCarrier);
+    View.PaintRegion(carrierArea);
+    SelectSharedPen(surface, kPenCarrierEdge);
+    SelectHollowBrush(surface);
+    View.DrawEdgeFrameRect(carrierRect, GetSharedPen(kPenCarrierLight),
+                           GetSharedPen(kPenCarrierDark));
+    PaintMeasuringPoints(s, c, stencil, origin);
+}
+
+void TDPtlMarkingEditor::PaintElement(const TDMarkingDescriptor& at,
+                                      const TDMarkingElement& element, const TDPoint& origin,
+                                      const TDRect& carrierRect, const TDContent* content,
+                                      TDRegion& carrierArea) {
+    platform::DrawingSurface* surface = Draw.Surface;
+    TDRect um = element.GetRect();
+    um.Offset(origin.X, origin.Y);
+    TDRect box = View.DocToDeviceRect(um);
+    // An edge on the carrier's edge moves inside, so the carrier's edge shows.
+    RECT m = box.GetRECT();
+    const RECT carrierEdges = carrierRect.GetRECT();
+    if (m.left == carrierEdges.left)
+        ++m.left;
+    if (m.top == carrierEdges.top)
+        ++m.top;
+    if (m.right == carrierEdges.right)
+        --m.right;
+    if (m.bottom == carrierEdges.bottom)
+        --m.bottom;
+    box = TDRect(m);
+    if (!View.IsRectVisible(box) || element.IsOutOfBounds())
+        return;
+    carrierArea.SubtractRect(box);
+    const bool hovered = Hovered.IsEqual(at);
+    const bool marked = element.IsMarked();
+    int brush = kBrushElement;
+    if (hovered && marked)
+        brush = kBrushHoveredMarked;
+    else if (hovered)
+        brush = kBrushHovered;
+    else if (marked && EditMode != kModeTextEdit)
+        brush = kBrushMarked;
+    SelectSharedPen(surface, kPenElement);
+    SelectSharedBrush(surface, brush);
+    View.DrawRect(box);
+    if (!content || box.Width <= kSmallestContentPixels || box.Height <= kSmallestContentPixels)
+        return;
+    // The content's rectangle less its margins, kept strictly inside the element.
+    const TDRect inner = InsideMargins(um, *content);
+    const TDRect pixels = View.DocToDeviceRect(inner);
+    RECT clip = pixels.GetRECT();
+    clip.left = std::max(clip.left, m.left + 1);
+    clip.top = std::max(clip.top, m.top + 1);
+    clip.right = std::min(clip.right, m.right - 1);
+    clip.bottom = std::min(clip.bottom, m.bottom - 1);
+    const TDRect inside(clip);
+    DrawContentByType(content, inside, inside, pixels, inner);
+}
+
+void TDPtlMarkingEditor::PaintMeasuringPoints(int s, int c, const TDMarkingStencil& stencil,
+                                              const TDPoint& origin) {
+    platform::DrawingSurface* surface = Draw.Surface;
+    for (int g = 0; g < stencil.GetGroupCount() && g <= INT16_MAX; ++g) {
+        const TDMarkingGroup* group = stencil.GetGroup(int16_t(g));
+        int32_t gx = -1, gy = -1;
+        if (group)
+            group->GetMeasurePoint(&gx, &gy);
+        if (gx < 0 || gy < 0)
+            continue;
+        const int32_t x = View.DocToDeviceX(rect_detail::Add(gx, origin.X));
+        const int32_t y = View.DocToDeviceY(rect_detail::Add(gy, origin.Y));
+        SelectSharedPen(surface, group->IsMeasured() ? kPenMeasured : kPenUnmeasured);
+        DrawMeasuringCross(View, x, y);
+        if (s == ActiveSpace && c == ActiveCarrier && g == ActiveGroup) {
             SelectHollowBrush(surface);
-            View.DrawEdgeFrameRect(carrierRect, GetSharedPen(kPenCarrierLight),
-                                   GetSharedPen(kPenCarrierDark));
-            for (int g = 0; g < stencil->GetGroupCount() && g <= INT16_MAX; ++g) {
-                const TDMarkingGroup* group = stencil->GetGroup(int16_t(g));
-                int32_t gx = -1, gy = -1;
-                if (group)
-                    group->GetMeasurePoint(&gx, &gy);
-                if (gx < 0 || gy < 0)
-                    continue;
-                const int32_t x = View.DocToDeviceX(rect_detail::Add(gx, origin.X));
-                const int32_t y = View.DocToDeviceY(rect_detail::Add(gy, origin.Y));
-                SelectSharedPen(surface, group->IsMeasured() ? kPenMeasured : kPenUnmeasured);
-                View.DrawLine(x - 3, y - 3, x + 4, y + 4);
-                View.DrawLine(x - 3, y + 3, x + 4, y - 4);
-                if (s == ActiveSpace && c == ActiveCarrier && g == ActiveGroup) {
-                    SelectHollowBrush(surface);
-                    View.DrawEllipse(x - 5, y - 5, x + 6, y + 6);
-                }
-            }
+            View.DrawEllipse(x - 5, y - 5, x + 6, y + 6);
         }
     }
-    surface->RestoreState(saved);
 }

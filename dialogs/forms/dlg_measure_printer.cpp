@@ -198,10 +198,7 @@ TDMeasure* TdlgMeasure::CurrentPoint() const {
 }
 
 void TdlgMeasure::ShowCurrentPoint() {
-    const TDMeasure* point = CurrentPoint();
-    if (!point)
-        return;
-    output_ui::ShowPoint(*this, units_, *point);
+    output_ui::ShowPoint(*this, units_, CurrentPoint());
 }
 
 void TdlgMeasure::RaiseGotoPoint() {
@@ -210,10 +207,7 @@ void TdlgMeasure::RaiseGotoPoint() {
 }
 
 bool TdlgMeasure::ReadOffsets() {
-    TDMeasure* point = CurrentPoint();
-    if (!point)
-        return true;
-    return output_ui::ReadPointOffsets(this, *this, units_, *point, kOffsetLimit);
+    return output_ui::ReadPointOffsets(this, *this, units_, CurrentPoint(), kOffsetLimit);
 }
 
 bool TdlgMeasure::PrintMarks(const std::vector<std::pair<int32_t, int32_t>>& positions) {

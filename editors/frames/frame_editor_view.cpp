@@ -18,8 +18,8 @@
 namespace {
 
 // The shared pens and brushes the frame is painted with.
-enum : int { kPenLight = 6, kPenDark = 7, kPenOutline = 8 };
-enum : int { kBrushFrame = 0, kBrushWindow = 3 };
+enum : int { kPenOutline = 8 };
+enum : int { kBrushWindow = 3 };
 // Zooms at or below this are too small to fit to.
 constexpr int32_t kSmallestFitZoom = 100;
 
@@ -118,29 +118,8 @@ void TDPtlFrameEditor::Paint() {
         surface->RestoreState(saved);
         return;
     }
-    const TDRect frameRect =
-        View.DocToDeviceRect(TDRect(0, 0, Frame->GetWidth(), Frame->GetHeight()));
-    TDRegion outside(client), frameArea(frameRect);
-    for (int s = 0; s < Frame->GetSpaceCount(); ++s)
-        if (const TDMarkingSpace* space = Frame->GetSpace(s))
-            frameArea.SubtractRect(InflatedBy(View.DocToDeviceRect(space->GetRect()), 2));
-    SelectSharedBrush(surface, kBrushFrame);
-    View.PaintRegion(frameArea);
-    View.DrawEdgeFrameRect(InflatedBy(frameRect, 1), GetSharedPen(kPenLight),
-                           GetSharedPen(kPenDark));
-    SelectSharedPen(surface, kPenOutline);
-    SelectHollowBrush(surface);
-    View.DrawRect(InflatedBy(frameRect, 2));
-    outside.SubtractRect(InflatedBy(frameRect, 2));
-    for (int s = 0; s < Frame->GetSpaceCount(); ++s)
-        if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
-            const TDRect rect = View.DocToDeviceRect(space->GetRect());
-            SelectSharedPen(surface, kPenOutline);
-            SelectHollowBrush(surface);
-            View.DrawRect(InflatedBy(rect, 1));
-            View.DrawEdgeFrameRect(InflatedBy(rect, 2), GetSharedPen(kPenDark),
-                                   GetSharedPen(kPenLight));
-        }
+    TDRegion outside(client);
+    PaintMarkingFrame(View, surface, *Frame, 2, outside);
     for (int s = 0; s < Frame->GetSpaceCount(); ++s)
         if (const TDMarkingSpace* space = Frame->GetSpace(s)) {
             const TDRect rect = View.DocToDeviceRect(space->GetRect());

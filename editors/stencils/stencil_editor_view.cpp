@@ -210,13 +210,8 @@ void TDPtlStencilEditor::Paint() {
                         0);
         }
     }
-    SelectSharedBrush(surface, kBrushStencil);
-    View.PaintRegion(stencilArea);
-    View.DrawEdgeFrameRect(InflatedBy(stencilRect, 1), GetSharedPen(kPenLight),
-                           GetSharedPen(kPenDark));
-    SelectSharedPen(surface, kPenEdge);
-    SelectHollowBrush(surface);
-    View.DrawRect(InflatedBy(stencilRect, 2));
+    PaintRaisedArea(View, surface, stencilArea, stencilRect, kBrushStencil, kPenLight, kPenDark,
+                    kPenEdge);
 
     SelectSharedPen(surface, kPenPoint);
     for (int g = 0; g < Stencil->GetGroupCount(); ++g) {
@@ -228,8 +223,7 @@ void TDPtlStencilEditor::Paint() {
         if (x < 0 || y < 0)
             continue;
         const int32_t px = View.DocToDeviceX(originX + x), py = View.DocToDeviceY(originY + y);
-        View.DrawLine(px - 3, py - 3, px + 4, py + 4);
-        View.DrawLine(px - 3, py + 3, px + 4, py - 4);
+        DrawMeasuringCross(View, px, py);
     }
     surface->RestoreState(saved);
 }

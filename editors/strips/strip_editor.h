@@ -44,7 +44,11 @@ using TDStripTextRun = std::function<void(const TDStripTextSink& sink)>;
 
 class TDPtlStripEditor : public TDPtlBaseMarkingEditor {
 public:
-    enum : uint8_t { kModeSelect = 0, kModeZoom = 1, kModeTextEdit = 2 };
+    enum : uint8_t {
+        kModeSelect = kSelectMode,
+        kModeZoom = kZoomMode,
+        kModeTextEdit = kTextEditMode
+    };
     static constexpr uint8_t kModeNone = 255;
     // Marked-flag modes of SelectAll and SetCellMarked.
     enum : int { kMark = 0, kUnmark = 1, kToggle = 2 };

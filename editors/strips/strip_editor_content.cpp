@@ -5,6 +5,7 @@
 #include "editors/strips/strip_editor.h"
 
 #include "editors/content_clipboard_formats.h"
+#include "editors/inserted_text.h"
 
 #include "marking/contents/clipped_content.h"
 #include "marking/contents/content.h"
@@ -25,40 +26,6 @@
 #include <vector>
 
 namespace {
-
-bool IsSeparator(char16_t c) {
-    return c == u'\r' || c == u'\n' || c == u'\t';
-}
-
-// Tabs become blanks, line feeds stay, every other control character goes.
-std::u16string CleanedText(const char16_t* text) {
-    std::u16string cleaned;
-    for (const char16_t* c = text; *c; ++c) {
-        if (*c == u'\t')
-            cleaned += u' ';
-        else if (*c == u'\n' || *c >= 32)
-            cleaned += *c;
-    }
-    return cleaned;
-}
-
-// The tokens between carriage returns, line feeds and tabs; runs of separators count as one.
-std::vector<std::u16string> SplitTokens(const char16_t* text) {
-    std::vector<std::u16string> tokens;
-    std::u16string token;
-    for (const char16_t* c = text; *c; ++c) {
-        if (IsSeparator(*c)) {
-            if (!token.empty())
-                tokens.push_back(std::move(token));
-            token.clear();
-        } else {
-            token += *c;
-        }
-    }
-    if (!token.empty())
-        tokens.push_back(std::move(token));
-    return tokens;
-}
 
 constexpr uint8_t kTypeMixed = 255;
 constexpr uint8_t kAlignMixed = 0;
@@ -216,27 +183,21 @@ void TDPtlStripEditor::DeleteSelection() {
         ChangeMarkedContents([](TDContent& content) { content.SetEmpty(); });
         return;
     }
-    if (EditMode == kModeTextEdit) {
-        TextEditor.DeleteChar(false);
-        TextEditor.UpdateCaret();
-        RefreshCurrent();
-    }
-    NotifyStateChanged();
+    DeleteAtCaret();
 }
 
 void TDPtlStripEditor::InsertTextWithAttributes(const char16_t* text,
                                                 const TDTextAttributes* attributes) {
     if (!text || !Strip)
         return;
-    const std::u16string copy(text);
+    const std::u16string_view whole(text);
     const int marked = Strip->CountCells(kCellsMarked);
-    const bool distributed = copy.find(u'\t') != std::u16string::npos ||
-                             (copy.find(u'\n') != std::u16string::npos && marked > 1);
+    const bool distributed = IsDistributedText(whole, marked);
     const int state = distributed && marked == 0 ? kCellsAll : kCellsMarked;
     TDEditTransaction edit(Edits);
     const std::vector<std::u16string> tokens =
-        distributed ? SplitTokens(copy.c_str()) : std::vector<std::u16string>{};
-    const std::u16string cleaned = distributed ? std::u16string() : CleanedText(copy.c_str());
+        distributed ? DistributedPieces(whole) : std::vector<std::u16string>{};
+    const std::u16string cleaned = distributed ? std::u16string() : OneContentText(whole);
     size_t next = 0;
     TDStripCellIterator cells(Strip.get(), state);
     while (cells.Next()) {

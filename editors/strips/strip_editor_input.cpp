@@ -398,26 +398,14 @@ void TDPtlStripEditor::CommitPendingEdit() {
 }
 
 void TDPtlStripEditor::SetEditMode(uint8_t mode) {
-    if (mode == EditMode)
-        return;
-    // A text written back on the way is part of the switch: one notification for both.
-    TDEditNotices edit(Edits);
-    if (mode == kModeSelect || mode == kModeZoom) {
-        if (EditMode == kModeTextEdit)
-            CommitCellEdit();
-        TextEditor.EndEdit(false);
-        TextEditor.HideCaret();
-    } else if (mode == kModeTextEdit) {
+    const auto begin = [this] {
         const TDStripDescriptor single = GetSingleMarkedCell();
         if (single.IsResolved())
             BeginCellEdit(single);
-    }
-    EditMode = mode;
-    if (Main)
-        Main->EditModeChanged();
-    edit.ShownChanged();
-    edit.Commit();
-    Invalidate();
+    };
+    if (SwitchEditMode(
+            mode, EditMode, [this] { CommitCellEdit(); }, begin))
+        Invalidate();
 }
 
 void TDPtlStripEditor::UpdateCursor() {

@@ -339,6 +339,101 @@ template <typename Char> int ReadNumber(const Char*& p) {
     return static_cast<int>(n);
 }
 
+// The flags, width, precision and size of a directive, read from after its '%' up to its
+// conversion; a '*' takes its number from the arguments.
+template <typename Char, typename Source> Spec ReadSpec(const Char*& p, Source& args) {
+    Spec spec;
+    for (;; ++p) {
+        if (*p == Char('-'))
+            spec.left = true;
+        else if (*p == Char('+'))
+            spec.plus = true;
+        else if (*p == Char(' '))
+            spec.space = true;
+        else if (*p == Char('#'))
+            spec.alt = true;
+        else if (*p == Char('0'))
+            spec.zero = true;
+        else
+            break;
+    }
+    if (*p == Char('*')) {
+        ++p;
+        int w = args.Int();
+        if (w < 0) {
+            spec.left = true;
+            w = w == INT32_MIN ? INT32_MAX : -w;
+        }
+        spec.width = w;
+    } else {
+        spec.width = ReadNumber(p);
+    }
+    if (*p == Char('.')) {
+        ++p;
+        if (*p == Char('*')) {
+            ++p;
+            int v = args.Int();
+            spec.precision = v < 0 ? -1 : v;
+        } else {
+            spec.precision = ReadNumber(p);
+        }
+    }
+    // Widths and precisions far beyond any buffer only cost time; keep them sane.
+    if (spec.width > 100000)
+        spec.width = 100000;
+    if (spec.precision > 100000)
+        spec.precision = 100000;
+    if (*p == Char('h')) {
+        ++p;
+        spec.narrowText = true;
+        spec.size = Spec::Short;
+        if (*p == Char('h')) {
+            ++p;
+            spec.size = Spec::Char;
+        }
+    } else if (*p == Char('l')) {
+        ++p;
+        spec.wideText = true;
+        spec.size = Spec::Long32;
+        if (*p == Char('l')) {
+            ++p;
+            spec.size = Spec::Long64;
+        }
+    } else if (*p == Char('w')) {
+        ++p;
+        spec.wideText = true;
+    } else if (*p == Char('L')) {
+        ++p;
+    } else if (*p == Char('I')) {
+        ++p;
+        if (p[0] == Char('6') && p[1] == Char('4')) {
+            p += 2;
+            spec.size = Spec::Long64;
+        } else if (p[0] == Char('3') && p[1] == Char('2')) {
+            p += 2;
+            spec.size = Spec::Long32;
+        } else {
+            spec.size = Spec::Pointer;
+        }
+    } else if (*p == Char('z') || *p == Char('t') || *p == Char('j')) {
+        spec.size = *p == Char('j') ? Spec::Long64 : Spec::Pointer;
+        ++p;
+    }
+    return spec;
+}
+
+// A pointer: sixteen hexadecimal digits, padded to the width only.
+template <typename Char, typename Source>
+void Pointer(Sink<Char>& out, const Spec& spec, Source& args) {
+    uintptr_t v = args.Pointer();
+    std::string digits = platform::FormatUnsigned(v, 16, true);
+    digits.insert(0, 16 - digits.size(), '0');
+    Spec plain;
+    plain.width = spec.width;
+    plain.left = spec.left;
+    Number(out, plain, "", digits, false);
+}
+
 template <typename Char, typename Source>
 int Format(Char* buffer, size_t size, const Char* format, Source& args) {
     Sink<Char> out(buffer, size);
@@ -354,83 +449,7 @@ int Format(Char* buffer, size_t size, const Char* format, Source& args) {
         }
         const Char* start = p++;
         const size_t mark = out.Count();
-        Spec spec;
-        for (;; ++p) {
-            if (*p == Char('-'))
-                spec.left = true;
-            else if (*p == Char('+'))
-                spec.plus = true;
-            else if (*p == Char(' '))
-                spec.space = true;
-            else if (*p == Char('#'))
-                spec.alt = true;
-            else if (*p == Char('0'))
-                spec.zero = true;
-            else
-                break;
-        }
-        if (*p == Char('*')) {
-            ++p;
-            int w = args.Int();
-            if (w < 0) {
-                spec.left = true;
-                w = w == INT32_MIN ? INT32_MAX : -w;
-            }
-            spec.width = w;
-        } else {
-            spec.width = ReadNumber(p);
-        }
-        if (*p == Char('.')) {
-            ++p;
-            if (*p == Char('*')) {
-                ++p;
-                int v = args.Int();
-                spec.precision = v < 0 ? -1 : v;
-            } else {
-                spec.precision = ReadNumber(p);
-            }
-        }
-        // Widths and precisions far beyond any buffer only cost time; keep them sane.
-        if (spec.width > 100000)
-            spec.width = 100000;
-        if (spec.precision > 100000)
-            spec.precision = 100000;
-        if (*p == Char('h')) {
-            ++p;
-            spec.narrowText = true;
-            spec.size = Spec::Short;
-            if (*p == Char('h')) {
-                ++p;
-                spec.size = Spec::Char;
-            }
-        } else if (*p == Char('l')) {
-            ++p;
-            spec.wideText = true;
-            spec.size = Spec::Long32;
-            if (*p == Char('l')) {
-                ++p;
-                spec.size = Spec::Long64;
-            }
-        } else if (*p == Char('w')) {
-            ++p;
-            spec.wideText = true;
-        } else if (*p == Char('L')) {
-            ++p;
-        } else if (*p == Char('I')) {
-            ++p;
-            if (p[0] == Char('6') && p[1] == Char('4')) {
-                p += 2;
-                spec.size = Spec::Long64;
-            } else if (p[0] == Char('3') && p[1] == Char('2')) {
-                p += 2;
-                spec.size = Spec::Long32;
-            } else {
-                spec.size = Spec::Pointer;
-            }
-        } else if (*p == Char('z') || *p == Char('t') || *p == Char('j')) {
-            spec.size = *p == Char('j') ? Spec::Long64 : Spec::Pointer;
-            ++p;
-        }
+        const Spec spec = ReadSpec(p, args);
         Char conv = *p;
         if (conv)
             ++p;
@@ -474,16 +493,9 @@ int Format(Char* buffer, size_t size, const Char* format, Source& args) {
         case Char('C'):
             Character(out, spec, textIsWide(true), args);
             break;
-        case Char('p'): {
-            uintptr_t v = args.Pointer();
-            std::string digits = platform::FormatUnsigned(v, 16, true);
-            digits.insert(0, 16 - digits.size(), '0');
-            Spec plain;
-            plain.width = spec.width;
-            plain.left = spec.left;
-            Number(out, plain, "", digits, false);
+        case Char('p'):
+            Pointer(out, spec, args);
             break;
-        }
         case Char('%'):
             out.Put(Char('%'));
             break;

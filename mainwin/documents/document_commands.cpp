@@ -93,6 +93,24 @@ W* ReadInto(W* window, QWidget* owner, const std::string& path, const Read& read
 
 // Reads a stencil of the class S and inserts it at the last hit, or hands it to the editor for
 // the user to place; false when it could not be read (the code says why) or found no room.
+// A stencil or frame window that read its document, shown with the unit context; its undo
+// records nothing meanwhile.
+template <class W>
+void PresentLibraryWindow(TDDocumentCommands& commands, W* window, const std::u16string& caption) {
+    window->SuspendUndo();
+    window->SetUnitContext(commands.Host()->Units());
+    commands.Present(window, caption);
+    window->ResumeUndo();
+}
+
+// A new stencil or frame in a new window.
+template <class W> void PresentNewLibraryDocument(TDDocumentCommands& commands) {
+    auto* window = new W(nullptr, commands.Main(), commands.Host()->WindowDialogs());
+    window->NewDocument();
+    window->SetUnitContext(commands.Host()->Units());
+    commands.Present(window, NewDocumentName());
+}
+
 template <class S>
 bool PlaceStencilFile(TDPtlMarkingEditor& editor, const std::string& path, const DocumentKind& kind,
                       bool atHit, bool (TDPtlMarkingEditor::*insert)(const S*),
@@ -223,12 +241,8 @@ void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind
     auto* window = ReadInto(
         new TfrmSchEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
         [&](TfrmSchEdit& w, int* code) { return w.OpenFile(path, kind, code); }, true);
-    if (!window)
-        return;
-    window->SuspendUndo();
-    window->SetUnitContext(host_->Units());
-    Present(window, CaptionOf(path));
-    window->ResumeUndo();
+    if (window)
+        PresentLibraryWindow(*this, window, CaptionOf(path));
 }
 
 TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const DocumentKind& kind,
@@ -239,9 +253,7 @@ TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const Docu
     if (!window)
         return nullptr;
     Present(window, caption);
-    window->SetUnitContext(host_->Units());
-    ApplyMarkingDefaults(window);
-    window->ZoomToFit();
+    SetUpMarkingWindow(window);
     return window;
 }
 
@@ -249,12 +261,8 @@ void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& 
     auto* window =
         ReadInto(new TfrmUniEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
                  [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
-    if (!window)
-        return;
-    window->SuspendUndo();
-    window->SetUnitContext(host_->Units());
-    Present(window, CaptionOf(path));
-    window->ResumeUndo();
+    if (window)
+        PresentLibraryWindow(*this, window, CaptionOf(path));
 }
 
 void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind& kind) {
@@ -284,9 +292,7 @@ TfrmStripEdit* TDDocumentCommands::OpenStrip(const std::string& path, const Docu
         return nullptr;
     window->SuspendUndo();
     Present(window, caption);
-    window->SetUnitContext(host_->Units());
-    ApplyStripDefaults(window);
-    window->GetEditor()->ZoomToFit();
+    SetUpStripWindow(window);
     window->ResumeUndo();
     return window;
 }
@@ -319,9 +325,7 @@ TfrmBesEdit* TDDocumentCommands::NewFromTemplate(const std::string& path) {
     window->UpdateState();
     window->RebuildPageTabs();
     Present(window, NewDocumentName());
-    window->SetUnitContext(host_->Units());
-    ApplyMarkingDefaults(window);
-    window->ZoomToFit();
+    SetUpMarkingWindow(window);
     return window;
 }
 
@@ -336,9 +340,7 @@ void TDDocumentCommands::NewStripFromTemplate(const std::string& path, const Doc
     window->SuspendUndo();
     window->UpdateState();
     Present(window, NewDocumentName());
-    window->SetUnitContext(host_->Units());
-    ApplyStripDefaults(window);
-    window->GetEditor()->ZoomToFit();
+    SetUpStripWindow(window);
     window->ResumeUndo();
 }
 
@@ -675,9 +677,7 @@ void TDDocumentCommands::NewFreeFormatMarking() {
     TfrmBesEdit* window = CreateMarkingWindow();
     Present(window, NewDocumentName());
     window->NewDocument(format);
-    window->SetUnitContext(host_->Units());
-    ApplyMarkingDefaults(window);
-    window->ZoomToFit();
+    SetUpMarkingWindow(window);
 }
 
 void TDDocumentCommands::NewDrawing() {
@@ -729,17 +729,11 @@ void TDDocumentCommands::SaveAsTemplate() {
 }
 
 void TDDocumentCommands::NewLibraryStencil() {
-    auto* window = new TfrmSchEdit(nullptr, main_, host_->WindowDialogs());
-    window->NewDocument();
-    window->SetUnitContext(host_->Units());
-    Present(window, NewDocumentName());
+    PresentNewLibraryDocument<TfrmSchEdit>(*this);
 }
 
 void TDDocumentCommands::NewLibraryFrame() {
-    auto* window = new TfrmUniEdit(nullptr, main_, host_->WindowDialogs());
-    window->NewDocument();
-    window->SetUnitContext(host_->Units());
-    Present(window, NewDocumentName());
+    PresentNewLibraryDocument<TfrmUniEdit>(*this);
 }
 
 void TDDocumentCommands::EditLibraryFile(const std::u16string& filters, const char* folder,
@@ -793,6 +787,18 @@ QMdiSubWindow* TDDocumentCommands::Present(QWidget* window, const std::u16string
     if (auto* editorWindow = dynamic_cast<TDEditorWindow*>(window))
         FocusSurface(editorWindow);
     return sub;
+}
+
+void TDDocumentCommands::SetUpMarkingWindow(TfrmBesEdit* window) {
+    window->SetUnitContext(host_->Units());
+    ApplyMarkingDefaults(window);
+    window->ZoomToFit();
+}
+
+void TDDocumentCommands::SetUpStripWindow(TfrmStripEdit* window) {
+    window->SetUnitContext(host_->Units());
+    ApplyStripDefaults(window);
+    window->GetEditor()->ZoomToFit();
 }
 
 void TDDocumentCommands::ApplyMarkingDefaults(TfrmBesEdit* window) {

@@ -87,9 +87,10 @@ public:
     TfrmBesEdit* CreateMarkingWindow();
     TfrmStripEdit* CreateStripWindow();
     QMdiSubWindow* Present(QWidget* window, const std::u16string& caption);
-    // The marking or strip defaults of the main window given to the window's editor.
-    void ApplyMarkingDefaults(TfrmBesEdit* window);
-    void ApplyStripDefaults(TfrmStripEdit* window);
+    // A marking or strip window that shows its document gets the unit context and the main
+    // window's marking or strip defaults, and is zoomed to fit.
+    void SetUpMarkingWindow(TfrmBesEdit* window);
+    void SetUpStripWindow(TfrmStripEdit* window);
 
     QWidget* Owner() const { return owner_; }
     TDPtlMainInterface* Main() const { return main_; }
@@ -97,6 +98,9 @@ public:
     TDDocumentDialogs& Dialogs() const { return *dialogs_; }
 
 private:
+    // The marking or strip defaults of the main window given to the window's editor.
+    void ApplyMarkingDefaults(TfrmBesEdit* window);
+    void ApplyStripDefaults(TfrmStripEdit* window);
     void OpenStencil(const std::string& path, const DocumentKind& kind);
     TfrmBesEdit* OpenMarking(const std::string& path, const DocumentKind& kind,
                              const std::u16string& caption);

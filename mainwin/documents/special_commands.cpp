@@ -167,9 +167,7 @@ void TDSpecialDocumentCommands::NewInkjetMarking() {
     TfrmBesEdit* window = documents.CreateMarkingWindow();
     documents.Present(window, NewDocumentName());
     window->NewInkjetDocument();
-    window->SetUnitContext(documents.Host()->Units());
-    documents.ApplyMarkingDefaults(window);
-    window->ZoomToFit();
+    documents.SetUpMarkingWindow(window);
 }
 
 void TDSpecialDocumentCommands::GenerateInkjet() {

@@ -174,52 +174,12 @@ private:
         QString where;
     };
 
-    void BuildMenus();
-    QAction* AddItem(QMenu* menu, const char* name, void (TDExplorer::*handler)());
-    void Connect(QAction* action, void (TDExplorer::*handler)(), bool projectMenu);
+    // Roots and which tree and list a command works on (explorer.cpp).
     bool IsRoot(const QTreeWidgetItem* node) const;
+    bool IsLibraryRoot(const QTreeWidgetItem* node) const;
     QTreeWidgetItem* MakeRoot(QTreeWidget* tree, const std::string& path, int image);
     void SetRootPath(QTreeWidgetItem* root, const std::string& path);
-
-    // Filling the lists and trees.
-    void FillFileList(QTreeWidgetItem* node, QListWidget* list);
-    QTreeWidgetItem* AddFolderNode(QTreeWidgetItem* node, const QString& name);
-    void RemoveMissingFolderNodes(QTreeWidgetItem* node);
-    static bool IsSameOrAncestorNode(const QTreeWidgetItem* node, const QTreeWidgetItem* other);
-    void RefreshProjectFiles();
-    void RefreshLibraryFiles();
-
-    // Events.
-    void trePrjChange(QTreeWidgetItem* node);
-    void treLibChange(QTreeWidgetItem* node);
-    void TreeEdited(QTreeWidgetItem* node);
-    void ListEdited(QListWidgetItem* item);
-    void lstPrjFilesDblClick(QListWidgetItem* item);
-    void popPrjPopup();
-    void popLibPopup();
-    void FilesPopup(QListWidget* list);
-
-    // Menu commands.
-    void popPrjChangeWorkSpaceClick();
-    void popLibChangeDirClick();
-    void popPrjSearchClick();
-    void popPrjNewClick();
-    void popPrjRenameClick();
-    void popPrjDeleteClick();
-    void popPrjFilesPasteClick();
-    void popPrjRefreshClick();
-    void popPrjFilesOpenClick();
-    void popPrjFilesNewDocClick();
-    void popPrjFilesInsStencilClick();
-    void popPrjFilesRenameClick();
-    void popPrjFilesDeleteClick();
-    void popPrjFilesCutClick();
-    void popPrjFilesCopyClick();
-    void popPrjFilesPropClick();
-    void mnuPrjClick();
-    void ShowProjectPage();
-
-    // Which tree and list a sender belongs to.
+    bool ChangeRoot(QTreeWidgetItem* root, const std::string& path);
     enum class Side { Project, Library, Search };
     Side SideOfSender() const;
     QTreeWidget* TreeOf(Side side) const;
@@ -227,29 +187,66 @@ private:
     // The full path of the selected file of the list of that side; empty when none.
     std::string SelectedFilePath(Side side) const;
 
-    // Folders.
-    bool ChangeRoot(QTreeWidgetItem* root, const std::string& path);
+    // The menus (explorer_menus.cpp).
+    void BuildMenus();
+    QAction* AddItem(QMenu* menu, const char* name, void (TDExplorer::*handler)());
+    void Connect(QAction* action, void (TDExplorer::*handler)(), bool projectMenu);
+    void popPrjPopup();
+    void popLibPopup();
+    void FilesPopup(QListWidget* list);
+    void mnuPrjClick();
+    void ShowProjectPage();
+
+    // The folder trees: filling, edits of nodes and the folder commands (explorer_folders.cpp).
+    void FillFileList(QTreeWidgetItem* node, QListWidget* list);
+    QTreeWidgetItem* AddFolderNode(QTreeWidgetItem* node, const QString& name);
+    void RemoveMissingFolderNodes(QTreeWidgetItem* node);
+    static bool IsSameOrAncestorNode(const QTreeWidgetItem* node, const QTreeWidgetItem* other);
+    void RefreshProjectFiles();
+    void RefreshLibraryFiles();
+    void trePrjChange(QTreeWidgetItem* node);
+    void treLibChange(QTreeWidgetItem* node);
+    void TreeEdited(QTreeWidgetItem* node);
     void RenameFolderNode(QTreeWidgetItem* node, const QString& typed);
     void NewFolder(QTreeWidget* tree);
-    bool IsLibraryRoot(const QTreeWidgetItem* node) const;
+    void popPrjChangeWorkSpaceClick();
+    void popLibChangeDirClick();
+    void popPrjNewClick();
+    void popPrjRenameClick();
+    void popPrjDeleteClick();
+    void popPrjRefreshClick();
 
-    // File operations.
+    // The file commands (explorer_files.cpp).
+    void lstPrjFilesDblClick(QListWidgetItem* item);
+    void ActOnFile(const std::string& path, int image);
+    void ListEdited(QListWidgetItem* item);
+    void popPrjFilesOpenClick();
+    void popPrjFilesNewDocClick();
+    void popPrjFilesInsStencilClick();
+    void popPrjFilesRenameClick();
+    void popPrjFilesDeleteClick();
+    void popPrjFilesCutClick();
+    void popPrjFilesCopyClick();
+    void popPrjFilesPasteClick();
+    void popPrjFilesPropClick();
     bool DeleteExplorerFile(const std::string& path);
     bool RenameExplorerFile(const std::string& folder, const std::string& oldName,
                             const std::string& newName);
     void CutOrCopy(Side side, uint8_t move);
     bool PasteExplorerFiles();
     bool ShowFileProperties(const std::string& path);
+
+    // The file search (explorer_search.cpp).
+    void popPrjSearchClick();
     void SearchFiles(Side side);
     void ShowSearchTab();
     void AddSearchHit(const QString& relativeName, const QString& what);
 
-    // Drags.
+    // Drags (explorer_drags.cpp).
     QMimeData* StartTreeDrag();
     QMimeData* StartListDrag(Side side);
     bool AcceptsDrag(const QObject* tree, const QMimeData* data) const;
     void TreeDrop(QTreeWidget* tree, QTreeWidgetItem* target, const QMimeData* data);
-    void ActOnFile(const std::string& path, int image);
 
     TDExplorerHost host_;
     QTreeWidgetItem* prjRoot_ = nullptr;

@@ -1,14 +1,15 @@
-// The explorer's operations on files: delete, rename, cut, copy and paste by the explorer's own
-// clipboard, properties and the file search, and its drags.
+// The explorer's commands on files: open, new from, insert as a stencil, delete, rename, cut,
+// copy and paste by the explorer's own clipboard, and the properties of a document.
 
 #include "mainwin/explorer/document_meta.h"
 #include "mainwin/explorer/explorer.h"
+#include "mainwin/explorer/explorer_documents.h"
+#include "mainwin/explorer/explorer_items.h"
 #include "mainwin/explorer/explorer_paths.h"
 #include "mainwin/explorer/explorer_views.h"
 
 #include "dialogs/conventions/hour_glass.h"
 #include "dialogs/forms/dlg_file_properties.h"
-#include "dialogs/forms/dlg_file_search.h"
 #include "foundation/program/document_extensions.h"
 #include "foundation/program/language_table.h"
 #include "foundation/system/last_error_stack.h"
@@ -18,10 +19,6 @@
 #include "platform/input/system_beep.h"
 #include "platform/text/code_page.h"
 
-#include <QLocale>
-#include <QMimeData>
-
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -29,52 +26,105 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMetaTextLength = 99;
-
-int DocumentKindOf(const std::string& name) {
-    return GetDocumentKindOfExtension(fs::path(name).extension().string());
-}
-
-// The kinds that carry meta information: markings, stencils, frames, templates and drawings.
-bool HasMetaKind(int kind) {
-    return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 6;
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
-bool FolderExists(const std::string& path) {
-    std::error_code error;
-    return fs::is_directory(fs::status(path, error));
-}
-
 void DocumentMissing(const std::string& path) {
     platform::MessageBeep(0);
     ShowUiMessage("IDS_DocExistiertNicht", MB_OK | MB_ICONERROR, platform::Utf8ToWide(path));
 }
 
-std::u16string MetaText(const char* text) {
-    return platform::AnsiToWide(std::string_view(text, strnlen(text, kMetaRecordTextSize)));
-}
-
-void SetMetaText(char* target, const std::u16string& text) {
-    std::memset(target, 0, kMetaRecordTextSize);
-    const std::string ansi = platform::WideToAnsi(text.substr(0, kMetaTextLength));
-    std::memcpy(target, ansi.data(), std::min<size_t>(ansi.size(), kMetaTextLength));
-}
-
-QString SearchForm(const QString& text) {
-    return QLocale().toUpper(text).trimmed();
-}
-
 } // namespace
+
+// --- Open, new from and insert
+
+void TDExplorer::lstPrjFilesDblClick(QListWidgetItem* item) {
+    if (!item)
+        return;
+    QListWidget* list = item->listWidget();
+    const Side side = list == lstPrjFiles   ? Side::Project
+                      : list == lstLibFiles ? Side::Library
+                                            : Side::Search;
+    list->setCurrentItem(item);
+    const std::string path = SelectedFilePath(side);
+    if (path.empty())
+        return;
+    ActOnFile(path, item->data(kExplorerImageRole).toInt());
+}
+
+void TDExplorer::ActOnFile(const std::string& path, int image) {
+    switch (image) {
+    case kImageStencil: {
+        const TDExplorerWindowKind kind =
+            host_.activeWindowKind ? host_.activeWindowKind() : TDExplorerWindowKind::None;
+        if (kind == TDExplorerWindowKind::None) {
+            platform::MessageBeep(0);
+        } else if (host_.insertStencilFile) {
+            host_.insertStencilFile(path, kInsertStencilFromCommand);
+        }
+        break;
+    }
+    case kImageFrame:
+    case kImageTemplate:
+        if (host_.newFromTemplate)
+            host_.newFromTemplate(path);
+        break;
+    default:
+        if (host_.openDocument)
+            host_.openDocument(path);
+        break;
+    }
+}
+
+void TDExplorer::popPrjFilesOpenClick() {
+    const std::string path = SelectedFilePath(SideOfSender());
+    if (!path.empty() && host_.openDocument)
+        host_.openDocument(path);
+}
+
+void TDExplorer::popPrjFilesNewDocClick() {
+    const std::string path = SelectedFilePath(SideOfSender());
+    if (!path.empty() && host_.newFromTemplate)
+        host_.newFromTemplate(path);
+}
+
+void TDExplorer::popPrjFilesInsStencilClick() {
+    const std::string path = SelectedFilePath(SideOfSender());
+    if (!path.empty() && host_.insertStencilFile)
+        host_.insertStencilFile(path, kInsertStencilFromCommand);
+}
+
+void TDExplorer::popPrjFilesRenameClick() {
+    const Side side = SideOfSender();
+    QListWidget* list = ListOf(side);
+    if (QListWidgetItem* item = list->currentItem(); item && TreeOf(side)->currentItem())
+        list->editItem(item);
+}
+
+void TDExplorer::ListEdited(QListWidgetItem* item) {
+    if (filling_ || !item)
+        return;
+    const QString accepted = item->data(kExplorerAcceptedTextRole).toString();
+    const QString typed = item->text();
+    if (typed == accepted)
+        return;
+    QListWidget* list = item->listWidget();
+    filling_ = true;
+    item->setText(accepted);
+    filling_ = false;
+    const QString trimmed = typed.trimmed();
+    QTreeWidgetItem* node =
+        TreeOf(list == lstLibFiles ? Side::Library : Side::Project)->currentItem();
+    if (trimmed.isEmpty() || trimmed == accepted || !node)
+        return;
+    if (!RenameExplorerFile(GetNodePath(node), accepted.toStdString(), trimmed.toStdString()))
+        return;
+    filling_ = true;
+    SetExplorerFileName(item, trimmed);
+    filling_ = false;
+}
 
 // --- Delete and rename
 
 bool TDExplorer::DeleteExplorerFile(const std::string& path) {
-    if (!FileExists(path)) {
+    if (!ExplorerEntryExists(path)) {
         DocumentMissing(path);
         return false;
     }
@@ -101,7 +151,7 @@ bool TDExplorer::RenameExplorerFile(const std::string& folder, const std::string
                                     const std::string& newName) {
     const std::string oldPath = JoinExplorerPath(folder, oldName);
     const std::string newPath = JoinExplorerPath(folder, newName);
-    if (!FileExists(oldPath)) {
+    if (!ExplorerEntryExists(oldPath)) {
         DocumentMissing(oldPath);
         return false;
     }
@@ -110,8 +160,8 @@ bool TDExplorer::RenameExplorerFile(const std::string& folder, const std::string
         ShowUiMessage("IDS_DocNameFalsch", MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    const int oldKind = DocumentKindOf(oldName);
-    if (oldKind >= 1 && oldKind <= 5 && DocumentKindOf(newName) != oldKind) {
+    const int oldKind = ExplorerDocumentKind(oldName);
+    if (oldKind >= 1 && oldKind <= 5 && ExplorerDocumentKind(newName) != oldKind) {
         platform::MessageBeep(0);
         if (ShowUiMessage("IDS_DocExtGeaendertJaNein", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
@@ -155,14 +205,14 @@ void TDExplorer::popPrjFilesPasteClick() {
 
 bool TDExplorer::PasteExplorerFiles() {
     const std::string source = JoinExplorerPath(clipboard_.sourceFolder, clipboard_.fileName);
-    if (!FileExists(source)) {
+    if (!ExplorerEntryExists(source)) {
         DocumentMissing(source);
         clipboard_.sourceFolder.clear();
         clipboard_.fileName.clear();
         clipboard_.targetFolder.clear();
         return false;
     }
-    if (!FolderExists(clipboard_.targetFolder)) {
+    if (!ExplorerFolderExists(clipboard_.targetFolder)) {
         DocumentMissing(clipboard_.targetFolder);
         clipboard_.targetFolder.clear();
         return false;
@@ -176,7 +226,7 @@ bool TDExplorer::PasteExplorerFiles() {
     const std::string name =
         FreeCopyName(QString::fromStdU16String(GetUiText("IDS_NAME_COPYFROM")).toStdString(),
                      clipboard_.fileName, [&folder](const std::string& candidate) {
-                         return FileExists(JoinExplorerPath(folder, candidate));
+                         return ExplorerEntryExists(JoinExplorerPath(folder, candidate));
                      });
     if (name.empty())
         return false;
@@ -208,12 +258,12 @@ void TDExplorer::popPrjFilesPropClick() {
 }
 
 bool TDExplorer::ShowFileProperties(const std::string& path) {
-    if (!FileExists(path)) {
+    if (!ExplorerEntryExists(path)) {
         DocumentMissing(path);
         return false;
     }
-    const int kind = DocumentKindOf(path);
-    if (!HasMetaKind(kind))
+    const int kind = ExplorerDocumentKind(path);
+    if (!HasExplorerMetaTexts(kind))
         return false;
     TDMetaRecord record;
     DocumentFileInfo info{};
@@ -232,11 +282,11 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
                       record.CustomerNumber, record.PlantNumber,  record.Creator,
                       record.Auditor};
     for (int i = 0; i < 7; ++i)
-        *texts[i] = MetaText(fields[i]);
+        *texts[i] = ExplorerMetaText(fields[i]);
     for (int32_t& length : data.MaxLengths)
-        length = kMetaTextLength;
-    data.CreatorMaxLength = kMetaTextLength;
-    data.AuditorMaxLength = kMetaTextLength;
+        length = kExplorerMetaTextLength;
+    data.CreatorMaxLength = kExplorerMetaTextLength;
+    data.AuditorMaxLength = kExplorerMetaTextLength;
     data.CreationTime = FormatLongDate(record.CreationTime);
     data.PrintTime = FormatLongDate(record.PrintTime);
     data.ModificationTime = FormatLongDate(record.ModificationTime);
@@ -247,7 +297,7 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
         return true;
     dialog.GetData(&data);
     for (int i = 0; i < 7; ++i)
-        SetMetaText(fields[i], *texts[i]);
+        SetExplorerMetaText(fields[i], *texts[i]);
     // A document in the XML form is rewritten through its own writer: no binary header block
     // ever goes into it.
     if (!WriteExplorerDocumentTexts(path, record, &code)) {
@@ -257,172 +307,4 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
             ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
     }
     return true;
-}
-
-// --- Search
-
-void TDExplorer::popPrjSearchClick() {
-    SearchFiles(SideOfSender());
-}
-
-void TDExplorer::SearchFiles(Side side) {
-    if (side != Side::Search) {
-        QTreeWidgetItem* node = TreeOf(side)->currentItem();
-        if (!node)
-            return;
-        search_.noSubFolders = side == Side::Library ? 1 : 0;
-        search_.where = QString::fromStdString(GetNodePath(node));
-    }
-    TdlgFileSearch dialog(window());
-    dialog.OnSearchStart = [this](TdlgFileSearch&) { ShowSearchTab(); };
-    dialog.OnFileFound = [this](TdlgFileSearch&, const QString& relativePath, const QString& what) {
-        AddSearchHit(relativePath, what);
-    };
-    TDDlgFileSearch record{search_.noSubFolders, search_.what, search_.where};
-    dialog.SetData(record);
-    dialog.ShowModal();
-    dialog.GetData(record);
-    search_.what = record.What;
-    search_.where = record.Where;
-    if (lstSea->count() == 0) {
-        setCurrentWidget(tabPrj);
-        setTabVisible(indexOf(tabSea), false);
-    }
-}
-
-void TDExplorer::ShowSearchTab() {
-    setTabVisible(indexOf(tabSea), true);
-    setCurrentWidget(tabSea);
-    lstSea->clear();
-}
-
-void TDExplorer::AddSearchHit(const QString& relativeName, const QString& what) {
-    const std::string name = relativeName.toStdString();
-    const int kind = DocumentKindOf(name);
-    if (!HasMetaKind(kind))
-        return;
-    TDMetaRecord record;
-    int code = kDocumentOk;
-    if (!ReadExplorerDocumentMeta(JoinExplorerPath(search_.where.toStdString(), name), &record,
-                                  nullptr, nullptr, &code))
-        return;
-    const QString wanted = SearchForm(what);
-    if (!wanted.isEmpty()) {
-        // Markings and drawings match by any of their seven texts, the other kinds only by
-        // their description.
-        const char* candidates[] = {record.Description,    record.CustomerName, record.OrderNumber,
-                                    record.CustomerNumber, record.PlantNumber,  record.Creator,
-                                    record.Auditor};
-        const int count = kind == 1 || kind == 6 ? 7 : 1;
-        bool found = false;
-        for (int i = 0; i < count && !found; ++i)
-            found = SearchForm(QString::fromStdU16String(MetaText(candidates[i]))).contains(wanted);
-        if (!found)
-            return;
-    }
-    auto* item = new QListWidgetItem(relativeName);
-    const int image = GetExplorerImageIndex(fs::path(name).extension().string());
-    item->setData(kExplorerImageRole, image);
-    lstSea->addItem(item);
-}
-
-// --- Drags
-
-QMimeData* TDExplorer::StartTreeDrag() {
-    drag_ = DragState();
-    QTreeWidgetItem* node = trePrj->currentItem();
-    if (!node || !FolderExists(GetNodePath(node)))
-        return nullptr;
-    drag_.valid = true;
-    drag_.source = trePrj;
-    auto* data = new QMimeData;
-    data->setData(kExplorerDragFormat, QByteArray());
-    return data;
-}
-
-QMimeData* TDExplorer::StartListDrag(Side side) {
-    drag_ = DragState();
-    QTreeWidgetItem* node = TreeOf(side)->currentItem();
-    QListWidgetItem* item = ListOf(side)->currentItem();
-    if (!node || !item || !FolderExists(GetNodePath(node)))
-        return nullptr;
-    const std::string path = JoinExplorerPath(GetNodePath(node), item->text().toStdString());
-    if (!FileExists(path))
-        return nullptr;
-    drag_.valid = true;
-    drag_.path = path;
-    drag_.source = ListOf(side);
-    auto* data = new QMimeData;
-    data->setData(kExplorerDragFormat, QByteArray::fromStdString(path));
-    return data;
-}
-
-std::string TDExplorer::DraggedFile(const QMimeData* data) const {
-    if (!data || !data->hasFormat(kExplorerDragFormat) || !drag_.valid)
-        return std::string();
-    return drag_.path;
-}
-
-bool TDExplorer::IsStencilDrag(const QMimeData* data) const {
-    const std::string path = DraggedFile(data);
-    return !path.empty() && DocumentKindOf(path) == 2;
-}
-
-bool TDExplorer::AcceptsDrag(const QObject* tree, const QMimeData* data) const {
-    if (!data || !data->hasFormat(kExplorerDragFormat) || !drag_.valid)
-        return false;
-    if (tree == trePrj)
-        return drag_.source == trePrj || drag_.source == lstPrjFiles;
-    return drag_.source == lstLibFiles;
-}
-
-void TDExplorer::TreeDrop(QTreeWidget* tree, QTreeWidgetItem* target, const QMimeData* data) {
-    if (!AcceptsDrag(tree, data) || !target)
-        return;
-    QTreeWidgetItem* selected = tree->currentItem();
-    if (!selected)
-        return;
-    const std::string targetPath = GetNodePath(target);
-    if (drag_.source == trePrj) {
-        // Moving the selected folder: never onto itself or below itself.
-        if (IsSameOrAncestorNode(selected, target))
-            return;
-        const std::string oldPath = GetNodePath(selected);
-        const std::string newPath = JoinExplorerPath(targetPath, selected->text(0).toStdString());
-        if (newPath == oldPath)
-            return;
-        if (ShowUiMessage("IDS_DocPrjVeschiebenJaNein", MB_YESNO | MB_ICONQUESTION,
-                          platform::Utf8ToWide(selected->text(0).toStdString()),
-                          platform::Utf8ToWide(targetPath)) != IDYES)
-            return;
-        if (!MoveExplorerEntry(oldPath, newPath)) {
-            ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
-            return;
-        }
-        delete selected;
-        RefreshProjectFiles();
-        tree->setCurrentItem(target);
-        RefreshProjectFiles();
-        return;
-    }
-    // Moving the selected file of the tree's list.
-    const QListWidget* list = drag_.source == lstLibFiles ? lstLibFiles : lstPrjFiles;
-    if (!list->currentItem())
-        return;
-    const std::string name = list->currentItem()->text().toStdString();
-    const std::string oldPath = JoinExplorerPath(GetNodePath(selected), name);
-    const std::string newPath = JoinExplorerPath(targetPath, name);
-    if (oldPath == newPath)
-        return;
-    if (ShowUiMessage("IDS_DocPrjVeschiebenJaNein", MB_YESNO | MB_ICONQUESTION,
-                      platform::Utf8ToWide(name), platform::Utf8ToWide(targetPath)) != IDYES)
-        return;
-    if (!MoveExplorerEntry(oldPath, newPath)) {
-        ShowLastErrorMessage(MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    if (tree == trePrj)
-        RefreshProjectFiles();
-    else
-        RefreshLibraryFiles();
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,21 @@ std::string ExplorerRootPath(const std::string& text) {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
+}
+
+bool ExplorerEntryExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+bool ExplorerFolderExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::status(path, error));
+}
+
+bool IsExplorerFolderNoFollow(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
 }
 
 std::string FreeNumberedName(const std::string& base,

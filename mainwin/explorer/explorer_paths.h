@@ -1,8 +1,8 @@
 #pragma once
 
-// Paths and names of the explorer's file operations: joining, the path of a root, free names
-// for new folders and pasted copies, and moving without replacing. Paths are the file system's
-// bytes; names compare exactly.
+// Paths and names of the explorer's file operations: joining, the path of a root, what stands
+// at a path, free names for new folders and pasted copies, and moving without replacing. Paths are
+// the file system's bytes; names compare exactly.
 
 #include <functional>
 #include <string>
@@ -11,6 +11,13 @@
 std::string JoinExplorerPath(const std::string& folder, const std::string& name);
 // A root's text trimmed of blanks and of trailing separators (the file system's root stays).
 std::string ExplorerRootPath(const std::string& text);
+
+// Anything stands at the path itself (a dangling symbolic link counts).
+bool ExplorerEntryExists(const std::string& path);
+// A folder, or a symbolic link to one, stands at the path.
+bool ExplorerFolderExists(const std::string& path);
+// The path itself is a folder (a symbolic link is no folder here).
+bool IsExplorerFolderNoFollow(const std::string& path);
 
 // The first name that taken() refuses among base, then base followed by "(1)" to "(99)";
 // empty when all are taken.

@@ -18,6 +18,8 @@ inline constexpr char kExplorerDragFormat[] = "application/x-ptl-explorer-drag";
 constexpr int kExplorerImageRole = Qt::UserRole + 1;
 // The selected image of a folder node.
 constexpr int kExplorerSelectedImageRole = Qt::UserRole + 2;
+// The text the user last saw accepted on an item, to put back when an edit is refused.
+constexpr int kExplorerAcceptedTextRole = Qt::UserRole + 3;
 
 class TDExplorerTree : public QTreeWidget {
 public:

@@ -80,6 +80,20 @@ QPushButton* ArrowButton(QWidget* parent, QStyle::StandardPixmap arrow, const ch
     return button;
 }
 
+void LayOutDialogFrame(QWidget* dialog, std::initializer_list<QWidget*> body,
+                       std::initializer_list<QPushButton*> buttons, QWidget* messages) {
+    auto* column = new QVBoxLayout;
+    for (QPushButton* button : buttons)
+        column->addWidget(button);
+    column->addStretch();
+    auto* form = new QGridLayout(dialog);
+    int row = 0;
+    for (QWidget* widget : body)
+        form->addWidget(widget, row++, 0);
+    form->addLayout(column, 0, 1, row, 1);
+    form->addWidget(messages, row, 0, 1, 2);
+}
+
 void MakePointControls(QGroupBox* group, QGridLayout* grid, int firstRow, PointControls& c) {
     c.lblPos = Named(new QLabel(group), "lblPos");
     c.lblDiff = Named(new QLabel(group), "lblDiff");
@@ -124,17 +138,19 @@ void MakePointControls(QGroupBox* group, QGridLayout* grid, int firstRow, PointC
                          [field] { MarkFieldChanged(field); });
 }
 
-void ShowPoint(const PointControls& c, const UnitContext& units, const TDMeasure& point) {
-    ShowLengthField(c.edtXDiff, units, point.OffsetX);
-    ShowLengthField(c.edtYDiff, units, point.OffsetY);
-    ShowLengthField(c.edtXPos, units, point.NominalX);
-    ShowLengthField(c.edtYPos, units, point.NominalY);
+void ShowPoint(const PointControls& c, const UnitContext& units, const TDMeasure* point) {
+    if (!point)
+        return;
+    ShowLengthField(c.edtXDiff, units, point->OffsetX);
+    ShowLengthField(c.edtYDiff, units, point->OffsetY);
+    ShowLengthField(c.edtXPos, units, point->NominalX);
+    ShowLengthField(c.edtYPos, units, point->NominalY);
 }
 
 bool ReadPointOffsets(QWidget* dialog, const PointControls& c, const UnitContext& units,
-                      TDMeasure& point, int32_t limit) {
-    return CheckLengthField(dialog, units, c.edtXDiff, -limit, limit, &point.OffsetX) &&
-           CheckLengthField(dialog, units, c.edtYDiff, -limit, limit, &point.OffsetY);
+                      TDMeasure* point, int32_t limit) {
+    return !point || (CheckLengthField(dialog, units, c.edtXDiff, -limit, limit, &point->OffsetX) &&
+                      CheckLengthField(dialog, units, c.edtYDiff, -limit, limit, &point->OffsetY));
 }
 
 void JogOffsets(const PointControls& c, const QPushButton* button, int32_t step, TDMeasure& point) {
@@ -165,6 +181,12 @@ bool StepPointIndex(int& index, int direction, int count, QPushButton* prev, QPu
     prev->setEnabled(index > 0);
     next->setEnabled(index + 1 < count);
     return true;
+}
+
+void EnableForWork(const std::vector<QWidget*>& controls, QPushButton* stop, bool working) {
+    for (QWidget* control : controls)
+        control->setEnabled(!working);
+    stop->setEnabled(working);
 }
 
 void RunEvents() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class QGridLayout;
 class QGroupBox;
@@ -52,6 +53,12 @@ template <typename T> T* Named(T* widget, const char* name) {
 }
 QPushButton* ArrowButton(QWidget* parent, QStyle::StandardPixmap arrow, const char* name);
 
+// The frame of an output dialog: the body's widgets one below the other at the left, the
+// buttons one below the other at the right beside all of them with the room below the buttons
+// left free, and the message line across the bottom.
+void LayOutDialogFrame(QWidget* dialog, std::initializer_list<QWidget*> body,
+                       std::initializer_list<QPushButton*> buttons, QWidget* messages);
+
 // The measuring-point controls of the label-printer and plotter dialogs: the nominal position
 // and the offset, each with its unit labels, and the jog and pen buttons, named and laid out in
 // three rows of the grid from the row given. Typing into an offset turns it blue.
@@ -62,12 +69,13 @@ struct PointControls {
     QPushButton *cmdXPlus, *cmdXMinus, *cmdYPlus, *cmdYMinus, *cmdPenUp, *cmdPenDown;
 };
 void MakePointControls(QGroupBox* group, QGridLayout* grid, int firstRow, PointControls& c);
-// Shows the point's offsets and nominal position in the window text colour.
-void ShowPoint(const PointControls& c, const UnitContext& units, const TDMeasure& point);
+// Shows the point's offsets and nominal position in the window text colour; nothing for no
+// point.
+void ShowPoint(const PointControls& c, const UnitContext& units, const TDMeasure* point);
 // Reads both offsets into the point, each within -limit..limit (CheckLengthField); false at the
-// first refused one.
+// first refused one, true for no point.
 bool ReadPointOffsets(QWidget* dialog, const PointControls& c, const UnitContext& units,
-                      TDMeasure& point, int32_t limit);
+                      TDMeasure* point, int32_t limit);
 // A jog button's step: X+ adds it to OffsetX and X- subtracts it; Y+ subtracts it from OffsetY
 // and Y- adds it (the page's Y runs downward).
 void JogOffsets(const PointControls& c, const QPushButton* button, int32_t step, TDMeasure& point);
@@ -81,6 +89,9 @@ bool StepPointIndex(int& index, int direction, int count, QPushButton* prev, QPu
 
 // Lets the event queue run, so that Stop can be pressed while a device works.
 void RunEvents();
+// While a device works only Stop is enabled among the controls and Stop; after, the controls
+// are and Stop is not.
+void EnableForWork(const std::vector<QWidget*>& controls, QPushButton* stop, bool working);
 
 // The progress of a path build: lets the event queue run; a stop request is consumed and ends
 // the build (false), otherwise "IDS_ENGRAVE_Progress" shows where the build is.

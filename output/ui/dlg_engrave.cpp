@@ -71,7 +71,22 @@ void TdlgEngraver::BuildControls() {
     cmdClose->setEnabled(false);
     cmdStop->setEnabled(false);
 
-    // The machine.
+    BuildMachineGroup();
+    BuildSettingsGroup();
+    BuildMeasuringPointsGroup();
+    auto* measure = new QGridLayout(tabMeasure);
+    measure->addWidget(grpEngraver, 0, 0);
+    measure->addWidget(grpSettings, 0, 1);
+    measure->addWidget(grpMPoints, 1, 0, 1, 2);
+    BuildOutputPage();
+
+    output_ui::LayOutDialogFrame(this, {tab}, {cmdClose, cmdCancel, cmdStop, cmdReset}, edtError);
+
+    ConnectControls();
+}
+
+// The machine: its kind, port, pitch and mirroring.
+void TdlgEngraver::BuildMachineGroup() {
     grpEngraver = Named(new QGroupBox(tabMeasure), "grpEngraver");
     lblDevice = Named(new QLabel(grpEngraver), "lblDevice");
     lblPort = Named(new QLabel(grpEngraver), "lblPort");
@@ -94,8 +109,10 @@ void TdlgEngraver::BuildControls() {
     machine->addWidget(lblPitch, 2, 0);
     machine->addWidget(cmbPitch, 2, 1);
     machine->addWidget(chkMirrorY, 3, 1);
+}
 
-    // Speeds and tool heights.
+// Speeds and tool heights.
+void TdlgEngraver::BuildSettingsGroup() {
     grpSettings = Named(new QGroupBox(tabMeasure), "grpSettings");
     auto* settings = new QGridLayout(grpSettings);
     auto addRow = [&](int row, QLabel*& label, const char* labelName, QLineEdit*& field,
@@ -111,8 +128,10 @@ void TdlgEngraver::BuildControls() {
     addRow(1, lblZSpeed, "lblZSpeed", edtZSpeed, "edtZSpeed", lblZSpeedU, "lblZSpeedU");
     addRow(2, lblPenUp, "lblPenUp", edtZo, "edtZo", lblZoU, "lblZoU");
     addRow(3, lblPenDown, "lblPenDown", edtZu, "edtZu", lblZuU, "lblZuU");
+}
 
-    // The measuring points.
+// The measuring points: the step, the position, the corrections and the buttons that move the tool.
+void TdlgEngraver::BuildMeasuringPointsGroup() {
     grpMPoints = Named(new QGroupBox(tabMeasure), "grpMPoints");
     lblStep = Named(new QLabel(grpMPoints), "lblStep");
     lblPos = Named(new QLabel(grpMPoints), "lblPos");
@@ -159,12 +178,10 @@ void TdlgEngraver::BuildControls() {
     for (QPushButton* button : {cmdPrev, cmdNext, cmdGotoPoint, cmdClrDiff, cmdSetForAll})
         walk->addWidget(button);
     points->addLayout(walk, 4, 0, 1, 5);
-    auto* measure = new QGridLayout(tabMeasure);
-    measure->addWidget(grpEngraver, 0, 0);
-    measure->addWidget(grpSettings, 0, 1);
-    measure->addWidget(grpMPoints, 1, 0, 1, 2);
+}
 
-    // The output page.
+// The output page: the options, the progress and the start button.
+void TdlgEngraver::BuildOutputPage() {
     output_ui::OptionBoxes boxes{};
     grpOptions = output_ui::MakeOptionsGroup(tabStart, boxes);
     chkBorder = boxes.border;
@@ -178,16 +195,9 @@ void TdlgEngraver::BuildControls() {
     start->addWidget(grpOptions);
     start->addWidget(pnlProgressMsg);
     start->addWidget(cmdStart);
+}
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {cmdClose, cmdCancel, cmdStop, cmdReset})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto* form = new QGridLayout(this);
-    form->addWidget(tab, 0, 0);
-    form->addLayout(buttons, 0, 1);
-    form->addWidget(edtError, 1, 0, 1, 2);
-
+void TdlgEngraver::ConnectControls() {
     for (QLineEdit* field : {edtXYSpeed, edtZSpeed, edtZo, edtZu, edtXDiff, edtYDiff, edtZPos})
         connect(field, &QLineEdit::textEdited, this, [this, field] { MarkChanged(field); });
     connect(cmdGotoPoint, &QPushButton::clicked, this, [this] { cmdGotoPointClick(); });
@@ -472,24 +482,20 @@ std::vector<QWidget*> TdlgEngraver::BusyControls() const {
 
 void TdlgEngraver::EnterBusy(bool run) {
     busy_ = true;
-    for (QWidget* control : BusyControls())
-        control->setEnabled(false);
+    output_ui::EnableForWork(BusyControls(), cmdStop, true);
     QPushButton* remembered[] = {cmdNext, cmdPrev, cmdSetForAll};
     for (int i = 0; i < 3; ++i) {
         remembered_[i] = remembered[i]->isEnabled();
         remembered[i]->setEnabled(false);
     }
-    cmdStop->setEnabled(true);
     tab->setTabEnabled(tab->indexOf(run ? tabMeasure : tabStart), false);
 }
 
 void TdlgEngraver::LeaveBusy() {
-    for (QWidget* control : BusyControls())
-        control->setEnabled(true);
+    output_ui::EnableForWork(BusyControls(), cmdStop, false);
     QPushButton* remembered[] = {cmdNext, cmdPrev, cmdSetForAll};
     for (int i = 0; i < 3; ++i)
         remembered[i]->setEnabled(remembered_[i]);
-    cmdStop->setEnabled(false);
     tab->setTabEnabled(tab->indexOf(tabMeasure), true);
     tab->setTabEnabled(tab->indexOf(tabStart), true);
     busy_ = false;

@@ -95,6 +95,11 @@ protected:
 
 private:
     void BuildControls();
+    void BuildMachineGroup();
+    void BuildSettingsGroup();
+    void BuildMeasuringPointsGroup();
+    void BuildOutputPage();
+    void ConnectControls();
     void TranslateCaptions();
     void ShowSettings();
     void ApplySettingsToDriver();

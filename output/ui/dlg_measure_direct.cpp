@@ -96,16 +96,9 @@ void TdlgMeasureDirect::BuildControls() {
     edtHPGL->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     edtHPGL->setMaximumBlockCount(1);
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button :
-         {cmdPrinter, cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel, cmdHelp})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto* form = new QGridLayout(this);
-    form->addWidget(grpSettings, 0, 0);
-    form->addWidget(grpMPoints, 1, 0);
-    form->addLayout(buttons, 0, 1, 2, 1);
-    form->addWidget(edtHPGL, 2, 0, 1, 2);
+    output_ui::LayOutDialogFrame(
+        this, {grpSettings, grpMPoints},
+        {cmdPrinter, cmdReset, cmdOrigin, cmdNext, cmdPrev, cmdOK, cmdCancel, cmdHelp}, edtHPGL);
 
     connect(cmdPrinter, &QPushButton::clicked, this, [this] { cmdPrinterClick(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
@@ -241,10 +234,7 @@ void TdlgMeasureDirect::CheckPrinter() {
 }
 
 void TdlgMeasureDirect::ShowCurrentPoint() {
-    const TDMeasure* point = CurrentPoint();
-    if (!point)
-        return;
-    output_ui::ShowPoint(*this, units_, *point);
+    output_ui::ShowPoint(*this, units_, CurrentPoint());
 }
 
 void TdlgMeasureDirect::RaiseGotoMeasuringPoint() {
@@ -253,10 +243,7 @@ void TdlgMeasureDirect::RaiseGotoMeasuringPoint() {
 }
 
 bool TdlgMeasureDirect::CheckOffsets() {
-    TDMeasure* point = CurrentPoint();
-    if (!point)
-        return true;
-    return output_ui::ReadPointOffsets(this, *this, units_, *point, kOffsetLimit);
+    return output_ui::ReadPointOffsets(this, *this, units_, CurrentPoint(), kOffsetLimit);
 }
 
 bool TdlgMeasureDirect::WriteHpgl(const std::string& text) {

@@ -132,14 +132,8 @@ void TdlgPrintQp770::BuildControls() {
     test->addWidget(grpMPoints, 1, 0);
     test->addWidget(grpCommand, 2, 0);
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {cmdClose, cmdCancel, cmdStop, cmdReset, cmdOrigin})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto* form = new QGridLayout(this);
-    form->addWidget(tab, 0, 0);
-    form->addLayout(buttons, 0, 1);
-    form->addWidget(edtError, 1, 0, 1, 2);
+    output_ui::LayOutDialogFrame(this, {tab}, {cmdClose, cmdCancel, cmdStop, cmdReset, cmdOrigin},
+                                 edtError);
 
     connect(cmdGotoPoint, &QPushButton::clicked, this, [this] { cmdGotoPointClick(); });
     for (QPushButton* button : {cmdXPlus, cmdXMinus, cmdYPlus, cmdYMinus})
@@ -323,17 +317,13 @@ std::vector<QWidget*> TdlgPrintQp770::BusyControls() const {
 
 void TdlgPrintQp770::EnterBusy() {
     busy_ = true;
-    for (QWidget* control : BusyControls())
-        control->setEnabled(false);
-    cmdStop->setEnabled(true);
+    output_ui::EnableForWork(BusyControls(), cmdStop, true);
 }
 
 void TdlgPrintQp770::LeaveBusy() {
-    for (QWidget* control : BusyControls())
-        control->setEnabled(true);
+    output_ui::EnableForWork(BusyControls(), cmdStop, false);
     // Next and previous only where there is a point to go to.
     SetNavigation();
-    cmdStop->setEnabled(false);
     busy_ = false;
 }
 

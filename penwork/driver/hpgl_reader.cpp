@@ -1,11 +1,13 @@
-// The HP-GL reader: scanner, instruction table and the drawing instructions.
+// The HP-GL reader: the scanner, the run of instructions, the placement and scaling context, and
+// the drawing instructions. The instruction table is in hpgl_instructions.cpp, the labels in
+// hpgl_labels.cpp.
 
 #include "penwork/driver/hpgl_reader.h"
 
+#include "penwork/driver/hpgl_instructions.h"
 #include "penwork/support/regular_file.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace penwork {
@@ -14,232 +16,6 @@ namespace {
 
 constexpr double kMmPerUnit = 0.025;
 constexpr int kMaxDigits = 18;
-constexpr size_t kMaxLabel = 1 << 20; // characters read into one label before it is ended
-
-enum Family : uint8_t {
-    kPlot,
-    kArc,
-    kCircle,
-    kChord,
-    kTerminator,
-    kLabel,
-    kCharPlot,
-    kUserChar,
-    kWriteDisplay,
-    kCharSet,
-    kSelectSet,
-    kDirection,
-    kSize,
-    kInputP,
-    kInputWindow,
-    kRotate,
-    kScale,
-    kSoftWindow,
-    kInit,
-    kDefault,
-    kIgnoredNumbers,
-    kIgnoredLetterFirst,
-    kOutput,
-    kNoEffect,
-    kUnknown,
-};
-
-struct Instruction {
-    char name[3];
-    uint8_t code;
-    Family family;
-};
-
-constexpr Instruction kInstructions[] = {
-    {"PA", 73, kPlot},
-    {"PD", 75, kPlot},
-    {"PR", 78, kPlot},
-    {"PU", 81, kPlot},
-    {"AA", 1, kArc},
-    {"AR", 5, kArc},
-    {"CI", 13, kCircle},
-    {"CT", 18, kChord},
-    {"DT", 27, kTerminator},
-    {"LB", 49, kLabel},
-    {"BL", 9, kLabel},
-    {"CP", 15, kCharPlot},
-    {"UC", 102, kUserChar},
-    {"WD", 106, kWriteDisplay},
-    {"CA", 11, kCharSet},
-    {"CS", 17, kCharSet},
-    {"SA", 89, kSelectSet},
-    {"SS", 99, kSelectSet},
-    {"DI", 22, kDirection},
-    {"DR", 25, kDirection},
-    {"SI", 93, kSize},
-    {"SR", 98, kSize},
-    {"IP", 45, kInputP},
-    {"IW", 47, kInputWindow},
-    {"RO", 84, kRotate},
-    {"SC", 90, kScale},
-    {"SO", 96, kSoftWindow},
-    {"IN", 44, kInit},
-    {"DF", 21, kDefault},
-    {"SP", 97, kIgnoredNumbers},
-    {"AS", 6, kIgnoredNumbers},
-    {"PP", 110, kIgnoredNumbers},
-    {"ST", 117, kIgnoredNumbers},
-    {"VS", 104, kIgnoredLetterFirst},
-    {"CR", 16, kIgnoredNumbers},
-    {"FS", 36, kIgnoredNumbers},
-    {"LV", 53, kIgnoredNumbers},
-    {"RT", 88, kIgnoredNumbers},
-    {"RV", 115, kIgnoredLetterFirst},
-    {"SF", 91, kIgnoredNumbers},
-    {"TR", 101, kIgnoredNumbers},
-    {"_G", 113, kIgnoredNumbers},
-    {"_C", 114, kIgnoredNumbers},
-    {"_S", 111, kIgnoredNumbers},
-    {"_H", 112, kIgnoredNumbers},
-    {"_L", 116, kIgnoredLetterFirst},
-    {"OA", 55, kOutput},
-    {"OC", 56, kOutput},
-    {"OD", 57, kOutput},
-    {"OE", 58, kOutput},
-    {"OF", 59, kOutput},
-    {"OH", 61, kOutput},
-    {"OI", 62, kOutput},
-    {"OL", 64, kOutput},
-    {"OO", 65, kOutput},
-    {"OP", 66, kOutput},
-    {"OS", 68, kOutput},
-    {"OT", 69, kOutput},
-    {"OV", 71, kOutput},
-    {"OW", 70, kOutput},
-    {"NR", 54, kNoEffect},
-    {"LD", 50, kNoEffect},
-    {"PG", 76, kNoEffect},
-    {"AF", 2, kUnknown},
-    {"AH", 3, kUnknown},
-    {"AP", 4, kUnknown},
-    {"AU", 7, kUnknown},
-    {"BF", 8, kUnknown},
-    {"BP", 10, kUnknown},
-    {"CC", 12, kUnknown},
-    {"CM", 14, kUnknown},
-    {"CV", 19, kUnknown},
-    {"DC", 20, kUnknown},
-    {"DL", 23, kUnknown},
-    {"DP", 24, kUnknown},
-    {"DS", 26, kUnknown},
-    {"EA", 28, kUnknown},
-    {"EC", 29, kUnknown},
-    {"EP", 30, kUnknown},
-    {"ER", 31, kUnknown},
-    {"ES", 32, kUnknown},
-    {"EW", 33, kUnknown},
-    {"FP", 34, kUnknown},
-    {"FR", 35, kUnknown},
-    {"FT", 37, kUnknown},
-    {"GC", 38, kUnknown},
-    {"GM", 39, kUnknown},
-    {"GP", 40, kUnknown},
-    {"GT", 41, kUnknown},
-    {"HC", 42, kUnknown},
-    {"IM", 43, kUnknown},
-    {"IV", 46, kUnknown},
-    {"KY", 48, kUnknown},
-    {"LO", 51, kUnknown},
-    {"LT", 52, kUnknown},
-    {"OG", 60, kUnknown},
-    {"OK", 63, kUnknown},
-    {"OR", 67, kUnknown},
-    {"PB", 74, kUnknown},
-    {"PM", 77, kUnknown},
-    {"PS", 79, kUnknown},
-    {"PT", 80, kUnknown},
-    {"PW", 82, kUnknown},
-    {"RA", 83, kUnknown},
-    {"RP", 85, kUnknown},
-    {"RR", 86, kUnknown},
-    {"RS", 87, kUnknown},
-    {"SG", 92, kUnknown},
-    {"SL", 94, kUnknown},
-    {"SM", 95, kUnknown},
-    {"TL", 100, kUnknown},
-    {"UF", 103, kUnknown},
-    {"VU", 105, kUnknown},
-    {"WG", 107, kUnknown},
-    {"XT", 108, kUnknown},
-    {"YT", 109, kUnknown},
-};
-static_assert(std::size(kInstructions) == 116);
-
-// Instruction rows by key; -1 for a key that is not in the table.
-struct InstructionIndex {
-    std::vector<int16_t> row = std::vector<int16_t>(65536, -1);
-    InstructionIndex() {
-        for (size_t i = 0; i < std::size(kInstructions); ++i)
-            row[uint8_t(kInstructions[i].name[0]) * 256 + uint8_t(kInstructions[i].name[1])] =
-                static_cast<int16_t>(i);
-    }
-};
-
-const InstructionIndex& Index() {
-    static const InstructionIndex index;
-    return index;
-}
-
-// Labels: characters 32 to 127 in the standard set.
-constexpr uint8_t kTableA[96] = {
-    32,  34,  33,  35,  28,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,
-    48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,
-    64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
-    80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  16,  17,  18,  2,   4,
-    3,   97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-    112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 22,  23,  24,  5,   255,
-};
-// Set 7.
-constexpr uint8_t kTableB[96] = {
-    255, 182, 255, 255, 255, 255, 255, 255, 1,   3,   2,   255, 5,   255, 255, 255,
-    255, 255, 255, 94,  128, 135, 165, 164, 255, 255, 255, 255, 255, 96,  255, 255,
-    131, 136, 147, 150, 160, 130, 162, 163, 133, 138, 149, 151, 132, 137, 148, 129,
-    143, 140, 159, 146, 134, 161, 158, 145, 142, 141, 153, 154, 170, 255, 126, 255,
-    169, 167, 166, 255, 255, 171, 255, 172, 255, 184, 183, 175, 174, 124, 255, 255,
-    255, 255, 186, 185, 188, 187, 255, 255, 255, 255, 255, 255, 157, 255, 36,  255,
-};
-// National sets 1, 2, 3, 4, 6, 9, 30 .. 39 for the fourteen characters below.
-constexpr char kNationalChars[] = "#$'@[\\]^_`{|}~";
-constexpr uint8_t kTableC[14][16] = {
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, // #
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, // $
-    {39, 255, 39, 255, 39, 39, 39, 39, 39, 39, 39, 39, 39, 39, 39, 39},               // '
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 133, 255, 255, 255, 255, 255}, // @
-    {255, 255, 159, 255, 255, 255, 142, 142, 146, 142, 94, 255, 94, 255, 167, 146},   // [
-    {255, 135, 146, 255, 255, 255, 153, 153, 159, 153, 135, 255, 135, 165, 128, 159}, // '\'
-    {255, 255, 158, 255, 255, 255, 143, 143, 143, 154, 255, 255, 130, 255, 255, 143}, // ]
-    {255, 255, 145, 255, 255, 255, 255, 154, 255, 255, 255, 255, 255, 255, 255, 255}, // ^
-    {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, // _
-    {255, 255, 255, 255, 255, 255, 255, 130, 255, 255, 255, 255, 151, 255, 255, 255}, // `
-    {255, 255, 255, 255, 255, 255, 132, 132, 145, 132, 130, 255, 133, 94, 166, 255},  // {
-    {255, 255, 255, 255, 255, 255, 148, 148, 158, 148, 151, 255, 149, 164, 135, 158}, // |
-    {255, 255, 255, 255, 255, 255, 134, 134, 134, 129, 138, 255, 138, 135, 255, 134}, // }
-    {255, 255, 255, 255, 255, 255, 255, 129, 255, 126, 255, 255, 141, 255, 94, 255},  // ~
-};
-
-int NationalColumn(int set) {
-    switch (set) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 4:
-        return 3;
-    case 6:
-        return 4;
-    case 9:
-        return 5;
-    default:
-        return set >= 30 && set <= 39 ? 6 + (set - 30) : -1;
-    }
-}
 
 bool IsSeparator(int c) {
     return c == '\n' || c == '\r' || c == ' ' || c == ',';
@@ -294,20 +70,6 @@ struct HpglReader::Source {
         return data[at++];
     }
 };
-
-int HpglReader::MapLabelCharacter(int set, int c) {
-    if (c < 32 || c > 127)
-        return c > 127 && set != 8 ? c : 255;
-    if (set == 8)
-        return 255;
-    if (set == 7)
-        return kTableB[c - 32];
-    const int column = NationalColumn(set);
-    if (column >= 0)
-        if (const char* p = std::strchr(kNationalChars, c); p && c != 0)
-            return kTableC[p - kNationalChars][column];
-    return kTableA[c - 32];
-}
 
 HpglReader::HpglReader(Interpreter& interpreter, FontRenderer& renderer)
     : in_(interpreter), renderer_(renderer) {
@@ -494,21 +256,6 @@ int HpglReader::ApplyHpglContext() {
     return 0;
 }
 
-void HpglReader::PushLabelContext() {
-    in_.coordinates.push_back(labelRecord_);
-    std::swap(in_.text, labelText_);
-    std::swap(in_.lineType, labelLineType_);
-    in_.ApplyContext();
-}
-
-void HpglReader::PopLabelContext() {
-    in_.coordinates.pop_back();
-    std::swap(in_.text, labelText_);
-    std::swap(in_.lineType, labelLineType_);
-    in_.ApplyContext();
-    enginePen_ = -1;
-}
-
 int HpglReader::EnsurePen() {
     if (enginePen_ != state_.wantedPen) {
         in_.engine.SetPenMode(state_.wantedPen);
@@ -609,8 +356,8 @@ void HpglReader::Run() {
             junkInRow = true;
         }
         junkInRow = false;
-        const int row = Index().row[key[0] * 256 + key[1]];
-        const int result = row < 0 ? SkipNumbers() : Execute(row);
+        const hpgl::Instruction* instruction = hpgl::FindInstruction(key[0], key[1]);
+        const int result = instruction ? Execute(*instruction) : SkipNumbers();
         count_ = 0;
         lastError_ = result; // also when the source ended inside the instruction
         if (ended_)
@@ -618,8 +365,8 @@ void HpglReader::Run() {
     }
 }
 
-int HpglReader::Execute(int row) {
-    const Instruction& ins = kInstructions[row];
+int HpglReader::Execute(const hpgl::Instruction& ins) {
+    using namespace hpgl;
     HpglState& s = state_;
     switch (ins.family) {
     case kPlot:
@@ -875,127 +622,6 @@ int HpglReader::ReadTerminated(size_t keep) {
         if (kept < keep)
             ++kept;
     return 0;
-}
-
-int HpglReader::Label() {
-    PlotEngine& engine = in_.engine;
-    if (!labelEndedWithSource_)
-        labelLineStart_ = engine.GetPosition();
-    PushLabelContext();
-    renderer_.SetLineStart(labelLineStart_);
-    renderer_.SetTextStart(labelLineStart_);
-    const bool measuring = renderer_.Measuring();
-    renderer_.SetMeasuring(false);
-    ExecutionContext context;
-    int status = 0;
-    size_t read = 0;
-    int c;
-    for (c = Next(); c >= 0 && c != state_.terminator && read < kMaxLabel; c = Next(), ++read) {
-        const TransformRecord* character = &in_.records.character;
-        switch (c) {
-        case 8:
-            engine.MoveUser({-10, 0}, character);
-            continue;
-        case 9:
-            engine.MoveUser({-5, 0}, character);
-            continue;
-        case 10:
-        case 11: {
-            // The line start moves with the line, so that the next carriage return starts the
-            // new line instead of going back to the first.
-            const PlotPoint from = engine.GetPosition();
-            engine.MoveUser({0, c == 10 ? -20.0 : 20.0}, character);
-            const PlotPoint to = engine.GetPosition();
-            const int64_t x = int64_t(labelLineStart_.x) + to.x - from.x;
-            const int64_t y = int64_t(labelLineStart_.y) + to.y - from.y;
-            if (FineInRange(x) && FineInRange(y))
-                labelLineStart_ = {int32_t(x), int32_t(y)};
-            continue;
-        }
-        case 13:
-            engine.MoveAbsolute(labelLineStart_);
-            continue;
-        case 14:
-            state_.alternateSelected = true;
-            continue;
-        case 15:
-            state_.alternateSelected = false;
-            continue;
-        default:
-            break;
-        }
-        if (c < 32)
-            continue;
-        const int set = state_.alternateSelected ? state_.alternateSet : state_.standardSet;
-        int glyph = MapLabelCharacter(set, c);
-        if (glyph == 255) {
-            status = kHpglUnprintable;
-            glyph = ' ';
-        }
-        if (renderer_.DrawChar(context, static_cast<uint16_t>(glyph)) != 0) {
-            status = kHpglUnprintable;
-            renderer_.DrawChar(context, ' ');
-        }
-    }
-    labelEndedWithSource_ = c < 0;
-    renderer_.SetMeasuring(measuring);
-    PopLabelContext();
-    return status;
-}
-
-int HpglReader::CharacterPlot() {
-    int n = CollectNumbers(2);
-    if (n != 0 && n != 2)
-        return kHpglWrongCount;
-    PushLabelContext();
-    PlotEngine& engine = in_.engine;
-    const TransformRecord* character = &in_.records.character;
-    if (n == 0) {
-        engine.MoveAbsolute(labelLineStart_);
-        engine.MoveUser({0, -20}, character);
-        labelLineStart_ = engine.GetPosition();
-    } else {
-        engine.MoveUser({10 * numbers_[0], 20 * numbers_[1]}, character);
-    }
-    PopLabelContext();
-    return 0;
-}
-
-int HpglReader::Uc() {
-    PushLabelContext();
-    PlotEngine& engine = in_.engine;
-    const TransformRecord* character = &in_.records.character;
-    const PlotPoint start = engine.GetPosition();
-    int status = 0, pen = 0;
-    double v[2];
-    int have = 0;
-    double value;
-    while (!ended_ && ReadNumber(value)) {
-        if (value >= 98.9999) {
-            if (pen != 3)
-                engine.SetPenMode(pen = 3);
-            continue;
-        }
-        if (value <= -98.9999) {
-            if (pen != 0)
-                engine.SetPenMode(pen = 0);
-            continue;
-        }
-        if (value < -128 || value >= 128) {
-            status = kHpglOutOfRange;
-            break;
-        }
-        v[have++] = value;
-        if (have == 2) {
-            engine.MoveUser({10 * v[0] / 6, 10 * v[1] / 8}, character);
-            have = 0;
-        }
-    }
-    engine.SetPenMode(0);
-    engine.MoveAbsolute(start);
-    engine.MoveUser({10, 0}, character);
-    PopLabelContext();
-    return status;
 }
 
 int HpglReader::Window(int code) {

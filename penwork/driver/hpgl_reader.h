@@ -18,6 +18,10 @@
 
 namespace penwork {
 
+namespace hpgl {
+struct Instruction;
+}
+
 enum HpglError : int {
     kHpglOk = 0,
     kHpglUnknown = 1,
@@ -86,7 +90,7 @@ private:
     void Back(int c);
     bool ReadNumber(double& value);
     int CollectNumbers(int max);
-    int Execute(int code);
+    int Execute(const hpgl::Instruction& instruction);
     int Plot(int code);
     int Arc(int code);
     int Circle();

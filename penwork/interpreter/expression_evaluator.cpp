@@ -202,6 +202,9 @@ private:
     double Factor();
     double Keyword(int k);
     double Function(int k);
+    // A function of one number: the angle functions in degrees, logarithms, rounding, a random
+    // number below x.
+    double NumberFunction(int k, double x);
     double Variable(const std::string& name);
     void Expect(char c) {
         if (token_.kind != Tok::Punct || token_.punct != c)
@@ -651,58 +654,49 @@ double Evaluator::Function(int k) {
         result = k == kPOW ? std::pow(a, b) : (k == kMAX ? std::max(a, b) : std::min(a, b));
         break;
     }
-    default: {
-        double x = Argument();
-        constexpr double toRad = kPi / 180.0;
-        switch (k) {
-        case kSIN:
-            result = std::sin(x * toRad);
-            break;
-        case kCOS:
-            result = std::cos(x * toRad);
-            break;
-        case kTAN:
-            result = std::tan(x * toRad);
-            break;
-        case kASIN:
-            result = std::asin(x) / toRad;
-            break;
-        case kACOS:
-        case kATAN:
-            result = std::acos(x) / toRad;
-            break; // ATAN answers the arc cosine
-        case kSQRT:
-            result = std::sqrt(x);
-            break;
-        case kLOG:
-            result = std::log(x);
-            break;
-        case kLOG10:
-            result = std::log10(x);
-            break;
-        case kEXP:
-            result = std::exp(x);
-            break;
-        case kRND:
-            result = in_.random.Next() / double(RandomGenerator::kMax) * x;
-            break;
-        case kINT:
-            result = std::floor(x);
-            break;
-        case kABS:
-            result = std::fabs(x);
-            break;
-        case kSIGN:
-            result = x >= 0 ? 1 : -1;
-            break;
-        default:
-            Fail();
-        }
-    }
+    default:
+        result = NumberFunction(k, Argument());
+        break;
     }
     Expect(')');
     pending_ = mark;
     return result;
+}
+
+double Evaluator::NumberFunction(int k, double x) {
+    constexpr double toRad = kPi / 180.0;
+    switch (k) {
+    case kSIN:
+        return std::sin(x * toRad);
+    case kCOS:
+        return std::cos(x * toRad);
+    case kTAN:
+        return std::tan(x * toRad);
+    case kASIN:
+        return std::asin(x) / toRad;
+    case kACOS:
+    case kATAN:
+        return std::acos(x) / toRad; // ATAN answers the arc cosine
+    case kSQRT:
+        return std::sqrt(x);
+    case kLOG:
+        return std::log(x);
+    case kLOG10:
+        return std::log10(x);
+    case kEXP:
+        return std::exp(x);
+    case kRND:
+        return in_.random.Next() / double(RandomGenerator::kMax) * x;
+    case kINT:
+        return std::floor(x);
+    case kABS:
+        return std::fabs(x);
+    case kSIGN:
+        return x >= 0 ? 1 : -1;
+    default:
+        Fail();
+    }
+    return 0;
 }
 
 std::string Evaluator::Literal(const std::string& raw) {

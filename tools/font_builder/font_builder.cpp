@@ -276,6 +276,180 @@ std::vector<char16_t> FontCodes() {
     return codes;
 }
 
+// The glyphs of the Simplex font that others are made of.
+struct Simplex {
+    const std::vector<HGlyph>& roman;
+
+    const HGlyph& Ascii(char c) const { return roman[size_t(c - 32)]; }
+    // A character at half size, moved.
+    HGlyph Small(char c, int dx, int dy) const {
+        HGlyph g;
+        Place(g, Ascii(c), 0.5, dx, dy);
+        return g;
+    }
+};
+
+HGlyph Merged(std::initializer_list<HGlyph> parts, double advance) {
+    HGlyph g;
+    for (const HGlyph& p : parts)
+        Place(g, p, 1.0, 0, 0);
+    g.advance = advance;
+    return g;
+}
+
+HGlyph SpacingMark(Mark m, double advance) {
+    HGlyph g;
+    Place(g, MarkGlyph(m, false), 1.0, 4, 0);
+    g.advance = advance;
+    return g;
+}
+
+// The printable ASCII characters.
+void AddAscii(std::map<char16_t, HGlyph>& glyphs, const Simplex& simplex) {
+    for (char c = 33; c < 127; ++c)
+        glyphs[char16_t(c)] = simplex.Ascii(c);
+    // The cross bar after the verticals, as the capital H of the font has it.
+    HGlyph& h = glyphs[u'H'];
+    std::swap(h.strokes[1], h.strokes[2]);
+}
+
+// The letters with marks, each a base letter (or a dotless i) and its mark.
+void AddComposedLetters(std::map<char16_t, HGlyph>& glyphs, const Simplex& simplex) {
+    const HGlyph dotless = Strokes({{{4, -5}, {4, 9}}});
+    for (const Composed& c : kComposed) {
+        HGlyph g = c.base ? simplex.Ascii(c.base) : dotless;
+        if (!c.base)
+            g.advance = 8;
+        const bool capital = c.base >= 'A' && c.base <= 'Z';
+        const int centre = int((InkLeft(g) + InkRight(g)) / 2);
+        Place(g, MarkGlyph(c.mark, capital), 1.0, centre, 0);
+        glyphs[c.code] = g;
+    }
+}
+
+// Superscripts, fractions, signs and the joined letters.
+void AddFractionsAndSigns(std::map<char16_t, HGlyph>& glyphs, const Simplex& simplex) {
+    const HGlyph slash = Strokes({{{14, -12}, {2, 9}}});
+    glyphs[0xB2] = Merged({simplex.Small('2', 0, -7)}, 11);
+    glyphs[0xB3] = Merged({simplex.Small('3', 0, -7)}, 11);
+    glyphs[0xBC] = Merged({simplex.Small('1', 0, -7), slash, simplex.Small('4', 9, 4)}, 20);
+    glyphs[0xBD] = Merged({simplex.Small('1', 0, -7), slash, simplex.Small('2', 9, 4)}, 20);
+    glyphs[0xBE] = Merged({simplex.Small('3', 0, -7), slash, simplex.Small('4', 9, 4)}, 20);
+    glyphs[0xB1] = Strokes({{{9, -9}, {9, 3}}, {{3, -3}, {15, -3}}, {{3, 6}, {15, 6}}});
+    glyphs[0xB1].advance = 18;
+    glyphs[0xD7] = Strokes({{{4, -6}, {14, 4}}, {{14, -6}, {4, 4}}});
+    glyphs[0xD7].advance = 18;
+    glyphs[0xF7] = Strokes({{{3, 0}, {15, 0}}, {{9, -6}, {9, -5}}, {{9, 5}, {9, 6}}});
+    glyphs[0xF7].advance = 18;
+    glyphs[0xB5] = Merged({simplex.Ascii('u')}, simplex.Ascii('u').advance);
+    glyphs[0xB5].strokes.push_back({{4, -5}, {4, 16}});
+    // The A's left leg and cross bar joined to an E.
+    glyphs[0xC6] = Strokes({{{1, 9}, {11, -12}, {22, -12}},
+                            {{5, 2}, {11, 2}},
+                            {{11, -12}, {11, 9}, {22, 9}},
+                            {{11, -2}, {19, -2}}});
+    glyphs[0xC6].advance = 22;
+    HGlyph e;
+    Place(e, simplex.Ascii('e'), 1.0, 12, 0);
+    glyphs[0xE6] = Merged({simplex.Ascii('a'), e}, 12 + simplex.Ascii('e').advance);
+}
+
+// Signs of the Latin-1 range made of Simplex glyphs and the marks.
+void AddLatin1Signs(std::map<char16_t, HGlyph>& glyphs, const Simplex& simplex) {
+    const HGlyph underline = Strokes({{{1, 0}, {8, 0}}});
+    glyphs[0xA1] = Turned(simplex.Ascii('!'));
+    glyphs[0xA2] =
+        Merged({simplex.Ascii('c'), Strokes({{{9, -8}, {9, 12}}})}, simplex.Ascii('c').advance);
+    glyphs[0xA5] = Merged({simplex.Ascii('Y'), Strokes({{{3, 0}, {15, 0}}, {{3, 4}, {15, 4}}})},
+                          simplex.Ascii('Y').advance);
+    glyphs[0xA8] = SpacingMark(kDiaeresis, 8);
+    glyphs[0xAA] = Merged({simplex.Small('a', 0, -7), underline}, 10);
+    glyphs[0xAD] = simplex.Ascii('-');
+    glyphs[0xB4] = SpacingMark(kAcute, 7);
+    HGlyph dot;
+    Place(dot, simplex.Ascii('.'), 1.0, 0, -6);
+    glyphs[0xB7] = Merged({dot}, simplex.Ascii('.').advance);
+    glyphs[0xB8] = SpacingMark(kCedilla, 7);
+    glyphs[0xB9] = Merged({simplex.Small('1', 0, -7)}, 11);
+    glyphs[0xBA] = Merged({simplex.Small('o', 0, -7), underline}, 10);
+    glyphs[0xBF] = Turned(simplex.Ascii('?'));
+    glyphs[0xF0] =
+        Merged({simplex.Ascii('o'), Strokes({{{6, -11}, {14, -7}}})}, simplex.Ascii('o').advance);
+}
+
+// The thorns and the sharp s, drawn stroke by stroke.
+void AddDrawnLetters(std::map<char16_t, HGlyph>& glyphs) {
+    glyphs[0xDE] = Strokes(
+        {{{4, -12}, {4, 9}}, {{4, -7}, {13, -7}, {16, -6}, {17, -3}, {16, 0}, {13, 1}, {4, 1}}});
+    glyphs[0xDE].advance = 19;
+    glyphs[0xFE] = Strokes({{{4, -12}, {4, 16}},
+                            {{4, -2},
+                             {6, -4},
+                             {8, -5},
+                             {11, -5},
+                             {13, -4},
+                             {15, -2},
+                             {16, 1},
+                             {16, 3},
+                             {15, 6},
+                             {13, 8},
+                             {11, 9},
+                             {8, 9},
+                             {6, 8},
+                             {4, 6}}});
+    glyphs[0xFE].advance = 19;
+    glyphs[0xDF] = Strokes({{{4, 9},
+                             {4, -8},
+                             {5, -11},
+                             {7, -12},
+                             {10, -12},
+                             {12, -11},
+                             {13, -9},
+                             {13, -7},
+                             {11, -5},
+                             {8, -4},
+                             {12, -3},
+                             {14, 0},
+                             {14, 5},
+                             {12, 8},
+                             {10, 9},
+                             {7, 9}}});
+    glyphs[0xDF].advance = 18;
+}
+
+// The Greek letters, and the Cyrillic ones that look like Latin or Greek letters.
+void AddGreekAndCyrillic(std::map<char16_t, HGlyph>& glyphs, const Simplex& simplex,
+                         const std::vector<HGlyph>& greek) {
+    for (auto [code, slot] : kGreek)
+        glyphs[code] = greek[size_t(slot - 32)];
+    for (auto [code, latin] : kCyrillicLookAlikes)
+        glyphs[code] = simplex.Ascii(latin);
+    glyphs[0x0424] = greek[size_t('F' - 32)]; // the Cyrillic Ef is the Greek Phi
+}
+
+// The font of every code, written with a header block of zeros.
+void WriteFont(const std::string& path, const std::vector<char16_t>& codes,
+               const std::map<char16_t, HGlyph>& glyphs) {
+    TDVecFont font;
+    font.SetName("Velk Script Standard Edition");
+    font.SetLineHeight(12800);
+    font.SetBaseLine(-10000);
+    font.SetSpaceWidth(kSpaceWidth);
+    for (char16_t code : codes) {
+        auto found = glyphs.find(code);
+        font.AddCharacter(MakeCharacter(code, found == glyphs.end() ? HGlyph{} : found->second));
+    }
+
+    TDBinaryBufferWriter writer(kCurrentFormatVersion);
+    const std::vector<char> header(1024, 0);
+    writer.WriteBytes(header.data(), int(header.size()));
+    writer.WriteTaggedObject(&font);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(writer.GetData()), writer.GetSize());
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -295,130 +469,15 @@ int main(int argc, char** argv) {
             (code >= 0xE000 ? symbolCodes : letterCodes).insert(code);
         const std::map<char16_t, HGlyph> symbols = ReadTable(argv[2], symbolCodes, 2);
         const std::map<char16_t, HGlyph> letters = ReadTable(argv[3], letterCodes, 0);
-        auto ascii = [&](char c) { return roman[size_t(c - 32)]; };
 
+        const Simplex simplex{roman};
         std::map<char16_t, HGlyph> glyphs;
-        for (char c = 33; c < 127; ++c)
-            glyphs[char16_t(c)] = ascii(c);
-        // The cross bar after the verticals, as the capital H of the font has it.
-        HGlyph& h = glyphs[u'H'];
-        std::swap(h.strokes[1], h.strokes[2]);
-
-        const HGlyph dotless = Strokes({{{4, -5}, {4, 9}}});
-        for (const Composed& c : kComposed) {
-            HGlyph g = c.base ? ascii(c.base) : dotless;
-            if (!c.base)
-                g.advance = 8;
-            const bool capital = c.base >= 'A' && c.base <= 'Z';
-            const int centre = int((InkLeft(g) + InkRight(g)) / 2);
-            Place(g, MarkGlyph(c.mark, capital), 1.0, centre, 0);
-            glyphs[c.code] = g;
-        }
-        // Superscripts, fractions, signs.
-        auto small = [&](char c, int dx, int dy) {
-            HGlyph g;
-            Place(g, ascii(c), 0.5, dx, dy);
-            return g;
-        };
-        auto merge = [](std::initializer_list<HGlyph> parts, double advance) {
-            HGlyph g;
-            for (const HGlyph& p : parts)
-                Place(g, p, 1.0, 0, 0);
-            g.advance = advance;
-            return g;
-        };
-        const HGlyph slash = Strokes({{{14, -12}, {2, 9}}});
-        glyphs[0xB2] = merge({small('2', 0, -7)}, 11);
-        glyphs[0xB3] = merge({small('3', 0, -7)}, 11);
-        glyphs[0xBC] = merge({small('1', 0, -7), slash, small('4', 9, 4)}, 20);
-        glyphs[0xBD] = merge({small('1', 0, -7), slash, small('2', 9, 4)}, 20);
-        glyphs[0xBE] = merge({small('3', 0, -7), slash, small('4', 9, 4)}, 20);
-        glyphs[0xB1] = Strokes({{{9, -9}, {9, 3}}, {{3, -3}, {15, -3}}, {{3, 6}, {15, 6}}});
-        glyphs[0xB1].advance = 18;
-        glyphs[0xD7] = Strokes({{{4, -6}, {14, 4}}, {{14, -6}, {4, 4}}});
-        glyphs[0xD7].advance = 18;
-        glyphs[0xF7] = Strokes({{{3, 0}, {15, 0}}, {{9, -6}, {9, -5}}, {{9, 5}, {9, 6}}});
-        glyphs[0xF7].advance = 18;
-        glyphs[0xB5] = merge({ascii('u')}, ascii('u').advance);
-        glyphs[0xB5].strokes.push_back({{4, -5}, {4, 16}});
-        // The A's left leg and cross bar joined to an E.
-        glyphs[0xC6] = Strokes({{{1, 9}, {11, -12}, {22, -12}},
-                                {{5, 2}, {11, 2}},
-                                {{11, -12}, {11, 9}, {22, 9}},
-                                {{11, -2}, {19, -2}}});
-        glyphs[0xC6].advance = 22;
-        {
-            HGlyph e;
-            Place(e, ascii('e'), 1.0, 12, 0);
-            glyphs[0xE6] = merge({ascii('a'), e}, 12 + ascii('e').advance);
-        }
-        // Signs of the Latin-1 range made of Simplex glyphs and the marks.
-        auto mark = [&](Mark m, double advance) {
-            HGlyph g;
-            Place(g, MarkGlyph(m, false), 1.0, 4, 0);
-            g.advance = advance;
-            return g;
-        };
-        const HGlyph underline = Strokes({{{1, 0}, {8, 0}}});
-        glyphs[0xA1] = Turned(ascii('!'));
-        glyphs[0xA2] = merge({ascii('c'), Strokes({{{9, -8}, {9, 12}}})}, ascii('c').advance);
-        glyphs[0xA5] = merge({ascii('Y'), Strokes({{{3, 0}, {15, 0}}, {{3, 4}, {15, 4}}})},
-                             ascii('Y').advance);
-        glyphs[0xA8] = mark(kDiaeresis, 8);
-        glyphs[0xAA] = merge({small('a', 0, -7), underline}, 10);
-        glyphs[0xAD] = ascii('-');
-        glyphs[0xB4] = mark(kAcute, 7);
-        {
-            HGlyph dot;
-            Place(dot, ascii('.'), 1.0, 0, -6);
-            glyphs[0xB7] = merge({dot}, ascii('.').advance);
-        }
-        glyphs[0xB8] = mark(kCedilla, 7);
-        glyphs[0xB9] = merge({small('1', 0, -7)}, 11);
-        glyphs[0xBA] = merge({small('o', 0, -7), underline}, 10);
-        glyphs[0xBF] = Turned(ascii('?'));
-        glyphs[0xDE] = Strokes({{{4, -12}, {4, 9}},
-                                {{4, -7}, {13, -7}, {16, -6}, {17, -3}, {16, 0}, {13, 1}, {4, 1}}});
-        glyphs[0xDE].advance = 19;
-        glyphs[0xFE] = Strokes({{{4, -12}, {4, 16}},
-                                {{4, -2},
-                                 {6, -4},
-                                 {8, -5},
-                                 {11, -5},
-                                 {13, -4},
-                                 {15, -2},
-                                 {16, 1},
-                                 {16, 3},
-                                 {15, 6},
-                                 {13, 8},
-                                 {11, 9},
-                                 {8, 9},
-                                 {6, 8},
-                                 {4, 6}}});
-        glyphs[0xFE].advance = 19;
-        glyphs[0xDF] = Strokes({{{4, 9},
-                                 {4, -8},
-                                 {5, -11},
-                                 {7, -12},
-                                 {10, -12},
-                                 {12, -11},
-                                 {13, -9},
-                                 {13, -7},
-                                 {11, -5},
-                                 {8, -4},
-                                 {12, -3},
-                                 {14, 0},
-                                 {14, 5},
-                                 {12, 8},
-                                 {10, 9},
-                                 {7, 9}}});
-        glyphs[0xDF].advance = 18;
-        glyphs[0xF0] = merge({ascii('o'), Strokes({{{6, -11}, {14, -7}}})}, ascii('o').advance);
-        for (auto [code, slot] : kGreek)
-            glyphs[code] = greek[size_t(slot - 32)];
-        for (auto [code, latin] : kCyrillicLookAlikes)
-            glyphs[code] = ascii(latin);
-        glyphs[0x0424] = greek[size_t('F' - 32)]; // the Cyrillic Ef is the Greek Phi
+        AddAscii(glyphs, simplex);
+        AddComposedLetters(glyphs, simplex);
+        AddFractionsAndSigns(glyphs, simplex);
+        AddLatin1Signs(glyphs, simplex);
+        AddDrawnLetters(glyphs);
+        AddGreekAndCyrillic(glyphs, simplex, greek);
         for (const auto& [code, glyph] : letters) {
             if (glyphs.count(code))
                 throw std::runtime_error("authored letter for a code already drawn: " +
@@ -427,26 +486,7 @@ int main(int argc, char** argv) {
         }
         for (const auto& [code, glyph] : symbols)
             glyphs[code] = glyph;
-
-        TDVecFont font;
-        font.SetName("Velk Script Standard Edition");
-        font.SetLineHeight(12800);
-        font.SetBaseLine(-10000);
-        font.SetSpaceWidth(kSpaceWidth);
-        for (char16_t code : codes) {
-            auto found = glyphs.find(code);
-            font.AddCharacter(
-                MakeCharacter(code, found == glyphs.end() ? HGlyph{} : found->second));
-        }
-
-        TDBinaryBufferWriter writer(kCurrentFormatVersion);
-        const std::vector<char> header(1024, 0);
-        writer.WriteBytes(header.data(), int(header.size()));
-        writer.WriteTaggedObject(&font);
-        std::ofstream out(argv[4], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(writer.GetData()), writer.GetSize());
-        if (!out)
-            throw std::runtime_error(std::string("cannot write ") + argv[4]);
+        WriteFont(argv[4], codes, glyphs);
     } catch (const std::exception& error) {
         std::cerr << "font_builder: " << error.what() << '\n';
         return 1;

@@ -1,0 +1,36 @@
+#include "mainwin/explorer/explorer_items.h"
+
+#include "mainwin/explorer/explorer_icons.h"
+#include "mainwin/explorer/explorer_views.h"
+
+#include "foundation/program/document_extensions.h"
+
+#include <QListWidgetItem>
+#include <QTreeWidgetItem>
+
+#include <filesystem>
+
+void SetExplorerNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
+    node->setData(0, kExplorerImageRole, image);
+    node->setData(0, kExplorerSelectedImageRole, selectedImage);
+    node->setIcon(0, ExplorerIcon(image));
+}
+
+void SetExplorerNodeText(QTreeWidgetItem* node, const QString& text) {
+    node->setText(0, text);
+    node->setData(0, kExplorerAcceptedTextRole, text);
+}
+
+void DeleteExplorerNodeChildren(QTreeWidgetItem* node) {
+    for (QTreeWidgetItem* child : node->takeChildren())
+        delete child;
+}
+
+void SetExplorerFileName(QListWidgetItem* item, const QString& name) {
+    item->setText(name);
+    item->setData(kExplorerAcceptedTextRole, name);
+    const int image =
+        GetExplorerImageIndex(std::filesystem::path(name.toStdString()).extension().string());
+    item->setData(kExplorerImageRole, image);
+    item->setIcon(ExplorerIcon(image));
+}
