@@ -234,8 +234,7 @@ void TfrmMain::BuildCommands() {
             parent->addAction(action);
         }
         action->setObjectName(row.name);
-        if (const QIcon icon = CommandIcon(row.name); !icon.isNull())
-            action->setIcon(icon);
+        action->setIcon(CommandIcon(row.name)); // none for a command without a picture
         action->setProperty("name", QString::fromLatin1(row.name));
         action->setProperty("tag", row.tag);
         action->setCheckable((row.flags & kCommandCheckable) != 0);

@@ -2,8 +2,10 @@
 
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
+#include "platform/ui/deferred_icon.h"
 #include "vector/fonts/font_manager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,21 +109,31 @@ TdlgCharMap::TdlgCharMap(QWidget* owner, TDPtlMainInterface* mainInterface)
     edt->setFont(font);
     cmdApplay = new QToolButton;
     cmdApplay->setObjectName("cmdApplay");
-    cmdApplay->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdApplay->setIcon(DeferredIcon([window = QPointer<QWidget>(this)] {
+        const QStyle* style = window ? window->style() : QApplication::style();
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    }));
     panel->addWidget(edt, 1);
     panel->addWidget(cmdApplay);
     lst = new QListWidget;
     lst->setObjectName("lst");
     lst->setViewMode(QListView::ListMode);
     lst->setIconSize(QSize(kPictureSize, kPictureSize));
+    // Every item is a picture of one size without text: the list lays them out by the first
+    // alone, and draws the others' pictures only when they are seen.
+    lst->setUniformItemSizes(true);
     layout->addWidget(lst, 1);
     setWidget(form);
 
-    const TDVecFont* vectorFont = TDFontManager::GetInstance()->GetDefaultFont();
+    // The pictures are drawn when the list first shows them: the window waits behind the
+    // property side window at start.
     const auto& symbols = CharMapSymbols();
     iml.reserve(symbols.size());
     for (size_t i = 0; i < symbols.size(); ++i) {
-        iml.emplace_back(GlyphPicture(vectorFont ? vectorFont->FindGlyph(symbols[i]) : nullptr));
+        iml.push_back(DeferredIcon([symbol = symbols[i]] {
+            const TDVecFont* font = TDFontManager::GetInstance()->GetDefaultFont();
+            return QIcon(GlyphPicture(font ? font->FindGlyph(symbol) : nullptr));
+        }));
         auto* item = new QListWidgetItem(iml[i], QString(), lst);
         item->setData(Qt::UserRole, static_cast<int>(i));
     }

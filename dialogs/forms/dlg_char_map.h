@@ -39,8 +39,8 @@ public:
     QLineEdit* edt;
     QToolButton* cmdApplay;
     QListWidget* lst;
-    // One picture a symbol, in the order of the table, drawn from the default vector font
-    // (empty pictures when no font is installed).
+    // One picture a symbol, in the order of the table, drawn from the default vector font when
+    // first shown (empty pictures when no font is installed).
     std::vector<QIcon> iml;
 
 protected:

@@ -4,8 +4,7 @@
 #include "platform/resources/cursor_resource.h"
 
 void SetScreenCursorFromResource(int slot, int resourceId) {
-    if (const auto cursor = platform::LoadCursorResource(resourceId))
-        platform::SetScreenCursor(slot, *cursor);
-    else
-        platform::ResetScreenCursor(slot);
+    // The picture is decoded when a window first asks for the slot: a start decodes none.
+    platform::SetScreenCursorLoader(
+        slot, [resourceId] { return platform::LoadCursorResource(resourceId); });
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/theme_icons.h"
 
+#include "platform/ui/deferred_icon.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -10,9 +12,10 @@ const QIcon& ThemeIcon(const char* standardName, const QString& ownPicture) {
     static auto* cache = new std::map<std::pair<std::string, QString>, QIcon>;
     const std::string name = standardName ? standardName : "";
     auto [entry, added] = cache->try_emplace({name, ownPicture});
-    if (added) {
-        const QIcon own(ownPicture);
-        entry->second = name.empty() ? own : QIcon::fromTheme(QString::fromStdString(name), own);
-    }
+    if (added)
+        entry->second = DeferredIcon([name = QString::fromStdString(name), ownPicture] {
+            const QIcon own(ownPicture);
+            return name.isEmpty() ? own : QIcon::fromTheme(name, own);
+        });
     return entry->second;
 }

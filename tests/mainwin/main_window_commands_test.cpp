@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -204,6 +206,42 @@ TEST_F(Commands, TheRightDockHoldsThePropertiesAndTheCharacterMapAsTabs) {
     EXPECT_EQ(window.ExplorerTabs()->count(), 3);
     EXPECT_EQ(window.ExplorerTabs()->widget(0)->objectName(), "tabPrj");
     EXPECT_FALSE(window.ExplorerTabs()->isTabVisible(2)); // no search yet
+}
+
+// The character map waits behind the properties at start; brought to the front, its list
+// shows every symbol's picture as drawn from the built-in font.
+TEST_F(Commands, TheCharacterMapBroughtToTheFrontShowsTheSymbolsPictures) {
+    TfrmMain& window = Window();
+    window.resize(1200, 900);
+    window.show();
+    Settle();
+    TdlgCharMap* map = window.CharacterMap();
+    ASSERT_NE(map, nullptr);
+    map->raise();
+    Settle();
+    ASSERT_TRUE(map->lst->isVisible());
+    const QImage shown = map->lst->viewport()->grab().toImage();
+    for (int row : {0, 1, 19}) {
+        SCOPED_TRACE(row);
+        const QRect item = map->lst->visualItemRect(map->lst->item(row));
+        ASSERT_TRUE(item.isValid());
+        const QImage picture = map->iml[static_cast<size_t>(row)].pixmap(16, 16).toImage();
+        int inked = 0, matching = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (qAlpha(picture.pixel(x, y)) > 128) {
+                    ++inked;
+                    // The stroke's pixel is drawn dark on the list somewhere on the item's row.
+                    for (int dx = 0; dx < item.width() && dx < 24; ++dx)
+                        if (qGray(shown.pixel(item.left() + dx,
+                                              item.top() + y + (item.height() - 16) / 2)) < 100) {
+                            ++matching;
+                            break;
+                        }
+                }
+        EXPECT_GT(inked, 5);
+        EXPECT_GE(matching, inked * 3 / 4);
+    }
 }
 
 TEST_F(Commands, AHintShowsInTheFirstStatusPanel) {

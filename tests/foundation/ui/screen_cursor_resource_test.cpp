@@ -84,3 +84,33 @@ TEST_F(ScreenCursors, AMissingOrOutlyingHotSpotIsTheCentre) {
     }
     EXPECT_FALSE(platform::LoadCursorResource(7001));
 }
+
+TEST_F(ScreenCursors, ASlotsPictureIsMadeOnceWhenTheSlotIsFirstAskedFor) {
+    int loads = 0;
+    platform::SetScreenCursorLoader(12, [&loads] {
+        ++loads;
+        return platform::LoadCursorResource(301);
+    });
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(platform::ScreenCursor(12).pixmap().toImage(),
+              platform::LoadCursorResource(301)->pixmap().toImage());
+    EXPECT_TRUE(platform::HasScreenCursor(12));
+    EXPECT_EQ(loads, 1);
+
+    // A load that gives nothing leaves the arrow, and is not tried again.
+    platform::SetScreenCursorLoader(13, [&loads] {
+        ++loads;
+        return std::optional<QCursor>();
+    });
+    EXPECT_FALSE(platform::HasScreenCursor(13));
+    EXPECT_EQ(platform::ScreenCursor(13).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(loads, 2);
+    // A cursor set later replaces a load not yet made.
+    platform::SetScreenCursorLoader(14, [&loads] {
+        ++loads;
+        return platform::LoadCursorResource(301);
+    });
+    platform::SetScreenCursor(14, QCursor(Qt::CrossCursor));
+    EXPECT_EQ(platform::ScreenCursor(14).shape(), Qt::CrossCursor);
+    EXPECT_EQ(loads, 2);
+}
