@@ -174,7 +174,9 @@ BENCHMARK(BM_SnapshotWrite)->Unit(benchmark::kMillisecond);
 
 // The snapshot write and a memcpy of its bytes paired: each iteration does both, in alternating
 // order, so that both see the same heap and load; the iteration's time is the write's, the
-// counters give both means and their ratio.
+// counters give both means and their ratio. Each snapshot's block is given back as a dropped
+// one is, so the next is written into it rather than into a block the heap maps afresh (as it
+// does for a large block while the program has freed none as large).
 void BM_SnapshotWriteAgainstMemcpy(benchmark::State& state) {
     const TDMarking& marking = Fixture();
     TDPtlUndoRedoBuffer::TDUndoEntry first = SnapshotOf(marking);

@@ -10,31 +10,60 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <malloc.h>
+#include <mutex>
 #include <utility>
 
-void TDPtlUndoRedoBuffer::ReleaseBlock(void*& block) {
+namespace {
+
+// The one spare snapshot block of the process: the largest block given back since a snapshot
+// last took it, from whichever history or caller gave it back. The next snapshot, of any editor,
+// is written into it: the heap hands out a block of a large snapshot freshly mapped every time,
+// and a write into fresh pages pays for each of them. A block larger than this is not kept.
+constexpr size_t kMaxSpareBytes = size_t(64) << 20;
+
+// Plain data without a destructor: a history destroyed late at exit still finds it.
+std::mutex spareLock;
+void* spareBlock = nullptr;
+size_t spareBytes = 0;
+
+// Keeps the block as the spare when it is larger than the one held (which is freed then);
+// frees it otherwise.
+void KeepOrFree(void* block) {
+    if (!block)
+        return;
+    const size_t bytes = malloc_usable_size(block);
+    if (bytes <= kMaxSpareBytes) {
+        std::lock_guard<std::mutex> lock(spareLock);
+        if (!spareBlock || bytes > spareBytes) {
+            std::swap(block, spareBlock);
+            spareBytes = bytes;
+        }
+    }
     std::free(block);
-    block = nullptr;
+}
+
+// The spare block and its usable size, or null; the caller owns it.
+void* TakeSpare(size_t& bytes) {
+    std::lock_guard<std::mutex> lock(spareLock);
+    bytes = std::exchange(spareBytes, 0);
+    return std::exchange(spareBlock, nullptr);
+}
+
+} // namespace
+
+void TDPtlUndoRedoBuffer::ReleaseBlock(void*& block) {
+    KeepOrFree(std::exchange(block, nullptr));
 }
 
 TDPtlUndoRedoBuffer::TDPtlUndoRedoBuffer(int capacity) : capacity_(capacity), entries_(capacity) {}
 
 TDPtlUndoRedoBuffer::~TDPtlUndoRedoBuffer() {
     FreeEntries(0);
-    ReleaseBlock(spare_);
 }
 
 void TDPtlUndoRedoBuffer::Discard(TDUndoEntry& entry) {
-    // The largest dropped block is kept for the next snapshot: writing into memory in use
-    // already spares the system the fresh pages of a new block.
-    if (!spare_ || entry.size > spareSize_) {
-        ReleaseBlock(spare_);
-        spare_ = entry.buffer;
-        spareSize_ = entry.size;
-        entry.buffer = nullptr;
-    } else {
-        ReleaseBlock(entry.buffer);
-    }
+    ReleaseBlock(entry.buffer);
 }
 
 void TDPtlUndoRedoBuffer::FreeEntries(int from) {
@@ -62,14 +91,17 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     if (!document)
         return entry;
     // One pass into a buffer that grows as needed gives the bytes of a measuring pass followed by
-    // a writing pass. It starts in the spare block when there is one, else in a new block of the
-    // last snapshot's size and a little more, a good first guess.
-    void* block = std::exchange(spare_, nullptr);
+    // a writing pass. It starts in the spare block when that holds at least the last snapshot's
+    // size, else in a new block of that size and a little more, a good first guess.
     int capacity = 64 * 1024;
-    if (block)
-        capacity = spareSize_;
-    else if (lastSize_ > 0 && lastSize_ < INT_MAX / 2)
+    if (lastSize_ > 0 && lastSize_ < INT_MAX / 2)
         capacity = lastSize_ + lastSize_ / 8 + 256;
+    size_t spareSize = 0;
+    void* block = TakeSpare(spareSize);
+    if (block && spareSize >= size_t(lastSize_))
+        capacity = int(std::min<size_t>(spareSize, INT_MAX));
+    else
+        std::free(std::exchange(block, nullptr));
     TDBinaryBufferWriter writer(kCurrentFormatVersion, block, capacity);
     try {
         writer.WriteObject(document);

@@ -69,7 +69,8 @@ public:
         return Typed<Document>(Rebuild(entry, tag, &Is<Document>));
     }
 
-    // Frees the block of an entry and sets it to null.
+    // Gives back the block of an entry and sets it to null. The largest block given back is
+    // kept for the next snapshot of any buffer, which is written into it.
     static void ReleaseBlock(void*& block);
 
     int GetIndex() const { return index_; }
@@ -101,7 +102,5 @@ private:
     int capacity_;
     int suspendCount_ = 0;
     TDArray<TDUndoEntry> entries_;
-    int lastSize_ = 0;      // size of the last snapshot: the first guess for the next one
-    void* spare_ = nullptr; // the largest block dropped since, reused by the next snapshot
-    int spareSize_ = 0;
+    int lastSize_ = 0; // size of the last snapshot: the first guess for the next one
 };

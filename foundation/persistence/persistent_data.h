@@ -19,6 +19,10 @@ constexpr uint32_t MakeClassTag(const char (&chars)[5]) {
 // The current format version of binary data.
 constexpr uint32_t kCurrentFormatVersion = 0x04000100;
 
+// Every persistent object is writable and readable in both forms. Each side is one chain of
+// interfaces (binary, then XML) so that an object carries one vtable pointer for writing and one
+// for reading, not one for each interface.
+
 class TDAbstractWritable {
 public:
     virtual ~TDAbstractWritable() = default;
@@ -43,22 +47,21 @@ public:
     ~TDBinaryReadable() override = default;
 };
 
-class TDXmlWritable : public virtual TDAbstractWritable {
+// Writable as XML, and so in binary too.
+class TDXmlWritable : public TDBinaryWritable {
 public:
     virtual void WriteXml(TDXmlWriter& writer) const = 0;
     ~TDXmlWritable() override = default;
 };
 
-class TDXmlReadable : public virtual TDAbstractReadable {
+// Readable from XML, and so from binary too.
+class TDXmlReadable : public TDBinaryReadable {
 public:
     ~TDXmlReadable() override = default;
 };
 
 // The base of every persistent class.
-class TDPersistentData : public TDBinaryWritable,
-                         public TDBinaryReadable,
-                         public TDXmlWritable,
-                         public TDXmlReadable {
+class TDPersistentData : public TDXmlWritable, public TDXmlReadable {
 public:
     ~TDPersistentData() override = default;
 };

@@ -7,13 +7,16 @@
 
 class TDBaseDocument;
 
+// It holds no vtable pointer of its own (a document has many thousands of parts): a part is
+// deleted as what it is or through its persistent interfaces, never as a component.
 class TDBaseComponent {
 public:
     explicit TDBaseComponent(TDBaseDocument* owner) : Owner(owner) {}
     TDBaseComponent(const TDBaseComponent&) = delete;
     TDBaseComponent& operator=(const TDBaseComponent&) = delete;
+
     // Clears the link; the owner is not deleted.
-    virtual ~TDBaseComponent() { Owner = nullptr; }
+    ~TDBaseComponent() { Owner = nullptr; }
 
     TDBaseDocument* GetOwner() const { return Owner; }
 
@@ -26,5 +29,4 @@ private:
 template <typename T> class TDBaseComponentList : public TDList<T>, public TDBaseComponent {
 public:
     explicit TDBaseComponentList(TDBaseDocument* owner) : TDBaseComponent(owner) {}
-    ~TDBaseComponentList() override = default;
 };

@@ -7,6 +7,8 @@
 #include "foundation/text/text_copy.h"
 #include "marking/template/marking_stencil.h"
 
+#include <cstring>
+
 TDMarkingCarrier::TDMarkingCarrier(TDBaseDocument* owner, const TDMarkingStencil* stencil)
     : TDBaseComponent(owner), Contents(owner, stencil ? stencil->GetElementCount() : 0) {
     const int n = Contents.GetCount();
@@ -21,14 +23,16 @@ TDMarkingCarrier::TDMarkingCarrier(TDBaseDocument* owner, const TDMarkingStencil
 
 TDMarkingCarrier::TDMarkingCarrier(const TDMarkingCarrier& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
-      Contents(source.Contents, owner), Color(source.Color) {}
+      Contents(source.Contents, owner) {
+    StoreColor(source.GetColor());
+}
 
 TDMarkingCarrier::TDMarkingCarrier(TDBinaryReader& reader, TDBaseDocument* owner)
     : TDBaseComponent(owner), Contents(reader, owner) {
     if (!reader.Failed() && reader.GetVersion() >= kVersionWithColor) {
         char color[kColorSize] = {};
         reader.ReadString(color, kColorSize);
-        Color = color;
+        StoreColor(color);
     }
 }
 
@@ -37,7 +41,7 @@ TDMarkingCarrier::TDMarkingCarrier(TDXmlReader& reader, TDBaseDocument* owner)
     if (reader.EnterElement(kElementName)) {
         char color[kColorSize] = {};
         reader.ReadString("Color", color, kColorSize);
-        Color = color;
+        StoreColor(color);
         // The contents move over from the list read; that list then holds none to delete.
         TDContentArray read(reader, owner);
         const int n = read.GetCount();
@@ -51,14 +55,14 @@ TDMarkingCarrier::TDMarkingCarrier(TDXmlReader& reader, TDBaseDocument* owner)
 
 int TDMarkingCarrier::WriteBinary(TDBinaryWriter& writer) const {
     Contents.WriteBinary(writer);
-    writer.WriteString(Color.c_str());
+    writer.WriteString(GetColor());
     return 0;
 }
 
 void TDMarkingCarrier::WriteXml(TDXmlWriter& writer) const {
     writer.BeginElement(kElementName);
-    if (!Color.empty())
-        writer.WriteString("Color", Color.c_str());
+    if (Color)
+        writer.WriteString("Color", Color.get());
     Contents.WriteXml(writer);
     writer.EndElement();
 }
@@ -66,5 +70,15 @@ void TDMarkingCarrier::WriteXml(TDXmlWriter& writer) const {
 void TDMarkingCarrier::SetColor(const char* text) {
     char color[kColorSize] = {};
     StrCopyA(color, text, kColorSize);
-    Color = color;
+    StoreColor(color);
+}
+
+void TDMarkingCarrier::StoreColor(const char* text) {
+    const size_t length = text ? std::strlen(text) : 0;
+    if (length == 0) {
+        Color.reset();
+        return;
+    }
+    Color = std::make_unique<char[]>(length + 1);
+    std::memcpy(Color.get(), text, length + 1);
 }

@@ -11,7 +11,7 @@
 #include "marking/core/component_array.h"
 
 #include <cstdint>
-#include <string>
+#include <memory>
 
 class TDMarkingStencil;
 
@@ -39,7 +39,7 @@ public:
     int WriteBinary(TDBinaryWriter& writer) const override;
     void WriteXml(TDXmlWriter& writer) const override;
 
-    const char* GetColor() const { return Color.c_str(); }
+    const char* GetColor() const { return Color ? Color.get() : ""; }
     // At most 63 characters; null clears.
     void SetColor(const char* text);
 
@@ -50,9 +50,11 @@ public:
     const TDContentArray& GetContents() const { return Contents; }
 
 private:
+    // Null for an empty colour, as nearly every carrier has: a pointer is all an empty one costs.
+    void StoreColor(const char* text);
+
     TDContentArray Contents;
-    // At most kColorSize - 1 bytes; nearly always empty or short, so held without a heap block.
-    std::string Color;
+    std::unique_ptr<char[]> Color; // at most kColorSize - 1 bytes and the terminator
 };
 
 struct TDMarkingCarrierArrayNames {

@@ -2,6 +2,7 @@
 
 #include "foundation/documents/undo_redo_buffer.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -117,6 +118,45 @@ TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
     EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot<TestDocument>(entry, TestDocument::kTag),
               nullptr);
     TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+}
+
+// A snapshot given back (dropped, or freed with its history) leaves its block for the next one,
+// of any history, so that a large snapshot is written into memory in use rather than into fresh
+// pages. What the next snapshot holds is its own document's body all the same, whether it is
+// smaller than the block or grows out of it.
+TEST(UndoRedoBuffer, ASnapshotWrittenIntoABlockGivenBackHoldsItsOwnDocument) {
+    // Whatever block an earlier test gave back is taken out of the way first.
+    TDPtlUndoRedoBuffer earlier(1);
+    auto small = State(1);
+    TDPtlUndoRedoBuffer::TDUndoEntry held = earlier.TakeSnapshot(small.get());
+
+    auto large = State(2);
+    large->Block.assign(size_t(1) << 20, 0xA5);
+    TDPtlUndoRedoBuffer first(20);
+    TDPtlUndoRedoBuffer::TDUndoEntry dropped = first.TakeSnapshot(large.get());
+    ASSERT_NE(dropped.buffer, nullptr);
+    first.DropSnapshot(dropped);
+    EXPECT_EQ(dropped.buffer, nullptr);
+
+    TDPtlUndoRedoBuffer second(20);
+    auto next = State(3);
+    next->Block.assign(size_t(1) << 19, 0x5A);
+    const auto expectBodyOf = [](const TDPtlUndoRedoBuffer::TDUndoEntry& entry,
+                                 const TestDocument& document) {
+        const auto body = fixtures::Serialise([&](TDBinaryWriter& w) { w.WriteObject(&document); });
+        ASSERT_EQ(entry.size, int(body.size()));
+        EXPECT_EQ(std::memcmp(entry.buffer, body.data(), body.size()), 0);
+    };
+    TDPtlUndoRedoBuffer::TDUndoEntry entry = second.TakeSnapshot(next.get());
+    expectBodyOf(entry, *next);
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+    // A larger document than the block given back grows out of it.
+    entry = second.TakeSnapshot(large.get());
+    expectBodyOf(entry, *large);
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+    EXPECT_EQ(TitleOf(TDPtlUndoRedoBuffer::RestoreSnapshot<TestDocument>(held, TestDocument::kTag)),
+              "state 1");
+    TDPtlUndoRedoBuffer::ReleaseBlock(held.buffer);
 }
 
 // The caller names the type it takes: a snapshot that rebuilds a document of another type is
