@@ -2,6 +2,7 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/ui/dialog_fields.h"
+#include "platform/surface/text_device.h"
 #include "platform/text/code_page.h"
 #include "platform/types/mul_div.h"
 
@@ -49,6 +50,23 @@ bool Nameable(const QString& family) {
     return ansi.size() <= static_cast<size_t>(kFaceBytes) &&
            QString::fromStdU16String(platform::AnsiToWide(ansi)) == family &&
            QFontDatabase::isScalable(family);
+}
+
+// The resolution of the record's pixel heights: the screen's, as the text attributes use it.
+int ScreenDpiY() {
+    return platform::TextDevice::Screen().GetDeviceCaps(platform::LOGPIXELSY);
+}
+
+// The size in points of the record's height, as the text is drawn: a negative height is the em
+// height, a positive one the cell height, whose internal leading the face found for the record
+// tells. 0 when there is no size to show.
+int PointSize(const LOGFONTA& font) {
+    LONG em = -font.lfHeight;
+    if (font.lfHeight > 0) {
+        const auto face = platform::TextFace::Create(font);
+        em = face ? face->Metrics().tmHeight - face->Metrics().tmInternalLeading : font.lfHeight;
+    }
+    return em > 0 ? platform::MulDiv(em, 72, ScreenDpiY()) : 0;
 }
 
 } // namespace
@@ -158,7 +176,8 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     for (const QString& family : QFontDatabase::families())
         if (Nameable(family))
             cboFace->addItem(family);
-    cboFace->setCurrentIndex(s.FaceMixed ? -1 : cboFace->findText(FaceName(s.LogFont)));
+    cboFace->setCurrentIndex(s.FaceMixed ? -1 : FaceIndex(s.LogFont));
+    initialFace_ = cboFace->currentIndex();
     FillStyles();
     if (s.StyleMixed)
         cboStyle->setCurrentIndex(-1);
@@ -170,8 +189,9 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     for (int size : kSizes)
         cboSize->addItem(QString::number(size));
     cboSize->setCurrentIndex(-1);
-    const int points = -platform::MulDiv(s.LogFont.lfHeight, 72, logicalDpiY());
+    const int points = PointSize(s.LogFont);
     cboSize->setEditText(s.HeightMixed || points <= 0 ? QString() : QString::number(points));
+    initialSize_ = cboSize->currentText();
 
     for (COLORREF color : kColors)
         cboColor->addItem(Swatch(color), QString(), static_cast<uint>(color));
@@ -194,6 +214,22 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     connect(cboFace, &QComboBox::currentIndexChanged, this, [this] { ShowSample(); });
     connect(cboStyle, &QComboBox::currentIndexChanged, this, [this] { ShowSample(); });
     connect(cboSize, &QComboBox::currentTextChanged, this, [this] { ShowSample(); });
+}
+
+// The face the record's text is drawn in (the one found for its name, which may stand in for
+// it); else the record's face in the list; else the name itself, added to the list.
+int TdlgFont::FaceIndex(const LOGFONTA& font) {
+    int index = -1;
+    if (const auto face = platform::TextFace::Create(font))
+        index = cboFace->findText(QString::fromStdString(face->Family()));
+    const QString name = FaceName(font);
+    if (index < 0)
+        index = cboFace->findText(name);
+    if (index < 0 && !name.isEmpty()) {
+        cboFace->insertItem(0, name);
+        index = 0;
+    }
+    return index;
 }
 
 void TdlgFont::ShowSample() {
@@ -251,12 +287,15 @@ void TdlgFont::cmdOKClick() {
     s.StyleMixed = cboStyle->currentIndex() < 0;
     s.ColorMixed = cboColor->currentIndex() < 0;
     s.HeightMixed = cboSize->currentText().trimmed().isEmpty();
+    // A face left as the dialog showed it keeps the record's name, which the face shown may
+    // stand in for.
     if (!s.FaceMixed) {
-        const QString family = cboFace->currentText();
-        const std::string ansi = platform::WideToAnsi(family.toStdU16String());
-        std::memset(s.LogFont.lfFaceName, 0, LF_FACESIZE);
-        std::memcpy(s.LogFont.lfFaceName, ansi.data(),
-                    std::min(ansi.size(), static_cast<size_t>(kFaceBytes)));
+        if (cboFace->currentIndex() != initialFace_) {
+            const std::string ansi = platform::WideToAnsi(cboFace->currentText().toStdU16String());
+            std::memset(s.LogFont.lfFaceName, 0, LF_FACESIZE);
+            std::memcpy(s.LogFont.lfFaceName, ansi.data(),
+                        std::min(ansi.size(), static_cast<size_t>(kFaceBytes)));
+        }
         s.LogFont.lfCharSet = uint8_t(cboScript->currentData().toUInt());
     }
     if (!s.StyleMixed) {
@@ -266,8 +305,9 @@ void TdlgFont::cmdOKClick() {
     }
     bool sized = false;
     const int points = cboSize->currentText().trimmed().toInt(&sized);
-    if (!s.HeightMixed && sized && points > 0)
-        s.LogFont.lfHeight = -platform::MulDiv(points, logicalDpiY(), 72);
+    // A size left as shown keeps the record's height, which may be a cell height.
+    if (!s.HeightMixed && sized && points > 0 && cboSize->currentText() != initialSize_)
+        s.LogFont.lfHeight = -platform::MulDiv(points, ScreenDpiY(), 72);
     if (!s.ColorMixed)
         s.Color = static_cast<COLORREF>(cboColor->currentData().toUInt());
     // An unreadable width becomes 0, which the text attributes read as 100 %.
