@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -265,18 +266,30 @@ void TdlgFont::FillScripts(uint8_t charset) {
     cboScript->setCurrentIndex(chosen >= 0 ? chosen : 0);
 }
 
+// The face's styles, the one the record's text is drawn in chosen when the face is that text's;
+// else the nearest: of the same slant (an oblique style is italic, as the record knows it) and
+// of the weight closest to normal or bold.
 void TdlgFont::FillStyles() {
     const TDFontSelection& s = result_;
     cboStyle->clear();
     const QString family = cboFace->currentText();
-    int chosen = -1;
+    QString drawn;
+    if (const auto face = platform::TextFace::Create(s.LogFont);
+        face && QString::fromStdString(face->Family()) == family)
+        drawn = QString::fromStdString(face->Style());
+    const int wanted = s.LogFont.lfWeight >= FW_BOLD ? FW_BOLD : FW_NORMAL;
+    int chosen = -1, nearest = 0;
     for (const QString& style : QFontDatabase::styles(family)) {
         const int weight = QFontDatabase::weight(family, style);
-        const bool italic = QFontDatabase::italic(family, style);
+        const bool italic = QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
         cboStyle->addItem(style, QList<QVariant>{weight, italic});
-        if (chosen < 0 && italic == (s.LogFont.lfItalic != 0) &&
-            (weight >= FW_BOLD) == (s.LogFont.lfWeight >= FW_BOLD))
+        const int distance = style == drawn ? -1
+                                            : std::abs(weight - wanted) +
+                                                  (italic == (s.LogFont.lfItalic != 0) ? 0 : 10000);
+        if (chosen < 0 || distance < nearest) {
             chosen = cboStyle->count() - 1;
+            nearest = distance;
+        }
     }
     cboStyle->setCurrentIndex(chosen);
 }

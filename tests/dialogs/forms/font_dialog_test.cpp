@@ -68,12 +68,17 @@ TEST_F(FontDialog, AFaceTheSystemLacksShowsAsTheFaceDrawnWithItsStyleAndSize) {
         BYTE italic;
         const char* shown; // empty: whatever face fontconfig finds
         const char* style;
+        const char* size; // of 19 pixels of cell in the face
     };
     const Case cases[] = {
-        {"Arial", FW_NORMAL, 0, "Liberation Sans", "Regular"},
-        {"Arial", FW_BOLD, 1, "Liberation Sans", "Bold Italic"},
-        {"Times New Roman", FW_BOLD, 0, "Liberation Serif", "Bold"},
-        {"No Such Face Here", FW_NORMAL, 0, "", nullptr},
+        // 17 pixels of em: 12.75 points.
+        {"Arial", FW_NORMAL, 0, "Liberation Sans", "Regular", "13"},
+        {"Arial", FW_BOLD, 1, "Liberation Sans", "Bold Italic", "13"},
+        {"Times New Roman", FW_BOLD, 0, "Liberation Serif", "Bold", "13"},
+        // A face of light and oblique styles: the regular weight, upright; oblique is italic.
+        {"DejaVu Sans", FW_NORMAL, 0, "DejaVu Sans", "Book", "12"},
+        {"DejaVu Sans", FW_BOLD, 1, "DejaVu Sans", "Bold Oblique", "12"},
+        {"No Such Face Here", FW_NORMAL, 0, "", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight));
@@ -87,8 +92,7 @@ TEST_F(FontDialog, AFaceTheSystemLacksShowsAsTheFaceDrawnWithItsStyleAndSize) {
         if (*c.shown) {
             EXPECT_EQ(dialog.cboFace->currentText(), c.shown);
             EXPECT_EQ(dialog.cboStyle->currentText(), c.style);
-            // 19 pixels of cell are 17 of em in these faces: 12.75 points.
-            EXPECT_EQ(dialog.cboSize->currentText(), "13");
+            EXPECT_EQ(dialog.cboSize->currentText(), c.size);
         } else {
             EXPECT_FALSE(dialog.cboSize->currentText().isEmpty());
         }
