@@ -2,6 +2,7 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/ui/dialog_fields.h"
+#include "platform/surface/text_device.h"
 #include "platform/text/code_page.h"
 #include "platform/types/mul_div.h"
 
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -49,6 +51,23 @@ bool Nameable(const QString& family) {
     return ansi.size() <= static_cast<size_t>(kFaceBytes) &&
            QString::fromStdU16String(platform::AnsiToWide(ansi)) == family &&
            QFontDatabase::isScalable(family);
+}
+
+// The resolution of the record's pixel heights: the screen's, as the text attributes use it.
+int ScreenDpiY() {
+    return platform::TextDevice::Screen().GetDeviceCaps(platform::LOGPIXELSY);
+}
+
+// The size in points of the record's height, as the text is drawn: a negative height is the em
+// height, a positive one the cell height, whose internal leading the face found for the record
+// tells. 0 when there is no size to show.
+int PointSize(const LOGFONTA& font) {
+    LONG em = -font.lfHeight;
+    if (font.lfHeight > 0) {
+        const auto face = platform::TextFace::Create(font);
+        em = face ? face->Metrics().tmHeight - face->Metrics().tmInternalLeading : font.lfHeight;
+    }
+    return em > 0 ? platform::MulDiv(em, 72, ScreenDpiY()) : 0;
 }
 
 } // namespace
@@ -158,7 +177,8 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     for (const QString& family : QFontDatabase::families())
         if (Nameable(family))
             cboFace->addItem(family);
-    cboFace->setCurrentIndex(s.FaceMixed ? -1 : cboFace->findText(FaceName(s.LogFont)));
+    cboFace->setCurrentIndex(s.FaceMixed ? -1 : FaceIndex(s.LogFont));
+    initialFace_ = cboFace->currentIndex();
     FillStyles();
     if (s.StyleMixed)
         cboStyle->setCurrentIndex(-1);
@@ -170,8 +190,9 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     for (int size : kSizes)
         cboSize->addItem(QString::number(size));
     cboSize->setCurrentIndex(-1);
-    const int points = -platform::MulDiv(s.LogFont.lfHeight, 72, logicalDpiY());
+    const int points = PointSize(s.LogFont);
     cboSize->setEditText(s.HeightMixed || points <= 0 ? QString() : QString::number(points));
+    initialSize_ = cboSize->currentText();
 
     for (COLORREF color : kColors)
         cboColor->addItem(Swatch(color), QString(), static_cast<uint>(color));
@@ -194,6 +215,22 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     connect(cboFace, &QComboBox::currentIndexChanged, this, [this] { ShowSample(); });
     connect(cboStyle, &QComboBox::currentIndexChanged, this, [this] { ShowSample(); });
     connect(cboSize, &QComboBox::currentTextChanged, this, [this] { ShowSample(); });
+}
+
+// The face the record's text is drawn in (the one found for its name, which may stand in for
+// it); else the record's face in the list; else the name itself, added to the list.
+int TdlgFont::FaceIndex(const LOGFONTA& font) {
+    int index = -1;
+    if (const auto face = platform::TextFace::Create(font))
+        index = cboFace->findText(QString::fromStdString(face->Family()));
+    const QString name = FaceName(font);
+    if (index < 0)
+        index = cboFace->findText(name);
+    if (index < 0 && !name.isEmpty()) {
+        cboFace->insertItem(0, name);
+        index = 0;
+    }
+    return index;
 }
 
 void TdlgFont::ShowSample() {
@@ -229,18 +266,30 @@ void TdlgFont::FillScripts(uint8_t charset) {
     cboScript->setCurrentIndex(chosen >= 0 ? chosen : 0);
 }
 
+// The face's styles, the one the record's text is drawn in chosen when the face is that text's;
+// else the nearest: of the same slant (an oblique style is italic, as the record knows it) and
+// of the weight closest to normal or bold.
 void TdlgFont::FillStyles() {
     const TDFontSelection& s = result_;
     cboStyle->clear();
     const QString family = cboFace->currentText();
-    int chosen = -1;
+    QString drawn;
+    if (const auto face = platform::TextFace::Create(s.LogFont);
+        face && QString::fromStdString(face->Family()) == family)
+        drawn = QString::fromStdString(face->Style());
+    const int wanted = s.LogFont.lfWeight >= FW_BOLD ? FW_BOLD : FW_NORMAL;
+    int chosen = -1, nearest = 0;
     for (const QString& style : QFontDatabase::styles(family)) {
         const int weight = QFontDatabase::weight(family, style);
-        const bool italic = QFontDatabase::italic(family, style);
+        const bool italic = QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
         cboStyle->addItem(style, QList<QVariant>{weight, italic});
-        if (chosen < 0 && italic == (s.LogFont.lfItalic != 0) &&
-            (weight >= FW_BOLD) == (s.LogFont.lfWeight >= FW_BOLD))
+        const int distance = style == drawn ? -1
+                                            : std::abs(weight - wanted) +
+                                                  (italic == (s.LogFont.lfItalic != 0) ? 0 : 10000);
+        if (chosen < 0 || distance < nearest) {
             chosen = cboStyle->count() - 1;
+            nearest = distance;
+        }
     }
     cboStyle->setCurrentIndex(chosen);
 }
@@ -251,12 +300,15 @@ void TdlgFont::cmdOKClick() {
     s.StyleMixed = cboStyle->currentIndex() < 0;
     s.ColorMixed = cboColor->currentIndex() < 0;
     s.HeightMixed = cboSize->currentText().trimmed().isEmpty();
+    // A face left as the dialog showed it keeps the record's name, which the face shown may
+    // stand in for.
     if (!s.FaceMixed) {
-        const QString family = cboFace->currentText();
-        const std::string ansi = platform::WideToAnsi(family.toStdU16String());
-        std::memset(s.LogFont.lfFaceName, 0, LF_FACESIZE);
-        std::memcpy(s.LogFont.lfFaceName, ansi.data(),
-                    std::min(ansi.size(), static_cast<size_t>(kFaceBytes)));
+        if (cboFace->currentIndex() != initialFace_) {
+            const std::string ansi = platform::WideToAnsi(cboFace->currentText().toStdU16String());
+            std::memset(s.LogFont.lfFaceName, 0, LF_FACESIZE);
+            std::memcpy(s.LogFont.lfFaceName, ansi.data(),
+                        std::min(ansi.size(), static_cast<size_t>(kFaceBytes)));
+        }
         s.LogFont.lfCharSet = uint8_t(cboScript->currentData().toUInt());
     }
     if (!s.StyleMixed) {
@@ -266,8 +318,9 @@ void TdlgFont::cmdOKClick() {
     }
     bool sized = false;
     const int points = cboSize->currentText().trimmed().toInt(&sized);
-    if (!s.HeightMixed && sized && points > 0)
-        s.LogFont.lfHeight = -platform::MulDiv(points, logicalDpiY(), 72);
+    // A size left as shown keeps the record's height, which may be a cell height.
+    if (!s.HeightMixed && sized && points > 0 && cboSize->currentText() != initialSize_)
+        s.LogFont.lfHeight = -platform::MulDiv(points, ScreenDpiY(), 72);
     if (!s.ColorMixed)
         s.Color = static_cast<COLORREF>(cboColor->currentData().toUInt());
     // An unreadable width becomes 0, which the text attributes read as 100 %.

@@ -65,7 +65,8 @@ void WritePrefCorrection(int value);
 void WritePrefDeviceCorrection(int value);
 void WritePrefVectorFontLineWidth(int value);
 
-// "Dialogs\PrinterOptions", each flag on its own; false when absent.
+// "Dialogs\PrinterOptions", each flag on its own; false when absent, except the contents, which
+// a user who never chose is given so that the first print draws the texts.
 bool ReadPrefPrintSelectedOnly();
 bool ReadPrefPrintDrawBorder();
 bool ReadPrefPrintDrawContent();

@@ -29,7 +29,7 @@ struct FaceFile {
     };
 
     FT_Face face = nullptr;
-    std::string family, file;
+    std::string family, style, file;
     bool sfnt = false, fixedPitch = false;
     double unitsPerEm = 1000;
     double winAscent = 0, winDescent = 0, lineGap = 0, hheaHeight = 0;
@@ -123,6 +123,7 @@ std::shared_ptr<FaceFile> OpenFile(FontSystem& fonts, const std::string& path, i
     file->face = face;
     file->file = path;
     file->family = face->family_name ? face->family_name : "";
+    file->style = face->style_name ? face->style_name : "";
     file->sfnt = FT_IS_SFNT(face);
     file->fixedPitch = FT_IS_FIXED_WIDTH(face);
     file->unitsPerEm = face->units_per_EM;
@@ -343,6 +344,10 @@ std::shared_ptr<const TextFace> TextFace::Create(const LOGFONTW& font) {
 
 const std::string& TextFace::Family() const {
     return file_->family;
+}
+
+const std::string& TextFace::Style() const {
+    return file_->style;
 }
 
 const std::string& TextFace::File() const {

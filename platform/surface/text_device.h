@@ -136,8 +136,9 @@ public:
     LONG Escapement() const { return escapement_; }
     // The same turn in degrees, less than a full turn either way.
     double EscapementDegrees() const { return double(escapement_ % 3600) / 10; }
-    // The family name and file of the face found.
+    // The family name, style name and file of the face found.
     const std::string& Family() const;
+    const std::string& Style() const;
     const std::string& File() const;
     // Pixels a font unit, vertically and horizontally (the width factor included).
     double ScaleX() const { return scaleX_; }

@@ -4,19 +4,23 @@
 #include "marking_window_fixture.h"
 #include "named_file_message.h"
 
+#include "dialogs/forms/dlg_font.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/forms/dlg_print_progress.h"
 #include "dialogs/side/fra_marking_properties.h"
+#include "foundation/documents/document_file.h"
 #include "foundation/persistence/font_selection.h"
 #include "foundation/program/preferences.h"
 #include "foundation/units/length_units.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking_page.h"
+#include "platform/files/program_folder.h"
 #include "platform/settings/registry.h"
 #include "windows/frm_edit_marking.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 
 #include <algorithm>
@@ -144,6 +148,27 @@ TEST_F(MarkingWindowTest, TheFontDialogStartsFromTheSelectionAndSetsItOnOK) {
     EXPECT_TRUE(Editor()->IsModified());
 }
 
+// The font of a shipped template's text, as the window hands it to the font dialog, shows the
+// face it is drawn in, its style and its size; confirmed, it keeps the face the template names.
+TEST_F(MarkingWindowTest, TheFontDialogShowsAShippedTemplatesFont) {
+    const std::string path =
+        platform::ProgramFolder() + "/SysLib/Templates/A4 labels 70 x 37 mm.lqtx";
+    int code = -1;
+    ASSERT_TRUE(window->NewFromTemplate(path, DetectDocumentKind(path.c_str()), &code));
+    Show(window);
+    window->ChooseFont(); // the scripted dialog records the record and cancels
+    ASSERT_EQ(fonts.shownFonts.size(), 1u);
+    TDFontSelection font = fonts.shownFonts[0];
+    ASSERT_STREQ(font.LogFont.lfFaceName, "Arial");
+    TdlgFont dialog(nullptr, &font);
+    EXPECT_EQ(dialog.cboFace->currentText(), "Liberation Sans");
+    EXPECT_EQ(dialog.cboStyle->currentText(), "Regular");
+    EXPECT_EQ(dialog.cboSize->currentText(), "13");
+    dialog.cmdOK->click();
+    EXPECT_STREQ(font.LogFont.lfFaceName, "Arial");
+    EXPECT_EQ(font.LogFont.lfHeight, fonts.shownFonts[0].LogFont.lfHeight);
+}
+
 class MarkingPrintTest : public MarkingWindowTest {
 protected:
     MarkingPrintTest() {
@@ -174,6 +199,18 @@ TEST_F(MarkingPrintTest, TheDialogProposesTheCurrentPageAlone) {
     EXPECT_EQ(shown.hiddenItems, 0x0340);
     EXPECT_TRUE(fonts.printed.empty());
     EXPECT_FALSE(Editor()->IsModified());
+}
+
+// A user who never chose prints the contents; a choice once made is kept.
+TEST_F(MarkingPrintTest, TheContentsArePrintedUnlessTheUserTurnedThemOff) {
+    OpenPlanned(1);
+    Show(window);
+    window->Print(); // cancelled
+    WritePrefPrintDrawContent(false);
+    window->Print();
+    ASSERT_EQ(fonts.shownPrints.size(), 2u);
+    EXPECT_TRUE(fonts.shownPrints[0].printContent);
+    EXPECT_FALSE(fonts.shownPrints[1].printContent);
 }
 
 TEST_F(MarkingPrintTest, OnlyChangedCorrectionsGoToTheMainWindow) {

@@ -36,8 +36,8 @@ TEST_F(FontDialog, AWidthFactorOfZeroShowsAsOneHundredAndIsStoredBack) {
 
 TEST_F(FontDialog, AChosenFontFillsTheRecord) {
     TdlgFont dialog(nullptr, &selection);
-    ASSERT_GT(dialog.cboFace->count(), 0);
-    dialog.cboFace->setCurrentIndex(0);
+    ASSERT_GT(dialog.cboFace->count(), 1);
+    dialog.cboFace->setCurrentIndex(dialog.cboFace->currentIndex() == 0 ? 1 : 0);
     const std::string face = dialog.cboFace->currentText().toStdString();
     ASSERT_GT(dialog.cboStyle->count(), 0);
     dialog.cboSize->setEditText("12");
@@ -56,6 +56,71 @@ TEST_F(FontDialog, AChosenFontFillsTheRecord) {
     EXPECT_EQ(selection.PlotterFont, 1);
     EXPECT_FALSE(selection.FaceMixed || selection.StyleMixed || selection.HeightMixed ||
                  selection.ColorMixed);
+}
+
+// A text's font as the editor hands it over: the face it names, which the system may lack, and
+// its cell height (a positive pixel height). The dialog shows the face the text is drawn in, its
+// style and its size in points; confirmed unchanged, the record keeps the name and the height.
+TEST_F(FontDialog, AFaceTheSystemLacksShowsAsTheFaceDrawnWithItsStyleAndSize) {
+    struct Case {
+        const char* face;
+        LONG weight;
+        BYTE italic;
+        const char* shown; // empty: whatever face fontconfig finds
+        const char* style;
+        const char* size; // of 19 pixels of cell in the face
+    };
+    const Case cases[] = {
+        // 17 pixels of em: 12.75 points.
+        {"Arial", FW_NORMAL, 0, "Liberation Sans", "Regular", "13"},
+        {"Arial", FW_BOLD, 1, "Liberation Sans", "Bold Italic", "13"},
+        {"Times New Roman", FW_BOLD, 0, "Liberation Serif", "Bold", "13"},
+        // A face of light and oblique styles: the regular weight, upright; oblique is italic.
+        {"DejaVu Sans", FW_NORMAL, 0, "DejaVu Sans", "Book", "12"},
+        {"DejaVu Sans", FW_BOLD, 1, "DejaVu Sans", "Bold Oblique", "12"},
+        {"No Such Face Here", FW_NORMAL, 0, "", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight));
+        std::strcpy(selection.LogFont.lfFaceName, c.face);
+        selection.LogFont.lfHeight = 19; // 5 mm of cell height on the screen
+        selection.LogFont.lfWeight = c.weight;
+        selection.LogFont.lfItalic = c.italic;
+        TdlgFont dialog(nullptr, &selection);
+        ASSERT_GE(dialog.cboFace->currentIndex(), 0);
+        ASSERT_GE(dialog.cboStyle->currentIndex(), 0);
+        if (*c.shown) {
+            EXPECT_EQ(dialog.cboFace->currentText(), c.shown);
+            EXPECT_EQ(dialog.cboStyle->currentText(), c.style);
+            EXPECT_EQ(dialog.cboSize->currentText(), c.size);
+        } else {
+            EXPECT_FALSE(dialog.cboSize->currentText().isEmpty());
+        }
+        EXPECT_GE(dialog.cboScript->currentIndex(), 0);
+        EXPECT_EQ(dialog.lblSample->font().family(), dialog.cboFace->currentText());
+
+        dialog.cmdOK->click();
+        EXPECT_STREQ(selection.LogFont.lfFaceName, c.face);
+        EXPECT_EQ(selection.LogFont.lfHeight, 19);
+        EXPECT_EQ(selection.LogFont.lfWeight, c.weight);
+        EXPECT_EQ(selection.LogFont.lfItalic, c.italic);
+        EXPECT_FALSE(selection.FaceMixed || selection.StyleMixed || selection.HeightMixed);
+    }
+}
+
+// A size the user types replaces the cell height by the em height of those points; another face
+// chosen replaces the name.
+TEST_F(FontDialog, ASizeOrFaceChangedReplacesTheRecordsOwn) {
+    std::strcpy(selection.LogFont.lfFaceName, "Arial");
+    selection.LogFont.lfHeight = 19;
+    TdlgFont dialog(nullptr, &selection);
+    const int serif = dialog.cboFace->findText("Liberation Serif");
+    ASSERT_GE(serif, 0);
+    dialog.cboFace->setCurrentIndex(serif);
+    dialog.cboSize->setEditText("24");
+    dialog.cmdOK->click();
+    EXPECT_STREQ(selection.LogFont.lfFaceName, "Liberation Serif");
+    EXPECT_EQ(selection.LogFont.lfHeight, -32);
 }
 
 // The sample group shows a text in the face, style and size chosen, as they change.
