@@ -15,7 +15,7 @@ std::unique_ptr<TDAbstractReadable> ReadEditorDocument(const char* path, const D
             *code = kDocumentNoMagic;
             return nullptr;
         }
-        return std::unique_ptr<TDAbstractReadable>(ReadXmlDocumentFile(readTag, path, info, code));
+        return ReadXmlDocumentFile(readTag, path, info, code);
     }
-    return std::unique_ptr<TDAbstractReadable>(ReadBinaryDocumentFile(readTag, path, info, code));
+    return ReadBinaryDocumentFile(readTag, path, info, code);
 }

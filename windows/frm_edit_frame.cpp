@@ -14,6 +14,8 @@
 #include <QMenu>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -136,7 +138,7 @@ void TfrmUniEdit::AddSpace() {
     if (!Dialogs().EditSpaceRect(this, Units(), rect))
         return;
     space->SetRect(rect);
-    editor_->AddSpace(space.release());
+    editor_->AddSpace(std::move(space));
 }
 
 void TfrmUniEdit::ShowSpaceProperties() {

@@ -28,6 +28,8 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -308,9 +310,9 @@ void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
         TDBlockingSleep sleep;
         GlideCursor(pointer, sleep, POINT{from.x(), from.y()}, target, kGlideSteps, 1);
         if (stencil)
-            editor_->BeginPlaceCarrier(stencil.release());
+            editor_->BeginPlaceCarrier(std::move(stencil));
         else
-            editor_->BeginPlaceMarkedCarrier(marked.release());
+            editor_->BeginPlaceMarkedCarrier(std::move(marked));
     }
     UpdateState();
 }

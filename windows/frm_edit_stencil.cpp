@@ -21,6 +21,9 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // The document kind of a stencil in the document-properties dialog.
@@ -243,7 +246,7 @@ void TfrmSchEdit::NewElement(bool border) {
         return;
     std::unique_ptr<TDMarkingElement> element(TDMarkingElement::New());
     TakeRecord(*element, data);
-    if (!editor_->AddElement(element.release()))
+    if (!editor_->AddElement(std::move(element)))
         ShowLastErrorMessage(MB_OK | MB_ICONERROR);
 }
 

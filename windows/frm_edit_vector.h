@@ -56,7 +56,7 @@ public:
     void SetUnitContext(UnitContext* context);
     UnitContext* GetUnitContext() const { return units_; }
     // The window takes the drawing (null detaches); the old one is deleted.
-    void SetDocument(TDVecDocument* document);
+    void SetDocument(std::unique_ptr<TDVecDocument> document);
     TDVecDocument* GetDocument() const { return editor_->GetDocument(); }
     TRMVecView* GetView() const { return view_; }
     TRMVecEditCad* GetCadEditor() const { return editor_->GetCadEditor(); }

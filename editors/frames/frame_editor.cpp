@@ -199,12 +199,11 @@ TDMarkingSpace* TDPtlFrameEditor::GetSelectedSpace() const {
     return Frame && Selected >= 0 ? Frame->GetSpace(Selected) : nullptr;
 }
 
-bool TDPtlFrameEditor::AddSpace(TDMarkingSpace* space) {
-    std::unique_ptr<TDMarkingSpace> owned(space);
-    if (!owned || !Frame)
+bool TDPtlFrameEditor::AddSpace(std::unique_ptr<TDMarkingSpace> space) {
+    if (!space || !Frame)
         return false;
     TDEditTransaction edit(Edits);
-    if (!Frame->AddSpace(owned.release()))
+    if (!Frame->AddSpace(space.release()))
         return false;
     edit.Changed();
     edit.Commit();

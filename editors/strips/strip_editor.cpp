@@ -88,11 +88,11 @@ bool TDPtlStripEditor::LoadFromFile(const char* path, const DocumentKind& kind, 
         *result = code;
     if (!strip)
         return false;
-    return SetDocument(strip.release(), &info);
+    return SetDocument(std::move(strip), &info);
 }
 
-bool TDPtlStripEditor::SetDocument(TDStrip* strip, const DocumentFileInfo* info) {
-    AttachStrip(std::unique_ptr<TDStrip>(strip));
+bool TDPtlStripEditor::SetDocument(std::unique_ptr<TDStrip> strip, const DocumentFileInfo* info) {
+    AttachStrip(std::move(strip));
     // The snapshots were of the strip replaced: undo must not bring it back.
     ClearUndoHistory();
     SetModified(false);

@@ -9,6 +9,7 @@
 #include "platform/files/posix_file.h"
 
 #include <cstdint>
+#include <memory>
 
 class TDDataMainInterface;
 
@@ -69,10 +70,10 @@ struct DocumentFileInfo {
 
 // Reads a document of the class of the tag; the tag in the header is not compared with it.
 // Null on failure, with the result code in *code.
-TDAbstractReadable* ReadBinaryDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                           int* code);
-TDAbstractReadable* ReadXmlDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                        int* code);
+std::unique_ptr<TDAbstractReadable> ReadBinaryDocumentFile(uint32_t tag, const char* path,
+                                                           DocumentFileInfo* info, int* code);
+std::unique_ptr<TDAbstractReadable> ReadXmlDocumentFile(uint32_t tag, const char* path,
+                                                        DocumentFileInfo* info, int* code);
 TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t size, int* code);
 TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t size, int* code);
 

@@ -209,12 +209,14 @@ TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t siz
     return object;
 }
 
-TDAbstractReadable* ReadBinaryDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                           int* code) {
-    return ReadDocumentFile(ReadBinaryDocument, tag, path, info, code);
+std::unique_ptr<TDAbstractReadable> ReadBinaryDocumentFile(uint32_t tag, const char* path,
+                                                           DocumentFileInfo* info, int* code) {
+    return std::unique_ptr<TDAbstractReadable>(
+        ReadDocumentFile(ReadBinaryDocument, tag, path, info, code));
 }
 
-TDAbstractReadable* ReadXmlDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                        int* code) {
-    return ReadDocumentFile(ReadXmlDocument, tag, path, info, code);
+std::unique_ptr<TDAbstractReadable> ReadXmlDocumentFile(uint32_t tag, const char* path,
+                                                        DocumentFileInfo* info, int* code) {
+    return std::unique_ptr<TDAbstractReadable>(
+        ReadDocumentFile(ReadXmlDocument, tag, path, info, code));
 }

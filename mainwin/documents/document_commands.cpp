@@ -37,6 +37,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -72,7 +73,7 @@ private:
 // main window is disabled while the file is read, unless the window may show its message box
 // meanwhile, which a disabled owner would disable too.
 template <class W, class Read>
-W* ReadInto(W* window, QWidget* owner, const std::string& path, const Read& read,
+W* ReadInto(std::unique_ptr<W> window, QWidget* owner, const std::string& path, const Read& read,
             bool windowReports = false) {
     int code = 0;
     bool done = false;
@@ -84,10 +85,9 @@ W* ReadInto(W* window, QWidget* owner, const std::string& path, const Read& read
         done = read(*window, &code);
     }
     if (done)
-        return window;
+        return window.release(); // to be presented, owned by the area from then on
     if (!windowReports)
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
-    delete window;
     return nullptr;
 }
 
@@ -96,14 +96,14 @@ W* ReadInto(W* window, QWidget* owner, const std::string& path, const Read& read
 template <class S>
 bool PlaceStencilFile(TDPtlMarkingEditor& editor, const std::string& path, const DocumentKind& kind,
                       bool atHit, bool (TDPtlMarkingEditor::*insert)(const S*),
-                      void (TDPtlMarkingEditor::*beginPlace)(S*), int* code) {
+                      void (TDPtlMarkingEditor::*beginPlace)(std::unique_ptr<S>), int* code) {
     DocumentFileInfo info{};
     std::unique_ptr<S> stencil = ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code);
     if (!stencil)
         return false;
     if (atHit)
         return (editor.*insert)(stencil.get()); // the editor keeps its own copy
-    (editor.*beginPlace)(stencil.release());
+    (editor.*beginPlace)(std::move(stencil));
     return true;
 }
 
@@ -221,7 +221,7 @@ int TDDocumentCommands::OpenDocument(const std::string& path) {
 
 void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind& kind) {
     auto* window = ReadInto(
-        new TfrmSchEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
+        std::make_unique<TfrmSchEdit>(nullptr, main_, host_->WindowDialogs()), owner_, path,
         [&](TfrmSchEdit& w, int* code) { return w.OpenFile(path, kind, code); }, true);
     if (!window)
         return;
@@ -234,7 +234,7 @@ void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind
 TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const DocumentKind& kind,
                                              const std::u16string& caption) {
     TfrmBesEdit* window =
-        ReadInto(CreateMarkingWindow(), owner_, path,
+        ReadInto(std::unique_ptr<TfrmBesEdit>(CreateMarkingWindow()), owner_, path,
                  [&](TfrmBesEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return nullptr;
@@ -247,8 +247,8 @@ TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const Docu
 
 void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& kind) {
     auto* window =
-        ReadInto(new TfrmUniEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
-                 [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
+        ReadInto(std::make_unique<TfrmUniEdit>(nullptr, main_, host_->WindowDialogs()), owner_,
+                 path, [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
     if (!window)
         return;
     window->SuspendUndo();
@@ -258,11 +258,11 @@ void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& 
 }
 
 void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind& kind) {
-    auto* drawing = new TfrmVecEdit(nullptr, main_, host_->WindowDialogs());
-    host_->HookDrawingWindow(drawing);
-    TfrmVecEdit* window = ReadInto(drawing, owner_, path, [&](TfrmVecEdit& w, int* code) {
-        return w.OpenFile(path, kind, code);
-    });
+    auto drawing = std::make_unique<TfrmVecEdit>(nullptr, main_, host_->WindowDialogs());
+    host_->HookDrawingWindow(drawing.get());
+    TfrmVecEdit* window =
+        ReadInto(std::move(drawing), owner_, path,
+                 [&](TfrmVecEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return;
     window->SuspendUndo();
@@ -278,7 +278,7 @@ void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind
 TfrmStripEdit* TDDocumentCommands::OpenStrip(const std::string& path, const DocumentKind& kind,
                                              const std::u16string& caption) {
     TfrmStripEdit* window =
-        ReadInto(CreateStripWindow(), owner_, path,
+        ReadInto(std::unique_ptr<TfrmStripEdit>(CreateStripWindow()), owner_, path,
                  [&](TfrmStripEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return nullptr;
@@ -308,8 +308,9 @@ TfrmBesEdit* TDDocumentCommands::NewFromTemplate(const std::string& path) {
         Refuse("IDS_DocIstKeinPrgDoc", MB_ICONINFORMATION, path);
         return nullptr;
     }
-    TfrmBesEdit* window =
-        ReadInto(CreateMarkingWindow(), owner_, path, [&](TfrmBesEdit& w, int* code) {
+    TfrmBesEdit* window = ReadInto(
+        std::unique_ptr<TfrmBesEdit>(CreateMarkingWindow()), owner_, path,
+        [&](TfrmBesEdit& w, int* code) {
             TDPtlMarkingEditor* editor = w.GetEditor();
             return editor && (fromTemplate ? editor->NewFromTemplateFile(path.c_str(), kind, code)
                                            : editor->NewFromFrameFile(path.c_str(), kind, code));
@@ -328,9 +329,10 @@ TfrmBesEdit* TDDocumentCommands::NewFromTemplate(const std::string& path) {
 void TDDocumentCommands::NewStripFromTemplate(const std::string& path, const DocumentKind& kind) {
     // Read into the editor, not the window: the new strip keeps no file name.
     TfrmStripEdit* window =
-        ReadInto(CreateStripWindow(), owner_, path, [&](TfrmStripEdit& w, int* code) {
-            return w.GetEditor() && w.GetEditor()->LoadFromFile(path.c_str(), kind, code);
-        });
+        ReadInto(std::unique_ptr<TfrmStripEdit>(CreateStripWindow()), owner_, path,
+                 [&](TfrmStripEdit& w, int* code) {
+                     return w.GetEditor() && w.GetEditor()->LoadFromFile(path.c_str(), kind, code);
+                 });
     if (!window)
         return;
     window->SuspendUndo();

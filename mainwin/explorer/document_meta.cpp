@@ -17,8 +17,8 @@ std::unique_ptr<TDAbstractReadable> ReadXmlDocumentWithMeta(const std::string& p
         *code = rootCode == kDocumentSystemError ? kDocumentSystemError : kDocumentNoMagic;
         return nullptr;
     }
-    std::unique_ptr<TDAbstractReadable> document(
-        ReadXmlDocumentFile(root.tag, path.c_str(), info, code));
+    std::unique_ptr<TDAbstractReadable> document =
+        ReadXmlDocumentFile(root.tag, path.c_str(), info, code);
     if (!document) {
         if (*code == kDocumentOk)
             *code = kDocumentNoMagic; // no class reads this element

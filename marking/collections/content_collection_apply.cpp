@@ -118,13 +118,12 @@ TDContentCollection* ReadContentCollectionFile(const char* path, uint32_t tag,
                                                DocumentFileInfo* info, int* code) {
     if (tag == 0)
         tag = GetContentCollectionTag(TDPtlObjectFactory::GetInstance());
-    TDAbstractReadable* object = ReadXmlDocumentFile(tag, path, info, code);
-    auto* collection = dynamic_cast<TDContentCollection*>(object);
-    if (object && !collection) {
-        delete object;
+    std::unique_ptr<TDAbstractReadable> object = ReadXmlDocumentFile(tag, path, info, code);
+    if (object && !dynamic_cast<TDContentCollection*>(object.get())) {
         SetCode(code, kDocumentNoMagic);
+        return nullptr;
     }
-    return collection;
+    return dynamic_cast<TDContentCollection*>(object.release());
 }
 
 uint32_t GetContentCollectionTag(TDPtlObjectFactory* factory) {

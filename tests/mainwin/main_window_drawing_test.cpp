@@ -38,7 +38,7 @@ protected:
     // The drawing opened as the main window opens one.
     TfrmVecEdit* NewDrawing(TDVecDocument* document) {
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
-        drawing->SetDocument(document);
+        drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
         AddChild(drawing);
         drawing->SetOperation(drawing->GetSelectedToolId());
         Settle();

@@ -68,7 +68,7 @@ protected:
     }
     TfrmVecEdit* NewDrawing(int16_t tool, TDVecDocument* document = CrossedLines()) {
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
-        drawing->SetDocument(document);
+        drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
         drawing->SetSelectedToolId(static_cast<int16_t>(Window().DefaultDrawingTool()));
         drawing->SetOperation(tool);
         AddChild(drawing);

@@ -175,7 +175,7 @@ protected:
             auto* line = new TDVecLine();
             line->SetPoints(TDMatPoint(10000, 10000), TDMatPoint(50000, 50000));
             document->GetModel()->AddObject(line);
-            drawing->SetDocument(document);
+            drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
             AddChild(drawing);
             drawing->LabelPrinterPort = [this] { return &port_; };
             drawing->SelectAll();

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -347,10 +349,10 @@ TEST_F(MarkingCommandsTest, ADoubleClickOutsideTheSpacesFitsThePage) {
 TEST_F(MarkingCommandsTest, ACarrierWithoutPlaceIsReportedOnThePress) {
     OpenTwoCarriers(1);
     Show(window);
-    auto* big = new TDMarkingStencil;
+    auto big = std::make_unique<TDMarkingStencil>();
     big->SetWidth(120000);
     big->SetHeight(120000);
-    Editor()->BeginPlaceCarrier(big);
+    Editor()->BeginPlaceCarrier(std::move(big));
     QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, AtDocument(60000, 60000));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_DOCU_KeinSchablonenPlatz"));
