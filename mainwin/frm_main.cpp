@@ -359,7 +359,10 @@ void TfrmMain::PrepareDrawingWindow(TfrmVecEdit* drawing) {
     TDDrawingTools& tools = drawingTools_->Tools();
     tools.PrepareDrawingWindow(drawing);
     tools.HookDrawingWindow(drawing);
-    drawing->LabelPrinterPort = [this] { return GetQp770Port(); };
+}
+
+TDWindowServices* TfrmMain::WindowServices() const {
+    return services_.get();
 }
 
 void TfrmMain::AddChildWindow(QWidget* child) {

@@ -28,6 +28,7 @@ constexpr int kModifierMask = platform::kStateShift | platform::kStateCtrl | pla
 class TDGraphicEdit;
 class TDPtlBaseEditor;
 class TDWindowDialogs;
+class TDWindowServices;
 struct UnitContext;
 
 // What the keys the frame and stencil windows share do on the surface: Tab forward, Shift+Tab
@@ -75,11 +76,14 @@ public:
     bool IsCommandEnabled(uint32_t mask) const;
 
     void SetDialogs(TDWindowDialogs* dialogs);
+    // The program's services the window was made with.
+    TDWindowServices& Services() const { return *services_; }
 
 protected:
     // The surface and its device context are made here, before the derived window makes its
-    // editor on them; dialogs null takes the standard ones.
-    TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs);
+    // editor on them; dialogs null takes the standard ones, services null none.
+    TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                   TDWindowServices* services);
     // The last step of the derived constructor: captions, then the alive bit.
     void FinishConstruction();
     // The first step of the derived destructor, before it deletes its editor: the surface
@@ -113,6 +117,7 @@ private:
 
     TDPtlMainInterface* main_;
     TDWindowDialogs* dialogs_;
+    TDWindowServices* services_;
     TDGraphicEdit* surface_;
     platform::TextDevice text_;
     TDTextDeviceMeasurer measurer_{text_};

@@ -26,8 +26,9 @@ constexpr uint8_t kQuickInfoFrame = 3;
 
 namespace {} // namespace
 
-TfrmUniEdit::TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs) {
+TfrmUniEdit::TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services) {
     setObjectName("frmUniEdit");
     setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/frame.svg")));
     BuildMenu();

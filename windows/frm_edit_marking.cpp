@@ -43,8 +43,9 @@ constexpr int32_t kGlideSteps = 25;
 
 } // namespace
 
-TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs), importDialogs_(&StandardImportDialogs()) {
+TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services), importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmBesEdit");
     setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/document.svg")));
     tabPages = new QTabBar(this);

@@ -50,8 +50,9 @@ void TakeRecord(TDMarkingElement& element, const ElementPropData& data) {
 
 } // namespace
 
-TfrmSchEdit::TfrmSchEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs) {
+TfrmSchEdit::TfrmSchEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services) {
     setObjectName("frmSchEdit");
     setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/stencil.svg")));
     BuildMenu();

@@ -30,6 +30,7 @@
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
+#include "windows/window_services.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -46,9 +47,10 @@
 #include <vector>
 
 TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
-                         TDVectorOutputDialogs* outputDialogs)
+                         TDVectorOutputDialogs* outputDialogs, TDWindowServices* services)
     : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
       outputDialogs_(outputDialogs ? outputDialogs : &StandardVectorOutputDialogs()),
+      services_(services ? services : &NoWindowServices()),
       importDialogs_(&StandardImportDialogs()), view_(new TRMVecView(this)),
       editor_(std::make_unique<TDPtlVectorEditor>(static_cast<TDVectorEditorHost&>(*this),
                                                   main ? main->GetUndoDepth() : 0)) {

@@ -221,8 +221,10 @@ int TDDocumentCommands::OpenDocument(const std::string& path) {
 
 void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind& kind) {
     auto* window = ReadInto(
-        std::make_unique<TfrmSchEdit>(nullptr, main_, host_->WindowDialogs()), owner_, path,
-        [&](TfrmSchEdit& w, int* code) { return w.OpenFile(path, kind, code); }, true);
+        std::make_unique<TfrmSchEdit>(nullptr, main_, host_->WindowDialogs(),
+                                      host_->WindowServices()),
+        owner_, path, [&](TfrmSchEdit& w, int* code) { return w.OpenFile(path, kind, code); },
+        true);
     if (!window)
         return;
     window->SuspendUndo();
@@ -246,9 +248,10 @@ TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const Docu
 }
 
 void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& kind) {
-    auto* window =
-        ReadInto(std::make_unique<TfrmUniEdit>(nullptr, main_, host_->WindowDialogs()), owner_,
-                 path, [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
+    auto* window = ReadInto(
+        std::make_unique<TfrmUniEdit>(nullptr, main_, host_->WindowDialogs(),
+                                      host_->WindowServices()),
+        owner_, path, [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
     if (!window)
         return;
     window->SuspendUndo();
@@ -258,7 +261,8 @@ void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& 
 }
 
 void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind& kind) {
-    auto drawing = std::make_unique<TfrmVecEdit>(nullptr, main_, host_->WindowDialogs());
+    auto drawing = std::make_unique<TfrmVecEdit>(nullptr, main_, host_->WindowDialogs(), nullptr,
+                                                 host_->WindowServices());
     host_->HookDrawingWindow(drawing.get());
     TfrmVecEdit* window =
         ReadInto(std::move(drawing), owner_, path,
@@ -693,7 +697,8 @@ void TDDocumentCommands::NewDrawing() {
     int32_t width = data.Width, height = data.Height;
     if (data.Landscape)
         std::swap(width, height);
-    auto* window = new TfrmVecEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window =
+        new TfrmVecEdit(nullptr, main_, host_->WindowDialogs(), nullptr, host_->WindowServices());
     window->NewDocument(width, height);
     host_->HookDrawingWindow(window);
     window->SetUnitContext(host_->Units());
@@ -731,14 +736,14 @@ void TDDocumentCommands::SaveAsTemplate() {
 }
 
 void TDDocumentCommands::NewLibraryStencil() {
-    auto* window = new TfrmSchEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window = new TfrmSchEdit(nullptr, main_, host_->WindowDialogs(), host_->WindowServices());
     window->NewDocument();
     window->SetUnitContext(host_->Units());
     Present(window, NewDocumentName());
 }
 
 void TDDocumentCommands::NewLibraryFrame() {
-    auto* window = new TfrmUniEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window = new TfrmUniEdit(nullptr, main_, host_->WindowDialogs(), host_->WindowServices());
     window->NewDocument();
     window->SetUnitContext(host_->Units());
     Present(window, NewDocumentName());
@@ -775,13 +780,14 @@ QWidget* TDDocumentCommands::ActiveWindow() const {
 }
 
 TfrmBesEdit* TDDocumentCommands::CreateMarkingWindow() {
-    auto* window = new TfrmBesEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window = new TfrmBesEdit(nullptr, main_, host_->WindowDialogs(), host_->WindowServices());
     host_->HookMarkingWindow(window);
     return window;
 }
 
 TfrmStripEdit* TDDocumentCommands::CreateStripWindow() {
-    auto* window = new TfrmStripEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window =
+        new TfrmStripEdit(nullptr, main_, host_->WindowDialogs(), nullptr, host_->WindowServices());
     host_->HookStripWindow(window);
     return window;
 }

@@ -259,7 +259,7 @@ TEST_F(MainWindowDrawing, AnOpenedDrawingTakesTheToolWindows) {
     Settle();
     auto* drawing = dynamic_cast<TfrmVecEdit*>(Window().ActiveChild());
     ASSERT_NE(drawing, nullptr);
-    EXPECT_TRUE(static_cast<bool>(drawing->LabelPrinterPort));
+    EXPECT_EQ(&drawing->Services(), Window().WindowServices());
     Command("cmdVecText")->trigger();
     Settle();
     EXPECT_EQ(drawing->GetOperation(), kToolVecText);
