@@ -365,6 +365,10 @@ TDWindowServices* TfrmMain::WindowServices() const {
     return services_.get();
 }
 
+TDDataMainInterface* TfrmMain::GetReadingDefaults() {
+    return services_ ? services_->ReadingDefaults() : nullptr;
+}
+
 void TfrmMain::AddChildWindow(QWidget* child) {
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
         PrepareDrawingWindow(drawing);

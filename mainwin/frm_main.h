@@ -128,6 +128,8 @@ public:
     void GetDefaultTextAttributes(TDFontSelection& selection) override {
         GetMarkingTextDefaults(selection);
     }
+    // Itself, once its start has installed the document reading.
+    TDDataMainInterface* GetReadingDefaults() override;
     void GetDefaultStripTextAttributes(TDFontSelection& selection) override {
         GetStripTextDefaults(selection);
     }

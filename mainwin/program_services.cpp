@@ -74,8 +74,7 @@ void TDProgramServices::InstallEditorServices(LabelPrinterPortSource labelPrinte
 }
 
 void TDProgramServices::InstallDocumentReading(TDDataMainInterface* main) {
-    SetDataMainInterface(main);
-    withdrawals_.push_back([] { SetDataMainInterface(nullptr); });
+    readingDefaults_ = main;
 }
 
 TDPrintRoutines* TDProgramServices::PrintRoutines() {

@@ -3,10 +3,11 @@
 // The services that the libraries below the main window reach while it lives, installed and
 // withdrawn in one place: the owner of dialogs and the manual that Help opens; the built-in
 // import modules, the program's clipboard formats, the editors' shared drawing resources and
-// mode cursors; the printers; and the main interface that documents are read with. Each is set
-// at its library's own registration point, which names only types of that library's floor.
-// The editor windows' print routines and label printer port are no registration point: the
-// object is the windows' services, handed to every window the main window opens.
+// mode cursors; and the printers. Each is set at its library's own registration point, which
+// names only types of that library's floor. The editor windows' print routines and label
+// printer port are no registration point: the object is the windows' services, handed to every
+// window the main window opens. Nor is the main interface whose default text attributes the
+// documents read take: the object holds it, and the main window hands it to each read.
 //
 // The main window makes one TDProgramServices and installs the services in four steps of its
 // start, each as soon as the window can serve it. Destroying the object withdraws every
@@ -39,8 +40,11 @@ public:
     // Takes the stencil and strip editors' resources, loads the mode cursors and installs the
     // printers; the windows print and reach the label printer from then on.
     void InstallEditorServices(LabelPrinterPortSource labelPrinterPort);
-    // Installs the main interface of the documents read from now on.
+    // The documents read from now on take their default text attributes from the main
+    // interface (ReadingDefaults).
     void InstallDocumentReading(TDDataMainInterface* main);
+    // Null before the document reading is installed.
+    TDDataMainInterface* ReadingDefaults() const { return readingDefaults_; }
 
     // The editor windows' services: null before the editor services are installed.
     TDPrintRoutines* PrintRoutines() override;
@@ -51,4 +55,5 @@ private:
     bool printing_ = false;
     TDWindowPrintRoutines printRoutines_;
     LabelPrinterPortSource labelPrinterPort_;
+    TDDataMainInterface* readingDefaults_ = nullptr;
 };

@@ -172,6 +172,10 @@ void TDEditorWindow::SetEditMode(uint8_t mode) {
     UpdateState();
 }
 
+TDDataMainInterface* TDEditorWindow::ReadingDefaults() const {
+    return main_ ? main_->GetReadingDefaults() : nullptr;
+}
+
 bool TDEditorWindow::IsCommandEnabled(uint32_t mask) const {
     return GetBaseEditor() && (GetCommandState() & mask) != 0;
 }

@@ -25,6 +25,7 @@
 constexpr int kMenuKey = 0x5D;
 constexpr int kModifierMask = platform::kStateShift | platform::kStateCtrl | platform::kStateAlt;
 
+class TDDataMainInterface;
 class TDGraphicEdit;
 class TDPtlBaseEditor;
 class TDWindowDialogs;
@@ -51,6 +52,8 @@ public:
     virtual TDPtlBaseEditor* GetBaseEditor() const = 0;
 
     TDPtlMainInterface* GetMainInterface() override { return main_; }
+    // What the documents the window reads take their default text attributes from.
+    TDDataMainInterface* ReadingDefaults() const;
     TDEditorDrawHandle GetDrawHandle() override;
     POINT ClientToScreen(const POINT& client) override;
     platform::WindowHandle GetFormHandle() const;

@@ -241,7 +241,7 @@ void TfrmBesEdit::AddStencilFromFile(const std::string& path) {
     int code = 0;
     std::unique_ptr<TDMarkingStencil> stencil = ReadEditorDocumentAs<TDMarkingStencil>(
         path.c_str(), {TDMarkingStencil::kClassTag, kDocumentFormXml}, TDMarkingStencil::kClassTag,
-        &info, &code);
+        &info, &code, ReadingDefaults());
     if (!stencil) {
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return;
@@ -283,12 +283,12 @@ void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
         DocumentFileInfo info{};
         int code = 0;
         if (kind.tag == kStencilBinaryTag || kind.tag == TDMarkingStencil::kClassTag)
-            stencil =
-                ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info, &code);
+            stencil = ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info,
+                                                             &code, ReadingDefaults());
         else if (kind.tag == kMarkedStencilBinaryTag ||
                  kind.tag == TDMarkingMarkedStencil::kClassTag)
             marked = ReadEditorDocumentAs<TDMarkingMarkedStencil>(path.c_str(), kind, kind.tag,
-                                                                  &info, &code);
+                                                                  &info, &code, ReadingDefaults());
         else
             return; // no carrier in the file
         if (!stencil && !marked) {

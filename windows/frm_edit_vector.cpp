@@ -92,8 +92,10 @@ bool TfrmVecEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
     DocumentFileInfo info{};
     int code = 0;
     std::unique_ptr<TDAbstractReadable> read =
-        kind.format == kDocumentFormXml ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code)
-                                        : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code);
+        kind.format == kDocumentFormXml
+            ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code,
+                                  main_ ? main_->GetReadingDefaults() : nullptr)
+            : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code);
     if (result)
         *result = code;
     if (!dynamic_cast<TDVecDocument*>(read.get()))

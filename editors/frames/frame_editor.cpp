@@ -120,7 +120,7 @@ bool TDPtlFrameEditor::LoadFromFile(const char* path, const DocumentKind& kind, 
     DocumentFileInfo info{};
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingFrame::kClassTag;
     std::unique_ptr<TDMarkingFrame> frame =
-        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, &info, &code);
+        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, &info, &code, ReadingDefaults());
     if (result)
         *result = code;
     return frame && SetFrame(std::move(frame), &info);

@@ -146,7 +146,7 @@ bool TDPtlStencilEditor::LoadFromFile(const char* path, const DocumentKind& kind
     DocumentFileInfo info{};
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingStencil::kClassTag;
     std::unique_ptr<TDMarkingStencil> stencil =
-        ReadEditorDocumentAs<TDMarkingStencil>(path, kind, tag, &info, &code);
+        ReadEditorDocumentAs<TDMarkingStencil>(path, kind, tag, &info, &code, ReadingDefaults());
     if (result)
         *result = code;
     return stencil && SetStencil(std::move(stencil), &info);

@@ -14,7 +14,8 @@
 
 // Defined with the document life cycle.
 std::unique_ptr<TDStrip> ReadStripFile(const char* path, const DocumentKind& kind,
-                                       DocumentFileInfo* info, int* code);
+                                       DocumentFileInfo* info, int* code,
+                                       TDDataMainInterface* main);
 
 namespace {
 
@@ -126,7 +127,8 @@ void TDPtlStripEditor::AddBlock(const TDStripBlockRecord& record) {
 bool TDPtlStripEditor::InsertBlocksFromFile(const char* path, const DocumentKind& kind,
                                             int* result) {
     int code = kDocumentOk;
-    const std::unique_ptr<TDStrip> read = ReadStripFile(path, kind, nullptr, &code);
+    const std::unique_ptr<TDStrip> read =
+        ReadStripFile(path, kind, nullptr, &code, ReadingDefaults());
     if (result)
         *result = code;
     if (!read || !Strip)

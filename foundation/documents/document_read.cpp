@@ -18,8 +18,6 @@
 
 namespace {
 
-TDDataMainInterface* dataMain = nullptr;
-
 constexpr uint32_t kNewestFormatVersion = kCurrentFormatVersion;
 constexpr uint32_t kTooOldVersion = 0x00090900;
 
@@ -45,9 +43,9 @@ TDAbstractReadable* Construct(uint32_t tag, Reader& reader, int& code) {
     return object;
 }
 
-using MemoryReader = TDAbstractReadable* (*)(uint32_t, const void*, uint32_t, int*);
-
-TDAbstractReadable* ReadDocumentFile(MemoryReader read, uint32_t tag, const char* path,
+// The file read whole by the reader of its form, called with the tag, the bytes and the code.
+template <class Read>
+TDAbstractReadable* ReadDocumentFile(const Read& read, uint32_t tag, const char* path,
                                      DocumentFileInfo* info, int* code) {
     SetDocumentResult(code, kDocumentOk);
     FileImage* image = OpenFileImage(path, 0);
@@ -87,10 +85,6 @@ const char* DocumentResultKey(int code) {
 const DocumentKind& InitEmptyDocumentKind() {
     static const DocumentKind empty{0, 0};
     return empty;
-}
-
-void SetDataMainInterface(TDDataMainInterface* main) {
-    dataMain = main;
 }
 
 uint32_t GetHeaderVersion(const DocumentHeader& header) {
@@ -178,7 +172,12 @@ TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t 
     return object;
 }
 
-TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t size, int* code) {
+namespace {
+
+// The XML document, its texts starting from the main interface's default text attributes (the
+// reader's own without one).
+TDAbstractReadable* ReadXmlDocumentWith(TDDataMainInterface* main, uint32_t tag, const void* data,
+                                        uint32_t size, int* code) {
     SetDocumentResult(code, kDocumentOk);
     // Whitespace is kept as it stands, so that texts keep their blanks and line breaks.
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -188,11 +187,11 @@ TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t siz
         return nullptr;
     }
     TDDataReaderContext context(0);
-    if (dataMain) {
+    if (main) {
         TDFontSelection selection;
-        dataMain->GetStripTextDefaults(selection);
+        main->GetStripTextDefaults(selection);
         context.SetStripTextDefaults(selection);
-        dataMain->GetMarkingTextDefaults(selection);
+        main->GetMarkingTextDefaults(selection);
         context.SetMarkingTextDefaults(selection);
     }
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
@@ -209,6 +208,12 @@ TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t siz
     return object;
 }
 
+} // namespace
+
+TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t size, int* code) {
+    return ReadXmlDocumentWith(nullptr, tag, data, size, code);
+}
+
 std::unique_ptr<TDAbstractReadable> ReadBinaryDocumentFile(uint32_t tag, const char* path,
                                                            DocumentFileInfo* info, int* code) {
     return std::unique_ptr<TDAbstractReadable>(
@@ -216,7 +221,10 @@ std::unique_ptr<TDAbstractReadable> ReadBinaryDocumentFile(uint32_t tag, const c
 }
 
 std::unique_ptr<TDAbstractReadable> ReadXmlDocumentFile(uint32_t tag, const char* path,
-                                                        DocumentFileInfo* info, int* code) {
-    return std::unique_ptr<TDAbstractReadable>(
-        ReadDocumentFile(ReadXmlDocument, tag, path, info, code));
+                                                        DocumentFileInfo* info, int* code,
+                                                        TDDataMainInterface* main) {
+    const auto read = [main](uint32_t readTag, const void* data, uint32_t size, int* readCode) {
+        return ReadXmlDocumentWith(main, readTag, data, size, readCode);
+    };
+    return std::unique_ptr<TDAbstractReadable>(ReadDocumentFile(read, tag, path, info, code));
 }

@@ -95,10 +95,12 @@ W* ReadInto(std::unique_ptr<W> window, QWidget* owner, const std::string& path, 
 // the user to place; false when it could not be read (the code says why) or found no room.
 template <class S>
 bool PlaceStencilFile(TDPtlMarkingEditor& editor, const std::string& path, const DocumentKind& kind,
-                      bool atHit, bool (TDPtlMarkingEditor::*insert)(const S*),
+                      TDDataMainInterface* defaults, bool atHit,
+                      bool (TDPtlMarkingEditor::*insert)(const S*),
                       void (TDPtlMarkingEditor::*beginPlace)(std::unique_ptr<S>), int* code) {
     DocumentFileInfo info{};
-    std::unique_ptr<S> stencil = ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code);
+    std::unique_ptr<S> stencil =
+        ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code, defaults);
     if (!stencil)
         return false;
     if (atHit)
@@ -402,13 +404,14 @@ int TDDocumentCommands::InsertStencilFile(const std::string& path, QWidget* targ
     {
         TDHourGlass busy;
         DisabledWhile disabled(owner_);
-        placed =
-            group == TDDocumentGroup::Stencil
-                ? PlaceStencilFile(*editor, path, kind, atHit, &TDPtlMarkingEditor::InsertCarrier,
-                                   &TDPtlMarkingEditor::BeginPlaceCarrier, &code)
-                : PlaceStencilFile(*editor, path, kind, atHit,
-                                   &TDPtlMarkingEditor::InsertMarkedCarrier,
-                                   &TDPtlMarkingEditor::BeginPlaceMarkedCarrier, &code);
+        TDDataMainInterface* defaults = marking->ReadingDefaults();
+        placed = group == TDDocumentGroup::Stencil
+                     ? PlaceStencilFile(*editor, path, kind, defaults, atHit,
+                                        &TDPtlMarkingEditor::InsertCarrier,
+                                        &TDPtlMarkingEditor::BeginPlaceCarrier, &code)
+                     : PlaceStencilFile(*editor, path, kind, defaults, atHit,
+                                        &TDPtlMarkingEditor::InsertMarkedCarrier,
+                                        &TDPtlMarkingEditor::BeginPlaceMarkedCarrier, &code);
     }
     marking->UpdateState();
     if (!placed) {

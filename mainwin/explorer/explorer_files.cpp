@@ -218,7 +218,7 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
     TDMetaRecord record;
     DocumentFileInfo info{};
     int code = kDocumentOk;
-    if (!ReadExplorerDocumentMeta(path, &record, &info, nullptr, &code)) {
+    if (!ReadExplorerDocumentMeta(path, &record, &info, nullptr, &code, ReadingDefaults())) {
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return true;
     }
@@ -250,7 +250,7 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
         SetMetaText(fields[i], *texts[i]);
     // A document in the XML form is rewritten through its own writer: no binary header block
     // ever goes into it.
-    if (!WriteExplorerDocumentTexts(path, record, &code)) {
+    if (!WriteExplorerDocumentTexts(path, record, &code, ReadingDefaults())) {
         if (code == kDocumentSystemError)
             ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
         else
@@ -304,7 +304,7 @@ void TDExplorer::AddSearchHit(const QString& relativeName, const QString& what) 
     TDMetaRecord record;
     int code = kDocumentOk;
     if (!ReadExplorerDocumentMeta(JoinExplorerPath(search_.where.toStdString(), name), &record,
-                                  nullptr, nullptr, &code))
+                                  nullptr, nullptr, &code, ReadingDefaults()))
         return;
     const QString wanted = SearchForm(what);
     if (!wanted.isEmpty()) {

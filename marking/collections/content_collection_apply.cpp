@@ -106,19 +106,20 @@ const TDFontSelection& GetContentCollectionTextDefaults() {
     return CollectionDefaults();
 }
 
-TDContentCollection* LoadContentCollection(const char* path, int* code) {
+TDContentCollection* LoadContentCollection(const char* path, int* code, TDDataMainInterface* main) {
     TDContentCollection* collection =
-        ReadContentCollectionFile(path, TDContentCollection::kClassTag, nullptr, code);
+        ReadContentCollectionFile(path, TDContentCollection::kClassTag, nullptr, code, main);
     if (collection)
         collection->SetDefaultTextAttributes(CollectionDefaults());
     return collection;
 }
 
 TDContentCollection* ReadContentCollectionFile(const char* path, uint32_t tag,
-                                               DocumentFileInfo* info, int* code) {
+                                               DocumentFileInfo* info, int* code,
+                                               TDDataMainInterface* main) {
     if (tag == 0)
         tag = GetContentCollectionTag(TDPtlObjectFactory::GetInstance());
-    std::unique_ptr<TDAbstractReadable> object = ReadXmlDocumentFile(tag, path, info, code);
+    std::unique_ptr<TDAbstractReadable> object = ReadXmlDocumentFile(tag, path, info, code, main);
     if (object && !dynamic_cast<TDContentCollection*>(object.get())) {
         SetCode(code, kDocumentNoMagic);
         return nullptr;

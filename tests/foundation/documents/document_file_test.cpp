@@ -276,19 +276,17 @@ struct MainDefaults : TDDataMainInterface {
 TEST_F(DocumentFileTest, TheXmlReaderHandsTheMainWindowsDefaultsToTheClasses) {
     RegisterPersistentClass<ContextProbe>("tspr", "ContextProbe");
     MainDefaults main;
-    SetDataMainInterface(&main);
-    const std::string text = "<ContextProbe/>";
+    const std::string path = Path("probe.xml");
+    WriteAll(path, "<ContextProbe/>");
     int code = -1;
-    TDAbstractReadable* object =
-        ReadXmlDocument(MakeClassTag("tspr"), text.data(), uint32_t(text.size()), &code);
-    SetDataMainInterface(nullptr);
+    const std::unique_ptr<TDAbstractReadable> object =
+        ReadXmlDocumentFile(MakeClassTag("tspr"), path.c_str(), nullptr, &code, &main);
     TDPtlObjectFactory::Unregister(MakeClassTag("tspr"));
-    auto* probe = dynamic_cast<ContextProbe*>(object);
+    auto* probe = dynamic_cast<ContextProbe*>(object.get());
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->Marking, -12);
     EXPECT_EQ(probe->Strip, -8);
     EXPECT_EQ(probe->Version, 0u);
-    delete object;
 }
 
 TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {
