@@ -106,17 +106,18 @@ const TDFontSelection& GetContentCollectionTextDefaults() {
     return CollectionDefaults();
 }
 
-TDContentCollection* LoadContentCollection(const char* path, int* code, TDDataMainInterface* main) {
-    TDContentCollection* collection =
+std::unique_ptr<TDContentCollection> LoadContentCollection(const char* path, int* code,
+                                                           TDDataMainInterface* main) {
+    std::unique_ptr<TDContentCollection> collection =
         ReadContentCollectionFile(path, TDContentCollection::kClassTag, nullptr, code, main);
     if (collection)
         collection->SetDefaultTextAttributes(CollectionDefaults());
     return collection;
 }
 
-TDContentCollection* ReadContentCollectionFile(const char* path, uint32_t tag,
-                                               DocumentFileInfo* info, int* code,
-                                               TDDataMainInterface* main) {
+std::unique_ptr<TDContentCollection> ReadContentCollectionFile(const char* path, uint32_t tag,
+                                                               DocumentFileInfo* info, int* code,
+                                                               TDDataMainInterface* main) {
     if (tag == 0)
         tag = GetContentCollectionTag(TDPtlObjectFactory::GetInstance());
     std::unique_ptr<TDAbstractReadable> object = ReadXmlDocumentFile(tag, path, info, code, main);
@@ -124,7 +125,8 @@ TDContentCollection* ReadContentCollectionFile(const char* path, uint32_t tag,
         SetCode(code, kDocumentNoMagic);
         return nullptr;
     }
-    return dynamic_cast<TDContentCollection*>(object.release());
+    return std::unique_ptr<TDContentCollection>(
+        dynamic_cast<TDContentCollection*>(object.release()));
 }
 
 uint32_t GetContentCollectionTag(TDPtlObjectFactory* factory) {
