@@ -34,6 +34,10 @@ void TDPtlBaseEditor::SetModified(bool modified) {
         Main->ModifiedChanged();
 }
 
+TDDataMainInterface* TDPtlBaseEditor::ReadingDefaults() const {
+    return Main ? Main->GetReadingDefaults() : nullptr;
+}
+
 void TDPtlBaseEditor::EditNotify() {
     if (Form)
         Form->UpdateState();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class TDDataMainInterface;
 struct TDMetaRecord;
 struct UnitContext;
 
@@ -85,6 +86,9 @@ protected:
     const TDBinaryWritable* GetEditDocument() const override { return nullptr; }
     void EditChangedDocument() override { SetModified(true); }
     void EditNotify() override;
+
+    // What the documents this editor reads take their default text attributes from.
+    TDDataMainInterface* ReadingDefaults() const;
 
     TDPtlEditorFormInterface* Form;
     TDPtlMainInterface* Main;

@@ -2,7 +2,8 @@
 
 std::unique_ptr<TDAbstractReadable> ReadEditorDocument(const char* path, const DocumentKind& kind,
                                                        uint32_t readTag, uint32_t classTag,
-                                                       DocumentFileInfo* info, int* code) {
+                                                       DocumentFileInfo* info, int* code,
+                                                       TDDataMainInterface* main) {
     *code = kDocumentOk;
     if (kind.format == kDocumentFormXml) {
         XmlRootInfo root{};
@@ -15,7 +16,7 @@ std::unique_ptr<TDAbstractReadable> ReadEditorDocument(const char* path, const D
             *code = kDocumentNoMagic;
             return nullptr;
         }
-        return std::unique_ptr<TDAbstractReadable>(ReadXmlDocumentFile(readTag, path, info, code));
+        return ReadXmlDocumentFile(readTag, path, info, code, main);
     }
-    return std::unique_ptr<TDAbstractReadable>(ReadBinaryDocumentFile(readTag, path, info, code));
+    return ReadBinaryDocumentFile(readTag, path, info, code);
 }

@@ -208,8 +208,8 @@ bool TDPtlMarkingEditor::LoadMarkingFile(const char* path, const DocumentKind& k
     bool loaded = false;
     if (kind.tag == kTagInsc || kind.tag == kTagMark) {
         DocumentFileInfo info{};
-        if (std::unique_ptr<TDMarking> marking =
-                ReadEditorDocumentAs<TDMarking>(path, kind, kind.tag, &info, &code)) {
+        if (std::unique_ptr<TDMarking> marking = ReadEditorDocumentAs<TDMarking>(
+                path, kind, kind.tag, &info, &code, ReadingDefaults())) {
             SetDocument(std::move(marking), &info);
             loaded = true;
         }
@@ -223,7 +223,7 @@ bool TDPtlMarkingEditor::NewFromFrameFile(const char* path, const DocumentKind& 
     int code = kDocumentOk;
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingFrame::kClassTag;
     std::unique_ptr<TDMarkingFrame> frame =
-        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, nullptr, &code);
+        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, nullptr, &code, ReadingDefaults());
     if (result)
         *result = code;
     if (!frame)
@@ -239,10 +239,12 @@ bool TDPtlMarkingEditor::NewFromTemplateFile(const char* path, const DocumentKin
     std::unique_ptr<TDMarking> marking;
     bool fromTemplate = false;
     if (kind.tag == kTagMark || kind.tag == kTagTmpn) {
-        marking = ReadEditorDocumentAs<TDMarking>(path, kind, kind.tag, nullptr, &code);
+        marking = ReadEditorDocumentAs<TDMarking>(path, kind, kind.tag, nullptr, &code,
+                                                  ReadingDefaults());
     } else if (kind.tag == kTagTmpl || kind.tag == kTagMtmp) {
         if (std::unique_ptr<TDMarkingTemplate> markingTemplate =
-                ReadEditorDocumentAs<TDMarkingTemplate>(path, kind, kind.tag, nullptr, &code)) {
+                ReadEditorDocumentAs<TDMarkingTemplate>(path, kind, kind.tag, nullptr, &code,
+                                                        ReadingDefaults())) {
             marking = std::make_unique<TDMarking>(markingTemplate.release());
             fromTemplate = true;
         }

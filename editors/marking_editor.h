@@ -132,9 +132,9 @@ public:
     uint8_t GetDragState() const { return DragState; }
     const TDMarkingDescriptor& GetHovered() const { return Hovered; }
 
-    // Place mode: the stencil (owned from here) placed at the next left click; nothing for null.
-    void BeginPlaceCarrier(TDMarkingStencil* stencil);
-    void BeginPlaceMarkedCarrier(TDMarkingMarkedStencil* stencil);
+    // Place mode: the stencil placed at the next left click; nothing for null.
+    void BeginPlaceCarrier(std::unique_ptr<TDMarkingStencil> stencil);
+    void BeginPlaceMarkedCarrier(std::unique_ptr<TDMarkingMarkedStencil> stencil);
     void EndPlaceCarrier();
     void EndPlaceMarkedCarrier();
     static bool GetPlaceFailed(const TDPtlMarkingEditor* editor);

@@ -75,7 +75,7 @@ bool TDPtlMarkingEditor::Paste() {
     if (!platform::OpenClipboard())
         return false;
     platform::CloseClipboard();
-    const std::unique_ptr<TDClippedContent> clipped(ReadClippedContentFromClipboard());
+    const std::unique_ptr<TDClippedContent> clipped = ReadClippedContentFromClipboard();
     if (!clipped || !Document)
         return true;
     std::vector<TDContent*> targets = SelectionContents();

@@ -356,17 +356,17 @@ void TDPtlMarkingEditor::SetEditMode(uint8_t mode) {
     Invalidate();
 }
 
-void TDPtlMarkingEditor::BeginPlaceCarrier(TDMarkingStencil* stencil) {
+void TDPtlMarkingEditor::BeginPlaceCarrier(std::unique_ptr<TDMarkingStencil> stencil) {
     if (!stencil)
         return;
-    PlaceStencil.reset(stencil);
+    PlaceStencil = std::move(stencil);
     SetEditMode(kModePlace);
 }
 
-void TDPtlMarkingEditor::BeginPlaceMarkedCarrier(TDMarkingMarkedStencil* stencil) {
+void TDPtlMarkingEditor::BeginPlaceMarkedCarrier(std::unique_ptr<TDMarkingMarkedStencil> stencil) {
     if (!stencil)
         return;
-    PlaceMarkedStencil.reset(stencil);
+    PlaceMarkedStencil = std::move(stencil);
     SetEditMode(kModePlace);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!RegisterMarkingClasses())
@@ -18,10 +19,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int result = -1;
-    TDAbstractReadable* object = ReadObjectFromClipboardBlock(
+    const std::unique_ptr<TDAbstractReadable> object = ReadObjectFromClipboardBlock(
         TDPtlObjectFactory::GetInstance(), TDClippedContent::kClassTag, data, size, &result);
     if ((object != nullptr) != (result == kClipboardReadOk))
         __builtin_trap(); // an object is handed out only with success
-    delete object;
     return 0;
 }

@@ -18,10 +18,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
-TDStrip* TwoCellStrip() {
+std::unique_ptr<TDStrip> TwoCellStrip() {
     TDContinuousStrip* strip = TDContinuousStrip::New(8000);
     auto* block = TDStripBlock::New(strip, 0);
     auto* row = TDStripRow::New(strip, 8000);
@@ -29,7 +30,7 @@ TDStrip* TwoCellStrip() {
         row->AddCell(TDStripCell::New(strip, 10000));
     block->AddRow(row);
     strip->InsertBlock(block, -1);
-    return strip;
+    return std::unique_ptr<TDStrip>(strip);
 }
 
 // The block under the format's type, as the clipboard of another program holds it: a bitmap as

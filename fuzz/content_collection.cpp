@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int code = -1;
-    std::unique_ptr<TDContentCollection> collection(
-        LoadContentCollection(FuzzInputFile(data, size).c_str(), &code));
+    const std::unique_ptr<TDContentCollection> collection =
+        LoadContentCollection(FuzzInputFile(data, size).c_str(), &code);
     if (!collection)
         return 0;
     std::string target;

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int result = -1;
-    std::unique_ptr<TDAbstractReadable> object(ReadObjectFromClipboardBlock(
-        TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag, data, size, &result));
+    std::unique_ptr<TDAbstractReadable> object = ReadObjectFromClipboardBlock(
+        TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag, data, size, &result);
     if ((object != nullptr) != (result == kClipboardReadOk))
         __builtin_trap(); // an object is handed out only with success
     if (auto* pasted = dynamic_cast<TDVecClipData*>(object.get()))

@@ -358,7 +358,14 @@ void TfrmMain::PrepareDrawingWindow(TfrmVecEdit* drawing) {
     TDDrawingTools& tools = drawingTools_->Tools();
     tools.PrepareDrawingWindow(drawing);
     tools.HookDrawingWindow(drawing);
-    drawing->LabelPrinterPort = [this] { return GetQp770Port(); };
+}
+
+TDWindowServices* TfrmMain::WindowServices() const {
+    return services_.get();
+}
+
+TDDataMainInterface* TfrmMain::GetReadingDefaults() {
+    return services_ ? services_->ReadingDefaults() : nullptr;
 }
 
 void TfrmMain::AddChildWindow(QWidget* child) {

@@ -51,6 +51,7 @@ class TDQp770Port;
 class TDSpecialDocumentCommands;
 class TDQp770PortHolder;
 class TDProgramServices;
+class TDWindowServices;
 class TdlgCharMap;
 class TdlgEditProperties;
 class TfrmBesEdit;
@@ -122,9 +123,13 @@ public:
     // The label printer's port, bound on first use to the library beside the program and kept;
     // null while the library is missing or does not bind (the next call tries again).
     TDQp770Port* GetQp770Port();
+    // The services the main window hands to every editor window it opens.
+    TDWindowServices* WindowServices() const;
     void GetDefaultTextAttributes(TDFontSelection& selection) override {
         GetMarkingTextDefaults(selection);
     }
+    // Itself, once its start has installed the document reading.
+    TDDataMainInterface* GetReadingDefaults() override;
     void GetDefaultStripTextAttributes(TDFontSelection& selection) override {
         GetStripTextDefaults(selection);
     }

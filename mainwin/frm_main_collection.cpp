@@ -26,7 +26,8 @@ bool IsMarkingOrStripKind(uint32_t tag) {
 bool TfrmMain::ApplyContentCollectionFile(const std::string& path) {
     SetContentCollectionTextDefaults(defFont_, defFontColor_, defFontPlotter_ ? 1 : 0);
     int code = 0;
-    std::unique_ptr<TDContentCollection> collection(LoadContentCollection(path.c_str(), &code));
+    const std::unique_ptr<TDContentCollection> collection =
+        LoadContentCollection(path.c_str(), &code, GetReadingDefaults());
     if (!collection) {
         platform::MessageBeep(0);
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);

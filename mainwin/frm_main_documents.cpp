@@ -49,6 +49,7 @@ void TfrmMain::ConnectDocumentCommands() {
     explorer_->Host().insertStencilFile = [this, documents](const std::string& path, int how) {
         documents->InsertStencilFile(path, ActiveChild(), how == kInsertStencilDropped);
     };
+    explorer_->Host().readingDefaults = [this] { return GetReadingDefaults(); };
 
     auto on = [this](std::initializer_list<const char*> names, std::function<void()> handler) {
         for (const char* name : names)

@@ -23,6 +23,7 @@ public:
     bool IsDevelopmentMode() const override { return main_.IsDevelopmentMode(); }
     bool WarnOnMissingDescription() override { return main_.WarnOnMissingDescription(); }
     TDQp770Port* LabelPrinterPort() override { return main_.GetQp770Port(); }
+    TDWindowServices* WindowServices() override { return main_.WindowServices(); }
     bool ApplyContentCollectionFile(const std::string& path) override {
         return main_.ApplyContentCollectionFile(path);
     }

@@ -9,7 +9,6 @@
 #include "foundation/ui/shared_gdi_resources.h"
 #include "output/printers/system_printer_back_end.h"
 #include "view/clipboard_formats.h"
-#include "windows/window_print_routines.h"
 
 #include <utility>
 
@@ -27,12 +26,6 @@ constexpr int kPlaceCursorResource = 203;
 SystemPrinterBackEnd& ProgramPrinters() {
     static SystemPrinterBackEnd printers;
     return printers;
-}
-
-// What the print-progress dialog prints the editor windows' documents with, over those printers.
-TDWindowPrintRoutines& WindowPrintRoutines() {
-    static TDWindowPrintRoutines routines;
-    return routines;
 }
 
 } // namespace
@@ -74,15 +67,20 @@ void TDProgramServices::InstallEditorServices(LabelPrinterPortSource labelPrinte
                                         kPlaceCursorResource);
     SetPrinterBackEnd(&ProgramPrinters());
     withdrawals_.push_back([] { SetPrinterBackEnd(nullptr); });
-    // The editor windows print through the print routines and reach the label printer through
-    // the port the main window loads on first use.
-    SetWindowPrintRoutines(&WindowPrintRoutines());
-    withdrawals_.push_back([] { SetWindowPrintRoutines(nullptr); });
-    SetWindowLabelPrinterPort(std::move(labelPrinterPort));
-    withdrawals_.push_back([] { SetWindowLabelPrinterPort({}); });
+    // The editor windows print over those printers and reach the label printer through the port
+    // the main window loads on first use.
+    printing_ = true;
+    labelPrinterPort_ = std::move(labelPrinterPort);
 }
 
 void TDProgramServices::InstallDocumentReading(TDDataMainInterface* main) {
-    SetDataMainInterface(main);
-    withdrawals_.push_back([] { SetDataMainInterface(nullptr); });
+    readingDefaults_ = main;
+}
+
+TDPrintRoutines* TDProgramServices::PrintRoutines() {
+    return printing_ ? &printRoutines_ : nullptr;
+}
+
+TDQp770Port* TDProgramServices::LabelPrinterPort() {
+    return labelPrinterPort_ ? labelPrinterPort_() : nullptr;
 }

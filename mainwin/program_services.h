@@ -3,15 +3,18 @@
 // The services that the libraries below the main window reach while it lives, installed and
 // withdrawn in one place: the owner of dialogs and the manual that Help opens; the built-in
 // import modules, the program's clipboard formats, the editors' shared drawing resources and
-// mode cursors; the printers, the editor windows' print routines and their label printer port;
-// and the main interface that documents are read with. Each is set at its library's own
-// registration point, which names only types of that library's floor.
+// mode cursors; and the printers. Each is set at its library's own registration point, which
+// names only types of that library's floor. The editor windows' print routines and label
+// printer port are no registration point: the object is the windows' services, handed to every
+// window the main window opens. Nor is the main interface whose default text attributes the
+// documents read take: the object holds it, and the main window hands it to each read.
 //
 // The main window makes one TDProgramServices and installs the services in four steps of its
 // start, each as soon as the window can serve it. Destroying the object withdraws every
 // installed service in the reverse order, leaving each registration point empty.
 
-#include "windows/window_dialogs.h"
+#include "windows/window_print_routines.h"
+#include "windows/window_services.h"
 
 #include <functional>
 #include <vector>
@@ -19,11 +22,15 @@
 class QWidget;
 class TDDataMainInterface;
 
-class TDProgramServices {
+// Where the label printer's port comes from: the main window's port holder, loading it on first
+// use.
+using LabelPrinterPortSource = std::function<TDQp770Port*()>;
+
+class TDProgramServices final : public TDWindowServices {
 public:
     // Installs the dialogs' owner window and the handler of every Help button and F1.
     TDProgramServices(QWidget* window, std::function<void()> openManual);
-    ~TDProgramServices();
+    ~TDProgramServices() override;
     TDProgramServices(const TDProgramServices&) = delete;
     TDProgramServices& operator=(const TDProgramServices&) = delete;
 
@@ -31,11 +38,22 @@ public:
     // resources; false when those could not be taken (the thread's last error says why).
     bool InstallSharedResources();
     // Takes the stencil and strip editors' resources, loads the mode cursors and installs the
-    // printers, the print routines and the label printer port.
+    // printers; the windows print and reach the label printer from then on.
     void InstallEditorServices(LabelPrinterPortSource labelPrinterPort);
-    // Installs the main interface of the documents read from now on.
+    // The documents read from now on take their default text attributes from the main
+    // interface (ReadingDefaults).
     void InstallDocumentReading(TDDataMainInterface* main);
+    // Null before the document reading is installed.
+    TDDataMainInterface* ReadingDefaults() const { return readingDefaults_; }
+
+    // The editor windows' services: null before the editor services are installed.
+    TDPrintRoutines* PrintRoutines() override;
+    TDQp770Port* LabelPrinterPort() override;
 
 private:
     std::vector<std::function<void()>> withdrawals_; // in the order installed
+    bool printing_ = false;
+    TDWindowPrintRoutines printRoutines_;
+    LabelPrinterPortSource labelPrinterPort_;
+    TDDataMainInterface* readingDefaults_ = nullptr;
 };

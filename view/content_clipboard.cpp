@@ -17,21 +17,21 @@ bool PutClippedContentOnClipboard(const TDClippedContent* clipped) {
     return platform::CloseClipboard() && copied;
 }
 
-TDClippedContent* ReadClippedContentFromClipboard(int* result) {
+std::unique_ptr<TDClippedContent> ReadClippedContentFromClipboard(int* result) {
     if (result)
         *result = kClipboardReadNoData;
     if (!platform::OpenClipboard())
         return nullptr;
-    std::unique_ptr<TDAbstractReadable> object(
+    std::unique_ptr<TDAbstractReadable> object =
         ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(), TDClippedContent::kClassTag,
-                                kClipboardKindContent, result));
+                                kClipboardKindContent, result);
     platform::CloseClipboard();
     if (object && !dynamic_cast<TDClippedContent*>(object.get())) {
         if (result)
             *result = kClipboardReadDamaged;
         return nullptr;
     }
-    return dynamic_cast<TDClippedContent*>(object.release());
+    return std::unique_ptr<TDClippedContent>(dynamic_cast<TDClippedContent*>(object.release()));
 }
 
 void AssignClippedContents(const TDClippedContent* clipped, TDContent* const* targets, int count) {

@@ -62,8 +62,8 @@ bool CopyObjectToClipboard(const TDBinaryWritable* object, uint32_t kind) {
     return !bytes.empty() && platform::SetClipboardData(format, bytes.data(), bytes.size());
 }
 
-TDAbstractReadable* ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t tag, uint32_t kind,
-                                            int* result) {
+std::unique_ptr<TDAbstractReadable>
+ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t tag, uint32_t kind, int* result) {
     const uint32_t format = ClipboardKindToFormat(kind);
     QByteArray block = format ? platform::GetClipboardData(format) : QByteArray();
     if (block.isNull()) {
@@ -74,8 +74,9 @@ TDAbstractReadable* ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t
                                         result);
 }
 
-TDAbstractReadable* ReadObjectFromClipboardBlock(TDAbstractFactory* factory, uint32_t tag,
-                                                 const void* data, size_t size, int* result) {
+std::unique_ptr<TDAbstractReadable> ReadObjectFromClipboardBlock(TDAbstractFactory* factory,
+                                                                 uint32_t tag, const void* data,
+                                                                 size_t size, int* result) {
     SetResult(result, kClipboardReadDamaged);
     if (!factory || !data || size == 0 || size > size_t(INT_MAX))
         return nullptr;
@@ -100,5 +101,5 @@ TDAbstractReadable* ReadObjectFromClipboardBlock(TDAbstractFactory* factory, uin
     ByteStreamFree(&stream);
     if (object)
         SetResult(result, kClipboardReadOk);
-    return object.release();
+    return object;
 }

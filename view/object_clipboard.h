@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class TDAbstractFactory;
 class TDAbstractReadable;
@@ -31,9 +32,11 @@ const char* ClipboardReadResultKey(int result);
 bool CopyObjectToClipboard(const TDBinaryWritable* object, uint32_t kind);
 // The object of the class tag made from the block under the format of the kind bit; null when
 // there is none or it is damaged, with the reason in *result (when given).
-TDAbstractReadable* ReadObjectFromClipboard(TDAbstractFactory* factory, uint32_t tag, uint32_t kind,
-                                            int* result = nullptr);
+std::unique_ptr<TDAbstractReadable> ReadObjectFromClipboard(TDAbstractFactory* factory,
+                                                            uint32_t tag, uint32_t kind,
+                                                            int* result = nullptr);
 // The same over a block of bytes as it came from the clipboard.
-TDAbstractReadable* ReadObjectFromClipboardBlock(TDAbstractFactory* factory, uint32_t tag,
-                                                 const void* data, size_t size,
-                                                 int* result = nullptr);
+std::unique_ptr<TDAbstractReadable> ReadObjectFromClipboardBlock(TDAbstractFactory* factory,
+                                                                 uint32_t tag, const void* data,
+                                                                 size_t size,
+                                                                 int* result = nullptr);

@@ -10,6 +10,7 @@
 #include "platform/text/code_page.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_services.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -49,9 +50,11 @@ std::string DocumentNameOf(const std::string& path) {
 
 } // namespace
 
-TDEditorWindow::TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
+TDEditorWindow::TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                               TDWindowServices* services)
     : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
-      surface_(new TDGraphicEdit(this)), text_(surface_->DpiX(), surface_->DpiY()) {
+      services_(services ? services : &NoWindowServices()), surface_(new TDGraphicEdit(this)),
+      text_(surface_->DpiX(), surface_->DpiY()) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Activating the window gives the keys to the surface at once.
     setFocusProxy(surface_);
@@ -167,6 +170,10 @@ void TDEditorWindow::SetEditMode(uint8_t mode) {
         return;
     editor->SetEditMode(mode);
     UpdateState();
+}
+
+TDDataMainInterface* TDEditorWindow::ReadingDefaults() const {
+    return main_ ? main_->GetReadingDefaults() : nullptr;
 }
 
 bool TDEditorWindow::IsCommandEnabled(uint32_t mask) const {

@@ -25,9 +25,11 @@
 constexpr int kMenuKey = 0x5D;
 constexpr int kModifierMask = platform::kStateShift | platform::kStateCtrl | platform::kStateAlt;
 
+class TDDataMainInterface;
 class TDGraphicEdit;
 class TDPtlBaseEditor;
 class TDWindowDialogs;
+class TDWindowServices;
 struct UnitContext;
 
 // What the keys the frame and stencil windows share do on the surface: Tab forward, Shift+Tab
@@ -50,6 +52,8 @@ public:
     virtual TDPtlBaseEditor* GetBaseEditor() const = 0;
 
     TDPtlMainInterface* GetMainInterface() override { return main_; }
+    // What the documents the window reads take their default text attributes from.
+    TDDataMainInterface* ReadingDefaults() const;
     TDEditorDrawHandle GetDrawHandle() override;
     POINT ClientToScreen(const POINT& client) override;
     platform::WindowHandle GetFormHandle() const;
@@ -75,11 +79,14 @@ public:
     bool IsCommandEnabled(uint32_t mask) const;
 
     void SetDialogs(TDWindowDialogs* dialogs);
+    // The program's services the window was made with.
+    TDWindowServices& Services() const { return *services_; }
 
 protected:
     // The surface and its device context are made here, before the derived window makes its
-    // editor on them; dialogs null takes the standard ones.
-    TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs);
+    // editor on them; dialogs null takes the standard ones, services null none.
+    TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                   TDWindowServices* services);
     // The last step of the derived constructor: captions, then the alive bit.
     void FinishConstruction();
     // The first step of the derived destructor, before it deletes its editor: the surface
@@ -113,6 +120,7 @@ private:
 
     TDPtlMainInterface* main_;
     TDWindowDialogs* dialogs_;
+    TDWindowServices* services_;
     TDGraphicEdit* surface_;
     platform::TextDevice text_;
     TDTextDeviceMeasurer measurer_{text_};

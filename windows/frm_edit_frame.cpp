@@ -14,6 +14,8 @@
 #include <QMenu>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -24,8 +26,9 @@ constexpr uint8_t kQuickInfoFrame = 3;
 
 namespace {} // namespace
 
-TfrmUniEdit::TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs) {
+TfrmUniEdit::TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services) {
     setObjectName("frmUniEdit");
     setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/frame.svg")));
     BuildMenu();
@@ -136,7 +139,7 @@ void TfrmUniEdit::AddSpace() {
     if (!Dialogs().EditSpaceRect(this, Units(), rect))
         return;
     space->SetRect(rect);
-    editor_->AddSpace(space.release());
+    editor_->AddSpace(std::move(space));
 }
 
 void TfrmUniEdit::ShowSpaceProperties() {

@@ -15,7 +15,9 @@ class QMenu;
 
 class TfrmUniEdit : public TDEditorWindow {
 public:
-    TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr);
+    // Dialogs null take the standard ones, services null none.
+    TfrmUniEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
+                TDWindowServices* services = nullptr);
     ~TfrmUniEdit() override;
 
     // A new frame of 420 × 282 mm with its two spaces.

@@ -28,6 +28,8 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -41,8 +43,9 @@ constexpr int32_t kGlideSteps = 25;
 
 } // namespace
 
-TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs), importDialogs_(&StandardImportDialogs()) {
+TfrmBesEdit::TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services), importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmBesEdit");
     setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/document.svg")));
     tabPages = new QTabBar(this);
@@ -238,7 +241,7 @@ void TfrmBesEdit::AddStencilFromFile(const std::string& path) {
     int code = 0;
     std::unique_ptr<TDMarkingStencil> stencil = ReadEditorDocumentAs<TDMarkingStencil>(
         path.c_str(), {TDMarkingStencil::kClassTag, kDocumentFormXml}, TDMarkingStencil::kClassTag,
-        &info, &code);
+        &info, &code, ReadingDefaults());
     if (!stencil) {
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return;
@@ -280,12 +283,12 @@ void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
         DocumentFileInfo info{};
         int code = 0;
         if (kind.tag == kStencilBinaryTag || kind.tag == TDMarkingStencil::kClassTag)
-            stencil =
-                ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info, &code);
+            stencil = ReadEditorDocumentAs<TDMarkingStencil>(path.c_str(), kind, kind.tag, &info,
+                                                             &code, ReadingDefaults());
         else if (kind.tag == kMarkedStencilBinaryTag ||
                  kind.tag == TDMarkingMarkedStencil::kClassTag)
             marked = ReadEditorDocumentAs<TDMarkingMarkedStencil>(path.c_str(), kind, kind.tag,
-                                                                  &info, &code);
+                                                                  &info, &code, ReadingDefaults());
         else
             return; // no carrier in the file
         if (!stencil && !marked) {
@@ -308,9 +311,9 @@ void TfrmBesEdit::InsertStencilFile(const std::string& path, bool atHit) {
         TDBlockingSleep sleep;
         GlideCursor(pointer, sleep, POINT{from.x(), from.y()}, target, kGlideSteps, 1);
         if (stencil)
-            editor_->BeginPlaceCarrier(stencil.release());
+            editor_->BeginPlaceCarrier(std::move(stencil));
         else
-            editor_->BeginPlaceMarkedCarrier(marked.release());
+            editor_->BeginPlaceMarkedCarrier(std::move(marked));
     }
     UpdateState();
 }

@@ -23,7 +23,9 @@ class TDMarkingSelectionEditor;
 
 class TfrmBesEdit : public TDEditorWindow, public TDMarkingPropertiesWindow {
 public:
-    TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr);
+    // Dialogs null take the standard ones, services null none.
+    TfrmBesEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
+                TDWindowServices* services = nullptr);
     ~TfrmBesEdit() override;
 
     // Each false, changing nothing in the window, when the editor made no document.

@@ -24,6 +24,7 @@
 #include "windows/print_choices.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_print_routines.h"
+#include "windows/window_services.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
         return;
 
     TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
-    PrintRequest request{marking, nullptr, nullptr, &job.Progress(), nullptr, 0};
+    PrintRequest request{marking, nullptr, nullptr, &job.Progress(), Services().PrintRoutines(), 0};
     Dialogs().PrintDocument(this, request);
     // A job that failed printed nothing for sure: the document keeps its print time and
     // modified flag.
@@ -183,7 +184,7 @@ void TfrmBesEdit::PrintQp770() {
             job.Border = false; // the label printer draws no borders unless its dialog asks
             job.Content = ReadPrefPrintDrawContent();
             job.MirrorX = ReadPrefPrintMirrorX();
-            job.Port = WindowLabelPrinterPort();
+            job.Port = Services().LabelPrinterPort();
             job.DeviceKind = device ? uint8_t(device->DeviceID) : 0;
         }
         if (!job.Port)

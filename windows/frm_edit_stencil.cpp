@@ -21,6 +21,9 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // The document kind of a stencil in the document-properties dialog.
@@ -47,8 +50,9 @@ void TakeRecord(TDMarkingElement& element, const ElementPropData& data) {
 
 } // namespace
 
-TfrmSchEdit::TfrmSchEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs)
-    : TDEditorWindow(owner, main, dialogs) {
+TfrmSchEdit::TfrmSchEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                         TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services) {
     setObjectName("frmSchEdit");
     setWindowIcon(ThemeIcon(nullptr, QStringLiteral(":/icons/stencil.svg")));
     BuildMenu();
@@ -243,7 +247,7 @@ void TfrmSchEdit::NewElement(bool border) {
         return;
     std::unique_ptr<TDMarkingElement> element(TDMarkingElement::New());
     TakeRecord(*element, data);
-    if (!editor_->AddElement(element.release()))
+    if (!editor_->AddElement(std::move(element)))
         ShowLastErrorMessage(MB_OK | MB_ICONERROR);
 }
 

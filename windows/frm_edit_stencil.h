@@ -15,7 +15,9 @@ class QMenu;
 
 class TfrmSchEdit : public TDEditorWindow {
 public:
-    TfrmSchEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr);
+    // Dialogs null take the standard ones, services null none.
+    TfrmSchEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
+                TDWindowServices* services = nullptr);
     ~TfrmSchEdit() override;
 
     // A new stencil of 153 × 61 mm.

@@ -33,6 +33,7 @@
 #include "windows/strip_window_dialogs.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
+#include "windows/window_services.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -81,8 +82,8 @@ QActionGroup* RadioGroup(QObject* owner) {
 } // namespace
 
 TfrmStripEdit::TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
-                             TDStripWindowDialogs* stripDialogs)
-    : TDEditorWindow(owner, main, dialogs),
+                             TDStripWindowDialogs* stripDialogs, TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services),
       stripDialogs_(stripDialogs ? stripDialogs : &StandardStripWindowDialogs()),
       importDialogs_(&StandardImportDialogs()) {
     setObjectName("frmStripEdit");
@@ -517,7 +518,7 @@ void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
         return;
 
     TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
-    PrintRequest request{nullptr, nullptr, strip, &job.Progress(), nullptr, 0};
+    PrintRequest request{nullptr, nullptr, strip, &job.Progress(), Services().PrintRoutines(), 0};
     Dialogs().PrintDocument(this, request);
     // Only a print that succeeded is recorded as printed.
     if (!PrintSucceeded(request))

@@ -24,9 +24,10 @@ class TDStripWindowSelection;
 
 class TfrmStripEdit : public TDEditorWindow, public TDStripPropertiesWindow {
 public:
-    // Dialogs null take the standard ones.
+    // Dialogs null take the standard ones, services null none.
     TfrmStripEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
-                  TDStripWindowDialogs* stripDialogs = nullptr);
+                  TDStripWindowDialogs* stripDialogs = nullptr,
+                  TDWindowServices* services = nullptr);
     ~TfrmStripEdit() override;
 
     // A continuous strip of the record's width, with a first block unless the record asks for

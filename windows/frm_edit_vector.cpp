@@ -30,6 +30,7 @@
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
+#include "windows/window_services.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -46,9 +47,10 @@
 #include <vector>
 
 TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
-                         TDVectorOutputDialogs* outputDialogs)
+                         TDVectorOutputDialogs* outputDialogs, TDWindowServices* services)
     : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
       outputDialogs_(outputDialogs ? outputDialogs : &StandardVectorOutputDialogs()),
+      services_(services ? services : &NoWindowServices()),
       importDialogs_(&StandardImportDialogs()), view_(new TRMVecView(this)),
       editor_(std::make_unique<TDPtlVectorEditor>(static_cast<TDVectorEditorHost&>(*this),
                                                   main ? main->GetUndoDepth() : 0)) {
@@ -80,7 +82,7 @@ TfrmVecEdit::~TfrmVecEdit() {
 }
 
 bool TfrmVecEdit::NewDocument(int32_t width, int32_t height) {
-    SetDocument(new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(width, height)));
+    SetDocument(std::make_unique<TDVecDocument>(TDMatPoint(0, 0), TDMatPoint(width, height)));
     fileName_.clear();
     return true;
 }
@@ -89,14 +91,16 @@ bool TfrmVecEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
     const uint32_t tag = kind.tag ? kind.tag : TDVecDocument::kClassTag;
     DocumentFileInfo info{};
     int code = 0;
-    std::unique_ptr<TDAbstractReadable> read(
-        kind.format == kDocumentFormXml ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code)
-                                        : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code));
+    std::unique_ptr<TDAbstractReadable> read =
+        kind.format == kDocumentFormXml
+            ? ReadXmlDocumentFile(tag, path.c_str(), &info, &code,
+                                  main_ ? main_->GetReadingDefaults() : nullptr)
+            : ReadBinaryDocumentFile(tag, path.c_str(), &info, &code);
     if (result)
         *result = code;
     if (!dynamic_cast<TDVecDocument*>(read.get()))
         return false;
-    SetDocument(dynamic_cast<TDVecDocument*>(read.release()));
+    SetDocument(std::unique_ptr<TDVecDocument>(dynamic_cast<TDVecDocument*>(read.release())));
     fileName_ = path;
     editor_->SetReadOnly(info.readOnly);
     return true;
@@ -147,8 +151,8 @@ void TfrmVecEdit::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TfrmVecEdit::SetDocument(TDVecDocument* document) {
-    editor_->SetDocument(document);
+void TfrmVecEdit::SetDocument(std::unique_ptr<TDVecDocument> document) {
+    editor_->SetDocument(std::move(document));
 }
 
 TDEditorDrawHandle TfrmVecEdit::GetDrawHandle() {
@@ -328,9 +332,9 @@ bool TfrmVecEdit::Paste() {
         return true;
     std::unique_ptr<TDVecClipData> clip;
     if (platform::OpenClipboard()) {
-        std::unique_ptr<TDAbstractReadable> read(
+        std::unique_ptr<TDAbstractReadable> read =
             ReadObjectFromClipboard(TDPtlObjectFactory::GetInstance(), TDVecClipData::kClassTag,
-                                    kClipboardKindVectorObjects));
+                                    kClipboardKindVectorObjects);
         platform::CloseClipboard();
         if (dynamic_cast<TDVecClipData*>(read.get()))
             clip.reset(dynamic_cast<TDVecClipData*>(read.release()));

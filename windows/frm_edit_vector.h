@@ -27,6 +27,7 @@ struct ImportRecordList;
 class TDVecDocument;
 class TDVecText;
 class TDWindowDialogs;
+class TDWindowServices;
 class TDViewOperationManager;
 class TDVOPExternalVariables;
 class TRMVecEditCad;
@@ -35,12 +36,15 @@ struct UnitContext;
 
 class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface, private TDVectorEditorHost {
 public:
-    // Dialogs null take the standard ones.
+    // Dialogs null take the standard ones, services null none.
     TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
-                TDVectorOutputDialogs* outputDialogs = nullptr);
+                TDVectorOutputDialogs* outputDialogs = nullptr,
+                TDWindowServices* services = nullptr);
     ~TfrmVecEdit() override;
     TfrmVecEdit(const TfrmVecEdit&) = delete;
     TfrmVecEdit& operator=(const TfrmVecEdit&) = delete;
+    // The program's services the window was made with.
+    TDWindowServices& Services() const { return *services_; }
 
     // A new drawing from (0, 0) to (width, height) micrometres; the file name becomes empty.
     bool NewDocument(int32_t width, int32_t height);
@@ -56,7 +60,7 @@ public:
     void SetUnitContext(UnitContext* context);
     UnitContext* GetUnitContext() const { return units_; }
     // The window takes the drawing (null detaches); the old one is deleted.
-    void SetDocument(TDVecDocument* document);
+    void SetDocument(std::unique_ptr<TDVecDocument> document);
     TDVecDocument* GetDocument() const { return editor_->GetDocument(); }
     TRMVecView* GetView() const { return view_; }
     TRMVecEditCad* GetCadEditor() const { return editor_->GetCadEditor(); }
@@ -163,8 +167,6 @@ public:
     bool PrintQp770();
     bool MeasureOnPrinter();
     bool MeasureDirect();
-    // The main window's label-printer port, or null.
-    std::function<TDQp770Port*()> LabelPrinterPort;
 
     // The import dialog and the chosen file through its filter; the i-th record's text (UTF-8)
     // goes into the i-th framed text, records beyond them are dropped. One undo step; the framed
@@ -260,6 +262,7 @@ private:
     TDPtlMainInterface* main_;
     TDWindowDialogs* dialogs_;
     TDVectorOutputDialogs* outputDialogs_;
+    TDWindowServices* services_;
     TDImportDialogs* importDialogs_;
     TRMVecView* view_;
     std::unique_ptr<TDPtlVectorEditor> editor_;

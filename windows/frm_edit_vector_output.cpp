@@ -22,6 +22,7 @@
 #include "windows/print_choices.h"
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
+#include "windows/window_services.h"
 
 #include <memory>
 
@@ -99,7 +100,8 @@ void TfrmVecEdit::Print() {
         if (PrintDrawsSomething(this, options, model && model->GetSelectedCount() > 0)) {
             // A drawing prints without the strips' corrections: the main window keeps its values.
             TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
-            PrintRequest request{nullptr, GetDocument(), nullptr, &job.Progress(), nullptr, 0};
+            PrintRequest request{
+                nullptr, GetDocument(), nullptr, &job.Progress(), Services().PrintRoutines(), 0};
             dialogs_->PrintDocument(this, request);
             if (PrintSucceeded(request))
                 RecordOutput(nullptr);
@@ -135,7 +137,7 @@ bool TfrmVecEdit::Engrave() {
 }
 
 bool TfrmVecEdit::PrintQp770() {
-    TDQp770Port* port = LabelPrinterPort ? LabelPrinterPort() : nullptr;
+    TDQp770Port* port = Services().LabelPrinterPort();
     if (!GetDocument() || !port)
         return false;
     TDDevice* device = GetDocument()->GetDevice();

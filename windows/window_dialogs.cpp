@@ -21,8 +21,6 @@ namespace {
 // system's error numbers, and this one says the operation is not supported.
 constexpr int32_t kPrintingNotSupported = EOPNOTSUPP;
 
-TDPrintRoutines* printRoutines = nullptr;
-
 template <typename Dialog, typename Record>
 bool RunLengthDialog(QWidget* owner, const UnitContext* units, Record& record) {
     Dialog dialog(owner);
@@ -132,7 +130,6 @@ bool TDWindowDialogs::EditPrintOptions(QWidget* owner, PrintDialogOptions& optio
 }
 
 void TDWindowDialogs::PrintDocument(QWidget* owner, PrintRequest& request) {
-    request.routines = printRoutines;
     if (!request.routines) {
         request.errorCode = kPrintingNotSupported;
         return;
@@ -140,12 +137,6 @@ void TDWindowDialogs::PrintDocument(QWidget* owner, PrintRequest& request) {
     TdlgAbortPrint dialog(owner);
     dialog.SetJob(&request);
     dialog.ShowModal();
-}
-
-TDPrintRoutines* SetWindowPrintRoutines(TDPrintRoutines* routines) {
-    TDPrintRoutines* previous = printRoutines;
-    printRoutines = routines;
-    return previous;
 }
 
 bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& formats) {

@@ -21,14 +21,12 @@ struct EngraveJob;
 struct MeasureDirectJob;
 struct MeasureJobData;
 struct Qp770Job;
-class TDQp770Port;
 struct ElementGridData;
 struct ElementOrderData;
 struct ElementPropData;
 struct ObjectPlacementData;
 struct PrintDialogOptions;
 struct PrintRequest;
-class TDPrintRoutines;
 struct TDDlgQuickInfoData;
 struct TDFontSelection;
 struct UnitContext;
@@ -79,7 +77,7 @@ public:
     virtual bool EditNumbering(QWidget* owner, AutoNumRequest& request);
     // The print dialog: printer, pages, copies and what is printed.
     virtual bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options);
-    // Prints the request's document through the print-progress dialog with the program's print
+    // Prints the request's document through the print-progress dialog with the request's print
     // routines, leaving the error code in the request; without routines nothing is printed and
     // the code says the printing is not supported.
     virtual void PrintDocument(QWidget* owner, PrintRequest& request);
@@ -101,16 +99,6 @@ public:
 // The named print queue with its own setup as the device's printer; a queue the printers do not
 // list leaves the device as it was.
 void StorePrinterQueue(TDDevice& device, const std::string& queue);
-
-// The routines that print documents, which the program sets at its start (none at first); the
-// previous ones are answered.
-TDPrintRoutines* SetWindowPrintRoutines(TDPrintRoutines* routines);
-
-// The label printer's port, which the program gives from its port holder (none at first: the
-// label-printer output then does nothing); the previous source is answered.
-using LabelPrinterPortSource = std::function<TDQp770Port*()>;
-LabelPrinterPortSource SetWindowLabelPrinterPort(LabelPrinterPortSource source);
-TDQp770Port* WindowLabelPrinterPort();
 
 // The dialogs themselves, made, run and destroyed by each call.
 TDWindowDialogs& StandardWindowDialogs();

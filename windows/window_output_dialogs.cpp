@@ -18,8 +18,6 @@
 
 namespace {
 
-LabelPrinterPortSource labelPrinterPort;
-
 // The printer a device-mode block names; empty when it names none.
 std::string PrinterOfDevMode(platform::HGLOBAL devMode) {
     devblocks::DeviceMode mode;
@@ -125,12 +123,4 @@ void StorePrinterQueue(TDDevice& device, const std::string& queue) {
         platform::GlobalFree(devNames);
     }
     platform::GlobalFree(devMode);
-}
-
-LabelPrinterPortSource SetWindowLabelPrinterPort(LabelPrinterPortSource source) {
-    return std::exchange(labelPrinterPort, std::move(source));
-}
-
-TDQp770Port* WindowLabelPrinterPort() {
-    return labelPrinterPort ? labelPrinterPort() : nullptr;
 }

@@ -6,7 +6,8 @@
 // the routines print. While the job lives, the routines find its output job from the progress
 // record the dialog hands them; a record of no live job prints nothing and leaves EINVAL.
 //
-// The program makes one TDWindowPrintRoutines and registers it with SetWindowPrintRoutines.
+// The program makes one TDWindowPrintRoutines and hands it to its windows with their services
+// (window_services.h).
 
 #include "dialogs/forms/dlg_print_progress.h"
 #include "output/print/print_job.h"

@@ -24,7 +24,7 @@ namespace {
 constexpr int kCellsPerBlock = 10;
 
 // Blocks of one row of ten cells, 6 mm wide and 9 mm high.
-TDStrip* MakeStrip(int blocks) {
+std::unique_ptr<TDStrip> MakeStrip(int blocks) {
     auto* strip = TDContinuousStrip::New(9000);
     for (int b = 0; b < blocks; ++b) {
         auto* block = TDStripBlock::New(strip, 2000, kCellsPerBlock, 6000);
@@ -34,7 +34,7 @@ TDStrip* MakeStrip(int blocks) {
         block->AddRow(row);
         strip->InsertBlock(block, -1);
     }
-    return strip;
+    return std::unique_ptr<TDStrip>(strip);
 }
 
 TDStripTextRun Numbers(int count) {

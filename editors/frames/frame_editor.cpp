@@ -120,7 +120,7 @@ bool TDPtlFrameEditor::LoadFromFile(const char* path, const DocumentKind& kind, 
     DocumentFileInfo info{};
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingFrame::kClassTag;
     std::unique_ptr<TDMarkingFrame> frame =
-        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, &info, &code);
+        ReadEditorDocumentAs<TDMarkingFrame>(path, kind, tag, &info, &code, ReadingDefaults());
     if (result)
         *result = code;
     return frame && SetFrame(std::move(frame), &info);
@@ -199,12 +199,11 @@ TDMarkingSpace* TDPtlFrameEditor::GetSelectedSpace() const {
     return Frame && Selected >= 0 ? Frame->GetSpace(Selected) : nullptr;
 }
 
-bool TDPtlFrameEditor::AddSpace(TDMarkingSpace* space) {
-    std::unique_ptr<TDMarkingSpace> owned(space);
-    if (!owned || !Frame)
+bool TDPtlFrameEditor::AddSpace(std::unique_ptr<TDMarkingSpace> space) {
+    if (!space || !Frame)
         return false;
     TDEditTransaction edit(Edits);
-    if (!Frame->AddSpace(owned.release()))
+    if (!Frame->AddSpace(space.release()))
         return false;
     edit.Changed();
     edit.Commit();

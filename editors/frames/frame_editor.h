@@ -77,8 +77,8 @@ public:
     bool HasSelectedSpace() const { return Selected >= 0; }
     int32_t GetSelectedIndex() const { return Selected; }
     TDMarkingSpace* GetSelectedSpace() const;
-    // Takes the space in every case; false for a null space or without a frame.
-    bool AddSpace(TDMarkingSpace* space);
+    // False for a null space or without a frame (the space is then dropped).
+    bool AddSpace(std::unique_ptr<TDMarkingSpace> space);
     // The selected space takes the rectangle of the record.
     void SetSelectedSpaceRect(const TDMarkingSpace& space);
     void DeleteSelectedSpace();

@@ -146,25 +146,25 @@ bool TDPtlStencilEditor::LoadFromFile(const char* path, const DocumentKind& kind
     DocumentFileInfo info{};
     const uint32_t tag = kind.tag ? kind.tag : TDMarkingStencil::kClassTag;
     std::unique_ptr<TDMarkingStencil> stencil =
-        ReadEditorDocumentAs<TDMarkingStencil>(path, kind, tag, &info, &code);
+        ReadEditorDocumentAs<TDMarkingStencil>(path, kind, tag, &info, &code, ReadingDefaults());
     if (result)
         *result = code;
-    return stencil && SetStencil(stencil.release(), &info);
+    return stencil && SetStencil(std::move(stencil), &info);
 }
 
 bool TDPtlStencilEditor::NewStencil() {
     auto stencil = std::make_unique<TDMarkingStencil>();
     stencil->SetWidth(kNewWidth);
     stencil->SetHeight(kNewHeight);
-    return SetStencil(stencil.release(), nullptr);
+    return SetStencil(std::move(stencil), nullptr);
 }
 
-bool TDPtlStencilEditor::SetStencil(TDMarkingStencil* stencil, const DocumentFileInfo* info) {
-    std::unique_ptr<TDMarkingStencil> owned(stencil);
+bool TDPtlStencilEditor::SetStencil(std::unique_ptr<TDMarkingStencil> stencil,
+                                    const DocumentFileInfo* info) {
     if (!StencilEditorResources().IsAcquired())
         return false;
     CloseDocument();
-    Stencil = std::move(owned);
+    Stencil = std::move(stencil);
     SetReadOnly(info ? info->readOnly : false);
     if (Stencil)
         ElementOrder = Stencil->GetElementOrder();
@@ -211,10 +211,9 @@ void TDPtlStencilEditor::SetStencilSize(int32_t width, int32_t height, bool& rem
     edit.Commit();
 }
 
-bool TDPtlStencilEditor::AddElement(TDMarkingElement* element) {
+bool TDPtlStencilEditor::AddElement(std::unique_ptr<TDMarkingElement> element) {
     TDEditTransaction edit(Edits);
-    std::unique_ptr<TDMarkingElement> owned(element);
-    if (!owned || !Stencil || !Stencil->AddElement(owned.release()))
+    if (!element || !Stencil || !Stencil->AddElement(element.release()))
         return false;
     RefreshSelection();
     Invalidate();

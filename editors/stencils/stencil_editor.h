@@ -90,7 +90,7 @@ public:
     bool NewStencil();
     // Takes the stencil unless the stencil editor resources are not acquired: then false, and
     // the stencil is dropped. Element 0 becomes current when there is one.
-    bool SetStencil(TDMarkingStencil* stencil, const DocumentFileInfo* info);
+    bool SetStencil(std::unique_ptr<TDMarkingStencil> stencil, const DocumentFileInfo* info);
     TDMarkingStencil* GetStencil() const { return Stencil.get(); }
     void GetStencilSize(int32_t& width, int32_t& height) const;
     // Ignored as a whole when either is negative. Elements that no longer lie inside are
@@ -98,8 +98,8 @@ public:
     // with the measuring points nobody uses any more; removed tells whether any was.
     void SetStencilSize(int32_t width, int32_t height, bool& removed);
 
-    // Takes the element in every case; false for a null one or without a stencil.
-    bool AddElement(TDMarkingElement* element);
+    // False for a null element or without a stencil (the element is then dropped).
+    bool AddElement(std::unique_ptr<TDMarkingElement> element);
     // Normal elements in rows and columns; those reaching outside the stencil or overlapping an
     // element (touching edges do not overlap) are left out and reported through overlap.
     bool AddElementGrid(const TDElementGrid* grid, bool& overlap);

@@ -46,7 +46,8 @@ uint32_t StripTagOfFile(const char* path, const DocumentKind& kind, int* code) {
 
 // Reads a strip of the kind the file holds; the kind's tag, when set, must be a strip's.
 std::unique_ptr<TDStrip> ReadStripFile(const char* path, const DocumentKind& kind,
-                                       DocumentFileInfo* info, int* code) {
+                                       DocumentFileInfo* info, int* code,
+                                       TDDataMainInterface* main) {
     *code = kDocumentOk;
     if (!path || (kind.tag && !IsStripTag(kind.tag))) {
         *code = kDocumentNoMagic;
@@ -60,7 +61,7 @@ std::unique_ptr<TDStrip> ReadStripFile(const char* path, const DocumentKind& kin
     }
     const uint32_t classTag = tag == kTagStrip ? TDContinuousStrip::kClassTag : tag;
     std::unique_ptr<TDAbstractReadable> object =
-        ReadEditorDocument(path, kind, classTag, classTag, info, code);
+        ReadEditorDocument(path, kind, classTag, classTag, info, code, main);
     if (object && !dynamic_cast<TDStrip*>(object.get())) {
         *code = kDocumentNoMagic;
         return nullptr;
@@ -83,16 +84,16 @@ TDBaseDocument* TDPtlStripEditor::GetDocument() const {
 bool TDPtlStripEditor::LoadFromFile(const char* path, const DocumentKind& kind, int* result) {
     int code = kDocumentOk;
     DocumentFileInfo info{};
-    std::unique_ptr<TDStrip> strip = ReadStripFile(path, kind, &info, &code);
+    std::unique_ptr<TDStrip> strip = ReadStripFile(path, kind, &info, &code, ReadingDefaults());
     if (result)
         *result = code;
     if (!strip)
         return false;
-    return SetDocument(strip.release(), &info);
+    return SetDocument(std::move(strip), &info);
 }
 
-bool TDPtlStripEditor::SetDocument(TDStrip* strip, const DocumentFileInfo* info) {
-    AttachStrip(std::unique_ptr<TDStrip>(strip));
+bool TDPtlStripEditor::SetDocument(std::unique_ptr<TDStrip> strip, const DocumentFileInfo* info) {
+    AttachStrip(std::move(strip));
     // The snapshots were of the strip replaced: undo must not bring it back.
     ClearUndoHistory();
     SetModified(false);

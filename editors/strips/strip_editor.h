@@ -91,9 +91,9 @@ public:
     // with the reader's result code in *result and the present strip kept, when the file cannot
     // be read or holds no strip.
     bool LoadFromFile(const char* path, const DocumentKind& kind, int* result);
-    // Takes the strip (owned from here): not modified, read-only from the file information,
+    // Takes the strip: not modified, read-only from the file information,
     // nothing marked, select mode, no undo history.
-    bool SetDocument(TDStrip* strip, const DocumentFileInfo* info);
+    bool SetDocument(std::unique_ptr<TDStrip> strip, const DocumentFileInfo* info);
     // Closes the present strip and takes the new one with its tables.
     void AttachStrip(std::unique_ptr<TDStrip> strip);
     void CloseDocument() override;

@@ -251,7 +251,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
 
 bool TDPtlStripEditor::Paste() {
     int result = 0;
-    const std::unique_ptr<TDClippedContent> clipped(ReadClippedContentFromClipboard(&result));
+    const std::unique_ptr<TDClippedContent> clipped = ReadClippedContentFromClipboard(&result);
     if (!clipped || !Strip)
         return true;
     const int state = Strip->CountCells(kCellsMarked) > 0 ? kCellsMarked : kCellsAll;

@@ -14,7 +14,8 @@
 
 // Defined with the document life cycle.
 std::unique_ptr<TDStrip> ReadStripFile(const char* path, const DocumentKind& kind,
-                                       DocumentFileInfo* info, int* code);
+                                       DocumentFileInfo* info, int* code,
+                                       TDDataMainInterface* main);
 
 namespace {
 
@@ -61,7 +62,7 @@ void TDPtlStripEditor::ShowBlock(int32_t block) {
 }
 
 void TDPtlStripEditor::NewContinuousStrip(const TDStripBlockRecord& record) {
-    SetDocument(TDContinuousStrip::New(record.Height), nullptr);
+    SetDocument(std::unique_ptr<TDStrip>(TDContinuousStrip::New(record.Height)), nullptr);
     if ((record.EmptyFlag & 0xFF) != 0)
         return;
     // The first block is part of the new strip: no undo step back to an empty strip, and the
@@ -73,7 +74,7 @@ void TDPtlStripEditor::NewContinuousStrip(const TDStripBlockRecord& record) {
 }
 
 void TDPtlStripEditor::NewLabelStrip(const TDLabelStripParams& layout) {
-    SetDocument(TDLabelStrip::New(), nullptr);
+    SetDocument(std::unique_ptr<TDStrip>(TDLabelStrip::New()), nullptr);
     // Margins go to the outer rows and cells, half a gap to each side of an inner one.
     auto* block = TDStripBlock::New(Strip.get());
     for (int32_t r = 0; r < layout.RowsPerBlock; ++r) {
@@ -126,7 +127,8 @@ void TDPtlStripEditor::AddBlock(const TDStripBlockRecord& record) {
 bool TDPtlStripEditor::InsertBlocksFromFile(const char* path, const DocumentKind& kind,
                                             int* result) {
     int code = kDocumentOk;
-    const std::unique_ptr<TDStrip> read = ReadStripFile(path, kind, nullptr, &code);
+    const std::unique_ptr<TDStrip> read =
+        ReadStripFile(path, kind, nullptr, &code, ReadingDefaults());
     if (result)
         *result = code;
     if (!read || !Strip)

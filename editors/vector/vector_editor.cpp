@@ -8,6 +8,7 @@
 #include "view/vec_edit_cad.h"
 #include "view/vector_view.h"
 
+#include <utility>
 #include <vector>
 
 // The editor component with the gestures framed: under the chosen tool a button or key going
@@ -72,9 +73,9 @@ void TDPtlVectorEditor::EditNotify() {
         Main->DocumentChanged();
 }
 
-void TDPtlVectorEditor::SetDocument(TDVecDocument* document) {
+void TDPtlVectorEditor::SetDocument(std::unique_ptr<TDVecDocument> document) {
     DetachDocument();
-    Document.reset(document);
+    Document = std::move(document);
     AttachDocument(true);
 }
 

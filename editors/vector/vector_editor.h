@@ -58,7 +58,7 @@ public:
 
     // Takes the drawing (null detaches), deleting the old one, with the editor's default key
     // bindings; a new manager makes the chosen tool current.
-    void SetDocument(TDVecDocument* document);
+    void SetDocument(std::unique_ptr<TDVecDocument> document);
     TDVecDocument* GetDocument() const { return Document.get(); }
     TDVecModel* GetModel() const;
     // The editor component the view hands its events to.

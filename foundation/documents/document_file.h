@@ -9,6 +9,7 @@
 #include "platform/files/posix_file.h"
 
 #include <cstdint>
+#include <memory>
 
 class TDDataMainInterface;
 
@@ -68,11 +69,13 @@ struct DocumentFileInfo {
 };
 
 // Reads a document of the class of the tag; the tag in the header is not compared with it.
-// Null on failure, with the result code in *code.
-TDAbstractReadable* ReadBinaryDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                           int* code);
-TDAbstractReadable* ReadXmlDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                        int* code);
+// Null on failure, with the result code in *code. The texts of an XML document start from the
+// default text attributes of the main interface given (none: the reader's own).
+std::unique_ptr<TDAbstractReadable> ReadBinaryDocumentFile(uint32_t tag, const char* path,
+                                                           DocumentFileInfo* info, int* code);
+std::unique_ptr<TDAbstractReadable> ReadXmlDocumentFile(uint32_t tag, const char* path,
+                                                        DocumentFileInfo* info, int* code,
+                                                        TDDataMainInterface* main = nullptr);
 TDAbstractReadable* ReadBinaryDocument(uint32_t tag, const void* data, uint32_t size, int* code);
 TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t size, int* code);
 
@@ -94,7 +97,5 @@ bool ReadDocumentMetaBlock(const char* path, TDMetaRecord* record, DocumentFileI
 // file that does not start with a valid binary header.
 bool WriteDocumentMetaBlock(const char* path, const TDMetaRecord* record);
 
-// Registers the main window's default text attributes for the XML reader.
-void SetDataMainInterface(TDDataMainInterface* main);
 // The effective format version of a header.
 uint32_t GetHeaderVersion(const DocumentHeader& header);

@@ -17,8 +17,6 @@
 
 namespace {
 
-TDDataMainInterface* dataMain = nullptr;
-
 constexpr uint32_t kNewestFormatVersion = kCurrentFormatVersion;
 constexpr uint32_t kTooOldVersion = 0x00090900;
 
@@ -44,10 +42,10 @@ TDAbstractReadable* Construct(uint32_t tag, Reader& reader, int& code) {
     return object;
 }
 
-// Reads the bytes of a file image, which it may change: the image is dropped after the read.
-using ImageReader = TDAbstractReadable* (*)(uint32_t, unsigned char*, uint32_t, int*);
-
-TDAbstractReadable* ReadDocumentFile(ImageReader read, uint32_t tag, const char* path,
+// The file read whole by the reader of its form, called with the tag, the bytes (which it may
+// change: the image is dropped after the read) and the code.
+template <class Read>
+TDAbstractReadable* ReadDocumentFile(const Read& read, uint32_t tag, const char* path,
                                      DocumentFileInfo* info, int* code) {
     SetDocumentResult(code, kDocumentOk);
     FileImage* image = OpenFileImage(path, 0);
@@ -65,14 +63,16 @@ TDAbstractReadable* ReadDocumentFile(ImageReader read, uint32_t tag, const char*
     return document;
 }
 
-// Builds the object of the tag from a parsed document.
-TDAbstractReadable* ReadParsedXml(uint32_t tag, TDXmlDocument& document, int* code) {
+// Builds the object of the tag from a parsed document, its texts starting from the main
+// interface's default text attributes (the reader's own without one).
+TDAbstractReadable* ReadParsedXml(TDDataMainInterface* main, uint32_t tag, TDXmlDocument& document,
+                                  int* code) {
     TDDataReaderContext context(0);
-    if (dataMain) {
+    if (main) {
         TDFontSelection selection;
-        dataMain->GetStripTextDefaults(selection);
+        main->GetStripTextDefaults(selection);
         context.SetStripTextDefaults(selection);
-        dataMain->GetMarkingTextDefaults(selection);
+        main->GetMarkingTextDefaults(selection);
         context.SetMarkingTextDefaults(selection);
     }
     TDXmlReader reader(TDPtlObjectFactory::GetInstance(), &document, &context);
@@ -90,7 +90,8 @@ TDAbstractReadable* ReadParsedXml(uint32_t tag, TDXmlDocument& document, int* co
 }
 
 // An XML file's image, parsed where it stands rather than copied.
-TDAbstractReadable* ReadXmlImage(uint32_t tag, unsigned char* data, uint32_t size, int* code) {
+TDAbstractReadable* ReadXmlImage(TDDataMainInterface* main, uint32_t tag, unsigned char* data,
+                                 uint32_t size, int* code) {
     SetDocumentResult(code, kDocumentOk);
     TDXmlDocument document;
     if (!document.ParseInPlace(reinterpret_cast<char*>(data), data ? size : 0)) {
@@ -98,7 +99,7 @@ TDAbstractReadable* ReadXmlImage(uint32_t tag, unsigned char* data, uint32_t siz
         SetDocumentResult(code, kDocumentDamaged);
         return nullptr;
     }
-    return ReadParsedXml(tag, document, code);
+    return ReadParsedXml(main, tag, document, code);
 }
 
 TDAbstractReadable* ReadBinaryImage(uint32_t tag, unsigned char* data, uint32_t size, int* code) {
@@ -127,10 +128,6 @@ const char* DocumentResultKey(int code) {
 const DocumentKind& InitEmptyDocumentKind() {
     static const DocumentKind empty{0, 0};
     return empty;
-}
-
-void SetDataMainInterface(TDDataMainInterface* main) {
-    dataMain = main;
 }
 
 uint32_t GetHeaderVersion(const DocumentHeader& header) {
@@ -225,15 +222,20 @@ TDAbstractReadable* ReadXmlDocument(uint32_t tag, const void* data, uint32_t siz
         SetDocumentResult(code, kDocumentDamaged);
         return nullptr;
     }
-    return ReadParsedXml(tag, document, code);
+    return ReadParsedXml(nullptr, tag, document, code);
 }
 
-TDAbstractReadable* ReadBinaryDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                           int* code) {
-    return ReadDocumentFile(ReadBinaryImage, tag, path, info, code);
+std::unique_ptr<TDAbstractReadable> ReadBinaryDocumentFile(uint32_t tag, const char* path,
+                                                           DocumentFileInfo* info, int* code) {
+    return std::unique_ptr<TDAbstractReadable>(
+        ReadDocumentFile(ReadBinaryImage, tag, path, info, code));
 }
 
-TDAbstractReadable* ReadXmlDocumentFile(uint32_t tag, const char* path, DocumentFileInfo* info,
-                                        int* code) {
-    return ReadDocumentFile(ReadXmlImage, tag, path, info, code);
+std::unique_ptr<TDAbstractReadable> ReadXmlDocumentFile(uint32_t tag, const char* path,
+                                                        DocumentFileInfo* info, int* code,
+                                                        TDDataMainInterface* main) {
+    const auto read = [main](uint32_t readTag, unsigned char* data, uint32_t size, int* readCode) {
+        return ReadXmlImage(main, readTag, data, size, readCode);
+    };
+    return std::unique_ptr<TDAbstractReadable>(ReadDocumentFile(read, tag, path, info, code));
 }

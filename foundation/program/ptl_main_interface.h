@@ -10,6 +10,7 @@
 #include <string>
 
 class QObject;
+class TDDataMainInterface;
 
 class TDPtlMainInterface {
 public:
@@ -35,6 +36,9 @@ public:
     // The program's default text attributes of markings and of strips.
     virtual void GetDefaultTextAttributes(TDFontSelection& selection) = 0;
     virtual void GetDefaultStripTextAttributes(TDFontSelection& selection) = 0;
+    // The main interface whose default text attributes the texts of the XML documents read
+    // start from; null leaves the reader's own.
+    virtual TDDataMainInterface* GetReadingDefaults() { return nullptr; }
     // The line width of vector-font text, micrometres: the program's option.
     virtual int32_t GetVectorFontLineWidth() { return ReadPrefVectorFontLineWidth(); }
     virtual void SetVectorFontLineWidth(int32_t width) { WritePrefVectorFontLineWidth(width); }

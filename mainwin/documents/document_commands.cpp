@@ -37,6 +37,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -72,7 +73,7 @@ private:
 // main window is disabled while the file is read, unless the window may show its message box
 // meanwhile, which a disabled owner would disable too.
 template <class W, class Read>
-W* ReadInto(W* window, QWidget* owner, const std::string& path, const Read& read,
+W* ReadInto(std::unique_ptr<W> window, QWidget* owner, const std::string& path, const Read& read,
             bool windowReports = false) {
     int code = 0;
     bool done = false;
@@ -84,15 +85,12 @@ W* ReadInto(W* window, QWidget* owner, const std::string& path, const Read& read
         done = read(*window, &code);
     }
     if (done)
-        return window;
+        return window.release(); // to be presented, owned by the area from then on
     if (!windowReports)
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
-    delete window;
     return nullptr;
 }
 
-// Reads a stencil of the class S and inserts it at the last hit, or hands it to the editor for
-// the user to place; false when it could not be read (the code says why) or found no room.
 // A stencil or frame window that read its document, shown with the unit context; its undo
 // records nothing meanwhile.
 template <class W>
@@ -105,23 +103,28 @@ void PresentLibraryWindow(TDDocumentCommands& commands, W* window, const std::u1
 
 // A new stencil or frame in a new window.
 template <class W> void PresentNewLibraryDocument(TDDocumentCommands& commands) {
-    auto* window = new W(nullptr, commands.Main(), commands.Host()->WindowDialogs());
+    auto* window = new W(nullptr, commands.Main(), commands.Host()->WindowDialogs(),
+                         commands.Host()->WindowServices());
     window->NewDocument();
     window->SetUnitContext(commands.Host()->Units());
     commands.Present(window, NewDocumentName());
 }
 
+// Reads a stencil of the class S and inserts it at the last hit, or hands it to the editor for
+// the user to place; false when it could not be read (the code says why) or found no room.
 template <class S>
 bool PlaceStencilFile(TDPtlMarkingEditor& editor, const std::string& path, const DocumentKind& kind,
-                      bool atHit, bool (TDPtlMarkingEditor::*insert)(const S*),
-                      void (TDPtlMarkingEditor::*beginPlace)(S*), int* code) {
+                      TDDataMainInterface* defaults, bool atHit,
+                      bool (TDPtlMarkingEditor::*insert)(const S*),
+                      void (TDPtlMarkingEditor::*beginPlace)(std::unique_ptr<S>), int* code) {
     DocumentFileInfo info{};
-    std::unique_ptr<S> stencil = ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code);
+    std::unique_ptr<S> stencil =
+        ReadEditorDocumentAs<S>(path.c_str(), kind, kind.tag, &info, code, defaults);
     if (!stencil)
         return false;
     if (atHit)
         return (editor.*insert)(stencil.get()); // the editor keeps its own copy
-    (editor.*beginPlace)(stencil.release());
+    (editor.*beginPlace)(std::move(stencil));
     return true;
 }
 
@@ -239,8 +242,10 @@ int TDDocumentCommands::OpenDocument(const std::string& path) {
 
 void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind& kind) {
     auto* window = ReadInto(
-        new TfrmSchEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
-        [&](TfrmSchEdit& w, int* code) { return w.OpenFile(path, kind, code); }, true);
+        std::make_unique<TfrmSchEdit>(nullptr, main_, host_->WindowDialogs(),
+                                      host_->WindowServices()),
+        owner_, path, [&](TfrmSchEdit& w, int* code) { return w.OpenFile(path, kind, code); },
+        true);
     if (window)
         PresentLibraryWindow(*this, window, CaptionOf(path));
 }
@@ -248,7 +253,7 @@ void TDDocumentCommands::OpenStencil(const std::string& path, const DocumentKind
 TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const DocumentKind& kind,
                                              const std::u16string& caption) {
     TfrmBesEdit* window =
-        ReadInto(CreateMarkingWindow(), owner_, path,
+        ReadInto(std::unique_ptr<TfrmBesEdit>(CreateMarkingWindow()), owner_, path,
                  [&](TfrmBesEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return nullptr;
@@ -258,19 +263,21 @@ TfrmBesEdit* TDDocumentCommands::OpenMarking(const std::string& path, const Docu
 }
 
 void TDDocumentCommands::OpenFrame(const std::string& path, const DocumentKind& kind) {
-    auto* window =
-        ReadInto(new TfrmUniEdit(nullptr, main_, host_->WindowDialogs()), owner_, path,
-                 [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
+    auto* window = ReadInto(
+        std::make_unique<TfrmUniEdit>(nullptr, main_, host_->WindowDialogs(),
+                                      host_->WindowServices()),
+        owner_, path, [&](TfrmUniEdit& w, int* code) { return w.OpenFile(kind, path, code); });
     if (window)
         PresentLibraryWindow(*this, window, CaptionOf(path));
 }
 
 void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind& kind) {
-    auto* drawing = new TfrmVecEdit(nullptr, main_, host_->WindowDialogs());
-    host_->HookDrawingWindow(drawing);
-    TfrmVecEdit* window = ReadInto(drawing, owner_, path, [&](TfrmVecEdit& w, int* code) {
-        return w.OpenFile(path, kind, code);
-    });
+    auto drawing = std::make_unique<TfrmVecEdit>(nullptr, main_, host_->WindowDialogs(), nullptr,
+                                                 host_->WindowServices());
+    host_->HookDrawingWindow(drawing.get());
+    TfrmVecEdit* window =
+        ReadInto(std::move(drawing), owner_, path,
+                 [&](TfrmVecEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return;
     window->SuspendUndo();
@@ -286,7 +293,7 @@ void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind
 TfrmStripEdit* TDDocumentCommands::OpenStrip(const std::string& path, const DocumentKind& kind,
                                              const std::u16string& caption) {
     TfrmStripEdit* window =
-        ReadInto(CreateStripWindow(), owner_, path,
+        ReadInto(std::unique_ptr<TfrmStripEdit>(CreateStripWindow()), owner_, path,
                  [&](TfrmStripEdit& w, int* code) { return w.OpenFile(path, kind, code); });
     if (!window)
         return nullptr;
@@ -314,8 +321,9 @@ TfrmBesEdit* TDDocumentCommands::NewFromTemplate(const std::string& path) {
         Refuse("IDS_DocIstKeinPrgDoc", MB_ICONINFORMATION, path);
         return nullptr;
     }
-    TfrmBesEdit* window =
-        ReadInto(CreateMarkingWindow(), owner_, path, [&](TfrmBesEdit& w, int* code) {
+    TfrmBesEdit* window = ReadInto(
+        std::unique_ptr<TfrmBesEdit>(CreateMarkingWindow()), owner_, path,
+        [&](TfrmBesEdit& w, int* code) {
             TDPtlMarkingEditor* editor = w.GetEditor();
             return editor && (fromTemplate ? editor->NewFromTemplateFile(path.c_str(), kind, code)
                                            : editor->NewFromFrameFile(path.c_str(), kind, code));
@@ -332,9 +340,10 @@ TfrmBesEdit* TDDocumentCommands::NewFromTemplate(const std::string& path) {
 void TDDocumentCommands::NewStripFromTemplate(const std::string& path, const DocumentKind& kind) {
     // Read into the editor, not the window: the new strip keeps no file name.
     TfrmStripEdit* window =
-        ReadInto(CreateStripWindow(), owner_, path, [&](TfrmStripEdit& w, int* code) {
-            return w.GetEditor() && w.GetEditor()->LoadFromFile(path.c_str(), kind, code);
-        });
+        ReadInto(std::unique_ptr<TfrmStripEdit>(CreateStripWindow()), owner_, path,
+                 [&](TfrmStripEdit& w, int* code) {
+                     return w.GetEditor() && w.GetEditor()->LoadFromFile(path.c_str(), kind, code);
+                 });
     if (!window)
         return;
     window->SuspendUndo();
@@ -398,13 +407,14 @@ int TDDocumentCommands::InsertStencilFile(const std::string& path, QWidget* targ
     {
         TDHourGlass busy;
         DisabledWhile disabled(owner_);
-        placed =
-            group == TDDocumentGroup::Stencil
-                ? PlaceStencilFile(*editor, path, kind, atHit, &TDPtlMarkingEditor::InsertCarrier,
-                                   &TDPtlMarkingEditor::BeginPlaceCarrier, &code)
-                : PlaceStencilFile(*editor, path, kind, atHit,
-                                   &TDPtlMarkingEditor::InsertMarkedCarrier,
-                                   &TDPtlMarkingEditor::BeginPlaceMarkedCarrier, &code);
+        TDDataMainInterface* defaults = marking->ReadingDefaults();
+        placed = group == TDDocumentGroup::Stencil
+                     ? PlaceStencilFile(*editor, path, kind, defaults, atHit,
+                                        &TDPtlMarkingEditor::InsertCarrier,
+                                        &TDPtlMarkingEditor::BeginPlaceCarrier, &code)
+                     : PlaceStencilFile(*editor, path, kind, defaults, atHit,
+                                        &TDPtlMarkingEditor::InsertMarkedCarrier,
+                                        &TDPtlMarkingEditor::BeginPlaceMarkedCarrier, &code);
     }
     marking->UpdateState();
     if (!placed) {
@@ -691,7 +701,8 @@ void TDDocumentCommands::NewDrawing() {
     int32_t width = data.Width, height = data.Height;
     if (data.Landscape)
         std::swap(width, height);
-    auto* window = new TfrmVecEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window =
+        new TfrmVecEdit(nullptr, main_, host_->WindowDialogs(), nullptr, host_->WindowServices());
     window->NewDocument(width, height);
     host_->HookDrawingWindow(window);
     window->SetUnitContext(host_->Units());
@@ -767,13 +778,14 @@ QWidget* TDDocumentCommands::ActiveWindow() const {
 }
 
 TfrmBesEdit* TDDocumentCommands::CreateMarkingWindow() {
-    auto* window = new TfrmBesEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window = new TfrmBesEdit(nullptr, main_, host_->WindowDialogs(), host_->WindowServices());
     host_->HookMarkingWindow(window);
     return window;
 }
 
 TfrmStripEdit* TDDocumentCommands::CreateStripWindow() {
-    auto* window = new TfrmStripEdit(nullptr, main_, host_->WindowDialogs());
+    auto* window =
+        new TfrmStripEdit(nullptr, main_, host_->WindowDialogs(), nullptr, host_->WindowServices());
     host_->HookStripWindow(window);
     return window;
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 // What the document commands need of the main window beyond its editor interface: the unit
-// lengths are shown in, the folders of the explorer, the hooks every new editor window gets, the
-// label printer's port and the refreshes that follow a command. A main window without an
-// explorer or tool windows keeps the defaults.
+// lengths are shown in, the folders of the explorer, the hooks and services every new editor
+// window gets, the label printer's port and the refreshes that follow a command. A main window
+// without an explorer or tool windows keeps the defaults.
 
 #include <cstdint>
 #include <string>
 
 class TDQp770Port;
 class TDWindowDialogs;
+class TDWindowServices;
 class TfrmBesEdit;
 class TfrmStripEdit;
 class TfrmVecEdit;
@@ -44,6 +45,8 @@ public:
     virtual bool WarnOnMissingDescription();
     // The dialogs new editor windows are made with; null gives them the standard ones.
     virtual TDWindowDialogs* WindowDialogs() { return nullptr; }
+    // The program's services new editor windows are made with; null gives them none.
+    virtual TDWindowServices* WindowServices() { return nullptr; }
     // Loads a content collection file and pours it into its target (the main window's
     // collection service); true when it was poured in.
     virtual bool ApplyContentCollectionFile(const std::string& /*path*/) { return false; }

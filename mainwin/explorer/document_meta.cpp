@@ -10,15 +10,16 @@ namespace {
 
 // The document object of an XML file with meta information; null with *code set otherwise.
 std::unique_ptr<TDAbstractReadable> ReadXmlDocumentWithMeta(const std::string& path,
-                                                            DocumentFileInfo* info, int* code) {
+                                                            DocumentFileInfo* info, int* code,
+                                                            TDDataMainInterface* main) {
     XmlRootInfo root;
     int rootCode = kDocumentOk;
     if (!ReadXmlRootKind(path.c_str(), &root, &rootCode) || root.tag == 0) {
         *code = rootCode == kDocumentSystemError ? kDocumentSystemError : kDocumentNoMagic;
         return nullptr;
     }
-    std::unique_ptr<TDAbstractReadable> document(
-        ReadXmlDocumentFile(root.tag, path.c_str(), info, code));
+    std::unique_ptr<TDAbstractReadable> document =
+        ReadXmlDocumentFile(root.tag, path.c_str(), info, code, main);
     if (!document) {
         if (*code == kDocumentOk)
             *code = kDocumentNoMagic; // no class reads this element
@@ -47,7 +48,7 @@ void CopyTexts(TDMetaRecord& target, const TDMetaRecord& source) {
 } // namespace
 
 bool ReadExplorerDocumentMeta(const std::string& path, TDMetaRecord* record, DocumentFileInfo* info,
-                              uint32_t* form, int* code) {
+                              uint32_t* form, int* code, TDDataMainInterface* main) {
     int ignored = kDocumentOk;
     if (!code)
         code = &ignored;
@@ -65,7 +66,7 @@ bool ReadExplorerDocumentMeta(const std::string& path, TDMetaRecord* record, Doc
     // be a document in the XML form.
     if (*code != kDocumentOk && *code != kDocumentNoMagic)
         return false;
-    std::unique_ptr<TDAbstractReadable> document = ReadXmlDocumentWithMeta(path, info, code);
+    std::unique_ptr<TDAbstractReadable> document = ReadXmlDocumentWithMeta(path, info, code, main);
     if (!document)
         return false;
     if (record)
@@ -76,20 +77,22 @@ bool ReadExplorerDocumentMeta(const std::string& path, TDMetaRecord* record, Doc
     return true;
 }
 
-bool WriteExplorerDocumentTexts(const std::string& path, const TDMetaRecord& texts, int* code) {
+bool WriteExplorerDocumentTexts(const std::string& path, const TDMetaRecord& texts, int* code,
+                                TDDataMainInterface* main) {
     int ignored = kDocumentOk;
     if (!code)
         code = &ignored;
     TDMetaRecord record;
     uint32_t form = 0;
-    if (!ReadExplorerDocumentMeta(path, &record, nullptr, &form, code))
+    if (!ReadExplorerDocumentMeta(path, &record, nullptr, &form, code, main))
         return false;
     CopyTexts(record, texts);
     bool written = false;
     if (form == kDocumentFormBinary) {
         written = WriteDocumentMetaBlock(path.c_str(), &record);
     } else {
-        std::unique_ptr<TDAbstractReadable> document = ReadXmlDocumentWithMeta(path, nullptr, code);
+        std::unique_ptr<TDAbstractReadable> document =
+            ReadXmlDocumentWithMeta(path, nullptr, code, main);
         if (!document)
             return false;
         dynamic_cast<TDWithMetaInformation*>(document.get())->SetMetaRecord(record);

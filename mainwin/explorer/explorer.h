@@ -79,6 +79,10 @@ public:
 
     // The closures, for the document commands that are set after the explorer is made.
     TDExplorerHost& Host() { return host_; }
+    // What the documents the explorer reads take their default text attributes from.
+    TDDataMainInterface* ReadingDefaults() const {
+        return host_.readingDefaults ? host_.readingDefaults() : nullptr;
+    }
 
     QWidget* tabPrj = nullptr;
     QWidget* tabLib = nullptr;

@@ -268,7 +268,7 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
     TDMetaRecord record;
     DocumentFileInfo info{};
     int code = kDocumentOk;
-    if (!ReadExplorerDocumentMeta(path, &record, &info, nullptr, &code)) {
+    if (!ReadExplorerDocumentMeta(path, &record, &info, nullptr, &code, ReadingDefaults())) {
         ShowFileErrorMessage(code, path, MB_OK | MB_ICONERROR);
         return true;
     }
@@ -300,7 +300,7 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
         SetExplorerMetaText(fields[i], *texts[i]);
     // A document in the XML form is rewritten through its own writer: no binary header block
     // ever goes into it.
-    if (!WriteExplorerDocumentTexts(path, record, &code)) {
+    if (!WriteExplorerDocumentTexts(path, record, &code, ReadingDefaults())) {
         if (code == kDocumentSystemError)
             ShowFileSaveErrorMessage(path, MB_OK | MB_ICONWARNING);
         else

@@ -1,13 +1,16 @@
 #pragma once
 
 // What the explorer asks of the main window that docks it: the document commands it hands files
-// to, the kind of the active child window, the status text and making the explorer shown. Any
-// closure may stay empty; the explorer then does nothing for it.
+// to, the kind of the active child window, the status text, making the explorer shown and what
+// the documents it reads take their default text attributes from. Any closure may stay empty;
+// the explorer then does nothing for it (and reads with the reader's own defaults).
 
 #include <QString>
 
 #include <functional>
 #include <string>
+
+class TDDataMainInterface;
 
 enum class TDExplorerWindowKind {
     None,    // no child window is open
@@ -34,4 +37,5 @@ struct TDExplorerHost {
     std::function<void(const std::string& project, const std::string& systemLibrary,
                        const std::string& userLibrary)>
         rootsChanged;
+    std::function<TDDataMainInterface*()> readingDefaults;
 };

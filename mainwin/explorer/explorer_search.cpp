@@ -67,7 +67,7 @@ void TDExplorer::AddSearchHit(const QString& relativeName, const QString& what) 
     TDMetaRecord record;
     int code = kDocumentOk;
     if (!ReadExplorerDocumentMeta(JoinExplorerPath(search_.where.toStdString(), name), &record,
-                                  nullptr, nullptr, &code))
+                                  nullptr, nullptr, &code, ReadingDefaults()))
         return;
     const QString wanted = SearchForm(what);
     if (!wanted.isEmpty()) {

@@ -106,25 +106,27 @@ const TDFontSelection& GetContentCollectionTextDefaults() {
     return CollectionDefaults();
 }
 
-TDContentCollection* LoadContentCollection(const char* path, int* code) {
-    TDContentCollection* collection =
-        ReadContentCollectionFile(path, TDContentCollection::kClassTag, nullptr, code);
+std::unique_ptr<TDContentCollection> LoadContentCollection(const char* path, int* code,
+                                                           TDDataMainInterface* main) {
+    std::unique_ptr<TDContentCollection> collection =
+        ReadContentCollectionFile(path, TDContentCollection::kClassTag, nullptr, code, main);
     if (collection)
         collection->SetDefaultTextAttributes(CollectionDefaults());
     return collection;
 }
 
-TDContentCollection* ReadContentCollectionFile(const char* path, uint32_t tag,
-                                               DocumentFileInfo* info, int* code) {
+std::unique_ptr<TDContentCollection> ReadContentCollectionFile(const char* path, uint32_t tag,
+                                                               DocumentFileInfo* info, int* code,
+                                                               TDDataMainInterface* main) {
     if (tag == 0)
         tag = GetContentCollectionTag(TDPtlObjectFactory::GetInstance());
-    TDAbstractReadable* object = ReadXmlDocumentFile(tag, path, info, code);
-    auto* collection = dynamic_cast<TDContentCollection*>(object);
-    if (object && !collection) {
-        delete object;
+    std::unique_ptr<TDAbstractReadable> object = ReadXmlDocumentFile(tag, path, info, code, main);
+    if (object && !dynamic_cast<TDContentCollection*>(object.get())) {
         SetCode(code, kDocumentNoMagic);
+        return nullptr;
     }
-    return collection;
+    return std::unique_ptr<TDContentCollection>(
+        dynamic_cast<TDContentCollection*>(object.release()));
 }
 
 uint32_t GetContentCollectionTag(TDPtlObjectFactory* factory) {

@@ -8,6 +8,7 @@
 #include "platform/types/win_types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TDAbstractFactory;
@@ -24,12 +25,15 @@ void SetContentCollectionTextDefaults(const LOGFONTA& font, COLORREF color, uint
 const TDFontSelection& GetContentCollectionTextDefaults();
 
 // Reads the collection file; its default text attributes become the collection defaults. Null
-// on failure, with the reader's result code.
-TDContentCollection* LoadContentCollection(const char* path, int* code);
+// on failure, with the reader's result code. Its texts start from the default text attributes of
+// the main interface given (none: the reader's own).
+std::unique_ptr<TDContentCollection> LoadContentCollection(const char* path, int* code,
+                                                           TDDataMainInterface* main = nullptr);
 // The XML file read as the class of the tag (0: the collection's); null when the object is of
 // another class (code kDocumentNoMagic) or the read failed.
-TDContentCollection* ReadContentCollectionFile(const char* path, uint32_t tag,
-                                               DocumentFileInfo* info, int* code);
+std::unique_ptr<TDContentCollection> ReadContentCollectionFile(const char* path, uint32_t tag,
+                                                               DocumentFileInfo* info, int* code,
+                                                               TDDataMainInterface* main = nullptr);
 uint32_t GetContentCollectionTag(TDPtlObjectFactory* factory);
 
 // True when the collection exists and names a document.

@@ -244,7 +244,7 @@ TEST(EditTransactions, EveryStencilCommandTellsTheWindowOnceAndANoOpNobody) {
         auto* stencil = new TDMarkingStencil();
         stencil->SetWidth(60000);
         stencil->SetHeight(40000);
-        ASSERT_TRUE(editor.SetStencil(stencil, nullptr));
+        ASSERT_TRUE(editor.SetStencil(std::unique_ptr<TDMarkingStencil>(stencil), nullptr));
         const auto notices = [&] { return Seen{0, form.stateUpdates}; };
         using St = TDPtlStencilEditor;
         const std::function<void(St&)> changes[] = {
@@ -252,7 +252,7 @@ TEST(EditTransactions, EveryStencilCommandTellsTheWindowOnceAndANoOpNobody) {
                 auto* element = TDMarkingElement::New();
                 element->SetRect(TDRect(5000, 5000, 10000, 10000));
                 element->SetType(kElementTypeNormal);
-                EXPECT_TRUE(e.AddElement(element));
+                EXPECT_TRUE(e.AddElement(std::unique_ptr<TDMarkingElement>(element)));
             },
             [](St& e) {
                 e.SelectAllElements();

@@ -32,8 +32,8 @@ std::array<int32_t, 4> Sides(const TDRect& r) {
     return {r.X, r.Y, r.Width, r.Height};
 }
 
-TDMarkingSpace* SpaceAt(int32_t x, int32_t y, int32_t width, int32_t height) {
-    auto* space = TDMarkingSpace::New();
+std::unique_ptr<TDMarkingSpace> SpaceAt(int32_t x, int32_t y, int32_t width, int32_t height) {
+    std::unique_ptr<TDMarkingSpace> space(TDMarkingSpace::New());
     space->SetRect(TDRect(x, y, width, height));
     return space;
 }
@@ -151,7 +151,7 @@ TEST(FrameEditor, SpacesAreAddedSetAndDeletedAsChangesOfTheDocument) {
 
     editor.SetModified(false);
     editor.SelectSpace(1);
-    editor.SetSelectedSpaceRect(*std::unique_ptr<TDMarkingSpace>(SpaceAt(1, 2, 3, 4)));
+    editor.SetSelectedSpaceRect(*SpaceAt(1, 2, 3, 4));
     EXPECT_EQ(Sides(editor.GetFrame()->GetSpace(1)->GetRect()), Sides(TDRect(1, 2, 3, 4)));
     EXPECT_EQ(Sides(editor.GetCurrentObjectRect()), Sides(TDRect(1, 2, 3, 4)));
     EXPECT_TRUE(editor.IsModified());

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace editors_test;
 
 namespace {
@@ -44,8 +46,8 @@ std::unique_ptr<TDMarking> Grid(int pages = 1) {
 }
 
 // An empty stencil of the size, for placing.
-TDMarkingStencil* NewStencil(int32_t width, int32_t height) {
-    auto* stencil = new TDMarkingStencil();
+std::unique_ptr<TDMarkingStencil> NewStencil(int32_t width, int32_t height) {
+    auto stencil = std::make_unique<TDMarkingStencil>();
     stencil->SetWidth(width);
     stencil->SetHeight(height);
     return stencil;

@@ -59,7 +59,7 @@ struct Stencil : Resources {
                 stencil->AddElement(ElementAt(x, 5000, 10000, 10000));
             stencil->AddElement(ElementAt(5000, 20000, 10000, 10000));
         }
-        EXPECT_TRUE(editor.SetStencil(stencil, nullptr));
+        EXPECT_TRUE(editor.SetStencil(std::unique_ptr<TDMarkingStencil>(stencil), nullptr));
     }
     TDMarkingStencil& Doc() { return *editor.GetStencil(); }
     TDMarkingElement& Element(int i) { return *editor.GetStencil()->GetElement(i); }
@@ -213,7 +213,7 @@ TEST(StencilEditor, GridsLeaveOutElementsThatReachOutsideOrOverlap) {
     auto* stencil = new TDMarkingStencil();
     stencil->SetWidth(25000);
     stencil->SetHeight(61000);
-    ASSERT_TRUE(editor.SetStencil(stencil, nullptr));
+    ASSERT_TRUE(editor.SetStencil(std::unique_ptr<TDMarkingStencil>(stencil), nullptr));
     bool overlap = false;
     EXPECT_FALSE(editor.AddElementGrid(nullptr, overlap));
     const TDElementGrid grid{0, 0, 10000, 10000, 0, 0, 3, 2};
@@ -284,7 +284,8 @@ TEST(StencilEditor, RotationTurnsElementsAndMeasuringPoints) {
     PointerForm form;
     TDPtlStencilEditor editor(&form);
     ASSERT_TRUE(editor.NewStencil());
-    ASSERT_TRUE(editor.AddElement(ElementAt(1000, 2000, 10000, 5000)));
+    ASSERT_TRUE(
+        editor.AddElement(std::unique_ptr<TDMarkingElement>(ElementAt(1000, 2000, 10000, 5000))));
     TDMarkingStencil& stencil = *editor.GetStencil();
     stencil.GetElement(0)->SetGroupIndex(stencil.AddGroup(new TDMarkingGroup(1000, 2000)));
     editor.RotateStencil();

@@ -227,8 +227,7 @@ TEST(StripHitTest, UnevenRowsAndTrailingWidthsHitTheirBlockOrRow) {
     // Block 0: a row of 3 cells over a row of 1; its trailing width follows the widest row.
     FakeForm form{1000, 800};
     TDPtlStripEditor editor(&form);
-    TDStrip* strip = MakeStrip({{3, 1}, {1}}, false, 2000);
-    editor.SetDocument(strip, nullptr);
+    editor.SetDocument(MakeStrip({{3, 1}, {1}}, false, 2000), nullptr);
     editor.SetZoom(kEdgeZoom, nullptr);
     // Beside the single cell of row 1: part 3 (row, no cell) would need the row to reach
     // there; it does not, so the block alone is hit.
@@ -387,13 +386,14 @@ TEST(StripKeys, SelectModeKeys) {
 // Cell lengths come from the file and may be anything: a key that moves to a cell out of view
 // scrolls to its centre, which wraps as the strip's lengths do where the sum would overflow.
 TEST(StripKeys, MovingToACellAtTheEndOfTheRangeScrollsWithoutOverflow) {
-    TDStrip* strip = MakeStrip({{2}});
+    std::unique_ptr<TDStrip> owned = MakeStrip({{2}});
+    TDStrip* strip = owned.get();
     for (int c = 0; c < 2; ++c)
         strip->GetCell(At(0, 0, c))->SetWidth(2000000000);
     strip->NoteLayoutChange();
     FakeForm form{1000, 800};
     TDPtlStripEditor editor(&form);
-    editor.SetDocument(strip, nullptr);
+    editor.SetDocument(std::move(owned), nullptr);
     bool popup = false;
     EXPECT_TRUE(editor.KeyDown(35, 0, popup)); // End
     EXPECT_TRUE(strip->GetCell(At(0, 0, 1))->IsMarked());

@@ -10,6 +10,7 @@
 #include "marking/strips/label_strip.h"
 #include "marking/strips/strip.h"
 
+#include <memory>
 #include <vector>
 
 namespace editors_test {
@@ -20,9 +21,11 @@ constexpr int32_t kRowHeight = 8000;
 // Cells per row, rows per block.
 using StripShape = std::vector<std::vector<int>>;
 
-inline TDStrip* MakeStrip(const StripShape& blocks, bool label = false, int32_t trailing = 0) {
-    TDStrip* strip = label ? static_cast<TDStrip*>(TDLabelStrip::New())
-                           : static_cast<TDStrip*>(TDContinuousStrip::New(0));
+inline std::unique_ptr<TDStrip> MakeStrip(const StripShape& blocks, bool label = false,
+                                          int32_t trailing = 0) {
+    std::unique_ptr<TDStrip> owned(label ? static_cast<TDStrip*>(TDLabelStrip::New())
+                                         : static_cast<TDStrip*>(TDContinuousStrip::New(0)));
+    TDStrip* strip = owned.get();
     int32_t height = 0;
     for (const auto& rows : blocks) {
         auto* block = TDStripBlock::New(strip, trailing);
@@ -37,7 +40,7 @@ inline TDStrip* MakeStrip(const StripShape& blocks, bool label = false, int32_t 
     }
     if (auto* continuous = dynamic_cast<TDContinuousStrip*>(strip))
         continuous->SetHeight(height);
-    return strip;
+    return owned;
 }
 
 inline TDStripIndices At(int block, int row, int cell) {

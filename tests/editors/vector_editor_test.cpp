@@ -55,7 +55,7 @@ struct VectorEdits {
         line->SetPoints(TDMatPoint(10000, 10000), TDMatPoint(60000, 10000));
         drawing->GetModel()->AddObject(line);
         editor.GetCadEditor()->AddView(&window.view);
-        editor.SetDocument(drawing);
+        editor.SetDocument(std::unique_ptr<TDVecDocument>(drawing));
         editor.SetSelectedToolId(kToolSelectMoveNodeObject);
         editor.SetOperation(kToolSelectMoveNodeObject);
         editor.SetModified(false);

@@ -47,7 +47,8 @@ protected:
     // A drawing window, which shows the drawing tool bar.
     void OpenDrawing() {
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
-        drawing->SetDocument(new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000)));
+        drawing->SetDocument(
+            std::make_unique<TDVecDocument>(TDMatPoint(0, 0), TDMatPoint(100000, 80000)));
         AddChild(drawing);
         Settle();
     }

@@ -241,6 +241,14 @@ TEST_F(MainWindow, TheLanguagePreferenceChoosesTheTableAndDestroyingFreesIt) {
     EXPECT_FALSE(IsLanguageTableLoaded());
 }
 
+// The documents its editor windows read take the main window's own default text attributes.
+TEST_F(MainWindow, TheDocumentsItsWindowsReadTakeItsDefaults) {
+    auto window = MakeWindow();
+    TDPtlMainInterface& editors = *window;
+    TDDataMainInterface& data = *window;
+    EXPECT_EQ(editors.GetReadingDefaults(), &data);
+}
+
 TEST_F(MainWindow, DataInterfaceGivesTheStripDefaultsFirstAndTheMarkingDefaultsSecond) {
     auto window = MakeWindow();
     TDDataMainInterface& data = *window;

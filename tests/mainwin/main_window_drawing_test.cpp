@@ -38,7 +38,7 @@ protected:
     // The drawing opened as the main window opens one.
     TfrmVecEdit* NewDrawing(TDVecDocument* document) {
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
-        drawing->SetDocument(document);
+        drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
         AddChild(drawing);
         drawing->SetOperation(drawing->GetSelectedToolId());
         Settle();
@@ -259,7 +259,7 @@ TEST_F(MainWindowDrawing, AnOpenedDrawingTakesTheToolWindows) {
     Settle();
     auto* drawing = dynamic_cast<TfrmVecEdit*>(Window().ActiveChild());
     ASSERT_NE(drawing, nullptr);
-    EXPECT_TRUE(static_cast<bool>(drawing->LabelPrinterPort));
+    EXPECT_EQ(&drawing->Services(), Window().WindowServices());
     Command("cmdVecText")->trigger();
     Settle();
     EXPECT_EQ(drawing->GetOperation(), kToolVecText);

@@ -9,11 +9,14 @@
 #include "dialogs/side/fra_strip_properties.h"
 #include "editors/marking_editor.h"
 #include "editors/strips/strip_editor.h"
+#include "foundation/documents/document_file.h"
 #include "foundation/modules/module_library.h"
 #include "foundation/units/length_units.h"
+#include "mainwin/documents/document_commands.h"
 #include "marking/template/page_format.h"
 #include "marking/text/text_attributes.h"
 #include "output/printers/system_printer_back_end.h"
+#include "temp_folder.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -25,6 +28,7 @@
 #include "windows/frm_edit_vector.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_print_routines.h"
+#include "windows/window_services.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -68,7 +72,7 @@ protected:
     }
     TfrmVecEdit* NewDrawing(int16_t tool, TDVecDocument* document = CrossedLines()) {
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
-        drawing->SetDocument(document);
+        drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
         drawing->SetSelectedToolId(static_cast<int16_t>(Window().DefaultDrawingTool()));
         drawing->SetOperation(tool);
         AddChild(drawing);
@@ -329,21 +333,30 @@ TEST_F(RoutingWindows, TheOptionsTellTheOpenWindowsOnlyWhatChanged) {
     EXPECT_EQ(markingFace(), "Other");
 }
 
-// The editor windows print through the program's print routines and reach the label printer
-// through the main window's port while the main window lives, and through neither after it.
+// The editor windows the main window opens print through the program's print routines and
+// reach the label printer through the main window's port; a window made without the main
+// window's services does neither.
 TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindowLives) {
-    Window();
-    TDPrintRoutines* routines = SetWindowPrintRoutines(nullptr);
-    EXPECT_NE(dynamic_cast<TDWindowPrintRoutines*>(routines), nullptr);
-    SetWindowPrintRoutines(routines);
-    LabelPrinterPortSource port = SetWindowLabelPrinterPort({});
-    ASSERT_TRUE(static_cast<bool>(port));
-    EXPECT_EQ(port(), Window().GetQp770Port());
-    SetWindowLabelPrinterPort(port);
+    TDDocumentCommands& documents = *Window().Documents();
+    const std::unique_ptr<TfrmBesEdit> marking(documents.CreateMarkingWindow());
+    const std::unique_ptr<TfrmStripEdit> strip(documents.CreateStripWindow());
+    TempFolder folder;
+    const std::string path = folder.path() + "/d.lqdx";
+    const TDVecDocument file(TDMatPoint(0, 0), TDMatPoint(60000, 40000));
+    ASSERT_TRUE(SaveDocumentXml(path.c_str(), &file));
+    Window().OpenDocument(path);
+    Settle();
+    auto* drawing = dynamic_cast<TfrmVecEdit*>(Window().ActiveChild());
+    ASSERT_NE(drawing, nullptr);
+    for (TDWindowServices* services :
+         {&marking->Services(), &strip->Services(), &drawing->Services()}) {
+        EXPECT_NE(dynamic_cast<TDWindowPrintRoutines*>(services->PrintRoutines()), nullptr);
+        EXPECT_EQ(services->LabelPrinterPort(), Window().GetQp770Port());
+    }
 
-    window_.reset();
-    EXPECT_EQ(SetWindowPrintRoutines(nullptr), nullptr);
-    EXPECT_FALSE(static_cast<bool>(SetWindowLabelPrinterPort({})));
+    const std::unique_ptr<TfrmBesEdit> alone(new TfrmBesEdit(nullptr, &Window()));
+    EXPECT_EQ(alone->Services().PrintRoutines(), nullptr);
+    EXPECT_EQ(alone->Services().LabelPrinterPort(), nullptr);
 }
 
 // Every Help button and F1 of the dialogs reaches the main window's manual while it lives.

@@ -7,6 +7,7 @@
 #include "main_window_fixture.h"
 
 #include "../marking/sample_marking.h"
+#include "../windows/given_window_services.h"
 
 #include "dialogs/forms/dlg_print.h"
 #include "editors/import/import_reading.h"
@@ -131,11 +132,7 @@ protected:
         MainWindowFixture::SetUp();
         Window();
         // The label printer's port without its link library: the dialogs are logged.
-        previousPort_ = SetWindowLabelPrinterPort([this] { return &port_; });
-    }
-    void TearDown() override {
-        SetWindowLabelPrinterPort(previousPort_);
-        MainWindowFixture::TearDown();
+        services_.port = &port_;
     }
 
     // A writable window of the kind, active in the main window, with what its output commands
@@ -143,7 +140,7 @@ protected:
     QWidget* Open(Kind kind) {
         switch (kind) {
         case Kind::Marking: {
-            auto* marking = new TfrmBesEdit(nullptr, &Window(), &dialogs_);
+            auto* marking = new TfrmBesEdit(nullptr, &Window(), &dialogs_, &services_);
             marking->SetImportDialogs(&import_);
             // One stencil with two measuring points.
             const auto document = test_support::MarkingOf({{2}}, 1);
@@ -161,7 +158,7 @@ protected:
             return marking;
         }
         case Kind::Strip: {
-            auto* strip = new TfrmStripEdit(nullptr, &Window(), &dialogs_);
+            auto* strip = new TfrmStripEdit(nullptr, &Window(), &dialogs_, nullptr, &services_);
             strip->SetImportDialogs(&import_);
             strip->NewContinuousStrip(ThreeTerminalBlock());
             AddChild(strip);
@@ -169,26 +166,26 @@ protected:
             return strip;
         }
         case Kind::Drawing: {
-            auto* drawing = new TfrmVecEdit(nullptr, &Window(), &dialogs_, &outputDialogs_);
+            auto* drawing =
+                new TfrmVecEdit(nullptr, &Window(), &dialogs_, &outputDialogs_, &services_);
             drawing->SetImportDialogs(&import_);
             auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
             auto* line = new TDVecLine();
             line->SetPoints(TDMatPoint(10000, 10000), TDMatPoint(50000, 50000));
             document->GetModel()->AddObject(line);
-            drawing->SetDocument(document);
+            drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
             AddChild(drawing);
-            drawing->LabelPrinterPort = [this] { return &port_; };
             drawing->SelectAll();
             return drawing;
         }
         case Kind::Stencil: {
-            auto* stencil = new TfrmSchEdit(nullptr, &Window(), &dialogs_);
+            auto* stencil = new TfrmSchEdit(nullptr, &Window(), &dialogs_, &services_);
             EXPECT_TRUE(stencil->NewDocument());
             AddChild(stencil);
             return stencil;
         }
         case Kind::Frame: {
-            auto* frame = new TfrmUniEdit(nullptr, &Window(), &dialogs_);
+            auto* frame = new TfrmUniEdit(nullptr, &Window(), &dialogs_, &services_);
             EXPECT_TRUE(frame->NewDocument());
             AddChild(frame);
             return frame;
@@ -214,7 +211,7 @@ protected:
     LoggedOutputDialogs outputDialogs_{log_};
     LoggedImport import_{log_};
     TDQp770Port port_; // unbound
-    LabelPrinterPortSource previousPort_;
+    windows_test::GivenWindowServices services_;
 };
 
 TEST_F(WindowCommands, EachCommandReachesTheWindowsItAppliesToAndNoOther) {
@@ -340,7 +337,6 @@ protected:
         WritePrefWorkDir(Work());
         WritePrefUsrTemplateDir(Library());
         Window().show();
-        previousPort_ = SetWindowLabelPrinterPort([this] { return &port_; });
         fileDialogs_.emplace();
     }
     void TearDown() override {

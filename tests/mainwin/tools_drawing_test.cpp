@@ -110,7 +110,7 @@ protected:
     // A drawing window opened as the main window opens one, shown and active.
     TfrmVecEdit* Open(TDVecDocument* document) {
         auto* window = new TfrmVecEdit(nullptr, &main);
-        window->SetDocument(document);
+        window->SetDocument(std::unique_ptr<TDVecDocument>(document));
         tools.PrepareDrawingWindow(window);
         tools.HookDrawingWindow(window);
         window->SetOperation(window->GetSelectedToolId());

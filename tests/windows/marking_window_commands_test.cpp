@@ -21,6 +21,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -279,11 +281,11 @@ TEST_F(MarkingCommandsTest, ANewMarkingStartsFromAFrameOrATemplate) {
     EXPECT_EQ(Editor()->GetMarking()->GetFrame()->GetWidth(), 150000); // the present one kept
 
     delete window;
-    window = new TfrmBesEdit(nullptr, &main, &fonts);
+    window = new TfrmBesEdit(nullptr, &main, &fonts, &services);
     OpenTwoCarriers(2); // a marking used as a template
     const std::string used = window->GetFileName();
     delete window;
-    window = new TfrmBesEdit(nullptr, &main, &fonts);
+    window = new TfrmBesEdit(nullptr, &main, &fonts, &services);
     ASSERT_TRUE(window->NewFromTemplate(used, {TDMarking::kClassTag, kDocumentFormBinary}, &code));
     EXPECT_EQ(Carriers(), 2);
     EXPECT_TRUE(window->GetFileName().empty());
@@ -291,7 +293,7 @@ TEST_F(MarkingCommandsTest, ANewMarkingStartsFromAFrameOrATemplate) {
     // A page the template leaves without a name is named as a new page is; named pages keep
     // their names.
     delete window;
-    window = new TfrmBesEdit(nullptr, &main, &fonts);
+    window = new TfrmBesEdit(nullptr, &main, &fonts, &services);
     const std::string plate = std::string(PTL_TEST_DATA) + "/journeys/plate.lqtx";
     ASSERT_TRUE(window->NewFromTemplate(plate, {TDMarking::kClassTag, kDocumentFormXml}, &code));
     ASSERT_EQ(window->tabPages->count(), 1);
@@ -347,10 +349,10 @@ TEST_F(MarkingCommandsTest, ADoubleClickOutsideTheSpacesFitsThePage) {
 TEST_F(MarkingCommandsTest, ACarrierWithoutPlaceIsReportedOnThePress) {
     OpenTwoCarriers(1);
     Show(window);
-    auto* big = new TDMarkingStencil;
+    auto big = std::make_unique<TDMarkingStencil>();
     big->SetWidth(120000);
     big->SetHeight(120000);
-    Editor()->BeginPlaceCarrier(big);
+    Editor()->BeginPlaceCarrier(std::move(big));
     QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, AtDocument(60000, 60000));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, GetUiText("IDS_DOCU_KeinSchablonenPlatz"));

@@ -3,6 +3,7 @@
 // The marking window's fixture: a window with scripted dialogs over a planned marking of a frame
 // with two spaces, one stencil of two elements in the first, opened from a file.
 
+#include "given_window_services.h"
 #include "window_test_support.h"
 
 #include "../editors/marking_fixture.h"
@@ -169,7 +170,7 @@ public:
 
 class MarkingWindowTest : public WindowTest {
 protected:
-    MarkingWindowTest() : window(new TfrmBesEdit(nullptr, &main, &fonts)) {}
+    MarkingWindowTest() : window(new TfrmBesEdit(nullptr, &main, &fonts, &services)) {}
 
     // A frame of two spaces with one stencil of two elements in the first, on three pages,
     // changed by the function given before it is saved.
@@ -199,6 +200,7 @@ protected:
 
     TempFolder folder;
     MarkingDialogs fonts;
+    GivenWindowServices services;
     QPointer<TfrmBesEdit> window;
 };
 

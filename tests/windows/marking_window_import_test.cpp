@@ -106,7 +106,7 @@ TEST_F(MarkingImportTest, AChangeOfKeyBeginsANewCarrierOnlyForProjectTexts) {
     for (const Case& c : {Case{true, u"", u"y"}, Case{false, u"y", u""}}) {
         SCOPED_TRACE(c.projectText);
         delete window;
-        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        window = new TfrmBesEdit(nullptr, &main, &fonts, &services);
         window->SetImportDialogs(&imports);
         OpenTwoSpaces();
         imports.file = source;

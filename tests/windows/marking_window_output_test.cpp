@@ -47,9 +47,8 @@ class MarkingOutputTest : public MarkingWindowTest {
 protected:
     MarkingOutputTest() {
         platform::SetRegistryFolders(settings.path(), settings.path());
-        previousPort = SetWindowLabelPrinterPort([this] { return &port; });
+        services.port = &port;
     }
-    ~MarkingOutputTest() override { SetWindowLabelPrinterPort(previousPort); }
 
     // The planned marking with two measuring points in its stencil, on the document's printer
     // "Page".
@@ -76,7 +75,6 @@ protected:
 
     TempFolder settings;
     TDQp770Port port; // unbound: the dialogs are scripted
-    LabelPrinterPortSource previousPort;
 };
 
 TEST_F(MarkingOutputTest, TheMachineOutputsProposeTheCurrentPageAlone) {
@@ -123,7 +121,7 @@ TEST_F(MarkingOutputTest, TheFontQuestionComesBeforeTheOutput) {
         SCOPED_TRACE(c.answer);
         delete window;
         fonts.engraveJobs.clear();
-        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        window = new TfrmBesEdit(nullptr, &main, &fonts, &services);
         OpenMeasured(1, u"far too long for its element, and longer still");
         Show(window);
         ASSERT_TRUE(Editor()->NeedsFontAdjustment());
@@ -154,10 +152,32 @@ TEST_F(MarkingOutputTest, WithoutMeasuringPointsNoDialogOpens) {
     EXPECT_FALSE(Editor()->IsModified());
 }
 
+// Windows made with services of their own: each window's label printer output goes to the port
+// its own services give.
+TEST_F(MarkingOutputTest, EachWindowReachesTheLabelPrinterOfItsOwnServices) {
+    OpenMeasured(1);
+    Show(window);
+    const QPointer<TfrmBesEdit> first = window;
+    TDQp770Port otherPort;
+    GivenWindowServices otherServices;
+    otherServices.port = &otherPort;
+    window = new TfrmBesEdit(nullptr, &main, &fonts, &otherServices);
+    OpenMeasured(1);
+    Show(window);
+    first->PrintQp770();
+    window->PrintQp770();
+    first->PrintQp770();
+    ASSERT_EQ(fonts.labelJobs.size(), 3u);
+    EXPECT_EQ(fonts.labelJobs[0].Port, &port);
+    EXPECT_EQ(fonts.labelJobs[1].Port, &otherPort);
+    EXPECT_EQ(fonts.labelJobs[2].Port, &port);
+    delete window;
+}
+
 TEST_F(MarkingOutputTest, WithoutTheLabelPrintersPortItsOutputDoesNothing) {
     OpenMeasured(1);
     Show(window);
-    SetWindowLabelPrinterPort({});
+    services.port = nullptr;
     window->PrintQp770();
     EXPECT_TRUE(fonts.labelJobs.empty());
     EXPECT_TRUE(messages.shown.empty());

@@ -43,14 +43,11 @@ class MarkingPrintRoutinesTest : public MarkingWindowTest {
 protected:
     MarkingPrintRoutinesTest() : pdfPath(folder.path() + "/printed.pdf"), pdf("PDF", pdfPath, 100) {
         platform::SetRegistryFolders(settings.path(), settings.path());
-        previousRoutines = SetWindowPrintRoutines(&routines);
+        services.routines = &routines;
         previousBackEnd = SetPrinterBackEnd(&pdf);
         fonts.realPrint = true;
     }
-    ~MarkingPrintRoutinesTest() override {
-        SetPrinterBackEnd(previousBackEnd);
-        SetWindowPrintRoutines(previousRoutines);
-    }
+    ~MarkingPrintRoutinesTest() override { SetPrinterBackEnd(previousBackEnd); }
     // The pages of the PDF file printed; -1 when there is none.
     int PrintedPages() const { return PdfPageCount(pdfPath); }
 
@@ -58,7 +55,6 @@ protected:
     std::string pdfPath;
     PdfPrinterBackEnd pdf;
     TDWindowPrintRoutines routines;
-    TDPrintRoutines* previousRoutines = nullptr;
     PrinterBackEnd* previousBackEnd = nullptr;
 };
 
@@ -275,7 +271,7 @@ TEST_F(MarkingPrintRoutinesTest, TheShippedTemplatesNumberAndPrint) {
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         delete window.data();
-        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        window = new TfrmBesEdit(nullptr, &main, &fonts, &services);
         int code = -1;
         ASSERT_TRUE(window->NewFromTemplate(path, DetectDocumentKind(path.c_str()), &code));
         Show(window);

@@ -56,7 +56,7 @@ TEST_F(MarkingWindowTest, ZoomToFitTakesTheTighterDirectionWithMargins) {
                           Case{1200, 300, 581},   // (300 - 80) * 1000 / 378 - 1
                           Case{836, 458, 999}}) { // both exactly 100 %, less one
         SCOPED_TRACE(c.width);
-        window = new TfrmBesEdit(nullptr, &main, &fonts);
+        window = new TfrmBesEdit(nullptr, &main, &fonts, &services);
         OpenPlanned(1);
         QMdiSubWindow* sub = Show(window, c.width, c.height);
         ASSERT_EQ(window->GetSurface()->DpiX(), 96);
@@ -266,14 +266,13 @@ TEST_F(MarkingPrintTest, WithoutPrintRoutinesThePrintFails) {
 TEST_F(MarkingPrintTest, WithoutPrintRoutinesTheMessageSaysPrintingIsNotSupported) {
     OpenPlanned(1);
     Show(window);
-    TDPrintRoutines* previous = SetWindowPrintRoutines(nullptr);
+    services.routines = nullptr;
     fonts.printDistance = 0;
     fonts.realPrint = true;
     window->Print();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, FormatSystemError(EOPNOTSUPP));
     EXPECT_FALSE(Editor()->IsModified());
-    SetWindowPrintRoutines(previous);
 }
 
 } // namespace

@@ -51,16 +51,14 @@ protected:
         qputenv("CUPS_SERVER", QByteArray::fromStdString(server->Socket()));
         cupsSetServer(nullptr);
         platform::SetRegistryFolders(settings.path(), settings.path());
-        previousRoutines = SetWindowPrintRoutines(&routines);
+        services.routines = &routines;
         previousBackEnd = SetPrinterBackEnd(&printers);
         registered = true;
         fonts.realPrint = true;
     }
     void TearDown() override {
-        if (registered) {
+        if (registered)
             SetPrinterBackEnd(previousBackEnd);
-            SetWindowPrintRoutines(previousRoutines);
-        }
         MarkingWindowTest::TearDown();
     }
 
@@ -69,7 +67,6 @@ protected:
     TempFolder settings;
     SystemPrinterBackEnd printers;
     TDWindowPrintRoutines routines;
-    TDPrintRoutines* previousRoutines = nullptr;
     PrinterBackEnd* previousBackEnd = nullptr;
     bool registered = false;
 };
@@ -205,7 +202,7 @@ TEST_F(PrintQueueTest, StripsFillTheirPaperFromItsCornerOrAreRefused) {
     const std::string anySize = server->AddPrinter("AnySize", kAnySizePpd);
     ASSERT_FALSE(anySize.empty());
     QueueChoice choice;
-    auto* strip = new TfrmStripEdit(nullptr, &main, &choice);
+    auto* strip = new TfrmStripEdit(nullptr, &main, &choice, nullptr, &services);
     NewThreeCellStrip(*strip); // 15 x 12 mm
     Show(strip);
 
@@ -268,14 +265,14 @@ TEST_F(PrintQueueTest, CancelLeavesNothingInTheQueueForStripsAndDrawings) {
     });
     watch.start(0);
 
-    auto* strip = new TfrmStripEdit(nullptr, &main, &choice);
+    auto* strip = new TfrmStripEdit(nullptr, &main, &choice, nullptr, &services);
     NewThreeCellStrip(*strip);
     Show(strip);
     choice.queue = "AnySize";
     strip->Print();
     EXPECT_FALSE(strip->GetEditor()->IsModified());
 
-    const auto drawing = std::make_unique<TfrmVecEdit>(nullptr, &main, &choice);
+    const auto drawing = std::make_unique<TfrmVecEdit>(nullptr, &main, &choice, nullptr, &services);
     drawing->NewDocument(100000, 80000);
     auto* line = new TDVecLine;
     line->SetPoints(TDMatPoint(0, 0), TDMatPoint(30000, 0));

@@ -38,7 +38,7 @@ protected:
         qputenv("CUPS_SERVER", QByteArray::fromStdString(folder.path() + "/no-server.sock"));
         cupsSetServer(nullptr);
         platform::SetRegistryFolders(settings.path(), settings.path());
-        previousRoutines = SetWindowPrintRoutines(&routines);
+        services.routines = &routines;
         previousBackEnd = SetPrinterBackEnd(&printers);
         SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<QString> {
             fileRequests.push_back(request);
@@ -50,7 +50,6 @@ protected:
     ~PrintToFileTest() override {
         SetFileDialogHook(nullptr);
         SetPrinterBackEnd(previousBackEnd);
-        SetWindowPrintRoutines(previousRoutines);
         platform::SetRegistryFolders("", "");
     }
 
@@ -86,7 +85,6 @@ protected:
     TempFolder settings;
     SystemPrinterBackEnd printers;
     TDWindowPrintRoutines routines;
-    TDPrintRoutines* previousRoutines = nullptr;
     PrinterBackEnd* previousBackEnd = nullptr;
     std::vector<FileDialogRequest> fileRequests;
     bool printToFileShown = false;
@@ -109,7 +107,7 @@ TEST_F(PrintToFileTest, AMarkingPrintsItsPagesAndCopiesToAFile) {
 }
 
 TEST_F(PrintToFileTest, AStripPrintsToAFile) {
-    auto* strip = new TfrmStripEdit(nullptr, &main, &dialogs);
+    auto* strip = new TfrmStripEdit(nullptr, &main, &dialogs, nullptr, &services);
     NewThreeCellStrip(*strip);
     Show(strip);
     strip->SetUnitContext(&units);
@@ -122,7 +120,8 @@ TEST_F(PrintToFileTest, AStripPrintsToAFile) {
 }
 
 TEST_F(PrintToFileTest, ADrawingPrintsToAFile) {
-    const auto drawing = std::make_unique<TfrmVecEdit>(nullptr, &main, &dialogs);
+    const auto drawing =
+        std::make_unique<TfrmVecEdit>(nullptr, &main, &dialogs, nullptr, &services);
     drawing->NewDocument(100000, 80000);
     auto* line = new TDVecLine;
     line->SetPoints(TDMatPoint(0, 0), TDMatPoint(30000, 0));

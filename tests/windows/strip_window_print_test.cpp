@@ -1,6 +1,7 @@
 // The strip window's printing: the question before a strip too long for most printers, the
 // print dialog's masks and starting values, and what a print stores.
 
+#include "given_window_services.h"
 #include "window_test_support.h"
 
 #include "dialogs/forms/dlg_print.h"
@@ -63,7 +64,7 @@ class StripPrintTest : public WindowTest {
 protected:
     StripPrintTest() {
         platform::SetRegistryFolders(settings.path(), settings.path());
-        window = new TfrmStripEdit(nullptr, &main, &prints);
+        window = new TfrmStripEdit(nullptr, &main, &prints, nullptr, &services);
     }
     ~StripPrintTest() override { platform::SetRegistryFolders("", ""); }
 
@@ -82,6 +83,7 @@ protected:
 
     TempFolder settings;
     PrintDialogs prints;
+    GivenWindowServices services;
     QPointer<TfrmStripEdit> window;
 };
 
@@ -204,7 +206,7 @@ TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
     const std::string pdfPath = settings.path() + "/printed.pdf";
     PdfPrinterBackEnd pdf("PDF", pdfPath, 100);
     TDWindowPrintRoutines routines;
-    TDPrintRoutines* previousRoutines = SetWindowPrintRoutines(&routines);
+    services.routines = &routines;
     PrinterBackEnd* previousBackEnd = SetPrinterBackEnd(&pdf);
     NewStrip(4, 0);
     prints.distance = 0;
@@ -220,7 +222,6 @@ TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
     };
     window->Print();
     SetPrinterBackEnd(previousBackEnd);
-    SetWindowPrintRoutines(previousRoutines);
     EXPECT_TRUE(messages.shown.empty());
     QFile printed(QString::fromStdString(pdfPath));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));

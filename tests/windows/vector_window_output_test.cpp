@@ -18,6 +18,7 @@
 #include "vector/model/vec_document.h"
 #include "windows/vector_output_dialogs.h"
 
+#include "given_window_services.h"
 #include "temp_folder.h"
 #include "two_printers.h"
 #include "window_test_support.h"
@@ -125,7 +126,7 @@ protected:
     VectorOutputTest() {
         platform::SetRegistryFolders(settings.path(), settings.path());
         LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH));
-        window = new TfrmVecEdit(nullptr, &main, &prints, &outputs);
+        window = new TfrmVecEdit(nullptr, &main, &prints, &outputs, &services);
         window->NewDocument(100000, 80000);
         main.calls.clear();
     }
@@ -152,6 +153,7 @@ protected:
     OutputMain main;
     PrintDialogs prints;
     OutputDialogs outputs;
+    GivenWindowServices services;
     ScriptedMessages messages;
     TfrmVecEdit* window;
 };
@@ -234,12 +236,12 @@ TEST_F(VectorOutputTest, EngravingStartsFromThePreferencesAndTheDeviceAndKeepsWh
 TEST_F(VectorOutputTest, TheLabelPrinterNeedsThePortAndKeepsTheBorderAsTheDialogLeftIt) {
     outputs.answer = 900;
     EXPECT_FALSE(window->PrintQp770()); // no port from the main window
-    window->LabelPrinterPort = [] { return nullptr; };
+    services.port = nullptr;
     EXPECT_FALSE(window->PrintQp770());
     EXPECT_TRUE(outputs.labels.empty());
 
     TDQp770Port port;
-    window->LabelPrinterPort = [&port] { return &port; };
+    services.port = &port;
     WritePrefPrintDrawBorder(false);
     WritePrefPrintSelectedOnly(true);
     EXPECT_TRUE(window->PrintQp770());

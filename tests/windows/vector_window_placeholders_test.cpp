@@ -117,7 +117,7 @@ protected:
             frame->Update();
             document->GetModel()->AddObject(frame);
         }
-        window->SetDocument(document);
+        window->SetDocument(std::unique_ptr<TDVecDocument>(document));
         window->SetSelectedToolId(kToolSelectMoveNodeObject);
         window->SetOperation(kToolSelectMoveNodeObject);
         window->SetModified(false);

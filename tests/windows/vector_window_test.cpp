@@ -100,7 +100,7 @@ protected:
     }
     // The main window's opening of a drawing: the drawing, then the chosen tool.
     void Open(TDVecDocument* document) {
-        window->SetDocument(document);
+        window->SetDocument(std::unique_ptr<TDVecDocument>(document));
         window->SetSelectedToolId(kToolSelectMoveNodeObject);
         window->SetOperation(kToolSelectMoveNodeObject);
         main.calls.clear();
@@ -756,7 +756,7 @@ TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
     // A second drawing beside it: the keys are not shared between the two.
     auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
     area.addSubWindow(second)->show();
-    second->SetDocument(TwoLines());
+    second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
     area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
     QWidget* view = window->GetView();
     view->setFocus();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -130,14 +131,13 @@ TEST_F(DocumentFileTest, ABinaryFileIsTheHeaderTheJobDataAndTheBody) {
     DocumentFileInfo info{};
     const std::string path = Path("saved.lqm");
     chmod(path.c_str(), 0444);
-    TDAbstractReadable* object =
+    const std::unique_ptr<TDAbstractReadable> object =
         ReadBinaryDocumentFile(TestDocument::kTag, path.c_str(), &info, &code);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(info.readOnly);
     EXPECT_GT(info.lastWriteTime, 0);
-    ExpectLikeDocument(*dynamic_cast<TestDocument*>(object));
-    delete object;
+    ExpectLikeDocument(*dynamic_cast<TestDocument*>(object.get()));
 }
 
 TEST_F(DocumentFileTest, TheJobDataOfTheHeaderOverrideTheBody) {
@@ -226,12 +226,11 @@ TEST_F(DocumentFileTest, XmlFilesRoundTripAndDamagedOnesAreRefused) {
     const std::string text = ReadAll(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
     int code = -1;
-    TDAbstractReadable* object =
+    std::unique_ptr<TDAbstractReadable> read =
         ReadXmlDocumentFile(TestDocument::kTag, path.c_str(), nullptr, &code);
-    ASSERT_NE(object, nullptr);
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(code, 0);
-    ExpectLikeDocument(*dynamic_cast<TestDocument*>(object));
-    delete object;
+    ExpectLikeDocument(*dynamic_cast<TestDocument*>(read.get()));
 
     // A damaged file must not open as an empty document that the next save would write over.
     const std::string cut = text.substr(0, text.size() / 2);
@@ -241,7 +240,8 @@ TEST_F(DocumentFileTest, XmlFilesRoundTripAndDamagedOnesAreRefused) {
 
     // A well-formed file of another class gives the object built from defaults.
     const std::string other = "<OtherRecord><Code>3</Code></OtherRecord>";
-    object = ReadXmlDocument(TestDocument::kTag, other.data(), uint32_t(other.size()), &code);
+    TDAbstractReadable* object =
+        ReadXmlDocument(TestDocument::kTag, other.data(), uint32_t(other.size()), &code);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(code, 0);
     auto* defaults = dynamic_cast<TestDocument*>(object);
@@ -276,19 +276,17 @@ struct MainDefaults : TDDataMainInterface {
 TEST_F(DocumentFileTest, TheXmlReaderHandsTheMainWindowsDefaultsToTheClasses) {
     RegisterPersistentClass<ContextProbe>("tspr", "ContextProbe");
     MainDefaults main;
-    SetDataMainInterface(&main);
-    const std::string text = "<ContextProbe/>";
+    const std::string path = Path("probe.xml");
+    WriteAll(path, "<ContextProbe/>");
     int code = -1;
-    TDAbstractReadable* object =
-        ReadXmlDocument(MakeClassTag("tspr"), text.data(), uint32_t(text.size()), &code);
-    SetDataMainInterface(nullptr);
+    const std::unique_ptr<TDAbstractReadable> object =
+        ReadXmlDocumentFile(MakeClassTag("tspr"), path.c_str(), nullptr, &code, &main);
     TDPtlObjectFactory::Unregister(MakeClassTag("tspr"));
-    auto* probe = dynamic_cast<ContextProbe*>(object);
+    auto* probe = dynamic_cast<ContextProbe*>(object.get());
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->Marking, -12);
     EXPECT_EQ(probe->Strip, -8);
     EXPECT_EQ(probe->Version, 0u);
-    delete object;
 }
 
 TEST_F(DocumentFileTest, TheKindOfAFileComesFromItsContent) {

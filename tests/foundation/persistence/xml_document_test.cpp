@@ -191,7 +191,7 @@ TEST(XmlDocument, FilesAreReadWhereTheyStand) {
     EXPECT_EQ(document->Items->Get(0)->Number, 7);
 
     std::ofstream(path, std::ios::binary) << "<TestDocument><Title>A</TestDocument>";
-    object.reset(ReadXmlDocumentFile(TestDocument::kTag, path.c_str(), nullptr, &code));
+    object = ReadXmlDocumentFile(TestDocument::kTag, path.c_str(), nullptr, &code);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(code, kDocumentDamaged);
 }

@@ -69,8 +69,7 @@ protected:
 
     std::unique_ptr<TDContentCollection> Load(const std::string& text, int* code = nullptr) {
         int ignored = 0;
-        return std::unique_ptr<TDContentCollection>(
-            LoadContentCollection(Write("c.xml", text).c_str(), code ? code : &ignored));
+        return LoadContentCollection(Write("c.xml", text).c_str(), code ? code : &ignored);
     }
 
     TempFolder user;

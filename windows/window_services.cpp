@@ -1,0 +1,16 @@
+#include "windows/window_services.h"
+
+namespace {
+
+class TDNoWindowServices final : public TDWindowServices {
+public:
+    TDPrintRoutines* PrintRoutines() override { return nullptr; }
+    TDQp770Port* LabelPrinterPort() override { return nullptr; }
+};
+
+} // namespace
+
+TDWindowServices& NoWindowServices() {
+    static TDNoWindowServices none;
+    return none;
+}
