@@ -110,6 +110,36 @@ bool NamesUnique(std::vector<AttributeSpan>& attributes) {
     return std::adjacent_find(attributes.begin(), attributes.end(), SameName) == attributes.end();
 }
 
+// Reads the rest of a start tag after its name: its attributes (each name once) up to '>', or up
+// to "/>" for an element without content (closed). The position after the tag, or null when the
+// tag is malformed.
+const char* ScanTagRest(const char* p, const char* end, std::vector<AttributeSpan>& attributes,
+                        bool& closed) {
+    attributes.clear();
+    closed = false;
+    for (;;) {
+        p = SkipBlanks(p, end);
+        if (p == end)
+            return nullptr;
+        if (*p == '>') {
+            ++p;
+            break;
+        }
+        if (*p == '/') {
+            if (p + 1 == end || p[1] != '>')
+                return nullptr;
+            p += 2;
+            closed = true;
+            break;
+        }
+        AttributeSpan attribute;
+        if (!(p = ScanAttribute(p, end, attribute)))
+            return nullptr;
+        attributes.push_back(attribute);
+    }
+    return NamesUnique(attributes) ? p : nullptr;
+}
+
 } // namespace
 
 void TDXmlDocument::Clear() {
@@ -256,30 +286,8 @@ bool TDXmlDocument::ParseBuffer(char* text, size_t size) {
         if (open.size() == 1)
             onlyDeclarations = false;
 
-        attributes.clear();
-        p = nameEnd;
         bool closed = false;
-        for (;;) {
-            p = SkipBlanks(p, end);
-            if (p == end)
-                return fail();
-            if (*p == '>') {
-                ++p;
-                break;
-            }
-            if (*p == '/') {
-                if (p + 1 == end || p[1] != '>')
-                    return fail();
-                p += 2;
-                closed = true;
-                break;
-            }
-            AttributeSpan attribute;
-            if (!(p = ScanAttribute(p, end, attribute)))
-                return fail();
-            attributes.push_back(attribute);
-        }
-        if (!NamesUnique(attributes))
+        if (!(p = ScanTagRest(nameEnd, end, attributes, closed)))
             return fail();
         if (!attributes.empty())
             records_[element].flags |= kHasAttributes;
