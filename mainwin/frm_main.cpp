@@ -368,17 +368,6 @@ TDDataMainInterface* TfrmMain::GetReadingDefaults() {
     return services_ ? services_->ReadingDefaults() : nullptr;
 }
 
-void TfrmMain::AddChildWindow(QWidget* child) {
-    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
-        PrepareDrawingWindow(drawing);
-    QMdiSubWindow* sub = mdiClient_->addSubWindow(child);
-    sub->setWindowIcon(child->windowIcon()); // the document kind's
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    HookEditorDrops(child);
-    sub->show();
-}
-
 void TfrmMain::SetStartPage(QWidget* page, std::function<void()> updateLanguage) {
     startPage_ = page;
     startPageLanguage_ = std::move(updateLanguage);

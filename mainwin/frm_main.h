@@ -181,8 +181,6 @@ public:
     // active editor window, null for a drawing window and without a child.
     QWidget* ActiveChild() const;
     TDEditorWindow* ActiveEditorWindow() const;
-    // Adds a child window to the MDI area; the sub-window is deleted when the child closes.
-    void AddChildWindow(QWidget* child);
     // A new drawing window takes the selected drawing tool, the view's look, the tool windows'
     // notifications and the label-printer port.
     void PrepareDrawingWindow(TfrmVecEdit* drawing);

@@ -68,7 +68,7 @@ protected:
             delete marking;
             return nullptr;
         }
-        window_->AddChildWindow(marking);
+        PresentDocumentWindow(*window_, marking);
         return marking;
     }
 

@@ -11,6 +11,7 @@
 #include "mainwin/frm_main.h"
 #include "platform/settings/registry.h"
 #include "platform/text/code_page.h"
+#include "present_document_window.h"
 #include "qt_app.h"
 
 #include <QAction>
@@ -91,12 +92,7 @@ protected:
         }
     }
     // Shows a child window in the main window's area as the active one.
-    QMdiSubWindow* AddChild(QWidget* child) {
-        Window().AddChildWindow(child);
-        QMdiSubWindow* sub = Window().MdiClient()->subWindowList().back();
-        Window().MdiClient()->setActiveSubWindow(sub);
-        return sub;
-    }
+    QMdiSubWindow* AddChild(QWidget* child) { return PresentDocumentWindow(Window(), child); }
 
     std::optional<IsolatedSettings> isolated_;
     std::vector<std::string> boxes_;
