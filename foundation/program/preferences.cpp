@@ -153,8 +153,8 @@ int32_t ReadInt(const char* subKey, const char* name, int32_t fallback) {
     return value;
 }
 
-bool ReadFlag(const char* subKey, const char* name, bool fallback = false) {
-    bool value = fallback;
+bool ReadFlag(const char* subKey, const char* name) {
+    bool value = false;
     Read(subKey).Flag(name, value);
     return value;
 }
@@ -298,7 +298,7 @@ bool ReadPrefPrintDrawBorder() {
     return ReadFlag(kPrinterOptions, "DrawBorder");
 }
 bool ReadPrefPrintDrawContent() {
-    return ReadFlag(kPrinterOptions, "DrawContent", true);
+    return ReadFlag(kPrinterOptions, "DrawContent");
 }
 bool ReadPrefPrintMirrorX() {
     return ReadFlag(kPrinterOptions, "MirrorX");

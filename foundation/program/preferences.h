@@ -65,8 +65,7 @@ void WritePrefCorrection(int value);
 void WritePrefDeviceCorrection(int value);
 void WritePrefVectorFontLineWidth(int value);
 
-// "Dialogs\PrinterOptions", each flag on its own; false when absent, except the contents, which
-// a user who never chose is given so that the first print draws the texts.
+// "Dialogs\PrinterOptions", each flag on its own; false when absent.
 bool ReadPrefPrintSelectedOnly();
 bool ReadPrefPrintDrawBorder();
 bool ReadPrefPrintDrawContent();

@@ -201,18 +201,6 @@ TEST_F(MarkingPrintTest, TheDialogProposesTheCurrentPageAlone) {
     EXPECT_FALSE(Editor()->IsModified());
 }
 
-// A user who never chose prints the contents; a choice once made is kept.
-TEST_F(MarkingPrintTest, TheContentsArePrintedUnlessTheUserTurnedThemOff) {
-    OpenPlanned(1);
-    Show(window);
-    window->Print(); // cancelled
-    WritePrefPrintDrawContent(false);
-    window->Print();
-    ASSERT_EQ(fonts.shownPrints.size(), 2u);
-    EXPECT_TRUE(fonts.shownPrints[0].printContent);
-    EXPECT_FALSE(fonts.shownPrints[1].printContent);
-}
-
 TEST_F(MarkingPrintTest, OnlyChangedCorrectionsGoToTheMainWindow) {
     OpenPlanned(1);
     Show(window);

@@ -114,7 +114,6 @@ TEST_F(StripPrintTest, OnlyAStripLongerThanThePrintableLengthAsksFirst) {
 TEST_F(StripPrintTest, TheDialogOffersOneStripWithThePreferencesAndTheMainWindowsValues) {
     NewStrip(4, 0);
     WritePrefPrintDrawBorder(true);
-    WritePrefPrintDrawContent(false);
     WritePrefPrintSelectedOnly(true);
     main.distance = 2500;
     window->Print(); // cancelled

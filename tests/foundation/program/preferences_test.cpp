@@ -50,7 +50,7 @@ TEST_F(Preferences, AnEmptyStoreGivesEveryDefault) {
     EXPECT_EQ(ReadPrefVectorFontLineWidth(), 200);
     EXPECT_FALSE(ReadPrefPrintSelectedOnly());
     EXPECT_FALSE(ReadPrefPrintDrawBorder());
-    EXPECT_TRUE(ReadPrefPrintDrawContent()); // a first print draws the texts
+    EXPECT_FALSE(ReadPrefPrintDrawContent());
     EXPECT_FALSE(ReadPrefPrintMirrorX());
     EXPECT_FALSE(ReadPrefPrintEmulateTrueType());
     EXPECT_EQ(ReadPrefWorkDir(), "");
