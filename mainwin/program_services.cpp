@@ -7,7 +7,6 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/modules/module_library.h"
 #include "foundation/ui/shared_gdi_resources.h"
-#include "output/printers/system_printer_back_end.h"
 #include "view/clipboard_formats.h"
 
 #include <utility>
@@ -21,12 +20,6 @@ constexpr int kZoomCursorResource = 200;
 // The marking editor's cursors of the zoom, text-edit and place modes.
 constexpr int kTextCursorResource = 202;
 constexpr int kPlaceCursorResource = 203;
-
-// The printers of the print dialogs: the system's print queues.
-SystemPrinterBackEnd& ProgramPrinters() {
-    static SystemPrinterBackEnd printers;
-    return printers;
-}
 
 } // namespace
 
@@ -65,16 +58,18 @@ void TDProgramServices::InstallEditorServices(LabelPrinterPortSource labelPrinte
     withdrawals_.push_back([] { StripEditorResources().Release(); });
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
-    SetPrinterBackEnd(&ProgramPrinters());
-    withdrawals_.push_back([] { SetPrinterBackEnd(nullptr); });
-    // The editor windows print over those printers and reach the label printer through the port
-    // the main window loads on first use.
+    // The editor windows offer the system's print queues, print over them and reach the label
+    // printer through the port the main window loads on first use.
     printing_ = true;
     labelPrinterPort_ = std::move(labelPrinterPort);
 }
 
 void TDProgramServices::InstallDocumentReading(TDDataMainInterface* main) {
     readingDefaults_ = main;
+}
+
+PrinterBackEnd* TDProgramServices::Printers() {
+    return printing_ ? &printers_ : nullptr;
 }
 
 TDPrintRoutines* TDProgramServices::PrintRoutines() {

@@ -38,8 +38,8 @@ protected:
         qputenv("CUPS_SERVER", QByteArray::fromStdString(folder.path() + "/no-server.sock"));
         cupsSetServer(nullptr);
         platform::SetRegistryFolders(settings.path(), settings.path());
+        services.printers = &printers;
         services.routines = &routines;
-        previousBackEnd = SetPrinterBackEnd(&printers);
         SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<QString> {
             fileRequests.push_back(request);
             return QString::fromStdString(folder.path() + "/printed");
@@ -49,7 +49,6 @@ protected:
     }
     ~PrintToFileTest() override {
         SetFileDialogHook(nullptr);
-        SetPrinterBackEnd(previousBackEnd);
         platform::SetRegistryFolders("", "");
     }
 
@@ -84,8 +83,7 @@ protected:
     std::string pdfPath;
     TempFolder settings;
     SystemPrinterBackEnd printers;
-    TDWindowPrintRoutines routines;
-    PrinterBackEnd* previousBackEnd = nullptr;
+    TDWindowPrintRoutines routines{printers.Devices()};
     std::vector<FileDialogRequest> fileRequests;
     bool printToFileShown = false;
     UnitContext units{kUnitMillimetre, 2};
