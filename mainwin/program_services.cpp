@@ -1,7 +1,6 @@
 #include "mainwin/program_services.h"
 
 #include "dialogs/conventions/help_service.h"
-#include "dialogs/forms/dlg_print.h"
 #include "editors/marking_editor.h"
 #include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
@@ -23,9 +22,8 @@ constexpr int kPlaceCursorResource = 203;
 
 } // namespace
 
-TDProgramServices::TDProgramServices(QWidget* window, std::function<void()> openManual) {
-    // A null owner leaves the owner as it is, so the window stays the owner after it.
-    SetDialogOwnerWindow(window);
+TDProgramServices::TDProgramServices(QWidget* window, std::function<void()> openManual)
+    : window_(window) {
     SetHelpHandler([open = std::move(openManual)](int) { open(); });
     withdrawals_.push_back([] { SetHelpHandler({}); });
 }

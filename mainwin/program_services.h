@@ -1,12 +1,13 @@
 #pragma once
 
 // The services that the libraries below the main window reach while it lives, installed and
-// withdrawn in one place: the owner of dialogs and the manual that Help opens; the built-in
+// withdrawn in one place: the manual that Help opens; the built-in
 // import modules, the program's clipboard formats, the editors' shared drawing resources and
 // mode cursors. Each is set at its library's own registration point, which names only types of
-// that library's floor. The printers, the editor windows' print routines and label printer port
-// are no registration point: the object is the windows' services, handed to every window the
-// main window opens, and it owns the printers (the system's print queues). Nor is the main
+// that library's floor. The owner of the program's dialogs, the printers, the editor windows'
+// print routines and label printer port are no registration point: the object is the windows'
+// services, handed to every window the main window opens, and it owns the printers (the
+// system's print queues). Nor is the main
 // interface whose default text attributes the documents read take: the object holds it, and the
 // main window hands it to each read.
 //
@@ -30,7 +31,7 @@ using LabelPrinterPortSource = std::function<TDQp770Port*()>;
 
 class TDProgramServices final : public TDWindowServices {
 public:
-    // Installs the dialogs' owner window and the handler of every Help button and F1.
+    // Installs the handler of every Help button and F1; window owns the program's dialogs.
     TDProgramServices(QWidget* window, std::function<void()> openManual);
     ~TDProgramServices() override;
     TDProgramServices(const TDProgramServices&) = delete;
@@ -48,12 +49,15 @@ public:
     // Null before the document reading is installed.
     TDDataMainInterface* ReadingDefaults() const { return readingDefaults_; }
 
+    // The main window.
+    QWidget* DialogOwner() override { return window_; }
     // The editor windows' services: null before the editor services are installed.
     PrinterBackEnd* Printers() override;
     TDPrintRoutines* PrintRoutines() override;
     TDQp770Port* LabelPrinterPort() override;
 
 private:
+    QWidget* window_;
     std::vector<std::function<void()>> withdrawals_; // in the order installed
     bool printing_ = false;
     SystemPrinterBackEnd printers_;

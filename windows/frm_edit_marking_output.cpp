@@ -66,7 +66,7 @@ void TfrmBesEdit::Print() {
         options.hiddenItems =
             kPrintItemProperties | kPrintItemDistance | kPrintItemCorrectionFactor;
     }
-    if (Dialogs().EditPrintOptions(nullptr, Services().Printers(), options))
+    if (Dialogs().EditPrintOptions(Services().DialogOwner(), Services().Printers(), options))
         PrintWith(options);
     platform::GlobalFree(options.devMode);
     platform::GlobalFree(options.devNames);

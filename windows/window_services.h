@@ -1,12 +1,14 @@
 #pragma once
 
-// What an editor window reaches of the program besides its main window: the printers its print
-// and measuring dialogs offer, the routines its documents are printed with and the label
-// printer's port. The program hands its own to every window it opens, and they outlive its
-// windows. A window given none has no printer, prints nothing (the job's code says printing is
+// What an editor window reaches of the program besides its main window: the window that owns
+// the dialogs it opens for the whole program, the printers its print and measuring dialogs
+// offer, the routines its documents are printed with and the label printer's port. The program
+// hands its own to every window it opens, and they outlive its windows. A window given none
+// opens such dialogs unowned, has no printer, prints nothing (the job's code says printing is
 // not supported) and finds no label printer.
 
 class PrinterBackEnd;
+class QWidget;
 class TDPrintRoutines;
 class TDQp770Port;
 
@@ -14,6 +16,9 @@ class TDWindowServices {
 public:
     virtual ~TDWindowServices() = default;
 
+    // The owner of the dialogs that belong to the program rather than to one window (the
+    // marking window's print dialog); null for none.
+    virtual QWidget* DialogOwner() = 0;
     // The printers of the print, printer-choice and measuring dialogs; null while there are
     // none.
     virtual PrinterBackEnd* Printers() = 0;
@@ -23,5 +28,6 @@ public:
     virtual TDQp770Port* LabelPrinterPort() = 0;
 };
 
-// The services of a window given none: no printers, print routines or label printer.
+// The services of a window given none: no dialog owner, printers, print routines or label
+// printer.
 TDWindowServices& NoWindowServices();

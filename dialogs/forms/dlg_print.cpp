@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,9 +24,6 @@
 #include <cstring>
 
 namespace {
-
-// A destroyed owner reads as none: the main window goes before the program's last dialogs.
-QPointer<QWidget> g_owner;
 
 bool IsListed(PrinterBackEnd& backEnd, const std::string& name) {
     const std::vector<std::string> names = backEnd.Names();
@@ -106,10 +102,6 @@ bool StoreBlocks(const TdlgPrint& dialog, platform::HGLOBAL& devMode, platform::
     return true;
 }
 
-QWidget* Owner(QWidget* owner) {
-    return owner ? owner : g_owner.data();
-}
-
 QLineEdit* NumberEdit(const char* name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -130,13 +122,6 @@ bool ReadPage(QLineEdit* edit, int maxPage, int* page) {
 }
 
 } // namespace
-
-QWidget* SetDialogOwnerWindow(QWidget* owner) {
-    QWidget* previous = g_owner.data();
-    if (owner)
-        g_owner = owner;
-    return previous;
-}
 
 bool HasDefaultPrinter(PrinterBackEnd* printers) {
     return printers && !printers->DefaultName().empty();
@@ -166,7 +151,7 @@ bool ShowPrintDialog(QWidget* owner, PrinterBackEnd* printers, PrintDialogOption
         !StartPrinter(*printers, options->devMode, options->devNames, &printer, &copies))
         return false;
     options->outputFile.clear();
-    TdlgPrint dialog(Owner(owner), printers, options, printer, options->copies);
+    TdlgPrint dialog(owner, printers, options, printer, options->copies);
     if (dialog.ShowModal() != kModalOk)
         return false;
     if (!dialog.PrinterName().empty() && !StoreBlocks(dialog, options->devMode, options->devNames))
@@ -186,7 +171,7 @@ bool ShowPrinterSelectDialog(QWidget* owner, PrinterBackEnd* printers,
     int copies = 1;
     if (!StartPrinter(*printers, selection->devMode, selection->devNames, &printer, &copies))
         return false;
-    TdlgPrint dialog(Owner(owner), printers, nullptr, printer, copies);
+    TdlgPrint dialog(owner, printers, nullptr, printer, copies);
     return dialog.ShowModal() == kModalOk &&
            StoreBlocks(dialog, selection->devMode, selection->devNames);
 }

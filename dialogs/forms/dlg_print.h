@@ -62,10 +62,6 @@ struct PrinterSelection {
     platform::HGLOBAL devNames = nullptr;
 };
 
-// The owner the dialogs use when given none; null only answers the current one. An owner that
-// was destroyed is none.
-QWidget* SetDialogOwnerWindow(QWidget* owner);
-
 // The dialogs over the printers given; without printers both answer false.
 bool ShowPrintDialog(QWidget* owner, PrinterBackEnd* printers, PrintDialogOptions* options);
 bool ShowPrinterSelectDialog(QWidget* owner, PrinterBackEnd* printers, PrinterSelection* selection);

@@ -373,12 +373,13 @@ TEST_F(Routing, TheDialogsHelpGoesToTheManualWhileTheMainWindowLives) {
     EXPECT_FALSE(static_cast<bool>(SetHelpHandler({})));
 }
 
-// The dialogs are owned by the main window while it lives, and by none after it.
+// The program's dialogs an editor window opens are owned by the main window.
 TEST_F(Routing, TheDialogsOwnerGoesWithTheMainWindow) {
-    Window();
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &Window());
-    window_.reset();
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), nullptr);
+    EXPECT_EQ(Window().WindowServices()->DialogOwner(), &Window());
+    const std::unique_ptr<TfrmBesEdit> marking(Window().Documents()->CreateMarkingWindow());
+    EXPECT_EQ(marking->Services().DialogOwner(), &Window());
+    const std::unique_ptr<TfrmBesEdit> alone(new TfrmBesEdit(nullptr, &Window()));
+    EXPECT_EQ(alone->Services().DialogOwner(), nullptr);
 }
 
 // The built-in modules are the main window's while it lives, and go with it; so do the printers

@@ -437,15 +437,21 @@ TEST_F(PrintDialogs, ThePrintersOwnDevModeAndTheDefault) {
     EXPECT_EQ(GetPrinterDevMode(&printers, "Gone"), nullptr);
 }
 
-TEST_F(PrintDialogs, TheOwnerWindowIsKeptUntilReplaced) {
+// Both dialogs are owned by the window given, and by none when given none.
+TEST_F(PrintDialogs, TheDialogsAreOwnedByTheWindowGiven) {
     QWidget window;
-    QWidget* const before = SetDialogOwnerWindow(nullptr);
-    EXPECT_EQ(SetDialogOwnerWindow(&window), before);
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &window);
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &window);
-    QWidget other;
-    EXPECT_EQ(SetDialogOwnerWindow(&other), &window);
-    SetDialogOwnerWindow(before ? before : &window);
+    std::vector<QWidget*> owners;
+    const auto noteOwner = [&](TdlgPrint& dialog) { owners.push_back(dialog.parentWidget()); };
+    Answer(noteOwner);
+    ShowPrintDialog(&window, &printers, &options);
+    Answer(noteOwner);
+    ShowPrintDialog(nullptr, &printers, &options);
+    PrinterSelection selection;
+    Answer(noteOwner);
+    ShowPrinterSelectDialog(&window, &printers, &selection);
+    platform::GlobalFree(selection.devMode);
+    platform::GlobalFree(selection.devNames);
+    EXPECT_EQ(owners, (std::vector<QWidget*>{&window, nullptr, &window}));
 }
 
 } // namespace
