@@ -1,13 +1,11 @@
 #include "mainwin/program_services.h"
 
 #include "dialogs/conventions/help_service.h"
-#include "dialogs/forms/dlg_print.h"
 #include "editors/marking_editor.h"
 #include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/modules/module_library.h"
 #include "foundation/ui/shared_gdi_resources.h"
-#include "output/printers/system_printer_back_end.h"
 #include "view/clipboard_formats.h"
 
 #include <utility>
@@ -22,17 +20,10 @@ constexpr int kZoomCursorResource = 200;
 constexpr int kTextCursorResource = 202;
 constexpr int kPlaceCursorResource = 203;
 
-// The printers of the print dialogs: the system's print queues.
-SystemPrinterBackEnd& ProgramPrinters() {
-    static SystemPrinterBackEnd printers;
-    return printers;
-}
-
 } // namespace
 
-TDProgramServices::TDProgramServices(QWidget* window, std::function<void()> openManual) {
-    // A null owner leaves the owner as it is, so the window stays the owner after it.
-    SetDialogOwnerWindow(window);
+TDProgramServices::TDProgramServices(QWidget* window, std::function<void()> openManual)
+    : window_(window) {
     SetHelpHandler([open = std::move(openManual)](int) { open(); });
     withdrawals_.push_back([] { SetHelpHandler({}); });
 }
@@ -65,16 +56,18 @@ void TDProgramServices::InstallEditorServices(LabelPrinterPortSource labelPrinte
     withdrawals_.push_back([] { StripEditorResources().Release(); });
     TDPtlMarkingEditor::LoadModeCursors(kZoomCursorResource, kTextCursorResource,
                                         kPlaceCursorResource);
-    SetPrinterBackEnd(&ProgramPrinters());
-    withdrawals_.push_back([] { SetPrinterBackEnd(nullptr); });
-    // The editor windows print over those printers and reach the label printer through the port
-    // the main window loads on first use.
+    // The editor windows offer the system's print queues, print over them and reach the label
+    // printer through the port the main window loads on first use.
     printing_ = true;
     labelPrinterPort_ = std::move(labelPrinterPort);
 }
 
 void TDProgramServices::InstallDocumentReading(TDDataMainInterface* main) {
     readingDefaults_ = main;
+}
+
+PrinterBackEnd* TDProgramServices::Printers() {
+    return printing_ ? &printers_ : nullptr;
 }
 
 TDPrintRoutines* TDProgramServices::PrintRoutines() {

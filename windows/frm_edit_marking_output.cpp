@@ -66,7 +66,7 @@ void TfrmBesEdit::Print() {
         options.hiddenItems =
             kPrintItemProperties | kPrintItemDistance | kPrintItemCorrectionFactor;
     }
-    if (Dialogs().EditPrintOptions(nullptr, options))
+    if (Dialogs().EditPrintOptions(Services().DialogOwner(), Services().Printers(), options))
         PrintWith(options);
     platform::GlobalFree(options.devMode);
     platform::GlobalFree(options.devNames);
@@ -206,7 +206,8 @@ void TfrmBesEdit::MeasureOnPrinter() {
         job.points = &points;
         if (device)
             device->GetPrinterSetup(&job.devMode, &job.devNames);
-        if (Dialogs().MeasureOnPrinter(this, DialogUnits(), job, MeasuringPointCallbacks(false))) {
+        if (Dialogs().MeasureOnPrinter(this, Services().Printers(), DialogUnits(), job,
+                                       MeasuringPointCallbacks(false))) {
             TDHourGlass hourGlass;
             editor_->SetMeasuringPoints(points);
             if (device && job.devMode)
@@ -228,12 +229,13 @@ void TfrmBesEdit::MeasureDirect() {
         job.Queue = device ? PrinterOf(*device) : std::string();
         job.PlotterModel = device ? device->DeviceID : 0;
         const std::string queue = job.Queue;
-        if (Dialogs().MeasureDirect(this, DialogUnits(), job, MeasuringPointCallbacks(false))) {
+        if (Dialogs().MeasureDirect(this, Services().Printers(), DialogUnits(), job,
+                                    MeasuringPointCallbacks(false))) {
             TDHourGlass hourGlass;
             editor_->SetMeasuringPoints(points);
             if (device) {
                 if (job.Queue != queue)
-                    StorePrinterQueue(*device, job.Queue);
+                    StorePrinterQueue(*device, Services().Printers(), job.Queue);
                 device->DeviceID = job.PlotterModel;
             }
             editor_->SetModified(true);

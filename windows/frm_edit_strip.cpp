@@ -498,7 +498,7 @@ void TfrmStripEdit::Print() {
         options.disabledItems = kPrintItemPageRange;
         options.hiddenItems = kPrintItemProperties;
     }
-    if (Dialogs().EditPrintOptions(this, options))
+    if (Dialogs().EditPrintOptions(this, Services().Printers(), options))
         PrintWith(options);
     platform::GlobalFree(options.devMode);
     platform::GlobalFree(options.devNames);

@@ -93,7 +93,7 @@ void TfrmVecEdit::Print() {
         options.disabledItems = kDrawingPrintDisabled;
         options.hiddenItems = kDrawingPrintHidden;
     }
-    if (dialogs_->EditPrintOptions(this, options)) {
+    if (dialogs_->EditPrintOptions(this, Services().Printers(), options)) {
         StorePrintChoices(*device, options);
         WritePrintChoices(options);
         const TDVecModel* model = GetDocument()->GetModelConst();
@@ -168,7 +168,8 @@ bool TfrmVecEdit::MeasureOnPrinter() {
     MeasureJobData data;
     data.points = points.get();
     device->GetPrinterSetup(&data.devMode, &data.devNames);
-    const bool ok = outputDialogs_->MeasureOnPrinter(this, OutputUnits(), data);
+    const bool ok =
+        outputDialogs_->MeasureOnPrinter(this, Services().Printers(), OutputUnits(), data);
     if (ok) {
         TDHourGlass busy;
         TakeMeasuredPoints(points.get());
@@ -190,12 +191,12 @@ bool TfrmVecEdit::MeasureDirect() {
     job.Queue = QueueOf(*device);
     job.PlotterModel = device->DeviceID;
     const std::string queue = job.Queue;
-    if (!outputDialogs_->MeasureDirect(this, OutputUnits(), job))
+    if (!outputDialogs_->MeasureDirect(this, Services().Printers(), OutputUnits(), job))
         return false;
     TDHourGlass busy;
     TakeMeasuredPoints(points.get());
     if (job.Queue != queue)
-        StorePrinterQueue(*device, job.Queue);
+        StorePrinterQueue(*device, Services().Printers(), job.Queue);
     device->DeviceID = job.PlotterModel;
     SetModified(true);
     return true;

@@ -27,9 +27,9 @@ bool TDVectorOutputDialogs::PrintLabels(QWidget* owner, const UnitContext& units
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool TDVectorOutputDialogs::MeasureOnPrinter(QWidget* owner, const UnitContext& units,
-                                             MeasureJobData& data) {
-    TdlgMeasure dialog(owner);
+bool TDVectorOutputDialogs::MeasureOnPrinter(QWidget* owner, PrinterBackEnd* printers,
+                                             const UnitContext& units, MeasureJobData& data) {
+    TdlgMeasure dialog(owner, printers);
     dialog.SetUnitContext(&units);
     dialog.SetData(data);
     const bool ok = dialog.ShowModal() == kModalOk;
@@ -37,11 +37,11 @@ bool TDVectorOutputDialogs::MeasureOnPrinter(QWidget* owner, const UnitContext& 
     return ok;
 }
 
-bool TDVectorOutputDialogs::MeasureDirect(QWidget* owner, const UnitContext& units,
-                                          MeasureDirectJob& job) {
+bool TDVectorOutputDialogs::MeasureDirect(QWidget* owner, PrinterBackEnd* printers,
+                                          const UnitContext& units, MeasureDirectJob& job) {
     // The marking window's dialog with its printer choice and help; a drawing shows no point
     // of its own when the dialog steps to one.
-    return StandardWindowDialogs().MeasureDirect(owner, units, job, {});
+    return StandardWindowDialogs().MeasureDirect(owner, printers, units, job, {});
 }
 
 TDVectorOutputDialogs& StandardVectorOutputDialogs() {

@@ -15,6 +15,7 @@ struct MeasureDirectJob;
 struct MeasureJobData;
 struct Qp770Job;
 struct UnitContext;
+class PrinterBackEnd;
 class QWidget;
 
 using TDMeasuredPoints = std::function<void(TDArray<TDMeasure>* points)>;
@@ -28,9 +29,11 @@ public:
     virtual bool PrintLabels(QWidget* owner, const UnitContext& units, Qp770Job& job,
                              const TDMeasuredPoints& measured);
     // The printer blocks in data are the caller's before and after the call: the dialog may put
-    // those of another printer there, freeing the ones it was given.
-    virtual bool MeasureOnPrinter(QWidget* owner, const UnitContext& units, MeasureJobData& data);
-    virtual bool MeasureDirect(QWidget* owner, const UnitContext& units, MeasureDirectJob& job);
+    // those of another of the printers given there, freeing the ones it was given.
+    virtual bool MeasureOnPrinter(QWidget* owner, PrinterBackEnd* printers,
+                                  const UnitContext& units, MeasureJobData& data);
+    virtual bool MeasureDirect(QWidget* owner, PrinterBackEnd* printers, const UnitContext& units,
+                               MeasureDirectJob& job);
 };
 
 // The dialogs themselves, made, run and destroyed by each call.

@@ -125,8 +125,9 @@ bool TDWindowDialogs::EditNumbering(QWidget* owner, AutoNumRequest& request) {
     return dialog.ShowModal() == kModalOk;
 }
 
-bool TDWindowDialogs::EditPrintOptions(QWidget* owner, PrintDialogOptions& options) {
-    return ShowPrintDialog(owner, &options);
+bool TDWindowDialogs::EditPrintOptions(QWidget* owner, PrinterBackEnd* printers,
+                                       PrintDialogOptions& options) {
+    return ShowPrintDialog(owner, printers, &options);
 }
 
 void TDWindowDialogs::PrintDocument(QWidget* owner, PrintRequest& request) {

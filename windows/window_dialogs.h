@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+class PrinterBackEnd;
 class TDDevice;
 struct AutoNumRequest;
 struct DrawingSizeData;
@@ -75,8 +76,9 @@ public:
     // The settings of a numbering run; its font button, when the request allows it, opens the
     // font dialog on the request's font.
     virtual bool EditNumbering(QWidget* owner, AutoNumRequest& request);
-    // The print dialog: printer, pages, copies and what is printed.
-    virtual bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options);
+    // The print dialog over the printers given: printer, pages, copies and what is printed.
+    virtual bool EditPrintOptions(QWidget* owner, PrinterBackEnd* printers,
+                                  PrintDialogOptions& options);
     // Prints the request's document through the print-progress dialog with the request's print
     // routines, leaving the error code in the request; without routines nothing is printed and
     // the code says the printing is not supported.
@@ -86,19 +88,21 @@ public:
                              const TDMeasuringPointCallbacks& points);
     virtual bool RunLabelPrinter(QWidget* owner, const UnitContext& units, Qp770Job& job,
                                  const TDMeasuringPointCallbacks& points);
-    // Measuring on a printer: the job's printer-setup blocks become the dialog's, and whatever
-    // the dialog ends with (those or the blocks of another printer) are handed back in the job
-    // in every case, the caller's to free.
-    virtual bool MeasureOnPrinter(QWidget* owner, const UnitContext& units, MeasureJobData& job,
+    // Measuring on one of the printers given: the job's printer-setup blocks become the
+    // dialog's, and whatever the dialog ends with (those or the blocks of another printer) are
+    // handed back in the job in every case, the caller's to free.
+    virtual bool MeasureOnPrinter(QWidget* owner, PrinterBackEnd* printers,
+                                  const UnitContext& units, MeasureJobData& job,
                                   const TDMeasuringPointCallbacks& points);
-    // Measuring directly on a plotter; the printer choice and help are the program's.
-    virtual bool MeasureDirect(QWidget* owner, const UnitContext& units, MeasureDirectJob& job,
-                               const TDMeasuringPointCallbacks& points);
+    // Measuring directly on a plotter; the printer choice is over the printers given, the help
+    // the program's.
+    virtual bool MeasureDirect(QWidget* owner, PrinterBackEnd* printers, const UnitContext& units,
+                               MeasureDirectJob& job, const TDMeasuringPointCallbacks& points);
 };
 
 // The named print queue with its own setup as the device's printer; a queue the printers do not
-// list leaves the device as it was.
-void StorePrinterQueue(TDDevice& device, const std::string& queue);
+// list (or no printers) leaves the device as it was.
+void StorePrinterQueue(TDDevice& device, PrinterBackEnd* printers, const std::string& queue);
 
 // The dialogs themselves, made, run and destroyed by each call.
 TDWindowDialogs& StandardWindowDialogs();

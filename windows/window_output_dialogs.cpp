@@ -29,9 +29,9 @@ std::string PrinterOfDevMode(platform::HGLOBAL devMode) {
 }
 
 // The program's printer choice, starting from the queue given; true with the queue chosen.
-bool ChoosePrinterQueue(QWidget* owner, std::string& queue) {
-    PrinterSelection selection{GetPrinterDevMode(queue), nullptr};
-    const bool chosen = ShowPrinterSelectDialog(owner, &selection);
+bool ChoosePrinterQueue(QWidget* owner, PrinterBackEnd* printers, std::string& queue) {
+    PrinterSelection selection{GetPrinterDevMode(printers, queue), nullptr};
+    const bool chosen = ShowPrinterSelectDialog(owner, printers, &selection);
     std::string name = chosen ? PrinterOfDevMode(selection.devMode) : std::string();
     platform::GlobalFree(selection.devMode);
     platform::GlobalFree(selection.devNames);
@@ -77,10 +77,10 @@ bool TDWindowDialogs::RunLabelPrinter(QWidget* owner, const UnitContext& units, 
     return RunMachineDialog<TdlgPrintQp770>(owner, units, job, points);
 }
 
-bool TDWindowDialogs::MeasureOnPrinter(QWidget* owner, const UnitContext& units,
-                                       MeasureJobData& job,
+bool TDWindowDialogs::MeasureOnPrinter(QWidget* owner, PrinterBackEnd* printers,
+                                       const UnitContext& units, MeasureJobData& job,
                                        const TDMeasuringPointCallbacks& points) {
-    TdlgMeasure dialog(owner);
+    TdlgMeasure dialog(owner, printers);
     // This dialog numbers a point (space, carrier, group).
     dialog.OnGotoPoint = [show = points.Show](TdlgMeasure*, int space, int carrier, int group) {
         if (show)
@@ -93,12 +93,13 @@ bool TDWindowDialogs::MeasureOnPrinter(QWidget* owner, const UnitContext& units,
     return ok;
 }
 
-bool TDWindowDialogs::MeasureDirect(QWidget* owner, const UnitContext& units, MeasureDirectJob& job,
+bool TDWindowDialogs::MeasureDirect(QWidget* owner, PrinterBackEnd* printers,
+                                    const UnitContext& units, MeasureDirectJob& job,
                                     const TDMeasuringPointCallbacks& points) {
     TdlgMeasureDirect dialog(owner);
     dialog.OnGotoMeasuringPoint = ShowPointOf<TdlgMeasureDirect>(points);
-    dialog.SetPrinterChoice([](TdlgMeasureDirect* sender, std::string& queue) {
-        return ChoosePrinterQueue(sender, queue);
+    dialog.SetPrinterChoice([printers](TdlgMeasureDirect* sender, std::string& queue) {
+        return ChoosePrinterQueue(sender, printers, queue);
     });
     dialog.SetHelp([](int context) { ShowHelpContext(context); });
     dialog.SetUnitContext(units);
@@ -109,15 +110,14 @@ bool TDWindowDialogs::MeasureDirect(QWidget* owner, const UnitContext& units, Me
     return true;
 }
 
-void StorePrinterQueue(TDDevice& device, const std::string& queue) {
+void StorePrinterQueue(TDDevice& device, PrinterBackEnd* printers, const std::string& queue) {
     // The queue's own setup, as the printer choice gives it.
-    platform::HGLOBAL devMode = GetPrinterDevMode(queue);
+    platform::HGLOBAL devMode = GetPrinterDevMode(printers, queue);
     if (!devMode)
         return;
-    PrinterBackEnd* backEnd = GetPrinterBackEnd();
     std::vector<uint8_t> names;
-    if (backEnd && devblocks::BuildDevNames(
-                       {backEnd->DriverName(), queue, backEnd->PortName(queue), false}, &names)) {
+    if (devblocks::BuildDevNames({printers->DriverName(), queue, printers->PortName(queue), false},
+                                 &names)) {
         platform::HGLOBAL devNames = platform::GlobalAllocCopy(names.data(), names.size());
         device.SetPrinterSetup(devMode, devNames);
         platform::GlobalFree(devNames);

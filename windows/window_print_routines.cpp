@@ -4,7 +4,6 @@
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/label_strip.h"
 #include "output/print/device_blocks.h"
-#include "output/print/printer_back_end.h"
 #include "platform/files/last_error.h"
 #include "platform/process/global_memory.h"
 
@@ -104,17 +103,13 @@ bool TDWindowPrintRoutines::Prepare(PrintJobProgress& job, PrintJob& output) con
         platform::SetLastError(EINVAL);
         return false;
     }
-    PrintDevices* devices = devices_;
-    if (!devices)
-        if (PrinterBackEnd* backEnd = GetPrinterBackEnd())
-            devices = &backEnd->Devices();
     // A print to a file needs no printer.
-    if (!devices && described->Output().OutputFile.empty()) {
+    if (!devices_ && described->Output().OutputFile.empty()) {
         platform::SetLastError(ENODEV);
         return false;
     }
     output = described->Output();
-    output.Devices = devices;
+    output.Devices = devices_;
     output.Progress = &ReportProgress;
     output.ProgressData = &job.progress;
     return true;

@@ -46,7 +46,7 @@ std::string PrintDocumentName(const QString& caption);
 
 class TDWindowPrintRoutines : public TDPrintRoutines {
 public:
-    // The printers of the print dialogs' back end when printing (none: ENODEV).
+    // No printers: a print to a file is all they print (else ENODEV).
     TDWindowPrintRoutines() = default;
     // The printers given, which the caller keeps alive.
     explicit TDWindowPrintRoutines(PrintDevices& devices) : devices_(&devices) {}

@@ -4,6 +4,8 @@ namespace {
 
 class TDNoWindowServices final : public TDWindowServices {
 public:
+    QWidget* DialogOwner() override { return nullptr; }
+    PrinterBackEnd* Printers() override { return nullptr; }
     TDPrintRoutines* PrintRoutines() override { return nullptr; }
     TDQp770Port* LabelPrinterPort() override { return nullptr; }
 };

@@ -1,10 +1,14 @@
 #pragma once
 
-// What an editor window reaches of the program besides its main window: the routines its
-// documents are printed with and the label printer's port. The program hands its own to every
-// window it opens, and they outlive its windows. A window given none prints nothing (the job's
-// code says printing is not supported) and finds no label printer.
+// What an editor window reaches of the program besides its main window: the window that owns
+// the dialogs it opens for the whole program, the printers its print and measuring dialogs
+// offer, the routines its documents are printed with and the label printer's port. The program
+// hands its own to every window it opens, and they outlive its windows. A window given none
+// opens such dialogs unowned, has no printer, prints nothing (the job's code says printing is
+// not supported) and finds no label printer.
 
+class PrinterBackEnd;
+class QWidget;
 class TDPrintRoutines;
 class TDQp770Port;
 
@@ -12,11 +16,18 @@ class TDWindowServices {
 public:
     virtual ~TDWindowServices() = default;
 
+    // The owner of the dialogs that belong to the program rather than to one window (the
+    // marking window's print dialog); null for none.
+    virtual QWidget* DialogOwner() = 0;
+    // The printers of the print, printer-choice and measuring dialogs; null while there are
+    // none.
+    virtual PrinterBackEnd* Printers() = 0;
     // The routines that print the documents; null while the program has none.
     virtual TDPrintRoutines* PrintRoutines() = 0;
     // The label printer's bound port, loaded on first use; null when there is none.
     virtual TDQp770Port* LabelPrinterPort() = 0;
 };
 
-// The services of a window given none: neither print routines nor a label printer.
+// The services of a window given none: no dialog owner, printers, print routines or label
+// printer.
 TDWindowServices& NoWindowServices();

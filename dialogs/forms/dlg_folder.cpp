@@ -1,7 +1,6 @@
 #include "dialogs/forms/dlg_folder.h"
 
 #include "dialogs/conventions/file_dialogs.h"
-#include "dialogs/forms/dlg_print.h"
 #include "foundation/program/language_table.h"
 
 #include <QByteArray>
@@ -14,7 +13,7 @@ bool BrowseForFolderDialog(QWidget* owner, char* buffer) {
         return false;
     FileDialogRequest request;
     request.kind = FileDialogKind::Folder;
-    request.owner = owner ? owner : SetDialogOwnerWindow(nullptr);
+    request.owner = owner;
     request.caption = GetUiTextQ("IDS_COMDLG_PATH_MSG");
     const std::optional<QString> chosen = RunFileDialog(request);
     if (!chosen || chosen->isEmpty())

@@ -29,7 +29,7 @@ constexpr int kDefaultStep = 2;
 } // namespace
 
 TdlgMeasure::TdlgMeasure(QWidget* owner, PrinterBackEnd* backEnd)
-    : TDModalForm(owner, "dlgMeasure", 8001), backEnd_(backEnd ? backEnd : GetPrinterBackEnd()) {
+    : TDModalForm(owner, "dlgMeasure", 8001), backEnd_(backEnd) {
     grpSettings = Named(new QGroupBox, "grpSettings");
     lblPrinter = Named(new QLabel, "lblPrinter");
     lblPort = Named(new QLabel, "lblPort");
@@ -285,7 +285,7 @@ void TdlgMeasure::cmdAroundClick() {
 
 void TdlgMeasure::cmdPrinterClick() {
     PrinterSelection selection{data_.devMode, data_.devNames};
-    if (!ShowPrinterSelectDialog(this, &selection))
+    if (!ShowPrinterSelectDialog(this, backEnd_, &selection))
         return;
     data_.devMode = selection.devMode;
     data_.devNames = selection.devNames;

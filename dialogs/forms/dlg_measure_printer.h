@@ -37,8 +37,8 @@ public:
     static constexpr int32_t kMarkArm = 1000;
     static constexpr const char* kDocumentName = "VELK MARQWELL (Measurement)";
 
-    // The printers of the dialog (the print dialogs' back end when null).
-    explicit TdlgMeasure(QWidget* owner, PrinterBackEnd* backEnd = nullptr);
+    // The printers of the dialog and of its printer choice; null: there is no printer.
+    TdlgMeasure(QWidget* owner, PrinterBackEnd* backEnd);
 
     // Before SetData.
     void SetUnitContext(const UnitContext* units);

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,10 +24,6 @@
 #include <cstring>
 
 namespace {
-
-// A destroyed owner reads as none: the main window goes before the program's last dialogs.
-QPointer<QWidget> g_owner;
-PrinterBackEnd* g_backEnd = nullptr;
 
 bool IsListed(PrinterBackEnd& backEnd, const std::string& name) {
     const std::vector<std::string> names = backEnd.Names();
@@ -78,20 +73,20 @@ int RecordedCopies(platform::HGLOBAL devMode) {
 // The printer a dialog opens on: the record's own while the back end lists it; otherwise (or
 // without both blocks) the blocks are freed and the default printer is taken. False when the
 // blocks are damaged or there is no printer.
-bool StartPrinter(platform::HGLOBAL& devMode, platform::HGLOBAL& devNames, std::string* name,
-                  int* copies) {
+bool StartPrinter(PrinterBackEnd& printers, platform::HGLOBAL& devMode, platform::HGLOBAL& devNames,
+                  std::string* name, int* copies) {
     *copies = 1;
     if (devMode && devNames) {
         if (!RecordedPrinter(devNames, name))
             return false;
-        if (IsListed(*g_backEnd, *name)) {
+        if (IsListed(printers, *name)) {
             *copies = RecordedCopies(devMode);
             return true;
         }
     }
     FreeBlock(devMode);
     FreeBlock(devNames);
-    *name = DefaultPrinter(*g_backEnd);
+    *name = DefaultPrinter(printers);
     return !name->empty();
 }
 
@@ -105,10 +100,6 @@ bool StoreBlocks(const TdlgPrint& dialog, platform::HGLOBAL& devMode, platform::
     devMode = NewBlock(mode);
     devNames = NewBlock(names);
     return true;
-}
-
-QWidget* Owner(QWidget* owner) {
-    return owner ? owner : g_owner.data();
 }
 
 QLineEdit* NumberEdit(const char* name) {
@@ -132,52 +123,35 @@ bool ReadPage(QLineEdit* edit, int maxPage, int* page) {
 
 } // namespace
 
-QWidget* SetDialogOwnerWindow(QWidget* owner) {
-    QWidget* previous = g_owner.data();
-    if (owner)
-        g_owner = owner;
-    return previous;
+bool HasDefaultPrinter(PrinterBackEnd* printers) {
+    return printers && !printers->DefaultName().empty();
 }
 
-PrinterBackEnd* SetPrinterBackEnd(PrinterBackEnd* backEnd) {
-    PrinterBackEnd* previous = g_backEnd;
-    g_backEnd = backEnd;
-    return previous;
-}
-
-PrinterBackEnd* GetPrinterBackEnd() {
-    return g_backEnd;
-}
-
-bool HasDefaultPrinter() {
-    return g_backEnd && !g_backEnd->DefaultName().empty();
-}
-
-platform::HGLOBAL GetPrinterDevMode(const std::string& name) {
-    if (!g_backEnd || !IsListed(*g_backEnd, name))
+platform::HGLOBAL GetPrinterDevMode(PrinterBackEnd* printers, const std::string& name) {
+    if (!printers || !IsListed(*printers, name))
         return nullptr;
     devblocks::DeviceMode mode;
     mode.DeviceName = name;
     int error = 0;
     std::vector<uint8_t> bytes;
-    if (!g_backEnd->Devices().GetSetup(name, &mode.Setup, &error) ||
+    if (!printers->Devices().GetSetup(name, &mode.Setup, &error) ||
         !devblocks::BuildDevMode(mode, &bytes))
         return nullptr;
     return NewBlock(bytes);
 }
 
-bool ShowPrintDialog(QWidget* owner, PrintDialogOptions* options) {
-    if (!options || !g_backEnd)
+bool ShowPrintDialog(QWidget* owner, PrinterBackEnd* printers, PrintDialogOptions* options) {
+    if (!options || !printers)
         return false;
     std::string printer;
     int copies = 1;
     // Without any printer the dialog still prints to a file; the blocks stay for a printer of
     // another machine.
-    if (!g_backEnd->Names().empty() &&
-        !StartPrinter(options->devMode, options->devNames, &printer, &copies))
+    if (!printers->Names().empty() &&
+        !StartPrinter(*printers, options->devMode, options->devNames, &printer, &copies))
         return false;
     options->outputFile.clear();
-    TdlgPrint dialog(Owner(owner), g_backEnd, options, printer, options->copies);
+    TdlgPrint dialog(owner, printers, options, printer, options->copies);
     if (dialog.ShowModal() != kModalOk)
         return false;
     if (!dialog.PrinterName().empty() && !StoreBlocks(dialog, options->devMode, options->devNames))
@@ -189,14 +163,15 @@ bool ShowPrintDialog(QWidget* owner, PrintDialogOptions* options) {
     return true;
 }
 
-bool ShowPrinterSelectDialog(QWidget* owner, PrinterSelection* selection) {
-    if (!selection || !g_backEnd)
+bool ShowPrinterSelectDialog(QWidget* owner, PrinterBackEnd* printers,
+                             PrinterSelection* selection) {
+    if (!selection || !printers)
         return false;
     std::string printer;
     int copies = 1;
-    if (!StartPrinter(selection->devMode, selection->devNames, &printer, &copies))
+    if (!StartPrinter(*printers, selection->devMode, selection->devNames, &printer, &copies))
         return false;
-    TdlgPrint dialog(Owner(owner), g_backEnd, nullptr, printer, copies);
+    TdlgPrint dialog(owner, printers, nullptr, printer, copies);
     return dialog.ShowModal() == kModalOk &&
            StoreBlocks(dialog, selection->devMode, selection->devNames);
 }

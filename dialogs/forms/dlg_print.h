@@ -2,8 +2,8 @@
 
 // The print and printer-choice dialogs, over plain records whose printer setup travels as the
 // document's device-mode and device-names blocks (output/print/device_blocks.h). The printers come
-// from one process-wide back end (none at start: then there is no printer); a stored printer the
-// back end no longer lists gives way to the default printer. The print dialog can always print
+// from the back end the caller hands in (null: there is no printer); a stored printer the back
+// end no longer lists gives way to the default printer. The print dialog can always print
 // to a PDF file ("print to file", the file chosen with the file dialog on OK); without any
 // printer that is all it offers, and the record's blocks stay as they were. The printer choice
 // answers false without a printer. The blocks in a record are the caller's; on OK with a printer
@@ -62,18 +62,12 @@ struct PrinterSelection {
     platform::HGLOBAL devNames = nullptr;
 };
 
-// The owner the dialogs use when given none; null only answers the current one. An owner that
-// was destroyed is none.
-QWidget* SetDialogOwnerWindow(QWidget* owner);
-// The printers of the dialogs (the caller keeps it alive); answers the previous back end.
-PrinterBackEnd* SetPrinterBackEnd(PrinterBackEnd* backEnd);
-PrinterBackEnd* GetPrinterBackEnd();
-
-bool ShowPrintDialog(QWidget* owner, PrintDialogOptions* options);
-bool ShowPrinterSelectDialog(QWidget* owner, PrinterSelection* selection);
-bool HasDefaultPrinter();
+// The dialogs over the printers given; without printers both answer false.
+bool ShowPrintDialog(QWidget* owner, PrinterBackEnd* printers, PrintDialogOptions* options);
+bool ShowPrinterSelectDialog(QWidget* owner, PrinterBackEnd* printers, PrinterSelection* selection);
+bool HasDefaultPrinter(PrinterBackEnd* printers);
 // A device mode of the named printer with its own settings, or null; the caller frees it.
-platform::HGLOBAL GetPrinterDevMode(const std::string& name);
+platform::HGLOBAL GetPrinterDevMode(PrinterBackEnd* printers, const std::string& name);
 
 // The form of both dialogs; the printer choice shows only the printer group and the buttons.
 class TdlgPrint : public TDModalForm {

@@ -333,9 +333,9 @@ TEST_F(RoutingWindows, TheOptionsTellTheOpenWindowsOnlyWhatChanged) {
     EXPECT_EQ(markingFace(), "Other");
 }
 
-// The editor windows the main window opens print through the program's print routines and
-// reach the label printer through the main window's port; a window made without the main
-// window's services does neither.
+// The editor windows the main window opens offer the system's printers, print through the
+// program's print routines and reach the label printer through the main window's port; a window
+// made without the main window's services does none of these.
 TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindowLives) {
     TDDocumentCommands& documents = *Window().Documents();
     const std::unique_ptr<TfrmBesEdit> marking(documents.CreateMarkingWindow());
@@ -350,11 +350,14 @@ TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindo
     ASSERT_NE(drawing, nullptr);
     for (TDWindowServices* services :
          {&marking->Services(), &strip->Services(), &drawing->Services()}) {
+        EXPECT_NE(dynamic_cast<SystemPrinterBackEnd*>(services->Printers()), nullptr);
+        EXPECT_EQ(services->Printers(), Window().WindowServices()->Printers());
         EXPECT_NE(dynamic_cast<TDWindowPrintRoutines*>(services->PrintRoutines()), nullptr);
         EXPECT_EQ(services->LabelPrinterPort(), Window().GetQp770Port());
     }
 
     const std::unique_ptr<TfrmBesEdit> alone(new TfrmBesEdit(nullptr, &Window()));
+    EXPECT_EQ(alone->Services().Printers(), nullptr);
     EXPECT_EQ(alone->Services().PrintRoutines(), nullptr);
     EXPECT_EQ(alone->Services().LabelPrinterPort(), nullptr);
 }
@@ -370,22 +373,22 @@ TEST_F(Routing, TheDialogsHelpGoesToTheManualWhileTheMainWindowLives) {
     EXPECT_FALSE(static_cast<bool>(SetHelpHandler({})));
 }
 
-// The dialogs are owned by the main window while it lives, and by none after it.
+// The program's dialogs an editor window opens are owned by the main window.
 TEST_F(Routing, TheDialogsOwnerGoesWithTheMainWindow) {
-    Window();
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &Window());
-    window_.reset();
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), nullptr);
+    EXPECT_EQ(Window().WindowServices()->DialogOwner(), &Window());
+    const std::unique_ptr<TfrmBesEdit> marking(Window().Documents()->CreateMarkingWindow());
+    EXPECT_EQ(marking->Services().DialogOwner(), &Window());
+    const std::unique_ptr<TfrmBesEdit> alone(new TfrmBesEdit(nullptr, &Window()));
+    EXPECT_EQ(alone->Services().DialogOwner(), nullptr);
 }
 
-// The printers of the dialogs and the built-in modules are the main window's while it lives,
-// and go with it.
+// The built-in modules are the main window's while it lives, and go with it; so do the printers
+// it hands its windows.
 TEST_F(Routing, ThePrintersAndTheBuiltInModulesGoWithTheMainWindow) {
     Window();
-    EXPECT_NE(dynamic_cast<SystemPrinterBackEnd*>(GetPrinterBackEnd()), nullptr);
+    EXPECT_NE(dynamic_cast<SystemPrinterBackEnd*>(Window().WindowServices()->Printers()), nullptr);
     EXPECT_FALSE(RegisterBuiltInModules(&kNoModules)); // the window's table is registered
     window_.reset();
-    EXPECT_EQ(GetPrinterBackEnd(), nullptr);
     ASSERT_TRUE(RegisterBuiltInModules(&kNoModules));
     ClearBuiltInModules();
 }

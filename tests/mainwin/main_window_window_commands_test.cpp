@@ -77,7 +77,9 @@ public:
     bool EditElementOrder(QWidget*, ElementOrderData&) override { return Note("element order"); }
     bool EditFont(QWidget*, TDFontSelection&) override { return Note("font"); }
     bool EditNumbering(QWidget*, AutoNumRequest&) override { return Note("numbering"); }
-    bool EditPrintOptions(QWidget*, PrintDialogOptions&) override { return Note("print"); }
+    bool EditPrintOptions(QWidget*, PrinterBackEnd*, PrintDialogOptions&) override {
+        return Note("print");
+    }
     bool RunEngraver(QWidget*, const UnitContext&, EngraveJob&,
                      const TDMeasuringPointCallbacks&) override {
         return Note("engrave");
@@ -86,11 +88,11 @@ public:
                          const TDMeasuringPointCallbacks&) override {
         return Note("label printer");
     }
-    bool MeasureOnPrinter(QWidget*, const UnitContext&, MeasureJobData&,
+    bool MeasureOnPrinter(QWidget*, PrinterBackEnd*, const UnitContext&, MeasureJobData&,
                           const TDMeasuringPointCallbacks&) override {
         return Note("measure on printer");
     }
-    bool MeasureDirect(QWidget*, const UnitContext&, MeasureDirectJob&,
+    bool MeasureDirect(QWidget*, PrinterBackEnd*, const UnitContext&, MeasureDirectJob&,
                        const TDMeasuringPointCallbacks&) override {
         return Note("measure directly");
     }
@@ -105,10 +107,10 @@ public:
     bool PrintLabels(QWidget*, const UnitContext&, Qp770Job&, const TDMeasuredPoints&) override {
         return Note("label printer");
     }
-    bool MeasureOnPrinter(QWidget*, const UnitContext&, MeasureJobData&) override {
+    bool MeasureOnPrinter(QWidget*, PrinterBackEnd*, const UnitContext&, MeasureJobData&) override {
         return Note("measure on printer");
     }
-    bool MeasureDirect(QWidget*, const UnitContext&, MeasureDirectJob&) override {
+    bool MeasureDirect(QWidget*, PrinterBackEnd*, const UnitContext&, MeasureDirectJob&) override {
         return Note("measure directly");
     }
 };
@@ -262,7 +264,9 @@ TEST_F(WindowCommands, EachCommandReachesTheWindowsItAppliesToAndNoOther) {
 TEST_F(WindowCommands, TheOutputAndDrawingCommandsAreOnForTheKindsTheyReach) {
     qputenv("CUPS_SERVER", QByteArray::fromStdString(documents_.path() + "/no-server.sock"));
     cupsSetServer(nullptr);
-    ASSERT_FALSE(HasDefaultPrinter());
+    PrinterBackEnd* printers = Window().WindowServices()->Printers();
+    ASSERT_NE(printers, nullptr);
+    ASSERT_FALSE(HasDefaultPrinter(printers));
     const struct {
         const char* name;
         std::vector<Kind> on;

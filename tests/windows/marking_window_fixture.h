@@ -44,10 +44,11 @@ public:
     }
     // The print dialog answers OK with the choice made, or with the distance typed, or Cancel;
     // the printing leaves the error code given.
-    bool EditPrintOptions(QWidget* owner, PrintDialogOptions& options) override {
+    bool EditPrintOptions(QWidget* owner, PrinterBackEnd* printers,
+                          PrintDialogOptions& options) override {
         shownPrints.push_back(options);
         if (realPrintDialog)
-            return TDWindowDialogs::EditPrintOptions(owner, options);
+            return TDWindowDialogs::EditPrintOptions(owner, printers, options);
         if (printChoice) {
             printChoice(options);
             return true;
@@ -77,12 +78,12 @@ public:
         labelJobs.push_back(job);
         return labelPrinter && labelPrinter(job, points);
     }
-    bool MeasureOnPrinter(QWidget*, const UnitContext&, MeasureJobData& job,
+    bool MeasureOnPrinter(QWidget*, PrinterBackEnd*, const UnitContext&, MeasureJobData& job,
                           const TDMeasuringPointCallbacks& points) override {
         ++measuresOnPrinter;
         return measureOnPrinter && measureOnPrinter(job, points);
     }
-    bool MeasureDirect(QWidget*, const UnitContext&, MeasureDirectJob& job,
+    bool MeasureDirect(QWidget*, PrinterBackEnd*, const UnitContext&, MeasureDirectJob& job,
                        const TDMeasuringPointCallbacks& points) override {
         directJobs.push_back(job);
         return measureDirect && measureDirect(job, points);

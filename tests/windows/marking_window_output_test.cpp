@@ -322,7 +322,7 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
     OpenMeasured(1);
     Show(window);
     TwoPrinters printers(folder.path() + "/unused.pdf");
-    PrinterBackEnd* previous = SetPrinterBackEnd(&printers);
+    services.printers = &printers;
     RecordedHelp help;
     window->SetDialogs(nullptr); // the standard ones
     QTimer::singleShot(0, [&] {
@@ -339,7 +339,7 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
     EXPECT_EQ(help.contexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});
     EXPECT_EQ(PrinterOf(Device()), "Plotter");
     EXPECT_TRUE(Editor()->IsModified());
-    SetPrinterBackEnd(previous);
+    services.printers = nullptr;
 }
 
 // The standard dialog hands the window the point it stands on, which the view then shows: the

@@ -43,19 +43,17 @@ class MarkingPrintRoutinesTest : public MarkingWindowTest {
 protected:
     MarkingPrintRoutinesTest() : pdfPath(folder.path() + "/printed.pdf"), pdf("PDF", pdfPath, 100) {
         platform::SetRegistryFolders(settings.path(), settings.path());
+        services.printers = &pdf;
         services.routines = &routines;
-        previousBackEnd = SetPrinterBackEnd(&pdf);
         fonts.realPrint = true;
     }
-    ~MarkingPrintRoutinesTest() override { SetPrinterBackEnd(previousBackEnd); }
     // The pages of the PDF file printed; -1 when there is none.
     int PrintedPages() const { return PdfPageCount(pdfPath); }
 
     TempFolder settings;
     std::string pdfPath;
     PdfPrinterBackEnd pdf;
-    TDWindowPrintRoutines routines;
-    PrinterBackEnd* previousBackEnd = nullptr;
+    TDWindowPrintRoutines routines{pdf.Devices()};
 };
 
 // Watches the print-progress window while it prints: each new text of its message is kept, and
@@ -182,7 +180,9 @@ TEST_F(MarkingPrintRoutinesTest, TheChosenPagesArePrintedOnTheChosenPrinter) {
 TEST_F(MarkingPrintRoutinesTest, WithoutPrintersThePrintFailsWithItsError) {
     OpenPlanned(1);
     Show(window);
-    SetPrinterBackEnd(nullptr);
+    TDWindowPrintRoutines noPrinters;
+    services.printers = nullptr;
+    services.routines = &noPrinters;
     fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 1); };
     window->Print();
     ASSERT_EQ(messages.shown.size(), 1u);

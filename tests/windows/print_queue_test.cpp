@@ -51,24 +51,16 @@ protected:
         qputenv("CUPS_SERVER", QByteArray::fromStdString(server->Socket()));
         cupsSetServer(nullptr);
         platform::SetRegistryFolders(settings.path(), settings.path());
+        services.printers = &printers;
         services.routines = &routines;
-        previousBackEnd = SetPrinterBackEnd(&printers);
-        registered = true;
         fonts.realPrint = true;
-    }
-    void TearDown() override {
-        if (registered)
-            SetPrinterBackEnd(previousBackEnd);
-        MarkingWindowTest::TearDown();
     }
 
     ProgramSandbox sandbox;
     std::unique_ptr<PrintServer> server;
     TempFolder settings;
     SystemPrinterBackEnd printers;
-    TDWindowPrintRoutines routines;
-    PrinterBackEnd* previousBackEnd = nullptr;
-    bool registered = false;
+    TDWindowPrintRoutines routines{printers.Devices()};
 };
 
 // A print that goes through arrives in the queue's file; Cancel in the progress window of a long
@@ -184,7 +176,7 @@ std::optional<RenderedPageInk> RenderedPage(const std::string& pdf) {
 // The print dialog of the strip window chooses the queue given, with the borders.
 class QueueChoice : public ScriptedDialogs {
 public:
-    bool EditPrintOptions(QWidget*, PrintDialogOptions& options) override {
+    bool EditPrintOptions(QWidget*, PrinterBackEnd*, PrintDialogOptions& options) override {
         ChoosePrinter(options, queue, "system", 1, 1);
         options.units = UnitContext{kUnitMillimetre, 2};
         return true;

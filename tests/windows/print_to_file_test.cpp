@@ -38,8 +38,8 @@ protected:
         qputenv("CUPS_SERVER", QByteArray::fromStdString(folder.path() + "/no-server.sock"));
         cupsSetServer(nullptr);
         platform::SetRegistryFolders(settings.path(), settings.path());
+        services.printers = &printers;
         services.routines = &routines;
-        previousBackEnd = SetPrinterBackEnd(&printers);
         SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<QString> {
             fileRequests.push_back(request);
             return QString::fromStdString(folder.path() + "/printed");
@@ -49,7 +49,6 @@ protected:
     }
     ~PrintToFileTest() override {
         SetFileDialogHook(nullptr);
-        SetPrinterBackEnd(previousBackEnd);
         platform::SetRegistryFolders("", "");
     }
 
@@ -63,6 +62,7 @@ protected:
             timer->stop();
             timer->deleteLater();
             printToFileShown = dialog->chkPrintToFile->isChecked();
+            printDialogOwner = dialog->parentWidget();
             dialog->chkBorder->setChecked(true);
             dialog->edtCopies->setText(QString::number(copies));
             dialog->cmdOK->click();
@@ -84,21 +84,26 @@ protected:
     std::string pdfPath;
     TempFolder settings;
     SystemPrinterBackEnd printers;
-    TDWindowPrintRoutines routines;
-    PrinterBackEnd* previousBackEnd = nullptr;
+    TDWindowPrintRoutines routines{printers.Devices()};
     std::vector<FileDialogRequest> fileRequests;
     bool printToFileShown = false;
+    QWidget* printDialogOwner = nullptr;
     UnitContext units{kUnitMillimetre, 2};
 };
 
+// The marking's print dialog is one of the program's: its owner is the services' dialog owner.
 TEST_F(PrintToFileTest, AMarkingPrintsItsPagesAndCopiesToAFile) {
     ASSERT_TRUE(printers.Names().empty());
+    QWidget programWindow;
+    services.owner = &programWindow;
     OpenPlanned(3);
     Show(window);
     window->SetUnitContext(&units);
     AnswerPrintDialog(2);
     window->Print(); // the current page, twice
+    services.owner = nullptr;
     EXPECT_TRUE(printToFileShown);
+    EXPECT_EQ(printDialogOwner, &programWindow);
     EXPECT_TRUE(messages.shown.empty());
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].kind, FileDialogKind::Save);

@@ -33,8 +33,10 @@ namespace {
 // leaves the error code given.
 class PrintDialogs : public ScriptedDialogs {
 public:
-    bool EditPrintOptions(QWidget*, PrintDialogOptions& options) override {
+    bool EditPrintOptions(QWidget*, PrinterBackEnd* printers,
+                          PrintDialogOptions& options) override {
         shown.push_back(options);
+        offered.push_back(printers);
         if (!distance)
             return false;
         options.distance = *distance;
@@ -57,6 +59,7 @@ public:
     bool border = true;
     int32_t error = 0;
     std::vector<PrintDialogOptions> shown;
+    std::vector<PrinterBackEnd*> offered; // the printers each print dialog was given
     std::vector<TDStrip*> printed;
 };
 
@@ -200,13 +203,13 @@ TEST_F(StripPrintTest, WithoutAStripNothingIsAsked) {
 namespace {
 
 // The strip printed for real: through the print-progress dialog and the program's print routines
-// onto a PDF printer, as the program prints it.
+// onto a PDF printer, as the program prints it; the print dialog offers the window's printers.
 TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
     const std::string pdfPath = settings.path() + "/printed.pdf";
     PdfPrinterBackEnd pdf("PDF", pdfPath, 100);
-    TDWindowPrintRoutines routines;
+    TDWindowPrintRoutines routines(pdf.Devices());
+    services.printers = &pdf;
     services.routines = &routines;
-    PrinterBackEnd* previousBackEnd = SetPrinterBackEnd(&pdf);
     NewStrip(4, 0);
     prints.distance = 0;
     prints.realPrint = true;
@@ -220,7 +223,7 @@ TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
         options.devNames = platform::GlobalAllocCopy(names.data(), names.size());
     };
     window->Print();
-    SetPrinterBackEnd(previousBackEnd);
+    EXPECT_EQ(prints.offered, std::vector<PrinterBackEnd*>{&pdf});
     EXPECT_TRUE(messages.shown.empty());
     QFile printed(QString::fromStdString(pdfPath));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));

@@ -43,7 +43,7 @@ public:
 // leaves the error code given.
 class PrintDialogs : public ScriptedDialogs {
 public:
-    bool EditPrintOptions(QWidget*, PrintDialogOptions& options) override {
+    bool EditPrintOptions(QWidget*, PrinterBackEnd*, PrintDialogOptions& options) override {
         shown.push_back(options);
         if (!border)
             return false;
@@ -87,14 +87,16 @@ public:
         job.Border = 1;
         return true;
     }
-    bool MeasureOnPrinter(QWidget*, const UnitContext&, MeasureJobData& data) override {
+    bool MeasureOnPrinter(QWidget*, PrinterBackEnd*, const UnitContext&,
+                          MeasureJobData& data) override {
         printerMeasures.push_back(data.devMode != nullptr);
         if (!answer)
             return false;
         Measure(data.points, nullptr);
         return true;
     }
-    bool MeasureDirect(QWidget*, const UnitContext&, MeasureDirectJob& job) override {
+    bool MeasureDirect(QWidget*, PrinterBackEnd*, const UnitContext&,
+                       MeasureDirectJob& job) override {
         directs.push_back(job);
         if (!answer)
             return false;
@@ -288,13 +290,14 @@ TEST_F(VectorOutputTest, DirectMeasuringGoesToTheQueueOfTheDrawingsPrinterAndKee
 }
 
 // The standard direct-measuring dialog of a drawing is the marking window's: it offers the
-// program's printer choice and help and is bound to step from point to point; a queue chosen
-// there becomes the drawing's printer after OK.
+// printer choice over the window's printers and the program's help and is bound to step from
+// point to point; a queue chosen there becomes the drawing's printer after OK.
 TEST_F(VectorOutputTest, TheStandardDirectMeasuringDialogHasThePrinterChoiceAndHelp) {
-    TfrmVecEdit standard(nullptr, &main, &prints, nullptr);
-    standard.NewDocument(100000, 80000);
     TwoPrinters printers(settings.path() + "/unused.pdf");
-    PrinterBackEnd* previous = SetPrinterBackEnd(&printers);
+    GivenWindowServices withPrinters;
+    withPrinters.printers = &printers;
+    TfrmVecEdit standard(nullptr, &main, &prints, nullptr, &withPrinters);
+    standard.NewDocument(100000, 80000);
     RecordedHelp help;
     bool bound = false, choice = false;
     QTimer::singleShot(0, [&] {
@@ -310,7 +313,6 @@ TEST_F(VectorOutputTest, TheStandardDirectMeasuringDialogHasThePrinterChoiceAndH
         dialog->cmdOK->click();
     });
     EXPECT_TRUE(standard.MeasureDirect());
-    SetPrinterBackEnd(previous);
     EXPECT_TRUE(bound);
     EXPECT_TRUE(choice);
     EXPECT_EQ(help.contexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});

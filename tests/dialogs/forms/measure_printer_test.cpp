@@ -120,7 +120,6 @@ std::vector<QPoint> Marks(const QImage& page) {
 class MeasurePrinter : public DialogTest {
 protected:
     MeasurePrinter() {
-        previous_ = SetPrinterBackEnd(&printers);
         for (const auto& [x, y] : {std::pair{10000, 20000}, {50000, 50000}, {90000, 30000}}) {
             TDMeasure* point = points.AppendSlots(1);
             new (point) TDMeasure;
@@ -137,7 +136,6 @@ protected:
             dialog.GetData(&out);
         platform::GlobalFree(out.devMode);
         platform::GlobalFree(out.devNames);
-        SetPrinterBackEnd(previous_);
     }
     void Open() {
         job.points = &points;
@@ -152,9 +150,6 @@ protected:
     MeasureJobData job;
     bool opened = false;
     TdlgMeasure dialog{nullptr, &printers};
-
-private:
-    PrinterBackEnd* previous_;
 };
 
 TEST_F(MeasurePrinter, AMarkIsPrintedAtThePointsCorrectedDevicePosition) {
@@ -275,6 +270,7 @@ TEST_F(MeasurePrinter, WithoutAPrinterTheOffsetsCanStillBeEdited) {
     EXPECT_EQ(points.GetItem(0)->OffsetY, 3000);
 }
 
+// The printer choice offers the dialog's own printers.
 TEST_F(MeasurePrinter, AChangedPrinterGivesItsNewBlocks) {
     Open();
     QTimer::singleShot(0, [] {

@@ -97,7 +97,6 @@ devblocks::DeviceMode ReadMode(platform::HGLOBAL block) {
 class PrintDialogs : public DialogTest {
 protected:
     PrintDialogs() {
-        previous_ = SetPrinterBackEnd(&printers);
         previousBeep_ = platform::SetBeepHook(&CountBeep);
         g_beeps = 0;
         options.maxPage = 9;
@@ -111,7 +110,6 @@ protected:
     ~PrintDialogs() override {
         platform::GlobalFree(options.devMode);
         platform::GlobalFree(options.devNames);
-        SetPrinterBackEnd(previous_);
         platform::SetBeepHook(previousBeep_);
     }
 
@@ -134,7 +132,6 @@ protected:
     QTemporaryDir dir;
 
 private:
-    PrinterBackEnd* previous_;
     platform::BeepHook previousBeep_;
 };
 
@@ -146,7 +143,7 @@ TEST_F(PrintDialogs, AStalePrinterGivesWayToTheDefaultPrinter) {
         EXPECT_EQ(dialog.lblWhereValue->text(), "port of Office");
         dialog.cmdOK->click();
     });
-    ASSERT_TRUE(ShowPrintDialog(nullptr, &options));
+    ASSERT_TRUE(ShowPrintDialog(nullptr, &printers, &options));
     EXPECT_EQ(shown, 1);
     const devblocks::DeviceNames names = ReadNames(options.devNames);
     EXPECT_EQ(names.Driver, "fake");
@@ -166,7 +163,7 @@ TEST_F(PrintDialogs, AListedPrinterIsKept) {
         EXPECT_EQ(dialog.cboPrinter->currentText(), "Laser");
         dialog.cmdOK->click();
     });
-    ASSERT_TRUE(ShowPrintDialog(nullptr, &options));
+    ASSERT_TRUE(ShowPrintDialog(nullptr, &printers, &options));
     EXPECT_EQ(ReadNames(options.devNames).Device, "Laser");
     EXPECT_FALSE(ReadNames(options.devNames).IsDefault);
 }
@@ -180,7 +177,7 @@ TEST_F(PrintDialogs, ALoneBlockIsFreedAndTheDefaultPrinterTaken) {
             EXPECT_EQ(dialog.cboPrinter->currentText(), "Office");
             dialog.cmdOK->click();
         });
-        ASSERT_TRUE(ShowPrintDialog(nullptr, &options));
+        ASSERT_TRUE(ShowPrintDialog(nullptr, &printers, &options));
         EXPECT_EQ(ReadNames(options.devNames).Device, "Office");
         platform::GlobalFree(options.devMode);
         platform::GlobalFree(options.devNames);
@@ -213,7 +210,7 @@ TEST_F(PrintDialogs, WithoutAnyPrinterThePrintDialogPrintsToAFile) {
         stayedOpen = dialog.isVisible();
         dialog.cmdOK->click();
     });
-    EXPECT_TRUE(ShowPrintDialog(nullptr, &options));
+    EXPECT_TRUE(ShowPrintDialog(nullptr, &printers, &options));
     SetFileDialogHook(nullptr);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(asked.size(), 2u);
@@ -224,11 +221,10 @@ TEST_F(PrintDialogs, WithoutAnyPrinterThePrintDialogPrintsToAFile) {
     EXPECT_EQ(options.devNames, names);
 
     PrinterSelection selection;
-    EXPECT_FALSE(ShowPrinterSelectDialog(nullptr, &selection));
-    EXPECT_FALSE(HasDefaultPrinter());
-    SetPrinterBackEnd(nullptr);
-    EXPECT_FALSE(ShowPrintDialog(nullptr, &options));
-    EXPECT_EQ(GetPrinterDevMode("Laser"), nullptr);
+    EXPECT_FALSE(ShowPrinterSelectDialog(nullptr, &printers, &selection));
+    EXPECT_FALSE(HasDefaultPrinter(&printers));
+    EXPECT_FALSE(ShowPrintDialog(nullptr, nullptr, &options));
+    EXPECT_EQ(GetPrinterDevMode(nullptr, "Laser"), nullptr);
 }
 
 // With printers "print to file" is a choice: off, the printer prints; on, a file is asked for and
@@ -248,7 +244,7 @@ TEST_F(PrintDialogs, PrintToFileIsAChoiceBesideThePrinters) {
             dialog.cboPrinter->setCurrentIndex(dialog.cboPrinter->findText("Laser"));
             dialog.cmdOK->click();
         });
-        EXPECT_TRUE(ShowPrintDialog(nullptr, &options));
+        EXPECT_TRUE(ShowPrintDialog(nullptr, &printers, &options));
         SetFileDialogHook(nullptr);
         EXPECT_EQ(asked, toFile ? 1 : 0);
         EXPECT_EQ(options.outputFile, toFile ? dir.filePath("out.PDF").toStdString() : "");
@@ -261,7 +257,7 @@ TEST_F(PrintDialogs, DamagedBlocksAreRefusedAndKept) {
     options.devMode = DevModeOf("Laser", 1);
     options.devNames = platform::GlobalAllocCopy(bad, sizeof bad);
     const platform::HGLOBAL names = options.devNames;
-    EXPECT_FALSE(ShowPrintDialog(nullptr, &options));
+    EXPECT_FALSE(ShowPrintDialog(nullptr, &printers, &options));
     EXPECT_EQ(options.devNames, names);
 }
 
@@ -289,7 +285,7 @@ TEST_F(PrintDialogs, PageRangesAndCopies) {
         });
         options.fromPage = 2;
         options.toPage = 4;
-        ASSERT_TRUE(ShowPrintDialog(nullptr, &options));
+        ASSERT_TRUE(ShowPrintDialog(nullptr, &printers, &options));
         EXPECT_EQ(options.fromPage, c.wantFrom);
         EXPECT_EQ(options.toPage, c.wantTo);
         EXPECT_EQ(options.copies, c.wantCopies);
@@ -307,7 +303,7 @@ TEST_F(PrintDialogs, PagesOutsideTheDocumentKeepTheDialogOpen) {
             dialog.cmdOK->click();
             stayed = dialog.isVisible();
         });
-        EXPECT_FALSE(ShowPrintDialog(nullptr, &options));
+        EXPECT_FALSE(ShowPrintDialog(nullptr, &printers, &options));
         EXPECT_TRUE(stayed);
     }
 }
@@ -325,7 +321,7 @@ TEST_F(PrintDialogs, HiddenAndDisabledItems) {
         EXPECT_FALSE(dialog.rdoAll->isEnabled());
         EXPECT_TRUE(dialog.edtCopies->isEnabled());
     });
-    EXPECT_FALSE(ShowPrintDialog(nullptr, &options));
+    EXPECT_FALSE(ShowPrintDialog(nullptr, &printers, &options));
 }
 
 TEST_F(PrintDialogs, CorrectionsAreShownAndStored) {
@@ -347,7 +343,7 @@ TEST_F(PrintDialogs, CorrectionsAreShownAndStored) {
         dialog.edtDistance->setText("2");
         dialog.cmdOK->click();
     });
-    ASSERT_TRUE(ShowPrintDialog(nullptr, &options));
+    ASSERT_TRUE(ShowPrintDialog(nullptr, &printers, &options));
     EXPECT_EQ(options.correctionFactor, 950);
     EXPECT_EQ(options.lineWidth, 300);
     EXPECT_EQ(options.distance, 2000);
@@ -383,7 +379,7 @@ TEST_F(PrintDialogs, ABadLengthIsRefusedWithABeepAndTheDialogStaysOpen) {
             dialog.cmdOK->click();
             stayed = dialog.isVisible();
         });
-        EXPECT_FALSE(ShowPrintDialog(nullptr, &options));
+        EXPECT_FALSE(ShowPrintDialog(nullptr, &printers, &options));
         EXPECT_TRUE(stayed);
         EXPECT_EQ(g_beeps, 1);
         EXPECT_EQ(options.lineWidth, c.wantLineWidth);
@@ -399,13 +395,13 @@ TEST_F(PrintDialogs, TheTextsComeFromTheLanguageTable) {
         EXPECT_EQ(dialog.rdoAll->text(), "&All");
         EXPECT_EQ(dialog.chkTrueType->text(), "&Emulate outline fonts");
     });
-    ShowPrintDialog(nullptr, &options);
+    ShowPrintDialog(nullptr, &printers, &options);
     PrinterSelection selection;
     Answer([](TdlgPrint& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Printer");
         EXPECT_EQ(dialog.rdoAll, nullptr);
     });
-    ShowPrinterSelectDialog(nullptr, &selection);
+    ShowPrinterSelectDialog(nullptr, &printers, &selection);
 }
 
 TEST_F(PrintDialogs, AChangedPrinterGivesItsNewBlocks) {
@@ -416,7 +412,7 @@ TEST_F(PrintDialogs, AChangedPrinterGivesItsNewBlocks) {
         EXPECT_EQ(dialog.lblWhereValue->text(), "port of Office");
         dialog.cmdOK->click();
     });
-    ASSERT_TRUE(ShowPrinterSelectDialog(nullptr, &selection));
+    ASSERT_TRUE(ShowPrinterSelectDialog(nullptr, &printers, &selection));
     EXPECT_EQ(ReadNames(selection.devNames).Device, "Office");
     const devblocks::DeviceMode mode = ReadMode(selection.devMode);
     EXPECT_EQ(mode.DeviceName, "Office");
@@ -425,31 +421,37 @@ TEST_F(PrintDialogs, AChangedPrinterGivesItsNewBlocks) {
     // Cancel leaves the blocks as they were.
     const platform::HGLOBAL names = selection.devNames;
     Answer([](TdlgPrint& dialog) { dialog.cmdCancel->click(); });
-    EXPECT_FALSE(ShowPrinterSelectDialog(nullptr, &selection));
+    EXPECT_FALSE(ShowPrinterSelectDialog(nullptr, &printers, &selection));
     EXPECT_EQ(selection.devNames, names);
     platform::GlobalFree(selection.devMode);
     platform::GlobalFree(selection.devNames);
 }
 
 TEST_F(PrintDialogs, ThePrintersOwnDevModeAndTheDefault) {
-    EXPECT_TRUE(HasDefaultPrinter());
-    const platform::HGLOBAL block = GetPrinterDevMode("Laser");
+    EXPECT_TRUE(HasDefaultPrinter(&printers));
+    const platform::HGLOBAL block = GetPrinterDevMode(&printers, "Laser");
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(platform::GlobalSize(block), devblocks::kDevModeSize);
     EXPECT_EQ(ReadMode(block).Setup.PaperLength, 297000);
     platform::GlobalFree(block);
-    EXPECT_EQ(GetPrinterDevMode("Gone"), nullptr);
+    EXPECT_EQ(GetPrinterDevMode(&printers, "Gone"), nullptr);
 }
 
-TEST_F(PrintDialogs, TheOwnerWindowIsKeptUntilReplaced) {
+// Both dialogs are owned by the window given, and by none when given none.
+TEST_F(PrintDialogs, TheDialogsAreOwnedByTheWindowGiven) {
     QWidget window;
-    QWidget* const before = SetDialogOwnerWindow(nullptr);
-    EXPECT_EQ(SetDialogOwnerWindow(&window), before);
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &window);
-    EXPECT_EQ(SetDialogOwnerWindow(nullptr), &window);
-    QWidget other;
-    EXPECT_EQ(SetDialogOwnerWindow(&other), &window);
-    SetDialogOwnerWindow(before ? before : &window);
+    std::vector<QWidget*> owners;
+    const auto noteOwner = [&](TdlgPrint& dialog) { owners.push_back(dialog.parentWidget()); };
+    Answer(noteOwner);
+    ShowPrintDialog(&window, &printers, &options);
+    Answer(noteOwner);
+    ShowPrintDialog(nullptr, &printers, &options);
+    PrinterSelection selection;
+    Answer(noteOwner);
+    ShowPrinterSelectDialog(&window, &printers, &selection);
+    platform::GlobalFree(selection.devMode);
+    platform::GlobalFree(selection.devNames);
+    EXPECT_EQ(owners, (std::vector<QWidget*>{&window, nullptr, &window}));
 }
 
 } // namespace
