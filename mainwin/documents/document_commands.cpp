@@ -697,8 +697,8 @@ void TDDocumentCommands::NewDrawing() {
     window->SetUnitContext(host_->Units());
     window->SetOperation(host_->DefaultDrawingTool());
     Present(window, NewDocumentName());
-    if (window->GetView())
-        window->GetView()->View().ScrollToPageOrigin();
+    // The whole page shows from its top-left corner, as an opened drawing's does.
+    window->ZoomToFit();
 }
 
 void TDDocumentCommands::OpenWithDialog() {

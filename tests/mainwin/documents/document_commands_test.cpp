@@ -708,11 +708,23 @@ TEST_F(DocumentCommandsTest, ANewDrawingInLandscapeSwapsWidthAndHeight) {
     EXPECT_EQ(corner.Y, 100000);
 }
 
-// A drawing opens as a new one does: its page corner 5 mm from the view's top-left corner; an
-// opened one also fits its page into the view.
-TEST_F(DocumentCommandsTest, AnOpenedDrawingShowsItsPageFromTheTopLeftAsANewOneDoes) {
+// A new drawing and an opened one both show their whole page, fitted into the view with its
+// corner 5 mm from the view's top-left corner (each checked while it is the shown window).
+TEST_F(DocumentCommandsTest, ANewAndAnOpenedDrawingFitTheirPageFromTheTopLeft) {
     area.resize(800, 600);
     area.show();
+    const auto expectFitted = [this](TfrmVecEdit* window) {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(Caption(window));
+        TDGraphicEngineScreen& engine = window->GetView()->View().Engine();
+        const int32_t margin = engine.WorldLengthToDeviceXi(5000);
+        EXPECT_NEAR(engine.WorldToDeviceX(0), margin, 1);
+        EXPECT_NEAR(engine.WorldToDeviceY(0), engine.WorldLengthToDeviceYi(5000), 1);
+        const QSize client = window->GetView()->viewport()->size();
+        EXPECT_LE(engine.WorldToDeviceX(60000), client.width());
+        EXPECT_LE(engine.WorldToDeviceY(40000), client.height());
+        EXPECT_GT(engine.WorldToDeviceX(60000), client.width() / 2); // fitted, not tiny
+    };
     runs.script = [](TDModalForm& dialog) {
         auto& format = dynamic_cast<TdlgFreeFormat&>(dialog);
         format.cboFormat->setCurrentIndex(kUserDefinedFormat);
@@ -721,22 +733,9 @@ TEST_F(DocumentCommandsTest, AnOpenedDrawingShowsItsPageFromTheTopLeftAsANewOneD
         return PressOk(dialog);
     };
     commands.NewDrawing();
+    expectFitted(ActiveAs<TfrmVecEdit>());
     ASSERT_EQ(commands.OpenDocument(fixtures.Drawing("d.lqdx")), 1);
-    for (QMdiSubWindow* sub : area.subWindowList()) {
-        auto* window = dynamic_cast<TfrmVecEdit*>(sub->widget());
-        ASSERT_NE(window, nullptr);
-        SCOPED_TRACE(Caption(window));
-        TDGraphicEngineScreen& engine = window->GetView()->View().Engine();
-        const int32_t margin = engine.WorldLengthToDeviceXi(5000);
-        EXPECT_NEAR(engine.WorldToDeviceX(0), margin, 1);
-        EXPECT_NEAR(engine.WorldToDeviceY(0), engine.WorldLengthToDeviceYi(5000), 1);
-        if (!window->GetFileName().empty()) {
-            const QSize client = window->GetView()->viewport()->size();
-            EXPECT_LE(engine.WorldToDeviceX(60000), client.width());
-            EXPECT_LE(engine.WorldToDeviceY(40000), client.height());
-            EXPECT_GT(engine.WorldToDeviceX(60000), client.width() / 2); // fitted, not tiny
-        }
-    }
+    expectFitted(ActiveAs<TfrmVecEdit>());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsTemplateWritesATemplateAndKeepsTheWindow) {
