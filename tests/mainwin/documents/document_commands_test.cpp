@@ -3,7 +3,9 @@
 
 #include "dialogs/forms/dlg_free_format.h"
 #include "editors/marking_editor.h"
+#include "foundation/documents/meta_information.h"
 #include "foundation/program/preferences.h"
+#include "foundation/system/long_date.h"
 #include "mainwin/documents/document_windows.h"
 #include "marking/strips/strip.h"
 #include "marking/template/marking_frame.h"
@@ -752,6 +754,29 @@ TEST_F(DocumentCommandsTest, SaveAsTemplateWritesATemplateAndKeepsTheWindow) {
     // The template opens as a new marking.
     ASSERT_EQ(commands.OpenDocument(Path("form.lqtx")), 1);
     EXPECT_EQ(Caption(Active()), "Untitled");
+}
+
+// File > Properties shows a document's dates too: a marking or drawing that was printed shows
+// when, as the window's own properties dialog does.
+TEST_F(DocumentCommandsTest, ThePropertiesOfAPrintedDocumentShowWhenItWasPrinted) {
+    const SYSTEMTIME printed{2025, 6, 0, 12, 9, 30, 0, 0};
+    for (const std::string& path : {fixtures.Marking("plain.lqcx"), fixtures.Drawing("d.lqdx")}) {
+        SCOPED_TRACE(path);
+        runs.properties.quickInfos.clear();
+        ASSERT_EQ(commands.OpenDocument(path), 1);
+        QWidget* window = Active();
+        TDMetaInformation* meta = nullptr;
+        if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
+            meta = drawing->GetDocument()->GetMetaInformation();
+        else if (auto* marking = dynamic_cast<TfrmBesEdit*>(window))
+            meta = marking->GetEditor()->GetMarking()->GetMetaInformation();
+        ASSERT_NE(meta, nullptr);
+        meta->PrintTime = printed;
+        commands.ShowDocumentProperties(); // cancelled
+        ASSERT_EQ(runs.properties.quickInfos.size(), 1u);
+        EXPECT_EQ(runs.properties.quickInfos[0].PrintTime, FormatLongDate(printed));
+        EXPECT_FALSE(runs.properties.quickInfos[0].PrintTime.empty());
+    }
 }
 
 TEST_F(DocumentCommandsTest, NewLibraryDocumentsAndTheirProperties) {
