@@ -46,10 +46,6 @@ constexpr int kStencilExtension = 2;
 constexpr int kFrameExtension = 3;
 constexpr int kTemplateExtension = 4;
 
-// Document kinds of the properties dialog.
-constexpr uint8_t kQuickInfoMarking = 1;
-constexpr uint8_t kQuickInfoDrawing = 6;
-
 // The main window stays disabled while a document is read or written.
 class DisabledWhile {
 public:
@@ -166,12 +162,6 @@ bool HasDescriptionOf(QWidget* window) {
     if (auto* editorWindow = dynamic_cast<TDEditorWindow*>(window))
         return editorWindow->HasDescription();
     return false;
-}
-
-void CopyJobText(char (&target)[kMetaRecordTextSize], const std::u16string& text) {
-    const std::string ansi = platform::WideToAnsi(text);
-    std::memset(target, 0, sizeof(target));
-    std::memcpy(target, ansi.data(), std::min(ansi.size(), sizeof(target) - 1));
 }
 
 void FocusSurface(TDEditorWindow* window) {
@@ -572,65 +562,19 @@ bool TDDocumentCommands::ExecuteSaveDialog(std::string& path, int kind) {
 
 // ---- Properties ----
 
+// Each editor window shows its own document's properties, with their dates.
 bool TDDocumentCommands::ShowQuickInfo(QWidget* window) {
     if (auto* stencil = dynamic_cast<TfrmSchEdit*>(window))
         return stencil->ShowQuickInfo();
     if (auto* frame = dynamic_cast<TfrmUniEdit*>(window))
         return frame->ShowQuickInfo();
-    return EditJobData(window);
-}
-
-// The job data of a marking, strip or drawing in the properties dialog.
-bool TDDocumentCommands::EditJobData(QWidget* window) {
-    TDWithMetaInformation* document = nullptr;
-    TDPtlBaseEditor* editor = nullptr;
-    TfrmVecEdit* drawing = dynamic_cast<TfrmVecEdit*>(window);
-    uint8_t kind = kQuickInfoMarking;
-    bool readOnly = false;
-    if (drawing) {
-        document = drawing->GetDocument();
-        kind = kQuickInfoDrawing;
-        readOnly = drawing->IsReadOnly();
-    } else if (auto* marking = dynamic_cast<TfrmBesEdit*>(window)) {
-        editor = marking->GetEditor();
-        document = marking->GetEditor() ? marking->GetEditor()->GetMarking() : nullptr;
-    } else if (auto* strip = dynamic_cast<TfrmStripEdit*>(window)) {
-        editor = strip->GetEditor();
-        document = strip->GetEditor() ? strip->GetEditor()->GetStrip() : nullptr;
-    }
-    if (!document)
-        return false;
-    if (editor)
-        readOnly = editor->IsReadOnly();
-    TDMetaRecord record = document->GetMetaRecord();
-    TDDlgQuickInfoData data{};
-    data.Kind = kind;
-    data.ReadOnly = readOnly ? 1 : 0;
-    char(*texts[])[kMetaRecordTextSize] = {&record.Description, &record.CustomerName,
-                                           &record.OrderNumber, &record.CustomerNumber,
-                                           &record.PlantNumber};
-    std::u16string* fields[] = {&data.Description, &data.CustomerName, &data.OrderNumber,
-                                &data.CustomerNumber, &data.PlantNumber};
-    for (int i = 0; i < 5; ++i) {
-        *fields[i] = platform::AnsiToWide(*texts[i]);
-        data.MaxLengths[i] = kMetaRecordTextSize - 1;
-    }
-    data.Creator = platform::AnsiToWide(record.Creator);
-    data.Auditor = platform::AnsiToWide(record.Auditor);
-    if (!dialogs_->EditQuickInfo(owner_, data) || readOnly)
-        return false;
-    for (int i = 0; i < 5; ++i)
-        CopyJobText(*texts[i], *fields[i]);
-    CopyJobText(record.Creator, data.Creator);
-    CopyJobText(record.Auditor, data.Auditor);
-    if (editor) {
-        editor->SetMetaInfo(record);
-        editor->SetModified(true);
-    } else {
-        document->SetMetaRecord(record);
-        drawing->SetModified(true);
-    }
-    return true;
+    if (auto* marking = dynamic_cast<TfrmBesEdit*>(window))
+        return marking->ShowQuickInfo();
+    if (auto* strip = dynamic_cast<TfrmStripEdit*>(window))
+        return strip->ShowQuickInfo();
+    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
+        return drawing->ShowQuickInfo();
+    return false;
 }
 
 void TDDocumentCommands::ShowDocumentProperties() {
@@ -708,8 +652,8 @@ void TDDocumentCommands::NewDrawing() {
     window->SetUnitContext(host_->Units());
     window->SetOperation(host_->DefaultDrawingTool());
     Present(window, NewDocumentName());
-    if (window->GetView())
-        window->GetView()->View().ScrollToPageOrigin();
+    // The whole page shows from its top-left corner, as an opened drawing's does.
+    window->ZoomToFit();
 }
 
 void TDDocumentCommands::OpenWithDialog() {

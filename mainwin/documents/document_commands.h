@@ -114,7 +114,6 @@ private:
     bool SaveXml(QWidget* window, const std::string& path);
     // The description check before a save: true to go on.
     bool DescriptionConfirmed(QWidget* window);
-    bool EditJobData(QWidget* window);
     // The open dialog on the filters with the folder; empty when cancelled.
     std::string ChooseFile(const std::u16string& filters, const std::string& folder);
     // The library edit commands: a file of the extension kind opens, any other is refused.

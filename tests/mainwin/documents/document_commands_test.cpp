@@ -3,7 +3,9 @@
 
 #include "dialogs/forms/dlg_free_format.h"
 #include "editors/marking_editor.h"
+#include "foundation/documents/meta_information.h"
 #include "foundation/program/preferences.h"
+#include "foundation/system/long_date.h"
 #include "mainwin/documents/document_windows.h"
 #include "marking/strips/strip.h"
 #include "marking/template/marking_frame.h"
@@ -708,11 +710,23 @@ TEST_F(DocumentCommandsTest, ANewDrawingInLandscapeSwapsWidthAndHeight) {
     EXPECT_EQ(corner.Y, 100000);
 }
 
-// A drawing opens as a new one does: its page corner 5 mm from the view's top-left corner; an
-// opened one also fits its page into the view.
-TEST_F(DocumentCommandsTest, AnOpenedDrawingShowsItsPageFromTheTopLeftAsANewOneDoes) {
+// A new drawing and an opened one both show their whole page, fitted into the view with its
+// corner 5 mm from the view's top-left corner (each checked while it is the shown window).
+TEST_F(DocumentCommandsTest, ANewAndAnOpenedDrawingFitTheirPageFromTheTopLeft) {
     area.resize(800, 600);
     area.show();
+    const auto expectFitted = [this](TfrmVecEdit* window) {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(Caption(window));
+        TDGraphicEngineScreen& engine = window->GetView()->View().Engine();
+        const int32_t margin = engine.WorldLengthToDeviceXi(5000);
+        EXPECT_NEAR(engine.WorldToDeviceX(0), margin, 1);
+        EXPECT_NEAR(engine.WorldToDeviceY(0), engine.WorldLengthToDeviceYi(5000), 1);
+        const QSize client = window->GetView()->viewport()->size();
+        EXPECT_LE(engine.WorldToDeviceX(60000), client.width());
+        EXPECT_LE(engine.WorldToDeviceY(40000), client.height());
+        EXPECT_GT(engine.WorldToDeviceX(60000), client.width() / 2); // fitted, not tiny
+    };
     runs.script = [](TDModalForm& dialog) {
         auto& format = dynamic_cast<TdlgFreeFormat&>(dialog);
         format.cboFormat->setCurrentIndex(kUserDefinedFormat);
@@ -721,22 +735,9 @@ TEST_F(DocumentCommandsTest, AnOpenedDrawingShowsItsPageFromTheTopLeftAsANewOneD
         return PressOk(dialog);
     };
     commands.NewDrawing();
+    expectFitted(ActiveAs<TfrmVecEdit>());
     ASSERT_EQ(commands.OpenDocument(fixtures.Drawing("d.lqdx")), 1);
-    for (QMdiSubWindow* sub : area.subWindowList()) {
-        auto* window = dynamic_cast<TfrmVecEdit*>(sub->widget());
-        ASSERT_NE(window, nullptr);
-        SCOPED_TRACE(Caption(window));
-        TDGraphicEngineScreen& engine = window->GetView()->View().Engine();
-        const int32_t margin = engine.WorldLengthToDeviceXi(5000);
-        EXPECT_NEAR(engine.WorldToDeviceX(0), margin, 1);
-        EXPECT_NEAR(engine.WorldToDeviceY(0), engine.WorldLengthToDeviceYi(5000), 1);
-        if (!window->GetFileName().empty()) {
-            const QSize client = window->GetView()->viewport()->size();
-            EXPECT_LE(engine.WorldToDeviceX(60000), client.width());
-            EXPECT_LE(engine.WorldToDeviceY(40000), client.height());
-            EXPECT_GT(engine.WorldToDeviceX(60000), client.width() / 2); // fitted, not tiny
-        }
-    }
+    expectFitted(ActiveAs<TfrmVecEdit>());
 }
 
 TEST_F(DocumentCommandsTest, SaveAsTemplateWritesATemplateAndKeepsTheWindow) {
@@ -753,6 +754,29 @@ TEST_F(DocumentCommandsTest, SaveAsTemplateWritesATemplateAndKeepsTheWindow) {
     // The template opens as a new marking.
     ASSERT_EQ(commands.OpenDocument(Path("form.lqtx")), 1);
     EXPECT_EQ(Caption(Active()), "Untitled");
+}
+
+// File > Properties shows a document's dates too: a marking or drawing that was printed shows
+// when, as the window's own properties dialog does.
+TEST_F(DocumentCommandsTest, ThePropertiesOfAPrintedDocumentShowWhenItWasPrinted) {
+    const SYSTEMTIME printed{2025, 6, 0, 12, 9, 30, 0, 0};
+    for (const std::string& path : {fixtures.Marking("plain.lqcx"), fixtures.Drawing("d.lqdx")}) {
+        SCOPED_TRACE(path);
+        runs.properties.quickInfos.clear();
+        ASSERT_EQ(commands.OpenDocument(path), 1);
+        QWidget* window = Active();
+        TDMetaInformation* meta = nullptr;
+        if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
+            meta = drawing->GetDocument()->GetMetaInformation();
+        else if (auto* marking = dynamic_cast<TfrmBesEdit*>(window))
+            meta = marking->GetEditor()->GetMarking()->GetMetaInformation();
+        ASSERT_NE(meta, nullptr);
+        meta->PrintTime = printed;
+        commands.ShowDocumentProperties(); // cancelled
+        ASSERT_EQ(runs.properties.quickInfos.size(), 1u);
+        EXPECT_EQ(runs.properties.quickInfos[0].PrintTime, FormatLongDate(printed));
+        EXPECT_FALSE(runs.properties.quickInfos[0].PrintTime.empty());
+    }
 }
 
 TEST_F(DocumentCommandsTest, NewLibraryDocumentsAndTheirProperties) {

@@ -183,6 +183,8 @@ protected:
         host.project = files.path();
         host.systemRoot = files.path() + "/system";
         host.userRoot = files.path() + "/user";
+        // The windows' own properties dialog is the scripted one too.
+        host.windowDialogs = &runs.properties;
     }
     // The windows go while the main window they call is still there, modified or not.
     ~DocumentsTest() override {
