@@ -45,21 +45,6 @@ namespace {
 // The longest strip printed without asking, micrometres.
 constexpr int32_t kPrintLengthLimit = 990000;
 
-// The block record of the editor from an applied new-block record: lines beyond the record's
-// count have no cells.
-TDStripBlockRecord BlockOf(const NewBlockData& data) {
-    TDStripBlockRecord record;
-    record.Height = data.StripWidth;
-    record.Trailing = data.IgnoreTrailing ? 0 : data.Trailing;
-    record.Terminals = data.Terminals;
-    record.TerminalWidth = data.TerminalWidth;
-    record.RowCells[0] = data.CellCount1;
-    record.RowCells[1] = data.Lines >= 2 ? data.CellCount2 : 0;
-    record.RowCells[2] = data.Lines >= 3 ? data.CellCount3 : 0;
-    record.Position = data.InsertPosition;
-    return record;
-}
-
 // The texts of a numbering run, handed to the sink in order.
 TDStripTextRun NumberingRun(const AutoNumSettings& settings) {
     return [&settings](const TDStripTextSink& sink) {
@@ -406,7 +391,7 @@ void TfrmStripEdit::AddBlock() {
         return;
     }
     stripDialogs_->AddBlocks(this, Units(), data, table, [this](const NewBlockData& applied) {
-        Run([&applied](TDPtlStripEditor& e) { e.AddBlock(BlockOf(applied)); });
+        Run([&applied](TDPtlStripEditor& e) { e.AddBlock(StripBlockRecordOf(applied)); });
     });
 }
 

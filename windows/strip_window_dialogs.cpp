@@ -1,6 +1,7 @@
 #include "windows/strip_window_dialogs.h"
 
 #include "dialogs/forms/dlg_new_continuous_strip.h"
+#include "editors/strips/strip_editor.h"
 #include "editors/ui/dlg_duplicate_block.h"
 #include "editors/ui/dlg_paste_data.h"
 
@@ -35,4 +36,18 @@ uint32_t TDStripWindowDialogs::ChoosePasteKind(QWidget* owner, uint32_t kinds) {
 TDStripWindowDialogs& StandardStripWindowDialogs() {
     static TDStripWindowDialogs dialogs;
     return dialogs;
+}
+
+TDStripBlockRecord StripBlockRecordOf(const NewBlockData& data) {
+    TDStripBlockRecord record;
+    record.Height = data.StripWidth;
+    record.EmptyFlag = data.CreateEmpty;
+    record.Trailing = data.IgnoreTrailing ? 0 : data.Trailing;
+    record.Terminals = data.Terminals;
+    record.TerminalWidth = data.TerminalWidth;
+    record.RowCells[0] = data.CellCount1;
+    record.RowCells[1] = data.Lines >= 2 ? data.CellCount2 : 0;
+    record.RowCells[2] = data.Lines >= 3 ? data.CellCount3 : 0;
+    record.Position = data.InsertPosition;
+    return record;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 struct NewBlockData;
+struct TDStripBlockRecord;
 struct UnitContext;
 class QWidget;
 
@@ -33,3 +34,8 @@ public:
 
 // The dialogs themselves, made, run and destroyed by each call.
 TDStripWindowDialogs& StandardStripWindowDialogs();
+
+// The block a new-block dialog's record describes: its strip width, trailing length (none when
+// ignored), terminals, cells of each used line, insert position and whether the strip starts
+// empty.
+TDStripBlockRecord StripBlockRecordOf(const NewBlockData& data);

@@ -25,6 +25,7 @@
 #include "windows/frm_edit_marking.h"
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
+#include "windows/strip_window_dialogs.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -45,21 +46,6 @@ constexpr size_t kReplySize = 256;
 // The replies the development mode takes in place of the printer's.
 const char kDevelopmentFirmware[] = "1.12 A3";
 const char kDevelopmentFixtures[] = "24 0 260 384";
-
-// The block the strip window builds from the dialog's record.
-TDStripBlockRecord BlockRecordOf(const NewBlockData& data) {
-    TDStripBlockRecord record;
-    record.Height = data.StripWidth;
-    record.EmptyFlag = data.CreateEmpty;
-    record.Trailing = data.IgnoreTrailing ? 0 : data.Trailing;
-    record.Terminals = data.Terminals;
-    record.TerminalWidth = data.TerminalWidth;
-    record.RowCells[0] = data.CellCount1;
-    record.RowCells[1] = data.Lines >= 2 ? data.CellCount2 : 0;
-    record.RowCells[2] = data.Lines >= 3 ? data.CellCount3 : 0;
-    record.Position = data.InsertPosition;
-    return record;
-}
 
 // Copies a text into a fixed field, cut to fit with its terminator.
 template <size_t N> void CopyField(char (&field)[N], const std::string& text) {
@@ -108,7 +94,7 @@ void TDSpecialDocumentCommands::NewContinuousStripDocument(const NewBlockData& d
     dialog.OnCreateBlock = [&documents, target, made](TdlgNewBlock* sender, NewBlockData* block) {
         if (*made) {
             if (TfrmStripEdit* window = target->data()) {
-                window->GetEditor()->AddBlock(BlockRecordOf(*block));
+                window->GetEditor()->AddBlock(StripBlockRecordOf(*block));
                 window->UpdateState();
             }
             return;
@@ -118,7 +104,7 @@ void TDSpecialDocumentCommands::NewContinuousStripDocument(const NewBlockData& d
         *target = window;
         window->SetUnitContext(documents.Host()->Units());
         documents.Present(window, NewDocumentName());
-        window->NewContinuousStrip(BlockRecordOf(*block));
+        window->NewContinuousStrip(StripBlockRecordOf(*block));
         window->GetSurface()->setFocus();
         sender->cmdCreateEmpty->hide();
         sender->SetFixedStripWidth(true);
