@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directories(folder + "/user");
     std::filesystem::create_directories(folder + "/machine");
     platform::SetRegistryFolders(folder + "/user", folder + "/machine");
-    InitContentCollectionDefaults();
     return 0;
 }
 

@@ -24,7 +24,6 @@ bool IsMarkingOrStripKind(uint32_t tag) {
 } // namespace
 
 bool TfrmMain::ApplyContentCollectionFile(const std::string& path) {
-    SetContentCollectionTextDefaults(defFont_, defFontColor_, defFontPlotter_ ? 1 : 0);
     int code = 0;
     const std::unique_ptr<TDContentCollection> collection =
         LoadContentCollection(path.c_str(), &code, GetReadingDefaults());

@@ -1,7 +1,6 @@
 #include "marking/collections/content_collection_apply.h"
 
 #include "foundation/documents/meta_information.h"
-#include "foundation/persistence/font_selection.h"
 #include "foundation/persistence/object_factory.h"
 #include "foundation/program/preferences.h"
 #include "foundation/program/program_folders.h"
@@ -21,11 +20,6 @@
 #include <memory>
 
 namespace {
-
-TDFontSelection& CollectionDefaults() {
-    static TDFontSelection defaults;
-    return defaults;
-}
 
 void SetCode(int* code, int value) {
     if (code)
@@ -94,25 +88,9 @@ int CompareCarrierPlace(const TDMarkingDescriptor& a, const TDMarkingDescriptor&
 
 } // namespace
 
-void InitContentCollectionDefaults() {
-    CollectionDefaults() = TDFontSelection();
-}
-
-void SetContentCollectionTextDefaults(const LOGFONTA& font, COLORREF color, uint8_t plotter) {
-    CollectionDefaults() = TDFontSelection::CreateFromLogFont(font, color, plotter);
-}
-
-const TDFontSelection& GetContentCollectionTextDefaults() {
-    return CollectionDefaults();
-}
-
 std::unique_ptr<TDContentCollection> LoadContentCollection(const char* path, int* code,
                                                            TDDataMainInterface* main) {
-    std::unique_ptr<TDContentCollection> collection =
-        ReadContentCollectionFile(path, TDContentCollection::kClassTag, nullptr, code, main);
-    if (collection)
-        collection->SetDefaultTextAttributes(CollectionDefaults());
-    return collection;
+    return ReadContentCollectionFile(path, TDContentCollection::kClassTag, nullptr, code, main);
 }
 
 std::unique_ptr<TDContentCollection> ReadContentCollectionFile(const char* path, uint32_t tag,

@@ -5,7 +5,6 @@
 // caller), and its carriers' contents copied into the marking's carriers or the strip's blocks.
 
 #include "foundation/documents/document_file.h"
-#include "platform/types/win_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,16 +16,10 @@ class TDContentCollection;
 class TDMarking;
 class TDPtlObjectFactory;
 class TDStrip;
-struct TDFontSelection;
 
-// The collection default text attributes: cleared at program start, set before each load.
-void InitContentCollectionDefaults();
-void SetContentCollectionTextDefaults(const LOGFONTA& font, COLORREF color, uint8_t plotter);
-const TDFontSelection& GetContentCollectionTextDefaults();
-
-// Reads the collection file; its default text attributes become the collection defaults. Null
-// on failure, with the reader's result code. Its texts start from the default text attributes of
-// the main interface given (none: the reader's own).
+// Reads the collection file. Null on failure, with the reader's result code. Its default text
+// attributes, which its texts start from, are the marking text defaults of the main interface
+// given (none: the reader's own).
 std::unique_ptr<TDContentCollection> LoadContentCollection(const char* path, int* code,
                                                            TDDataMainInterface* main = nullptr);
 // The XML file read as the class of the tag (0: the collection's); null when the object is of

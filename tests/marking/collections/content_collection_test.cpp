@@ -3,6 +3,7 @@
 #include "strip_test_support.h"
 #include "temp_folder.h"
 
+#include "foundation/documents/data_main_interface.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/preferences.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,12 +56,23 @@ std::string CollectionXml(const char* target, const Carriers& carriers) {
     return xml;
 }
 
+// A main interface whose marking defaults are Courier New 20 in green for the plotter.
+struct CourierMain : TDDataMainInterface {
+    void GetStripTextDefaults(TDFontSelection& selection) override {
+        selection.LogFont.lfHeight = -8;
+        std::strcpy(selection.LogFont.lfFaceName, "Arial");
+    }
+    void GetMarkingTextDefaults(TDFontSelection& selection) override {
+        LOGFONTA courier{};
+        courier.lfHeight = -20;
+        std::strcpy(courier.lfFaceName, "Courier New");
+        selection = TDFontSelection::CreateFromLogFont(courier, 0x00FF00, 1);
+    }
+};
+
 class ContentCollections : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::SetRegistryFolders(user.path(), machine.path());
-        InitContentCollectionDefaults();
-    }
+    void SetUp() override { platform::SetRegistryFolders(user.path(), machine.path()); }
 
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = files.path() + "/" + name;
@@ -67,9 +80,10 @@ protected:
         return path;
     }
 
-    std::unique_ptr<TDContentCollection> Load(const std::string& text, int* code = nullptr) {
+    std::unique_ptr<TDContentCollection> Load(const std::string& text, int* code = nullptr,
+                                              TDDataMainInterface* main = nullptr) {
         int ignored = 0;
-        return LoadContentCollection(Write("c.xml", text).c_str(), code ? code : &ignored);
+        return LoadContentCollection(Write("c.xml", text).c_str(), code ? code : &ignored, main);
     }
 
     TempFolder user;
@@ -78,12 +92,9 @@ protected:
 };
 
 TEST_F(ContentCollections, ReadsTargetJobDataAndCarriersAndWritesNothing) {
-    LOGFONTA courier{};
-    courier.lfHeight = -20;
-    std::strcpy(courier.lfFaceName, "Courier New");
-    SetContentCollectionTextDefaults(courier, 0x00FF00, 1);
+    CourierMain main;
     int code = -1;
-    auto collection = Load(CollectionXml("abc.lqcx", {{"A1", "A2"}, {"B1"}}), &code);
+    auto collection = Load(CollectionXml("abc.lqcx", {{"A1", "A2"}, {"B1"}}), &code, &main);
     ASSERT_NE(collection, nullptr);
     EXPECT_EQ(code, kDocumentOk);
     EXPECT_FALSE(collection->IsKind(kDocumentMarking));
@@ -105,7 +116,8 @@ TEST_F(ContentCollections, ReadsTargetJobDataAndCarriersAndWritesNothing) {
     ASSERT_EQ(ref->GetFontCount(), 1);
     EXPECT_STREQ(ref->GetFont(0)->FaceName, "Arial");
     EXPECT_EQ(ref->GetFont(0)->ReferenceCount, 3 + 3 + 3);
-    // The collection defaults replace the reader's defaults once it is read.
+    // The default text attributes are the marking defaults of the main interface the load was
+    // given.
     EXPECT_STREQ(collection->GetDefaultTextAttributes()->GetFont()->FaceName, "Courier New");
 
     EXPECT_TRUE(BinaryOf(*collection).empty());
