@@ -2,6 +2,7 @@
 // items it runs, and the stencils it drops onto marking and strip windows.
 
 #include "mainwin/frm_main.h"
+#include "mainwin/program_services.h"
 
 #include "editors/marking_editor.h"
 #include "mainwin/explorer/editor_drop_target.h"
@@ -41,6 +42,7 @@ TDExplorerHost TfrmMain::ExplorerHost() {
         sysLibFolder_ = systemLibrary;
         usrLibFolder_ = userLibrary;
     };
+    host.help = [this](int context) { services_->ShowHelp(context); };
     return host;
 }
 

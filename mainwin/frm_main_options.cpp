@@ -2,6 +2,7 @@
 // OK only what changed is stored, written to the preferences and passed on to the open windows.
 
 #include "mainwin/frm_main.h"
+#include "mainwin/program_services.h"
 
 #include "dialogs/forms/dlg_font.h"
 #include "dialogs/forms/dlg_options.h"
@@ -45,6 +46,7 @@ void TfrmMain::ShowOptionsDialog() {
     TDDlgOptionData before{};
     FillOptionData(before);
     TdlgOption dialog(this);
+    dialog.SetHelp(HelpOf(*services_));
     dialog.chooseFont = [&dialog](TDFontSelection& font) {
         return ChooseFontDialog(&dialog, &font);
     };

@@ -1,6 +1,5 @@
 #include "mainwin/program_services.h"
 
-#include "dialogs/conventions/help_service.h"
 #include "editors/marking_editor.h"
 #include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
@@ -23,10 +22,7 @@ constexpr int kPlaceCursorResource = 203;
 } // namespace
 
 TDProgramServices::TDProgramServices(QWidget* window, std::function<void()> openManual)
-    : window_(window) {
-    SetHelpHandler([open = std::move(openManual)](int) { open(); });
-    withdrawals_.push_back([] { SetHelpHandler({}); });
-}
+    : window_(window), openManual_(std::move(openManual)) {}
 
 TDProgramServices::~TDProgramServices() {
     while (!withdrawals_.empty()) {
@@ -72,6 +68,10 @@ PrinterBackEnd* TDProgramServices::Printers() {
 
 TDPrintRoutines* TDProgramServices::PrintRoutines() {
     return printing_ ? &printRoutines_ : nullptr;
+}
+
+void TDProgramServices::ShowHelp(int) {
+    openManual_();
 }
 
 TDQp770Port* TDProgramServices::LabelPrinterPort() {

@@ -1,15 +1,14 @@
 #pragma once
 
 // The services that the libraries below the main window reach while it lives, installed and
-// withdrawn in one place: the manual that Help opens; the built-in
-// import modules, the program's clipboard formats, the editors' shared drawing resources and
-// mode cursors. Each is set at its library's own registration point, which names only types of
-// that library's floor. The owner of the program's dialogs, the printers, the editor windows'
-// print routines and label printer port are no registration point: the object is the windows'
+// withdrawn in one place: the built-in import modules, the program's clipboard formats, the
+// editors' shared drawing resources and mode cursors. Each is set at its library's own
+// registration point, which names only types of that library's floor. The owner of the
+// program's dialogs, the printers, the editor windows' print routines and label printer port and
+// the manual the dialogs' Help opens are no registration point: the object is the windows'
 // services, handed to every window the main window opens, and it owns the printers (the
-// system's print queues). Nor is the main
-// interface whose default text attributes the documents read take: the object holds it, and the
-// main window hands it to each read.
+// system's print queues). Nor is the main interface whose default text attributes the documents
+// read take: the object holds it, and the main window hands it to each read.
 //
 // The main window makes one TDProgramServices and installs the services in four steps of its
 // start, each as soon as the window can serve it. Destroying the object withdraws every
@@ -31,7 +30,7 @@ using LabelPrinterPortSource = std::function<TDQp770Port*()>;
 
 class TDProgramServices final : public TDWindowServices {
 public:
-    // Installs the handler of every Help button and F1; window owns the program's dialogs.
+    // The window owns the program's dialogs; the dialogs' Help and F1 open the manual.
     TDProgramServices(QWidget* window, std::function<void()> openManual);
     ~TDProgramServices() override;
     TDProgramServices(const TDProgramServices&) = delete;
@@ -55,9 +54,12 @@ public:
     PrinterBackEnd* Printers() override;
     TDPrintRoutines* PrintRoutines() override;
     TDQp770Port* LabelPrinterPort() override;
+    // Opens the manual, at its start (a manual file has no topics to jump to).
+    void ShowHelp(int context) override;
 
 private:
     QWidget* window_;
+    std::function<void()> openManual_;
     std::vector<std::function<void()>> withdrawals_; // in the order installed
     bool printing_ = false;
     SystemPrinterBackEnd printers_;

@@ -52,7 +52,9 @@ std::string DocumentNameOf(const std::string& path) {
 
 TDEditorWindow::TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
                                TDWindowServices* services)
-    : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
+    : QWidget(owner), main_(main),
+      standardDialogs_([this](int context) { Services().ShowHelp(context); }),
+      dialogs_(dialogs ? dialogs : &standardDialogs_),
       services_(services ? services : &NoWindowServices()), surface_(new TDGraphicEdit(this)),
       text_(surface_->DpiX(), surface_->DpiY()) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -181,7 +183,7 @@ bool TDEditorWindow::IsCommandEnabled(uint32_t mask) const {
 }
 
 void TDEditorWindow::SetDialogs(TDWindowDialogs* dialogs) {
-    dialogs_ = dialogs ? dialogs : &StandardWindowDialogs();
+    dialogs_ = dialogs ? dialogs : &standardDialogs_;
 }
 
 bool TDEditorWindow::MayClose() {

@@ -14,6 +14,7 @@
 #include "marking/text/text_measuring_device.h"
 #include "platform/input/input_codes.h"
 #include "platform/surface/text_device.h"
+#include "windows/window_dialogs.h"
 
 #include <QWidget>
 
@@ -84,7 +85,8 @@ public:
 
 protected:
     // The surface and its device context are made here, before the derived window makes its
-    // editor on them; dialogs null takes the standard ones, services null none.
+    // editor on them; dialogs null takes the standard ones with the services' help, services
+    // null none.
     TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
                    TDWindowServices* services);
     // The last step of the derived constructor: captions, then the alive bit.
@@ -119,6 +121,7 @@ private:
     bool SaveAs(const std::string& path, bool binary);
 
     TDPtlMainInterface* main_;
+    TDWindowDialogs standardDialogs_;
     TDWindowDialogs* dialogs_;
     TDWindowServices* services_;
     TDGraphicEdit* surface_;

@@ -48,8 +48,11 @@
 
 TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
                          TDVectorOutputDialogs* outputDialogs, TDWindowServices* services)
-    : QWidget(owner), main_(main), dialogs_(dialogs ? dialogs : &StandardWindowDialogs()),
-      outputDialogs_(outputDialogs ? outputDialogs : &StandardVectorOutputDialogs()),
+    : QWidget(owner), main_(main),
+      standardDialogs_([this](int context) { Services().ShowHelp(context); }),
+      standardOutputDialogs_([this](int context) { Services().ShowHelp(context); }),
+      dialogs_(dialogs ? dialogs : &standardDialogs_),
+      outputDialogs_(outputDialogs ? outputDialogs : &standardOutputDialogs_),
       services_(services ? services : &NoWindowServices()),
       importDialogs_(&StandardImportDialogs()), view_(new TRMVecView(this)),
       editor_(std::make_unique<TDPtlVectorEditor>(static_cast<TDVectorEditorHost&>(*this),

@@ -11,6 +11,7 @@
 #include "foundation/documents/measure.h"
 #include "vector/model/vec_model.h"
 #include "windows/vector_output_dialogs.h"
+#include "windows/window_dialogs.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ struct UnitContext;
 
 class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface, private TDVectorEditorHost {
 public:
-    // Dialogs null take the standard ones, services null none.
+    // Dialogs null take the standard ones with the services' help, services null none.
     TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
                 TDVectorOutputDialogs* outputDialogs = nullptr,
                 TDWindowServices* services = nullptr);
@@ -260,6 +261,8 @@ private:
     void ApplyImportRecords(const ImportRecordList& records);
 
     TDPtlMainInterface* main_;
+    TDWindowDialogs standardDialogs_;
+    TDVectorOutputDialogs standardOutputDialogs_;
     TDWindowDialogs* dialogs_;
     TDVectorOutputDialogs* outputDialogs_;
     TDWindowServices* services_;

@@ -30,6 +30,7 @@ bool TDVectorOutputDialogs::PrintLabels(QWidget* owner, const UnitContext& units
 bool TDVectorOutputDialogs::MeasureOnPrinter(QWidget* owner, PrinterBackEnd* printers,
                                              const UnitContext& units, MeasureJobData& data) {
     TdlgMeasure dialog(owner, printers);
+    dialog.SetHelp(help_);
     dialog.SetUnitContext(&units);
     dialog.SetData(data);
     const bool ok = dialog.ShowModal() == kModalOk;
@@ -41,10 +42,5 @@ bool TDVectorOutputDialogs::MeasureDirect(QWidget* owner, PrinterBackEnd* printe
                                           const UnitContext& units, MeasureDirectJob& job) {
     // The marking window's dialog with its printer choice and help; a drawing shows no point
     // of its own when the dialog steps to one.
-    return StandardWindowDialogs().MeasureDirect(owner, printers, units, job, {});
-}
-
-TDVectorOutputDialogs& StandardVectorOutputDialogs() {
-    static TDVectorOutputDialogs dialogs;
-    return dialogs;
+    return TDWindowDialogs(help_).MeasureDirect(owner, printers, units, job, {});
 }

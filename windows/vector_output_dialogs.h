@@ -5,10 +5,12 @@
 // the job changed in place. measured is called with the measuring points whenever the dialog
 // stores them into the document before a run.
 
+#include "dialogs/conventions/help_service.h"
 #include "foundation/containers/array.h"
 #include "foundation/documents/measure.h"
 
 #include <functional>
+#include <utility>
 
 struct EngraveJob;
 struct MeasureDirectJob;
@@ -22,6 +24,9 @@ using TDMeasuredPoints = std::function<void(TDArray<TDMeasure>* points)>;
 
 class TDVectorOutputDialogs {
 public:
+    // The dialogs themselves, made, run and destroyed by each call, with the help given (none
+    // when empty).
+    explicit TDVectorOutputDialogs(TDHelp help = {}) : help_(std::move(help)) {}
     virtual ~TDVectorOutputDialogs() = default;
 
     virtual bool Engrave(QWidget* owner, const UnitContext& units, EngraveJob& job,
@@ -34,7 +39,7 @@ public:
                                   const UnitContext& units, MeasureJobData& data);
     virtual bool MeasureDirect(QWidget* owner, PrinterBackEnd* printers, const UnitContext& units,
                                MeasureDirectJob& job);
-};
 
-// The dialogs themselves, made, run and destroyed by each call.
-TDVectorOutputDialogs& StandardVectorOutputDialogs();
+private:
+    TDHelp help_;
+};

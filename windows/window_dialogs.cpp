@@ -1,6 +1,5 @@
 #include "windows/window_dialogs.h"
 
-#include "dialogs/conventions/help_service.h"
 #include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "dialogs/forms/dlg_element_order.h"
@@ -22,8 +21,9 @@ namespace {
 constexpr int32_t kPrintingNotSupported = EOPNOTSUPP;
 
 template <typename Dialog, typename Record>
-bool RunLengthDialog(QWidget* owner, const UnitContext* units, Record& record) {
+bool RunLengthDialog(QWidget* owner, const TDHelp& help, const UnitContext* units, Record& record) {
     Dialog dialog(owner);
+    dialog.SetHelp(help);
     dialog.SetUnitContext(units);
     dialog.SetData(&record);
     if (dialog.ShowModal() != 1)
@@ -35,19 +35,19 @@ bool RunLengthDialog(QWidget* owner, const UnitContext* units, Record& record) {
 } // namespace
 
 bool TDWindowDialogs::EditFrameSize(QWidget* owner, const UnitContext* units, TDSize& size) {
-    return RunLengthDialog<TdlgFrameProp>(owner, units, size);
+    return RunLengthDialog<TdlgFrameProp>(owner, help_, units, size);
 }
 
 bool TDWindowDialogs::EditStencilSize(QWidget* owner, const UnitContext* units, TDSize& size) {
-    return RunLengthDialog<TdlgStencilProp>(owner, units, size);
+    return RunLengthDialog<TdlgStencilProp>(owner, help_, units, size);
 }
 
 bool TDWindowDialogs::EditSpaceRect(QWidget* owner, const UnitContext* units, TDRect& rect) {
-    return RunLengthDialog<TdlgSpaceProp>(owner, units, rect);
+    return RunLengthDialog<TdlgSpaceProp>(owner, help_, units, rect);
 }
 
 bool TDWindowDialogs::EditElement(QWidget* owner, const UnitContext* units, ElementPropData& data) {
-    return RunLengthDialog<TdlgElemProp>(owner, units, data);
+    return RunLengthDialog<TdlgElemProp>(owner, help_, units, data);
 }
 
 bool TDWindowDialogs::EditElementGrid(QWidget* owner, const UnitContext* units,
@@ -55,6 +55,7 @@ bool TDWindowDialogs::EditElementGrid(QWidget* owner, const UnitContext* units,
     // The dialog writes into the record it holds: a copy, taken over only after OK.
     ElementGridData edited = grid;
     TdlgInsertElements dialog(owner);
+    dialog.SetHelp(help_);
     dialog.SetUnitContext(units);
     dialog.SetData(&edited);
     if (dialog.ShowModal() != 1)
@@ -64,7 +65,7 @@ bool TDWindowDialogs::EditElementGrid(QWidget* owner, const UnitContext* units,
 }
 
 bool TDWindowDialogs::EditMeasuringPoint(QWidget* owner, const UnitContext* units, TDPoint& point) {
-    return RunLengthDialog<TdlgMeasurePoint>(owner, units, point);
+    return RunLengthDialog<TdlgMeasurePoint>(owner, help_, units, point);
 }
 
 bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) {
@@ -72,6 +73,7 @@ bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) 
     // only after OK.
     ElementOrderData edited = order;
     TdlgElemOrder dialog(owner);
+    dialog.SetHelp(help_);
     dialog.SetData(&edited);
     if (dialog.ShowModal() != 1)
         return false;
@@ -80,11 +82,12 @@ bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) 
 }
 
 template <typename Dialog, typename Record>
-static bool RunCopyDialog(QWidget* owner, Record& record) {
+static bool RunCopyDialog(QWidget* owner, const TDHelp& help, Record& record) {
     // The dialog stores each accepted value straight into its record: a copy, taken over only
     // after OK.
     Record edited = record;
     Dialog dialog(owner);
+    dialog.SetHelp(help);
     dialog.SetData(&edited);
     if (dialog.ShowModal() != 1)
         return false;
@@ -93,25 +96,21 @@ static bool RunCopyDialog(QWidget* owner, Record& record) {
 }
 
 bool TDWindowDialogs::EditDrawingSize(QWidget* owner, DrawingSizeData& size) {
-    return RunCopyDialog<TdlgDrawingProps>(owner, size);
+    return RunCopyDialog<TdlgDrawingProps>(owner, help_, size);
 }
 
 bool TDWindowDialogs::EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement) {
-    return RunCopyDialog<TdlgMoveScaleObject>(owner, placement);
+    return RunCopyDialog<TdlgMoveScaleObject>(owner, help_, placement);
 }
 
 bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {
     TdlgQuickInfo dialog(owner);
+    dialog.SetHelp(help_);
     dialog.SetData(&data);
     if (dialog.ShowModal() != 1)
         return false;
     dialog.GetData(&data);
     return true;
-}
-
-TDWindowDialogs& StandardWindowDialogs() {
-    static TDWindowDialogs dialogs;
-    return dialogs;
 }
 
 bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
@@ -120,6 +119,7 @@ bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
 
 bool TDWindowDialogs::EditNumbering(QWidget* owner, AutoNumRequest& request) {
     TdlgAutoNum dialog(owner);
+    dialog.SetHelp(help_);
     dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
     dialog.SetData(&request);
     return dialog.ShowModal() == kModalOk;
@@ -142,7 +142,7 @@ void TDWindowDialogs::PrintDocument(QWidget* owner, PrintRequest& request) {
 
 bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& formats) {
     TdlgPasteData dialog(owner);
-    dialog.OnHelp = [](int context) { ShowHelpContext(context); };
+    dialog.OnHelp = help_;
     dialog.SetFormats(formats);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -152,6 +152,7 @@ bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& 
 
 bool TDWindowDialogs::EditPageName(QWidget* owner, TDDlgPageNameData& data) {
     TdlgPageName dialog(owner);
+    dialog.SetHelp(help_);
     dialog.SetData(&data);
     if (dialog.ShowModal() != 1)
         return false;
@@ -160,5 +161,5 @@ bool TDWindowDialogs::EditPageName(QWidget* owner, TDDlgPageNameData& data) {
 }
 
 bool TDWindowDialogs::EditJobInfo(QWidget* owner, QuantityRequest& request) {
-    return RunCopyDialog<TdlgPrintJobInfo>(owner, request);
+    return RunCopyDialog<TdlgPrintJobInfo>(owner, help_, request);
 }

@@ -2,8 +2,10 @@
 
 // The dialogs the editor windows open, behind one face so that a window's commands can run
 // without a modal loop: each runs its dialog on the record and answers true after OK, with the
-// record changed in place. Windows take the standard set unless they are given another.
+// record changed in place. Windows make the standard set with their services' help unless they
+// are given another; the dialogs' Help and F1 go to the help the set was made with.
 
+#include "dialogs/conventions/help_service.h"
 #include "editors/ui/dlg_paste_data.h"
 #include "foundation/containers/array.h"
 #include "foundation/documents/measure.h"
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class PrinterBackEnd;
 class TDDevice;
@@ -43,6 +46,9 @@ struct TDMeasuringPointCallbacks {
 
 class TDWindowDialogs {
 public:
+    // The dialogs themselves, made, run and destroyed by each call, with the help given (none
+    // when empty).
+    explicit TDWindowDialogs(TDHelp help = {}) : help_(std::move(help)) {}
     virtual ~TDWindowDialogs() = default;
 
     // The size of a frame or of a stencil, micrometres.
@@ -94,15 +100,14 @@ public:
     virtual bool MeasureOnPrinter(QWidget* owner, PrinterBackEnd* printers,
                                   const UnitContext& units, MeasureJobData& job,
                                   const TDMeasuringPointCallbacks& points);
-    // Measuring directly on a plotter; the printer choice is over the printers given, the help
-    // the program's.
+    // Measuring directly on a plotter; the printer choice is over the printers given.
     virtual bool MeasureDirect(QWidget* owner, PrinterBackEnd* printers, const UnitContext& units,
                                MeasureDirectJob& job, const TDMeasuringPointCallbacks& points);
+
+private:
+    TDHelp help_;
 };
 
 // The named print queue with its own setup as the device's printer; a queue the printers do not
 // list (or no printers) leaves the device as it was.
 void StorePrinterQueue(TDDevice& device, PrinterBackEnd* printers, const std::string& queue);
-
-// The dialogs themselves, made, run and destroyed by each call.
-TDWindowDialogs& StandardWindowDialogs();

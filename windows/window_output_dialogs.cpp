@@ -2,7 +2,6 @@
 
 #include "windows/window_dialogs.h"
 
-#include "dialogs/conventions/help_service.h"
 #include "dialogs/forms/dlg_measure_printer.h"
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
@@ -81,6 +80,7 @@ bool TDWindowDialogs::MeasureOnPrinter(QWidget* owner, PrinterBackEnd* printers,
                                        const UnitContext& units, MeasureJobData& job,
                                        const TDMeasuringPointCallbacks& points) {
     TdlgMeasure dialog(owner, printers);
+    dialog.SetHelp(help_);
     // This dialog numbers a point (space, carrier, group).
     dialog.OnGotoPoint = [show = points.Show](TdlgMeasure*, int space, int carrier, int group) {
         if (show)
@@ -101,7 +101,7 @@ bool TDWindowDialogs::MeasureDirect(QWidget* owner, PrinterBackEnd* printers,
     dialog.SetPrinterChoice([printers](TdlgMeasureDirect* sender, std::string& queue) {
         return ChoosePrinterQueue(sender, printers, queue);
     });
-    dialog.SetHelp([](int context) { ShowHelpContext(context); });
+    dialog.SetHelp(help_);
     dialog.SetUnitContext(units);
     dialog.SetData(job);
     if (dialog.exec() != QDialog::Accepted)

@@ -8,6 +8,7 @@ public:
     PrinterBackEnd* Printers() override { return nullptr; }
     TDPrintRoutines* PrintRoutines() override { return nullptr; }
     TDQp770Port* LabelPrinterPort() override { return nullptr; }
+    void ShowHelp(int) override {}
 };
 
 } // namespace
@@ -15,4 +16,8 @@ public:
 TDWindowServices& NoWindowServices() {
     static TDNoWindowServices none;
     return none;
+}
+
+TDHelp HelpOf(TDWindowServices& services) {
+    return [&services](int context) { services.ShowHelp(context); };
 }

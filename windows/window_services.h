@@ -2,10 +2,13 @@
 
 // What an editor window reaches of the program besides its main window: the window that owns
 // the dialogs it opens for the whole program, the printers its print and measuring dialogs
-// offer, the routines its documents are printed with and the label printer's port. The program
+// offer, the routines its documents are printed with, the label printer's port and the help its
+// dialogs' Help and F1 open. The program
 // hands its own to every window it opens, and they outlive its windows. A window given none
 // opens such dialogs unowned, has no printer, prints nothing (the job's code says printing is
-// not supported) and finds no label printer.
+// not supported), finds no label printer and shows no help.
+
+#include "dialogs/conventions/help_service.h"
 
 class PrinterBackEnd;
 class QWidget;
@@ -26,8 +29,13 @@ public:
     virtual TDPrintRoutines* PrintRoutines() = 0;
     // The label printer's bound port, loaded on first use; null when there is none.
     virtual TDQp770Port* LabelPrinterPort() = 0;
+    // The help of a dialog's context number.
+    virtual void ShowHelp(int context) = 0;
 };
 
-// The services of a window given none: no dialog owner, printers, print routines or label
-// printer.
+// The help the services show, for the dialogs' makers; the services outlive the dialogs.
+TDHelp HelpOf(TDWindowServices& services);
+
+// The services of a window given none: no dialog owner, printers, print routines, label
+// printer or help.
 TDWindowServices& NoWindowServices();

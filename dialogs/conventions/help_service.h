@@ -1,14 +1,8 @@
 #pragma once
 
-// The application's context help. Every Help button and F1 asks for the help of its form's
-// context number; the program installs the handler that opens its manual there, and until then
-// (and in tests, which install their own) a request does nothing.
+// The context help a form is handed by whoever makes it: Help and F1 call it with the form's
+// context number. A form given none does nothing on Help.
 
 #include <functional>
 
-using HelpHandler = std::function<void(int context)>;
-
-// Installs the handler (an empty one removes it) and answers the one it replaced.
-HelpHandler SetHelpHandler(HelpHandler handler);
-// Hands the context number to the installed handler.
-void ShowHelpContext(int context);
+using TDHelp = std::function<void(int context)>;

@@ -1,7 +1,5 @@
 #include "dialogs/conventions/modal_form.h"
 
-#include "dialogs/conventions/help_service.h"
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -31,7 +29,7 @@ TDModalForm::TDModalForm(QWidget* owner, const char* objectName, int helpContext
         cmdHelp->setAutoDefault(false);
         buttons_->addWidget(cmdHelp);
         captions_.Text(cmdHelp, "IDS_Hilfe");
-        connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(helpContext_); });
+        connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
     }
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
@@ -39,8 +37,13 @@ TDModalForm::TDModalForm(QWidget* owner, const char* objectName, int helpContext
 
 void TDModalForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && helpContext_ >= 0) {
-        ShowHelpContext(helpContext_);
+        ShowHelp();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TDModalForm::ShowHelp() {
+    if (help_)
+        help_(helpContext_);
 }

@@ -3,11 +3,15 @@
 // What every modal dialog of the program shares: the owner, the result integers (1 OK,
 // 2 Cancel; Escape and closing the window count as Cancel), the button row OK, Cancel, Help with
 // their language texts, the help context for Help and F1, and the caption binder that its
-// UpdateLanguage applies. A form adds its controls to Body() and its captions to Captions().
+// UpdateLanguage applies. Help and F1 go to the help the maker hands in (SetHelp); a form given
+// none does nothing on them. A form adds its controls to Body() and its captions to Captions().
 
 #include "dialogs/conventions/caption_binder.h"
+#include "dialogs/conventions/help_service.h"
 
 #include <QDialog>
+
+#include <utility>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -27,6 +31,7 @@ public:
     int ShowModal() { return exec(); }
     void reject() override { done(kModalCancel); }
     int HelpContext() const { return helpContext_; }
+    void SetHelp(TDHelp help) { help_ = std::move(help); }
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -45,8 +50,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ShowHelp();
+
     QVBoxLayout* body_;
     QHBoxLayout* buttons_;
     TDCaptionBinder captions_;
     int helpContext_;
+    TDHelp help_;
 };

@@ -31,6 +31,7 @@
 #include "windows/frm_edit_stencil.h"
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
+#include "windows/window_services.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -614,8 +615,16 @@ void TDDocumentCommands::NewFromFrameCommand() {
         NewFromTemplate(path);
 }
 
+TDHelp TDDocumentCommands::DialogHelp() const {
+    return [host = host_](int context) {
+        if (TDWindowServices* services = host->WindowServices())
+            services->ShowHelp(context);
+    };
+}
+
 void TDDocumentCommands::NewFreeFormatMarking() {
     TdlgFreeFormat dialog(owner_);
+    dialog.SetHelp(DialogHelp());
     dialog.SetUnitContext(host_->Units());
     FreeFormatData data{};
     data.FormatIndex = 4;
@@ -637,6 +646,7 @@ void TDDocumentCommands::NewFreeFormatMarking() {
 void TDDocumentCommands::NewDrawing() {
     main_->ViewStateChanged();
     TdlgFreeFormat dialog(owner_);
+    dialog.SetHelp(DialogHelp());
     dialog.SetUnitContext(host_->Units());
     FreeFormatData data{};
     dialog.SetData(&data);

@@ -8,6 +8,7 @@
 //
 // File names compare exactly: the file system tells "B.lqcx" and "b.lqcx" apart.
 
+#include "dialogs/conventions/help_service.h"
 #include "mainwin/documents/file_filters.h"
 
 #include <cstdint>
@@ -96,6 +97,9 @@ public:
     TDPtlMainInterface* Main() const { return main_; }
     TDDocumentHost* Host() const { return host_; }
     TDDocumentDialogs& Dialogs() const { return *dialogs_; }
+    // The help of the host's window services (none while it has none), for the dialogs the
+    // commands make.
+    TDHelp DialogHelp() const;
 
 private:
     // The marking or strip defaults of the main window given to the window's editor.

@@ -8,7 +8,7 @@ int TDDocumentDialogs::Run(TDModalForm& dialog) {
 }
 
 bool TDDocumentDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {
-    return StandardWindowDialogs().EditQuickInfo(owner, data);
+    return TDWindowDialogs().EditQuickInfo(owner, data);
 }
 
 TDDocumentDialogs& StandardDocumentDialogs() {

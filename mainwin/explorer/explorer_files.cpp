@@ -292,6 +292,7 @@ bool TDExplorer::ShowFileProperties(const std::string& path) {
     data.ModificationTime = FormatLongDate(record.ModificationTime);
 
     TdlgQuickInfo dialog(window());
+    dialog.SetHelp(host_.help);
     dialog.SetData(&data);
     if (dialog.ShowModal() != kModalOk || data.ReadOnly)
         return true;

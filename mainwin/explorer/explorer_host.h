@@ -2,8 +2,11 @@
 
 // What the explorer asks of the main window that docks it: the document commands it hands files
 // to, the kind of the active child window, the status text, making the explorer shown and what
-// the documents it reads take their default text attributes from. Any closure may stay empty;
+// the documents it reads take their default text attributes from, and the help its dialogs'
+// Help and F1 open. Any closure may stay empty;
 // the explorer then does nothing for it (and reads with the reader's own defaults).
+
+#include "dialogs/conventions/help_service.h"
 
 #include <QString>
 
@@ -38,4 +41,5 @@ struct TDExplorerHost {
                        const std::string& userLibrary)>
         rootsChanged;
     std::function<TDDataMainInterface*()> readingDefaults;
+    TDHelp help;
 };

@@ -37,6 +37,7 @@ void TDExplorer::SearchFiles(Side side) {
         search_.where = QString::fromStdString(GetNodePath(node));
     }
     TdlgFileSearch dialog(window());
+    dialog.SetHelp(host_.help);
     dialog.OnSearchStart = [this](TdlgFileSearch&) { ShowSearchTab(); };
     dialog.OnFileFound = [this](TdlgFileSearch&, const QString& relativePath, const QString& what) {
         AddSearchHit(relativePath, what);

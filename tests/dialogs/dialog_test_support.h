@@ -41,20 +41,13 @@ public:
     std::deque<int> answers;
 };
 
-// Records the help contexts asked for.
-class RecordedHelp {
-public:
-    RecordedHelp() {
-        previous_ = SetHelpHandler([this](int context) { contexts.push_back(context); });
+// Records the help contexts asked for through the help it hands out.
+struct RecordedHelp {
+    TDHelp Handler() {
+        return [this](int context) { contexts.push_back(context); };
     }
-    ~RecordedHelp() { SetHelpHandler(previous_); }
-    RecordedHelp(const RecordedHelp&) = delete;
-    RecordedHelp& operator=(const RecordedHelp&) = delete;
 
     std::vector<int> contexts;
-
-private:
-    HelpHandler previous_;
 };
 
 // The English table of the program, beside the test program as beside the program.

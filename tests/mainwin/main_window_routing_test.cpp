@@ -3,7 +3,7 @@
 
 #include "main_window_fixture.h"
 
-#include "dialogs/conventions/help_service.h"
+#include "dialogs/conventions/modal_form.h"
 #include "dialogs/forms/dlg_print.h"
 #include "dialogs/side/dlg_edit_properties.h"
 #include "dialogs/side/fra_strip_properties.h"
@@ -11,6 +11,7 @@
 #include "editors/strips/strip_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/modules/module_library.h"
+#include "foundation/program/language_table.h"
 #include "foundation/units/length_units.h"
 #include "mainwin/documents/document_commands.h"
 #include "marking/template/page_format.h"
@@ -30,13 +31,18 @@
 #include "windows/window_print_routines.h"
 #include "windows/window_services.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -362,15 +368,43 @@ TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindo
     EXPECT_EQ(alone->Services().LabelPrinterPort(), nullptr);
 }
 
-// Every Help button and F1 of the dialogs reaches the main window's manual while it lives.
-TEST_F(Routing, TheDialogsHelpGoesToTheManualWhileTheMainWindowLives) {
-    Window();
-    HelpHandler help = SetHelpHandler({});
-    EXPECT_TRUE(static_cast<bool>(help));
-    help(4008); // without a manual beside the program nothing opens, and nothing fails
-    SetHelpHandler(help);
-    window_.reset();
-    EXPECT_FALSE(static_cast<bool>(SetHelpHandler({})));
+// The Help of every dialog with one that the main window's commands open, and of those its
+// editor windows open, opens the manual: without a manual beside the program that says so.
+TEST_F(Routing, TheDialogsHelpOpensTheManual) {
+    Window(); // its language table
+    const std::string noManual =
+        QString::fromStdU16String(GetUiText("IDS_MAIN_NoManual")).toStdString();
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"options", [this] { Command("mnuExtraOption")->trigger(); }},
+        {"new free-format marking", [this] { Command("mnuFileNewFree")->trigger(); }},
+        {"new drawing", [this] { Command("mnuFileNewDrawing")->trigger(); }},
+        {"a marking window's properties",
+         [this] {
+             const std::unique_ptr<TfrmBesEdit> marking(
+                 Window().Documents()->CreateMarkingWindow());
+             TDPageFormat format;
+             format.Width = 100000;
+             format.Height = 50000;
+             ASSERT_TRUE(marking->NewDocument(format));
+             marking->ShowQuickInfo();
+         }},
+    };
+    for (const auto& [name, open] : cases) {
+        SCOPED_TRACE(name);
+        boxes_.clear();
+        bool pressed = false;
+        QTimer::singleShot(0, [&pressed] {
+            auto* form = dynamic_cast<TDModalForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            ASSERT_NE(form->cmdHelp, nullptr);
+            form->cmdHelp->click();
+            pressed = true;
+            form->cmdCancel->click();
+        });
+        open();
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(boxes_, std::vector<std::string>{noManual});
+    }
 }
 
 // The program's dialogs an editor window opens are owned by the main window.

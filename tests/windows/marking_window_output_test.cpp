@@ -323,7 +323,6 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
     Show(window);
     TwoPrinters printers(folder.path() + "/unused.pdf");
     services.printers = &printers;
-    RecordedHelp help;
     window->SetDialogs(nullptr); // the standard ones
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<TdlgMeasureDirect*>(QApplication::activeModalWidget());
@@ -336,7 +335,7 @@ TEST_F(MarkingOutputTest, DirectMeasuringChoosesItsPrinterThroughTheProgramsChoi
         dialog->cmdOK->click();
     });
     window->MeasureDirect();
-    EXPECT_EQ(help.contexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});
+    EXPECT_EQ(services.helpContexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});
     EXPECT_EQ(PrinterOf(Device()), "Plotter");
     EXPECT_TRUE(Editor()->IsModified());
     services.printers = nullptr;

@@ -246,7 +246,7 @@ TEST_F(MarkingPrintTest, WithoutPrintRoutinesThePrintFails) {
     Show(window);
     PrintJobProgress job{1, 1, {}};
     PrintRequest request{Editor()->GetMarking(), nullptr, nullptr, &job, nullptr, 0};
-    StandardWindowDialogs().PrintDocument(window, request);
+    TDWindowDialogs().PrintDocument(window, request);
     EXPECT_NE(request.errorCode, 0);
 }
 

@@ -298,7 +298,6 @@ TEST_F(VectorOutputTest, TheStandardDirectMeasuringDialogHasThePrinterChoiceAndH
     withPrinters.printers = &printers;
     TfrmVecEdit standard(nullptr, &main, &prints, nullptr, &withPrinters);
     standard.NewDocument(100000, 80000);
-    RecordedHelp help;
     bool bound = false, choice = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<TdlgMeasureDirect*>(QApplication::activeModalWidget());
@@ -315,7 +314,7 @@ TEST_F(VectorOutputTest, TheStandardDirectMeasuringDialogHasThePrinterChoiceAndH
     EXPECT_TRUE(standard.MeasureDirect());
     EXPECT_TRUE(bound);
     EXPECT_TRUE(choice);
-    EXPECT_EQ(help.contexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});
+    EXPECT_EQ(withPrinters.helpContexts, std::vector<int>{TdlgMeasureDirect::kHelpContext});
     devblocks::DeviceMode mode;
     const TDDevice* device = standard.GetDocument()->GetDevice();
     ASSERT_TRUE(devblocks::ReadDevMode(device->GetDevMode(), device->GetDevModeSize(), &mode));

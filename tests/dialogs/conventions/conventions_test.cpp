@@ -163,8 +163,14 @@ TEST_F(Conventions, ModalFormResultsHelpAndEscape) {
     EXPECT_EQ(form.cmdOK->text(), ToQString(GetUiTextMarked("IDS_OK")));
     EXPECT_EQ(form.cmdCancel->text(), ToQString(GetUiTextMarked("IDS_Abbrechen")));
     ASSERT_NE(form.cmdHelp, nullptr);
+    form.SetHelp(help.Handler());
     form.cmdHelp->click();
     QTest::keyClick(&form, Qt::Key_F1);
+    EXPECT_EQ(help.contexts, (std::vector<int>{4711, 4711}));
+    // A form given no help does nothing on Help and F1.
+    TDModalForm unhelped(nullptr, "dlgUnhelped", 4712);
+    unhelped.cmdHelp->click();
+    QTest::keyClick(&unhelped, Qt::Key_F1);
     EXPECT_EQ(help.contexts, (std::vector<int>{4711, 4711}));
 
     QTimer::singleShot(0, &form, [&] { form.cmdOK->click(); });

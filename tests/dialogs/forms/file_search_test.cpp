@@ -189,6 +189,7 @@ TEST_F(FileSearch, CannotCloseDuringASearchAndClosesWithTwo) {
 TEST_F(FileSearch, HelpAsksForItsContext) {
     SetData(0);
     ASSERT_NE(dialog.cmdHelp, nullptr);
+    dialog.SetHelp(help.Handler());
     dialog.cmdHelp->click();
     QTest::keyClick(&dialog, Qt::Key_F1);
     EXPECT_EQ(help.contexts, (std::vector<int>{2003, 2003}));

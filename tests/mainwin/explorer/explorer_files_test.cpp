@@ -239,6 +239,20 @@ void RunProperties(TDExplorer* explorer, const std::function<void(TdlgQuickInfo&
     WithDialog<TdlgQuickInfo>(explorer->popPrjFilesProp, act);
 }
 
+// The search and properties dialogs' Help asks the host's help for their contexts.
+TEST_F(ExplorerSearch, TheSearchAndPropertiesDialogsShowTheHostsHelp) {
+    WithDialog<TdlgFileSearch>(explorer->popPrjSearch, [](TdlgFileSearch& dialog) {
+        dialog.cmdHelp->click();
+        dialog.cmdClose->click();
+    });
+    SelectFile(explorer->lstPrjFiles, "bin.lqc");
+    RunProperties(explorer, [](TdlgQuickInfo& dialog) {
+        dialog.cmdHelp->click();
+        dialog.cmdCancel->click();
+    });
+    EXPECT_EQ(help.contexts, (std::vector<int>{2003, 4005}));
+}
+
 TEST_F(ExplorerSearch, PropertiesEditTheMetaTextsInTheFileOwnForm) {
     for (const char* name : {"bin.lqc", "deep/xml.lqcx"}) {
         SCOPED_TRACE(name);

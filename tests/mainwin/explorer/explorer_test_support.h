@@ -118,6 +118,7 @@ protected:
         };
         host_.activeWindowKind = [this] { return activeKind; };
         host_.showStatusText = [this](const QString& text) { status = text; };
+        host_.help = help.Handler();
     }
     ~ExplorerTest() override {
         delete explorer;
