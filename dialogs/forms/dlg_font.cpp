@@ -60,13 +60,11 @@ int ScreenDpiY() {
 
 // The size in points of the record's height, as the text is drawn: a negative height is the em
 // height, a positive one the cell height, whose internal leading the face found for the record
-// tells. 0 when there is no size to show.
-int PointSize(const LOGFONTA& font) {
+// (face, possibly null) tells. 0 when there is no size to show.
+int PointSize(const LOGFONTA& font, const platform::TextFace* face) {
     LONG em = -font.lfHeight;
-    if (font.lfHeight > 0) {
-        const auto face = platform::TextFace::Create(font);
+    if (font.lfHeight > 0)
         em = face ? face->Metrics().tmHeight - face->Metrics().tmInternalLeading : font.lfHeight;
-    }
     return em > 0 ? platform::MulDiv(em, 72, ScreenDpiY()) : 0;
 }
 
@@ -174,6 +172,11 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     UpdateLanguage();
 
     TDFontSelection& s = result_;
+    const auto drawn = platform::TextFace::Create(s.LogFont);
+    if (drawn) {
+        drawnFamily_ = QString::fromStdString(drawn->Family());
+        drawnStyle_ = QString::fromStdString(drawn->Style());
+    }
     for (const QString& family : QFontDatabase::families())
         if (Nameable(family))
             cboFace->addItem(family);
@@ -190,7 +193,7 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     for (int size : kSizes)
         cboSize->addItem(QString::number(size));
     cboSize->setCurrentIndex(-1);
-    const int points = PointSize(s.LogFont);
+    const int points = PointSize(s.LogFont, drawn.get());
     cboSize->setEditText(s.HeightMixed || points <= 0 ? QString() : QString::number(points));
     initialSize_ = cboSize->currentText();
 
@@ -220,9 +223,7 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
 // The face the record's text is drawn in (the one found for its name, which may stand in for
 // it); else the record's face in the list; else the name itself, added to the list.
 int TdlgFont::FaceIndex(const LOGFONTA& font) {
-    int index = -1;
-    if (const auto face = platform::TextFace::Create(font))
-        index = cboFace->findText(QString::fromStdString(face->Family()));
+    int index = drawnFamily_.isEmpty() ? -1 : cboFace->findText(drawnFamily_);
     const QString name = FaceName(font);
     if (index < 0)
         index = cboFace->findText(name);
@@ -273,10 +274,7 @@ void TdlgFont::FillStyles() {
     const TDFontSelection& s = result_;
     cboStyle->clear();
     const QString family = cboFace->currentText();
-    QString drawn;
-    if (const auto face = platform::TextFace::Create(s.LogFont);
-        face && QString::fromStdString(face->Family()) == family)
-        drawn = QString::fromStdString(face->Style());
+    const QString drawn = family == drawnFamily_ ? drawnStyle_ : QString();
     const int wanted = s.LogFont.lfWeight >= FW_BOLD ? FW_BOLD : FW_NORMAL;
     int chosen = -1, nearest = 0;
     for (const QString& style : QFontDatabase::styles(family)) {

@@ -59,4 +59,7 @@ private:
     // The face and the size as the dialog opened with them.
     int initialFace_ = -1;
     QString initialSize_;
+    // The face the record's text is drawn in (found once for its name), empty without one.
+    QString drawnFamily_;
+    QString drawnStyle_;
 };
