@@ -82,9 +82,6 @@ public:
         shown.push_back(dialog.objectName().toStdString());
         return script ? script(dialog) : kModalCancel;
     }
-    bool EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) override {
-        return properties.EditQuickInfo(owner, data);
-    }
 
     std::function<int(TDModalForm&)> script;
     std::vector<std::string> shown;
