@@ -29,7 +29,6 @@ constexpr int kModifierMask = platform::kStateShift | platform::kStateCtrl | pla
 class TDDataMainInterface;
 class TDGraphicEdit;
 class TDPtlBaseEditor;
-class TDWindowDialogs;
 class TDWindowServices;
 struct UnitContext;
 

@@ -3,10 +3,10 @@
 // What an editor window reaches of the program besides its main window: the window that owns
 // the dialogs it opens for the whole program, the printers its print and measuring dialogs
 // offer, the routines its documents are printed with, the label printer's port and the help its
-// dialogs' Help and F1 open. The program
-// hands its own to every window it opens, and they outlive its windows. A window given none
-// opens such dialogs unowned, has no printer, prints nothing (the job's code says printing is
-// not supported), finds no label printer and shows no help.
+// dialogs' Help and F1 open. The program hands its own to every window it opens, and they
+// outlive its windows. A window given none opens such dialogs unowned, has no printer, prints
+// nothing (the job's code says printing is not supported), finds no label printer and shows no
+// help.
 
 #include "dialogs/conventions/help_service.h"
 
