@@ -1,9 +1,11 @@
 #include "foundation/persistence/xml_text_decoding.h"
 
 #include "foundation/text/number_text.h"
+#include "platform/text/code_page.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,30 +18,6 @@ struct NamedEntity {
 constexpr NamedEntity kNamedEntities[] = {
     {"quot;", 5, '"'}, {"amp;", 4, '&'}, {"apos;", 5, '\''}, {"lt;", 3, '<'}, {"gt;", 3, '>'},
 };
-
-// The UTF-8 bytes of a Unicode scalar value; their number.
-int EncodeUtf8(uint32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = char(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = char(0xC0 | c >> 6);
-        out[1] = char(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = char(0xE0 | c >> 12);
-        out[1] = char(0x80 | (c >> 6 & 0x3F));
-        out[2] = char(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = char(0xF0 | c >> 18);
-    out[1] = char(0x80 | (c >> 12 & 0x3F));
-    out[2] = char(0x80 | (c >> 6 & 0x3F));
-    out[3] = char(0x80 | (c & 0x3F));
-    return 4;
-}
 
 // The character of the reference at p ("&#65;", "&#x41;") before end; 0 when it names none.
 // *length becomes the reference's length.
@@ -83,8 +61,12 @@ char* DecodeXmlText(char* begin, char* end, bool entities) {
             if (p + 1 < end && p[1] == '#') {
                 size_t length = 0;
                 if (const uint32_t character = ParseCharacterReference(p, end, &length)) {
-                    // A reference is never shorter than the bytes it stands for.
-                    q += EncodeUtf8(character, q);
+                    // A reference is never shorter than the bytes it stands for (at most four,
+                    // held in the string itself).
+                    std::string bytes;
+                    platform::AppendUtf8(bytes, char32_t(character));
+                    std::memcpy(q, bytes.data(), bytes.size());
+                    q += bytes.size();
                     p += length;
                     continue;
                 }
