@@ -97,7 +97,6 @@ TDFontSelection FontSelectionOf(const LOGFONTA& font, COLORREF color, bool plott
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
-    setWindowIcon(ProgramIcon());
     mdiClient_ = new QMdiArea(this);
     mdiClient_->setObjectName("mdiClient");
     setCentralWidget(mdiClient_);
@@ -617,7 +616,12 @@ void TfrmMain::FormPaint() {
     firstPaint_ = false;
     mdiClient_->viewport()->removeEventFilter(this);
     instance_->DismissSplash();
-    // The desktop learns the document kinds once the window is up: the files are written
-    // durably, which the first sight of the window need not wait for.
-    QTimer::singleShot(0, this, [] { RegisterFileTypes(platform::ProgramPath()); });
+    // What the first sight of the window need not wait for comes once it is up: the program's
+    // icon (reading its picture loads the image readers), and the desktop learning the document
+    // kinds (the files are written durably).
+    QTimer::singleShot(0, this, [this] {
+        QApplication::setWindowIcon(ProgramIcon());
+        setWindowIcon(ProgramIcon());
+        RegisterFileTypes(platform::ProgramPath());
+    });
 }

@@ -6,13 +6,15 @@
 #include "foundation/ui/instance_window.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/ui/prog_instance.h"
-#include "mainwin/command_icons.h"
 #include "mainwin/frm_main.h"
 #include "mainwin/office_style.h"
 #include "platform/process/process_command_line.h"
 #include "platform/settings/registry.h"
+#include "platform/surface/font_configuration_load.h"
 #include "platform/text/code_page.h"
+#include "platform/ui/application_beep.h"
 #include "platform/ui/application_window.h"
+#include "platform/ui/caret_overlay.h"
 #include "platform/ui/instance_channel.h"
 
 #include <QApplication>
@@ -88,10 +90,8 @@ int WinMain(const ProgramHooks& hooks) {
         return environment->GetExitCode();
     }
     InitMessageBoxes(&applicationWindow, nullptr, platform::AnsiToWide(kApplicationTitle));
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         ApplyOfficeStyle(*application);
-        QApplication::setWindowIcon(ProgramIcon());
-    }
     try {
         TfrmMain form;
         applicationWindow.SetMainForm(&form);
@@ -110,4 +110,12 @@ int WinMain(const ProgramHooks& hooks) {
                               QString::fromLocal8Bit(error.what()));
     }
     return environment->GetExitCode();
+}
+
+int ProgramMain(int argc, char** argv, const ProgramHooks& hooks) {
+    const platform::FontConfigurationLoad fonts;
+    QApplication application(argc, argv);
+    platform::InstallApplicationBeep();
+    platform::InstallCaretOverlayService();
+    return WinMain(hooks);
 }

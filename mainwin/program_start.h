@@ -17,3 +17,7 @@ struct ProgramHooks {
 
 // Runs the program in the QApplication that the caller has made; returns the exit code.
 int WinMain(const ProgramHooks& hooks = {});
+
+// The whole program from main: the application object, the services every window relies on, and
+// WinMain; the font configuration loads on a thread of its own meanwhile.
+int ProgramMain(int argc, char** argv, const ProgramHooks& hooks = {});

@@ -4,9 +4,10 @@
 // programs in alternating order, the program as this very program (PTL_BENCH_WINDOW=program),
 // the bare one as bench_bare_main_window beside it, a process linked with Qt Widgets alone; each
 // child quits at the first paint of its window and reports the time from its start to that
-// paint. The program starts for a new user without settings (own_folders:0), or with the
-// settings of a user whose explorer roots are empty folders of their own (own_folders:1). The
-// iteration's time is the program's; the counters give both means and their ratio.
+// paint. The program runs from its own main, its window watched through the start hooks. It
+// starts for a new user without settings (own_folders:0), or with the settings of a user whose
+// explorer roots are empty folders of their own (own_folders:1). The iteration's time is the
+// program's; the counters give both means and their ratio.
 
 #include "child_start.h"
 #include "foundation/program/preferences.h"
@@ -14,7 +15,7 @@
 #include "mainwin/program_start.h"
 #include "platform/settings/registry.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -38,11 +39,11 @@ const char kWindow[] = "PTL_BENCH_WINDOW"; // "program"
 const char kStartedAt[] = "PTL_BENCH_WINDOW_STARTED_AT";
 
 int RunProgram(int argc, char** argv, int64_t started) {
-    QApplication application(argc, argv);
     bench_start::FirstPaint firstPaint;
-    application.installEventFilter(&firstPaint);
     SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
-    const int code = WinMain();
+    ProgramHooks hooks;
+    hooks.formCreated = [&firstPaint](TfrmMain&) { qApp->installEventFilter(&firstPaint); };
+    const int code = ProgramMain(argc, argv, hooks);
     std::printf("%lld\n", static_cast<long long>(firstPaint.at ? firstPaint.at - started : 0));
     return code;
 }

@@ -8,6 +8,7 @@
 #include "mainwin/program_start.h"
 #include "child_start.h"
 #include "foundation/ui/message_box.h"
+#include "platform/surface/font_configuration_load.h"
 #include "vector/fonts/builtin_font_loader.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ const char kStartedAt[] = "PTL_BENCH_STARTED_AT";
 int RunAsProgram(int argc, char** argv, int64_t started) {
     using bench_start::Now;
     const int64_t entered = Now();
+    const platform::FontConfigurationLoad fonts; // as the program's main does
     QApplication application(argc, argv);
     const int64_t applicationMade = Now();
     SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });

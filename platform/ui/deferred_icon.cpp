@@ -12,7 +12,11 @@ namespace {
 // What one picture is made by, and the icon made, once asked for.
 class IconSource {
 public:
-    explicit IconSource(std::function<QIcon()> make) : make_(std::move(make)) {}
+    IconSource(std::function<QIcon()> make, DeferredIconKind kind)
+        : make_(std::move(make)), kind_(kind) {}
+    bool IsNull() {
+        return !icon_ && kind_ == DeferredIconKind::HasPicture ? false : Icon().isNull();
+    }
     const QIcon& Icon() {
         if (!icon_) {
             icon_ = make_();
@@ -23,6 +27,7 @@ public:
 
 private:
     std::function<QIcon()> make_;
+    DeferredIconKind kind_;
     std::optional<QIcon> icon_;
 };
 
@@ -57,7 +62,7 @@ public:
         return Icon().availableSizes(mode, state);
     }
     QString iconName() override { return Icon().name(); }
-    bool isNull() override { return Icon().isNull(); }
+    bool isNull() override { return own_ ? own_->isNull() : source_->IsNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine* clone() const override {
         auto* copy = new DeferredIconEngine(source_);
@@ -79,6 +84,6 @@ private:
 
 } // namespace
 
-QIcon DeferredIcon(std::function<QIcon()> make) {
-    return QIcon(new DeferredIconEngine(std::make_shared<IconSource>(std::move(make))));
+QIcon DeferredIcon(std::function<QIcon()> make, DeferredIconKind kind) {
+    return QIcon(new DeferredIconEngine(std::make_shared<IconSource>(std::move(make), kind)));
 }

@@ -8,5 +8,12 @@
 
 #include <functional>
 
+// How an icon that is not yet made answers whether it is null.
+enum class DeferredIconKind {
+    MayBeNull,  // made to answer
+    HasPicture, // answers "not null" unmade: a widget sizing itself for the picture reads nothing
+};
+
 // The icon that the make gives, made once, on first use, by whichever copy is used first.
-QIcon DeferredIcon(std::function<QIcon()> make);
+QIcon DeferredIcon(std::function<QIcon()> make,
+                   DeferredIconKind kind = DeferredIconKind::MayBeNull);

@@ -13,9 +13,12 @@ const QIcon& ThemeIcon(const char* standardName, const QString& ownPicture) {
     const std::string name = standardName ? standardName : "";
     auto [entry, added] = cache->try_emplace({name, ownPicture});
     if (added)
-        entry->second = DeferredIcon([name = QString::fromStdString(name), ownPicture] {
-            const QIcon own(ownPicture);
-            return name.isEmpty() ? own : QIcon::fromTheme(name, own);
-        });
+        // The program's own picture is among its resources: the icon has a picture either way.
+        entry->second = DeferredIcon(
+            [name = QString::fromStdString(name), ownPicture] {
+                const QIcon own(ownPicture);
+                return name.isEmpty() ? own : QIcon::fromTheme(name, own);
+            },
+            DeferredIconKind::HasPicture);
     return entry->second;
 }

@@ -5,7 +5,8 @@
 // its resources, ":/icons/..."). Each picture is looked up once and kept for the life of the
 // program: without an installed icon theme a lookup walks every theme folder each time it is
 // asked. The lookup and the reading of the picture wait until the icon is first drawn or asked
-// about, so that the commands of menus and tool bars not yet shown cost nothing at start.
+// for its sizes or pixels (it answers "not null" unmade, as it always has a picture), so that the
+// commands of menus and tool bars not yet shown cost nothing at start.
 
 #include <QIcon>
 #include <QString>

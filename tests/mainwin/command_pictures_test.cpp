@@ -14,6 +14,7 @@
 #include "windows/frm_edit_strip.h"
 #include "windows/frm_edit_vector.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,7 +135,10 @@ TEST_F(CommandPictures, BothToolBarsFitAScreen1280PixelsWide) {
 }
 
 TEST_F(CommandPictures, TheWindowsCarryTheProgramsAndTheDocumentKindsIcons) {
+    // The program's icon comes once the window is up.
+    ShowAtWidth(1280);
     EXPECT_EQ(Picture(Window().windowIcon()), Own("ptl"));
+    EXPECT_EQ(Picture(QApplication::windowIcon()), Own("ptl"));
     EXPECT_GT(InkedPixels(Own("ptl")), 10);
 
     Command("mnuExtraLibNewSch")->trigger();

@@ -17,7 +17,7 @@
 #include "platform/text/code_page.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdlib>
@@ -45,7 +45,6 @@ int BoxDelayMs() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     SetMessageBoxHook([](const MessageBoxRequest& box) {
         Write("box " + platform::WideToUtf8(box.text));
         QElapsedTimer clock;
@@ -73,5 +72,5 @@ int main(int argc, char** argv) {
     hooks.formShown = [](TfrmMain& form) {
         Write("size " + std::to_string(form.width()) + "x" + std::to_string(form.height()));
     };
-    return WinMain(hooks);
+    return ProgramMain(argc, argv, hooks);
 }
