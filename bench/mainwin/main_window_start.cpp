@@ -6,8 +6,9 @@
 // child quits at the first paint of its window and reports the time from its start to that
 // paint. The program runs from its own main, its window watched through the start hooks. It
 // starts for a new user without settings (own_folders:0), or with the settings of a user whose
-// explorer roots are empty folders of their own (own_folders:1). The iteration's time is the
-// program's; the counters give both means and their ratio.
+// explorer roots are empty folders of their own (own_folders:1). A second benchmark pairs the
+// bare window furnished with a status text, menus, an icon and a tool bar (content:1 to 4)
+// against it empty, as a yardstick of what such content costs a program written on Qt alone.
 
 #include "child_start.h"
 #include "foundation/program/preferences.h"
@@ -109,59 +110,86 @@ void PrepareSettings(const bench_start::ChildFolder& folder) {
     platform::SetRegistryFolders("", "");
 }
 
-// Starts the program (or the bare one) on the display, for a new user or one with folders of
-// their own; the seconds from the start to the first paint, 0 on failure.
-double StartChild(bool program, bool ownFolders, const std::string& display) {
+// One child: the program, for a new user or one with folders of their own, or the bare Qt
+// window with the content it is furnished with (0: none).
+struct Child {
+    bool program = false;
+    bool ownFolders = false;
+    int content = 0;
+};
+
+// Starts the child on the display; the seconds from the start to the first paint, 0 on failure.
+double StartChild(const Child& child, const std::string& display) {
     const bench_start::ChildFolder folder;
     if (folder.Path().empty())
         return 0;
-    if (program && ownFolders)
+    if (child.program && child.ownFolders)
         PrepareSettings(folder);
     std::vector<std::string> variables{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
     std::string path = bench_start::Self();
-    if (program)
+    if (child.program) {
         variables.push_back(std::string(kWindow) + "=program");
-    else
+    } else {
         path = (std::filesystem::path(path).parent_path() / "bench_bare_main_window").string();
+        variables.push_back("PTL_BENCH_WINDOW_CONTENT=" + std::to_string(child.content));
+    }
     const std::string text = bench_start::RunChild(path, folder, variables, kStartedAt);
     const long long nanoseconds = std::atoll(text.c_str());
     return nanoseconds > 0 ? nanoseconds * 1e-9 : 0;
 }
 
-void BM_MainWindowStartAgainstABareWindow(benchmark::State& state) {
+// Starts the measured child and the bare window in alternating order each iteration; the
+// iteration's time is the measured child's, the counters give both means and their ratio.
+void PairedStarts(benchmark::State& state, const Child& measured, const char* measuredName) {
     static PrivateXServer server;
     if (server.Display().empty()) {
         state.SkipWithError("no X server (Xvfb) could be started");
         return;
     }
-    double program = 0, bare = 0;
-    bool programFirst = true;
+    double sums[2] = {};
+    bool measuredFirst = true;
     for (auto _ : state) {
         double times[2] = {};
         for (int i = 0; i < 2; ++i) {
-            const bool isProgram = (i == 0) == programFirst;
-            times[isProgram ? 0 : 1] = StartChild(isProgram, state.range(0) != 0, server.Display());
+            const int which = (i == 0) == measuredFirst ? 0 : 1;
+            times[which] = StartChild(which == 0 ? measured : Child{}, server.Display());
         }
-        programFirst = !programFirst;
+        measuredFirst = !measuredFirst;
         if (times[0] <= 0 || times[1] <= 0) {
             state.SkipWithError("a window was not shown");
             return;
         }
         state.SetIterationTime(times[0]);
-        program += times[0];
-        bare += times[1];
+        sums[0] += times[0];
+        sums[1] += times[1];
     }
     const double n = static_cast<double>(state.iterations());
-    if (n > 0 && bare > 0) {
-        state.counters["program_ms"] = program / n * 1e3;
-        state.counters["bare_ms"] = bare / n * 1e3;
-        state.counters["ratio"] = program / bare;
+    if (n > 0 && sums[1] > 0) {
+        state.counters[measuredName] = sums[0] / n * 1e3;
+        state.counters["bare_ms"] = sums[1] / n * 1e3;
+        state.counters["ratio"] = sums[0] / sums[1];
     }
+}
+
+void BM_MainWindowStartAgainstABareWindow(benchmark::State& state) {
+    PairedStarts(state, Child{true, state.range(0) != 0, 0}, "program_ms");
 }
 BENCHMARK(BM_MainWindowStartAgainstABareWindow)
     ->ArgName("own_folders")
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The same Qt-only window furnished step by step against it empty: what a first text, menu
+// bar, icon and tool bar cost any Qt program at its start.
+void BM_FurnishedQtWindowAgainstABareWindow(benchmark::State& state) {
+    PairedStarts(state, Child{false, false, static_cast<int>(state.range(0))}, "furnished_ms");
+}
+BENCHMARK(BM_FurnishedQtWindowAgainstABareWindow)
+    ->ArgName("content")
+    ->DenseRange(1, 4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
