@@ -33,7 +33,8 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/desktop/ DESTINATION share)
 
 # The Debian package: its dependencies are those of the libraries the binaries link
 # (dpkg-shlibdeps) and what the program loads without linking it: the display's platform plug-in,
-# the SVG picture plug-ins and the faces standing in for Arial, Times New Roman and Courier New.
+# the SVG picture plug-ins, the print system's client library and the faces standing in for
+# Arial, Times New Roman and Courier New.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ptl)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -45,5 +46,5 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libcups2, fonts-liberation2")
 include(CPack)

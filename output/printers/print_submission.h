@@ -15,5 +15,6 @@ struct PrintSubmission {
     bool landscape = false;
 };
 
-// Sends the file as one job; 0, or an errno code when the print system refused it.
+// Sends the file as one job; 0, or an errno code when the print system refused it (ELIBACC when
+// its client library is missing).
 int SubmitPrintFile(const PrintSubmission& job, const std::string& path);
