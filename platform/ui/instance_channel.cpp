@@ -31,7 +31,7 @@ constexpr std::uint32_t kConfirmMagic = 0x414C5450; // "PTLA"
 constexpr std::size_t kHeaderSize = 4 + 4 + 8 + 8 + 4;
 constexpr std::size_t kConfirmSize = 4;
 constexpr std::size_t kAnswerSize = 8;
-// The connections a listener holds while the receiver is busy before it takes them.
+// How many connections may wait at the listener while the receiver is busy.
 constexpr int kListenBacklog = 50;
 // How long the receiver pauses taking connections when it cannot take one (out of descriptors).
 constexpr int kAcceptPauseMs = 100;
