@@ -2,22 +2,20 @@
 
 #include "platform/files/user_folders.h"
 #include "platform/text/ascii_case.h"
+#include "platform/ui/local_socket.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -33,9 +31,12 @@ constexpr std::uint32_t kConfirmMagic = 0x414C5450; // "PTLA"
 constexpr std::size_t kHeaderSize = 4 + 4 + 8 + 8 + 4;
 constexpr std::size_t kConfirmSize = 4;
 constexpr std::size_t kAnswerSize = 8;
-constexpr std::size_t kSocketPathRoom = sizeof(sockaddr_un{}.sun_path);
+// How many connections may wait at the listener while the receiver is busy.
+constexpr int kListenBacklog = 50;
+// How long the receiver pauses taking connections when it cannot take one (out of descriptors).
+constexpr int kAcceptPauseMs = 100;
 
-using Clock = std::chrono::steady_clock;
+using Clock = SocketClock;
 
 void PutLe(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -71,109 +72,7 @@ bool MakePrivateFolder(const std::string& path) {
 }
 
 bool Fits(const std::string& folder, std::size_t nameLength) {
-    return folder.size() + 1 + nameLength < kSocketPathRoom;
-}
-
-sockaddr_un AddressOf(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), std::min(path.size(), kSocketPathRoom - 1));
-    return address;
-}
-
-int RemainingMs(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// What a connection attempt met at a socket path.
-enum class Probe {
-    Nothing,   // no socket there, or one that nobody listens on
-    Connected, // a listener of this user took the connection (descriptor given)
-    QueueFull, // a listener is there but its queue of connections is full
-    Foreign,   // a listener that this user may not reach, or of another user
-};
-
-// One connection attempt. With waitMs 0 it does not wait; otherwise it waits at most that long
-// for room in a full queue. A connected descriptor is non-blocking.
-Probe ConnectTo(const std::string& path, int waitMs, int& fd) {
-    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (waitMs > 0 ? 0 : SOCK_NONBLOCK), 0);
-    if (fd < 0)
-        return Probe::Nothing;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    const sockaddr_un address = AddressOf(path);
-    int result = -1;
-    for (;;) {
-        if (waitMs > 0) {
-            const int left = std::max(1, RemainingMs(deadline));
-            timeval limit{left / 1000, static_cast<suseconds_t>((left % 1000) * 1000)};
-            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-        }
-        result = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-        if (result == 0 || errno != EINTR || RemainingMs(deadline) == 0)
-            break;
-    }
-    const int error = errno;
-    if (result == 0) {
-        timeval none{0, 0};
-        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof(none));
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        if (PeerUserId(fd) == static_cast<long>(getuid()))
-            return Probe::Connected;
-    }
-    close(fd);
-    fd = -1;
-    if (result == 0)
-        return Probe::Foreign;
-    switch (error) {
-    case EAGAIN:
-        return Probe::QueueFull;
-    case EACCES:
-    case EPERM:
-        return Probe::Foreign;
-    default: // ENOENT, ECONNREFUSED (the socket of a process that ended), no socket at all
-        return Probe::Nothing;
-    }
-}
-
-// Writes all bytes before the deadline.
-bool WriteAll(int fd, const std::string& bytes, Clock::time_point deadline) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd ready{fd, POLLOUT, 0};
-        const int left = RemainingMs(deadline);
-        if (left == 0 || (poll(&ready, 1, left) < 0 && errno != EINTR))
-            return false;
-    }
-    return true;
-}
-
-// Reads exactly size bytes, before the deadline or, without one, as long as the peer keeps the
-// connection open.
-bool ReadExactly(int fd, char* out, std::size_t size, const Clock::time_point* deadline) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = recv(fd, out + done, size - done, 0);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n == 0 || (errno != EAGAIN && errno != EINTR))
-            return false; // the peer ended the connection
-        pollfd ready{fd, POLLIN, 0};
-        const int left = deadline ? RemainingMs(*deadline) : -1;
-        if (left == 0 || (poll(&ready, 1, left) < 0 && errno != EINTR))
-            return false;
-    }
-    return true;
+    return folder.size() + 1 + nameLength < kLocalSocketPathRoom;
 }
 
 // Makes room for a new socket at the path: nothing there, or what is there removed when it is
@@ -190,49 +89,54 @@ bool ClearSocketName(const std::string& path) {
         return false;
     if (S_ISSOCK(st.st_mode)) {
         int fd = -1;
-        const Probe probe = ConnectTo(path, 0, fd);
+        const LocalConnect probe = ConnectLocalSocket(path, 0, fd);
         if (fd >= 0)
             close(fd);
-        if (probe != Probe::Nothing)
+        if (probe != LocalConnect::Nothing)
             return false;
     }
     const int removed = S_ISDIR(st.st_mode) ? rmdir(path.c_str()) : unlink(path.c_str());
     return removed == 0 || errno == ENOENT;
 }
 
-bool PeerIsSameUser(QLocalSocket& socket) {
-    return PeerUserId(static_cast<int>(socket.socketDescriptor())) == static_cast<long>(getuid());
-}
-
 // Serves one connection: reads requests one after the other, each bounded in size and time,
-// confirms each complete one at once, and answers it when the handler has run.
+// confirms each complete one at once, and answers it when the handler has run. Bytes are read
+// only as far as the request at hand, and not at all while the handler runs or an answer waits
+// to be written: what the peer sends next waits in the socket.
 class ChannelConnection : public QObject {
 public:
-    ChannelConnection(QLocalSocket* socket, const InstanceChannelServer::Handler& handler,
-                      int readTimeoutMs, QObject* parent)
-        : QObject(parent), socket_(socket), handler_(handler), readTimeoutMs_(readTimeoutMs) {
-        socket_->setParent(this);
-        connect(socket_, &QLocalSocket::readyRead, this, &ChannelConnection::ReadMore);
-        connect(socket_, &QLocalSocket::disconnected, this, &ChannelConnection::Drop);
+    ChannelConnection(int fd, const InstanceChannelServer::Handler& handler, int readTimeoutMs,
+                      QObject* parent)
+        : QObject(parent), fd_(fd), handler_(handler), readTimeoutMs_(readTimeoutMs) {
+        reading_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        connect(reading_, &QSocketNotifier::activated, this, &ChannelConnection::ReadMore);
+        writing_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);
+        writing_->setEnabled(false);
+        connect(writing_, &QSocketNotifier::activated, this, &ChannelConnection::WriteMore);
         timer_ = new QTimer(this);
         timer_->setSingleShot(true);
         connect(timer_, &QTimer::timeout, this, &ChannelConnection::Drop);
         timer_->start(readTimeoutMs_);
         ReadMore();
     }
+    ~ChannelConnection() override { CloseSocket(); }
 
 private:
     void ReadMore() {
-        while (!handling_ && !dropped_) {
+        while (!handling_ && !dropped_ && unsent_.empty()) {
             std::size_t wanted = kHeaderSize;
             if (buffer_.size() >= kHeaderSize)
                 wanted += static_cast<std::size_t>(GetLe(buffer_.data() + 24, 4));
-            while (buffer_.size() < wanted && socket_->bytesAvailable() > 0) {
+            while (buffer_.size() < wanted) {
                 char chunk[4096];
-                const qint64 n = socket_->read(
-                    chunk, static_cast<qint64>(std::min(sizeof(chunk), wanted - buffer_.size())));
+                const ssize_t n =
+                    recv(fd_, chunk, std::min(sizeof(chunk), wanted - buffer_.size()), 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    return; // the rest of the request comes later
                 if (n <= 0)
-                    break;
+                    return Drop(); // the peer ended the connection, maybe amid a request
                 buffer_.append(chunk, static_cast<std::size_t>(n));
                 if (buffer_.size() == kHeaderSize) {
                     if (static_cast<std::uint32_t>(GetLe(buffer_.data(), 4)) != kMagic)
@@ -243,8 +147,6 @@ private:
                     wanted = kHeaderSize + static_cast<std::size_t>(size);
                 }
             }
-            if (buffer_.size() < kHeaderSize || buffer_.size() != wanted)
-                return;
             if (!Answer())
                 return;
         }
@@ -253,6 +155,7 @@ private:
     // Handles the complete request in the buffer; false when this object is going.
     bool Answer() {
         handling_ = true;
+        reading_->setEnabled(false);
         timer_->stop(); // the request is complete: the handler may take its time
         ChannelMessage message;
         message.message = static_cast<std::uint32_t>(GetLe(buffer_.data() + 4, 4));
@@ -270,41 +173,79 @@ private:
         if (!self)
             return false;
         handling_ = false;
-        if (dropped_) { // the peer went or fell silent meanwhile
-            socket_->abort();
+        if (dropped_) { // the peer went meanwhile
             deleteLater();
             return false;
         }
         std::string answer;
         PutLe(answer, static_cast<std::uint64_t>(result), 8);
         Write(answer);
+        if (dropped_)
+            return false;
+        reading_->setEnabled(unsent_.empty());
         timer_->start(readTimeoutMs_); // the next request, if any, is bounded again
         return true;
     }
 
     void Write(const std::string& bytes) {
-        if (socket_->state() != QLocalSocket::ConnectedState)
-            return;
-        socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        socket_->flush();
+        unsent_ += bytes;
+        Flush();
     }
 
+    // The socket has room again: the rest of the answers, then the requests that came meanwhile.
+    void WriteMore() {
+        Flush();
+        if (unsent_.empty() && !dropped_ && !handling_) {
+            reading_->setEnabled(true);
+            ReadMore();
+        }
+    }
+
+    // Writes what the socket takes now; the rest when it has room again.
+    void Flush() {
+        while (!unsent_.empty() && !dropped_) {
+            const ssize_t n = send(fd_, unsent_.data(), unsent_.size(), MSG_NOSIGNAL);
+            if (n > 0) {
+                unsent_.erase(0, static_cast<std::size_t>(n));
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                writing_->setEnabled(true);
+                return;
+            } else if (n == 0 || errno != EINTR) {
+                return Drop();
+            }
+        }
+        writing_->setEnabled(false);
+    }
+
+    // Ends the connection at once; the object goes when no handler runs for it.
     void Drop() {
         if (dropped_)
             return;
         dropped_ = true;
         timer_->stop();
+        CloseSocket();
         if (handling_)
-            return; // the handler's caller finds dropped_ and ends the connection
-        socket_->abort();
+            return; // the handler's caller finds dropped_ and lets this object go
         deleteLater();
     }
 
-    QLocalSocket* socket_;
+    void CloseSocket() {
+        if (fd_ < 0)
+            return;
+        reading_->setEnabled(false);
+        writing_->setEnabled(false);
+        close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+    QSocketNotifier* reading_ = nullptr;
+    QSocketNotifier* writing_ = nullptr;
     QTimer* timer_ = nullptr;
     InstanceChannelServer::Handler handler_;
     int readTimeoutMs_;
     std::string buffer_;
+    std::string unsent_;
     bool handling_ = false;
     bool dropped_ = false;
 };
@@ -345,16 +286,6 @@ std::string InstanceSocketPath(std::string_view className) {
     return folder + "/" + name;
 }
 
-long PeerUserId(int socketDescriptor) {
-    ucred credentials{};
-    socklen_t length = sizeof(credentials);
-    if (socketDescriptor < 0 ||
-        getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
-        length != sizeof(credentials))
-        return -1;
-    return static_cast<long>(credentials.uid);
-}
-
 std::unique_ptr<InstanceLock> InstanceLock::Acquire(std::string_view className, int timeoutMs) {
     const std::string path = InstanceSocketPath(className);
     if (path.empty())
@@ -364,7 +295,7 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(std::string_view className, 
         return nullptr;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || RemainingMs(deadline) == 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
             close(fd);
             return nullptr;
         }
@@ -381,8 +312,11 @@ InstanceChannelServer::InstanceChannelServer(std::string path, Handler handler, 
     : path_(std::move(path)), handler_(std::move(handler)), readTimeoutMs_(readTimeoutMs) {}
 
 InstanceChannelServer::~InstanceChannelServer() {
-    if (server_)
-        server_->close(); // removes the socket file
+    if (listener_ >= 0) {
+        accepting_->setEnabled(false);
+        close(listener_);
+        unlink(path_.c_str());
+    }
     // The connections are children of this object and go with it.
 }
 
@@ -393,25 +327,37 @@ InstanceChannelServer::Listen(std::string_view className, Handler handler, int r
         return nullptr;
     if (!ClearSocketName(path))
         return nullptr;
+    const int listener = ListenLocalSocket(path, kListenBacklog);
+    if (listener < 0)
+        return nullptr;
     std::unique_ptr<InstanceChannelServer> channel(
         new InstanceChannelServer(path, std::move(handler), readTimeoutMs));
-    channel->server_ = new QLocalServer(channel.get());
-    channel->server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!channel->server_->listen(QString::fromStdString(path)))
-        return nullptr;
-    connect(channel->server_, &QLocalServer::newConnection, channel.get(),
+    channel->listener_ = listener;
+    channel->accepting_ = new QSocketNotifier(listener, QSocketNotifier::Read, channel.get());
+    connect(channel->accepting_, &QSocketNotifier::activated, channel.get(),
             &InstanceChannelServer::AcceptConnections);
     return channel;
 }
 
 void InstanceChannelServer::AcceptConnections() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!PeerIsSameUser(*socket)) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int fd = AcceptLocalConnection(listener_);
+        if (fd < 0 && errno == ECONNABORTED)
+            continue; // the peer went before its connection was taken
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return;
+            // No connection can be taken now (no descriptor left): the waiting ones stay queued
+            // and are taken after a pause, instead of the listener waking this loop without end.
+            accepting_->setEnabled(false);
+            QTimer::singleShot(kAcceptPauseMs, this, [this] { accepting_->setEnabled(true); });
+            return;
+        }
+        if (PeerUserId(fd) != static_cast<long>(getuid())) {
+            close(fd);
             continue;
         }
-        new ChannelConnection(socket, handler_, readTimeoutMs_, this);
+        new ChannelConnection(fd, handler_, readTimeoutMs_, this);
     }
 }
 
@@ -426,11 +372,11 @@ std::unique_ptr<InstanceChannelClient> InstanceChannelClient::Find(std::string_v
     if (lstat(path.c_str(), &st) == 0 && st.st_uid != getuid())
         return nullptr;
     int fd = -1;
-    const Probe probe = ConnectTo(path, 0, fd);
-    if (probe == Probe::Nothing)
+    const LocalConnect probe = ConnectLocalSocket(path, 0, fd);
+    if (probe == LocalConnect::Nothing)
         return nullptr;
     std::unique_ptr<InstanceChannelClient> client(new InstanceChannelClient(std::move(path), fd));
-    client->failed_ = probe == Probe::Foreign;
+    client->failed_ = probe == LocalConnect::Foreign;
     return client;
 }
 
@@ -458,7 +404,7 @@ bool InstanceChannelClient::EnsureConnected(int timeoutMs) {
         return true;
     if (failed_)
         return false;
-    if (ConnectTo(path_, std::max(timeoutMs, 1), fd_) != Probe::Connected)
+    if (ConnectLocalSocket(path_, std::max(timeoutMs, 1), fd_) != LocalConnect::Connected)
         Close();
     return fd_ >= 0;
 }

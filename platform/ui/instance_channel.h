@@ -9,6 +9,8 @@
 // it happen under a lock file beside the socket, so that starts at the same moment end with one
 // instance.
 
+#include "platform/ui/local_socket.h" // PeerUserId, the check both ends make
+
 #include <QObject>
 
 #include <cstddef>
@@ -19,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -53,9 +55,6 @@ std::string InstanceSocketFolder(std::size_t nameLength = 0);
 // The socket of a class name: the folder and the name in lower case (class names compare
 // ignoring case). Empty when there is no safe folder that the path fits into.
 std::string InstanceSocketPath(std::string_view className);
-
-// The user id of the process at the other end of a connected local socket, or -1.
-long PeerUserId(int socketDescriptor);
 
 // The lock under which a start looks for a running instance and, finding none, becomes it: an
 // exclusive lock on the file "<socket>.lock". Released when the object goes.
@@ -97,7 +96,8 @@ private:
     std::string path_;
     Handler handler_;
     int readTimeoutMs_;
-    QLocalServer* server_ = nullptr;
+    int listener_ = -1;
+    QSocketNotifier* accepting_ = nullptr;
 };
 
 // The sending end: one connection to a running instance found by its class name.

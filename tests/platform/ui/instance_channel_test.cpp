@@ -6,21 +6,26 @@
 #include "temp_runtime_dir.h"
 
 #include <QElapsedTimer>
-#include <QLocalSocket>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -49,33 +54,67 @@ std::string Header(std::uint32_t message, std::uint32_t size) {
     return frame;
 }
 
-// Writes raw bytes to a socket path and reports whether the peer closed the connection without
-// an answer within the time given.
-bool ClosedWithoutAnswer(const std::string& path, const std::string& bytes, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(2000))
-        return false;
-    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    socket.waitForBytesWritten(2000);
-    QElapsedTimer clock;
-    clock.start();
-    while (socket.state() == QLocalSocket::ConnectedState && clock.elapsed() < timeoutMs)
-        socket.waitForReadyRead(50);
-    return socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0;
-}
-
-// A Unix socket bound at the path (and left for the caller to close); -1 when it cannot be bound.
-int BoundSocket(const std::string& path) {
+// A Unix socket bound (bind) or connected (connect) at the path, left for the caller to close;
+// -1 when the call fails.
+int SocketAt(const std::string& path, int (*call)(int, const sockaddr*, socklen_t)) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+    if (fd >= 0 && call(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
         return fd;
     if (fd >= 0)
         close(fd);
     return -1;
+}
+
+int BoundSocket(const std::string& path) {
+    return SocketAt(path, ::bind);
+}
+
+// A raw connection to a socket path, as a peer that writes the bytes it likes.
+int ConnectedPeer(const std::string& path) {
+    return SocketAt(path, ::connect);
+}
+
+struct Reception {
+    std::string bytes;
+    bool closed = false; // the other end closed the connection
+};
+
+// What a peer receives within the time given: until it has the bytes wanted, or the other end
+// closes the connection.
+Reception Receive(int fd, int timeoutMs, std::size_t wanted = SIZE_MAX) {
+    Reception reception;
+    QElapsedTimer clock;
+    clock.start();
+    while (reception.bytes.size() < wanted && clock.elapsed() < timeoutMs) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0)
+            continue;
+        char chunk[256];
+        const ssize_t n =
+            recv(fd, chunk, std::min(sizeof(chunk), wanted - reception.bytes.size()), 0);
+        if (n <= 0) {
+            reception.closed = true;
+            break;
+        }
+        reception.bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return reception;
+}
+
+// Writes raw bytes to a socket path and reports whether the peer closed the connection without
+// an answer within the time given.
+bool ClosedWithoutAnswer(const std::string& path, const std::string& bytes, int timeoutMs) {
+    const int fd = ConnectedPeer(path);
+    if (fd < 0)
+        return false;
+    const bool written =
+        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    const Reception reception = Receive(fd, timeoutMs);
+    close(fd);
+    return written && reception.closed && reception.bytes.empty();
 }
 
 // Sends from a thread of its own while this thread's event loop lets the receiver answer.
@@ -280,6 +319,96 @@ TEST_F(InstanceChannel, MalformedOrStalledRequestsAreDroppedUnansweredAndServing
     EXPECT_EQ(SendBeside(*client, {1, 0, 0, "x"}), std::optional<std::int64_t>(1));
 }
 
+// Each connection has a request of its own under way: a peer halfway through its request, and
+// one that hangs up halfway through its own, neither hold up nor spoil the others' requests.
+TEST_F(InstanceChannel, SeveralPeersAtOnceAreServedEachOnItsOwn) {
+    std::vector<ChannelMessage> received;
+    auto server = InstanceChannelServer::Listen(
+        kClass,
+        [&](const ChannelMessage& m) {
+            received.push_back(m);
+            return static_cast<std::int64_t>(m.message);
+        },
+        /*readTimeoutMs=*/600000);
+    ASSERT_TRUE(server);
+    const std::string request = Header(74, 3) + "abc";
+    const int waiting = ConnectedPeer(server->Path());
+    const int leaving = ConnectedPeer(server->Path());
+    ASSERT_GE(waiting, 0);
+    ASSERT_GE(leaving, 0);
+    ASSERT_EQ(send(waiting, request.data(), 20, MSG_NOSIGNAL), 20);
+    ASSERT_EQ(send(leaving, request.data(), 30, MSG_NOSIGNAL), 30);
+    ASSERT_EQ(shutdown(leaving, SHUT_WR), 0); // hangs up, and sees what the receiver does
+
+    auto client = InstanceChannelClient::Connect(kClass);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(SendBeside(*client, {1224, 0, 0, {}}), std::optional<std::int64_t>(1224));
+    const auto left = RunBeside([&] { return Receive(leaving, 5000); });
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->closed);
+    EXPECT_EQ(left->bytes, "");
+    close(leaving);
+    const auto reply = RunBeside([&] {
+        const std::string rest = request.substr(20);
+        if (send(waiting, rest.data(), rest.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(rest.size()))
+            return std::string("not sent");
+        return Receive(waiting, 5000, 12).bytes;
+    });
+    EXPECT_EQ(reply, std::optional(std::string("PTLA") + std::string("J\0\0\0\0\0\0\0", 8)));
+    close(waiting);
+    // A later start is served as well.
+    auto later = InstanceChannelClient::Connect(kClass);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(SendBeside(*later, {1, 0, 0, {}}), std::optional<std::int64_t>(1));
+
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].message, 1224u);
+    EXPECT_EQ(received[1].message, 74u);
+    EXPECT_EQ(received[1].data, "abc");
+    EXPECT_EQ(received[2].message, 1u);
+}
+
+namespace {
+
+// The socket descriptors this process holds.
+std::set<int> SocketDescriptors() {
+    std::set<int> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind("socket:", 0) == 0)
+            sockets.insert(std::stoi(entry.path().filename().string()));
+    }
+    return sockets;
+}
+
+} // namespace
+
+// Only this user may connect, and no process the instance starts inherits a socket of the
+// channel: a child holding the listener would keep the name taken by a socket nobody answers on.
+TEST_F(InstanceChannel, TheSocketIsOnlyForTheUserAndNoChildProcessInheritsIt) {
+    const std::set<int> before = SocketDescriptors();
+    auto server = InstanceChannelServer::Listen(kClass, [](const ChannelMessage&) { return 3; });
+    ASSERT_TRUE(server);
+    auto client = InstanceChannelClient::Connect(kClass);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(SendBeside(*client, {1, 0, 0, {}}), std::optional<std::int64_t>(3));
+
+    struct stat st {};
+    ASSERT_EQ(lstat(server->Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    std::size_t fresh = 0;
+    for (const int fd : SocketDescriptors()) {
+        if (before.count(fd))
+            continue;
+        ++fresh;
+        EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC) << "descriptor " << fd;
+    }
+    EXPECT_GE(fresh, 3u); // the listener, the receiver's connection and the sender's
+}
+
 TEST_F(InstanceChannel, ASenderWaitsBoundedForAnInstanceThatNeverAnswers) {
     // A listening socket that accepts connections but never reads or answers.
     const int fd = BoundSocket(platform::InstanceSocketPath(kClass));
@@ -408,6 +537,12 @@ private:
     std::vector<int> queued_;
 };
 
+// The bytes a peer has sent that the other end has not read yet.
+int UnreadBytes(int fd) {
+    int unread = -1;
+    return ioctl(fd, SIOCOUTQ, &unread) == 0 ? unread : -1;
+}
+
 ino_t InodeOf(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -491,22 +626,20 @@ TEST_F(InstanceChannel, OpenConnectionsGoWithTheReceiver) {
     auto server = InstanceChannelServer::Listen(
         kClass, [](const ChannelMessage&) { return 1; }, /*readTimeoutMs=*/600000);
     ASSERT_TRUE(server);
-    // A peer that has sent half a request and waits.
-    QLocalSocket peer;
-    peer.connectToServer(QString::fromStdString(server->Path()));
-    ASSERT_TRUE(peer.waitForConnected(2000));
-    peer.write(Header(74, 100).substr(0, 10).c_str(), 10);
-    peer.flush();
+    // A peer that has sent half a request and waits, once the receiver has taken those bytes.
+    const int peer = ConnectedPeer(server->Path());
+    ASSERT_GE(peer, 0);
+    ASSERT_EQ(send(peer, Header(74, 100).data(), 10, MSG_NOSIGNAL), 10);
     QElapsedTimer clock;
     clock.start();
-    while (server->findChildren<QLocalSocket*>().isEmpty() && clock.elapsed() < 5000)
+    while (UnreadBytes(peer) != 0 && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_FALSE(server->findChildren<QLocalSocket*>().isEmpty());
+    ASSERT_EQ(UnreadBytes(peer), 0);
     server.reset();
-    clock.restart();
-    while (peer.state() == QLocalSocket::ConnectedState && clock.elapsed() < 5000)
-        peer.waitForReadyRead(50);
-    EXPECT_NE(peer.state(), QLocalSocket::ConnectedState);
+    const Reception reception = Receive(peer, 5000);
+    EXPECT_TRUE(reception.closed);
+    EXPECT_EQ(reception.bytes, "");
+    close(peer);
 }
 
 TEST_F(InstanceChannel, OneStartAtATimeHoldsTheLock) {
