@@ -1,11 +1,12 @@
 // The bare Qt program the main-window start is measured against, in a process of its own and
 // linked with Qt Widgets alone, as a program written straight on Qt would be: a QMainWindow named
-// "frmMain" shown; it ends at its first paint and prints the nanoseconds from the start time in
-// PTL_BENCH_WINDOW_STARTED_AT to that paint. Empty by default; PTL_BENCH_WINDOW_CONTENT = 1 to 4
-// furnishes it step by step with what every application window has, each step adding to the
-// one before: 1 a status bar with a text, 2 a menu bar of two menus, 3 a docked tree with one
-// item and the style's folder icon, 4 a tool bar of 20 text buttons (the window then has the
-// program's size). It shows what the first text, menu, icon and tool bar cost a Qt program.
+// "frmMain" shown; it ends once its first frame is painted and prints the nanoseconds from the
+// start time in PTL_BENCH_WINDOW_STARTED_AT to the first paint and to the frame's end. Empty by
+// default; PTL_BENCH_WINDOW_CONTENT = 1 to 4 furnishes it step by step with what every application
+// window has, each step adding to the one before: 1 a status bar with a text, 2 a menu bar of two
+// menus, 3 a docked tree with one item and the style's folder icon, 4 a tool bar of 20 text buttons
+// (the window then has the program's size). It shows what the first text, menu, icon and tool bar
+// cost a Qt program.
 
 #include "child_start.h"
 
@@ -18,7 +19,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
     Furnish(window, content ? std::atoi(content) : 0);
     window.show();
     const int code = QApplication::exec();
-    std::printf("%lld\n", firstPaint.at ? static_cast<long long>(firstPaint.at) - started : 0);
+    bench_start::PrintFirstPaint(firstPaint, started);
     return code;
 }

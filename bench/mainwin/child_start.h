@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <spawn.h>
@@ -31,21 +32,32 @@ inline int64_t Now() {
         .count();
 }
 
-// Quits the program at the first paint of its main window and notes the time.
+// Quits the program once the first frame of its main window is painted, and notes the time of
+// the first paint and of the frame's end (the first turn of the event loop after that paint).
 class FirstPaint : public QObject {
 public:
     int64_t at = 0;
+    int64_t frameAt = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && at == 0 && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window()->objectName() == QLatin1String("frmMain")) {
             at = Now();
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [this] {
+                frameAt = Now();
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Prints the two times of the first paint, in nanoseconds from the start time (0 for none).
+inline void PrintFirstPaint(const FirstPaint& paint, int64_t started) {
+    std::printf("%lld %lld\n", static_cast<long long>(paint.at ? paint.at - started : 0),
+                static_cast<long long>(paint.frameAt ? paint.frameAt - started : 0));
+}
 
 // A fresh folder for one child with its "run" folder (mode 0700); removed by the destructor.
 class ChildFolder {

@@ -3,12 +3,13 @@
 // a private X server (Xvfb, started here). The runs are paired: each iteration starts both
 // programs in alternating order, the program as this very program (PTL_BENCH_WINDOW=program),
 // the bare one as bench_bare_main_window beside it, a process linked with Qt Widgets alone; each
-// child quits at the first paint of its window and reports the time from its start to that
-// paint. The program runs from its own main, its window watched through the start hooks. It
-// starts for a new user without settings (own_folders:0), or with the settings of a user whose
-// explorer roots are empty folders of their own (own_folders:1). A second benchmark pairs the
-// bare window furnished with a status text, menus, an icon and a tool bar (content:1 to 4)
-// against it empty, as a yardstick of what such content costs a program written on Qt alone.
+// child quits once the first frame of its window is painted and reports the times from its
+// start to the first paint and to the end of that frame. The program runs from its own main, its
+// window watched through the start hooks. It starts for a new user without settings
+// (own_folders:0), or with the settings of a user whose explorer roots are empty folders of their
+// own (own_folders:1). A second benchmark pairs the bare window furnished with a status text,
+// menus, an icon and a tool bar (content:1 to 4) against it empty, as a yardstick of what such
+// content costs a program written on Qt alone.
 
 #include "child_start.h"
 #include "foundation/program/preferences.h"
@@ -45,7 +46,7 @@ int RunProgram(int argc, char** argv, int64_t started) {
     ProgramHooks hooks;
     hooks.formCreated = [&firstPaint](TfrmMain&) { qApp->installEventFilter(&firstPaint); };
     const int code = ProgramMain(argc, argv, hooks);
-    std::printf("%lld\n", static_cast<long long>(firstPaint.at ? firstPaint.at - started : 0));
+    bench_start::PrintFirstPaint(firstPaint, started);
     return code;
 }
 
@@ -118,11 +119,16 @@ struct Child {
     int content = 0;
 };
 
-// Starts the child on the display; the seconds from the start to the first paint, 0 on failure.
-double StartChild(const Child& child, const std::string& display) {
+// Seconds from a child's start to its first paint and to the end of its first frame.
+struct StartTimes {
+    double paint = 0, frame = 0;
+};
+
+// Starts the child on the display; its times, 0 on failure.
+StartTimes StartChild(const Child& child, const std::string& display) {
     const bench_start::ChildFolder folder;
     if (folder.Path().empty())
-        return 0;
+        return {};
     if (child.program && child.ownFolders)
         PrepareSettings(folder);
     std::vector<std::string> variables{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
@@ -134,45 +140,54 @@ double StartChild(const Child& child, const std::string& display) {
         variables.push_back("PTL_BENCH_WINDOW_CONTENT=" + std::to_string(child.content));
     }
     const std::string text = bench_start::RunChild(path, folder, variables, kStartedAt);
-    const long long nanoseconds = std::atoll(text.c_str());
-    return nanoseconds > 0 ? nanoseconds * 1e-9 : 0;
+    long long paint = 0, frame = 0;
+    if (std::sscanf(text.c_str(), "%lld %lld", &paint, &frame) != 2 || paint <= 0 || frame <= 0)
+        return {};
+    return {paint * 1e-9, frame * 1e-9};
 }
 
 // Starts the measured child and the bare window in alternating order each iteration; the
-// iteration's time is the measured child's, the counters give both means and their ratio.
-void PairedStarts(benchmark::State& state, const Child& measured, const char* measuredName) {
+// iteration's time is the measured child's to its first paint. The counters give both means and
+// their ratio, to the first paint and to the end of the first frame ("frame_"), which counts
+// what the window draws in its first paint too.
+void PairedStarts(benchmark::State& state, const Child& measured, const std::string& name) {
     static PrivateXServer server;
     if (server.Display().empty()) {
         state.SkipWithError("no X server (Xvfb) could be started");
         return;
     }
-    double sums[2] = {};
+    StartTimes sums[2];
     bool measuredFirst = true;
     for (auto _ : state) {
-        double times[2] = {};
+        StartTimes times[2];
         for (int i = 0; i < 2; ++i) {
             const int which = (i == 0) == measuredFirst ? 0 : 1;
             times[which] = StartChild(which == 0 ? measured : Child{}, server.Display());
         }
         measuredFirst = !measuredFirst;
-        if (times[0] <= 0 || times[1] <= 0) {
+        if (times[0].paint <= 0 || times[1].paint <= 0) {
             state.SkipWithError("a window was not shown");
             return;
         }
-        state.SetIterationTime(times[0]);
-        sums[0] += times[0];
-        sums[1] += times[1];
+        state.SetIterationTime(times[0].paint);
+        for (int i = 0; i < 2; ++i) {
+            sums[i].paint += times[i].paint;
+            sums[i].frame += times[i].frame;
+        }
     }
     const double n = static_cast<double>(state.iterations());
-    if (n > 0 && sums[1] > 0) {
-        state.counters[measuredName] = sums[0] / n * 1e3;
-        state.counters["bare_ms"] = sums[1] / n * 1e3;
-        state.counters["ratio"] = sums[0] / sums[1];
+    if (n > 0 && sums[1].paint > 0 && sums[1].frame > 0) {
+        state.counters[name + "_ms"] = sums[0].paint / n * 1e3;
+        state.counters["bare_ms"] = sums[1].paint / n * 1e3;
+        state.counters["ratio"] = sums[0].paint / sums[1].paint;
+        state.counters["frame_" + name + "_ms"] = sums[0].frame / n * 1e3;
+        state.counters["frame_bare_ms"] = sums[1].frame / n * 1e3;
+        state.counters["frame_ratio"] = sums[0].frame / sums[1].frame;
     }
 }
 
 void BM_MainWindowStartAgainstABareWindow(benchmark::State& state) {
-    PairedStarts(state, Child{true, state.range(0) != 0, 0}, "program_ms");
+    PairedStarts(state, Child{true, state.range(0) != 0, 0}, "program");
 }
 BENCHMARK(BM_MainWindowStartAgainstABareWindow)
     ->ArgName("own_folders")
@@ -185,7 +200,7 @@ BENCHMARK(BM_MainWindowStartAgainstABareWindow)
 // The same Qt-only window furnished step by step against it empty: what a first text, menu
 // bar, icon and tool bar cost any Qt program at its start.
 void BM_FurnishedQtWindowAgainstABareWindow(benchmark::State& state) {
-    PairedStarts(state, Child{false, false, static_cast<int>(state.range(0))}, "furnished_ms");
+    PairedStarts(state, Child{false, false, static_cast<int>(state.range(0))}, "furnished");
 }
 BENCHMARK(BM_FurnishedQtWindowAgainstABareWindow)
     ->ArgName("content")
