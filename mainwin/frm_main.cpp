@@ -617,11 +617,11 @@ void TfrmMain::FormPaint() {
     mdiClient_->viewport()->removeEventFilter(this);
     instance_->DismissSplash();
     // What the first sight of the window need not wait for comes once it is up: the program's
-    // icon (reading its picture loads the image readers), and the desktop learning the document
+    // icon (reading its picture loads the image readers; every window without an icon of its
+    // own, this one included, takes the application's), and the desktop learning the document
     // kinds (the files are written durably).
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [] {
         QApplication::setWindowIcon(ProgramIcon());
-        setWindowIcon(ProgramIcon());
         RegisterFileTypes(platform::ProgramPath());
     });
 }

@@ -15,7 +15,9 @@ public:
     IconSource(std::function<QIcon()> make, DeferredIconKind kind)
         : make_(std::move(make)), kind_(kind) {}
     bool IsNull() {
-        return !icon_ && kind_ == DeferredIconKind::HasPicture ? false : Icon().isNull();
+        if (!icon_ && kind_ == DeferredIconKind::HasPicture)
+            return false; // answered without making the picture
+        return Icon().isNull();
     }
     const QIcon& Icon() {
         if (!icon_) {
