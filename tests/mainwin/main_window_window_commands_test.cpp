@@ -23,6 +23,7 @@
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
 #include "output/labelprinter/qp770_port.h"
+#include "print_server_address.h"
 #include "temp_folder.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
@@ -262,8 +263,7 @@ TEST_F(WindowCommands, EachCommandReachesTheWindowsItAppliesToAndNoOther) {
 // queue (the print dialog prints to a file): it is on for the documents it prints on a machine
 // whose print system has no queue.
 TEST_F(WindowCommands, TheOutputAndDrawingCommandsAreOnForTheKindsTheyReach) {
-    qputenv("CUPS_SERVER", QByteArray::fromStdString(documents_.path() + "/no-server.sock"));
-    cupsSetServer(nullptr);
+    PrintServerAddress noServer(documents_.path() + "/no-server.sock");
     PrinterBackEnd* printers = Window().WindowServices()->Printers();
     ASSERT_NE(printers, nullptr);
     ASSERT_FALSE(HasDefaultPrinter(printers));
