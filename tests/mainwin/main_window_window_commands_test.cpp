@@ -330,6 +330,32 @@ TEST_F(WindowCommands, PastingIntoAMarkingTakesTheClipboardsText) {
     EXPECT_TRUE(boxes_.empty());
 }
 
+// The alignment buttons show the selection's alignment of the active window; once the last
+// document is closed none stays pressed.
+TEST_F(WindowCommands, NoAlignmentButtonStaysPressedAfterTheLastDocumentCloses) {
+    Window().show();
+    const char* alignments[] = {"cmdAlignLeft",     "cmdAlignCenter",     "cmdAlignRight",
+                                "cmdAlignTop",      "cmdAlignMiddle",     "cmdAlignBottom",
+                                "mnuEditAlignLeft", "mnuEditAlignCenter", "mnuEditAlignRight",
+                                "mnuEditAlignTop",  "mnuEditAlignMiddle", "mnuEditAlignBottom"};
+    for (Kind kind : {Kind::Marking, Kind::Strip}) {
+        QWidget* window = Open(kind);
+        if (auto* marking = dynamic_cast<TfrmBesEdit*>(window))
+            marking->SelectAll();
+        Settle();
+        Run("cmdAlignCenter");
+        Run("cmdAlignBottom");
+        ASSERT_TRUE(Command("cmdAlignCenter")->isChecked());
+        ASSERT_TRUE(Command("mnuEditAlignBottom")->isChecked());
+        answer_ = IDNO;                               // the close question: do not save
+        Window().MdiClient()->closeActiveSubWindow(); // Ctrl+F4
+        Settle();
+        ASSERT_TRUE(Window().MdiClient()->subWindowList().isEmpty());
+        for (const char* name : alignments)
+            EXPECT_FALSE(Command(name)->isChecked()) << name;
+    }
+}
+
 // The strip window saves the blocks of its selected cells under the name the main window's
 // stencil dialog gives, and the explorer lists the new file.
 class SaveAsStencil : public WindowCommands {
