@@ -80,6 +80,20 @@ QKeySequence MarkedKey(const QString& text) {
     return QKeySequence::mnemonic(text);
 }
 
+// Each marked letter that more than one caption owns, with those captions, after the prefix.
+std::vector<std::string> Shared(const std::map<QKeySequence, std::vector<QString>>& owners,
+                                const QString& prefix) {
+    std::vector<std::string> clashes;
+    for (const auto& [key, texts] : owners)
+        if (texts.size() > 1) {
+            QStringList names;
+            for (const QString& text : texts)
+                names << '"' + text + '"';
+            clashes.push_back((prefix + key.toString() + ": " + names.join(", ")).toStdString());
+        }
+    return clashes;
+}
+
 // Keeps the caption of a control under its marked letter.
 void Note(std::map<QKeySequence, std::vector<QString>>& owners, const QString& text) {
     const QKeySequence key = MarkedKey(text);
@@ -110,15 +124,7 @@ std::vector<std::string> ClashesOf(QWidget* window) {
                     Note(owners, action->text());
         }
     }
-    std::vector<std::string> clashes;
-    for (const auto& [key, texts] : owners)
-        if (texts.size() > 1) {
-            QStringList names;
-            for (const QString& text : texts)
-                names << '"' + text + '"';
-            clashes.push_back(key.toString().toStdString() + ": " + names.join(", ").toStdString());
-        }
-    return clashes;
+    return Shared(owners, QString());
 }
 
 // The clashes of the window with each page of each of its tab widgets shown in turn.
@@ -146,16 +152,7 @@ std::vector<std::string> MenuClashes(QMenu* menu) {
     for (QAction* action : menu->actions())
         if (action->isVisible() && !action->isSeparator())
             Note(owners, action->text());
-    std::vector<std::string> clashes;
-    for (const auto& [key, texts] : owners)
-        if (texts.size() > 1) {
-            QStringList names;
-            for (const QString& text : texts)
-                names << '"' + text + '"';
-            clashes.push_back(menu->title().toStdString() + " " + key.toString().toStdString() +
-                              ": " + names.join(", ").toStdString());
-        }
-    return clashes;
+    return Shared(owners, menu->title() + ' ');
 }
 
 // One printer, for the print dialogs.
