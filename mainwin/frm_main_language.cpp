@@ -1,10 +1,11 @@
-// The main window's texts: the language table of the current language, the files that depend on
-// the language (the manual, the start pages), every caption and hint of the menus, tool bars and
-// explorer tabs, and the names of new documents and projects.
+// The main window's texts: the language table of the current language and Qt's translation of
+// it, the files that depend on the language (the manual, the start pages), every caption and hint
+// of the menus, tool bars and explorer tabs, and the names of new documents and projects.
 
 #include "mainwin/frm_main.h"
 
 #include "foundation/program/language_table.h"
+#include "foundation/program/toolkit_translation.h"
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/main_commands.h"
 #include "platform/files/program_folder.h"
@@ -71,6 +72,8 @@ void TfrmMain::ApplyLanguage() {
     }
     FindLanguageFiles();
     LoadLanguageTable(LanguageFilePath(GetLanguageId()));
+    // The dialogs and buttons Qt draws itself speak the same language.
+    UseToolkitTranslation(GetLanguageId());
     dataDir_ = ProgramFolderPath() + "/data";
     ApplyCaptions();
     if (maximized) {

@@ -214,6 +214,9 @@ void TfrmMain::ShowSelectionAlignment(const TDUiFacts& f) {
         auto map = [](uint8_t value) { return value <= 2 ? value + 1 : 0; };
         ShowAlignmentButtons(map(f.drawing->GetSelectedTextHorizontalAlign()),
                              map(f.drawing->GetSelectedTextVerticalAlign()));
+    } else {
+        // No window with alignments (or none at all): no button stays pressed.
+        ShowAlignmentButtons(0, 0);
     }
 }
 

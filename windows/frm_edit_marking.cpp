@@ -12,6 +12,7 @@
 #include "marking/screen/view_transform.h"
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_stencil.h"
+#include "platform/text/code_page.h"
 #include "platform/ui/theme_icons.h"
 #include "view/ui/desktop_pointer.h"
 #include "view/ui/graphic_edit.h"
@@ -224,7 +225,8 @@ void TfrmBesEdit::RebuildPageTabs() {
     for (int32_t i = 0; i < pages; ++i) {
         char name[kPageNameSize] = {};
         editor_->GetPageName(i, name, kPageNameSize);
-        tabPages->addTab(QString::fromLatin1(name));
+        // The names are the document's code-page text; a "&" in one is shown, not a mnemonic.
+        tabPages->addTab(ToQString(platform::AnsiToWide(name)).replace(u'&', QStringLiteral("&&")));
     }
     if (pages > 0)
         tabPages->setCurrentIndex(editor_->GetCurrentPage());

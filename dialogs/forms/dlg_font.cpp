@@ -131,23 +131,32 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     grid->addWidget(cboFace, 1, 0);
     grid->addWidget(cboStyle, 1, 1);
     grid->addWidget(cboSize, 1, 2);
-    grid->addWidget(lblColor, 2, 0);
-    grid->addWidget(cboColor, 3, 0);
-    grid->addWidget(lblWidth, 2, 1);
+    // The effects group on the left holds the colour and the width; the sample group and the
+    // script lie beside it, the plotter-font box below.
+    grpEffects = new QGroupBox;
+    auto* effects = new QVBoxLayout(grpEffects);
+    effects->addWidget(lblColor);
+    effects->addWidget(cboColor);
+    effects->addWidget(lblWidth);
     auto* width = new QHBoxLayout;
     width->addWidget(edtWidth);
     width->addWidget(percent);
-    grid->addLayout(width, 3, 1);
-    grid->addWidget(lblScript, 2, 2);
-    grid->addWidget(cboScript, 3, 2);
-    grid->addWidget(chkPlotter, 4, 0, 1, 3);
+    width->addStretch(1);
+    effects->addLayout(width);
+    effects->addStretch(1);
+    grid->addWidget(grpEffects, 2, 0);
     grpSample = new QGroupBox;
     lblSample = new QLabel(grpSample);
     lblSample->setAlignment(Qt::AlignCenter);
     lblSample->setMinimumHeight(48);
     auto* sample = new QVBoxLayout(grpSample);
     sample->addWidget(lblSample);
-    grid->addWidget(grpSample, 5, 0, 1, 3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(grpSample, 1);
+    right->addWidget(lblScript);
+    right->addWidget(cboScript);
+    grid->addLayout(right, 2, 1, 1, 2);
+    grid->addWidget(chkPlotter, 3, 0, 1, 3);
     Body()->addLayout(grid);
     cboFace->setObjectName("cboFace");
     cboStyle->setObjectName("cboStyle");
@@ -156,6 +165,7 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     edtWidth->setObjectName("edtWidth");
     chkPlotter->setObjectName("chkPlotter");
     cboScript->setObjectName("cboScript");
+    grpEffects->setObjectName("grpEffects");
     grpSample->setObjectName("grpSample");
     lblSample->setObjectName("lblSample");
 
@@ -163,6 +173,7 @@ TdlgFont::TdlgFont(QWidget* owner, TDFontSelection* selection)
     Captions().Text(lblFace, "IDS_COMDLG_FONT_Schriftart");
     Captions().Text(lblStyle, "IDS_COMDLG_FONT_Schriftschnitt");
     Captions().Text(lblSize, "IDS_COMDLG_FONT_Grad");
+    Captions().Title(grpEffects, "IDS_COMDLG_FONT_Darstellung");
     Captions().Text(lblColor, "IDS_COMDLG_FONT_Farbe");
     Captions().Text(lblWidth, "IDS_lblWidth");
     Captions().Text(chkPlotter, "IDS_COMDLG_FONT_Vector");

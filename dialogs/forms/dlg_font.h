@@ -34,6 +34,7 @@ public:
     QComboBox* cboStyle;
     QLabel* lblSize;
     QComboBox* cboSize;
+    QGroupBox* grpEffects;
     QLabel* lblColor;
     QComboBox* cboColor;
     QLabel* lblWidth;

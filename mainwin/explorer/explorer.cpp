@@ -99,7 +99,7 @@ QTreeWidgetItem* TDExplorer::MakeRoot(QTreeWidget* tree, const std::string& path
     auto* root = new QTreeWidgetItem(tree);
     root->setFlags(root->flags() | Qt::ItemIsEditable);
     SetExplorerNodeImages(root, image, image);
-    SetExplorerNodeText(root, QString::fromStdString(path));
+    SetExplorerRootPath(root, path);
     return root;
 }
 
@@ -123,13 +123,13 @@ std::string TDExplorer::GetNodePath(const QTreeWidgetItem* node) const {
     if (!node)
         return std::string();
     if (!node->parent())
-        return ExplorerRootPath(node->text(0).toStdString());
+        return ExplorerRootPath(node->data(0, kExplorerRootPathRole).toString().toStdString());
     return JoinExplorerPath(GetNodePath(node->parent()), node->text(0).toStdString());
 }
 
 void TDExplorer::SetRootPath(QTreeWidgetItem* root, const std::string& path) {
     filling_ = true;
-    SetExplorerNodeText(root, QString::fromStdString(path));
+    SetExplorerRootPath(root, path);
     DeleteExplorerNodeChildren(root);
     filling_ = false;
 }

@@ -148,7 +148,9 @@ void TDExplorer::TreeEdited(QTreeWidgetItem* node) {
         return;
     if (IsRoot(node)) {
         // A root takes a text that names an existing folder; any other text is dropped silently.
-        ChangeRoot(node, trimmed.toStdString());
+        // Its edit starts from the whole path, which left as it was changes nothing.
+        if (trimmed != node->data(0, kExplorerRootPathRole).toString())
+            ChangeRoot(node, trimmed.toStdString());
         return;
     }
     RenameFolderNode(node, trimmed);

@@ -1,6 +1,7 @@
 #include "mainwin/explorer/explorer_items.h"
 
 #include "mainwin/explorer/explorer_icons.h"
+#include "mainwin/explorer/explorer_paths.h"
 #include "mainwin/explorer/explorer_views.h"
 
 #include "foundation/program/document_extensions.h"
@@ -19,6 +20,14 @@ void SetExplorerNodeImages(QTreeWidgetItem* node, int image, int selectedImage) 
 void SetExplorerNodeText(QTreeWidgetItem* node, const QString& text) {
     node->setText(0, text);
     node->setData(0, kExplorerAcceptedTextRole, text);
+}
+
+void SetExplorerRootPath(QTreeWidgetItem* root, const std::string& path) {
+    const QString whole = QString::fromStdString(path);
+    const std::string name = std::filesystem::path(ExplorerRootPath(path)).filename().string();
+    SetExplorerNodeText(root, name.empty() ? whole : QString::fromStdString(name));
+    root->setData(0, kExplorerRootPathRole, whole);
+    root->setToolTip(0, whole);
 }
 
 void DeleteExplorerNodeChildren(QTreeWidgetItem* node) {

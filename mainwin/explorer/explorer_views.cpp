@@ -3,7 +3,27 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Puts a root's whole path into its edit, so the user changes the folder by its path.
+class RootPathDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QVariant path = index.data(kExplorerRootPathRole);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && path.isValid())
+            line->setText(path.toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+} // namespace
 
 TDExplorerTree::TDExplorerTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
@@ -13,6 +33,7 @@ TDExplorerTree::TDExplorerTree(QWidget* parent) : QTreeWidget(parent) {
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new RootPathDelegate(this));
 }
 
 QMimeData* TDExplorerTree::mimeData(const QList<QTreeWidgetItem*>&) const {

@@ -20,6 +20,9 @@ constexpr int kExplorerImageRole = Qt::UserRole + 1;
 constexpr int kExplorerSelectedImageRole = Qt::UserRole + 2;
 // The text the user last saw accepted on an item, to put back when an edit is refused.
 constexpr int kExplorerAcceptedTextRole = Qt::UserRole + 3;
+// The folder path of a root node, which shows only the folder's name (the path is its tip); an
+// edit of the root starts from the whole path.
+constexpr int kExplorerRootPathRole = Qt::UserRole + 4;
 
 class TDExplorerTree : public QTreeWidget {
 public:

@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,7 +66,43 @@ struct ToolFormRecorder : TDPtlToolFormInterface {
     std::vector<uint8_t> units;
 };
 
+// Opens a file with the File menu's Open and answers what Qt's own file dialog shows: the caption
+// of its folder box and of its Cancel button; the dialog is then cancelled.
+std::pair<std::string, std::string> FileDialogTexts(TfrmMain& window) {
+    std::pair<std::string, std::string> texts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        if (auto* label = dialog->findChild<QLabel*>("lookInLabel"))
+            texts.first = label->text().toStdString();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+                texts.second = cancel->text().toStdString();
+        dialog->reject();
+    });
+    poll.start(0);
+    window.Command("mnuFileOpen")->trigger();
+    return texts;
+}
+
 } // namespace
+
+// The dialogs Qt draws itself speak the interface's language, and change with it.
+TEST_F(Settings, QtsOwnFileDialogSpeaksTheChosenLanguage) {
+    TfrmMain& window = Window();
+    window.show();
+    RunOptions(window, [](TdlgOption& dialog) { dialog.cboLang->setCurrentIndex(0); });
+    ASSERT_EQ(GetLanguageId(), LANGUAGE_GERMAN);
+    EXPECT_EQ(FileDialogTexts(window),
+              std::make_pair(std::string("Suchen in:"), std::string("Abbrechen")));
+    RunOptions(window, [](TdlgOption& dialog) { dialog.cboLang->setCurrentIndex(1); });
+    ASSERT_EQ(GetLanguageId(), LANGUAGE_ENGLISH);
+    EXPECT_EQ(FileDialogTexts(window),
+              std::make_pair(std::string("Look in:"), std::string("Cancel")));
+}
 
 TEST_F(Settings, ThePlacementStoredIsAppliedOnlyInsideTheScreen) {
     const QSize screen = Screen();

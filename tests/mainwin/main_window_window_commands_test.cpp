@@ -23,6 +23,7 @@
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
 #include "output/labelprinter/qp770_port.h"
+#include "print_server_address.h"
 #include "temp_folder.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
@@ -262,8 +263,7 @@ TEST_F(WindowCommands, EachCommandReachesTheWindowsItAppliesToAndNoOther) {
 // queue (the print dialog prints to a file): it is on for the documents it prints on a machine
 // whose print system has no queue.
 TEST_F(WindowCommands, TheOutputAndDrawingCommandsAreOnForTheKindsTheyReach) {
-    qputenv("CUPS_SERVER", QByteArray::fromStdString(documents_.path() + "/no-server.sock"));
-    cupsSetServer(nullptr);
+    PrintServerAddress noServer(documents_.path() + "/no-server.sock");
     PrinterBackEnd* printers = Window().WindowServices()->Printers();
     ASSERT_NE(printers, nullptr);
     ASSERT_FALSE(HasDefaultPrinter(printers));
@@ -328,6 +328,32 @@ TEST_F(WindowCommands, PastingIntoAMarkingTakesTheClipboardsText) {
         EXPECT_EQ(document->GetContent(0, 0, 0, 1)->GetType(), kContentTypeText);
     }
     EXPECT_TRUE(boxes_.empty());
+}
+
+// The alignment buttons show the selection's alignment of the active window; once the last
+// document is closed none stays pressed.
+TEST_F(WindowCommands, NoAlignmentButtonStaysPressedAfterTheLastDocumentCloses) {
+    Window().show();
+    const char* alignments[] = {"cmdAlignLeft",     "cmdAlignCenter",     "cmdAlignRight",
+                                "cmdAlignTop",      "cmdAlignMiddle",     "cmdAlignBottom",
+                                "mnuEditAlignLeft", "mnuEditAlignCenter", "mnuEditAlignRight",
+                                "mnuEditAlignTop",  "mnuEditAlignMiddle", "mnuEditAlignBottom"};
+    for (Kind kind : {Kind::Marking, Kind::Strip}) {
+        QWidget* window = Open(kind);
+        if (auto* marking = dynamic_cast<TfrmBesEdit*>(window))
+            marking->SelectAll();
+        Settle();
+        Run("cmdAlignCenter");
+        Run("cmdAlignBottom");
+        ASSERT_TRUE(Command("cmdAlignCenter")->isChecked());
+        ASSERT_TRUE(Command("mnuEditAlignBottom")->isChecked());
+        answer_ = IDNO;                               // the close question: do not save
+        Window().MdiClient()->closeActiveSubWindow(); // Ctrl+F4
+        Settle();
+        ASSERT_TRUE(Window().MdiClient()->subWindowList().isEmpty());
+        for (const char* name : alignments)
+            EXPECT_FALSE(Command(name)->isChecked()) << name;
+    }
 }
 
 // The strip window saves the blocks of its selected cells under the name the main window's

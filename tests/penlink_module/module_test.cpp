@@ -2,6 +2,7 @@
 
 #include "penlink/model_table.h"
 #include "penlink/usblink/sim/peers.h"
+#include "scoped_environment.h"
 #include "unprivileged.h"
 #include "user_print_server.h"
 
@@ -62,8 +63,8 @@ protected:
         std::filesystem::create_directories(Folder() / "jobs");
         // the device locks go into the runtime folder only when it is private
         std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
-        ::setenv("TMP", (Folder() / "jobs").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", Folder().c_str(), 1);
+        Environment().Set("TMP", (Folder() / "jobs").string());
+        Environment().Set("XDG_RUNTIME_DIR", Folder().string());
         StubBus(); // the bus outlives the library's own state
         Handle() = ::dlopen(PENLINK_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(Handle(), nullptr) << ::dlerror();
@@ -78,6 +79,7 @@ protected:
         if (Handle() != nullptr)
             ::dlclose(Handle());
         Handle() = nullptr;
+        Environment().Restore();
         std::filesystem::remove_all(Folder());
     }
     void SetUp() override {
@@ -86,6 +88,10 @@ protected:
         Penlink().close();
     }
 
+    static ScopedEnvironment& Environment() {
+        static ScopedEnvironment environment;
+        return environment;
+    }
     static void*& Handle() {
         static void* module = nullptr;
         return module;

@@ -1,6 +1,7 @@
 #include "libusb_stub.h"
 
 #include "penlink/usblink/sim/peers.h"
+#include "scoped_environment.h"
 #include "unprivileged.h"
 #include "user_print_server.h"
 
@@ -96,9 +97,9 @@ protected:
         std::filesystem::create_directories(folder() / "config" / "ptl");
         // the USB device locks go into the runtime folder only when it is private
         std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
-        ::setenv("TEMP", (folder() / "temp").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder() / "config").c_str(), 1);
+        Environment().Set("TEMP", (folder() / "temp").string());
+        Environment().Set("XDG_RUNTIME_DIR", folder().string());
+        Environment().Set("XDG_CONFIG_HOME", (folder() / "config").string());
         master() = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master(), 0);
         ASSERT_EQ(::grantpt(master()), 0);
@@ -114,7 +115,12 @@ protected:
             ::dlclose(module());
         module() = nullptr;
         ::close(master());
+        Environment().Restore();
         std::filesystem::remove_all(folder());
+    }
+    static ScopedEnvironment& Environment() {
+        static ScopedEnvironment environment;
+        return environment;
     }
     void SetUp() override {
         ASSERT_NE(module(), nullptr);
@@ -345,8 +351,7 @@ TEST_F(PenworkModuleTest, RelativePortMapPlacesAreNotTakenFromTheWorkingFolder) 
         << "COM9: " << terminal << "\n";
     const fs::path map = folder() / "config" / "ptl" / "plotter_ports.txt";
     const std::string kept = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string keptHome = home ? home : "";
+    ScopedEnvironment environment;
     struct Case {
         fs::path workingFolder;
         const char* configHome;
@@ -359,16 +364,15 @@ TEST_F(PenworkModuleTest, RelativePortMapPlacesAreNotTakenFromTheWorkingFolder) 
         SCOPED_TRACE(c.configHome);
         std::ofstream(map, std::ios::app) << c.mapLine;
         fs::current_path(c.workingFolder);
-        ::setenv("XDG_CONFIG_HOME", c.configHome, 1);
-        ::setenv("HOME", folder().c_str(), 1);
+        environment.Set("XDG_CONFIG_HOME", c.configHome);
+        environment.Set("HOME", folder().string());
         EXPECT_EQ(Init(3, 0, 9), 0);
         int x1 = 0, y1 = 0, x2 = 1000, y2 = 0;
         EXPECT_EQ(Call<int (*)(int*, int*, int*, int*)>("Linie_plotten", &x1, &y1, &x2, &y2), 0);
         EXPECT_EQ(Call<int (*)()>("Plot_Job_beenden"), -4);
         fs::current_path(before);
-        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+        environment.Restore();
     }
-    ::setenv("HOME", keptHome.c_str(), 1);
     std::ofstream(map) << "COM1: " << terminal << "\n";
     FromTerminal();
 }

@@ -1,5 +1,6 @@
 #include "printqueue/print_system_queues.h"
 
+#include "print_server_address.h"
 #include "temp_folder.h"
 #include "user_print_server.h"
 
@@ -57,17 +58,14 @@ protected:
         std::ofstream(fallback) << "<Printer FromTheFile>\nDeviceURI parallel:/dev/lp0\n"
                                    "</Printer>\n";
     }
-    void TearDown() override {
-        ::unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
-    }
     TempFolder folder;
+    PrintServerAddress serverAddress;
     const std::string fallback = folder.path() + "/printers.conf";
 };
 
 // Where no server answers, the configuration file is all there is.
 TEST_F(PrintSystemQueues, WithoutAServerTheConfigurationFileIsRead) {
-    UsePrintServer(folder.path() + "/no-server.sock");
+    serverAddress.Use(folder.path() + "/no-server.sock");
     EXPECT_FALSE(printqueue::askPrintServer());
     EXPECT_EQ(Names(printqueue::PrintSystemQueues(fallback).queues()),
               std::vector<std::string>{"FromTheFile"});
@@ -80,7 +78,7 @@ TEST_F(PrintSystemQueues, TheServersAnswerIsTakenOverTheFile) {
     UserPrintServer server;
     ASSERT_TRUE(server->Ready()) << server->Error();
     ASSERT_TRUE(server->AddQueue("Plotter", "serial:/dev/ttyS3?baud=19200", "Plotter Edition 1"));
-    UsePrintServer(server->Socket());
+    serverAddress.Use(server->Socket());
     const std::vector<PrintQueue> queues = printqueue::PrintSystemQueues(fallback).queues();
     ASSERT_EQ(Names(queues), (std::vector<std::string>{PrintServer::PrinterName(), "Plotter"}));
     EXPECT_EQ(queues[1].deviceUri, "serial:/dev/ttyS3?baud=19200");

@@ -15,7 +15,8 @@
 
 // Points this process's print clients (libcups, and through it the print-queue directories) at
 // the print server on the socket given, as CUPS_SERVER does for a program started with it.
-// libcups takes the server once per process, so it is told to take it again.
+// libcups takes the server once per process, so it is told to take it again. For a check run in
+// a child process; the test process itself uses PrintServerAddress, which gives the address back.
 inline void UsePrintServer(const std::string& socket) {
     ::setenv("CUPS_SERVER", socket.c_str(), 1);
     cupsSetServer(nullptr);

@@ -151,6 +151,25 @@ TEST_F(MarkingCommandsTest, PagesAreRenamedDeletedAndInsertedWithTheirTabs) {
     EXPECT_EQ(window->tabPages->currentIndex(), Editor()->GetCurrentPage());
 }
 
+// A page's name is the document's code-page text: the euro sign and typographic quotes show as
+// typed, and a "&" shows as itself.
+TEST_F(MarkingCommandsTest, PageTabsShowTheNamesAsTyped) {
+    OpenPlanned(2);
+    Show(window);
+    const struct {
+        std::u16string typed;
+        QString tab;
+    } cases[] = {
+        {u"Preis 5 \u20AC", QString::fromUtf8("Preis 5 \u20AC")},
+        {u"\u201Eneu\u201C \u2013 A&B", QString::fromUtf8("\u201Eneu\u201C \u2013 A&&B")},
+    };
+    for (const auto& c : cases) {
+        fonts.pageName = c.typed;
+        window->RenamePage();
+        EXPECT_EQ(window->tabPages->tabText(0), c.tab);
+    }
+}
+
 TEST_F(MarkingCommandsTest, ThePageMenuOpensOnTheTabs) {
     OpenPlanned(2);
     Show(window);

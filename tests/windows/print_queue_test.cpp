@@ -8,6 +8,7 @@
 #include "output/printers/system_printer_back_end.h"
 #include "platform/settings/registry.h"
 #include "print_server.h"
+#include "print_server_address.h"
 #include "program_process.h"
 #include "strip_test_cells.h"
 #include "vector/model/vec_document.h"
@@ -48,8 +49,7 @@ protected:
         if (!server->Ready())
             GTEST_SKIP() << server->Error();
         // The print system's clients of this process ask the private server.
-        qputenv("CUPS_SERVER", QByteArray::fromStdString(server->Socket()));
-        cupsSetServer(nullptr);
+        serverAddress.Use(server->Socket());
         platform::SetRegistryFolders(settings.path(), settings.path());
         services.printers = &printers;
         services.routines = &routines;
@@ -58,6 +58,7 @@ protected:
 
     ProgramSandbox sandbox;
     std::unique_ptr<PrintServer> server;
+    PrintServerAddress serverAddress;
     TempFolder settings;
     SystemPrinterBackEnd printers;
     TDWindowPrintRoutines routines{printers.Devices()};

@@ -9,6 +9,7 @@
 #include "dialogs/conventions/file_dialogs.h"
 #include "output/printers/system_printer_back_end.h"
 #include "platform/settings/registry.h"
+#include "print_server_address.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -35,8 +36,7 @@ class PrintToFileTest : public MarkingWindowTest {
 protected:
     PrintToFileTest() : pdfPath(folder.path() + "/printed.pdf") {
         // A print system that is not there: the machine has no print queue.
-        qputenv("CUPS_SERVER", QByteArray::fromStdString(folder.path() + "/no-server.sock"));
-        cupsSetServer(nullptr);
+        noServer.Use(folder.path() + "/no-server.sock");
         platform::SetRegistryFolders(settings.path(), settings.path());
         services.printers = &printers;
         services.routines = &routines;
@@ -82,6 +82,7 @@ protected:
     int PrintedPages() const { return PdfPageCount(pdfPath); }
 
     std::string pdfPath;
+    PrintServerAddress noServer;
     TempFolder settings;
     SystemPrinterBackEnd printers;
     TDWindowPrintRoutines routines{printers.Devices()};

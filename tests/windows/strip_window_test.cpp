@@ -232,3 +232,38 @@ TEST_F(StripWindowTest, ClicksAndArrowKeysOnTheSurfaceMoveTheMarkedCell) {
 }
 
 } // namespace
+
+// At 100 % a strip of three rows 2 mm high shows the text of every row: whether a cell is big
+// enough for its contents does not depend on where its pixel edges fall.
+TEST_F(StripWindowTest, EveryRowOfAStripOfSmallRowsShowsItsText) {
+    TDStripBlockRecord record;
+    record.Height = 6000;
+    record.Terminals = 1;
+    record.TerminalWidth = 30000;
+    record.RowCells[0] = record.RowCells[1] = record.RowCells[2] = 1;
+    window->NewContinuousStrip(record);
+    Show(window);
+    ASSERT_EQ(Editor()->SetZoom(1000, nullptr), 1000);
+    for (int row = 0; row < 3; ++row) {
+        TDStripIndices place;
+        place.InitCell(0, row, 0);
+        Strip()->GetCell(place)->GetContent()->SetText(u"MMMMMMMM");
+    }
+    Editor()->SelectAll(TDPtlStripEditor::kUnmark);
+    Editor()->Invalidate();
+    QCoreApplication::processEvents();
+    const QImage image = Viewport(window)->grab().toImage();
+    const TDViewTransform& view = Editor()->GetView();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        TDStripIndices place;
+        place.InitCell(0, row, 0);
+        const TDRect um = Strip()->GetCellRect(place, false);
+        int dark = 0;
+        for (int y = view.DocToDeviceY(um.Y); y < view.DocToDeviceY(um.GetBottom()); ++y)
+            for (int x = view.DocToDeviceX(um.X); x < view.DocToDeviceX(um.GetRight()); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ++dark;
+        EXPECT_GT(dark, 0);
+    }
+}

@@ -68,7 +68,7 @@ protected:
 TEST_F(FileSearch, SetDataFillsTheEditsAndTheTexts) {
     SetData(0);
     EXPECT_EQ(dialog.windowTitle(), "Search files");
-    EXPECT_EQ(dialog.chkSubPrj->text(), "Include &sub-folders");
+    EXPECT_EQ(dialog.chkSubPrj->text(), "Include s&ub-folders");
     EXPECT_EQ(dialog.cmdStart->text(), "&Start");
     EXPECT_EQ(dialog.cmdClose->text(), "&Close");
     EXPECT_EQ(dialog.edtWhat->text(), "needle");

@@ -11,6 +11,8 @@
 #include <QPushButton>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,24 @@ TEST_F(FontDialog, AWidthFactorOfZeroShowsAsOneHundredAndIsStoredBack) {
     EXPECT_EQ(selection.WidthFactor, 1000);
     EXPECT_EQ(dialog.windowTitle(), "Font");
     EXPECT_EQ(dialog.chkPlotter->text(), "Use &plotter font");
+}
+
+// The effects group holds the colour and the width, captioned in each language.
+TEST_F(FontDialog, TheEffectsGroupHoldsTheColourAndTheWidth) {
+    for (const auto& [language, title] :
+         {std::pair{LANGUAGE_ENGLISH, "Effects"}, std::pair{LANGUAGE_GERMAN, "Darstellung"}}) {
+        ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(language)));
+        TdlgFont dialog(nullptr, &selection);
+        dialog.show();
+        EXPECT_EQ(dialog.grpEffects->title(), title);
+        EXPECT_TRUE(dialog.grpEffects->isVisible());
+        for (QWidget* inside : std::initializer_list<QWidget*>{dialog.lblColor, dialog.cboColor,
+                                                               dialog.lblWidth, dialog.edtWidth})
+            EXPECT_TRUE(dialog.grpEffects->isAncestorOf(inside))
+                << inside->objectName().toStdString();
+        EXPECT_FALSE(dialog.grpEffects->isAncestorOf(dialog.cboFace));
+        EXPECT_FALSE(dialog.grpEffects->isAncestorOf(dialog.grpSample));
+    }
 }
 
 TEST_F(FontDialog, AChosenFontFillsTheRecord) {

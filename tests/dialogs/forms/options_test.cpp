@@ -120,7 +120,7 @@ TEST_F(OptionsDialog, TextsComeFromTheLanguageTable) {
     EXPECT_EQ(dialog.windowTitle(), "Options");
     EXPECT_EQ(dialog.pgcOptions->count(), 4);
     EXPECT_EQ(dialog.pgcOptions->currentIndex(), 0); // the defaults page
-    EXPECT_EQ(dialog.pgcOptions->tabText(2), "&Extras");
+    EXPECT_EQ(dialog.pgcOptions->tabText(2), "E&xtras");
     ASSERT_EQ(dialog.cboLang->count(), kOptionLanguages);
     EXPECT_EQ(dialog.cboLang->itemText(0), "German");
     EXPECT_EQ(dialog.cboLang->itemText(16), "Turkish");

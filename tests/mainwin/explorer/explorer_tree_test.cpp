@@ -201,7 +201,8 @@ TEST_F(ExplorerTrees, EditingARootChangesTheFolderOnlyToAnExistingOne) {
     Open();
     QTreeWidgetItem* root = explorer->PrjRoot();
     EditInPlace(explorer->trePrj, root, QString::fromStdString(Prj() + "/missing"));
-    EXPECT_EQ(root->text(0).toStdString(), Prj());
+    EXPECT_EQ(root->text(0), "prj");
+    EXPECT_EQ(explorer->GetNodePath(root), Prj());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ReadPrefWorkDir(), "");
 
@@ -215,6 +216,36 @@ TEST_F(ExplorerTrees, EditingARootChangesTheFolderOnlyToAnExistingOne) {
     EXPECT_EQ(ReadPrefUsrTemplateDir(), other);
     EXPECT_EQ(ReadPrefSysTemplateDir(), "");
     EXPECT_EQ(Items(explorer->lstLibFiles), (QStringList{"there.lqc"}));
+}
+
+// A root shows its folder's name, with the whole path as its tip; its edit (F2) starts from the
+// whole path.
+TEST_F(ExplorerTrees, ARootShowsItsFoldersNameAndThePathAsItsTip) {
+    Open();
+    const struct {
+        QTreeWidget* tree;
+        QTreeWidgetItem* root;
+        std::string path;
+        const char* name;
+    } roots[] = {{explorer->trePrj, explorer->PrjRoot(), Prj(), "prj"},
+                 {explorer->treLib, explorer->SysLibRoot(), Sys(), "sys"},
+                 {explorer->treLib, explorer->UsrLibRoot(), Usr(), "usr"}};
+    for (const auto& r : roots) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.root->text(0), r.name);
+        EXPECT_EQ(r.root->toolTip(0).toStdString(), r.path);
+        r.tree->setCurrentItem(r.root);
+        r.tree->setFocus();
+        QTest::keyClick(r.tree, Qt::Key_F2);
+        auto* editor = r.tree->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text().toStdString(), r.path);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(r.root->text(0), r.name);
+    }
+    EXPECT_EQ(ReadPrefWorkDir(), "");
 }
 
 TEST_F(ExplorerTrees, OnlyAnEmptyFolderIsDeletedAndNeverARoot) {

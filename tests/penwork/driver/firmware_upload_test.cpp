@@ -3,6 +3,7 @@
 #include "penwork/driver/firmware_upload.h"
 
 #include "penlink/usblink/sim/peers.h"
+#include "scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,12 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "temp");
-        ::setenv("TEMP", (folder / "temp").c_str(), 1);
+        environment.Set("TEMP", (folder / "temp").string());
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        environment.Restore();
+        std::filesystem::remove_all(folder);
+    }
 
     std::string Image(const std::string& tag, size_t header, const std::vector<uint8_t>& data,
                       const std::string& name = "") {
@@ -63,6 +67,7 @@ protected:
     FirmwareTransports Transports() { return {table, spool, usb, clock}; }
 
     std::filesystem::path folder;
+    ScopedEnvironment environment;
     int images = 0;
 };
 
@@ -177,7 +182,7 @@ TEST_F(FirmwareUploadTest, ASerialChannelSendsNothingAndSaysSo) {
 }
 
 TEST_F(FirmwareUploadTest, AParallelPortThatCannotBeOpenedFailsTheTransfer) {
-    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    environment.Set("XDG_CONFIG_HOME", (folder / "config").string());
     std::filesystem::create_directories(folder / "config" / "ptl");
     std::ofstream(folder / "config" / "ptl" / "plotter_ports.txt")
         << "LPT1: " << (folder / "no-port").string() << "\n";
@@ -186,7 +191,6 @@ TEST_F(FirmwareUploadTest, AParallelPortThatCannotBeOpenedFailsTheTransfer) {
               -4);
     EXPECT_FALSE(table.Current()->open); // the queue was purged and closed for the port
     EXPECT_EQ(TempFiles(), 0u);
-    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "penwork/ports/usb_plotters.h"
 
 #include "penlink/usblink/sim/peers.h"
+#include "scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,14 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        ::setenv("TEMP", folder.c_str(), 1);
+        environment.Set("TEMP", folder.string());
         usb.SetTables(ParseDeviceTables(kTables));
         usb.SetQueueDirectory(&queues);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        environment.Restore();
+        std::filesystem::remove_all(folder);
+    }
 
     std::shared_ptr<RequestPeer> AddRequestPlotter(uint8_t port) {
         auto device = MakeRequestDevice(clock, 1, {port}, 0xFF, 0);
@@ -63,6 +67,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    ScopedEnvironment environment;
     ConfiguredQueues queues;
 };
 

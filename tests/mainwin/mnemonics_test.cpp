@@ -1,0 +1,347 @@
+// Alt and a marked letter reach one control of a window: no two controls a user sees at once in
+// a dialog, a form or the main window share a marked letter, in either language; nor do two
+// items of one menu.
+
+#include "main_window_fixture.h"
+
+#include "dialogs/forms/dlg_about.h"
+#include "dialogs/forms/dlg_auto_numeration.h"
+#include "dialogs/forms/dlg_automatic_recognition.h"
+#include "dialogs/forms/dlg_char_map.h"
+#include "dialogs/forms/dlg_drawing_dialogs.h"
+#include "dialogs/forms/dlg_element_order.h"
+#include "dialogs/forms/dlg_element_properties.h"
+#include "dialogs/forms/dlg_file_properties.h"
+#include "dialogs/forms/dlg_file_search.h"
+#include "dialogs/forms/dlg_font.h"
+#include "dialogs/forms/dlg_free_format.h"
+#include "dialogs/forms/dlg_import.h"
+#include "dialogs/forms/dlg_insert_elements.h"
+#include "dialogs/forms/dlg_measure_printer.h"
+#include "dialogs/forms/dlg_new_continuous_strip.h"
+#include "dialogs/forms/dlg_new_label_strip.h"
+#include "dialogs/forms/dlg_options.h"
+#include "dialogs/forms/dlg_part_sizes.h"
+#include "dialogs/forms/dlg_print.h"
+#include "dialogs/forms/dlg_print_progress.h"
+#include "dialogs/forms/dlg_rename_page.h"
+#include "dialogs/side/dlg_edit_properties.h"
+#include "dialogs/side/fra_label_properties.h"
+#include "dialogs/side/fra_marking_properties.h"
+#include "dialogs/side/fra_strip_properties.h"
+#include "editors/ui/dlg_duplicate_block.h"
+#include "editors/ui/dlg_paste_data.h"
+#include "foundation/persistence/font_selection.h"
+#include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
+#include "mainwin/start_page/frm_start.h"
+#include "mainwin/tools/shape_tool_windows.h"
+#include "mainwin/tools/vec_text_window.h"
+#include "marking/strips/strip_params.h"
+#include "output/print/printer_back_end.h"
+#include "output/ui/dlg_engrave.h"
+#include "output/ui/dlg_measure_direct.h"
+#include "output/ui/dlg_print_qp770.h"
+#include "printqueue/print_queues.h"
+#include "temp_folder.h"
+#include "vector/model/vec_document.h"
+#include "windows/frm_edit_frame.h"
+#include "windows/frm_edit_marking.h"
+#include "windows/frm_edit_stencil.h"
+#include "windows/frm_edit_strip.h"
+#include "windows/frm_edit_vector.h"
+#include "windows/vector_output_dialogs.h"
+#include "windows/window_dialogs.h"
+
+#include "../marking/sample_marking.h"
+#include "../windows/given_window_services.h"
+#include "foundation/documents/document_file.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The marked letter of a caption ("&&" is a plain "&"), or an empty sequence.
+QKeySequence MarkedKey(const QString& text) {
+    return QKeySequence::mnemonic(text);
+}
+
+// Each marked letter that more than one caption owns, with those captions, after the prefix.
+std::vector<std::string> Shared(const std::map<QKeySequence, std::vector<QString>>& owners,
+                                const QString& prefix) {
+    std::vector<std::string> clashes;
+    for (const auto& [key, texts] : owners)
+        if (texts.size() > 1) {
+            QStringList names;
+            for (const QString& text : texts)
+                names << '"' + text + '"';
+            clashes.push_back((prefix + key.toString() + ": " + names.join(", ")).toStdString());
+        }
+    return clashes;
+}
+
+// Keeps the caption of a control under its marked letter.
+void Note(std::map<QKeySequence, std::vector<QString>>& owners, const QString& text) {
+    const QKeySequence key = MarkedKey(text);
+    if (!key.isEmpty())
+        owners[key].push_back(text);
+}
+
+// Every marked letter that more than one of the window's shown controls own: the buttons and
+// boxes, the labels that lead to a control, the group boxes, the tabs and the menu bar's menus.
+std::vector<std::string> ClashesOf(QWidget* window) {
+    std::map<QKeySequence, std::vector<QString>> owners;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            Note(owners, button->text());
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            Note(owners, label->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            Note(owners, group->title());
+        else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    Note(owners, tabs->tabText(i));
+        } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* action : bar->actions())
+                if (action->isVisible())
+                    Note(owners, action->text());
+        }
+    }
+    return Shared(owners, QString());
+}
+
+// The clashes of the window with each page of each of its tab widgets shown in turn.
+std::set<std::string> ClashesOnEveryPage(QWidget* window) {
+    std::set<std::string> clashes;
+    for (const std::string& clash : ClashesOf(window))
+        clashes.insert(clash);
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (tabs->window() != window || !tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            for (const std::string& clash : ClashesOf(window))
+                clashes.insert(clash);
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    return clashes;
+}
+
+// The items of a menu that share a marked letter (a menu takes the letter without Alt).
+std::vector<std::string> MenuClashes(QMenu* menu) {
+    std::map<QKeySequence, std::vector<QString>> owners;
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && !action->isSeparator())
+            Note(owners, action->text());
+    return Shared(owners, menu->title() + ' ');
+}
+
+// One printer, for the print dialogs.
+class OnePrinter : public PrinterBackEnd {
+public:
+    PrintDevices& Devices() override { return devices_; }
+    std::vector<std::string> Names() override { return {"Page"}; }
+    std::string DefaultName() override { return "Page"; }
+    std::string DriverName() override { return "pdf"; }
+    std::string PortName(const std::string&) override { return "file"; }
+
+private:
+    PdfPrintDevices devices_{"/dev/null", 100};
+};
+
+// No print queue, for the output dialogs.
+class NoQueues : public printqueue::PrintQueueDirectory {
+public:
+    std::vector<printqueue::PrintQueue> queues() override { return {}; }
+};
+
+using Mnemonics = MainWindowFixture;
+
+struct Form {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+template <typename T> std::function<std::unique_ptr<QWidget>()> Owned() {
+    return [] { return std::make_unique<T>(nullptr); };
+}
+
+} // namespace
+
+TEST_F(Mnemonics, NoTwoControlsOfADialogOrFormShareAMarkedLetter) {
+    OnePrinter printer;
+    NoQueues queues;
+    TDFontSelection font;
+    PrintDialogOptions print;
+    print.maxPage = 3;
+    TempFolder startPages;
+    const Form forms[] = {
+        {"about", Owned<TdlgAboutBox>()},
+        {"numbering", Owned<TdlgAutoNum>()},
+        {"automatic recognition", Owned<TdlgAutomaticRecognition>()},
+        {"character map", [] { return std::make_unique<TdlgCharMap>(nullptr, nullptr); }},
+        {"drawing size", Owned<TdlgDrawingProps>()},
+        {"placement", Owned<TdlgMoveScaleObject>()},
+        {"element order", Owned<TdlgElemOrder>()},
+        {"element", Owned<TdlgElemProp>()},
+        {"document properties", Owned<TdlgQuickInfo>()},
+        {"file search", Owned<TdlgFileSearch>()},
+        {"font", [&] { return std::make_unique<TdlgFont>(nullptr, &font); }},
+        {"free format", Owned<TdlgFreeFormat>()},
+        {"import", Owned<TdlgImport>()},
+        {"import progress", Owned<TdlgImportProgress>()},
+        {"insert elements", Owned<TdlgInsertElements>()},
+        {"printer calibration", [&] { return std::make_unique<TdlgMeasure>(nullptr, &printer); }},
+        {"new block", Owned<TdlgNewBlock>()},
+        {"new label strip", Owned<TdlgNewLableStrip>()},
+        {"options", Owned<TdlgOption>()},
+        {"stencil", Owned<TdlgStencilProp>()},
+        {"frame", Owned<TdlgFrameProp>()},
+        {"space", Owned<TdlgSpaceProp>()},
+        {"measuring point", Owned<TdlgMeasurePoint>()},
+        {"print",
+         [&] { return std::make_unique<TdlgPrint>(nullptr, &printer, &print, "Page", 1); }},
+        {"printer choice",
+         [&] { return std::make_unique<TdlgPrint>(nullptr, &printer, nullptr, "Page", 1); }},
+        {"print progress", Owned<TdlgAbortPrint>()},
+        {"print quantity", Owned<TdlgPrintJobInfo>()},
+        {"page name", Owned<TdlgPageName>()},
+        {"properties", Owned<TdlgEditProperties>()},
+        {"strip properties", Owned<TfraStripProperties>()},
+        {"marking properties", Owned<TfraMarkingProperties>()},
+        {"label properties", Owned<TfraLabelProperties>()},
+        {"duplicate block", Owned<TdlgDuplicateBlock>()},
+        {"paste format", Owned<TdlgPasteData>()},
+        {"engraving", Owned<TdlgEngraver>()},
+        {"direct measuring", [&] { return std::make_unique<TdlgMeasureDirect>(nullptr, &queues); }},
+        {"label printer", Owned<TdlgPrintQp770>()},
+        {"curve", Owned<TDCurveWindow>()},
+        {"rotation", Owned<TDRotateWindow>()},
+        {"rounded rectangle", Owned<TDRoundRectWindow>()},
+        {"line", Owned<TDLineInfoWindow>()},
+        {"text", Owned<TDVecTextWindow>()},
+        {"start page",
+         [&] { return std::make_unique<TfrmStart>(nullptr, [&] { return startPages.path(); }); }},
+    };
+    for (const int language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
+        SetLanguageId(static_cast<uint16_t>(language));
+        ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(language)));
+        for (const Form& form : forms) {
+            SCOPED_TRACE(std::string(form.name) +
+                         (language == LANGUAGE_GERMAN ? " (de)" : " (en)"));
+            std::unique_ptr<QWidget> window = form.make();
+            window->show();
+            QCoreApplication::processEvents();
+            for (const std::string& clash : ClashesOnEveryPage(window.get()))
+                ADD_FAILURE() << clash;
+        }
+    }
+}
+
+// The main window with its explorer, side window and tool bars and with each kind of document
+// window active in it; each of their menus.
+TEST_F(Mnemonics, NoTwoControlsOfTheMainWindowNorItemsOfAMenuShareAMarkedLetter) {
+    TempFolder documents;
+    const std::string markingPath = documents.path() + "/sample.lqcx";
+    ASSERT_TRUE(SaveDocumentXml(markingPath.c_str(), test_support::MarkingOf({{2}}, 2).get()));
+    TDWindowDialogs dialogs;
+    TDVectorOutputDialogs outputDialogs;
+    windows_test::GivenWindowServices services;
+    for (const int language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
+        SCOPED_TRACE(language == LANGUAGE_GERMAN ? "de" : "en");
+        WritePrefLanguage(language);
+        window_.reset();
+        TfrmMain& window = Window();
+        window.show();
+        const std::vector<std::pair<const char*, std::function<QWidget*()>>> documentWindows = {
+            {"none", [] { return nullptr; }},
+            {"marking",
+             [&]() -> QWidget* {
+                 auto* marking = new TfrmBesEdit(nullptr, &window, &dialogs, &services);
+                 int result = 0;
+                 EXPECT_TRUE(marking->OpenFile(markingPath, DetectDocumentKind(markingPath.c_str()),
+                                               &result));
+                 return marking;
+             }},
+            {"strip",
+             [&]() -> QWidget* {
+                 auto* strip = new TfrmStripEdit(nullptr, &window, &dialogs, nullptr, &services);
+                 strip->NewContinuousStrip(ThreeTerminalBlock());
+                 return strip;
+             }},
+            {"label strip",
+             [&]() -> QWidget* {
+                 auto* strip = new TfrmStripEdit(nullptr, &window, &dialogs, nullptr, &services);
+                 TDLabelStripParams layout{};
+                 layout.CellsPerRow = 3;
+                 layout.RowsPerBlock = 2;
+                 layout.CellWidth = 10000;
+                 layout.RowHeight = 5000;
+                 strip->NewLabelStrip(layout);
+                 return strip;
+             }},
+            {"drawing",
+             [&]() -> QWidget* {
+                 auto* drawing =
+                     new TfrmVecEdit(nullptr, &window, &dialogs, &outputDialogs, &services);
+                 drawing->SetDocument(
+                     std::make_unique<TDVecDocument>(TDMatPoint(0, 0), TDMatPoint(100000, 80000)));
+                 return drawing;
+             }},
+            {"stencil",
+             [&]() -> QWidget* {
+                 auto* stencil = new TfrmSchEdit(nullptr, &window, &dialogs, &services);
+                 EXPECT_TRUE(stencil->NewDocument());
+                 return stencil;
+             }},
+            {"frame",
+             [&]() -> QWidget* {
+                 auto* frame = new TfrmUniEdit(nullptr, &window, &dialogs, &services);
+                 EXPECT_TRUE(frame->NewDocument());
+                 return frame;
+             }},
+        };
+        for (const auto& [kind, make] : documentWindows) {
+            SCOPED_TRACE(kind);
+            QMdiSubWindow* sub = nullptr;
+            if (QWidget* child = make())
+                sub = AddChild(child);
+            Settle();
+            for (const std::string& clash : ClashesOnEveryPage(&window))
+                ADD_FAILURE() << clash;
+            for (QMenu* menu : window.findChildren<QMenu*>()) {
+                // A sub-window's system menu is Qt's own, in Qt's translation.
+                if (qobject_cast<QMdiSubWindow*>(menu->parentWidget()))
+                    continue;
+                Q_EMIT menu->aboutToShow();
+                for (const std::string& clash : MenuClashes(menu))
+                    ADD_FAILURE() << clash;
+            }
+            if (sub) {
+                answer_ = IDNO; // a close question: do not save
+                window.MdiClient()->removeSubWindow(sub);
+                delete sub;
+                Settle();
+            }
+        }
+    }
+}
