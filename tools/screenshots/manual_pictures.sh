@@ -1,0 +1,13 @@
+#!/bin/sh
+# Regenerates the pictures of the user manual, docs/manual/pictures/<name>_<language>.png: the
+# main window with the marking Cabinet.lqcx open, in English and in German, taken by
+# main_window.sh on a smaller screen so that the window's texts stay legible on the page.
+#   tools/screenshots/manual_pictures.sh      (the program: $PTL, else build/ptl)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+pictures=$(cd "$here/../.." && pwd)/docs/manual/pictures
+mkdir -p "$pictures"
+for language in en de; do
+  SHOT_LANGUAGE=$language SHOT_SCREEN=1024x768 \
+    "$here/main_window.sh" "$pictures/marking_$language.png"
+done
