@@ -4,8 +4,8 @@
 # marking Cabinet.lqcx of this folder open, and writes the main window's picture once it no
 # longer changes. Every wait is bounded; the server and the program end with the script.
 #   tools/screenshots/main_window.sh [picture]      (the program: $PTL, else build/ptl)
-# SHOT_LANGUAGE=de shows the German texts, SHOT_DOCUMENT= (empty) starts without the marking
-# (the start page shows), SHOT_SCREEN sets the screen's size (1280x1024 unless told).
+# SHOT_LANGUAGE=de shows the German texts, SHOT_DOCUMENT= (empty) starts without the marking,
+# SHOT_SCREEN sets the screen's size (1280x1024 unless told); SHOT_ACTION and SHOT_CROP below.
 # Needs Xvfb, xdotool, xwd (x11-apps) and ImageMagick's convert.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,6 +76,21 @@ find_window() {
 }
 until_true find_window || { echo "the main window did not appear" >&2; exit 1; }
 
+# What the user does before the picture: SHOT_ACTION=edit-text gives the drawing the keyboard
+# with a click, makes its first element the current one with Tab and opens the element's pop-up
+# menu with the menu key, whose third item starts the text editing.
+keys() { xdotool windowfocus --sync "$window" && xdotool key --clearmodifiers --delay 30 "$@"; }
+case ${SHOT_ACTION:-} in
+  "") ;;
+  edit-text)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    sleep 0.5
+    keys Tab Menu && sleep 0.5 && keys Down Down Down Return ;;
+  *) echo "no action $SHOT_ACTION" >&2; exit 1 ;;
+esac
+sleep 1
+
 # The picture once two captures a little apart are the same: the window has painted.
 stable() {
   xwd -id "$window" -silent >"$work/next.xwd" || return 1
@@ -88,5 +103,6 @@ stable() {
 until_true stable || { echo "the window did not settle" >&2; exit 1; }
 mkdir -p "$(dirname "$picture")"
 # Without the time stamps ImageMagick adds, the same window gives the same file.
-convert "xwd:$work/last.xwd" -strip "png:$picture"
+# SHOT_CROP (a geometry such as 640x240+0+0) keeps a part of the window.
+convert "xwd:$work/last.xwd" ${SHOT_CROP:+-crop "$SHOT_CROP" +repage} -strip "png:$picture"
 echo "wrote $picture"
