@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -45,7 +46,8 @@ protected:
         const QString path = folder_ + "/" + name.toString(QUrl::PreferLocalFile);
         QImage image(path);
         if (image.isNull()) {
-            missing << path;
+            if (!missing.contains(path))
+                missing << path;
             return {};
         }
         return image;
@@ -166,6 +168,11 @@ bool WriteManual(const QString& source, const QString& target, const QString& ti
 } // namespace
 
 int main(int argc, char** argv) {
+    // The fonts are embedded in the order of a hash table: a fixed seed keeps it from run to run.
+    QHashSeed::setDeterministicGlobalSeed();
+    // The layout needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 4) {
         std::fprintf(stderr, "usage: manual_pdf <manual.md> <pdf> <title>\n");
