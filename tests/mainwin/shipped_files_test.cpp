@@ -17,8 +17,11 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <filesystem>
@@ -144,6 +147,21 @@ TEST_F(ShippedFiles, FileDialogsOpenInTheWorkFolder) {
     EXPECT_EQ(dialogs.requests[1].folder.toStdString(), Window().WorkFolder());
 }
 
+// Clicks Help in the menu bar, then Contents in the menu that opens.
+void ClickHelpContents(TfrmMain& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenuBar* bar = window.menuBar();
+    QMenu* help = window.Menu("mnuHelp");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QAction* contents = window.Command("mnuHelpContent");
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(contents).center());
+    for (int i = 0; i < 100 && help->isVisible(); ++i)
+        QTest::qWait(50);
+    ASSERT_FALSE(help->isVisible());
+}
+
 // Help > Contents opens the manual of the language the options chose, as the desktop's handler
 // of files receives it; each manual names the command by the menus of its own language.
 TEST_F(ShippedFiles, HelpContentsOpensTheManualOfTheChosenLanguage) {
@@ -161,7 +179,7 @@ TEST_F(ShippedFiles, HelpContentsOpensTheManualOfTheChosenLanguage) {
         const std::string manual = platform::ProgramDataFolder() + "/" + c.file;
         QTextBrowser opened; // stands for the desktop's handler of files
         QDesktopServices::setUrlHandler("file", &opened, "setSource");
-        window.Command("mnuHelpContent")->trigger();
+        ClickHelpContents(window);
         QDesktopServices::unsetUrlHandler("file");
         EXPECT_EQ(opened.source(), QUrl::fromLocalFile(QString::fromStdString(manual)));
         EXPECT_TRUE(boxes_.empty()) << boxes_.front();
