@@ -17,6 +17,7 @@
 #include "marking/template/page_format.h"
 #include "marking/text/text_attributes.h"
 #include "output/printers/system_printer_back_end.h"
+#include "platform/files/program_folder.h"
 #include "temp_folder.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
@@ -33,14 +34,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -369,11 +373,12 @@ TEST_F(Routing, TheEditorWindowsPrintThroughTheProgramsRoutinesWhileTheMainWindo
 }
 
 // The Help of every dialog with one that the main window's commands open, and of those its
-// editor windows open, opens the manual: without a manual beside the program that says so.
+// editor windows open, opens the manual the build put beside the program.
 TEST_F(Routing, TheDialogsHelpOpensTheManual) {
     Window(); // its language table
-    const std::string noManual =
-        QString::fromStdU16String(GetUiText("IDS_MAIN_NoManual")).toStdString();
+    const QUrl manual =
+        QUrl::fromLocalFile(QString::fromStdString(platform::ProgramDataFolder() + "/lqs_en.pdf"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(manual.toLocalFile().toStdString()));
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"options", [this] { Command("mnuExtraOption")->trigger(); }},
         {"new free-format marking", [this] { Command("mnuFileNewFree")->trigger(); }},
@@ -392,6 +397,8 @@ TEST_F(Routing, TheDialogsHelpOpensTheManual) {
     for (const auto& [name, open] : cases) {
         SCOPED_TRACE(name);
         boxes_.clear();
+        QTextBrowser opened; // stands for the desktop's handler of files
+        QDesktopServices::setUrlHandler("file", &opened, "setSource");
         bool pressed = false;
         QTimer::singleShot(0, [&pressed] {
             auto* form = dynamic_cast<TDModalForm*>(QApplication::activeModalWidget());
@@ -402,8 +409,10 @@ TEST_F(Routing, TheDialogsHelpOpensTheManual) {
             form->cmdCancel->click();
         });
         open();
+        QDesktopServices::unsetUrlHandler("file");
         EXPECT_TRUE(pressed);
-        EXPECT_EQ(boxes_, std::vector<std::string>{noManual});
+        EXPECT_EQ(opened.source(), manual);
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
     }
 }
 

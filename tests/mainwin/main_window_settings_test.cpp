@@ -8,6 +8,7 @@
 #include "mainwin/support_address.h"
 #include "output/labelprinter/qp770_port.h"
 #include "platform/files/program_folder.h"
+#include "shared_program_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -323,8 +324,17 @@ TEST_F(Settings, OnlyAnHttpOrHttpsSupportAddressIsOpened) {
     }
 }
 
-// Without a manual or a support address the Help menu says why nothing opens.
+// Without a manual or a support address the Help menu says why nothing opens. The build puts the
+// manuals beside the program, so the test runs in a copy of it beside the languages alone.
 TEST_F(Settings, HelpSaysWhyWithoutAManualOrASupportAddress) {
+    if (std::filesystem::exists(platform::ProgramFolder() + "/lqs_en.pdf")) {
+        std::string skip;
+        const int result = test_support::RunInProgramCopy({"languages"}, false, skip);
+        if (result < 0)
+            GTEST_SKIP() << skip;
+        EXPECT_EQ(result, 0) << "the test failed in the program's copy without the manuals";
+        return;
+    }
     TfrmMain& window = Window();
     QTextBrowser opened; // stands for the desktop's handler
     for (const char* scheme : {"file", "http", "https"})

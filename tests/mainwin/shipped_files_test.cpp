@@ -15,7 +15,14 @@
 #include "windows/frm_edit_marking.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBrowser>
 
 #include <filesystem>
 
@@ -138,6 +145,55 @@ TEST_F(ShippedFiles, FileDialogsOpenInTheWorkFolder) {
     RunFileDialog(request);
     ASSERT_EQ(dialogs.requests.size(), 2u);
     EXPECT_EQ(dialogs.requests[1].folder.toStdString(), Window().WorkFolder());
+}
+
+// Clicks Help in the menu bar, then Contents in the menu that opens.
+void ClickHelpContents(TfrmMain& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenuBar* bar = window.menuBar();
+    QMenu* help = window.Menu("mnuHelp");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QAction* contents = window.Command("mnuHelpContent");
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(contents).center());
+    for (int i = 0; i < 100 && help->isVisible(); ++i)
+        QTest::qWait(50);
+    ASSERT_FALSE(help->isVisible());
+}
+
+// Help > Contents opens the manual of the language the options chose, as the desktop's handler
+// of files receives it; each manual names the command by the menus of its own language.
+TEST_F(ShippedFiles, HelpContentsOpensTheManualOfTheChosenLanguage) {
+    const bool canRead = !QStandardPaths::findExecutable("pdftotext").isEmpty();
+    const struct {
+        int comboIndex; // of the language the options choose; -1: the default, English
+        const char* file;
+    } cases[] = {{-1, "lqs_en.pdf"}, {0, "lqs_de.pdf"}};
+    TfrmMain& window = Window();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.comboIndex >= 0)
+            RunOptions(window,
+                       [&](TdlgOption& dialog) { dialog.cboLang->setCurrentIndex(c.comboIndex); });
+        const std::string manual = platform::ProgramDataFolder() + "/" + c.file;
+        QTextBrowser opened; // stands for the desktop's handler of files
+        QDesktopServices::setUrlHandler("file", &opened, "setSource");
+        ClickHelpContents(window);
+        QDesktopServices::unsetUrlHandler("file");
+        EXPECT_EQ(opened.source(), QUrl::fromLocalFile(QString::fromStdString(manual)));
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        if (!canRead)
+            continue;
+        QProcess reader;
+        reader.start("pdftotext", {QString::fromStdString(manual), "-"});
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        ASSERT_EQ(reader.exitCode(), 0) << "the manual is no PDF document";
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+        const QString command = GetUiTextQ("IDS_MAIN_mnuHelp").remove('&') + " > " +
+                                GetUiTextQ("IDS_MAIN_mnuHelpContent").remove('&');
+        EXPECT_TRUE(text.contains(command)) << command.toStdString();
+    }
 }
 
 } // namespace

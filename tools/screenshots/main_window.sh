@@ -4,12 +4,22 @@
 # marking Cabinet.lqcx of this folder open, and writes the main window's picture once it no
 # longer changes. Every wait is bounded; the server and the program end with the script.
 #   tools/screenshots/main_window.sh [picture]      (the program: $PTL, else build/ptl)
+# SHOT_LANGUAGE=de shows the German texts, SHOT_DOCUMENT= (empty) starts without the marking,
+# SHOT_SCREEN sets the screen's size (1280x1024 unless told); SHOT_ACTION and SHOT_CROP below.
 # Needs Xvfb, xdotool, xwd (x11-apps) and ImageMagick's convert.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 ptl=${PTL:-$top/build/ptl}
 picture=${1:-$top/docs/main_window.png}
+language=${SHOT_LANGUAGE:-en}
+document=${SHOT_DOCUMENT-Cabinet.lqcx}
+screen=${SHOT_SCREEN:-1280x1024}
+case $language in
+  en) language_id=000007d0 ;;
+  de) language_id=000003e8 ;;
+  *) echo "no language $language (en or de)" >&2; exit 1 ;;
+esac
 [ -x "$ptl" ] || { echo "no program at $ptl (./build.sh build makes it)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -32,7 +42,7 @@ until_true() {
   done
 }
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 ${screen}x24 3>"$work/display" 2>/dev/null &
 server=$!
 until_true test -s "$work/display" || { echo "the X server did not start" >&2; exit 1; }
 DISPLAY=:$(head -n 1 "$work/display")
@@ -42,23 +52,44 @@ mkdir -m 700 "$work/run" "$work/config" "$work/data" "$work/home"
 # The explorer shows a project folder of the marking alone and empty libraries, not this
 # machine's folders.
 mkdir -p "$work/home/Projects" "$work/home/Library" "$work/config/ptl"
-cp "$here/Cabinet.lqcx" "$work/home/Projects/Cabinet.lqcx"
+[ -z "$document" ] || cp "$here/$document" "$work/home/Projects/$document"
 cat >"$work/config/ptl/registry.txt" <<SETTINGS
 [Software\\Kelvarin Zuzevevuz\\Orvandel\\4.0\\Path]
 "WorkDir"="$work/home/Projects"
 "SysTemplateDir"="$work/home/Library"
 "UsrTemplateDir"="$work/home/Library"
+[Software\\Kelvarin Zuzevevuz\\Orvandel\\4.0\\Options]
+"Language"=dword:$language_id
 SETTINGS
 (cd "$work/home" &&
   exec env XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    HOME="$work/home" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$ptl" "$work/home/Projects/Cabinet.lqcx") &
+    HOME="$work/home" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+    "$ptl" ${document:+"$work/home/Projects/$document"}) &
 program=$!
 
+# The main window's caption names the open document.
+caption='^VELK MARQWELL'
+[ -z "$document" ] || caption="$caption - \\[$(printf '%s' "$document" | sed 's/\./\\./g')\\]"
 find_window() {
-  window=$(xdotool search --onlyvisible --name '^VELK MARQWELL - \[Cabinet\.lqcx\]' 2>/dev/null | head -n 1)
+  window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1)
   [ -n "$window" ]
 }
-until_true find_window || { echo "the main window with the marking did not appear" >&2; exit 1; }
+until_true find_window || { echo "the main window did not appear" >&2; exit 1; }
+
+# What the user does before the picture: SHOT_ACTION=edit-text gives the drawing the keyboard
+# with a click, makes its first element the current one with Tab and opens the element's pop-up
+# menu with the menu key, whose third item starts the text editing.
+keys() { xdotool windowfocus --sync "$window" && xdotool key --clearmodifiers --delay 30 "$@"; }
+case ${SHOT_ACTION:-} in
+  "") ;;
+  edit-text)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    sleep 0.5
+    keys Tab Menu && sleep 0.5 && keys Down Down Down Return ;;
+  *) echo "no action $SHOT_ACTION" >&2; exit 1 ;;
+esac
+sleep 1
 
 # The picture once two captures a little apart are the same: the window has painted.
 stable() {
@@ -71,5 +102,7 @@ stable() {
 }
 until_true stable || { echo "the window did not settle" >&2; exit 1; }
 mkdir -p "$(dirname "$picture")"
-convert "xwd:$work/last.xwd" "png:$picture"
+# Without the time stamps ImageMagick adds, the same window gives the same file.
+# SHOT_CROP (a geometry such as 640x240+0+0) keeps a part of the window.
+convert "xwd:$work/last.xwd" ${SHOT_CROP:+-crop "$SHOT_CROP" +repage} -strip "png:$picture"
 echo "wrote $picture"

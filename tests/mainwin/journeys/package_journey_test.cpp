@@ -85,6 +85,11 @@ TEST_F(PackageJourney, TheUnpackedProgramStartsForANewUserWithItsOwnFoldersAndTh
                std::filesystem::is_directory(own + "/UsrLib");
     }));
     EXPECT_FALSE(std::filesystem::exists(sandbox.Folder() + "/root/usr/share/ptl/WorkSpace"));
+    // The manual of each language lies where Help > Contents looks for it.
+    for (const char* manual : {"lqs_en.pdf", "lqs_de.pdf"})
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(sandbox.Folder() + "/root/usr/share/ptl/" + manual))
+            << manual;
 
     // New continuous strip: the new-block dialog opens on the shipped series table.
     ASSERT_TRUE(ChooseFileItem(window, 4));
