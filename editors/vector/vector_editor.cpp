@@ -5,6 +5,7 @@
 #include "vector/texts/vec_text.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
+#include "view/operations/view_operation.h"
 #include "view/vec_edit_cad.h"
 #include "view/vector_view.h"
 
@@ -22,11 +23,13 @@ public:
         if (Editor.IsChosenToolCurrent())
             Editor.BeginGesture();
         TRMVecEditCad::MouseDown(view, button, state, x, y);
+        Editor.ReturnWhenOver();
     }
     void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override {
         TRMVecEditCad::MouseUp(view, button, state, x, y);
         if (Editor.IsChosenToolCurrent())
             Editor.EndGesture();
+        Editor.ReturnWhenOver();
     }
     void KeyDown(TDVecView* view, uint16_t& key, int state) override {
         const bool chosen = Editor.IsChosenToolCurrent();
@@ -138,6 +141,12 @@ bool TDPtlVectorEditor::IsChosenToolCurrent() const {
 
 int16_t TDPtlVectorEditor::GetOperation() const {
     return Manager ? int16_t(Manager->GetOperationId()) : 0;
+}
+
+void TDPtlVectorEditor::ReturnWhenOver() {
+    const TDViewOperation* tool = Manager ? Manager->GetCurrentOperation() : nullptr;
+    if (tool && tool->GetState() == kOperationOver && !IsChosenToolCurrent())
+        Manager->SetOperation(uint16_t(ChosenTool));
 }
 
 void TDPtlVectorEditor::RestoreSelectedTool() {

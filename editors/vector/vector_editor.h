@@ -75,6 +75,9 @@ public:
     TDVOPExternalVariables* GetOperationVariables() const;
     // The chosen tool is the current one (the default tool counts as select-and-move).
     bool IsChosenToolCurrent() const;
+    // A tool the last event left over (a paste placed, a move done, either cancelled) gives way
+    // to the chosen tool at once, so its step is taken and the commands see the result now.
+    void ReturnWhenOver();
 
     void SetModified(bool modified);
     bool IsModified() const { return Modified; }

@@ -351,6 +351,40 @@ TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
     EXPECT_FALSE(window->CanUndo());
 }
 
+// After the placing click the pasted objects are the selection, the chosen tool is back and
+// every command acts on the copies at once.
+TEST_F(VectorWindow, PastedObjectsAreTheSelectionOnceTheyArePlaced) {
+    Open(TwoLines());
+    window->GetDocument()->GetModel()->SelectOnly(0);
+    QWidget* view = window->GetView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(window->GetOperation(), kToolInsertObjects);
+    main.calls.clear();
+    QWidget* viewport = window->GetView()->viewport();
+    QTest::mouseMove(viewport, QPoint(300, 250));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(300, 250));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(300, 250));
+    ASSERT_EQ(ObjectCount(), 3);
+
+    const TDVecModel* model = window->GetDocument()->GetModelConst();
+    EXPECT_EQ(model->GetSelectedCount(), 1);
+    EXPECT_TRUE(model->GetObject(2)->IsSelected());
+    EXPECT_FALSE(model->GetObject(0)->IsSelected());
+    EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
+    EXPECT_GT(main.Count("DocumentChanged"), 0);
+    EXPECT_TRUE(window->CanUndo());
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocCut->isEnabled());
+    EXPECT_TRUE(window->popDocDelete->isEnabled());
+    window->popDoc->close();
+
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(model->GetSelectedCount(), 0);
+}
+
 TEST_F(VectorWindow, CutTakesTheSelectionAwayAsOneStep) {
     Open(TwoLines());
     EXPECT_FALSE(window->Cut()); // nothing selected
