@@ -209,6 +209,18 @@ void TDEditorWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+void TDEditorWindow::ShareEditKeys(const TDEditMenuItems& items) {
+    editItems_ = items;
+    ::ShareEditKeys(this, items);
+}
+
+bool TDEditorWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        RunsEditKey(*static_cast<QKeyEvent*>(event), editItems_))
+        RefreshEditItems();
+    return QWidget::event(event);
+}
+
 bool TDEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);

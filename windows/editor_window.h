@@ -14,6 +14,7 @@
 #include "marking/text/text_measuring_device.h"
 #include "platform/input/input_codes.h"
 #include "platform/surface/text_device.h"
+#include "windows/menu_keys.h"
 #include "windows/window_dialogs.h"
 
 #include <QWidget>
@@ -111,9 +112,16 @@ protected:
     TDWindowDialogs& Dialogs() const { return *dialogs_; }
     UnitContext* Units() const;
 
+    // The pop-up menu's edit items take the keys every editor window shares (Ctrl+X, Ctrl+C,
+    // Ctrl+V, Ctrl+A), working while the menu is closed; before a key runs one of them,
+    // RefreshEditItems gives the items the state they would show at that moment.
+    void ShareEditKeys(const TDEditMenuItems& items);
+    virtual void RefreshEditItems() {}
+
     // The close question: may the window close?
     bool MayClose();
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -127,4 +135,5 @@ private:
     platform::TextDevice text_;
     TDTextDeviceMeasurer measurer_{text_};
     std::string path_;
+    TDEditMenuItems editItems_;
 };

@@ -554,7 +554,8 @@ bool TfrmVecEdit::event(QEvent* event) {
     // A key may run a menu item while the menu is closed: the items take the state they would
     // show now.
     if (event->type() == QEvent::ShortcutOverride &&
-        RunsMenuItem(*static_cast<QKeyEvent*>(event), {popDocCut, popDocCopy, popDocPaste}))
+        RunsEditKey(*static_cast<QKeyEvent*>(event),
+                    {popDocCut, popDocCopy, popDocPaste, popDocSelectAll}))
         EnableMenu();
     return QWidget::event(event);
 }
@@ -577,10 +578,6 @@ void TfrmVecEdit::MakeMenu() {
     popDocCut = popDoc->addAction("cut", this, [this] { Cut(); });
     popDocCopy = popDoc->addAction("copy", this, [this] { Copy(); });
     popDocPaste = popDoc->addAction("paste", this, [this] { Paste(); });
-    popDocCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    popDocCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    popDocPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    ShareMenuKeys(this, {popDocCut, popDocCopy, popDocPaste});
     popDocDelete = popDoc->addAction("delete", this, [this] { DeleteSelection(); });
     popDoc->addSeparator();
     popDocAlign = popDoc->addMenu("align");
@@ -607,6 +604,7 @@ void TfrmVecEdit::MakeMenu() {
     popDocResolveGroup = popDoc->addAction("resolve group", this, [this] { UngroupSelection(); });
     popDoc->addSeparator();
     popDocSelectAll = popDoc->addAction("select all", this, [this] { SelectAll(); });
+    ShareEditKeys(this, {popDocCut, popDocCopy, popDocPaste, popDocSelectAll});
     popDoc->addSeparator();
     popDocObjProps = popDoc->addAction("obj props", this, [this] { ShowObjectProperties(); });
     connect(popDoc, &QMenu::aboutToShow, this, [this] { EnableMenu(); });

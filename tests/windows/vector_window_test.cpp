@@ -820,6 +820,20 @@ TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
     EXPECT_EQ(second->GetDocument()->GetModel()->GetObjectCount(), 2);
 }
 
+TEST_F(VectorWindowTexts, CtrlASelectsEveryObjectOfTheWindowWithTheKeys) {
+    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
+    area.addSubWindow(second)->show();
+    second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    QWidget* view = window->GetView();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    window->GetDocument()->GetModel()->DeselectAll();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window->GetSelectedCount(), 3);
+    EXPECT_EQ(second->GetSelectedCount(), 0);
+}
+
 TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
     SelectOnly(2);
     ASSERT_TRUE(window->AlignSelectionHorizontal(2));
