@@ -40,7 +40,7 @@ protected:
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
         drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
         AddChild(drawing);
-        drawing->SetOperation(drawing->GetSelectedToolId());
+        drawing->GetEditor()->SetOperation(drawing->GetEditor()->GetSelectedToolId());
         Settle();
         return drawing;
     }
@@ -87,10 +87,10 @@ TEST_F(MainWindowDrawing, ToolWindowsAreMadeWithTheFirstDrawingInTheModeGivenBef
 
 TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
     TfrmVecEdit* drawing = NewDrawing();
-    EXPECT_EQ(drawing->GetSelectedToolId(), Window().DefaultDrawingTool());
+    EXPECT_EQ(drawing->GetEditor()->GetSelectedToolId(), Window().DefaultDrawingTool());
     Command("cmdVecText")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolVecText);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolVecText);
     ASSERT_NE(Dock("tlwVecText"), nullptr);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
     EXPECT_TRUE(Dock("tlwVecText")->isFloating());
@@ -102,7 +102,7 @@ TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
 
     Command("mnuGraphicsRect")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolRectangleNotRotated);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolRectangleNotRotated);
     EXPECT_FALSE(Dock("tlwVecText")->isVisible());
 
     Command("cmdRoundRect")->trigger();
@@ -111,7 +111,7 @@ TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
     // Closing a tool window returns to the chosen tool; hiding it by tool does not.
     Dock("tlwRoundRect")->close();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), Window().DefaultDrawingTool());
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), Window().DefaultDrawingTool());
     EXPECT_FALSE(Dock("tlwRoundRect")->isVisible());
 }
 
@@ -123,12 +123,12 @@ TEST_F(MainWindowDrawing, FrameSelectionSetsTheDefaultToolOfEveryDrawing) {
     Settle();
     EXPECT_EQ(Window().DefaultDrawingTool(), kToolSelectMoveNodeObject);
     for (TfrmVecEdit* drawing : {first, second})
-        EXPECT_EQ(drawing->GetOperation(), kToolSelectMoveNodeObject);
+        EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
     EXPECT_FALSE(Command("mnuGraphicsFrameSelect")->isChecked());
     Command("mnuGraphicsFrameSelect")->trigger();
     Settle();
     EXPECT_EQ(Window().DefaultDrawingTool(), kToolSelectMoveObjectScaleFrame);
-    EXPECT_EQ(first->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(first->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
 }
 
 TEST_F(MainWindowDrawing, TheColourBoxColoursTheSelection) {
@@ -141,7 +141,7 @@ TEST_F(MainWindowDrawing, TheColourBoxColoursTheSelection) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier); // the user picks entry 12
     QCoreApplication::sendEvent(box, &down);
     Settle();
-    EXPECT_EQ(drawing->GetSelectionColor(), int32_t(RGB(0, 0, 255)));
+    EXPECT_EQ(drawing->GetEditor()->GetSelectionColor(), int32_t(RGB(0, 0, 255)));
     EXPECT_EQ(box->currentIndex(), 12);
 }
 
@@ -179,7 +179,7 @@ TEST_F(MainWindowDrawing, TheEditModeShowsTheSelectedTextsValues) {
     TfrmVecEdit* drawing = NewDrawing(document);
     Command("cmdEdit")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolModifyVecText);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolModifyVecText);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
     auto* window = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
     EXPECT_EQ(window->edtVecText->toPlainText(), "Plate");
@@ -262,7 +262,7 @@ TEST_F(MainWindowDrawing, AnOpenedDrawingTakesTheToolWindows) {
     EXPECT_EQ(&drawing->Services(), Window().WindowServices());
     Command("cmdVecText")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolVecText);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolVecText);
     ASSERT_NE(Dock("tlwVecText"), nullptr);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
 }
