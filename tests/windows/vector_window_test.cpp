@@ -490,6 +490,32 @@ TEST_F(VectorWindow, ObjectPropertiesMoveAndScaleAboutTheFirstCorner) {
     }
 }
 
+// OK on the values a dialog shows changes nothing: no undo step, no notice, the drawing as
+// unmodified as it was.
+TEST_F(VectorWindow, OkOnTheValuesShownTakesNoStepAndLeavesTheDrawingUnmodified) {
+    struct Case {
+        const char* name;
+        std::function<bool(TfrmVecEdit&)> run;
+    };
+    dialogs.objectPlacement = [](ObjectPlacementData&) { return true; };
+    dialogs.drawingSize = [](DrawingSizeData&) { return true; };
+    dialogs.description = u"";
+    const Case cases[] = {
+        {"object properties", [](TfrmVecEdit& w) { return w.ShowObjectProperties(); }},
+        {"drawing properties", [](TfrmVecEdit& w) { return w.ShowDrawingProperties(); }},
+        {"document properties", [](TfrmVecEdit& w) { return w.ShowQuickInfo(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(OneLine(10000, 10000, 40000, 30000));
+        ASSERT_TRUE(c.run(*window));
+        EXPECT_FALSE(window->GetEditor()->CanUndo());
+        EXPECT_FALSE(window->GetEditor()->IsModified());
+        EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+        EXPECT_EQ(main.Count("DocumentChanged"), 0);
+    }
+}
+
 // After a command of the window the view shows the drawing at once, as a fresh render of it.
 TEST_F(VectorWindow, CommandsRepaintTheViewAtOnce) {
     using Command = std::function<bool(TfrmVecEdit&)>;
