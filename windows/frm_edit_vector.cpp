@@ -1,32 +1,20 @@
 #include "windows/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_drawing_dialogs.h"
-#include "foundation/persistence/object_factory.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
-#include "platform/process/clipboard.h"
 #include "platform/ui/theme_icons.h"
-#include "vector/geometry/name_tables.h"
-#include "vector/model/vec_clip_data.h"
 #include "vector/model/vec_document.h"
-#include "vector/model/vec_obj_list.h"
-#include "vector/shapes/vec_polygon_area.h"
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
-#include "view/clipboard_formats.h"
 #include "view/node_image_list.h"
-#include "view/object_clipboard.h"
-#include "view/operations/operation_manager.h"
-#include "view/operations/tool_ids.h"
 #include "view/screen_engine.h"
-#include "view/tools/insert_objects.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vec_edit_cad.h"
 #include "windows/document_properties.h"
-#include "windows/menu_keys.h"
 #include "windows/vector_output_dialogs.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
@@ -34,17 +22,12 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCursor>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
                          TDVectorOutputDialogs* outputDialogs, TDWindowServices* services)
