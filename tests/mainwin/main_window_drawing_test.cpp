@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBrowser>
 
 namespace {
@@ -204,6 +205,34 @@ TEST_F(MainWindowDrawing, PasteFollowsTheClipboardInEveryDrawing) {
     EXPECT_EQ(pasteShown(), (std::pair{true, true}));
     QGuiApplication::clipboard()->clear(); // as another program takes the clipboard
     EXPECT_EQ(pasteShown(), (std::pair{false, false}));
+}
+
+// Once the placing click has put the pasted copy down, the commands on a selection act on it:
+// the tool bar's, the grid's and the colour box are on, as they were for the original.
+TEST_F(MainWindowDrawing, AfterAPasteIsPlacedTheSelectionCommandsAreOn) {
+    TfrmVecEdit* drawing = NewDrawing();
+    const char* const commands[] = {"cmdCut", "cmdCopy", "cmdDelete", "cmdShowGrid"};
+    auto on = [&] {
+        Settle();
+        std::vector<bool> states;
+        for (const char* name : commands)
+            states.push_back(Command(name)->isEnabled());
+        states.push_back(Window().ColorBox()->isEnabled());
+        return states;
+    };
+    const std::vector<bool> before = on();
+    ASSERT_EQ(before, std::vector<bool>(5, true));
+    Command("cmdCopy")->trigger();
+    Settle(); // paste comes on with the clipboard's objects
+    Command("cmdPaste")->trigger();
+    Settle();
+    ASSERT_EQ(drawing->GetEditor()->GetOperation(), kToolInsertObjects);
+    QWidget* viewport = drawing->GetView()->viewport();
+    QTest::mouseMove(viewport, QPoint(200, 150));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_EQ(on(), before);
+    EXPECT_EQ(drawing->GetEditor()->GetSelectedCount(), 1);
+    EXPECT_TRUE(drawing->GetDocument()->GetModel()->GetObject(1)->IsSelected());
 }
 
 // The start page holds no document: the document commands cannot act on it and are off.
