@@ -121,8 +121,9 @@ const std::vector<CommandStateRow>& Rows() {
          kOn,
          {"cmdPaste", "mnuEditPaste"},
          [](const Facts& f) {
-             return Writable(f) && (f.Marking(0x40) || f.Strip(0x40) ||
-                                    (f.drawing && f.drawing->CanPaste() && f.defaultTool));
+             return Writable(f) &&
+                    (f.Marking(0x40) || f.Strip(0x40) ||
+                     (f.drawing && f.drawing->GetEditor()->CanPaste() && f.defaultTool));
          }},
         {11,
          kOn,
@@ -141,7 +142,7 @@ const std::vector<CommandStateRow>& Rows() {
          {"mnuEditAutoNum", "cmdAutoNum"},
          [](const Facts& f) {
              return f.Marking(0x100000) || f.Strip(0x20000) ||
-                    (DefaultTool(f) && f.drawing->GetCountOfType(kTypeFrameText) > 0);
+                    (DefaultTool(f) && f.drawing->GetEditor()->GetCountOfType(kTypeFrameText) > 0);
          }},
         {14,
          kOn,
@@ -212,7 +213,8 @@ const std::vector<CommandStateRow>& Rows() {
          kOn,
          {"cmdResolveGroup", "mnuGraphicsResolveGroup"},
          [](const Facts& f) {
-             return Writable(f) && DrawingSelection(f) && f.drawing->HasSelectedGroup();
+             return Writable(f) && DrawingSelection(f) &&
+                    f.drawing->GetEditor()->HasSelectedGroup();
          }},
         {25, kOn, {"cmdInsertNode", "mnuGraphicsInsNode"}, NodeEditing},
         {26, kOn, {"cmdDeleteNode", "mnuGraphicsDelNode"}, NodeEditing},
@@ -306,14 +308,14 @@ const std::vector<CommandStateRow>& Rows() {
          {"mnuEditUndo", "cmdUndo"},
          [](const Facts& f) {
              return f.active && (f.Marking(0x10000000) || f.Strip(0x100000) ||
-                                 (f.drawing && f.drawing->CanUndo()));
+                                 (f.drawing && f.drawing->GetEditor()->CanUndo()));
          }},
         {49,
          kOn,
          {"mnuEditRedo", "cmdRedo"},
          [](const Facts& f) {
              return f.active && (f.Marking(0x20000000) || f.Strip(0x200000) ||
-                                 (f.drawing && f.drawing->CanRedo()));
+                                 (f.drawing && f.drawing->GetEditor()->CanRedo()));
          }},
         {kEveryUiUpdate,
          kOn,

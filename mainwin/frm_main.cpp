@@ -434,12 +434,7 @@ void TfrmMain::NotifyChildren(bool unit, bool language, bool fonts) {
         ShowObjectRectangle();
     for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
         QWidget* child = (*sub)->widget();
-        if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
-            if (unit)
-                drawing->SetUnitContext(&units_);
-            if (language)
-                drawing->UpdateLanguage();
-        } else if (auto* window = dynamic_cast<TDEditorWindow*>(child)) {
+        if (auto* window = dynamic_cast<TDEditorWindow*>(child)) {
             if (unit)
                 window->SetUnitContext(&units_);
             if (language)

@@ -94,7 +94,7 @@ void TfrmMain::ConnectCommands() {
 void TfrmMain::RouteUndo(bool redo) {
     QWidget* child = ActiveChild();
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
-        redo ? drawing->Redo() : drawing->Undo();
+        redo ? drawing->GetEditor()->Redo() : drawing->GetEditor()->Undo();
     else if (auto* marking = dynamic_cast<TfrmBesEdit*>(child))
         redo ? marking->GetEditor()->Redo() : marking->GetEditor()->Undo();
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
@@ -122,7 +122,7 @@ void TfrmMain::RouteCutCopyPaste(int which) {
 void TfrmMain::RouteDelete() {
     QWidget* child = ActiveChild();
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
-        drawing->DeleteSelection();
+        drawing->GetEditor()->DeleteSelection();
     else if (auto* marking = dynamic_cast<TfrmBesEdit*>(child))
         marking->DeleteSelection();
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
@@ -136,7 +136,7 @@ void TfrmMain::RouteDelete() {
 void TfrmMain::RouteSelectAll() {
     QWidget* child = ActiveChild();
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
-        drawing->SelectAll();
+        drawing->GetEditor()->SelectAll();
     else if (auto* marking = dynamic_cast<TfrmBesEdit*>(child))
         marking->SelectAll();
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
@@ -155,8 +155,8 @@ void TfrmMain::RouteAlign(bool horizontal, int value) {
                    : strip->GetEditor()->SetSelectionVerticalAlign(value);
     } else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
         // The drawing counts its alignments from 0.
-        horizontal ? drawing->AlignSelectionHorizontal(value - 1)
-                   : drawing->AlignSelectionVertical(value - 1);
+        horizontal ? drawing->GetEditor()->AlignSelectionHorizontal(value - 1)
+                   : drawing->GetEditor()->AlignSelectionVertical(value - 1);
     }
 }
 
@@ -167,7 +167,7 @@ void TfrmMain::RouteRotate(bool fromToolBar) {
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
         strip->GetEditor()->RotateSelection();
     else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child); drawing && fromToolBar)
-        drawing->RotateSelection(-90.0);
+        drawing->GetEditor()->RotateSelection(-90.0);
     if (fromToolBar) {
         RequestUiUpdate(13);
         RequestUiUpdate(49);
@@ -189,7 +189,7 @@ void TfrmMain::RouteStretch(int amount) {
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(child))
         strip->GetEditor()->ChangeSelectionTextWidth(amount);
     else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child))
-        drawing->StretchText(amount);
+        drawing->GetEditor()->StretchText(amount);
 }
 
 void TfrmMain::RouteFitToWindow() {
@@ -211,7 +211,7 @@ void TfrmMain::RoutePrint() {
         strip->Print();
     } else if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
         // A tool started from the tool windows ends before the drawing is printed.
-        drawing->RestoreSelectedTool();
+        drawing->GetEditor()->RestoreSelectedTool();
         drawing->Print();
     }
 }
@@ -219,9 +219,9 @@ void TfrmMain::RoutePrint() {
 void TfrmMain::SetEditMode(int mode) {
     QWidget* child = ActiveChild();
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(child)) {
-        drawing->SetOperation(static_cast<int16_t>(mode == 1   ? kToolZoom
-                                                   : mode == 2 ? kToolEdit
-                                                               : defaultDrawingTool_));
+        drawing->GetEditor()->SetOperation(static_cast<int16_t>(mode == 1   ? kToolZoom
+                                                                : mode == 2 ? kToolEdit
+                                                                            : defaultDrawingTool_));
         // The edit tool's texts go into the text window.
         if (mode == 2)
             drawingTools_->Tools().TakeEditedTextValues();

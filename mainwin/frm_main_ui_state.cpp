@@ -37,10 +37,6 @@ bool IsModeTool(int tool) {
            tool == TfrmMain::kToolEdit || tool == TfrmMain::kToolZoom;
 }
 
-TDRect RectOf(const RECT& rect) {
-    return TDRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
 bool SameRect(const TDRect& a, const TDRect& b) {
     return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
 }
@@ -61,11 +57,11 @@ bool TDUiFacts::Frame(uint32_t mask) const {
 }
 
 int TDUiFacts::SelectedOfType(uint8_t type) const {
-    return drawing ? drawing->GetSelectedCountOfType(type) : 0;
+    return drawing ? drawing->GetEditor()->GetSelectedCountOfType(type) : 0;
 }
 
 bool TDUiFacts::IsSelected(uint32_t classTag) const {
-    return drawing && drawing->IsSelectedObjectOfType(classTag);
+    return drawing && drawing->GetEditor()->IsSelectedObjectOfType(classTag);
 }
 
 TDUiFacts TfrmMain::ComputeUiFacts() const {
@@ -77,19 +73,17 @@ TDUiFacts TfrmMain::ComputeUiFacts() const {
     facts.stencil = dynamic_cast<TfrmSchEdit*>(facts.child);
     facts.frame = dynamic_cast<TfrmUniEdit*>(facts.child);
     facts.drawing = dynamic_cast<TfrmVecEdit*>(facts.child);
-    facts.document = facts.drawing || dynamic_cast<TDEditorWindow*>(facts.child);
-    if (auto* window = dynamic_cast<TDEditorWindow*>(facts.child)) {
-        if (TDPtlBaseEditor* editor = window->GetBaseEditor()) {
-            facts.readOnly = editor->IsReadOnly();
-            facts.modified = editor->IsModified();
-        }
-    } else if (facts.drawing) {
-        facts.readOnly = facts.drawing->IsReadOnly();
-        facts.modified = facts.drawing->IsModified();
-        facts.tool = facts.drawing->GetOperation();
-        facts.selected = facts.drawing->GetSelectedCount();
-        facts.locked =
-            facts.drawing->GetLockResizeCount() > 0 || facts.drawing->GetLockSizeCount() > 0;
+    auto* window = dynamic_cast<TDEditorWindow*>(facts.child);
+    facts.document = window != nullptr;
+    if (TDPtlBaseEditor* editor = window ? window->GetBaseEditor() : nullptr) {
+        facts.readOnly = editor->IsReadOnly();
+        facts.modified = editor->IsModified();
+    }
+    if (facts.drawing) {
+        const TDPtlVectorEditor& drawing = *facts.drawing->GetEditor();
+        facts.tool = drawing.GetOperation();
+        facts.selected = drawing.GetSelectedCount();
+        facts.locked = drawing.GetLockResizeCount() > 0 || drawing.GetLockSizeCount() > 0;
     }
     facts.defaultTool = facts.drawing && facts.tool == defaultDrawingTool_;
     facts.frameSelection = defaultDrawingTool_ == kToolSelectFrame;
@@ -196,8 +190,6 @@ void TfrmMain::ShowZoomPanel(const TDUiFacts& f) {
     int zoom = 0;
     if (auto* window = dynamic_cast<TDEditorWindow*>(f.child))
         zoom = window->GetBaseEditor() ? window->GetBaseEditor()->GetZoom() : 0;
-    else if (f.drawing)
-        zoom = f.drawing->GetZoom();
     statusPanels_[1]->setText(f.active && zoom >= 1 ? QString("%1%").arg(zoom / 10) : QString());
 }
 
@@ -212,8 +204,8 @@ void TfrmMain::ShowSelectionAlignment(const TDUiFacts& f) {
     } else if (f.drawing) {
         // The drawing's alignments 0 to 2 are the buttons 1 to 3; a mixed value none.
         auto map = [](uint8_t value) { return value <= 2 ? value + 1 : 0; };
-        ShowAlignmentButtons(map(f.drawing->GetSelectedTextHorizontalAlign()),
-                             map(f.drawing->GetSelectedTextVerticalAlign()));
+        ShowAlignmentButtons(map(f.drawing->GetEditor()->GetSelectedTextHorizontalAlign()),
+                             map(f.drawing->GetEditor()->GetSelectedTextVerticalAlign()));
     } else {
         // No window with alignments (or none at all): no button stays pressed.
         ShowAlignmentButtons(0, 0);
@@ -226,20 +218,18 @@ void TfrmMain::ShowReadOnlyPanel(const TDUiFacts& f) {
 
 void TfrmMain::ShowEditMode(const TDUiFacts& f) {
     int mode = -1;
-    if (auto* window = dynamic_cast<TDEditorWindow*>(f.child))
-        mode = window->GetBaseEditor() ? window->GetBaseEditor()->GetEditMode() : -1;
+    // A drawing has tools instead of edit modes.
+    auto* window = dynamic_cast<TDEditorWindow*>(f.child);
+    if (window && !f.drawing && window->GetBaseEditor())
+        mode = window->GetBaseEditor()->GetEditMode();
     ShowEditModeButtons(mode);
     UncheckTagged(kTagModeItem);
 }
 
 void TfrmMain::ShowSelectionRect(const TDUiFacts& f) {
     TDRect rect;
-    if (auto* window = dynamic_cast<TDEditorWindow*>(f.child)) {
-        if (window->GetBaseEditor())
-            rect = window->GetBaseEditor()->GetCurrentObjectRect();
-    } else if (f.drawing) {
-        rect = RectOf(f.drawing->GetSelectedObjectRect());
-    }
+    if (auto* window = dynamic_cast<TDEditorWindow*>(f.child); window && window->GetBaseEditor())
+        rect = window->GetBaseEditor()->GetCurrentObjectRect();
     if (!SameRect(rect, shownObjectRect_)) {
         shownObjectRect_ = rect;
         ShowObjectRectangle();

@@ -51,18 +51,24 @@ std::string DocumentNameOf(const std::string& path) {
 } // namespace
 
 TDEditorWindow::TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
-                               TDWindowServices* services)
+                               TDWindowServices* services, TDSurfaceScrollArea* canvas)
     : QWidget(owner), main_(main),
       standardDialogs_([this](int context) { Services().ShowHelp(context); }),
       dialogs_(dialogs ? dialogs : &standardDialogs_),
-      services_(services ? services : &NoWindowServices()), surface_(new TDGraphicEdit(this)),
-      text_(surface_->DpiX(), surface_->DpiY()) {
+      services_(services ? services : &NoWindowServices()), surface_(nullptr), canvas_(canvas),
+      text_(canvas->DpiX(), canvas->DpiY()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Activating the window gives the keys to the surface at once.
-    setFocusProxy(surface_);
+    // Activating the window gives the keys to the canvas at once.
+    setFocusProxy(canvas_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface_);
+    layout->addWidget(canvas_);
+}
+
+TDEditorWindow::TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                               TDWindowServices* services)
+    : TDEditorWindow(owner, main, dialogs, services, new TDGraphicEdit) {
+    surface_ = static_cast<TDGraphicEdit*>(canvas_);
     surface_->installEventFilter(this);
     surface_->viewport()->installEventFilter(this);
     // The editor's painting, refresh, size and cursor; the windows connect their input.
@@ -99,6 +105,8 @@ void TDEditorWindow::FinishConstruction() {
 
 void TDEditorWindow::BeginDestruction() {
     ClearFormTagBits(this, kFormAliveTagBit);
+    if (!surface_)
+        return;
     surface_->removeEventFilter(this);
     surface_->viewport()->removeEventFilter(this);
     // The surface loses the focus as the widgets below this window go: no longer ours.
@@ -116,12 +124,14 @@ UnitContext* TDEditorWindow::Units() const {
 }
 
 TDEditorDrawHandle TDEditorWindow::GetDrawHandle() {
+    if (!surface_) // the canvas's own editor draws it
+        return {platform::HandleOf(canvas_), nullptr, nullptr, nullptr, nullptr};
     return {surface_->Handle(), surface_->DrawingWindow(), &surface_->Surface(), &text_,
             &measurer_};
 }
 
 POINT TDEditorWindow::ClientToScreen(const POINT& client) {
-    const QPoint screen = surface_->viewport()->mapToGlobal(QPoint(client.x, client.y));
+    const QPoint screen = canvas_->viewport()->mapToGlobal(QPoint(client.x, client.y));
     return POINT{screen.x(), screen.y()};
 }
 
@@ -160,7 +170,7 @@ void TDEditorWindow::SetZoom(int32_t zoom) {
     TDPtlBaseEditor* editor = GetBaseEditor();
     if (!editor)
         return;
-    const QSize client = surface_->viewport()->size();
+    const QSize client = canvas_->viewport()->size();
     const POINT centre{client.width() / 2, client.height() / 2};
     editor->SetZoom(zoom, &centre);
     UpdateState();
@@ -187,7 +197,7 @@ void TDEditorWindow::SetDialogs(TDWindowDialogs* dialogs) {
 }
 
 bool TDEditorWindow::MayClose() {
-    surface_->setFocus();
+    canvas_->setFocus();
     TDPtlBaseEditor* editor = GetBaseEditor();
     // A text typed but not yet written back counts as a change, so the question is asked and a
     // save holds it.
@@ -207,6 +217,18 @@ void TDEditorWindow::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void TDEditorWindow::ShareEditKeys(const TDEditMenuItems& items) {
+    editItems_ = items;
+    ::ShareEditKeys(this, items);
+}
+
+bool TDEditorWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        RunsEditKey(*static_cast<QKeyEvent*>(event), editItems_))
+        RefreshEditItems();
+    return QWidget::event(event);
 }
 
 bool TDEditorWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,10 @@
 // document is closed (saving through the main window). Tab, Backtab, Enter and Escape stay with
 // the surface: they reach its key handler instead of moving the focus.
 //
+// A window whose editor draws into a canvas of its own (the drawing window's vector view) has
+// that canvas in the surface's place: it fills the window and has the keys, the editor answers
+// its events itself, and the navigation keys are left to the toolkit.
+//
 // A window is deleted when it closes. It sets the alive bit of its form tag as the last step of
 // its construction and clears it first in its destruction.
 
@@ -14,6 +18,7 @@
 #include "marking/text/text_measuring_device.h"
 #include "platform/input/input_codes.h"
 #include "platform/surface/text_device.h"
+#include "windows/menu_keys.h"
 #include "windows/window_dialogs.h"
 
 #include <QWidget>
@@ -29,6 +34,7 @@ constexpr int kModifierMask = platform::kStateShift | platform::kStateCtrl | pla
 class TDDataMainInterface;
 class TDGraphicEdit;
 class TDPtlBaseEditor;
+class TDSurfaceScrollArea;
 class TDWindowServices;
 struct UnitContext;
 
@@ -47,7 +53,7 @@ public:
     QWidget* GetForm() { return this; }
     // The menu captions from the language table; the window caption stays.
     virtual void UpdateLanguage() = 0;
-    void SetUnitContext(UnitContext* context);
+    virtual void SetUnitContext(UnitContext* context);
     // The editor as every window has it; null only when it could not be made.
     virtual TDPtlBaseEditor* GetBaseEditor() const = 0;
 
@@ -57,7 +63,10 @@ public:
     TDEditorDrawHandle GetDrawHandle() override;
     POINT ClientToScreen(const POINT& client) override;
     platform::WindowHandle GetFormHandle() const;
+    // Null in a window with a canvas of its own.
     TDGraphicEdit* GetSurface() const { return surface_; }
+    // The widget the document shows in: the surface or the window's own canvas.
+    TDSurfaceScrollArea* GetCanvas() const { return canvas_; }
 
     // The file name without its extension names the document; on success the window keeps the
     // path and refreshes its state. False keeps the old path.
@@ -88,6 +97,9 @@ protected:
     // null none.
     TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
                    TDWindowServices* services);
+    // The window takes the canvas as its child in the surface's place.
+    TDEditorWindow(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs,
+                   TDWindowServices* services, TDSurfaceScrollArea* canvas);
     // The last step of the derived constructor: captions, then the alive bit.
     void FinishConstruction();
     // The first step of the derived destructor, before it deletes its editor: the surface
@@ -111,9 +123,16 @@ protected:
     TDWindowDialogs& Dialogs() const { return *dialogs_; }
     UnitContext* Units() const;
 
+    // The pop-up menu's edit items take the keys every editor window shares (Ctrl+X, Ctrl+C,
+    // Ctrl+V, Ctrl+A), working while the menu is closed; before a key runs one of them,
+    // RefreshEditItems gives the items the state they would show at that moment.
+    void ShareEditKeys(const TDEditMenuItems& items);
+    virtual void RefreshEditItems() {}
+
     // The close question: may the window close?
     bool MayClose();
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,7 +143,9 @@ private:
     TDWindowDialogs* dialogs_;
     TDWindowServices* services_;
     TDGraphicEdit* surface_;
+    TDSurfaceScrollArea* canvas_;
     platform::TextDevice text_;
     TDTextDeviceMeasurer measurer_{text_};
     std::string path_;
+    TDEditMenuItems editItems_;
 };

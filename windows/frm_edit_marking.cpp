@@ -17,7 +17,6 @@
 #include "view/ui/desktop_pointer.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/marking_selection_editor.h"
-#include "windows/menu_keys.h"
 #include "windows/surface_events.h"
 #include "windows/window_dialogs.h"
 #include "windows/window_import.h"
@@ -25,7 +24,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QTabBar>
 
 #include <algorithm>
@@ -105,15 +103,6 @@ void TfrmBesEdit::ConnectSurface() {
         if (HasFormTagBits(this, kFormAliveTagBit) && editor_)
             editor_->LostFocus();
     };
-}
-
-bool TfrmBesEdit::event(QEvent* event) {
-    // A key may run a menu item while the menu is closed: the items take the state they would
-    // show now.
-    if (event->type() == QEvent::ShortcutOverride &&
-        RunsMenuItem(*static_cast<QKeyEvent*>(event), {popElemCut, popElemCopy, popElemPaste}))
-        RefreshElementMenu();
-    return TDEditorWindow::event(event);
 }
 
 void TfrmBesEdit::SurfaceMouseDown(int button, int state, int x, int y) {

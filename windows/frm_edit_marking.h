@@ -150,7 +150,7 @@ protected:
     uint32_t GetCommandState() const override;
     void UpdateCursor() override { editor_->UpdateCursor(); }
     void SurfaceKeyDown(int key, int state) override;
-    bool event(QEvent* event) override;
+    void RefreshEditItems() override { RefreshElementMenu(); }
 
 private:
     void ConnectSurface();

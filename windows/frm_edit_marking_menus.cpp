@@ -4,7 +4,6 @@
 
 #include "foundation/program/language_table.h"
 #include "foundation/program/ptl_main_interface.h"
-#include "windows/menu_keys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -77,12 +76,8 @@ void TfrmBesEdit::BuildMenus() {
     popElemAdjustFonts = m->addAction("fit", this, [this] { AdjustFonts(); });
     m->addSeparator();
     popElemCut = m->addAction("cut", this, [this] { Cut(); });
-    popElemCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     popElemCopy = m->addAction("copy", this, [this] { Copy(); });
-    popElemCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     popElemPaste = m->addAction("paste", this, [this] { Paste(); });
-    popElemPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    ShareMenuKeys(this, {popElemCut, popElemCopy, popElemPaste});
     popElemDelete = m->addAction("delete", this, [this] { DeleteSelection(); });
     popElemDelete->setShortcut(QKeySequence(Qt::Key_Delete));
     m->addSeparator();
@@ -94,6 +89,7 @@ void TfrmBesEdit::BuildMenus() {
     popStencilJobInfo = m->addAction("job info", this, [this] { ShowJobInfo(); });
     m->addSeparator();
     popFrameSelectAll = m->addAction("select all", this, [this] { SelectAll(); });
+    ShareEditKeys({popElemCut, popElemCopy, popElemPaste, popFrameSelectAll});
     popElemProp = m->addAction("properties");
     popElemProp->setVisible(false);
     connect(m, &QMenu::aboutToShow, this, [this] { RefreshElementMenu(); });

@@ -103,8 +103,7 @@ void TfrmSchEdit::BuildMenu() {
     popStencilRotate->setVisible(false);
     m->addSeparator();
     popStencilSelectAll = m->addAction("select all", this, [this] { SelectAll(); });
-    popStencilSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    addAction(popStencilSelectAll); // the shortcut works while the menu is closed
+    ShareEditKeys({.SelectAll = popStencilSelectAll});
     m->addSeparator();
     popElemProp = m->addAction("elem props...", this, [this] { ShowElementProperties(); });
     popStencilProp = m->addAction("stencil props...", this, [this] { ShowStencilProperties(); });

@@ -78,6 +78,7 @@ private:
     void BuildMenu();
     void ConnectSurface();
     void RefreshMenu();
+    void RefreshEditItems() override { RefreshMenu(); }
     void DoubleClicked();
 
     std::unique_ptr<TDPtlStencilEditor> editor_;

@@ -188,8 +188,7 @@ void TfrmStripEdit::BuildMenu() {
     popFrameSelectAll = m->addAction("select all", this, [this] {
         Run([](TDPtlStripEditor& e) { e.SelectAll(TDPtlStripEditor::kMark); });
     });
-    popFrameSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    addAction(popFrameSelectAll); // the shortcut works while the menu is closed
+    ShareEditKeys({popElemCut, popElemCopy, popElemPaste, popFrameSelectAll});
     popCombineCells = m->addAction("combine cells", this,
                                    [this] { Run([](TDPtlStripEditor& e) { e.CombineCells(); }); });
     connect(m, &QMenu::aboutToShow, this, [this] { RefreshMenu(); });

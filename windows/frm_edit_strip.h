@@ -114,6 +114,7 @@ private:
     void BuildMenu();
     void ConnectSurface();
     void RefreshMenu();
+    void RefreshEditItems() override { RefreshMenu(); }
     void DoubleClicked();
     void PrintWith(PrintDialogOptions& options);
     // Runs the editor command, then refreshes the state; nothing without an editor.

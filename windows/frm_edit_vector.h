@@ -1,19 +1,16 @@
 #pragma once
 
-// The window of one vector drawing: it shows the drawing in a vector view whose events reach
-// the vector editor (editors/vector/vector_editor.h), which owns the drawing, its tools, its
-// undo history and its flags; the window runs the dialogs and forwards its commands there.
+// The window of one vector drawing: an editor window whose canvas is a vector view, the view's
+// events reaching the vector editor (editors/vector/vector_editor.h), which owns the drawing,
+// its tools, its selection and clipboard, its undo history and its flags; the window runs the
+// dialogs and its pop-up menu and hands their results to the editor.
 
-#include "editors/editor_form_interface.h"
 #include "editors/vector/vector_editor.h"
 #include "foundation/containers/array.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/measure.h"
-#include "vector/model/vec_model.h"
+#include "windows/editor_window.h"
 #include "windows/vector_output_dialogs.h"
-#include "windows/window_dialogs.h"
-
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -23,29 +20,19 @@
 class QAction;
 class QMenu;
 class TDImportDialogs;
-class TDQp770Port;
 struct ImportRecordList;
 class TDVecDocument;
-class TDVecText;
-class TDWindowDialogs;
-class TDWindowServices;
-class TDViewOperationManager;
-class TDVOPExternalVariables;
-class TRMVecEditCad;
+class TDVecObject;
 class TRMVecView;
 struct UnitContext;
 
-class TfrmVecEdit : public QWidget, public TDPtlEditorFormInterface, private TDVectorEditorHost {
+class TfrmVecEdit : public TDEditorWindow, private TDVectorEditorHost {
 public:
     // Dialogs null take the standard ones with the services' help, services null none.
     TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialogs* dialogs = nullptr,
                 TDVectorOutputDialogs* outputDialogs = nullptr,
                 TDWindowServices* services = nullptr);
     ~TfrmVecEdit() override;
-    TfrmVecEdit(const TfrmVecEdit&) = delete;
-    TfrmVecEdit& operator=(const TfrmVecEdit&) = delete;
-    // The program's services the window was made with.
-    TDWindowServices& Services() const { return *services_; }
 
     // A new drawing from (0, 0) to (width, height) micrometres; the file name becomes empty.
     bool NewDocument(int32_t width, int32_t height);
@@ -53,113 +40,38 @@ public:
     // read-only flag follows the file. False with the reader's result code keeps the window as
     // it was.
     bool OpenFile(const std::string& path, const DocumentKind& kind, int* result);
-    // On success the drawing counts as saved and the path becomes the file name.
-    bool SaveBinaryAs(const std::string& path);
-    bool SaveXmlAs(const std::string& path);
-    bool HasDescription() const;
     // Millimetres give a grid of 10 mm in 10 divisions, anything else one of an inch in 25.
-    void SetUnitContext(UnitContext* context);
-    UnitContext* GetUnitContext() const { return units_; }
+    void SetUnitContext(UnitContext* context) override;
     // The window takes the drawing (null detaches); the old one is deleted.
     void SetDocument(std::unique_ptr<TDVecDocument> document);
     TDVecDocument* GetDocument() const { return editor_->GetDocument(); }
     TRMVecView* GetView() const { return view_; }
-    TRMVecEditCad* GetCadEditor() const { return editor_->GetCadEditor(); }
-    TDViewOperationManager* GetManager() const { return editor_->GetManager(); }
-    TDPtlVectorEditor& GetEditor() const { return *editor_; }
+    TDPtlVectorEditor* GetEditor() const { return editor_.get(); }
+    TDPtlBaseEditor* GetBaseEditor() const override { return editor_.get(); }
 
-    // The tool the manager returns to.
-    void SetSelectedToolId(int16_t id);
-    int16_t GetSelectedToolId() const { return editor_->GetSelectedToolId(); }
-    // Makes the tool of the id current; the drawing's state is kept for undo in case the tool
-    // changes it.
-    void SetOperation(int16_t id);
-    int16_t GetOperation() const;
-    // Makes the chosen tool current again.
-    void RestoreSelectedTool();
-    TDVOPExternalVariables* GetOperationVariables() const;
+    void SuspendUndo() override { editor_->SuspendUndo(); }
+    void ResumeUndo() override { editor_->ResumeUndo(); }
 
-    bool SelectAll();
-    int GetSelectedCount() const;
-    int GetSelectedCountOfType(uint8_t type) const;
-    int GetCountOfType(uint8_t type) const;
-    // True when exactly one object is selected and its class is exactly the given one (a framed
-    // text is no plain text here).
-    bool IsSelectedObjectOfType(uint32_t classTag) const;
-    bool HasSelectedGroup() const;
-    int GetLockResizeCount() const;
-    int GetLockSizeCount() const;
-    // The colour of every selected object; -1 for none or mixed.
-    int32_t GetSelectionColor() const;
-    // The single selected object's bounding quad from its first to its third corner, rounded;
-    // the empty rectangle unless exactly one object is selected.
-    RECT GetSelectedObjectRect() const;
-    // The view's zoom factor per mille, rounded.
-    int32_t GetZoom() const;
-    // The zoom, per mille, for the view's screen engine; nothing else.
-    void SetZoom(int32_t zoom);
-    // The colour of new objects; no undo step.
-    int32_t GetDefaultColor() const;
-    void SetDefaultColor(int32_t color);
-
-    // Commands on the selection, each one undo step taken before it changes the drawing; false
-    // (and no step) when nothing is selected that they act on.
-    bool GroupSelection();
-    bool UngroupSelection();
-    bool RotateSelection(double degrees);
-    bool DeleteSelection();
-    bool SetSelectionColor(int32_t color);
-    // Without selection the window beeps.
+    // Without selection the window beeps; else the editor's command.
     bool SetLockResize(bool lock);
     bool SetLockSize(bool lock);
-    // A single selected plain text is widened (+) or narrowed (-) by amount per mille about
-    // the first corner of its bounding quad.
-    bool StretchText(int amount);
-    // Justification (0 left, 1 centre, 2 right) of every selected text, keeping its angle.
-    bool AlignSelectionHorizontal(int8_t justification);
-    // Vertical alignment (0 top, 1 middle, 2 bottom) of every selected text.
-    bool AlignSelectionVertical(int8_t alignment);
-    // The value shared by every selected text; 255 unless the first selected object is a text
-    // and all selected texts agree.
-    uint8_t GetSelectedTextHorizontalAlign() const;
-    uint8_t GetSelectedTextVerticalAlign() const;
-
-    void SetModified(bool modified) { editor_->SetModified(modified); }
-    bool IsModified() const { return editor_->IsModified(); }
-    void SetReadOnly(bool readOnly) { editor_->SetReadOnly(readOnly); }
-    bool IsReadOnly() const { return editor_->IsReadOnly(); }
-    bool CanUndo() const { return editor_->CanUndo(); }
-    bool CanRedo() const { return editor_->CanRedo(); }
-    // Replace the drawing by the previous or next snapshot; false, changing nothing, when there
-    // is none.
-    bool Undo() { return editor_->Undo(); }
-    bool Redo() { return editor_->Redo(); }
-    void SuspendUndo() { editor_->SuspendUndo(); }
-    void ResumeUndo() { editor_->ResumeUndo(); }
-
-    // The clipboard holds vector objects.
-    bool CanPaste() const;
-    // Copies of the selected objects (their locks cleared) go on the clipboard in the
-    // program's vector-object format. False, with the system's message shown, when the
-    // clipboard cannot be opened or emptied.
+    // The editor's clipboard commands; a clipboard that cannot be opened, emptied or read shows
+    // the system's message.
     bool Copy();
-    // Copy, then the selection is deleted.
     bool Cut();
-    // The clipboard's objects are handed to the insert tool, which the user then places them
-    // with; true without objects on the clipboard. False, with a message, when the clipboard
-    // cannot be read.
     bool Paste();
 
-    // The size of the drawing; a new size is one undo step and marks the drawing modified.
+    // The size of the drawing; a new size is one undo step and marks the drawing modified, the
+    // same size none.
     bool ShowDrawingProperties();
-    // Position, size and round corners of the single selected object, as one undo step: a new
-    // position moves it, a new size scales it about its first corner; an object without width
-    // or height is turned and stretched about that corner to span the size given.
+    // Position, size and round corners of the single selected object
+    // (TDPtlVectorEditor::PlaceSelectedObject); true after OK.
     bool ShowObjectProperties();
 
     // Output (frm_edit_vector_output.cpp); none is an undo step. The drawing itself is the
     // document of each dialog; after OK the choices are stored in the drawing's device, its
-    // measuring offsets and the preferences, and the drawing is marked modified.
+    // measuring offsets and the preferences, and the editor records it (the drawing marked
+    // modified).
     // The print dialog offers only the printer, the border and the marked-only option; only a
     // print that succeeded stamps the print time, a failure shows its error.
     void Print();
@@ -185,8 +97,8 @@ public:
     // Numbering of the framed texts: from the single selected one on, only the selected ones
     // when several are, else all; one undo step.
     bool AutoNumber();
-    // The document properties; true after OK on a drawing that is not read-only, its texts
-    // then changed as one undo step and the drawing marked modified.
+    // The document properties; true after OK on a drawing that is not read-only, changed texts
+    // then one undo step (unchanged ones none).
     bool ShowQuickInfo();
     // The zoom at which the drawing with 5 mm around it fits the view, one below the ratio.
     void ZoomToFit();
@@ -199,7 +111,9 @@ public:
     std::function<void(TfrmVecEdit*)> OnOperationVariablesChanged;
 
     // The menu captions from the language table; the window caption stays.
-    void UpdateLanguage();
+    void UpdateLanguage() override;
+    // Nothing: the main window reads the drawing's state itself.
+    void UpdateState() override {}
 
     // The pop-up menu, opened when the chosen tool asks for it; its items are enabled by the
     // selection and the read-only flag as it opens.
@@ -221,26 +135,19 @@ public:
     QAction* popDocSelectAll;
     QAction* popDocObjProps;
 
-    QWidget* GetForm() { return this; }
-    TDPtlMainInterface* GetMainInterface() override { return main_; }
-    TDEditorDrawHandle GetDrawHandle() override;
-    void UpdateState() override {}
-    void UpdatePages() override {}
-    std::string GetFileNameText() override { return fileName_; }
-    std::string GetFileName() const { return fileName_; }
-
 protected:
-    // Asks before a modified drawing is closed: Yes saves through the main window.
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
+    // Every command bit: the main window enables the drawing's commands itself.
+    uint32_t GetCommandState() const override { return ~uint32_t(0); }
+    // The view sets its own cursor and takes its own keys.
+    void UpdateCursor() override {}
+    void SurfaceKeyDown(int, int) override {}
+    void RefreshEditItems() override { EnableMenu(); }
 
 private:
-    bool Saved(bool saved, const std::string& path);
     // Repaints the view from the drawing.
     void InvalidateViews();
 
     TDVecModel* Model() const { return editor_->GetModel(); }
-    template <typename Value> uint8_t SharedTextValue(Value value) const;
 
     // The editor's host.
     TDVecView& GetVectorView() override;
@@ -253,22 +160,12 @@ private:
     // The unit context of the output dialogs: the window's, or millimetres without one.
     UnitContext OutputUnits() const;
     // The offsets of the first point into the drawing; the view's origin mark follows.
-    void TakeMeasuredPoints(const TDArray<TDMeasure>* points);
     TDMeasuredPoints MeasuredPoints();
-    // After an output: the measuring points taken (when given), the print time stamped and the
-    // drawing marked modified.
-    void RecordOutput(const TDArray<TDMeasure>* points);
     void ApplyImportRecords(const ImportRecordList& records);
 
-    TDPtlMainInterface* main_;
-    TDWindowDialogs standardDialogs_;
     TDVectorOutputDialogs standardOutputDialogs_;
-    TDWindowDialogs* dialogs_;
     TDVectorOutputDialogs* outputDialogs_;
-    TDWindowServices* services_;
     TDImportDialogs* importDialogs_;
     TRMVecView* view_;
     std::unique_ptr<TDPtlVectorEditor> editor_;
-    UnitContext* units_ = nullptr;
-    std::string fileName_ = "...";
 };

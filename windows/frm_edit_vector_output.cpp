@@ -15,7 +15,6 @@
 #include "output/ui/dlg_measure_direct.h"
 #include "output/ui/dlg_print_qp770.h"
 #include "platform/process/global_memory.h"
-#include "platform/process/local_time.h"
 #include "vector/geometry/output_device.h"
 #include "vector/model/vec_document.h"
 #include "view/ui/vector_view_widget.h"
@@ -62,38 +61,27 @@ template <typename Job> void WriteOutputOptions(const Job& job) {
 } // namespace
 
 UnitContext TfrmVecEdit::OutputUnits() const {
-    return units_ ? *units_ : UnitContext{kUnitMillimetre, 2};
-}
-
-void TfrmVecEdit::TakeMeasuredPoints(const TDArray<TDMeasure>* points) {
-    if (GetDocument() && GetDocument()->SetMeasureData(points))
-        view_->View().SetOriginMarkState(GetDocument()->IsMeasured());
+    return Units() ? *Units() : UnitContext{kUnitMillimetre, 2};
 }
 
 TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
-    return [this](TDArray<TDMeasure>* points) { TakeMeasuredPoints(points); };
-}
-
-void TfrmVecEdit::RecordOutput(const TDArray<TDMeasure>* points) {
-    TakeMeasuredPoints(points);
-    GetDocument()->GetMetaInformation()->PrintTime = platform::GetLocalTime();
-    SetModified(true);
+    return [this](TDArray<TDMeasure>* points) { editor_->TakeMeasuredPoints(points); };
 }
 
 void TfrmVecEdit::Print() {
-    if (!GetDocument() || !main_)
+    if (!GetDocument() || !GetMainInterface())
         return;
     TDDevice* device = GetDocument()->GetDevice();
     PrintDialogOptions options;
     {
         TDHourGlass busy;
-        ReadPrintChoices(options, *main_);
+        ReadPrintChoices(options, *GetMainInterface());
         options.units = OutputUnits();
         device->GetPrinterSetup(&options.devMode, &options.devNames);
         options.disabledItems = kDrawingPrintDisabled;
         options.hiddenItems = kDrawingPrintHidden;
     }
-    if (dialogs_->EditPrintOptions(this, Services().Printers(), options)) {
+    if (Dialogs().EditPrintOptions(this, Services().Printers(), options)) {
         StorePrintChoices(*device, options);
         WritePrintChoices(options);
         const TDVecModel* model = GetDocument()->GetModelConst();
@@ -102,9 +90,9 @@ void TfrmVecEdit::Print() {
             TDWindowPrintJob job(PrintJobFromOptions(options, PrintDocumentName(windowTitle())));
             PrintRequest request{
                 nullptr, GetDocument(), nullptr, &job.Progress(), Services().PrintRoutines(), 0};
-            dialogs_->PrintDocument(this, request);
+            Dialogs().PrintDocument(this, request);
             if (PrintSucceeded(request))
-                RecordOutput(nullptr);
+                editor_->RecordPrint(nullptr);
         }
     }
     platform::GlobalFree(options.devMode);
@@ -132,7 +120,7 @@ bool TfrmVecEdit::Engrave() {
     device->SetEngraverSettings(&job.Settings);
     device->DeviceID = int8_t(job.MachineKind);
     WriteOutputOptions(job);
-    RecordOutput(points.get());
+    editor_->RecordPrint(points.get());
     return true;
 }
 
@@ -156,7 +144,7 @@ bool TfrmVecEdit::PrintQp770() {
         return false;
     device->DeviceID = int8_t(job.DeviceKind);
     WriteOutputOptions(job);
-    RecordOutput(points.get());
+    editor_->RecordPrint(points.get());
     return true;
 }
 
@@ -172,9 +160,10 @@ bool TfrmVecEdit::MeasureOnPrinter() {
         outputDialogs_->MeasureOnPrinter(this, Services().Printers(), OutputUnits(), data);
     if (ok) {
         TDHourGlass busy;
-        TakeMeasuredPoints(points.get());
-        device->SetPrinterSetup(data.devMode, data.devNames);
-        SetModified(true);
+        editor_->RecordOutput([&](TDVecDocument&) {
+            editor_->TakeMeasuredPoints(points.get());
+            device->SetPrinterSetup(data.devMode, data.devNames);
+        });
     }
     platform::GlobalFree(data.devMode);
     platform::GlobalFree(data.devNames);
@@ -194,10 +183,11 @@ bool TfrmVecEdit::MeasureDirect() {
     if (!outputDialogs_->MeasureDirect(this, Services().Printers(), OutputUnits(), job))
         return false;
     TDHourGlass busy;
-    TakeMeasuredPoints(points.get());
-    if (job.Queue != queue)
-        StorePrinterQueue(*device, Services().Printers(), job.Queue);
-    device->DeviceID = job.PlotterModel;
-    SetModified(true);
+    editor_->RecordOutput([&](TDVecDocument&) {
+        editor_->TakeMeasuredPoints(points.get());
+        if (job.Queue != queue)
+            StorePrinterQueue(*device, Services().Printers(), job.Queue);
+        device->DeviceID = job.PlotterModel;
+    });
     return true;
 }

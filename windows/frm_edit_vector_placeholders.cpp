@@ -71,7 +71,7 @@ bool TfrmVecEdit::InsertElements() {
     ReadPrefMultiElem(prefs);
     ElementGridData grid{prefs.XPos, prefs.YPos, prefs.Width,  prefs.Height,
                          prefs.XGap, prefs.YGap, prefs.XCount, prefs.YCount};
-    if (!dialogs_->EditElementGrid(this, units_, grid))
+    if (!Dialogs().EditElementGrid(this, Units(), grid))
         return false;
     TDHourGlass busy;
     editor_->Edit([&](TDVecDocument&) {
@@ -139,7 +139,7 @@ bool TfrmVecEdit::OrderElements() {
     if (!model)
         return false;
     ElementOrderData order{uint8_t(GetDocument()->GetElementOrder()), 0, 1, 0, 0};
-    if (!dialogs_->EditElementOrder(this, order))
+    if (!Dialogs().EditElementOrder(this, order))
         return false;
     if (order.Order > 7 || model->GetCountOfType(kVecFrameText) == 0)
         return true;
@@ -217,7 +217,7 @@ bool TfrmVecEdit::AutoNumber() {
         return false;
     AutoNumRequest request{};
     ResetAutoNumSettings(&request.Settings);
-    const bool ok = dialogs_->EditNumbering(this, request);
+    const bool ok = Dialogs().EditNumbering(this, request);
     if (ok && model->GetCountOfType(kVecFrameText) > 0) {
         TDHourGlass busy;
         editor_->Edit([&](TDVecDocument&) {

@@ -1,13 +1,19 @@
 #include "editors/vector/vector_editor.h"
 
+#include "editors/meta_change.h"
+#include "foundation/documents/document_file.h"
 #include "foundation/program/ptl_main_interface.h"
+#include "platform/process/local_time.h"
 #include "vector/model/vec_document.h"
 #include "vector/texts/vec_text.h"
 #include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
+#include "view/operations/view_operation.h"
+#include "view/screen_engine.h"
 #include "view/vec_edit_cad.h"
 #include "view/vector_view.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -22,11 +28,13 @@ public:
         if (Editor.IsChosenToolCurrent())
             Editor.BeginGesture();
         TRMVecEditCad::MouseDown(view, button, state, x, y);
+        Editor.ReturnWhenOver();
     }
     void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override {
         TRMVecEditCad::MouseUp(view, button, state, x, y);
         if (Editor.IsChosenToolCurrent())
             Editor.EndGesture();
+        Editor.ReturnWhenOver();
     }
     void KeyDown(TDVecView* view, uint16_t& key, int state) override {
         const bool chosen = Editor.IsChosenToolCurrent();
@@ -41,8 +49,9 @@ private:
     TDPtlVectorEditor& Editor;
 };
 
-TDPtlVectorEditor::TDPtlVectorEditor(TDVectorEditorHost& host, int undoDepth)
-    : Host(host), Main(host.GetMainInterface()), Cad(std::make_unique<GestureCad>(*this)),
+TDPtlVectorEditor::TDPtlVectorEditor(TDPtlEditorFormInterface* form, TDVectorEditorHost& host,
+                                     int undoDepth)
+    : TDPtlBaseEditor(form), Host(host), Cad(std::make_unique<GestureCad>(*this)),
       ManagerHost(this, &TDPtlVectorEditor::OperationVariablesChanged,
                   &TDPtlVectorEditor::ToolEnding, &TDPtlVectorEditor::ToolStarted,
                   &TDPtlVectorEditor::ContextMenuRequested),
@@ -140,6 +149,12 @@ int16_t TDPtlVectorEditor::GetOperation() const {
     return Manager ? int16_t(Manager->GetOperationId()) : 0;
 }
 
+void TDPtlVectorEditor::ReturnWhenOver() {
+    const TDViewOperation* tool = Manager ? Manager->GetCurrentOperation() : nullptr;
+    if (tool && tool->GetState() == kOperationOver && !IsChosenToolCurrent())
+        Manager->SetOperation(uint16_t(ChosenTool));
+}
+
 void TDPtlVectorEditor::RestoreSelectedTool() {
     if (Manager)
         Manager->SetOperation(Manager->GetSelectedToolId());
@@ -147,22 +162,6 @@ void TDPtlVectorEditor::RestoreSelectedTool() {
 
 TDVOPExternalVariables* TDPtlVectorEditor::GetOperationVariables() const {
     return Manager ? Manager->GetCurrentOperationVariables() : nullptr;
-}
-
-void TDPtlVectorEditor::SetModified(bool modified) {
-    if (Modified == modified)
-        return;
-    Modified = modified;
-    if (Main)
-        Main->ModifiedChanged();
-}
-
-void TDPtlVectorEditor::SetReadOnly(bool readOnly) {
-    if (ReadOnly == readOnly)
-        return;
-    ReadOnly = readOnly;
-    if (Main)
-        Main->ReadOnlyChanged();
 }
 
 void TDPtlVectorEditor::BeginGesture() {
@@ -197,9 +196,11 @@ void TDPtlVectorEditor::ToolEnding() {
 }
 
 void TDPtlVectorEditor::DrawingChanged() {
+    // Inside an action the journal marks the drawing modified.
     if (Edits.IsOpen())
         Edits.Changed();
-    SetModified(true);
+    else
+        SetModified(true);
 }
 
 void TDPtlVectorEditor::SelectionChanged() {
@@ -307,7 +308,8 @@ bool TDPtlVectorEditor::SetLockSize(bool lock) {
     return EditSelection(1, [lock](TDVecModel& model) { return model.SetSelectedLockSize(lock); });
 }
 
-bool TDPtlVectorEditor::StretchText(double factor) {
+bool TDPtlVectorEditor::StretchText(int amount) {
+    const double factor = amount * 0.001 + 1.0;
     const TDVecModel* model = GetModel();
     const TDVecObject* object = model ? model->GetSelectedObject() : nullptr;
     if (!object || object->GetClassTag() != TDVecText::kClassTag)
@@ -348,5 +350,67 @@ bool TDPtlVectorEditor::AlignTexts(const std::function<void(TDVecText&)>& align)
         }
         return true;
     });
+    return true;
+}
+
+bool TDPtlVectorEditor::SaveBinary(const char* path, const char*) {
+    if (!Document || !SaveDocumentBinary(path, Document.get()))
+        return false;
+    SetModified(false);
+    return true;
+}
+
+bool TDPtlVectorEditor::SaveXml(const char* path, const char*) {
+    if (!Document || !SaveDocumentXml(path, Document.get()))
+        return false;
+    SetModified(false);
+    return true;
+}
+
+void TDPtlVectorEditor::SetMetaInfo(const TDMetaRecord& record) {
+    Edit([&record](TDVecDocument& drawing) { return ChangeMetaRecord(drawing, record); });
+}
+
+bool TDPtlVectorEditor::HasDescription() const {
+    const TDMetaInformation* meta = Document ? Document->GetMetaInformation() : nullptr;
+    return meta && meta->HasDescription();
+}
+
+int32_t TDPtlVectorEditor::GetZoom() const {
+    return int32_t(std::lround(Host.GetVectorView().GetZoom() * 1000.0));
+}
+
+int32_t TDPtlVectorEditor::SetZoom(int32_t zoom, const POINT*) {
+    Host.GetVectorView().Engine().SetZoom(zoom * 0.001);
+    return zoom;
+}
+
+TDRect TDPtlVectorEditor::GetCurrentObjectRect() const {
+    const RECT rect = GetSelectedObjectRect();
+    return TDRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void TDPtlVectorEditor::Invalidate() {
+    Host.RepaintView();
+}
+
+void TDPtlVectorEditor::RecordOutput(const std::function<void(TDVecDocument&)>& record) {
+    if (!Document)
+        return;
+    record(*Document);
+    SetModified(true);
+}
+
+void TDPtlVectorEditor::RecordPrint(const TDArray<TDMeasure>* points) {
+    RecordOutput([this, points](TDVecDocument& drawing) {
+        TakeMeasuredPoints(points);
+        drawing.GetMetaInformation()->PrintTime = platform::GetLocalTime();
+    });
+}
+
+bool TDPtlVectorEditor::TakeMeasuredPoints(const TDArray<TDMeasure>* points) {
+    if (!Document || !Document->SetMeasureData(points))
+        return false;
+    Host.GetVectorView().SetOriginMarkState(Document->IsMeasured());
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// The editor of one vector drawing: the model-side half of the vector window. It owns the
+// The editor of one vector drawing: the model-side half of the drawing window. It owns the
 // drawing, the CAD editor component the view hands its events to, the operation manager with
-// its tools, the undo history and the modified and read-only flags; the window shows the view,
-// runs the dialogs and forwards its commands here.
+// its tools and the undo history; the base editor keeps the modified and read-only flags. The
+// selection's queries and commands, the clipboard and the zoom are here; the window shows the
+// view, runs the dialogs and forwards its commands.
 //
 // Undo steps are user actions, each one edit transaction (editors/edit_transaction.h):
 // - a gesture under the chosen tool, from a button or key going down in the view to its
@@ -12,9 +13,12 @@
 // - a command, which first ends the gesture under way.
 // An action that changes nothing takes no step: choosing tools or selecting leaves the history
 // alone. A change marks the drawing modified at once; selection changes tell the main window,
-// inside an action once, when it ends.
+// inside an action once, when it ends. What the program records of an output (print time,
+// device settings, measuring points) takes no step and marks the drawing modified.
 
-#include "editors/edit_transaction.h"
+#include "editors/base_editor.h"
+#include "foundation/containers/array.h"
+#include "foundation/documents/measure.h"
 #include "foundation/documents/undo_redo_buffer.h"
 #include "vector/model/vec_model.h"
 #include "view/operations/manager_interface.h"
@@ -28,13 +32,13 @@ class TDVecDocument;
 class TDVecText;
 class TDVecView;
 class TDViewOperationManager;
+class TDVecObject;
 class TDVOPExternalVariables;
 class TRMVecEditCad;
 
 // What the vector window offers its editor.
 class TDVectorEditorHost {
 public:
-    virtual TDPtlMainInterface* GetMainInterface() = 0;
     // The view the drawing shows in.
     virtual TDVecView& GetVectorView() = 0;
     virtual void RepaintView() = 0;
@@ -49,12 +53,10 @@ protected:
     ~TDVectorEditorHost() = default;
 };
 
-class TDPtlVectorEditor : private TDEditTarget {
+class TDPtlVectorEditor : public TDPtlBaseEditor {
 public:
-    TDPtlVectorEditor(TDVectorEditorHost& host, int undoDepth);
-    ~TDPtlVectorEditor();
-    TDPtlVectorEditor(const TDPtlVectorEditor&) = delete;
-    TDPtlVectorEditor& operator=(const TDPtlVectorEditor&) = delete;
+    TDPtlVectorEditor(TDPtlEditorFormInterface* form, TDVectorEditorHost& host, int undoDepth);
+    ~TDPtlVectorEditor() override;
 
     // Takes the drawing (null detaches), deleting the old one, with the editor's default key
     // bindings; a new manager makes the chosen tool current.
@@ -64,22 +66,41 @@ public:
     // The editor component the view hands its events to.
     TRMVecEditCad* GetCadEditor() const;
     TDViewOperationManager* GetManager() const { return Manager.get(); }
-    TDEditJournal& GetEditJournal() { return Edits; }
+
+    // The base editor's face: the drawing saved as it is (on success it counts as saved), its
+    // description, the view's zoom; no edit modes, and the view paints and scrolls itself.
+    bool SaveBinary(const char* path, const char* name) override;
+    bool SaveXml(const char* path, const char* name) override;
+    void SetMetaInfo(const TDMetaRecord& record) override;
+    bool HasDescription() const override;
+    uint8_t GetEditMode() const override { return 0; }
+    void SetEditMode(uint8_t) override {}
+    // The view's zoom factor per mille, rounded; a new one goes to the view's screen engine
+    // alone (the point is not kept).
+    int32_t GetZoom() const override;
+    int32_t SetZoom(int32_t zoom, const POINT* fixed) override;
+    // The single selected object's rectangle (GetSelectedObjectRect).
+    TDRect GetCurrentObjectRect() const override;
+    void Invalidate() override;
+    void Resize() override {}
+    void Paint() override {}
+    void UpdateScrollBars() override {}
 
     // The tool the manager returns to.
     void SetSelectedToolId(int16_t id);
     int16_t GetSelectedToolId() const { return ChosenTool; }
+    // Makes the tool of the id current; the tool's work is an action of its own.
     void SetOperation(int16_t id);
     int16_t GetOperation() const;
+    // Makes the chosen tool current again.
     void RestoreSelectedTool();
     TDVOPExternalVariables* GetOperationVariables() const;
     // The chosen tool is the current one (the default tool counts as select-and-move).
     bool IsChosenToolCurrent() const;
+    // A tool the last event left over (a paste placed, a move done, either cancelled) gives way
+    // to the chosen tool at once, so its step is taken and the commands see the result now.
+    void ReturnWhenOver();
 
-    void SetModified(bool modified);
-    bool IsModified() const { return Modified; }
-    void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const { return ReadOnly; }
     // A gesture under way that changed the drawing can be undone too: undo ends it first.
     bool CanUndo() const;
     bool CanRedo() const;
@@ -91,6 +112,29 @@ public:
     void SuspendUndo() { Undos.Suspend(); }
     void ResumeUndo() { Undos.Resume(); }
 
+    // The selection; all 0 (the colour -1) without a drawing.
+    int GetSelectedCount() const;
+    int GetSelectedCountOfType(uint8_t type) const;
+    int GetCountOfType(uint8_t type) const;
+    // True when exactly one object is selected and its class is exactly the given one (a framed
+    // text is no plain text here).
+    bool IsSelectedObjectOfType(uint32_t classTag) const;
+    bool HasSelectedGroup() const;
+    int GetLockResizeCount() const;
+    int GetLockSizeCount() const;
+    // The colour of every selected object; -1 for none or mixed.
+    int32_t GetSelectionColor() const;
+    // The single selected object's bounding quad from its first to its third corner, rounded;
+    // the empty rectangle unless exactly one object is selected.
+    RECT GetSelectedObjectRect() const;
+    // The value shared by every selected text; 255 unless the first selected object is a text
+    // and all selected texts agree.
+    uint8_t GetSelectedTextHorizontalAlign() const;
+    uint8_t GetSelectedTextVerticalAlign() const;
+    // The colour of new objects; no undo step.
+    int32_t GetDefaultColor() const;
+    void SetDefaultColor(int32_t color);
+
     bool SelectAll();
     // Runs a change of the drawing as one undo step when the selection holds at least
     // `selected` objects, then repaints; false when it did not run or changed nothing.
@@ -98,7 +142,17 @@ public:
     // Any other change of the window's (after a dialog) as one action: edit answers whether it
     // changed the drawing.
     bool Edit(const std::function<bool(TDVecDocument&)>& edit);
+    // What the program records of an output: no undo step; the drawing counts as modified.
+    void RecordOutput(const std::function<void(TDVecDocument&)>& record);
+    // After a print, an engraving or labels: the measuring points taken (when given) and the
+    // print time stamped, recorded as above.
+    void RecordPrint(const TDArray<TDMeasure>* points);
+    // The measuring points taken into the drawing (the view's origin mark follows); false when
+    // they are the drawing's already.
+    bool TakeMeasuredPoints(const TDArray<TDMeasure>* points);
 
+    // Commands on the selection, each one undo step taken before it changes the drawing; false
+    // (and no step) when nothing is selected that they act on.
     bool GroupSelection();
     bool UngroupSelection();
     bool RotateSelection(double degrees);
@@ -106,11 +160,42 @@ public:
     bool SetSelectionColor(int32_t color);
     bool SetLockResize(bool lock);
     bool SetLockSize(bool lock);
-    // A single selected plain text widened by the factor about its bounding quad's first
-    // corner.
-    bool StretchText(double factor);
-    // Runs align on every selected text as one step; false without texts.
-    bool AlignTexts(const std::function<void(TDVecText&)>& align);
+    // A single selected plain text is widened (+) or narrowed (-) by amount per mille about
+    // the first corner of its bounding quad.
+    bool StretchText(int amount);
+    // Justification (0 left, 1 centre, 2 right) of every selected text, keeping its angle.
+    bool AlignSelectionHorizontal(int8_t justification);
+    // Vertical alignment (0 top, 1 middle, 2 bottom) of every selected text.
+    bool AlignSelectionVertical(int8_t alignment);
+    // Where an object lies: its bounding box's first corner and extent, rounded, and a framed
+    // text's or polygon area's round corners.
+    struct Placement {
+        int32_t X, Y, Width, Height;
+        bool RoundCorners;
+        int32_t CornerRadius;
+        bool operator==(const Placement&) const = default;
+    };
+    // The single selected object's placement and whether it can round its corners; false
+    // without exactly one selected object.
+    bool GetSelectedPlacement(Placement& placement, bool& canRoundCorners) const;
+    // The single selected object placed anew, as one undo step: a new position moves it, a new
+    // size scales it about its first corner; an object without width or height is turned and
+    // stretched about that corner to span the size given. No step when every value is the
+    // object's already.
+    bool PlaceSelectedObject(const Placement& placement);
+
+    // The clipboard holds vector objects.
+    bool CanPaste() const;
+    // Copies of the selected objects (their locks cleared) go on the clipboard in the program's
+    // vector-object format; false with nothing selected or when the clipboard cannot be opened
+    // or emptied.
+    bool Copy();
+    // Copy, then the selection is deleted.
+    bool Cut();
+    // The clipboard's objects are handed to the insert tool, which the user then places them
+    // with; true without objects on the clipboard. False without a drawing or when the clipboard
+    // cannot be read.
+    bool Paste();
 
 private:
     class GestureCad;
@@ -128,9 +213,10 @@ private:
 
     TDPtlUndoRedoBuffer* GetEditHistory() override { return &Undos; }
     const TDBinaryWritable* GetEditDocument() const override;
-    void EditChangedDocument() override { SetModified(true); }
     // A committed action tells the main window once.
     void EditNotify() override;
+    template <typename Value> uint8_t SharedTextValue(Value value) const;
+    bool AlignTexts(const std::function<void(TDVecText&)>& align);
 
     void AttachDocument(bool keyBindings);
     void DetachDocument();
@@ -152,16 +238,12 @@ private:
     void ContextMenuRequested() { Host.ContextMenuRequested(); }
 
     TDVectorEditorHost& Host;
-    TDPtlMainInterface* Main;
     std::unique_ptr<GestureCad> Cad;
     std::unique_ptr<TDVecDocument> Document;
     std::unique_ptr<TDViewOperationManager> Manager;
     ModelObserver Observer{*this};
     TDVOPManagerInterfaceTemplate<TDPtlVectorEditor> ManagerHost;
     TDPtlUndoRedoBuffer Undos;
-    TDEditJournal Edits{*this};
     std::unique_ptr<TDEditTransaction> Gesture;
     int16_t ChosenTool = 0;
-    bool Modified = false;
-    bool ReadOnly = false;
 };

@@ -158,15 +158,13 @@ bool HasBinaryExtension(TDWindowClass windowClass, const std::string& path) {
 }
 
 bool HasDescriptionOf(QWidget* window) {
-    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
-        return drawing->HasDescription();
     if (auto* editorWindow = dynamic_cast<TDEditorWindow*>(window))
         return editorWindow->HasDescription();
     return false;
 }
 
 void FocusSurface(TDEditorWindow* window) {
-    window->GetSurface()->setFocus();
+    window->GetCanvas()->setFocus();
 }
 
 } // namespace
@@ -273,8 +271,8 @@ void TDDocumentCommands::OpenDrawing(const std::string& path, const DocumentKind
         return;
     window->SuspendUndo();
     Present(window, CaptionOf(path));
-    window->SetSelectedToolId(host_->DefaultDrawingTool());
-    window->SetOperation(host_->DefaultDrawingTool());
+    window->GetEditor()->SetSelectedToolId(host_->DefaultDrawingTool());
+    window->GetEditor()->SetOperation(host_->DefaultDrawingTool());
     // The page fills the view from its top-left corner, whatever the view showed before.
     window->ZoomToFit();
     window->SetUnitContext(host_->Units());
@@ -470,8 +468,6 @@ void TDDocumentCommands::CollectionTargetChanged(TDBaseDocument* document) {
 bool TDDocumentCommands::SaveXml(QWidget* window, const std::string& path) {
     TDHourGlass busy;
     DisabledWhile disabled(owner_);
-    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
-        return drawing->SaveXmlAs(path);
     if (auto* editorWindow = dynamic_cast<TDEditorWindow*>(window))
         return editorWindow->SaveXmlAs(path);
     return false;
@@ -489,7 +485,7 @@ bool TDDocumentCommands::SaveDocument(QWidget* window) {
         return false;
     const std::string path = WindowFileName(window);
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
-        drawing->RestoreSelectedTool();
+        drawing->GetEditor()->RestoreSelectedTool();
     if (path.empty() || HasBinaryExtension(windowClass, path))
         return SaveDocumentAs(window);
     if (!DescriptionConfirmed(window))
@@ -660,7 +656,7 @@ void TDDocumentCommands::NewDrawing() {
     window->NewDocument(width, height);
     host_->HookDrawingWindow(window);
     window->SetUnitContext(host_->Units());
-    window->SetOperation(host_->DefaultDrawingTool());
+    window->GetEditor()->SetOperation(host_->DefaultDrawingTool());
     Present(window, NewDocumentName());
     // The whole page shows from its top-left corner, as an opened drawing's does.
     window->ZoomToFit();

@@ -53,8 +53,6 @@ TDWindowClass WindowClassOf(const QWidget* window) {
 std::string WindowFileName(QWidget* window) {
     if (auto* editorWindow = dynamic_cast<TDEditorWindow*>(window))
         return editorWindow->GetFileName();
-    if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
-        return drawing->GetFileName();
     return {};
 }
 

@@ -213,7 +213,7 @@ void TDSpecialDocumentCommands::NewFromAutomaticRecognition() {
 void TDSpecialDocumentCommands::NewFromAssistant() {
     TDDocumentCommands& documents = documents_;
     if (auto* drawing = dynamic_cast<TfrmVecEdit*>(documents.ActiveWindow()))
-        drawing->RestoreSelectedTool();
+        drawing->GetEditor()->RestoreSelectedTool();
     std::optional<TDCompanionModule> module;
     {
         TDHourGlass busy;

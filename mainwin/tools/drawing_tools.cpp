@@ -196,7 +196,7 @@ TDDrawingTools::TDDrawingTools(QWidget* parent, TDDrawingToolsHost& host, QCombo
 
 int16_t TDDrawingTools::CurrentTool() const {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
-    return drawing ? drawing->GetOperation() : 0;
+    return drawing ? drawing->GetEditor()->GetOperation() : 0;
 }
 
 void TDDrawingTools::SetFrameSelection(bool frame) {
@@ -204,14 +204,14 @@ void TDDrawingTools::SetFrameSelection(bool frame) {
     selectedTool_ = frame ? kToolSelectMoveObjectScaleFrame : kToolSelectMoveNodeObject;
     host_.SelectedToolChanged(selectedTool_);
     for (TfrmVecEdit* window : host_.DrawingWindows()) {
-        window->SetSelectedToolId(selectedTool_);
-        window->SetOperation(selectedTool_);
+        window->GetEditor()->SetSelectedToolId(selectedTool_);
+        window->GetEditor()->SetOperation(selectedTool_);
     }
     host_.RequestUiUpdate(46);
 }
 
 void TDDrawingTools::PrepareDrawingWindow(TfrmVecEdit* window) {
-    window->SetSelectedToolId(selectedTool_);
+    window->GetEditor()->SetSelectedToolId(selectedTool_);
     TDVecView& view = window->GetView()->View();
     view.SetBorderColor(kBorderColor);
     view.SetBackgroundColor(kBackgroundColor);
@@ -233,7 +233,7 @@ void TDDrawingTools::HookDrawingWindow(TfrmVecEdit* window) {
 
 void TDDrawingTools::StartTool(int16_t id) {
     if (TfrmVecEdit* drawing = host_.ActiveDrawing())
-        drawing->SetOperation(id);
+        drawing->GetEditor()->SetOperation(id);
 }
 
 void TDDrawingTools::StartCurveTool(int form) {
@@ -265,17 +265,17 @@ void TDDrawingTools::StartSelectedTool() {
 
 void TDDrawingTools::RestoreDrawingTool() {
     if (TfrmVecEdit* drawing = host_.ActiveDrawing())
-        drawing->RestoreSelectedTool();
+        drawing->GetEditor()->RestoreSelectedTool();
 }
 
 void TDDrawingTools::GroupSelection() {
     if (TfrmVecEdit* drawing = host_.ActiveDrawing())
-        drawing->GroupSelection();
+        drawing->GetEditor()->GroupSelection();
 }
 
 void TDDrawingTools::UngroupSelection() {
     if (TfrmVecEdit* drawing = host_.ActiveDrawing())
-        drawing->UngroupSelection();
+        drawing->GetEditor()->UngroupSelection();
 }
 
 void TDDrawingTools::ShowDrawingProperties() {
@@ -319,10 +319,10 @@ void TDDrawingTools::ChooseColor(int entry) {
     if (!drawing)
         return;
     const int32_t color = DrawingColorOfEntry(entry);
-    if (drawing->GetSelectedCount() == 0)
-        drawing->SetDefaultColor(color);
+    if (drawing->GetEditor()->GetSelectedCount() == 0)
+        drawing->GetEditor()->SetDefaultColor(color);
     else
-        drawing->SetSelectionColor(color);
+        drawing->GetEditor()->SetSelectionColor(color);
     host_.RequestUiUpdate(41);
 }
 
@@ -486,7 +486,7 @@ void TDDrawingTools::ApplyTextPanel() {
     WriteTextToolValues();
     // The angle typed turns the selection in whole degrees.
     if (angle != 0)
-        drawing->RotateSelection(-(angle / 1000));
+        drawing->GetEditor()->RotateSelection(-(angle / 1000));
     ReadTextToolValues();
     panel_.Angle = angle;
     panel_.Valid[kPanelAngle] = 1;
@@ -498,7 +498,8 @@ void TDDrawingTools::ApplyTextPanel() {
 
 void TDDrawingTools::WriteTextToolValues() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
-    TDVOPExternalVariables* variables = drawing ? drawing->GetOperationVariables() : nullptr;
+    TDVOPExternalVariables* variables =
+        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr;
     TDFontManager& fonts = *TDFontManager::GetInstance();
     TDVecTextAttributes attributes;
     PanelToTextAttributes(panel_, fonts, attributes);
@@ -532,7 +533,8 @@ void TDDrawingTools::WriteTextToolValues() {
 
 void TDDrawingTools::ReadTextToolValues() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
-    TDVOPExternalVariables* variables = drawing ? drawing->GetOperationVariables() : nullptr;
+    TDVOPExternalVariables* variables =
+        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr;
     TDFontManager& fonts = *TDFontManager::GetInstance();
     TDVecTextAttributes attributes;
     if (auto* text = dynamic_cast<TDVOCTextOptionsExtVar*>(variables)) {
@@ -559,7 +561,7 @@ void TDDrawingTools::ReadTextToolValues() {
         v[kPanelVerticalAlignment] = edit->GetApplyFlag(kApplyVerticalAlignment);
         v[kPanelResolution] = edit->GetApplyFlag(kApplyResolution);
         v[kPanelFont] = edit->GetApplyFlag(kApplyFont);
-        v[kPanelSingleObject] = drawing->GetSelectedCount() == 1;
+        v[kPanelSingleObject] = drawing->GetEditor()->GetSelectedCount() == 1;
     }
 }
 
@@ -572,7 +574,8 @@ void TDDrawingTools::TakeEditedTextValues() {
 
 void TDDrawingTools::WriteCurveOptions(int16_t tool) {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
-    TDVOPExternalVariables* variables = drawing ? drawing->GetOperationVariables() : nullptr;
+    TDVOPExternalVariables* variables =
+        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr;
     const TDCurveWindow* w = tlwCurve;
     const bool controls = w->chkCurveShowControls->isChecked();
     const bool polygon = w->chkCurveShowPolygon->isChecked();
@@ -606,7 +609,7 @@ void TDDrawingTools::WriteCurveOptions(int16_t tool) {
 void TDDrawingTools::WriteRoundRectOptions() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
     auto* options = dynamic_cast<TDVOCRoundRectNotRotExtVar*>(
-        drawing ? drawing->GetOperationVariables() : nullptr);
+        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr);
     if (!options)
         return;
     const TDRoundRectWindow* w = tlwRoundRect;
@@ -620,7 +623,7 @@ void TDDrawingTools::WriteRoundRectOptions() {
 void TDDrawingTools::WriteRotateOptions() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
     auto* options = dynamic_cast<TDVOMRotateObjectActPtExtVar*>(
-        drawing ? drawing->GetOperationVariables() : nullptr);
+        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr);
     if (!options)
         return;
     const TDRotateWindow* w = tlwRotate;
@@ -647,7 +650,7 @@ void TDDrawingTools::ApplyRotatePanel() {
 void TDDrawingTools::ApplyRoundRectPanel() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
     if (auto* options = dynamic_cast<TDVOCRoundRectNotRotExtVar*>(
-            drawing ? drawing->GetOperationVariables() : nullptr))
+            drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr))
         options->SetApplied(true);
     WriteRoundRectOptions();
 }
@@ -656,8 +659,8 @@ void TDDrawingTools::OnDrawingToolChanged(TfrmVecEdit* window) {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
     if (!drawing || drawing != window)
         return;
-    TDVOPExternalVariables* variables = drawing->GetOperationVariables();
-    const int16_t tool = drawing->GetOperation();
+    TDVOPExternalVariables* variables = drawing->GetEditor()->GetOperationVariables();
+    const int16_t tool = drawing->GetEditor()->GetOperation();
     switch (tool) {
     case kToolLine:
         host_.RequestUiUpdate(37);
@@ -773,7 +776,7 @@ void TDDrawingTools::UpdateCurveWindow() {
                        tool == kToolModifyCurveAttribute;
     if (tool == kToolModifyCurveAttribute) {
         if (auto* change = dynamic_cast<TDVOMModifyCurveAttributeExtVar*>(
-                host_.ActiveDrawing()->GetOperationVariables())) {
+                host_.ActiveDrawing()->GetEditor()->GetOperationVariables())) {
             filling_ = true;
             tlwCurve->edtCurveOrder->setText(QString::number(change->GetOrder()));
             tlwCurve->edtCurveRes->setText(QString::number(change->GetResolution()));
@@ -794,8 +797,8 @@ void TDDrawingTools::UpdateCurveWindow() {
 void TDDrawingTools::UpdateLineInfoWindow() {
     const bool shown = CurrentTool() == kToolLine && host_.IsDevelopmentMode();
     if (shown) {
-        if (auto* line =
-                dynamic_cast<TDVocLineExtVar*>(host_.ActiveDrawing()->GetOperationVariables())) {
+        if (auto* line = dynamic_cast<TDVocLineExtVar*>(
+                host_.ActiveDrawing()->GetEditor()->GetOperationVariables())) {
             const TDMatLine l = line->GetLine();
             tlwLineInfo->lblLineInfoX->setText(Fixed(l.P1.X));
             tlwLineInfo->lblLineInfoY->setText(Fixed(l.P1.Y));
@@ -813,8 +816,9 @@ void TDDrawingTools::UpdateTextWindow() {
     const bool shown = tool == kToolVecText || tool == kToolModifyVecText;
     if (shown) {
         TDVecTextWindow* w = tlwVecText;
-        const bool frameSelected = drawing->GetSelectedCount() == 1 &&
-                                   drawing->IsSelectedObjectOfType(TDVecFrameText::kClassTag);
+        const bool frameSelected =
+            drawing->GetEditor()->GetSelectedCount() == 1 &&
+            drawing->GetEditor()->IsSelectedObjectOfType(TDVecFrameText::kClassTag);
         w->cmdVecTextApply->setEnabled(panel_.Modified &&
                                        (!w->edtVecText->toPlainText().isEmpty() || frameSelected));
         w->SetExpanded(w->cmdVecTextConfig->isChecked());
@@ -828,7 +832,8 @@ void TDDrawingTools::UpdateTextWindow() {
 
 void TDDrawingTools::UpdateColorBox() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
-    const bool enabled = drawing && !drawing->IsReadOnly() && CurrentTool() == selectedTool_;
+    const bool enabled =
+        drawing && !drawing->GetEditor()->IsReadOnly() && CurrentTool() == selectedTool_;
     cmbColor->setEnabled(enabled);
     if (!drawing) {
         cmbColor->setCurrentIndex(-1);
@@ -836,8 +841,9 @@ void TDDrawingTools::UpdateColorBox() {
     }
     if (!enabled)
         return;
-    const int32_t color = drawing->GetSelectedCount() >= 1 ? drawing->GetSelectionColor()
-                                                           : drawing->GetDefaultColor();
+    const int32_t color = drawing->GetEditor()->GetSelectedCount() >= 1
+                              ? drawing->GetEditor()->GetSelectionColor()
+                              : drawing->GetEditor()->GetDefaultColor();
     cmbColor->setCurrentIndex(DrawingColorEntry(color));
 }
 

@@ -22,9 +22,14 @@ using namespace editors_test;
 namespace {
 
 // A window that shows a 400 by 300 pixel view and counts what it is told.
-class FakeVectorWindow : public TDVectorEditorHost {
+class FakeVectorWindow : public TDVectorEditorHost, public TDPtlEditorFormInterface {
 public:
     TDPtlMainInterface* GetMainInterface() override { return &main; }
+    // The view draws itself: the editor takes no device context.
+    TDEditorDrawHandle GetDrawHandle() override { return {}; }
+    void UpdateState() override {}
+    void UpdatePages() override {}
+    std::string GetFileNameText() override { return {}; }
     TDVecView& GetVectorView() override { return view; }
     void RepaintView() override { ++repaints; }
     void OperationVariablesChanged() override {}
@@ -47,7 +52,7 @@ struct Seen {
 // select-and-move tool as the main window opens one.
 struct VectorEdits {
     FakeVectorWindow window;
-    TDPtlVectorEditor editor{window, 20};
+    TDPtlVectorEditor editor{&window, window, 20};
 
     VectorEdits() {
         auto* drawing = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));

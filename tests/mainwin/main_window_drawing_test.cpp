@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBrowser>
 
 namespace {
@@ -40,7 +41,7 @@ protected:
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
         drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
         AddChild(drawing);
-        drawing->SetOperation(drawing->GetSelectedToolId());
+        drawing->GetEditor()->SetOperation(drawing->GetEditor()->GetSelectedToolId());
         Settle();
         return drawing;
     }
@@ -87,10 +88,10 @@ TEST_F(MainWindowDrawing, ToolWindowsAreMadeWithTheFirstDrawingInTheModeGivenBef
 
 TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
     TfrmVecEdit* drawing = NewDrawing();
-    EXPECT_EQ(drawing->GetSelectedToolId(), Window().DefaultDrawingTool());
+    EXPECT_EQ(drawing->GetEditor()->GetSelectedToolId(), Window().DefaultDrawingTool());
     Command("cmdVecText")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolVecText);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolVecText);
     ASSERT_NE(Dock("tlwVecText"), nullptr);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
     EXPECT_TRUE(Dock("tlwVecText")->isFloating());
@@ -102,7 +103,7 @@ TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
 
     Command("mnuGraphicsRect")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolRectangleNotRotated);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolRectangleNotRotated);
     EXPECT_FALSE(Dock("tlwVecText")->isVisible());
 
     Command("cmdRoundRect")->trigger();
@@ -111,7 +112,7 @@ TEST_F(MainWindowDrawing, ToolCommandsStartToolsAndTheirWindowsFollow) {
     // Closing a tool window returns to the chosen tool; hiding it by tool does not.
     Dock("tlwRoundRect")->close();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), Window().DefaultDrawingTool());
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), Window().DefaultDrawingTool());
     EXPECT_FALSE(Dock("tlwRoundRect")->isVisible());
 }
 
@@ -123,12 +124,12 @@ TEST_F(MainWindowDrawing, FrameSelectionSetsTheDefaultToolOfEveryDrawing) {
     Settle();
     EXPECT_EQ(Window().DefaultDrawingTool(), kToolSelectMoveNodeObject);
     for (TfrmVecEdit* drawing : {first, second})
-        EXPECT_EQ(drawing->GetOperation(), kToolSelectMoveNodeObject);
+        EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
     EXPECT_FALSE(Command("mnuGraphicsFrameSelect")->isChecked());
     Command("mnuGraphicsFrameSelect")->trigger();
     Settle();
     EXPECT_EQ(Window().DefaultDrawingTool(), kToolSelectMoveObjectScaleFrame);
-    EXPECT_EQ(first->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(first->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
 }
 
 TEST_F(MainWindowDrawing, TheColourBoxColoursTheSelection) {
@@ -141,7 +142,7 @@ TEST_F(MainWindowDrawing, TheColourBoxColoursTheSelection) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier); // the user picks entry 12
     QCoreApplication::sendEvent(box, &down);
     Settle();
-    EXPECT_EQ(drawing->GetSelectionColor(), int32_t(RGB(0, 0, 255)));
+    EXPECT_EQ(drawing->GetEditor()->GetSelectionColor(), int32_t(RGB(0, 0, 255)));
     EXPECT_EQ(box->currentIndex(), 12);
 }
 
@@ -179,7 +180,7 @@ TEST_F(MainWindowDrawing, TheEditModeShowsTheSelectedTextsValues) {
     TfrmVecEdit* drawing = NewDrawing(document);
     Command("cmdEdit")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolModifyVecText);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolModifyVecText);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
     auto* window = dynamic_cast<TDVecTextWindow*>(Dock("tlwVecText")->widget());
     EXPECT_EQ(window->edtVecText->toPlainText(), "Plate");
@@ -204,6 +205,34 @@ TEST_F(MainWindowDrawing, PasteFollowsTheClipboardInEveryDrawing) {
     EXPECT_EQ(pasteShown(), (std::pair{true, true}));
     QGuiApplication::clipboard()->clear(); // as another program takes the clipboard
     EXPECT_EQ(pasteShown(), (std::pair{false, false}));
+}
+
+// Once the placing click has put the pasted copy down, the commands on a selection act on it:
+// the tool bar's, the grid's and the colour box are on, as they were for the original.
+TEST_F(MainWindowDrawing, AfterAPasteIsPlacedTheSelectionCommandsAreOn) {
+    TfrmVecEdit* drawing = NewDrawing();
+    const char* const commands[] = {"cmdCut", "cmdCopy", "cmdDelete", "cmdShowGrid"};
+    auto on = [&] {
+        Settle();
+        std::vector<bool> states;
+        for (const char* name : commands)
+            states.push_back(Command(name)->isEnabled());
+        states.push_back(Window().ColorBox()->isEnabled());
+        return states;
+    };
+    const std::vector<bool> before = on();
+    ASSERT_EQ(before, std::vector<bool>(5, true));
+    Command("cmdCopy")->trigger();
+    Settle(); // paste comes on with the clipboard's objects
+    Command("cmdPaste")->trigger();
+    Settle();
+    ASSERT_EQ(drawing->GetEditor()->GetOperation(), kToolInsertObjects);
+    QWidget* viewport = drawing->GetView()->viewport();
+    QTest::mouseMove(viewport, QPoint(200, 150));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_EQ(on(), before);
+    EXPECT_EQ(drawing->GetEditor()->GetSelectedCount(), 1);
+    EXPECT_TRUE(drawing->GetDocument()->GetModel()->GetObject(1)->IsSelected());
 }
 
 // The start page holds no document: the document commands cannot act on it and are off.
@@ -262,7 +291,7 @@ TEST_F(MainWindowDrawing, AnOpenedDrawingTakesTheToolWindows) {
     EXPECT_EQ(&drawing->Services(), Window().WindowServices());
     Command("cmdVecText")->trigger();
     Settle();
-    EXPECT_EQ(drawing->GetOperation(), kToolVecText);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolVecText);
     ASSERT_NE(Dock("tlwVecText"), nullptr);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
 }

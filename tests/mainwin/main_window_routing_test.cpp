@@ -83,8 +83,9 @@ protected:
     TfrmVecEdit* NewDrawing(int16_t tool, TDVecDocument* document = CrossedLines()) {
         auto* drawing = new TfrmVecEdit(nullptr, &Window());
         drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
-        drawing->SetSelectedToolId(static_cast<int16_t>(Window().DefaultDrawingTool()));
-        drawing->SetOperation(tool);
+        drawing->GetEditor()->SetSelectedToolId(
+            static_cast<int16_t>(Window().DefaultDrawingTool()));
+        drawing->GetEditor()->SetOperation(tool);
         AddChild(drawing);
         return drawing;
     }
@@ -140,7 +141,7 @@ TEST_F(RoutingWindows, AReadOnlyMarkingOffersOnlyWhatDoesNotChangeIt) {
 
 TEST_F(RoutingWindows, ADrawingWithAnotherToolThanTheDefaultOffersNoSelectionCommands) {
     TfrmVecEdit* drawing = NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()));
-    ASSERT_TRUE(drawing->SelectAll());
+    ASSERT_TRUE(drawing->GetEditor()->SelectAll());
     UpdateAll();
     const char* selectionCommands[] = {"mnuEditCopy",   "cmdCut",       "mnuEditDelete",
                                        "cmdLockObject", "cmdMakeGroup", "mnuGraphicsMakeGroup",
@@ -150,8 +151,8 @@ TEST_F(RoutingWindows, ADrawingWithAnotherToolThanTheDefaultOffersNoSelectionCom
     EXPECT_TRUE(Window().ColorBox()->isEnabled());
     EXPECT_TRUE(Command("cmdSelect")->isChecked()); // the frame selection is a mode tool
 
-    drawing->SetOperation(kToolLine);
-    ASSERT_EQ(drawing->GetSelectedCount(), 2);
+    drawing->GetEditor()->SetOperation(kToolLine);
+    ASSERT_EQ(drawing->GetEditor()->GetSelectedCount(), 2);
     UpdateAll();
     for (const char* name : selectionCommands)
         EXPECT_FALSE(On(name)) << name;
@@ -165,7 +166,7 @@ TEST_F(RoutingWindows, TheZoomToolPressesZoomAndUnchecksTheModeItems) {
     TfrmVecEdit* drawing = NewDrawing(kToolZoomInOut);
     Command("mnuEditModeSelect")->setChecked(true);
     UpdateAll();
-    EXPECT_EQ(drawing->GetOperation(), kToolZoomInOut);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolZoomInOut);
     EXPECT_TRUE(Command("cmdZoom")->isChecked());
     EXPECT_FALSE(Command("cmdSelect")->isChecked());
     for (const char* item : {"mnuEditModeSelect", "mnuEditModeZoom", "mnuEditModeEdit"})
@@ -183,7 +184,7 @@ TEST_F(RoutingWindows, EachToolShowsOnlyItsToolWindow) {
         tool->setFloating(true);
     }
     TfrmVecEdit* drawing = NewDrawing(static_cast<int16_t>(window.DefaultDrawingTool()));
-    drawing->SelectAll(); // the rotation tool turns the selection
+    drawing->GetEditor()->SelectAll(); // the rotation tool turns the selection
     const struct {
         int16_t tool;
         bool development;
@@ -201,8 +202,8 @@ TEST_F(RoutingWindows, EachToolShowsOnlyItsToolWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
         window.ProcessCommandLine(c.development ? "ptl --develop" : "ptl");
-        drawing->SetOperation(c.tool);
-        ASSERT_EQ(drawing->GetOperation(), c.tool);
+        drawing->GetEditor()->SetOperation(c.tool);
+        ASSERT_EQ(drawing->GetEditor()->GetOperation(), c.tool);
         UpdateAll();
         for (const char* name : names)
             EXPECT_EQ(window.findChild<QDockWidget*>(name)->isVisible(),
@@ -231,16 +232,16 @@ TEST_F(RoutingWindows, TheModeCommandsReachTheActiveWindowOfEachKind) {
 
     TfrmVecEdit* drawing = NewDrawing(static_cast<int16_t>(Window().DefaultDrawingTool()));
     Command("cmdZoom")->trigger();
-    EXPECT_EQ(drawing->GetOperation(), kToolZoomInOut);
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolZoomInOut);
     Command("cmdSelect")->trigger();
-    EXPECT_EQ(drawing->GetOperation(), Window().DefaultDrawingTool());
+    EXPECT_EQ(drawing->GetEditor()->GetOperation(), Window().DefaultDrawingTool());
 
     // Select all reaches the drawing; undo steps back through the drawing's own buffer.
     Command("mnuEditSelectAll")->trigger();
-    EXPECT_EQ(drawing->GetSelectedCount(), 2);
+    EXPECT_EQ(drawing->GetEditor()->GetSelectedCount(), 2);
     Command("mnuEditDelete")->trigger();
     EXPECT_EQ(drawing->GetDocument()->GetModel()->GetObjectCount(), 0);
-    ASSERT_TRUE(drawing->CanUndo());
+    ASSERT_TRUE(drawing->GetEditor()->CanUndo());
     Command("cmdUndo")->trigger();
     EXPECT_EQ(drawing->GetDocument()->GetModel()->GetObjectCount(), 2);
 }

@@ -178,7 +178,7 @@ protected:
             document->GetModel()->AddObject(line);
             drawing->SetDocument(std::unique_ptr<TDVecDocument>(document));
             AddChild(drawing);
-            drawing->SelectAll();
+            drawing->GetEditor()->SelectAll();
             return drawing;
         }
         case Kind::Stencil: {
@@ -302,13 +302,13 @@ TEST_F(WindowCommands, ZoomToFitReachesTheDrawing) {
     Settle();
     drawing->SetZoom(10);
     drawing->ZoomToFit();
-    const int32_t fitted = drawing->GetZoom();
+    const int32_t fitted = drawing->GetEditor()->GetZoom();
     ASSERT_NE(fitted, 10);
     for (const char* name : {"mnuViewFit", "cmdFitInView"}) {
         SCOPED_TRACE(name);
         drawing->SetZoom(10);
         Run(name);
-        EXPECT_EQ(drawing->GetZoom(), fitted);
+        EXPECT_EQ(drawing->GetEditor()->GetZoom(), fitted);
     }
 }
 

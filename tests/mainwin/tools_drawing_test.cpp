@@ -113,7 +113,7 @@ protected:
         window->SetDocument(std::unique_ptr<TDVecDocument>(document));
         tools.PrepareDrawingWindow(window);
         tools.HookDrawingWindow(window);
-        window->SetOperation(window->GetSelectedToolId());
+        window->GetEditor()->SetOperation(window->GetEditor()->GetSelectedToolId());
         QMdiSubWindow* sub = area.addSubWindow(window);
         sub->resize(620, 440);
         sub->show();
@@ -125,7 +125,7 @@ protected:
     // Closes every child without the close question of a changed drawing.
     void CloseAll() {
         for (TfrmVecEdit* window : host.DrawingWindows())
-            window->SetModified(false);
+            window->GetEditor()->SetModified(false);
         area.closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -194,8 +194,8 @@ protected:
 TEST_F(DrawingTools, ANewDrawingWindowTakesTheSelectedToolAndTheViewsLook) {
     TfrmVecEdit* window = Open(Empty());
     EXPECT_EQ(tools.GetSelectedTool(), kToolSelectMoveObjectScaleFrame);
-    EXPECT_EQ(window->GetSelectedToolId(), kToolSelectMoveObjectScaleFrame);
-    EXPECT_EQ(window->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(window->GetEditor()->GetSelectedToolId(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
     TDVecView& view = window->GetView()->View();
     EXPECT_TRUE(view.GetShowGrid());
     for (int slot : {0, 5})
@@ -227,8 +227,8 @@ TEST_F(DrawingTools, EachToolShowsItsOwnToolWindow) {
     TfrmVecEdit* window = Open(Empty());
     for (const Case& c : cases) {
         host.develop = c.develop;
-        window->SetOperation(c.tool);
-        ASSERT_EQ(window->GetOperation(), c.tool);
+        window->GetEditor()->SetOperation(c.tool);
+        ASSERT_EQ(window->GetEditor()->GetOperation(), c.tool);
         UpdateToolWindows();
         for (QWidget* w :
              std::initializer_list<QWidget*>{tools.tlwVecText, tools.tlwCurve, tools.tlwRotate,
@@ -243,13 +243,13 @@ TEST_F(DrawingTools, TheModifyToolsShowTheirWindowsOverASelection) {
     TDVecDocument* document = Empty();
     AddText(document, new TDVecText, 100, 20000);
     TfrmVecEdit* window = Open(document);
-    window->SetOperation(kToolModifyVecText);
-    ASSERT_EQ(window->GetOperation(), kToolModifyVecText);
+    window->GetEditor()->SetOperation(kToolModifyVecText);
+    ASSERT_EQ(window->GetEditor()->GetOperation(), kToolModifyVecText);
     UpdateToolWindows();
     EXPECT_TRUE(tools.tlwVecText->isVisible());
     EXPECT_EQ(tools.tlwVecText->windowTitle(), GetUiTextQ("IDS_VECTEXT_ModifyText"));
-    window->SetOperation(kToolRotateObjectActivePoint);
-    ASSERT_EQ(window->GetOperation(), kToolRotateObjectActivePoint);
+    window->GetEditor()->SetOperation(kToolRotateObjectActivePoint);
+    ASSERT_EQ(window->GetEditor()->GetOperation(), kToolRotateObjectActivePoint);
     UpdateToolWindows();
     EXPECT_FALSE(tools.tlwVecText->isVisible());
     EXPECT_TRUE(tools.tlwRotate->isVisible());
@@ -257,7 +257,7 @@ TEST_F(DrawingTools, TheModifyToolsShowTheirWindowsOverASelection) {
 
 TEST_F(DrawingTools, WithoutADrawingWindowEveryToolWindowIsHiddenAndCommandsDoNothing) {
     TfrmVecEdit* window = Open(Empty());
-    window->SetOperation(kToolVecText);
+    window->GetEditor()->SetOperation(kToolVecText);
     UpdateToolWindows();
     ASSERT_TRUE(tools.tlwVecText->isVisible());
     // Another kind of child window becomes active.
@@ -273,7 +273,7 @@ TEST_F(DrawingTools, WithoutADrawingWindowEveryToolWindowIsHiddenAndCommandsDoNo
     tools.SetDrawingGridVisible(false);
     tools.ApplyTextPanel();
     EXPECT_TRUE(host.requested.empty());
-    EXPECT_EQ(window->GetOperation(), kToolVecText);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolVecText);
     EXPECT_TRUE(window->GetView()->View().GetShowGrid());
     UpdateToolWindows();
     for (QWidget* w :
@@ -288,41 +288,41 @@ TEST_F(DrawingTools, TheToolCommandsReachOnlyTheActiveDrawing) {
     TfrmVecEdit* first = Open(Empty());
     TfrmVecEdit* second = Open(Empty());
     tools.StartTool(kToolRectangleNotRotated);
-    EXPECT_EQ(second->GetOperation(), kToolRectangleNotRotated);
-    EXPECT_EQ(first->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(second->GetEditor()->GetOperation(), kToolRectangleNotRotated);
+    EXPECT_EQ(first->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
     tools.StartCurveTool(kCurveDrawPolyCurve);
-    EXPECT_EQ(second->GetOperation(), kToolPolyCurve);
+    EXPECT_EQ(second->GetEditor()->GetOperation(), kToolPolyCurve);
     EXPECT_EQ(tools.tlwCurve->GetForm(), kCurveDrawPolyCurve);
     tools.StartCurveTool(kCurveDrawBSpline);
-    EXPECT_EQ(second->GetOperation(), kToolBSplineControlPoint);
+    EXPECT_EQ(second->GetEditor()->GetOperation(), kToolBSplineControlPoint);
     tools.StartSelectedTool();
-    EXPECT_EQ(second->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(second->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
 }
 
 TEST_F(DrawingTools, SwitchingFrameSelectionOffChangesEveryOpenDrawingAtOnce) {
     TfrmVecEdit* first = Open(Empty());
     TfrmVecEdit* second = Open(Empty());
-    second->SetOperation(kToolLine);
+    second->GetEditor()->SetOperation(kToolLine);
     tools.SetFrameSelection(false);
     EXPECT_EQ(tools.GetSelectedTool(), kToolSelectMoveNodeObject);
     for (TfrmVecEdit* window : {first, second}) {
-        EXPECT_EQ(window->GetSelectedToolId(), kToolSelectMoveNodeObject);
-        EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
+        EXPECT_EQ(window->GetEditor()->GetSelectedToolId(), kToolSelectMoveNodeObject);
+        EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
     }
     EXPECT_TRUE(Requested(46));
     EXPECT_EQ(host.selectedTools, std::vector<int16_t>{kToolSelectMoveNodeObject});
     tools.SetFrameSelection(true);
-    EXPECT_EQ(first->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(first->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
     // A window opened later takes the selected tool.
     tools.SetFrameSelection(false);
-    EXPECT_EQ(Open(Empty())->GetOperation(), kToolSelectMoveNodeObject);
+    EXPECT_EQ(Open(Empty())->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
 }
 
 TEST_F(DrawingTools, TheTextToolStartsWithTheDefaultValues) {
     TfrmVecEdit* window = Open(Empty());
     TextWindow().edtVecTextHeight->setText("3");
     tools.StartTextTool(false);
-    EXPECT_EQ(window->GetOperation(), kToolVecText);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolVecText);
     EXPECT_TRUE(Requested(40));
     RunUpdates();
     TDVecTextWindow& w = TextWindow();
@@ -338,7 +338,7 @@ TEST_F(DrawingTools, TheTextToolStartsWithTheDefaultValues) {
     EXPECT_FALSE(w.cmbVecTextVAlign->isEnabled());
     EXPECT_FALSE(w.cmdVecTextApply->isEnabled());
     tools.StartTextTool(true);
-    EXPECT_EQ(window->GetOperation(), kToolVecFrameTextEmpty);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolVecFrameTextEmpty);
 }
 
 TEST_F(DrawingTools, TypingWhilePlacingATextUpdatesTheToolAtOnce) {
@@ -346,7 +346,7 @@ TEST_F(DrawingTools, TypingWhilePlacingATextUpdatesTheToolAtOnce) {
     tools.StartTextTool(false);
     RunUpdates();
     QTest::keyClicks(TextWindow().edtVecText, "AB");
-    auto* options = dynamic_cast<TDVOCVecTextExtVar*>(window->GetOperationVariables());
+    auto* options = dynamic_cast<TDVOCVecTextExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     ASSERT_NE(options->GetText(), nullptr);
     EXPECT_EQ(std::u16string(options->GetText()), u"AB");
@@ -363,7 +363,7 @@ TEST_F(DrawingTools, TypingWhileEditingATextOnlyEnablesApply) {
     TDVecText* text = AddText(document, new TDVecText, 100, 20000);
     TfrmVecEdit* window = Open(document);
     tools.StartTool(kToolModifyVecText);
-    ASSERT_EQ(window->GetOperation(), kToolModifyVecText);
+    ASSERT_EQ(window->GetEditor()->GetOperation(), kToolModifyVecText);
     RunUpdates();
     TDVecTextWindow& w = TextWindow();
     EXPECT_EQ(w.edtVecText->toPlainText(), "AB");
@@ -413,7 +413,7 @@ TEST_F(DrawingTools, TextsOfDifferentHeightsShowNoHeightAndKeepTheirSizes) {
     AddText(document, new TDVecText, 200, 50000);
     TfrmVecEdit* window = Open(document);
     tools.StartTool(kToolModifyVecText);
-    ASSERT_EQ(window->GetOperation(), kToolModifyVecText);
+    ASSERT_EQ(window->GetEditor()->GetOperation(), kToolModifyVecText);
     RunUpdates();
     TDVecTextWindow& w = TextWindow();
     EXPECT_TRUE(w.edtVecTextHeight->text().isEmpty());
@@ -462,25 +462,25 @@ TEST_F(DrawingTools, TheColourBoxColoursTheSelectionOrNewObjects) {
     AddLine(document, false);
     TfrmVecEdit* window = Open(document);
     tools.ChooseColor(-1);
-    EXPECT_EQ(window->GetDefaultColor(), -1);
+    EXPECT_EQ(window->GetEditor()->GetDefaultColor(), -1);
     EXPECT_TRUE(Requested(41));
     RunUpdates();
     EXPECT_TRUE(tools.cmbColor->isEnabled());
     EXPECT_EQ(tools.cmbColor->currentIndex(), -1);
 
-    window->SelectAll();
+    window->GetEditor()->SelectAll();
     tools.cmbColor->setCurrentIndex(8);
     tools.cmbColor->setFocus();
     QTest::keyClick(tools.cmbColor, Qt::Key_Down); // the user picks entry 9
-    EXPECT_EQ(window->GetSelectionColor(), int32_t(RGB(255, 0, 0)));
-    EXPECT_EQ(window->GetDefaultColor(), -1);
+    EXPECT_EQ(window->GetEditor()->GetSelectionColor(), int32_t(RGB(255, 0, 0)));
+    EXPECT_EQ(window->GetEditor()->GetDefaultColor(), -1);
     RunUpdates();
     EXPECT_EQ(tools.cmbColor->currentIndex(), 9);
-    window->SetSelectionColor(int32_t(RGB(1, 2, 3)));
+    window->GetEditor()->SetSelectionColor(int32_t(RGB(1, 2, 3)));
     tools.UpdateUi(41);
     EXPECT_EQ(tools.cmbColor->currentIndex(), -1);
     // Off while another tool than the selected one runs.
-    window->SetOperation(kToolLine);
+    window->GetEditor()->SetOperation(kToolLine);
     tools.UpdateUi(41);
     EXPECT_FALSE(tools.cmbColor->isEnabled());
 }
@@ -498,26 +498,26 @@ TEST_F(DrawingTools, AGivenColourBoxTakesTheFifteenColours) {
     box.setCurrentIndex(11);
     box.setFocus();
     QTest::keyClick(&box, Qt::Key_Down);
-    EXPECT_EQ(window->GetDefaultColor(), int32_t(RGB(0, 0, 255)));
+    EXPECT_EQ(window->GetEditor()->GetDefaultColor(), int32_t(RGB(0, 0, 255)));
 }
 
 TEST_F(DrawingTools, ClosingOrCancellingAToolWindowReturnsToTheChosenTool) {
     TfrmVecEdit* window = Open(Empty());
-    window->SetOperation(kToolRoundRectangleNotRotated);
+    window->GetEditor()->SetOperation(kToolRoundRectangleNotRotated);
     UpdateToolWindows();
     ASSERT_TRUE(tools.tlwRoundRect->isVisible());
     tools.tlwRoundRect->close();
-    EXPECT_EQ(window->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
 
     tools.StartTextTool(false);
     RunUpdates();
     Click(TextWindow().cmdVecTextCancel);
-    EXPECT_EQ(window->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
 
     tools.StartCurveTool(kCurveDrawBSpline);
     UpdateToolWindows();
     Click(tools.tlwCurve->cmdCurveCancel);
-    EXPECT_EQ(window->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
 }
 
 TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
@@ -532,7 +532,8 @@ TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
     Type(w.edtCurveRes, "x"); // no number: the tool's default
     w.chkCurveShowPolygon->setChecked(false);
     Click(w.cmdCurveApply);
-    auto* spline = dynamic_cast<TDVOCBSPLineControlPtExtVar*>(window->GetOperationVariables());
+    auto* spline =
+        dynamic_cast<TDVOCBSPLineControlPtExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(spline, nullptr);
     EXPECT_EQ(spline->GetOrder(), 3);
     EXPECT_EQ(spline->GetResolution(), 50);
@@ -547,7 +548,7 @@ TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
     EXPECT_EQ(w.edtCurveRes->text(), "5");
     Type(w.edtCurveRes, "12");
     Click(w.cmdCurveApply);
-    auto* curve = dynamic_cast<TDVOCPolyCurveExtVar*>(window->GetOperationVariables());
+    auto* curve = dynamic_cast<TDVOCPolyCurveExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->GetResolution(), 12);
 }
@@ -567,7 +568,7 @@ TEST_F(DrawingTools, ChangingACurveShowsItsValuesAndAppliesTheWindows) {
     document->GetModel()->AddObject(curve);
     TfrmVecEdit* window = Open(document);
     tools.StartTool(kToolModifyCurveAttribute);
-    ASSERT_EQ(window->GetOperation(), kToolModifyCurveAttribute);
+    ASSERT_EQ(window->GetEditor()->GetOperation(), kToolModifyCurveAttribute);
     EXPECT_TRUE(Requested(36));
     RunUpdates();
     TDCurveWindow& w = *tools.tlwCurve;
@@ -594,8 +595,9 @@ TEST_F(DrawingTools, TheRotateWindowsAngleTurnsTheSelectionAboutThePointer) {
     TDRotateWindow& w = *tools.tlwRotate;
     Type(w.edtRotateActiveAngle, "30");
     tools.StartRotateTool();
-    ASSERT_EQ(window->GetOperation(), kToolRotateObjectActivePoint);
-    auto* options = dynamic_cast<TDVOMRotateObjectActPtExtVar*>(window->GetOperationVariables());
+    ASSERT_EQ(window->GetEditor()->GetOperation(), kToolRotateObjectActivePoint);
+    auto* options =
+        dynamic_cast<TDVOMRotateObjectActPtExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     EXPECT_DOUBLE_EQ(options->GetAngle(), -30);
     EXPECT_TRUE(options->GetApplied());
@@ -622,7 +624,7 @@ TEST_F(DrawingTools, TheRotateWindowsAngleTurnsTheSelectionAboutThePointer) {
     EXPECT_FALSE(w.lblRotatePivotX->isVisible());
     // Cancel returns to the chosen tool.
     Click(w.cmdRotateCancel);
-    EXPECT_EQ(window->GetOperation(), kToolSelectMoveObjectScaleFrame);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveObjectScaleFrame);
 }
 
 TEST_F(DrawingTools, TheRoundRectangleWindowShowsTheSizeAndGivesItsValues) {
@@ -637,7 +639,8 @@ TEST_F(DrawingTools, TheRoundRectangleWindowShowsTheSizeAndGivesItsValues) {
     QTest::mouseMove(viewport, QPoint(150, 130));
     QTest::mouseMove(viewport, QPoint(200, 160));
     QCoreApplication::processEvents();
-    auto* options = dynamic_cast<TDVOCRoundRectNotRotExtVar*>(window->GetOperationVariables());
+    auto* options =
+        dynamic_cast<TDVOCRoundRectNotRotExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     EXPECT_DOUBLE_EQ(options->GetRadius(), 2000);
     EXPECT_EQ(options->GetResolution(), 8);
@@ -670,13 +673,13 @@ TEST_F(DrawingTools, TheLineWindowShowsTheLineInDevelopmentMode) {
 TEST_F(DrawingTools, TheZoomToolMovesOneZoomStepPerClick) {
     TfrmVecEdit* window = Open(Empty());
     tools.StartTool(kToolZoomInOut);
-    const int32_t before = window->GetZoom();
+    const int32_t before = window->GetEditor()->GetZoom();
     QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, QPoint(200, 150));
-    const int32_t in = window->GetZoom();
+    const int32_t in = window->GetEditor()->GetZoom();
     EXPECT_EQ(in, GetZoomStep(before, 1));
     EXPECT_GT(in, before);
     QTest::mouseClick(Viewport(window), Qt::RightButton, {}, QPoint(200, 150));
-    EXPECT_EQ(window->GetZoom(), GetZoomStep(in, -1));
+    EXPECT_EQ(window->GetEditor()->GetZoom(), GetZoomStep(in, -1));
 }
 
 TEST_F(DrawingTools, TheSelectionToolReportsTheObjectsRectangle) {
@@ -688,7 +691,7 @@ TEST_F(DrawingTools, TheSelectionToolReportsTheObjectsRectangle) {
         return QPoint(engine.WorldToDeviceX(x), engine.WorldToDeviceY(y));
     };
     QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, device(25000, 20000));
-    ASSERT_EQ(window->GetSelectedCount(), 1);
+    ASSERT_EQ(window->GetEditor()->GetSelectedCount(), 1);
     ASSERT_FALSE(host.rectangles.empty());
     const RECT rect = host.rectangles.back();
     EXPECT_EQ(rect.left, 10000);
@@ -696,7 +699,7 @@ TEST_F(DrawingTools, TheSelectionToolReportsTheObjectsRectangle) {
     EXPECT_EQ(rect.right, 40000);
     EXPECT_EQ(rect.bottom, 30000);
     QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, device(90000, 70000));
-    ASSERT_EQ(window->GetSelectedCount(), 0);
+    ASSERT_EQ(window->GetEditor()->GetSelectedCount(), 0);
     const RECT none = host.rectangles.back();
     EXPECT_EQ(none.left | none.top | none.right | none.bottom, 0);
 }
@@ -707,16 +710,16 @@ TEST_F(DrawingTools, LockingGroupingAndTheGridActOnTheDrawing) {
     AddLine(document, true);
     TfrmVecEdit* window = Open(document);
     tools.SetObjectsLocked(true);
-    EXPECT_EQ(window->GetLockResizeCount(), 2);
-    EXPECT_EQ(window->GetLockSizeCount(), 2);
+    EXPECT_EQ(window->GetEditor()->GetLockResizeCount(), 2);
+    EXPECT_EQ(window->GetEditor()->GetLockSizeCount(), 2);
     for (int flag : {42, 11, 25, 26, 27, 28, 29, 30, 33})
         EXPECT_TRUE(Requested(flag)) << flag;
     tools.SetObjectsLocked(false);
-    EXPECT_EQ(window->GetLockResizeCount(), 0);
+    EXPECT_EQ(window->GetEditor()->GetLockResizeCount(), 0);
     tools.GroupSelection();
-    EXPECT_TRUE(window->HasSelectedGroup());
+    EXPECT_TRUE(window->GetEditor()->HasSelectedGroup());
     tools.UngroupSelection();
-    EXPECT_FALSE(window->HasSelectedGroup());
+    EXPECT_FALSE(window->GetEditor()->HasSelectedGroup());
     host.requested.clear();
     tools.SetDrawingGridVisible(false);
     EXPECT_FALSE(window->GetView()->View().GetShowGrid());

@@ -134,6 +134,15 @@ TEST_F(MarkingEditTest, CtrlXCAndVCutCopyAndPasteTheSelection) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(MarkingEditTest, CtrlASelectsEveryElement) {
+    QWidget* surface = window->GetSurface();
+    QTest::keyClick(surface, Qt::Key_Escape);
+    QTest::mouseClick(Viewport(window), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_LT(Editor()->GetSelectedCount(), 2);
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Editor()->GetSelectedCount(), 2);
+}
+
 TEST_F(MarkingEditTest, TheSelectionIsTurnedStretchedAndFitted) {
     OfferOnClipboard(kText);
     window->Paste();

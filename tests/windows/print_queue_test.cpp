@@ -272,10 +272,10 @@ TEST_F(PrintQueueTest, CancelLeavesNothingInTheQueueForStripsAndDrawings) {
     drawing->GetDocument()->GetModel()->AddObject(line);
     UnitContext units{kUnitMillimetre, 2};
     drawing->SetUnitContext(&units);
-    drawing->SetModified(false);
+    drawing->GetEditor()->SetModified(false);
     choice.queue = PrintServer::PrinterName();
     drawing->Print();
-    EXPECT_FALSE(drawing->IsModified());
+    EXPECT_FALSE(drawing->GetEditor()->IsModified());
     EXPECT_EQ(drawing->GetDocument()->GetMetaInformation()->PrintTime.wYear, 0);
     watch.stop();
 

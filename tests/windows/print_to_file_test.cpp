@@ -138,7 +138,7 @@ TEST_F(PrintToFileTest, ADrawingPrintsToAFile) {
     EXPECT_TRUE(printToFileShown);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(PrintedPages(), 2);
-    EXPECT_TRUE(drawing->IsModified());
+    EXPECT_TRUE(drawing->GetEditor()->IsModified());
 }
 
 } // namespace

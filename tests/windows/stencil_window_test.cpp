@@ -132,6 +132,19 @@ TEST_F(StencilWindowTest, KeysMoveTheCurrentElement) {
     EXPECT_TRUE(window->GetSurface()->hasFocus());
 }
 
+// Ctrl+A marks every element of the stencil window that has the keys, not of another beside it.
+TEST_F(StencilWindowTest, CtrlASelectsAllInTheWindowWithTheKeys) {
+    auto* other = new TfrmSchEdit(nullptr, &main, &elements);
+    ASSERT_TRUE(other->NewDocument());
+    Show(other);
+    Show(window);
+    AddThreeElements();
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Editor()->GetStencil()->CountMarkedElements(), 0);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Editor()->GetStencil()->CountMarkedElements(), 3);
+}
+
 TEST_F(StencilWindowTest, DoubleClicksOpenPropertiesOnlyInSelectMode) {
     Show(window);
     AddThreeElements();

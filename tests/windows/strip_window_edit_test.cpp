@@ -191,4 +191,30 @@ TEST_F(StripEditTest, EnterBreaksTheLineOfAnEditedTextAndOpensNoMenu) {
     EXPECT_FALSE(window->PopupMenu()->isVisible());
 }
 
+// Ctrl+X, Ctrl+C, Ctrl+V and Ctrl+A work as in the other editor windows, in the strip window
+// that has the keys and not in another one beside it.
+TEST_F(StripEditTest, TheEditKeysCutCopyPasteAndSelectInTheWindowWithTheKeys) {
+    auto* other = new TfrmStripEdit(nullptr, &main, &fonts, &choice);
+    NewThreeCellStrip(*other);
+    Show(other);
+    Show(window);
+    QWidget* surface = window->GetSurface();
+    ASSERT_TRUE(surface->hasFocus());
+    MarkOnly(0);
+    Editor()->SetSelectionText(u"cell");
+
+    QTest::keyClick(surface, Qt::Key_C, Qt::ControlModifier);
+    MarkOnly(2);
+    QTest::keyClick(surface, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"cell", "", "cell"}));
+    QTest::keyClick(surface, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"cell", "", ""}));
+
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    Editor()->SetSelectionText(u"all");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"all", "all", "all"}));
+    EXPECT_EQ(CellTexts(*other->GetEditor()->GetStrip()), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 } // namespace

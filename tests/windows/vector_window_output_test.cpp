@@ -147,7 +147,7 @@ protected:
         EXPECT_EQ(Drawing()->GetMeasureOffsetX(), offset);
         EXPECT_EQ(Drawing()->GetMeasureOffsetY(), -offset);
         EXPECT_TRUE(Drawing()->IsMeasured());
-        EXPECT_TRUE(window->IsModified());
+        EXPECT_TRUE(window->GetEditor()->IsModified());
         EXPECT_EQ(Drawing()->GetMetaInformation()->PrintTime.wYear != 0, stamped);
     }
 
@@ -172,7 +172,7 @@ TEST_F(VectorOutputTest, ThePrintDialogLeavesOnlyThePrinterBorderAndMarkedOnly) 
     EXPECT_TRUE(shown.markedOnly);
     EXPECT_EQ(shown.distance, 2500);
     EXPECT_TRUE(prints.printed.empty());
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorOutputTest, APrintStoresTheChoiceButNoCorrectionsAndIsRecordedOnlyWhenItSucceeded) {
@@ -186,14 +186,14 @@ TEST_F(VectorOutputTest, APrintStoresTheChoiceButNoCorrectionsAndIsRecordedOnlyW
     EXPECT_TRUE(ReadPrefPrintDrawBorder());
     EXPECT_EQ(main.distance, 0); // a drawing prints without corrections
     EXPECT_EQ(Calls("SetDistance"), 0);
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
     EXPECT_EQ(Drawing()->GetMetaInformation()->PrintTime.wYear, 0);
 
     prints.error = 0;
     messages.shown.clear();
     window->Print();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_NE(Drawing()->GetMetaInformation()->PrintTime.wYear, 0);
 }
 
@@ -221,7 +221,7 @@ TEST_F(VectorOutputTest, EngravingStartsFromThePreferencesAndTheDeviceAndKeepsWh
     EXPECT_EQ(shown.Settings.SpeedXY, 40);
     EXPECT_EQ(shown.MachineKind, 11);
     EXPECT_EQ(outputs.engravePoints[0].OffsetX, 300);
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 
     outputs.answer = 1500;
     EXPECT_TRUE(window->Engrave());
@@ -263,7 +263,7 @@ TEST_F(VectorOutputTest, TheLabelPrinterNeedsThePortAndKeepsTheBorderAsTheDialog
 
 TEST_F(VectorOutputTest, MeasuringOnThePrinterKeepsTheOffsetsWithoutAPrintTime) {
     EXPECT_FALSE(window->MeasureOnPrinter());
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
     outputs.answer = 250;
     EXPECT_TRUE(window->MeasureOnPrinter());
     EXPECT_EQ(outputs.printerMeasures.size(), 2u);
@@ -319,7 +319,7 @@ TEST_F(VectorOutputTest, TheStandardDirectMeasuringDialogHasThePrinterChoiceAndH
     const TDDevice* device = standard.GetDocument()->GetDevice();
     ASSERT_TRUE(devblocks::ReadDevMode(device->GetDevMode(), device->GetDevModeSize(), &mode));
     EXPECT_EQ(mode.DeviceName, "Plotter");
-    EXPECT_TRUE(standard.IsModified());
+    EXPECT_TRUE(standard.GetEditor()->IsModified());
 }
 
 } // namespace

@@ -118,9 +118,9 @@ protected:
             document->GetModel()->AddObject(frame);
         }
         window->SetDocument(std::unique_ptr<TDVecDocument>(document));
-        window->SetSelectedToolId(kToolSelectMoveNodeObject);
-        window->SetOperation(kToolSelectMoveNodeObject);
-        window->SetModified(false);
+        window->GetEditor()->SetSelectedToolId(kToolSelectMoveNodeObject);
+        window->GetEditor()->SetOperation(kToolSelectMoveNodeObject);
+        window->GetEditor()->SetModified(false);
     }
     TDVecModel* Model() const { return window->GetDocument()->GetModel(); }
     // The first corners of the framed texts in model order, with their texts.
@@ -165,10 +165,10 @@ TEST_F(VectorPlaceholders, ImportedRecordsSetTheFramedTextsFromUtf8AsOneUndoStep
     EXPECT_EQ(imports.sources, std::vector<std::string>{"texts"});
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Größe", "€ 5", "c"}));
     EXPECT_EQ(Model()->GetObject(0)->GetType(), kVecLine); // the texts follow the other objects
-    EXPECT_TRUE(window->IsModified());
-    ASSERT_TRUE(window->Undo());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
 }
 
 TEST_F(VectorPlaceholders, FewerRecordsLeaveTheLaterTextsAndNoneChangeNothing) {
@@ -178,13 +178,13 @@ TEST_F(VectorPlaceholders, FewerRecordsLeaveTheLaterTextsAndNoneChangeNothing) {
     ASSERT_TRUE(window->Import());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"only", "2"}));
 
-    window->SetModified(false);
+    window->GetEditor()->SetModified(false);
     imports.texts.clear();
     ASSERT_TRUE(window->Import());
     imports.file.reset();
     EXPECT_FALSE(window->Import());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"only", "2"}));
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorPlaceholders, InsertedElementsFormTheGridOfThePreferencesAsOneStep) {
@@ -211,9 +211,9 @@ TEST_F(VectorPlaceholders, InsertedElementsFormTheGridOfThePreferencesAsOneStep)
     TDPrefMultiElem kept{};
     ASSERT_TRUE(ReadPrefMultiElem(kept));
     EXPECT_EQ(kept.XGap, 5000);
-    ASSERT_TRUE(window->Undo());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(Model()->GetObjectCount(), 1);
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
 }
 
 TEST_F(VectorPlaceholders, ElementOrdersSortByTheirLeadingCoordinateFirst) {
@@ -241,7 +241,7 @@ TEST_F(VectorPlaceholders, ElementOrdersSortByTheirLeadingCoordinateFirst) {
     ASSERT_TRUE(window->OrderElements());
     EXPECT_EQ(Places(), (std::vector<Place>{
                             {0, 0, "1"}, {20000, 0, "2"}, {0, 10000, "3"}, {20000, 10000, "4"}}));
-    ASSERT_TRUE(window->Undo());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(std::get<2>(Places()[0]), "1");
     EXPECT_EQ(std::get<0>(Places()[0]), 20000);
 }
@@ -272,9 +272,9 @@ TEST_F(VectorPlaceholders, NumberingFollowsTheSelectedPlaceholders) {
         dialogs.run = {5, 9};
         ASSERT_TRUE(window->AutoNumber()) << c.name;
         EXPECT_EQ(Texts(), c.texts) << c.name;
-        ASSERT_TRUE(window->Undo()) << c.name;
+        ASSERT_TRUE(window->GetEditor()->Undo()) << c.name;
         EXPECT_EQ(Texts(), (std::vector<std::string>{"1", "2", "3"})) << c.name;
-        EXPECT_FALSE(window->CanUndo()) << c.name;
+        EXPECT_FALSE(window->GetEditor()->CanUndo()) << c.name;
     }
     ASSERT_FALSE(dialogs.numberings.empty());
     EXPECT_EQ(dialogs.numberings[0].AllowAppendPage, 0);
@@ -286,19 +286,19 @@ TEST_F(VectorPlaceholders, PropertiesOfAReadOnlyDrawingChangeNothing) {
     Open({});
     TDMetaInformation* meta = window->GetDocument()->GetMetaInformation();
     dialogs.creator = u"Ann";
-    window->SetReadOnly(true);
+    window->GetEditor()->SetReadOnly(true);
     EXPECT_FALSE(window->ShowQuickInfo());
     ASSERT_EQ(dialogs.infos.size(), 1u);
     EXPECT_EQ(dialogs.infos[0].ReadOnly, 1);
     EXPECT_EQ(dialogs.infos[0].CreatorMaxLength, 99);
     EXPECT_STREQ(meta->Creator, "");
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 
-    window->SetReadOnly(false);
+    window->GetEditor()->SetReadOnly(false);
     EXPECT_TRUE(window->ShowQuickInfo());
     EXPECT_STREQ(meta->Creator, "Ann");
-    EXPECT_TRUE(window->IsModified());
-    ASSERT_TRUE(window->Undo());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_STREQ(window->GetDocument()->GetMetaInformation()->Creator, "");
 }
 
@@ -321,7 +321,7 @@ TEST_F(VectorPlaceholders, ZoomToFitTakesTheTighterDirectionWithMargins) {
     for (const Case& c : {Case{100000, 80000}, Case{300000, 20000}, Case{20000, 300000}}) {
         window->NewDocument(c.width, c.height);
         window->ZoomToFit();
-        const int32_t zoom = window->GetZoom();
+        const int32_t zoom = window->GetEditor()->GetZoom();
         TDGraphicEngineScreen& engine = window->GetView()->View().Engine();
         const auto fits = [&](int32_t perMille) {
             engine.SetZoom(perMille * 0.001);

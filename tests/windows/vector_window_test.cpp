@@ -101,8 +101,8 @@ protected:
     // The main window's opening of a drawing: the drawing, then the chosen tool.
     void Open(TDVecDocument* document) {
         window->SetDocument(std::unique_ptr<TDVecDocument>(document));
-        window->SetSelectedToolId(kToolSelectMoveNodeObject);
-        window->SetOperation(kToolSelectMoveNodeObject);
+        window->GetEditor()->SetSelectedToolId(kToolSelectMoveNodeObject);
+        window->GetEditor()->SetOperation(kToolSelectMoveNodeObject);
         main.calls.clear();
     }
     int ObjectCount() const { return window->GetDocument()->GetModel()->GetObjectCount(); }
@@ -125,10 +125,10 @@ protected:
 
 TEST_F(VectorWindow, BeforeADrawingTheFileNameReadsDotsAndNothingIsEdited) {
     EXPECT_EQ(window->GetFileName(), "...");
-    EXPECT_EQ(window->GetOperation(), 0);
-    EXPECT_FALSE(window->Undo());
-    EXPECT_FALSE(window->DeleteSelection());
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->GetEditor()->GetOperation(), 0);
+    EXPECT_FALSE(window->GetEditor()->Undo());
+    EXPECT_FALSE(window->GetEditor()->DeleteSelection());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorWindow, ANewDrawingHasTheGivenExtentAndNoFileName) {
@@ -137,116 +137,116 @@ TEST_F(VectorWindow, ANewDrawingHasTheGivenExtentAndNoFileName) {
     const TDVecModel* model = window->GetDocument()->GetModelConst();
     EXPECT_EQ(model->GetBottomRight().X, 210000);
     EXPECT_EQ(model->GetBottomRight().Y, 297000);
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorWindow, ChoosingToolsWithoutDrawingTakesNoSnapshot) {
     Open(TwoLines());
     for (int16_t id : {kToolRectangleNotRotated, kToolLine, kToolCircleDiagonal, kToolMoveObject,
                        kToolSelectMoveNodeObject})
-        window->SetOperation(id);
-    window->RestoreSelectedTool();
-    EXPECT_FALSE(window->CanUndo());
-    EXPECT_FALSE(window->IsModified());
+        window->GetEditor()->SetOperation(id);
+    window->GetEditor()->RestoreSelectedTool();
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
     EXPECT_GT(main.Count("ViewStateChanged"), 0);
 }
 
 TEST_F(VectorWindow, SelectingTellsTheMainWindowButDoesNotMarkModified) {
     Open(TwoLines());
-    ASSERT_TRUE(window->SelectAll());
-    EXPECT_EQ(window->GetSelectedCount(), 2);
-    EXPECT_FALSE(window->IsModified());
-    EXPECT_FALSE(window->CanUndo());
+    ASSERT_TRUE(window->GetEditor()->SelectAll());
+    EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 2);
+    EXPECT_FALSE(window->GetEditor()->IsModified());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
     EXPECT_EQ(main.Count("ModifiedChanged"), 0);
 }
 
 TEST_F(VectorWindow, DrawingWithAToolIsOneUndoStepAndUndoLeavesACurrentTool) {
     window->NewDocument(100000, 80000);
-    window->SetSelectedToolId(kToolSelectMoveNodeObject);
-    window->SetOperation(kToolSelectMoveNodeObject);
-    window->SetOperation(kToolRectangleNotRotated);
+    window->GetEditor()->SetSelectedToolId(kToolSelectMoveNodeObject);
+    window->GetEditor()->SetOperation(kToolSelectMoveNodeObject);
+    window->GetEditor()->SetOperation(kToolRectangleNotRotated);
     Drag(QPoint(40, 40), QPoint(160, 120));
     ASSERT_EQ(ObjectCount(), 1);
-    EXPECT_TRUE(window->IsModified());
-    ASSERT_TRUE(window->CanUndo());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+    ASSERT_TRUE(window->GetEditor()->CanUndo());
 
-    ASSERT_TRUE(window->Undo());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(ObjectCount(), 0);
-    EXPECT_FALSE(window->CanUndo());
-    EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
-    ASSERT_TRUE(window->CanRedo());
-    ASSERT_TRUE(window->Redo());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
+    ASSERT_TRUE(window->GetEditor()->CanRedo());
+    ASSERT_TRUE(window->GetEditor()->Redo());
     EXPECT_EQ(ObjectCount(), 1);
 }
 
 TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
     Open(TwoLines());
-    window->SelectAll();
-    ASSERT_TRUE(window->DeleteSelection());
+    window->GetEditor()->SelectAll();
+    ASSERT_TRUE(window->GetEditor()->DeleteSelection());
     EXPECT_EQ(ObjectCount(), 0);
-    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
 
     const TDVecDocument* before = window->GetDocument();
-    ASSERT_TRUE(window->Undo());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_NE(window->GetDocument(), before);
     EXPECT_EQ(ObjectCount(), 2);
-    EXPECT_EQ(window->GetSelectedCount(), 2); // the selection is part of the drawing
-    EXPECT_FALSE(window->CanUndo());
-    ASSERT_NE(window->GetManager(), nullptr);
-    EXPECT_EQ(window->GetCadEditor()->GetModel(), window->GetDocument()->GetModel());
-    EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
+    EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 2); // the selection is part of the drawing
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    ASSERT_NE(window->GetEditor()->GetManager(), nullptr);
+    EXPECT_EQ(window->GetEditor()->GetCadEditor()->GetModel(), window->GetDocument()->GetModel());
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
 
     // The restored model reports to the window: a change is a new step.
-    window->SetModified(false);
+    window->GetEditor()->SetModified(false);
     main.calls.clear();
     window->GetDocument()->GetModel()->DeselectAll();
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
-    window->SelectAll();
-    ASSERT_TRUE(window->DeleteSelection());
-    EXPECT_TRUE(window->IsModified());
-    EXPECT_FALSE(window->CanRedo());
-    ASSERT_TRUE(window->Undo());
+    window->GetEditor()->SelectAll();
+    ASSERT_TRUE(window->GetEditor()->DeleteSelection());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+    EXPECT_FALSE(window->GetEditor()->CanRedo());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(ObjectCount(), 2);
 }
 
 TEST_F(VectorWindow, TheSelectedObjectsRectangleAndTheZoom) {
     Open(OneLine(10000, 12000, 30000, 20000));
-    const RECT rect = window->GetSelectedObjectRect();
+    const RECT rect = window->GetEditor()->GetSelectedObjectRect();
     EXPECT_EQ(rect.left, 10000);
     EXPECT_EQ(rect.top, 12000);
     EXPECT_EQ(rect.right, 30000);
     EXPECT_EQ(rect.bottom, 20000);
     window->GetDocument()->GetModel()->DeselectAll();
-    const RECT none = window->GetSelectedObjectRect();
+    const RECT none = window->GetEditor()->GetSelectedObjectRect();
     EXPECT_EQ(none.left | none.top | none.right | none.bottom, 0);
     window->SetZoom(1500);
-    EXPECT_EQ(window->GetZoom(), 1500);
+    EXPECT_EQ(window->GetEditor()->GetZoom(), 1500);
 }
 
 TEST_F(VectorWindow, UndoOnAnEmptyBufferChangesNothing) {
     Open(TwoLines());
     const TDVecDocument* before = window->GetDocument();
-    EXPECT_FALSE(window->Undo());
-    EXPECT_FALSE(window->Redo());
+    EXPECT_FALSE(window->GetEditor()->Undo());
+    EXPECT_FALSE(window->GetEditor()->Redo());
     EXPECT_EQ(window->GetDocument(), before);
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
     EXPECT_EQ(main.Count("ModifiedChanged"), 0);
 }
 
 TEST_F(VectorWindow, WhileUndoIsSuspendedCommandsTakeNoSnapshot) {
     Open(TwoLines());
     window->SuspendUndo();
-    window->SelectAll();
-    window->DeleteSelection();
+    window->GetEditor()->SelectAll();
+    window->GetEditor()->DeleteSelection();
     window->ResumeUndo();
-    EXPECT_FALSE(window->CanUndo());
-    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorWindow, ClosingSendsNoToolNotification) {
     Open(TwoLines());
-    window->SetOperation(kToolLine);
+    window->GetEditor()->SetOperation(kToolLine);
     main.calls.clear();
     area.closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -256,17 +256,17 @@ TEST_F(VectorWindow, ClosingSendsNoToolNotification) {
 
 TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFlag) {
     Open(TwoLines());
-    window->SelectAll();
-    window->DeleteSelection();
+    window->GetEditor()->SelectAll();
+    window->GetEditor()->DeleteSelection();
     TempFolder folder;
     const std::string binary = folder.path() + "/drawing.bin";
     const std::string xml = folder.path() + "/drawing.xml";
     ASSERT_TRUE(window->SaveXmlAs(xml));
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
     EXPECT_EQ(window->GetFileName(), xml);
-    window->SetModified(true);
+    window->GetEditor()->SetModified(true);
     EXPECT_FALSE(window->SaveBinaryAs(folder.path() + "/missing/drawing.bin"));
-    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_EQ(window->GetFileName(), xml);
     ASSERT_TRUE(window->SaveBinaryAs(binary));
     ASSERT_EQ(chmod(binary.c_str(), 0444), 0);
@@ -284,9 +284,10 @@ TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFla
         ASSERT_TRUE(other->OpenFile(c.path, c.kind, &code));
         EXPECT_EQ(code, 0);
         EXPECT_EQ(other->GetFileName(), c.path);
-        EXPECT_EQ(other->IsReadOnly(), c.readOnly);
+        EXPECT_EQ(other->GetEditor()->IsReadOnly(), c.readOnly);
         EXPECT_EQ(other->GetDocument()->GetModel()->GetObjectCount(), 0);
-        EXPECT_EQ(other->GetOperation(), kToolSelectMoveNodeObject); // the default tool
+        EXPECT_EQ(other->GetEditor()->GetOperation(),
+                  kToolSelectMoveNodeObject); // the default tool
         delete other;
     }
 }
@@ -315,8 +316,8 @@ TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
          {Case{IDCANCEL, false, false}, Case{IDYES, false, false}, Case{IDNO, false, true}}) {
         SCOPED_TRACE(c.answer);
         Open(TwoLines());
-        window->SelectAll();
-        window->DeleteSelection();
+        window->GetEditor()->SelectAll();
+        window->GetEditor()->DeleteSelection();
         messages.shown.clear();
         messages.answers = {c.answer};
         main.saveSucceeds = c.saveSucceeds;
@@ -333,12 +334,12 @@ TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
     window->GetDocument()->GetModel()->SelectOnly(0);
     window->GetDocument()->GetModel()->GetObject(0)->SetLockSize(true);
     ASSERT_TRUE(window->Copy());
-    ASSERT_TRUE(window->CanPaste());
-    EXPECT_FALSE(window->CanUndo());
+    ASSERT_TRUE(window->GetEditor()->CanPaste());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
 
     ASSERT_TRUE(window->Paste());
-    EXPECT_EQ(window->GetOperation(), kToolInsertObjects);
-    EXPECT_FALSE(window->CanUndo()); // nothing placed yet
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolInsertObjects);
+    EXPECT_FALSE(window->GetEditor()->CanUndo()); // nothing placed yet
     QWidget* viewport = window->GetView()->viewport();
     QTest::mouseMove(viewport, QPoint(200, 150));
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(200, 150));
@@ -346,19 +347,53 @@ TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
     ASSERT_EQ(ObjectCount(), 3);
     const TDVecObject* pasted = window->GetDocument()->GetModel()->GetObject(2);
     EXPECT_FALSE(pasted->GetLockSize()); // copies leave their locks behind
-    ASSERT_TRUE(window->Undo());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(ObjectCount(), 2);
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+}
+
+// After the placing click the pasted objects are the selection, the chosen tool is back and
+// every command acts on the copies at once.
+TEST_F(VectorWindow, PastedObjectsAreTheSelectionOnceTheyArePlaced) {
+    Open(TwoLines());
+    window->GetDocument()->GetModel()->SelectOnly(0);
+    QWidget* view = window->GetView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(window->GetEditor()->GetOperation(), kToolInsertObjects);
+    main.calls.clear();
+    QWidget* viewport = window->GetView()->viewport();
+    QTest::mouseMove(viewport, QPoint(300, 250));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(300, 250));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(300, 250));
+    ASSERT_EQ(ObjectCount(), 3);
+
+    const TDVecModel* model = window->GetDocument()->GetModelConst();
+    EXPECT_EQ(model->GetSelectedCount(), 1);
+    EXPECT_TRUE(model->GetObject(2)->IsSelected());
+    EXPECT_FALSE(model->GetObject(0)->IsSelected());
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
+    EXPECT_GT(main.Count("DocumentChanged"), 0);
+    EXPECT_TRUE(window->GetEditor()->CanUndo());
+    window->popDoc->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->popDocCut->isEnabled());
+    EXPECT_TRUE(window->popDocDelete->isEnabled());
+    window->popDoc->close();
+
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(model->GetSelectedCount(), 0);
 }
 
 TEST_F(VectorWindow, CutTakesTheSelectionAwayAsOneStep) {
     Open(TwoLines());
     EXPECT_FALSE(window->Cut()); // nothing selected
-    window->SelectAll();
+    window->GetEditor()->SelectAll();
     ASSERT_TRUE(window->Cut());
     EXPECT_EQ(ObjectCount(), 0);
-    EXPECT_TRUE(window->CanPaste());
-    ASSERT_TRUE(window->Undo());
+    EXPECT_TRUE(window->GetEditor()->CanPaste());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(ObjectCount(), 2);
 }
 
@@ -370,8 +405,8 @@ TEST_F(VectorWindow, ANewDrawingSizeIsOneStepAndMarksTheDrawingModified) {
     EXPECT_EQ(dialogs.sizes[0].Height, 80000);
     dialogs.drawingSize = [](DrawingSizeData&) { return true; }; // OK, nothing changed
     EXPECT_TRUE(window->ShowDrawingProperties());
-    EXPECT_FALSE(window->CanUndo());
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 
     dialogs.drawingSize = [](DrawingSizeData& size) {
         size.Width = 150000;
@@ -380,8 +415,8 @@ TEST_F(VectorWindow, ANewDrawingSizeIsOneStepAndMarksTheDrawingModified) {
     ASSERT_TRUE(window->ShowDrawingProperties());
     EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().X, 150000);
     EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().Y, 80000);
-    EXPECT_TRUE(window->IsModified());
-    ASSERT_TRUE(window->Undo());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+    ASSERT_TRUE(window->GetEditor()->Undo());
     EXPECT_EQ(window->GetDocument()->GetModel()->GetBottomRight().X, 100000);
 }
 
@@ -449,9 +484,35 @@ TEST_F(VectorWindow, ObjectPropertiesMoveAndScaleAboutTheFirstCorner) {
         EXPECT_NEAR(after.P1.Y, c.expected.P1.Y, 1);
         EXPECT_NEAR(after.P3.X, c.expected.P3.X, 1);
         EXPECT_NEAR(after.P3.Y, c.expected.P3.Y, 1);
-        EXPECT_TRUE(window->IsModified());
-        ASSERT_TRUE(window->Undo());
-        EXPECT_FALSE(window->CanUndo());
+        EXPECT_TRUE(window->GetEditor()->IsModified());
+        ASSERT_TRUE(window->GetEditor()->Undo());
+        EXPECT_FALSE(window->GetEditor()->CanUndo());
+    }
+}
+
+// OK on the values a dialog shows changes nothing: no undo step, no notice, the drawing as
+// unmodified as it was.
+TEST_F(VectorWindow, OkOnTheValuesShownTakesNoStepAndLeavesTheDrawingUnmodified) {
+    struct Case {
+        const char* name;
+        std::function<bool(TfrmVecEdit&)> run;
+    };
+    dialogs.objectPlacement = [](ObjectPlacementData&) { return true; };
+    dialogs.drawingSize = [](DrawingSizeData&) { return true; };
+    dialogs.description = u"";
+    const Case cases[] = {
+        {"object properties", [](TfrmVecEdit& w) { return w.ShowObjectProperties(); }},
+        {"drawing properties", [](TfrmVecEdit& w) { return w.ShowDrawingProperties(); }},
+        {"document properties", [](TfrmVecEdit& w) { return w.ShowQuickInfo(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(OneLine(10000, 10000, 40000, 30000));
+        ASSERT_TRUE(c.run(*window));
+        EXPECT_FALSE(window->GetEditor()->CanUndo());
+        EXPECT_FALSE(window->GetEditor()->IsModified());
+        EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+        EXPECT_EQ(main.Count("DocumentChanged"), 0);
     }
 }
 
@@ -474,12 +535,13 @@ TEST_F(VectorWindow, CommandsRepaintTheViewAtOnce) {
     const Command nothing = [](TfrmVecEdit&) { return true; };
     const Case cases[] = {
         {"object properties", nothing, [](TfrmVecEdit& w) { return w.ShowObjectProperties(); }},
-        {"rotate", nothing, [](TfrmVecEdit& w) { return w.RotateSelection(-90.0); }},
-        {"colour", nothing, [](TfrmVecEdit& w) { return w.SetSelectionColor(0x0000FF); }},
-        {"delete", nothing, [](TfrmVecEdit& w) { return w.DeleteSelection(); }},
+        {"rotate", nothing, [](TfrmVecEdit& w) { return w.GetEditor()->RotateSelection(-90.0); }},
+        {"colour", nothing,
+         [](TfrmVecEdit& w) { return w.GetEditor()->SetSelectionColor(0x0000FF); }},
+        {"delete", nothing, [](TfrmVecEdit& w) { return w.GetEditor()->DeleteSelection(); }},
         {"drawing properties", nothing, [](TfrmVecEdit& w) { return w.ShowDrawingProperties(); }},
-        {"undo", [](TfrmVecEdit& w) { return w.DeleteSelection(); },
-         [](TfrmVecEdit& w) { return w.Undo(); }},
+        {"undo", [](TfrmVecEdit& w) { return w.GetEditor()->DeleteSelection(); },
+         [](TfrmVecEdit& w) { return w.GetEditor()->Undo(); }},
     };
     QWidget* viewport = window->GetView()->viewport();
     auto shown = [viewport] {
@@ -523,8 +585,8 @@ TEST_F(VectorWindow, ASelectedObjectShowsItsNodeMarks) {
     // The frame selection's handles: one in the middle of the frame's top edge, off the line.
     const QPoint top(view.Engine().WorldToDeviceX(20000), first.y());
     EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0xFFFFFFu);
-    window->SetSelectedToolId(kToolSelectMoveObjectScaleFrame);
-    window->SetOperation(kToolSelectMoveObjectScaleFrame);
+    window->GetEditor()->SetSelectedToolId(kToolSelectMoveObjectScaleFrame);
+    window->GetEditor()->SetOperation(kToolSelectMoveObjectScaleFrame);
     view.Redraw();
     EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0u);
     EXPECT_EQ(shownAt(top + QPoint(3, 3)), 0u);
@@ -542,7 +604,7 @@ TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     ASSERT_EQ(dialogs.placements.size(), 1u);
     EXPECT_EQ(dialogs.placements[0].Width, 20000);
     EXPECT_EQ(dialogs.placements[0].CanRoundCorners, 0);
-    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
     window->GetDocument()->GetModel()->DeselectAll();
     EXPECT_FALSE(window->ShowObjectProperties());
     EXPECT_EQ(dialogs.placements.size(), 1u);
@@ -596,18 +658,18 @@ protected:
 
 TEST_F(VectorWindowTexts, StretchingWidensAPlainTextAboutItsFirstCornerOnly) {
     const TDMatQuad before = text->GetBoundingCorners();
-    ASSERT_TRUE(window->StretchText(100));
+    ASSERT_TRUE(window->GetEditor()->StretchText(100));
     const TDMatQuad after = text->GetBoundingCorners();
     EXPECT_NEAR(after.P1.X, before.P1.X, 1);
     EXPECT_NEAR(after.P1.Y, before.P1.Y, 1);
     EXPECT_NEAR(after.P2.X - after.P1.X, 1.1 * (before.P2.X - before.P1.X), 2);
     EXPECT_NEAR(after.P4.Y - after.P1.Y, before.P4.Y - before.P1.Y, 1);
-    EXPECT_TRUE(window->CanUndo());
+    EXPECT_TRUE(window->GetEditor()->CanUndo());
 
     SelectOnly(2); // the framed text
-    window->SetModified(false);
-    EXPECT_FALSE(window->StretchText(100));
-    EXPECT_FALSE(window->IsModified());
+    window->GetEditor()->SetModified(false);
+    EXPECT_FALSE(window->GetEditor()->StretchText(100));
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
@@ -617,71 +679,71 @@ TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
         std::function<bool(TfrmVecEdit&)> changed; // on the window after the command
     };
     const Case cases[] = {
-        {"group", [](TfrmVecEdit& w) { return w.GroupSelection(); },
-         [](TfrmVecEdit& w) { return w.GetCountOfType(kVecGroup) == 1; }},
-        {"rotate", [](TfrmVecEdit& w) { return w.RotateSelection(-90.0); },
+        {"group", [](TfrmVecEdit& w) { return w.GetEditor()->GroupSelection(); },
+         [](TfrmVecEdit& w) { return w.GetEditor()->GetCountOfType(kVecGroup) == 1; }},
+        {"rotate", [](TfrmVecEdit& w) { return w.GetEditor()->RotateSelection(-90.0); },
          [](TfrmVecEdit& w) {
              return std::abs(static_cast<TDVecText*>(w.GetDocument()->GetModel()->GetObject(1))
                                  ->GetAngle()) > 1;
          }},
-        {"delete", [](TfrmVecEdit& w) { return w.DeleteSelection(); },
+        {"delete", [](TfrmVecEdit& w) { return w.GetEditor()->DeleteSelection(); },
          [](TfrmVecEdit& w) { return w.GetDocument()->GetModel()->GetObjectCount() < 3; }},
-        {"colour", [](TfrmVecEdit& w) { return w.SetSelectionColor(0x0000FF); },
-         [](TfrmVecEdit& w) { return w.GetSelectionColor() == 0x0000FF; }},
+        {"colour", [](TfrmVecEdit& w) { return w.GetEditor()->SetSelectionColor(0x0000FF); },
+         [](TfrmVecEdit& w) { return w.GetEditor()->GetSelectionColor() == 0x0000FF; }},
         {"lock resize", [](TfrmVecEdit& w) { return w.SetLockResize(true); },
-         [](TfrmVecEdit& w) { return w.GetLockResizeCount() == 3; }},
+         [](TfrmVecEdit& w) { return w.GetEditor()->GetLockResizeCount() == 3; }},
         {"lock size", [](TfrmVecEdit& w) { return w.SetLockSize(true); },
-         [](TfrmVecEdit& w) { return w.GetLockSizeCount() == 3; }},
-        {"align right", [](TfrmVecEdit& w) { return w.AlignSelectionHorizontal(2); },
-         [](TfrmVecEdit& w) { return w.GetSelectedTextHorizontalAlign() == 2; }},
-        {"align bottom", [](TfrmVecEdit& w) { return w.AlignSelectionVertical(2); },
-         [](TfrmVecEdit& w) { return w.GetSelectedTextVerticalAlign() == 2; }},
+         [](TfrmVecEdit& w) { return w.GetEditor()->GetLockSizeCount() == 3; }},
+        {"align right", [](TfrmVecEdit& w) { return w.GetEditor()->AlignSelectionHorizontal(2); },
+         [](TfrmVecEdit& w) { return w.GetEditor()->GetSelectedTextHorizontalAlign() == 2; }},
+        {"align bottom", [](TfrmVecEdit& w) { return w.GetEditor()->AlignSelectionVertical(2); },
+         [](TfrmVecEdit& w) { return w.GetEditor()->GetSelectedTextVerticalAlign() == 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->SelectAll();
+        window->GetEditor()->SelectAll();
         // The line leads the selection for the text values; the texts alone for alignment.
         if (std::string(c.name).rfind("align", 0) == 0)
             SelectOnly(1), window->GetDocument()->GetModel()->ToggleSelection(2);
-        ASSERT_FALSE(window->CanUndo());
+        ASSERT_FALSE(window->GetEditor()->CanUndo());
         ASSERT_TRUE(c.run(*window));
         EXPECT_TRUE(c.changed(*window));
-        EXPECT_TRUE(window->IsModified());
-        ASSERT_TRUE(window->Undo());
+        EXPECT_TRUE(window->GetEditor()->IsModified());
+        ASSERT_TRUE(window->GetEditor()->Undo());
         EXPECT_FALSE(c.changed(*window));
-        EXPECT_FALSE(window->CanUndo());
+        EXPECT_FALSE(window->GetEditor()->CanUndo());
         EXPECT_EQ(window->GetDocument()->GetModel()->GetObjectCount(), 3);
     }
 }
 
 TEST_F(VectorWindowTexts, CommandsWithoutWhatTheyNeedTakeNoStep) {
-    EXPECT_FALSE(window->GroupSelection()); // one selected
-    EXPECT_FALSE(window->UngroupSelection());
+    EXPECT_FALSE(window->GetEditor()->GroupSelection()); // one selected
+    EXPECT_FALSE(window->GetEditor()->UngroupSelection());
     window->GetDocument()->GetModel()->DeselectAll();
     EXPECT_FALSE(window->SetLockSize(true));
     EXPECT_FALSE(window->SetLockResize(true));
-    EXPECT_FALSE(window->RotateSelection(90));
-    EXPECT_FALSE(window->CanUndo());
-    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(window->GetEditor()->RotateSelection(90));
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorWindowTexts, TheSharedAlignmentNeedsATextFirstAndAgreeingTexts) {
-    EXPECT_EQ(window->GetSelectedTextHorizontalAlign(), text->GetJustification());
-    window->SelectAll(); // the line comes first
-    EXPECT_EQ(window->GetSelectedTextHorizontalAlign(), 255);
+    EXPECT_EQ(window->GetEditor()->GetSelectedTextHorizontalAlign(), text->GetJustification());
+    window->GetEditor()->SelectAll(); // the line comes first
+    EXPECT_EQ(window->GetEditor()->GetSelectedTextHorizontalAlign(), 255);
     SelectOnly(2);
-    EXPECT_EQ(window->GetSelectedTextVerticalAlign(), framed->GetVerticalAlignment());
-    EXPECT_TRUE(window->IsSelectedObjectOfType(TDVecFrameText::kClassTag));
-    EXPECT_FALSE(window->IsSelectedObjectOfType(TDVecText::kClassTag));
+    EXPECT_EQ(window->GetEditor()->GetSelectedTextVerticalAlign(), framed->GetVerticalAlignment());
+    EXPECT_TRUE(window->GetEditor()->IsSelectedObjectOfType(TDVecFrameText::kClassTag));
+    EXPECT_FALSE(window->GetEditor()->IsSelectedObjectOfType(TDVecText::kClassTag));
 }
 
 TEST_F(VectorWindowTexts, TheRightButtonOpensThePopUpOnlyUnderTheChosenTool) {
     QWidget* viewport = window->GetView()->viewport();
-    window->SetOperation(kToolRectangleNotRotated);
+    window->GetEditor()->SetOperation(kToolRectangleNotRotated);
     QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
     QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
     EXPECT_FALSE(window->popDoc->isVisible());
-    window->RestoreSelectedTool();
+    window->GetEditor()->RestoreSelectedTool();
     QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
     QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
     ASSERT_TRUE(window->popDoc->isVisible());
@@ -715,7 +777,7 @@ TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
         model->DeselectAll();
         for (int index : c.selected)
             model->ToggleSelection(index);
-        window->SetReadOnly(c.readOnly);
+        window->GetEditor()->SetReadOnly(c.readOnly);
         window->popDoc->popup(QPoint(10, 10));
         const std::vector<bool> enabled = {
             window->popDocCut->isEnabled(),       window->popDocCopy->isEnabled(),
@@ -728,19 +790,19 @@ TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
         EXPECT_FALSE(window->popDocPaste->isEnabled()); // an empty clipboard
         window->popDoc->close();
     }
-    window->SetReadOnly(false);
+    window->GetEditor()->SetReadOnly(false);
     SelectOnly(0);
     ASSERT_TRUE(window->Copy());
     window->popDoc->popup(QPoint(10, 10));
     EXPECT_TRUE(window->popDocPaste->isEnabled());
     window->popDoc->close();
-    window->SetReadOnly(true);
+    window->GetEditor()->SetReadOnly(true);
     window->popDoc->popup(QPoint(10, 10));
     EXPECT_FALSE(window->popDocPaste->isEnabled());
     window->popDoc->close();
-    window->SetReadOnly(false);
-    window->SelectAll();
-    ASSERT_TRUE(window->GroupSelection());
+    window->GetEditor()->SetReadOnly(false);
+    window->GetEditor()->SelectAll();
+    ASSERT_TRUE(window->GetEditor()->GroupSelection());
     window->popDoc->popup(QPoint(10, 10));
     EXPECT_TRUE(window->popDocResolveGroup->isEnabled());
     EXPECT_FALSE(window->popDocMakeGroup->isEnabled());
@@ -774,22 +836,36 @@ TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
     QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(ObjectCount(), 2);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window->GetOperation(), kToolInsertObjects);
-    EXPECT_NE(second->GetOperation(), kToolInsertObjects);
+    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolInsertObjects);
+    EXPECT_NE(second->GetEditor()->GetOperation(), kToolInsertObjects);
 
     // A read-only drawing copies but is not cut.
-    window->RestoreSelectedTool();
-    window->SetReadOnly(true);
-    window->SelectAll();
+    window->GetEditor()->RestoreSelectedTool();
+    window->GetEditor()->SetReadOnly(true);
+    window->GetEditor()->SelectAll();
     QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(ObjectCount(), 2);
     EXPECT_EQ(second->GetDocument()->GetModel()->GetObjectCount(), 2);
 }
 
+TEST_F(VectorWindowTexts, CtrlASelectsEveryObjectOfTheWindowWithTheKeys) {
+    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
+    area.addSubWindow(second)->show();
+    second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    QWidget* view = window->GetView();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    window->GetDocument()->GetModel()->DeselectAll();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 3);
+    EXPECT_EQ(second->GetEditor()->GetSelectedCount(), 0);
+}
+
 TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
     SelectOnly(2);
-    ASSERT_TRUE(window->AlignSelectionHorizontal(2));
-    ASSERT_TRUE(window->AlignSelectionVertical(1));
+    ASSERT_TRUE(window->GetEditor()->AlignSelectionHorizontal(2));
+    ASSERT_TRUE(window->GetEditor()->AlignSelectionVertical(1));
     window->popDoc->popup(QPoint(10, 10));
     EXPECT_TRUE(window->popDocAlignRight->isChecked());
     EXPECT_TRUE(window->popDocAlignMiddle->isChecked());
@@ -802,10 +878,10 @@ TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
 }
 
 TEST_F(VectorWindowTexts, TheDefaultColourTakesNoStep) {
-    window->SetDefaultColor(0x00FF00);
-    EXPECT_EQ(window->GetDefaultColor(), 0x00FF00);
-    EXPECT_FALSE(window->CanUndo());
-    EXPECT_FALSE(window->IsModified());
+    window->GetEditor()->SetDefaultColor(0x00FF00);
+    EXPECT_EQ(window->GetEditor()->GetDefaultColor(), 0x00FF00);
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
 }
 
 } // namespace

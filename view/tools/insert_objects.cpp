@@ -89,9 +89,14 @@ void TDVOMInsertObjects::MouseUp(uint8_t button, uint8_t modifier, double x, dou
         return;
     if (modifier != 1)
         Variables->MoveAll(x - DragStart.X, y - DragStart.Y);
+    // The placed copies become the selection.
+    Model->DeselectAll();
     const TDVecObjList& objects = Variables->GetObjects();
     for (int i = 0; i < objects.GetCount(); ++i)
-        if (const TDVecObject* object = objects.Get(i))
-            Model->AddObject(object->Clone());
+        if (const TDVecObject* object = objects.Get(i)) {
+            TDVecObject* copy = object->Clone();
+            copy->SetSelected(true);
+            Model->AddObject(copy);
+        }
     EndPlacing();
 }

@@ -3,7 +3,8 @@
 // The insert tool: places pasted objects. The host makes the tool current, hands every pasted
 // object to the companion (AddObject) and applies it; the objects then follow the pointer by
 // their centre as a rubber band, and a left release adds copies of all of them to the model
-// there (with Shift where they were copied). A right press cancels. The tool is over once it is
+// there (with Shift where they were copied), which then are the model's selection. A right press
+// cancels. The tool is over once it is
 // done, and when it is applied with no objects.
 
 #include "view/tools/placing_tool.h"

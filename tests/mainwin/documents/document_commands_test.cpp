@@ -794,7 +794,7 @@ TEST_F(DocumentCommandsTest, NewLibraryDocumentsAndTheirProperties) {
     ASSERT_EQ(runs.properties.quickInfos.size(), 1u);
     EXPECT_EQ(runs.properties.quickInfos[0].Kind, 6);
     EXPECT_TRUE(drawing->HasDescription());
-    EXPECT_TRUE(drawing->IsModified());
+    EXPECT_TRUE(drawing->GetEditor()->IsModified());
 }
 
 int g_beeps = 0;
