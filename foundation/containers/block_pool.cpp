@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -19,13 +20,18 @@ constexpr size_t kMaxPooled = size_t(4) << 10;
 
 } // namespace
 
+TDBlockPool::Guard::Guard(std::atomic_flag& flag) : Flag(flag) {
+    while (Flag.test_and_set(std::memory_order_acquire))
+        std::this_thread::yield();
+}
+
 TDBlockPool::TDBlockPool(size_t blockSize)
     : Requested(blockSize), BlockSize((blockSize + 15) & ~size_t(15)) {}
 
 void* TDBlockPool::Allocate(size_t size) {
     if (size != Requested || BlockSize > kMaxPooled)
         return ::operator new(size);
-    std::lock_guard<std::mutex> guard(Lock);
+    const Guard guard(Lock);
     if (FreeBlock* block = FreeList) {
         PTL_UNPOISON(block, BlockSize);
         FreeList = block->next;
@@ -57,7 +63,7 @@ void TDBlockPool::Free(void* block, size_t size) {
         ::operator delete(block);
         return;
     }
-    std::lock_guard<std::mutex> guard(Lock);
+    const Guard guard(Lock);
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = FreeList;
     FreeList = freed;

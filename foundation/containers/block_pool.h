@@ -7,8 +7,8 @@
 // taking fresh ones from the system, as the heap does once it has given its top back.
 // Safe to use from any thread.
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 
 class TDBlockPool {
 public:
@@ -28,10 +28,22 @@ private:
         FreeBlock* next;
     };
     void* Carve();
+    // A lock of a few instructions: the pool is nearly always used from one thread, and a block
+    // is handed out or taken back in a few more.
+    class Guard {
+    public:
+        explicit Guard(std::atomic_flag& flag);
+        ~Guard() { Flag.clear(std::memory_order_release); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+    private:
+        std::atomic_flag& Flag;
+    };
 
     const size_t Requested;
     const size_t BlockSize;
-    std::mutex Lock;
+    std::atomic_flag Lock = ATOMIC_FLAG_INIT;
     FreeBlock* FreeList = nullptr;
     char* ChunkNext = nullptr;
     char* ChunkEnd = nullptr;
