@@ -1,13 +1,13 @@
 // A Qt program furnished like the program's first window, the yardstick of its start: in a process
 // of its own, linked with Qt Widgets and the program's pictures alone, as a program written
 // straight on Qt would be. A QMainWindow named "frmMain" of the program's size with the
-// program's eight menus and their items, its tool bar of 28 buttons with their SVG pictures and
-// the hidden drawing bar of 31 with a colour box, an MDI area, the explorer docked left (tabs of
-// a folder tree with the style's folder icons over a file list), the Properties docked right
-// (four pages of fields, one shown) with the special characters tabbed behind it (a line and a
-// list of symbols), and a status bar of seven panels. It ends once its first frame is painted and
-// prints the nanoseconds from the start time in PTL_BENCH_WINDOW_STARTED_AT to the first paint
-// and to the frame's end.
+// program's eight menus and their items, its tool bar of 28 buttons with their SVG pictures (the
+// only pictures the first paint draws) and the hidden drawing bar of 31 with a colour box, an MDI
+// area, the explorer docked left (tabs of a folder tree with the style's folder icons over a file
+// list), the Properties docked right (four pages of fields, one shown) with the special characters
+// tabbed behind it (a line and a list of symbols), and a status bar of seven panels. It ends once
+// its first frame is painted and prints the nanoseconds from the start time in
+// PTL_BENCH_WINDOW_STARTED_AT to the first paint and to the frame's end.
 
 #include "child_start.h"
 #include "furnished_window_rows.h"
@@ -87,7 +87,9 @@ void AddCommands(QMainWindow& window) {
         auto* action = new QAction(caption, &window);
         if (qobject_cast<QToolBar*>(parent))
             action->setToolTip(QString(caption).remove('&'));
-        if (*row.picture)
+        // The pictures of the buttons shown: the menu items' and the hidden bar's are drawn only
+        // once shown, so a window that gave them theirs now would read them for nothing.
+        if (*row.picture && parent == main)
             action->setIcon(QIcon(QStringLiteral(":/icons/commands/%1.svg").arg(row.picture)));
         action->setCheckable((row.flags & furnished::kCheck) != 0);
         action->setVisible((row.flags & furnished::kHidden) == 0);
