@@ -28,6 +28,13 @@ TDBlockPool::Guard::Guard(std::atomic_flag& flag) : Flag(flag) {
 TDBlockPool::TDBlockPool(size_t blockSize)
     : Requested(blockSize), BlockSize((blockSize + 15) & ~size_t(15)) {}
 
+TDBlockPool::~TDBlockPool() {
+    for (char* chunk : Chunks) {
+        PTL_UNPOISON(chunk, kChunkBytes);
+        std::free(chunk);
+    }
+}
+
 void* TDBlockPool::Allocate(size_t size) {
     if (size != Requested || BlockSize > kMaxPooled)
         return ::operator new(size);
@@ -42,10 +49,14 @@ void* TDBlockPool::Allocate(size_t size) {
 
 void* TDBlockPool::Carve() {
     if (size_t(ChunkEnd - ChunkNext) < BlockSize) {
-        // The chunks are never freed: their blocks go round within the pool.
+        // The chunks stay until the pool goes: their blocks go round within it.
+        // Room for the chunk's entry first: a throw then leaves nothing taken.
+        if (Chunks.size() == Chunks.capacity())
+            Chunks.reserve(Chunks.size() * 2 + 8);
         char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
         if (!chunk)
             throw std::bad_alloc();
+        Chunks.push_back(chunk);
         ChunkNext = chunk;
         ChunkEnd = chunk + kChunkBytes;
         PTL_POISON(chunk, kChunkBytes);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Blocks of one size for the many small objects of a document (the cells of a strip): carved in
-// order from chunks of 64 KiB that are kept for the life of the process, and handed out again
+// order from chunks of 64 KiB that are kept for the life of the pool, and handed out again
 // from the blocks given back, last given first. Objects made one after the other lie side by
 // side, and a document made after one was freed finds its pages mapped already instead of
 // taking fresh ones from the system, as the heap does once it has given its top back.
@@ -9,11 +9,14 @@
 
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 class TDBlockPool {
 public:
     // Blocks of at least the size, rounded up to 16 bytes; a size over 4 KiB is not pooled.
     explicit TDBlockPool(size_t blockSize);
+    // Frees every chunk: the blocks must all have been given back.
+    ~TDBlockPool();
     TDBlockPool(const TDBlockPool&) = delete;
     TDBlockPool& operator=(const TDBlockPool&) = delete;
 
@@ -45,6 +48,7 @@ private:
     const size_t BlockSize;
     std::atomic_flag Lock = ATOMIC_FLAG_INIT;
     FreeBlock* FreeList = nullptr;
+    std::vector<char*> Chunks;
     char* ChunkNext = nullptr;
     char* ChunkEnd = nullptr;
 };
