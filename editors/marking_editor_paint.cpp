@@ -22,6 +22,8 @@
 #include "marking/template/marking_template.h"
 #include "platform/surface/drawing_surface.h"
 
+#include <vector>
+
 namespace {
 
 // The shared pens and brushes the page is painted with.
@@ -153,16 +155,23 @@ void TDPtlMarkingEditor::PaintFrameAndSpaces(const TDRect& client) {
             TDRegion piece(View.DocToDeviceRect(space->GetRect()));
             spaces.Add(piece);
         }
+    // The carriers are cut out of the spaces at once, and only those reaching into the window:
+    // the rest leave the painted part of the spaces as it is.
+    std::vector<TDRect> carriers;
     for (int s = 0; s < Frame->GetSpaceCount(); ++s) {
         const TDMarkingSpace* space = Frame->GetSpace(s);
         const TDMarkingStencilLocation* location = Template->GetStencilLocation(s);
         for (int c = 0; space && location && c < location->GetStencilCount(); ++c)
             if (const TDMarkingStencil* stencil = location->GetStencil(c)) {
                 const TDPoint origin = StencilOrigin(*space, *stencil);
-                const TDRect rect(origin.X, origin.Y, stencil->GetWidth(), stencil->GetHeight());
-                spaces.SubtractRect(View.DocToDeviceRect(rect));
+                TDRect rect = View.DocToDeviceRect(
+                    TDRect(origin.X, origin.Y, stencil->GetWidth(), stencil->GetHeight()));
+                rect.Normalize(); // a region takes the corners in either order
+                if (rect.Intersects(client))
+                    carriers.push_back(rect);
             }
     }
+    spaces.SubtractRects(carriers);
     SelectSharedBrush(surface, kBrushWindow);
     View.PaintRegion(outside);
     SelectSharedBrush(surface,

@@ -4,11 +4,10 @@
 // so the strip grows by empty copies of its last block to the end; the same feeding into a strip
 // long enough already shows what setting the cells' texts alone takes.
 //
-// Both sides are timed alone: the strip is made and freed, and the filter's sheet freed, outside
-// the timing. The heap keeps what is freed for reuse, as a program's heap that has held documents
-// before does, instead of handing it back to the system after each run: otherwise whether a run
-// pays for the system's fresh zeroed pages turns on where the last block freed happened to lie,
-// and the figures scatter by half.
+// Both sides are timed alone, on the default heap: the strip is made and freed, and the filter's
+// sheet made and freed, outside the timing. The rows are plain ASCII, or carry an umlaut in their
+// first field. The paired benchmark times the feeding and the parse in turn, starting with the
+// other one each iteration; its counter "ratio" is the feeding's time over the parse's.
 
 #include "editors/import/import_feeding.h"
 #include "editors/import/import_reading.h"
@@ -23,35 +22,19 @@
 
 #include <QString>
 
-#include <malloc.h>
-
-#include <cstdlib>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-const bool kHeapKept = [] {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    return true;
-}();
-
-// Freeing leaves part of its work to the next large allocation, when the heap merges the small
-// blocks freed; asking for one here does that work in the set-up that freed them.
-void SettleHeap() {
-    void* large = std::malloc(1 << 20);
-    benchmark::DoNotOptimize(large);
-    std::free(large);
-}
-
-// Rows of three fields, the first a terminal's label with a character outside ASCII.
-std::string SampleFile(int rows) {
+// Rows of three fields, the first a terminal's label, with an umlaut or in ASCII only.
+std::string SampleFile(int rows, bool umlauts) {
+    const std::string label = umlauts ? "Kl\xC3\xA4mme " : "Klemme ";
     std::string text;
     for (int row = 0; row < rows; ++row)
-        text += "Kl\xC3\xA4mme " + std::to_string(row + 1) + ";X" + std::to_string(row % 40) +
-                ";24 V\r\n";
+        text += label + std::to_string(row + 1) + ";X" + std::to_string(row % 40) + ";24 V\r\n";
     return text;
 }
 
@@ -101,25 +84,44 @@ public:
     void Invalidate() override {}
 };
 
-// The records into a strip of one block, or into one long enough for all of them already.
-void FeedStripRuns(benchmark::State& state, bool longEnough) {
-    const std::string file = SampleFile(int(state.range(0)));
-    ImportRecordList* list = FilterRecords(file);
+// A strip of one block, or one long enough for all the records already.
+std::unique_ptr<TDStrip> StripFor(const ImportRecordList& list, bool longEnough) {
+    std::unique_ptr<TDStrip> strip = OneBlockStrip();
+    for (int i = 1; longEnough && i <= list.count / 10; ++i)
+        strip->InsertBlock(TDStripBlock::Clone(strip->GetBlock(0), strip.get()), -1);
+    return strip;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// One feeding into a new strip; its time.
+double TimedFeeding(const ImportRecordList& list, bool longEnough) {
+    std::unique_ptr<TDStrip> strip = StripFor(list, longEnough);
     StripEditor editor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<TDStrip> strip = OneBlockStrip();
-        for (int i = 1; longEnough && i <= list->count / 10; ++i)
-            strip->InsertBlock(TDStripBlock::Clone(strip->GetBlock(0), strip.get()), -1);
-        editor.strip = strip.get();
-        state.ResumeTiming();
-        FeedStrip(&editor, {}, list);
-        benchmark::DoNotOptimize(strip->GetBlockCount());
-        state.PauseTiming();
-        strip.reset();
-        SettleHeap();
-        state.ResumeTiming();
-    }
+    editor.strip = strip.get();
+    const auto started = std::chrono::steady_clock::now();
+    FeedStrip(&editor, {}, &list);
+    benchmark::DoNotOptimize(strip->GetBlockCount());
+    return Seconds(started);
+}
+
+// One parse into a new sheet; its time.
+double TimedParse(const std::string& file) {
+    auto grid = std::make_unique<plugin::CellGrid>();
+    const auto started = std::chrono::steady_clock::now();
+    Parse(file, *grid);
+    benchmark::DoNotOptimize(grid->RowCount());
+    return Seconds(started);
+}
+
+// Arguments: rows, umlauts (0 or 1).
+void FeedStripRuns(benchmark::State& state, bool longEnough) {
+    const std::string file = SampleFile(int(state.range(0)), state.range(1) != 0);
+    ImportRecordList* list = FilterRecords(file);
+    for (auto _ : state)
+        state.SetIterationTime(TimedFeeding(*list, longEnough));
     state.SetItemsProcessed(state.iterations() * list->count);
     FreeImportRecords(&list);
 }
@@ -133,23 +135,49 @@ void BM_FeedStripNoGrowth(benchmark::State& state) {
 }
 
 void BM_FilterParse(benchmark::State& state) {
-    const std::string file = SampleFile(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto grid = std::make_unique<plugin::CellGrid>();
-        state.ResumeTiming();
-        Parse(file, *grid);
-        benchmark::DoNotOptimize(grid->RowCount());
-        state.PauseTiming();
-        grid.reset();
-        SettleHeap();
-        state.ResumeTiming();
-    }
+    const std::string file = SampleFile(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+        state.SetIterationTime(TimedParse(file));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_FeedStrip)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FeedStripNoGrowth)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterParse)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// The feeding into a strip of one block against the parse of the same file, in turn.
+void BM_FeedStripAgainstParse(benchmark::State& state) {
+    const std::string file = SampleFile(int(state.range(0)), state.range(1) != 0);
+    ImportRecordList* list = FilterRecords(file);
+    double feeding = 0, parse = 0;
+    bool feedingFirst = true;
+    for (auto _ : state) {
+        double fed = 0;
+        if (feedingFirst)
+            fed = TimedFeeding(*list, false);
+        parse += TimedParse(file);
+        if (!feedingFirst)
+            fed = TimedFeeding(*list, false);
+        feedingFirst = !feedingFirst;
+        feeding += fed;
+        state.SetIterationTime(fed);
+    }
+    const double n = double(state.iterations());
+    if (n > 0 && parse > 0) {
+        state.counters["feed_ms"] = feeding / n * 1e3;
+        state.counters["parse_ms"] = parse / n * 1e3;
+        state.counters["ratio"] = feeding / parse;
+    }
+    FreeImportRecords(&list);
+}
+
+void RowsAndKinds(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"rows", "umlauts"});
+    for (int rows : {10000, 20000})
+        for (int umlauts : {0, 1})
+            b->Args({rows, umlauts});
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FeedStripAgainstParse)->Apply(RowsAndKinds)->Iterations(60);
+BENCHMARK(BM_FeedStrip)->Apply(RowsAndKinds);
+BENCHMARK(BM_FeedStripNoGrowth)->Apply(RowsAndKinds);
+BENCHMARK(BM_FilterParse)->Apply(RowsAndKinds);
 
 } // namespace

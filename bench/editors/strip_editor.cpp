@@ -1,5 +1,7 @@
 // The strip editor: filling a continuous strip by numbering (the time per cell should not grow
-// with the strip; the counter "faults" gives the fresh pages a run took), and the full repaint of a
+// with the strip; the counter "faults" gives the fresh pages a run took; a paired benchmark
+// numbers a strip and one of half its cells in turn, and its counter "ratio" is the median time of
+// the one over the other's), and the full repaint of a
 // strip of 1000 blocks against a plain QPainter loop that outlines and fills the same cell
 // rectangles.
 
@@ -15,6 +17,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +83,62 @@ void BM_NumberStripCells(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * cells);
 }
 BENCHMARK(BM_NumberStripCells)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// One numbering of a new strip of the cells on the default heap; its time. Making and dropping
+// the strip and its editor are not timed.
+double TimedNumbering(int cells, TimedPageFaults& faults) {
+    auto e = std::make_unique<NumberedEditor>();
+    e->editor.SetDocument(MakeStrip(cells / kCellsPerBlock), nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    faults.Start();
+    e->editor.DistributeText(Numbers(cells), false, TDFontSelection());
+    faults.Stop();
+    benchmark::DoNotOptimize(e->editor.GetStrip());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+double Median(std::vector<double> times) {
+    if (times.empty())
+        return 0;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// Numbering range(0) cells against half as many, in turn, the other one first each iteration;
+// the iteration's time is the larger strip's.
+void BM_NumberStripCellsAgainstHalf(benchmark::State& state) {
+    const int cells = int(state.range(0));
+    std::vector<double> larger, smaller;
+    TimedPageFaults faults, halfFaults;
+    bool largerFirst = true;
+    for (auto _ : state) {
+        double large = 0;
+        if (largerFirst)
+            large = TimedNumbering(cells, faults);
+        smaller.push_back(TimedNumbering(cells / 2, halfFaults));
+        if (!largerFirst)
+            large = TimedNumbering(cells, faults);
+        largerFirst = !largerFirst;
+        larger.push_back(large);
+        state.SetIterationTime(large);
+    }
+    const double half = Median(smaller);
+    if (half > 0) {
+        state.counters["median_ms"] = Median(larger) * 1e3;
+        state.counters["half_median_ms"] = half * 1e3;
+        state.counters["ratio"] = Median(larger) / half;
+    }
+    faults.Report(state);
+    state.counters["half_faults"] = state.counters["faults"];
+    halfFaults.Report(state);
+    std::swap(state.counters["faults"], state.counters["half_faults"]);
+}
+BENCHMARK(BM_NumberStripCellsAgainstHalf)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // Numbering from the first cell of a one-block strip that grows block by block to range(0) cells.
 void BM_NumberAppendingBlocks(benchmark::State& state) {

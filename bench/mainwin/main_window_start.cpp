@@ -9,7 +9,9 @@
 // (own_folders:0), or with the settings of a user whose explorer roots are empty folders of their
 // own (own_folders:1). A second benchmark pairs the bare window furnished with a status text,
 // menus, an icon and a tool bar (content:1 to 4) against it empty, as a yardstick of what such
-// content costs a program written on Qt alone.
+// content costs a program written on Qt alone. The third pairs the program's start for a new user
+// with bench_furnished_main_window, a Qt program furnished like the program's first window
+// (yardstick:0), and with the bare window of content 4 (yardstick:4).
 
 #include "child_start.h"
 #include "foundation/program/preferences.h"
@@ -117,6 +119,7 @@ struct Child {
     bool program = false;
     bool ownFolders = false;
     int content = 0;
+    bool furnished = false; // the Qt program furnished like the program's window
 };
 
 // Seconds from a child's start to its first paint and to the end of its first frame.
@@ -135,6 +138,8 @@ StartTimes StartChild(const Child& child, const std::string& display) {
     std::string path = bench_start::Self();
     if (child.program) {
         variables.push_back(std::string(kWindow) + "=program");
+    } else if (child.furnished) {
+        path = (std::filesystem::path(path).parent_path() / "bench_furnished_main_window").string();
     } else {
         path = (std::filesystem::path(path).parent_path() / "bench_bare_main_window").string();
         variables.push_back("PTL_BENCH_WINDOW_CONTENT=" + std::to_string(child.content));
@@ -150,7 +155,8 @@ StartTimes StartChild(const Child& child, const std::string& display) {
 // iteration's time is the measured child's to its first paint. The counters give both means and
 // their ratio, to the first paint and to the end of the first frame ("frame_"), which counts
 // what the window draws in its first paint too.
-void PairedStarts(benchmark::State& state, const Child& measured, const std::string& name) {
+void PairedStarts(benchmark::State& state, const Child& measured, const std::string& name,
+                  const Child& yardstick = Child{}) {
     static PrivateXServer server;
     if (server.Display().empty()) {
         state.SkipWithError("no X server (Xvfb) could be started");
@@ -162,7 +168,7 @@ void PairedStarts(benchmark::State& state, const Child& measured, const std::str
         StartTimes times[2];
         for (int i = 0; i < 2; ++i) {
             const int which = (i == 0) == measuredFirst ? 0 : 1;
-            times[which] = StartChild(which == 0 ? measured : Child{}, server.Display());
+            times[which] = StartChild(which == 0 ? measured : yardstick, server.Display());
         }
         measuredFirst = !measuredFirst;
         if (times[0].paint <= 0 || times[1].paint <= 0) {
@@ -205,6 +211,21 @@ void BM_FurnishedQtWindowAgainstABareWindow(benchmark::State& state) {
 BENCHMARK(BM_FurnishedQtWindowAgainstABareWindow)
     ->ArgName("content")
     ->DenseRange(1, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The program's start for a new user against the Qt program furnished like its window
+// (yardstick:0; the counters' "bare" is that program), or against the bare window of content 4.
+void BM_MainWindowStartAgainstAFurnishedWindow(benchmark::State& state) {
+    const int yardstick = static_cast<int>(state.range(0));
+    PairedStarts(state, Child{true, false, 0}, "program",
+                 yardstick == 0 ? Child{false, false, 0, true} : Child{false, false, yardstick});
+}
+BENCHMARK(BM_MainWindowStartAgainstAFurnishedWindow)
+    ->ArgName("yardstick")
+    ->Arg(0)
+    ->Arg(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

@@ -6,6 +6,8 @@
 #include "marking/strips/strip_iterators.h"
 #include "platform/text/code_page.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,14 @@ void PlaceRecord(TDContent& content, const ImportRecord& record) {
 // The record's text, converted in the room of units that every record of a feeding reuses: a
 // short text then takes no heap block on its way into its content.
 std::u16string_view RecordText(const ImportRecord& record, std::u16string& units) {
-    platform::Utf8ToWide(record.text ? record.text : "", units);
+    const std::string_view text = record.text ? record.text : "";
+    // ASCII, as most labels are, widens byte by byte.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
+        units.resize(text.size());
+        std::copy(text.begin(), text.end(), units.begin());
+        return units;
+    }
+    platform::Utf8ToWide(text, units);
     return units;
 }
 

@@ -226,6 +226,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
     TDEditTransaction edit(Edits);
     const std::unique_ptr<TDTextAttributes> attributes(
         TDTextAttributes::NewFromFontSelection(font));
+    const TDContent* first = nullptr;
     run([&](int32_t index, const char16_t* text) {
         if (index > kMaxNumberedTexts)
             return false;
@@ -239,7 +240,13 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
         if (!cells.Next())
             return false;
         const TDStripDescriptor place = cells.Current();
-        place.Cell->GetContent()->SetText(text ? text : u"", attributes.get());
+        // Every text takes the entries the first one found for the attributes in the tables.
+        TDContent* content = place.Cell->GetContent();
+        if (!attributes || !first ||
+            !content->SetTextInEntriesOf(*first, std::u16string_view(text ? text : u""))) {
+            content->SetText(text ? text : u"", attributes.get());
+            first = content;
+        }
         // The whole window is repainted after the run: a run over many cells stays linear.
         edit.Changed();
         return true;

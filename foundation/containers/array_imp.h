@@ -42,6 +42,8 @@ public:
     bool RemoveSlots(int index, int n);
     // Frees the buffer; count and capacity 0. False for a null array.
     bool Clear();
+    // Room for n elements in all without another growth; false when refused (nothing changes).
+    bool Reserve(int n) { return n <= capacity_ || (count_ >= 0 && Grow(n - capacity_)); }
     // True when the count is now n. Shrinking zeroes the dropped elements and keeps the capacity;
     // growing makes the buffer exactly n elements (count = capacity = n), the new ones zero.
     bool SetCount(int n);

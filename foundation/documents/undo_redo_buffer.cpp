@@ -109,7 +109,9 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
         return entry; // a class that cannot write itself, or no memory: no snapshot
     }
     entry.size = writer.GetSize();
-    entry.buffer = writer.DetachExactBlock();
+    // A snapshot in the spare block keeps all of it, so that the block goes back whole: fitted
+    // to a smaller snapshot, the next larger one would grow into fresh pages again.
+    entry.buffer = block ? writer.DetachBlock() : writer.DetachExactBlock();
     if (entry.buffer)
         lastSize_ = entry.size;
     return entry;

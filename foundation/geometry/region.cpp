@@ -25,6 +25,18 @@ void TDRegion::SubtractRect(const TDRect& rect) {
     Subtract(part);
 }
 
+void TDRegion::SubtractRects(const std::vector<TDRect>& rects) {
+    if (rects.empty())
+        return;
+    std::vector<RECT> corners;
+    corners.reserve(rects.size());
+    for (const TDRect& r : rects)
+        corners.push_back(RECT{r.X, r.Y, r.GetRight(), r.GetBottom()});
+    const HRGN all = CreateRectsRgn(corners.data(), corners.size());
+    CombineRgn(handle_, handle_, all, RGN_DIFF);
+    DeleteRgn(all);
+}
+
 void TDRegion::Add(const TDRegion& other) {
     CombineRgn(handle_, handle_, other.handle_, RGN_OR);
 }

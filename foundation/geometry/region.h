@@ -6,6 +6,8 @@
 #include "foundation/geometry/rect.h"
 #include "platform/surface/region.h"
 
+#include <vector>
+
 class TDRegion {
 public:
     // The empty region (the rectangle 0, 0, 0, 0).
@@ -20,6 +22,8 @@ public:
     void SetRect(const TDRect& rect);
     void Subtract(const TDRegion& other);
     void SubtractRect(const TDRect& rect);
+    // Subtracts every rectangle, as SubtractRect one after the other would, in one step.
+    void SubtractRects(const std::vector<TDRect>& rects);
     void Add(const TDRegion& other);
     platform::HRGN GetHandle() const { return handle_; }
 

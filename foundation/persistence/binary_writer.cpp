@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 TDBinaryWriter::TDBinaryWriter(ByteStream* stream)
     : stream_(stream), measuring_(stream && stream->capacity < 0) {}
@@ -156,7 +157,14 @@ void* TDBinaryBufferWriter::DetachExactBlock() {
     void* block = std::realloc(buffer_, size_t(size));
     if (!block)
         return nullptr;
-    buffer_ = nullptr;
+    buffer_ = static_cast<unsigned char*>(block);
+    return DetachBlock();
+}
+
+void* TDBinaryBufferWriter::DetachBlock() {
+    if (Failed() || GetSize() <= 0 || !buffer_)
+        return nullptr;
+    void* block = std::exchange(buffer_, nullptr);
     capacity_ = 0;
     ByteStream* stream = GetStream();
     ByteStreamFree(&stream);

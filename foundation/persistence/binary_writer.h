@@ -99,6 +99,8 @@ public:
     // with std::free (the buffer is not zero-filled first: every byte is written); the writer is
     // left empty. Null when nothing was written or the writer failed.
     void* DetachExactBlock();
+    // The same without fitting the block to the bytes: it keeps the room it had.
+    void* DetachBlock();
 
 protected:
     void* Grow(int n) override;

@@ -349,6 +349,14 @@ void TDContent::SetText(TDTextUnits&& text, const TDTextAttributes* attributes) 
     ReplacePayload(TDTextContent(GetOwner(), std::move(text), attributes ? attributes : own.get()));
 }
 
+bool TDContent::SetTextInEntriesOf(const TDContent& model, TDTextUnits&& text) {
+    int32_t font = -1, color = -1;
+    if (!SharedEntries(model, GetOwner(), font, color))
+        return false;
+    ReplacePayload(TDTextContent(GetOwner(), std::move(text), font, color));
+    return true;
+}
+
 void TDContent::SetText(const char* text, const TDTextAttributes* attributes) {
     char16_t* wide = AnsiToWideAlloc(text ? text : "");
     SetText(wide, attributes);

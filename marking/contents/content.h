@@ -103,6 +103,10 @@ public:
     void SetText(TDTextUnits&& text, const TDTextAttributes* attributes = nullptr);
     // Narrow text in the document code page.
     void SetText(const char* text, const TDTextAttributes* attributes = nullptr);
+    // The text in the font and colour entries the model content (of the same document) holds,
+    // as SetText with the model's attributes would find them, without searching the tables;
+    // false, and nothing changed, when the model holds no such entries.
+    bool SetTextInEntriesOf(const TDContent& model, TDTextUnits&& text);
     // The current text (Empty counts as "") followed by the text, all with one set of
     // attributes; nothing for a null or empty text.
     void AppendText(const char16_t* text, const TDTextAttributes* attributes = nullptr);

@@ -9,6 +9,7 @@
 // The block list of a strip follows; appending a block to it only adds places at the end of the
 // walks over the strip.
 
+#include "foundation/containers/block_pool.h"
 #include "foundation/persistence/persistent_data.h"
 #include "marking/core/base_component.h"
 #include "marking/strips/strip_array.h"
@@ -18,7 +19,10 @@
 
 struct TDStripIndices;
 
-class TDStripBlock : public TDBaseComponent, public TDPersistentData {
+// Made in a pool of their own, as the cells are.
+class TDStripBlock : public TDBaseComponent,
+                     public TDPersistentData,
+                     public TDPooledObject<TDStripBlock> {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("sblx");
     static constexpr const char* kElementName = "StripBlock";

@@ -9,6 +9,7 @@
 //           unmarked.
 // The cell lists of a row follow, and the cell states by which strips count and filter cells.
 
+#include "foundation/containers/block_pool.h"
 #include "foundation/persistence/persistent_data.h"
 #include "marking/contents/content.h"
 #include "marking/core/base_component.h"
@@ -46,7 +47,11 @@ inline bool PassesCellState(bool marked, int state) {
     return state >= kCellsMarked && state <= kCellsAll && (state & (marked ? 1 : 2)) != 0;
 }
 
-class TDStripCell : public TDBaseComponent, public TDPersistentData {
+// Cells come from a pool of their own: a strip's cells lie side by side, and a strip made after
+// another was freed takes the pages that one had.
+class TDStripCell : public TDBaseComponent,
+                    public TDPersistentData,
+                    public TDPooledObject<TDStripCell> {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("sclx");
     static constexpr const char* kElementName = "StripCell";

@@ -41,6 +41,17 @@ bool TDStripCellIterator::SeekMarkedCell(TDStripCellIterator* iterator) {
 }
 
 void TDStripCellIterator::FillBlocks(TDObjArray<TDStripDescriptor>& list, int firstBlock) {
+    const bool all = State == kCellsAll;
+    if (all && !FilterBlock) {
+        // Every cell is a place: the list takes them all at one growth, not at many.
+        int cells = 0;
+        for (int b = firstBlock; b < Strip->GetBlockCount(); ++b)
+            if (const TDStripBlock* block = Strip->GetBlock(b))
+                for (int r = 0; r < block->GetRowCount(); ++r)
+                    if (const TDStripRow* row = block->GetRow(r))
+                        cells += row->GetCellCount();
+        list.Reserve(list.GetCount() + cells);
+    }
     TDStripDescriptor place;
     place.Strip = Strip;
     for (int b = firstBlock; b < Strip->GetBlockCount(); ++b) {
@@ -55,7 +66,8 @@ void TDStripCellIterator::FillBlocks(TDObjArray<TDStripDescriptor>& list, int fi
             place.Row = row;
             for (int c = 0; c < row->GetCellCount(); ++c) {
                 TDStripCell* cell = row->GetCell(c);
-                if (!cell || !PassesCellState(cell->IsMarked(), State))
+                // Every cell passes the filter of all: its flag is not read.
+                if (!cell || (!all && !PassesCellState(cell->IsMarked(), State)))
                     continue;
                 place.InitCell(b, r, c);
                 place.Cell = cell;

@@ -7,6 +7,7 @@
 //           0), then "StripCells".
 // The row lists of a block follow.
 
+#include "foundation/containers/block_pool.h"
 #include "foundation/persistence/persistent_data.h"
 #include "marking/core/base_component.h"
 #include "marking/strips/strip_array.h"
@@ -14,7 +15,10 @@
 
 #include <cstdint>
 
-class TDStripRow : public TDBaseComponent, public TDPersistentData {
+// Made in a pool of their own, as the cells are.
+class TDStripRow : public TDBaseComponent,
+                   public TDPersistentData,
+                   public TDPooledObject<TDStripRow> {
 public:
     static constexpr uint32_t kClassTag = MakeClassTag("srwx");
     static constexpr const char* kElementName = "StripRow";

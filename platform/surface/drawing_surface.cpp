@@ -225,11 +225,19 @@ template <class Row> void DrawingSurface::EachClippedRow(const QRect& area, Row&
 
 void DrawingSurface::FillSpan(int left, int top, int right, int bottom, const Ink& ink) {
     // left..right-1 by top..bottom-1.
-    EachClippedRow(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
-                   [&](uint32_t* row, int, int from, int to) {
-                       for (int x = from; x <= to; ++x)
-                           ink.Apply(row[x]);
-                   });
+    const QRect area(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    if (ink.keep == 0) {
+        // Copying the ink: each row's span is set at once.
+        EachClippedRow(area, [&](uint32_t* row, int, int from, int to) {
+            if (from <= to)
+                std::fill(row + from, row + to + 1, ink.flip);
+        });
+        return;
+    }
+    EachClippedRow(area, [&](uint32_t* row, int, int from, int to) {
+        for (int x = from; x <= to; ++x)
+            ink.Apply(row[x]);
+    });
 }
 
 void DrawingSurface::ThinPath(const POINT* points, int count, bool close, int& phase) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 struct platform::RegionObject {
     QRegion area;
@@ -35,6 +36,22 @@ int KindOf(const QRegion& area) {
 
 HRGN CreateRectRgn(LONG left, LONG top, LONG right, LONG bottom) {
     return new RegionObject{RectArea(left, top, right, bottom)};
+}
+
+HRGN CreateRectsRgn(const RECT* rects, size_t count) {
+    // Uniting neighbours pairwise, round after round, keeps every union between regions of
+    // about the same size: one rectangle after another would rebuild an ever larger region.
+    std::vector<QRegion> parts;
+    parts.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        parts.push_back(RectArea(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom));
+    while (parts.size() > 1) {
+        size_t kept = 0;
+        for (size_t i = 0; i < parts.size(); i += 2)
+            parts[kept++] = i + 1 < parts.size() ? parts[i].united(parts[i + 1]) : parts[i];
+        parts.resize(kept);
+    }
+    return new RegionObject{parts.empty() ? QRegion() : parts.front()};
 }
 
 bool SetRectRgn(HRGN region, LONG left, LONG top, LONG right, LONG bottom) {

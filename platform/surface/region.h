@@ -6,6 +6,8 @@
 
 #include "platform/types/win_types.h"
 
+#include <cstddef>
+
 class QRegion;
 
 namespace platform {
@@ -19,6 +21,8 @@ enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
 enum : int { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
 
 HRGN CreateRectRgn(LONG left, LONG top, LONG right, LONG bottom);
+// The union of the rectangles (empty for none).
+HRGN CreateRectsRgn(const RECT* rects, size_t count);
 // Makes the region the rectangle; false for a null handle.
 bool SetRectRgn(HRGN region, LONG left, LONG top, LONG right, LONG bottom);
 // target = a <mode> b (b is unused for RGN_COPY); the kind of the result, RGN_ERROR for a null

@@ -3,6 +3,8 @@
 #include <QRegion>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 QRegion Area(const TDRegion& r) {
     return platform::RegionArea(r.GetHandle());
@@ -29,4 +31,17 @@ TEST(Region, RectanglesAddAndSubtract) {
     EXPECT_EQ(Area(r), QRegion(6, 6, 4, 4));
     r.SetRect(TDRect(1, 1, 0, 9));
     EXPECT_TRUE(Area(r).isEmpty());
+}
+
+TEST(Region, SubtractingRectanglesAtOnceLeavesWhatOneByOneLeaves) {
+    const std::vector<TDRect> cuts = {TDRect(0, 0, 4, 4), TDRect(2, 2, 4, 4), TDRect(30, 0, 5, 5),
+                                      TDRect(9, 9, -3, -3), TDRect(5, 0, 0, 20)};
+    TDRegion oneByOne(TDRect(0, 0, 20, 20)), atOnce(TDRect(0, 0, 20, 20));
+    for (const TDRect& cut : cuts)
+        oneByOne.SubtractRect(cut);
+    atOnce.SubtractRects(cuts);
+    EXPECT_EQ(Area(atOnce), Area(oneByOne));
+    EXPECT_NE(Area(atOnce), QRegion(0, 0, 20, 20));
+    atOnce.SubtractRects({});
+    EXPECT_EQ(Area(atOnce), Area(oneByOne));
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 using fixtures::Bytes;
 using fixtures::Serialise;
 
@@ -270,6 +272,20 @@ TEST(BinaryPersistence, TheBufferWriterGivesTheBytesOfTwoPasses) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(std::memcmp(block, expected.data(), expected.size()), 0);
     std::free(block);
+    EXPECT_EQ(writer.DetachExactBlock(), nullptr); // the writer is empty now
+
+    // Written into a block of its own that is larger than the bytes: handed over whole.
+    const size_t room = expected.size() * 4;
+    void* given = std::malloc(room);
+    TDBinaryBufferWriter into(kCurrentFormatVersion, given, int(room));
+    into.WriteObject(&document);
+    ASSERT_EQ(into.GetSize(), int(expected.size()));
+    void* whole = into.DetachBlock();
+    EXPECT_EQ(whole, given);
+    EXPECT_GE(malloc_usable_size(whole), room);
+    EXPECT_EQ(std::memcmp(whole, expected.data(), expected.size()), 0);
+    EXPECT_EQ(into.DetachBlock(), nullptr);
+    std::free(whole);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <QRegion>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using namespace platform;
 
 TEST(PlatformRegion, CombineModesAndKinds) {
@@ -37,4 +39,23 @@ TEST(PlatformRegion, CombineModesAndKinds) {
     EXPECT_TRUE(DeleteRgn(b));
     EXPECT_TRUE(DeleteRgn(t));
     EXPECT_FALSE(DeleteRgn(nullptr));
+}
+
+TEST(PlatformRegion, RectsRegionIsTheUnionOfItsRectangles) {
+    // Overlapping, touching, reversed and empty rectangles; every prefix, odd counts among them.
+    const RECT rects[] = {{0, 0, 10, 10},   {5, 5, 15, 15}, {15, 0, 20, 5}, {30, 30, 25, 25},
+                          {40, 40, 40, 50}, {2, 20, 8, 22}, {0, 0, 3, 3}};
+    QRegion expected;
+    for (size_t count = 0; count <= std::size(rects); ++count) {
+        HRGN all = CreateRectsRgn(rects, count);
+        EXPECT_EQ(RegionArea(all), expected) << count;
+        DeleteRgn(all);
+        if (count < std::size(rects)) {
+            const RECT& r = rects[count];
+            HRGN one = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+            expected = expected.united(RegionArea(one));
+            DeleteRgn(one);
+        }
+    }
+    EXPECT_GT(expected.rectCount(), 1);
 }

@@ -1,0 +1,82 @@
+#include "foundation/containers/block_pool.h"
+
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define PTL_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define PTL_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define PTL_POISON(block, size) ((void)(block), (void)(size))
+#define PTL_UNPOISON(block, size) ((void)(block), (void)(size))
+#endif
+
+namespace {
+
+constexpr size_t kChunkBytes = size_t(64) << 10;
+constexpr size_t kMaxPooled = size_t(4) << 10;
+
+} // namespace
+
+TDBlockPool::Guard::Guard(std::atomic_flag& flag) : Flag(flag) {
+    while (Flag.test_and_set(std::memory_order_acquire))
+        std::this_thread::yield();
+}
+
+TDBlockPool::TDBlockPool(size_t blockSize)
+    : Requested(blockSize), BlockSize((blockSize + 15) & ~size_t(15)) {}
+
+TDBlockPool::~TDBlockPool() {
+    for (char* chunk : Chunks) {
+        PTL_UNPOISON(chunk, kChunkBytes);
+        std::free(chunk);
+    }
+}
+
+void* TDBlockPool::Allocate(size_t size) {
+    if (size != Requested || BlockSize > kMaxPooled)
+        return ::operator new(size);
+    const Guard guard(Lock);
+    if (FreeBlock* block = FreeList) {
+        PTL_UNPOISON(block, BlockSize);
+        FreeList = block->next;
+        return block;
+    }
+    return Carve();
+}
+
+void* TDBlockPool::Carve() {
+    if (size_t(ChunkEnd - ChunkNext) < BlockSize) {
+        // The chunks stay until the pool goes: their blocks go round within it.
+        // Room for the chunk's entry first: a throw then leaves nothing taken.
+        if (Chunks.size() == Chunks.capacity())
+            Chunks.reserve(Chunks.size() * 2 + 8);
+        char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
+        if (!chunk)
+            throw std::bad_alloc();
+        Chunks.push_back(chunk);
+        ChunkNext = chunk;
+        ChunkEnd = chunk + kChunkBytes;
+        PTL_POISON(chunk, kChunkBytes);
+    }
+    void* block = ChunkNext;
+    ChunkNext += BlockSize;
+    PTL_UNPOISON(block, BlockSize);
+    return block;
+}
+
+void TDBlockPool::Free(void* block, size_t size) {
+    if (!block)
+        return;
+    if (size != Requested || BlockSize > kMaxPooled) {
+        ::operator delete(block);
+        return;
+    }
+    const Guard guard(Lock);
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = FreeList;
+    FreeList = freed;
+    PTL_POISON(freed, BlockSize);
+}

@@ -1,0 +1,74 @@
+#include "foundation/containers/block_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+TEST(BlockPool, BlocksAreDistinctAlignedAndGivenOutAgain) {
+    TDBlockPool pool(40);
+    std::vector<void*> blocks;
+    std::set<uintptr_t> addresses;
+    // More than one chunk's worth, each block written whole.
+    for (int i = 0; i < 3000; ++i) {
+        void* block = pool.Allocate(40);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        std::memset(block, i & 0xff, 40);
+        blocks.push_back(block);
+        addresses.insert(reinterpret_cast<uintptr_t>(block));
+    }
+    EXPECT_EQ(addresses.size(), blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[39], i & 0xff) << i;
+    // The last given back is the first given out.
+    pool.Free(blocks[7], 40);
+    pool.Free(blocks[3], 40);
+    EXPECT_EQ(pool.Allocate(40), blocks[3]);
+    EXPECT_EQ(pool.Allocate(40), blocks[7]);
+    for (void* block : blocks)
+        pool.Free(block, 40);
+    pool.Free(nullptr, 40);
+}
+
+TEST(BlockPool, AnotherSizeComesFromTheHeap) {
+    TDBlockPool pool(24);
+    void* pooled = pool.Allocate(24);
+    void* other = pool.Allocate(100);
+    std::memset(other, 1, 100);
+    pool.Free(other, 100);
+    pool.Free(pooled, 24);
+    TDBlockPool large(8192); // too large to pool
+    void* block = large.Allocate(8192);
+    std::memset(block, 2, 8192);
+    large.Free(block, 8192);
+}
+
+namespace {
+
+struct Pooled : TDPooledObject<Pooled> {
+    explicit Pooled(int v) : value(v) {}
+    int value;
+    char room[60] = {};
+};
+
+} // namespace
+
+TEST(BlockPool, PooledObjectsFromThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            std::vector<Pooled*> objects;
+            for (int i = 0; i < 5000; ++i)
+                objects.push_back(new Pooled(t * 10000 + i));
+            for (int i = 0; i < 5000; ++i)
+                EXPECT_EQ(objects[i]->value, t * 10000 + i);
+            for (Pooled* object : objects)
+                delete object;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+}
