@@ -96,6 +96,8 @@ void TfrmVecEdit::Print() {
     if (dialogs_->EditPrintOptions(this, Services().Printers(), options)) {
         StorePrintChoices(*device, options);
         WritePrintChoices(options);
+        // The dialog does not offer the contents of a drawing: they are always printed.
+        options.printContent = true;
         const TDVecModel* model = GetDocument()->GetModelConst();
         if (PrintDrawsSomething(this, options, model && model->GetSelectedCount() > 0)) {
             // A drawing prints without the strips' corrections: the main window keeps its values.
