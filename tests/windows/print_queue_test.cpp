@@ -10,6 +10,7 @@
 #include "print_server.h"
 #include "program_process.h"
 #include "strip_test_cells.h"
+#include "temp_folder.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -270,8 +271,8 @@ std::vector<std::string> JobNames(const std::string& queue) {
 }
 
 // A marking on a queue whose driver keeps no margins starts at the paper's corner, as its page
-// lays it out (a sheet of labels is printed on its labels), and the server names the job by the
-// document.
+// lays it out (a sheet of labels is printed on its labels); its pages are spooled in the user's
+// own folder, and the server names the job by the document.
 TEST_F(PrintQueueTest, AMarkingStartsAtThePapersCornerInAJobNamedByTheDocument) {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "pdftoppm is not installed";
@@ -283,7 +284,27 @@ TEST_F(PrintQueueTest, AMarkingStartsAtThePapersCornerInAJobNamedByTheDocument) 
         ChooseQueue(options, "AnySize", 1, 1);
         options.printContent = false;
     };
+    // While the job is under way its pages lie in a private file of the user's spool folder,
+    // which is gone once the queue has them.
+    TempFolder cache;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path()));
+    const std::string spool = cache.path() + "/ptl/spool";
+    std::vector<std::filesystem::perms> spooled;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!spooled.empty() || !dynamic_cast<TdlgAbortPrint*>(QApplication::activeModalWidget()))
+            return;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(spool, ignored))
+            spooled.push_back(entry.status().permissions());
+    });
+    watch.start(0);
     window->Print();
+    watch.stop();
+    qputenv("XDG_CACHE_HOME", oldCache);
+    EXPECT_EQ(spooled, std::vector<std::filesystem::perms>{std::filesystem::perms(0600)});
+    EXPECT_TRUE(std::filesystem::is_empty(spool));
     EXPECT_TRUE(messages.shown.empty());
     ASSERT_TRUE(ProgramSandbox::WaitFor([&] { return std::filesystem::exists(anySize); }))
         << "the marking did not arrive";
