@@ -88,6 +88,7 @@ void TfrmVecEdit::Print() {
     {
         TDHourGlass busy;
         ReadPrintChoices(options, *main_);
+        options.documentName = PrintDocumentName(windowTitle());
         options.units = OutputUnits();
         device->GetPrinterSetup(&options.devMode, &options.devNames);
         options.disabledItems = kDrawingPrintDisabled;
