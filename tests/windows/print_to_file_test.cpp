@@ -116,9 +116,9 @@ TEST_F(PrintToFileTest, AMarkingPrintsItsPagesAndCopiesToAFile) {
     EXPECT_TRUE(Editor()->IsModified());
 }
 
-// The marking's print dialog shows the line width with its caption and unit, and neither the
-// distance nor the correction factor it does not offer; the file proposed is named by the
-// document, in the work folder.
+// The marking's print dialog of a new user shows the contents ticked, the line width with its
+// caption and unit, and neither the distance nor the correction factor it does not offer; the
+// file proposed is named by the document, in the work folder.
 TEST_F(PrintToFileTest, AMarkingsPrintDialogShowsOnlyItsFieldsAndProposesTheDocumentsName) {
     const std::string work = folder.path() + "/work";
     WritePrefWorkDir(work);
@@ -127,6 +127,7 @@ TEST_F(PrintToFileTest, AMarkingsPrintDialogShowsOnlyItsFieldsAndProposesTheDocu
     window->setWindowTitle("Cabinet 3.mrk");
     window->SetUnitContext(&units);
     std::vector<std::pair<const char*, bool>> shown;
+    bool contentTicked = false;
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [&, timer] {
         auto* dialog = dynamic_cast<TdlgPrint*>(QApplication::activeModalWidget());
@@ -144,6 +145,7 @@ TEST_F(PrintToFileTest, AMarkingsPrintDialogShowsOnlyItsFieldsAndProposesTheDocu
                  {"lblCorrection", dialog->lblCorrection},
                  {"edtCorrection", dialog->edtCorrection}})
             shown.emplace_back(name, widget->isVisible());
+        contentTicked = dialog->chkContent->isChecked();
         dialog->chkBorder->setChecked(true);
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     });
@@ -157,6 +159,7 @@ TEST_F(PrintToFileTest, AMarkingsPrintDialogShowsOnlyItsFieldsAndProposesTheDocu
                                                                 {"lblDistanceUnit", false},
                                                                 {"lblCorrection", false},
                                                                 {"edtCorrection", false}}));
+    EXPECT_TRUE(contentTicked); // a new user's first print prints the contents
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].folder.toStdString(), work);
     EXPECT_EQ(fileRequests[0].fileName, "Cabinet 3.pdf");
