@@ -3,8 +3,8 @@
 #   lib/ptl/                 the import filters and their helper, Penlink.so, Penwork.so (both
 #                            builds) with the plotter font and device tables they read beside
 #                            themselves
-#   share/ptl/               languages, data tables (data/), start pages, icons, the system
-#                            library SysLib
+#   share/ptl/               languages, data tables and the settings a new installation
+#                            starts with (data/), start pages, icons, the system library SysLib
 #   share/applications/, share/mime/packages/, share/icons/hicolor/   the desktop's files
 # The program finds share/ptl and lib/ptl from its own folder (platform/files/program_folder.h).
 
@@ -23,6 +23,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/languages/lqs_de.lng
         DESTINATION ${PTL_INSTALL_DATA}/languages)
 install(FILES ${PROJECT_SOURCE_DIR}/data/tables/010_de.dat ${PROJECT_SOURCE_DIR}/data/tables/010_en.dat
               ${PROJECT_SOURCE_DIR}/data/tables/020.dat
+              ${PROJECT_SOURCE_DIR}/data/settings/registry_defaults.txt
         DESTINATION ${PTL_INSTALL_DATA}/data)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/pages/de ${PROJECT_SOURCE_DIR}/pages/en
         DESTINATION ${PTL_INSTALL_DATA}/pages)

@@ -288,6 +288,9 @@ public:
     // that cannot grow. Margins of 0x80000000 and alignments of 0 and an orientation of 255 keep
     // the content's value.
     int PutRecord(const TDImportPlacement* record);
+    // Without a current content, the first non-border, in-bounds content of the current page
+    // becomes current, where a filling then starts; false when there is none.
+    bool StartAtFirstPlace();
     // The run's texts go one to a content: over the marked contents when several are marked,
     // else from the one marked or the current content to the end of its page, past border and
     // hidden elements; with newPages (not several marked, not an ink-jet marking) emptied pages
@@ -451,6 +454,10 @@ private:
     void SelectionChanged();
     bool Restore(bool undo);
     TDContent* CurrentContent() const;
+    // The contents of the current page, just added by a bulk filling, take the font and colour
+    // of the same places on the page before it, as the records and numbers placed there kept
+    // their elements' own.
+    void TakeFontsOfPageBefore();
     // Every element of the template is a border element.
     bool AllBorder() const;
     // The listed contents taken over in turn by the in-bounds elements of resizable stencils.

@@ -41,6 +41,39 @@ TDContent* TDPtlMarkingEditor::CurrentContent() const {
                     : nullptr;
 }
 
+void TDPtlMarkingEditor::TakeFontsOfPageBefore() {
+    const int32_t page = Current.PageIndex;
+    if (!Document || page < 1)
+        return;
+    TDMarkingCursor cursor;
+    cursor.Marking = Document.get();
+    cursor.PageIndex = page;
+    cursor.Flags = TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly;
+    while (TDMarkingCursor::Step(&cursor)) {
+        const TDContent* before = Document->GetContent(page - 1, cursor.SpaceIndex,
+                                                       cursor.StencilIndex, cursor.ElementIndex);
+        const TDTextAttributes* attributes = before ? before->GetTextAttributes() : nullptr;
+        if (attributes && cursor.Content->GetType() == kContentTypeEmpty)
+            cursor.Content->SetEmpty(attributes);
+    }
+}
+
+bool TDPtlMarkingEditor::StartAtFirstPlace() {
+    if (CurrentContent())
+        return true;
+    if (!Document || Current.PageIndex < 0)
+        return false;
+    TDMarkingCursor cursor;
+    cursor.Marking = Document.get();
+    cursor.PageIndex = Current.PageIndex;
+    cursor.Flags = TDMarkingCursor::kFromFirst | TDMarkingCursor::kCurrentPageOnly |
+                   TDMarkingCursor::kSkipBorder | TDMarkingCursor::kSkipOutOfBounds;
+    if (!TDMarkingCursor::Step(&cursor))
+        return false;
+    SetCurrentContent(cursor.SpaceIndex, cursor.StencilIndex, cursor.ElementIndex);
+    return CurrentContent() != nullptr;
+}
+
 bool TDPtlMarkingEditor::NextCarrier() {
     if (!Document)
         return true;
@@ -63,6 +96,7 @@ bool TDPtlMarkingEditor::NextCarrier() {
         }
     if (!found) {
         InsertPageAfterCurrent(false);
+        TakeFontsOfPageBefore();
         SetCurrentContent(0, 0, 0);
         if (Form)
             Form->UpdatePages();
@@ -149,6 +183,7 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
             }
             SetCurrentPage(page);
             InsertPageAfterCurrent(false);
+            TakeFontsOfPageBefore();
             SetCurrentContent(0, 0, 0);
             if (TDMarkingCarrierLocation* location =
                     Document->GetCarrierLocation(Current.PageIndex, Current.SpaceIndex))
@@ -208,6 +243,7 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
             InsertPageAfterCurrent(true);
             if (Document->GetPageCount() != pages + 1)
                 return false;
+            TakeFontsOfPageBefore();
             scope = TDMarkingCursor();
             scope.Marking = Document.get();
             scope.PageIndex = Current.PageIndex;

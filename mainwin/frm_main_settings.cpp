@@ -9,6 +9,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/program_folders.h"
 #include "mainwin/explorer/explorer.h"
+#include "output/printers/system_printers.h"
 #include "platform/files/safe_file_writer.h"
 #include "platform/settings/registry.h"
 
@@ -75,6 +76,8 @@ void TfrmMain::RestoreExplorerRoots() {
         std::filesystem::path(platform::UserRegistryFile()).parent_path().string();
     for (const std::string& folder : {workFolder_, usrLibFolder_, settingsFolder})
         platform::RemoveStaleSaveTemporaries(folder);
+    // And what killed prints left of their pages.
+    RemoveStalePrintSpools();
     explorer_->SetRoots(workFolder_, sysLibFolder_, usrLibFolder_);
 }
 

@@ -31,7 +31,9 @@ std::optional<PrintClientFunctions> LoadPrintClientLibrary(const char* fileName)
         PTL_FIND(ippGetStatusCode) && PTL_FIND(ippFirstAttribute) && PTL_FIND(ippNextAttribute) &&
         PTL_FIND(ippGetGroupTag) && PTL_FIND(ippGetValueTag) && PTL_FIND(ippGetName) &&
         PTL_FIND(ippGetCount) && PTL_FIND(ippGetString) && PTL_FIND(cupsAddOption) &&
-        PTL_FIND(cupsFreeOptions) && PTL_FIND(cupsPrintFile2) && PTL_FIND(cupsLastError);
+        PTL_FIND(cupsFreeOptions) && PTL_FIND(cupsCreateJob) && PTL_FIND(cupsStartDocument) &&
+        PTL_FIND(cupsWriteRequestData) && PTL_FIND(cupsFinishDocument) &&
+        PTL_FIND(cupsCancelJob2) && PTL_FIND(cupsLastError);
 #undef PTL_FIND
     if (!all) {
         dlclose(library);

@@ -35,7 +35,11 @@ struct PrintClientFunctions {
     // Handing a file to a queue.
     decltype(&::cupsAddOption) cupsAddOption = nullptr;
     decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
-    decltype(&::cupsPrintFile2) cupsPrintFile2 = nullptr;
+    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
     decltype(&::cupsLastError) cupsLastError = nullptr;
 };
 

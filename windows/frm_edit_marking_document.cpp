@@ -44,6 +44,8 @@ void TfrmBesEdit::Import() {
     steps.ProjectText = [&projectText](bool chosen) { projectText = chosen; };
     steps.Apply = [this, &projectText](const ImportRecordList& records) {
         // The feeding takes the one undo snapshot and suspends the editor's own.
+        // A marking just opened has no current place: the records start at its first.
+        editor_->StartAtFirstPlace();
         TDMarkingImportTarget target(*editor_);
         FeedMarking(&target, {projectText, projectText}, &records);
     };
@@ -69,6 +71,10 @@ void TfrmBesEdit::AutoNumber() {
         return;
     {
         TDHourGlass hourGlass;
+        // Nothing marked and no current place: the run starts at the first place, as an import
+        // does.
+        if (editor_->GetSelectedCount() == 0)
+            editor_->StartAtFirstPlace();
         editor_->DistributeText(NumberingRun(request.Settings), request.Settings.AppendPage != 0,
                                 request.FontSelection);
     }

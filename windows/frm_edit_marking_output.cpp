@@ -59,6 +59,7 @@ void TfrmBesEdit::Print() {
         options.fromPage = options.toPage = uint16_t(editor_->GetCurrentPage() + 1);
         options.copies = 1;
         ReadPrintChoices(options, *main);
+        options.documentName = PrintDocumentName(windowTitle());
         if (const UnitContext* units = editor_->GetUnitContext())
             options.units = *units;
         if (TDDevice* device = marking->GetDevice())

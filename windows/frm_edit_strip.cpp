@@ -474,6 +474,7 @@ void TfrmStripEdit::Print() {
     {
         TDHourGlass busy;
         ReadPrintChoices(options, *main);
+        options.documentName = PrintDocumentName(windowTitle());
         if (const UnitContext* units = editor_->GetUnitContext())
             options.units = *units;
         if (const TDDevice* device = strip->GetDevice())

@@ -76,6 +76,7 @@ void TfrmVecEdit::Print() {
     {
         TDHourGlass busy;
         ReadPrintChoices(options, *GetMainInterface());
+        options.documentName = PrintDocumentName(windowTitle());
         options.units = OutputUnits();
         device->GetPrinterSetup(&options.devMode, &options.devNames);
         options.disabledItems = kDrawingPrintDisabled;
@@ -84,6 +85,8 @@ void TfrmVecEdit::Print() {
     if (Dialogs().EditPrintOptions(this, Services().Printers(), options)) {
         StorePrintChoices(*device, options);
         WritePrintChoices(options);
+        // The dialog does not offer the contents of a drawing: they are always printed.
+        options.printContent = true;
         const TDVecModel* model = GetDocument()->GetModelConst();
         if (PrintDrawsSomething(this, options, model && model->GetSelectedCount() > 0)) {
             // A drawing prints without the strips' corrections: the main window keeps its values.

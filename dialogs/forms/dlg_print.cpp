@@ -121,6 +121,13 @@ bool ReadPage(QLineEdit* edit, int maxPage, int* page) {
     return true;
 }
 
+// The PDF file a print to a file proposes: the document's name without its extension.
+QString ProposedOutputName(const std::string& documentName) {
+    QString name = QFileInfo(QString::fromStdString(documentName)).completeBaseName();
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name.isEmpty() ? name : name + QStringLiteral(".pdf");
+}
+
 } // namespace
 
 bool HasDefaultPrinter(PrinterBackEnd* printers) {
@@ -340,6 +347,12 @@ void TdlgPrint::ApplyItems(uint16_t bits, bool hide) {
         {edtDistance},
         {edtCorrection},
     };
+    // A hidden field takes its label and unit with it: no caption stands beside nothing.
+    const std::vector<std::pair<uint16_t, std::vector<QWidget*>>> companions = {
+        {kPrintItemLineWidth, {lblLineWidth, lblLineWidthUnit}},
+        {kPrintItemDistance, {lblDistance, lblDistanceUnit}},
+        {kPrintItemCorrectionFactor, {lblCorrection}},
+    };
     for (size_t bit = 0; bit < items.size(); ++bit) {
         if (!(bits & (1u << bit)))
             continue;
@@ -350,6 +363,11 @@ void TdlgPrint::ApplyItems(uint16_t bits, bool hide) {
                 widget->setEnabled(false);
         }
     }
+    if (hide)
+        for (const auto& [bit, widgets] : companions)
+            if (bits & bit)
+                for (QWidget* widget : widgets)
+                    widget->hide();
 }
 
 void TdlgPrint::ShowPrinter() {
@@ -417,6 +435,7 @@ bool TdlgPrint::ChooseOutputFile() {
     request.caption = GetUiTextQ("IDS_COMDLG_PRINT_AusgabeInDatei").remove('&');
     request.filters = ConvertFileFilter(u"PDF (*.pdf)|*.pdf");
     request.folder = QString::fromStdString(ReadPrefWorkDir());
+    request.fileName = ProposedOutputName(options_->documentName);
     const std::optional<QString> chosen = RunFileDialog(request);
     if (!chosen || chosen->isEmpty())
         return false;

@@ -54,7 +54,8 @@ struct PrintDialogOptions {
     platform::HGLOBAL devNames = nullptr;
     uint16_t disabledItems = 0;
     uint16_t hiddenItems = 0;
-    std::string outputFile; // out: the PDF file printed to in place of the printer, or empty
+    std::string outputFile;   // out: the PDF file printed to in place of the printer, or empty
+    std::string documentName; // the document's name (UTF-8), which a print to a file proposes
 };
 
 struct PrinterSelection {

@@ -15,6 +15,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 
@@ -24,7 +25,11 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
         return false;
     if (!job->DrawBorder && !job->DrawContent)
         return true;
-    std::unique_ptr<PrintDevice> device = OpenPrinter(*job);
+    // A marking is placed by its page's own origin, on every queue: a sheet of labels is printed
+    // on its labels, not moved in by the margins the queue's driver would keep.
+    PrintJob opened = *job;
+    opened.Setup.FullPage = true;
+    std::unique_ptr<PrintDevice> device = OpenPrinter(opened);
     if (!device)
         return false;
     const int total =
@@ -45,8 +50,11 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     if (hasFonts && !fonts.Allocate(ref->GetFontCount()))
         return false;
     QPainter& painter = *context.Painter;
-
     session.StartDoc();
+    // Every border is drawn with one pen, a device's own one-pixel black line, set for each border
+    // whatever the contents drawn before it left behind.
+    QPen borderPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    borderPen.setCosmetic(true);
     bool cancelled = !session.Progress(job->FirstPage + 1, 0);
     int done = 0;
     for (int copy = 0; copy < copies && !cancelled; ++copy) {
@@ -62,6 +70,8 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
                                          at.Rect);
                         if (job->DrawBorder) {
                             const RECT outer = ScaleRectToDevice(at.Rect, context);
+                            if (painter.isActive())
+                                painter.setPen(borderPen);
                             if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
                                 DrawRectEdges(painter, outer, kPrintEdgesAll);
                             else if (element.GetType() == kElementTypeNormal)

@@ -3,15 +3,18 @@
 #include "output/print/print_context.h"
 #include "output/printers/print_submission.h"
 
-#include <QDir>
+#include "platform/files/safe_file_writer.h"
+#include "platform/files/user_folders.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,16 +66,23 @@ public:
     int Technology() const override { return kTechRasterPrinter; }
     bool MakesCopies() const override { return true; }
     QPaintDevice* PageDevice() override { return &printer_; }
-    // The pages are spooled into a private file of the user's (the name keeps the printer's own
-    // engine, with the queue's paper and margins, from turning into a PDF writer), which goes to
-    // the queue as one job when the document ends.
+    ~SystemPrinter() override { DropSpool(); }
+
+    // The pages are spooled into a private file in the user's own spool folder (the name keeps
+    // the printer's own engine, with the queue's paper and margins, from turning into a PDF
+    // writer), which goes to the queue as one job when the document ends. The file stays locked
+    // while the job lasts: what a killed print leaves is removed at the next start.
     int StartDoc(QPainter& painter, const std::string& name) override {
         printer_.setDocName(QString::fromStdString(name));
         first_ = true;
-        spool_.setFileTemplate(QDir::tempPath() + "/ptl-print-XXXXXX.spool");
-        if (!spool_.open())
+        DropSpool();
+        const std::string folder = PrintSpoolFolder();
+        if (folder.empty())
             return EIO;
-        printer_.setOutputFileName(spool_.fileName());
+        spoolFd_ = platform::CreateSaveTemporary(folder + "/print", &spool_);
+        if (spoolFd_ < 0)
+            return EIO;
+        printer_.setOutputFileName(QString::fromStdString(spool_));
         return painter.begin(&printer_) ? 0 : EIO;
     }
     int StartPage(QPainter&) override {
@@ -85,31 +95,66 @@ public:
     int EndPage(QPainter&) override { return printer_.printerState() == QPrinter::Error ? EIO : 0; }
     int EndDoc(QPainter& painter) override {
         const bool ended = painter.end();
-        if (!ended || printer_.printerState() == QPrinter::Error)
+        if (!ended || printer_.printerState() == QPrinter::Error) {
+            DropSpool();
             return EIO;
+        }
         PrintSubmission job;
         job.queue = printer_.printerName().toStdString();
         job.title = printer_.docName().toStdString();
         job.media = printer_.pageLayout().pageSize().key().toStdString();
         job.copies = printer_.copyCount();
         job.landscape = printer_.pageLayout().orientation() == QPageLayout::Landscape;
-        return SubmitPrintFile(job, spool_.fileName().toStdString());
+        const int submitted = SubmitPrintFile(job, spool_);
+        DropSpool();
+        return submitted;
     }
     // Nothing of the document has reached the queue: the spooled pages are dropped.
     void AbortDoc(QPainter& painter) override {
         printer_.abort();
         if (painter.isActive())
             painter.end();
-        spool_.remove();
+        DropSpool();
     }
 
 private:
+    void DropSpool() {
+        if (!spool_.empty())
+            ::unlink(spool_.c_str());
+        spool_.clear();
+        if (spoolFd_ >= 0)
+            ::close(spoolFd_);
+        spoolFd_ = -1;
+    }
+
     QPrinter printer_;
-    QTemporaryFile spool_; // removed with the printer
+    std::string spool_; // the spool file of the document under way, removed when it ends
+    int spoolFd_ = -1;  // holds the spool file's lock
     bool first_ = true;
 };
 
 } // namespace
+
+std::string PrintSpoolFolder() {
+    const std::string cache = platform::UserCacheFolder();
+    if (cache.empty())
+        return {};
+    const std::string own = cache + "/ptl";
+    const std::string spool = own + "/spool";
+    for (const std::string& folder : {cache, own, spool})
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return {};
+    struct stat info {};
+    if (::lstat(spool.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return {};
+    return spool;
+}
+
+void RemoveStalePrintSpools() {
+    const std::string cache = platform::UserCacheFolder();
+    if (!cache.empty())
+        platform::RemoveStaleSaveTemporaries(cache + "/ptl/spool");
+}
 
 std::vector<std::string> SystemPrinters::Names() {
     std::vector<std::string> names;

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+// The user's own folder of print spool files, <cache>/ptl/spool (made 0700 when missing); empty
+// when it cannot be had.
+std::string PrintSpoolFolder();
+// Removes the spool files that prints of ended processes left there.
+void RemoveStalePrintSpools();
+
 class SystemPrinters : public PrintDevices {
 public:
     std::unique_ptr<PrintDevice> Open(const std::string& name, const PrintSetup& setup,

@@ -603,7 +603,10 @@ void TdlgEngraver::ReportPortFailure() {
     if (!key)
         return;
     const char* port = driver_->GetPortName();
-    ShowUiMessageOwner(this, key, MB_OK | MB_ICONERROR, QString::fromLocal8Bit(port ? port : ""));
+    const QString name = QString::fromLocal8Bit(port ? port : "");
+    // The status line says it too, rather than the last reply's "OK".
+    edtError->setText(GetUiTextCheckedQ(key, name));
+    ShowUiMessageOwner(this, key, MB_OK | MB_ICONERROR, name);
 }
 
 void TdlgEngraver::cmdResetClick() {

@@ -211,6 +211,44 @@ void RemoveStaleSaveTemporaries(const std::string& folderPath) {
     ::closedir(folder);
 }
 
+int CreateSaveTemporary(const std::string& target, std::string* path) {
+    path->clear();
+    RemoveStaleSaveTemporaries(FolderOf(target));
+    // Beside the target, so that the rename stays within one file system, under a name nobody
+    // can know before: a file planted at a name that is tried only delays the save by one try.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string token = RandomToken();
+        if (token.empty()) {
+            errno = EIO;
+            return -1;
+        }
+        const std::string temporary = target + kTemporaryMark + token + kTemporaryEnd;
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1; // not ours: a file of that name may exist
+            continue;
+        }
+        // The lock tells the removal of stale files that this one is being written (a file
+        // system without locks has no such removal either). A removal by another process of this
+        // user that took the file before it was locked leaves the name to another file, or to
+        // none: then a new name is tried.
+        const bool takenMeanwhile = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        struct stat own;
+        struct stat named;
+        if (takenMeanwhile || ::fstat(fd, &own) != 0 || ::lstat(temporary.c_str(), &named) != 0 ||
+            !SameFile(own, named)) {
+            ::close(fd);
+            continue;
+        }
+        *path = temporary;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 void SetFileWriteFunction(FileWriteFunction function) {
     writeFunction.store(function);
 }
@@ -258,43 +296,10 @@ bool SafeFileWriter::Open() {
     } else if (errno != ENOENT) {
         return Fail();
     }
-    RemoveStaleSaveTemporaries(FolderOf(target_));
-    // Beside the target, so that the rename stays within one file system, under a name nobody
-    // can know before: a file planted at a name that is tried only delays the save by one try.
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        const std::string token = RandomToken();
-        if (token.empty())
-            return Fail();
-        temporary_ = target_ + kTemporaryMark + token + kTemporaryEnd;
-        fd_ =
-            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0) {
-            const int error = errno;
-            temporary_.clear(); // not ours: a file of that name may exist
-            if (error != EEXIST) {
-                errno = error;
-                return Fail();
-            }
-            continue;
-        }
-        // The lock tells the removal of stale files that this one is being written (a file
-        // system without locks has no such removal either). A removal by another process of this
-        // user that took the file before it was locked leaves the name to another file, or to
-        // none: then this save tries a new name.
-        const bool takenMeanwhile = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        struct stat own;
-        struct stat named;
-        if (takenMeanwhile || ::fstat(fd_, &own) != 0 || ::lstat(temporary_.c_str(), &named) != 0 ||
-            !SameFile(own, named)) {
-            ::close(fd_);
-            fd_ = -1;
-            temporary_.clear();
-        }
-    }
-    if (fd_ < 0) {
-        errno = EEXIST;
+    temporary_.clear();
+    fd_ = CreateSaveTemporary(target_, &temporary_);
+    if (fd_ < 0)
         return Fail();
-    }
     return ApplyTargetAttributes() || Fail();
 }
 

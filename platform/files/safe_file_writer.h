@@ -79,6 +79,13 @@ bool IsSaveTemporaryName(std::string_view name);
 // running save holds.
 void RemoveStaleSaveTemporaries(const std::string& folder);
 
+// Creates a new private file (mode 0600) of a save's temporary kind beside the target path,
+// "<target>.~<token>.tmp", after removing the stale ones of its folder: the answer is its open
+// descriptor, which holds the file's lock until it is closed, and *path its name; -1 with errno
+// set when none can be made. Once the descriptor is closed (its process ended), the file is
+// stale: RemoveStaleSaveTemporaries takes it.
+int CreateSaveTemporary(const std::string& target, std::string* path);
+
 // Writes a whole file through a SafeFileWriter.
 bool SaveFileSafely(const std::string& path, const void* data, size_t size,
                     unsigned newFileMode = kModeAsCreated,

@@ -1,10 +1,12 @@
 #include "platform/settings/registry.h"
 
+#include "platform/files/program_folder.h"
 #include "platform/files/user_folders.h"
 #include "platform/settings/registry_hive.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/code_page.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +18,7 @@ struct RegistryKeyObject {
     platform::RegistryHive* hive;
     std::vector<std::string> path;
     bool writable;
+    bool classes; // below HKEY_CLASSES_ROOT, which reads the user's hive alone
 };
 
 namespace {
@@ -26,8 +29,10 @@ using platform::RegistryNode;
 struct Store {
     std::string userFolder;    // empty: the default
     std::string machineFolder; // empty: the default
+    std::string defaultsFile;  // empty: the program's own
     std::unique_ptr<RegistryHive> user;
     std::unique_ptr<RegistryHive> machine;
+    std::unique_ptr<RegistryHive> defaults;
     std::set<RegistryKeyObject*> open;
     int batches = 0; // open RegistryBatch scopes
 };
@@ -54,6 +59,19 @@ RegistryHive& UserHive() {
 
 RegistryHive& MachineHive() {
     return LoadedHive(TheStore().machine, platform::MachineRegistryFile, true);
+}
+
+RegistryHive& DefaultsHive() {
+    return LoadedHive(TheStore().defaults, platform::DefaultsRegistryFile, true);
+}
+
+// The hives a key's values are read from, in order: a value missing in one is looked for in the
+// next. The user's own settings and the machine's each lie over the defaults the program ships;
+// the classes key stands alone.
+std::vector<RegistryHive*> ReadLayers(const RegistryKeyObject& key) {
+    if (key.classes)
+        return {key.hive};
+    return {key.hive, &DefaultsHive()};
 }
 
 bool IsPredefined(HKEY key) {
@@ -84,6 +102,7 @@ struct Origin {
     RegistryHive* hive = nullptr;
     std::vector<std::string> path;
     bool writable = false;
+    bool classes = false;
     LONG error = ERROR_SUCCESS;
 };
 
@@ -93,14 +112,17 @@ Origin Resolve(HKEY key) {
     if (key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT) {
         origin.hive = &UserHive();
         origin.writable = true;
-        if (key == HKEY_CLASSES_ROOT)
+        if (key == HKEY_CLASSES_ROOT) {
             origin.path = {"Software", "Classes"};
+            origin.classes = true;
+        }
     } else if (key == HKEY_LOCAL_MACHINE) {
         origin.hive = &MachineHive();
     } else if (key && TheStore().open.count(key)) {
         origin.hive = key->hive;
         origin.path = key->path;
         origin.writable = key->writable;
+        origin.classes = key->classes;
     } else {
         origin.error = ERROR_INVALID_HANDLE;
     }
@@ -125,15 +147,24 @@ LONG OpenOrCreate(HKEY parent, const char* subKey, bool create, bool writable, H
         return ERROR_INVALID_PARAMETER;
     if ((create || writable) && (!origin.writable || origin.hive->ReadOnly()))
         return ERROR_ACCESS_DENIED;
-    // Every open sees what other processes wrote meanwhile.
-    origin.hive->Refresh();
+    auto* object =
+        new RegistryKeyObject{origin.hive, std::move(origin.path), writable, origin.classes};
+    // Every open sees what other processes wrote meanwhile, in every hive the key reads.
+    const std::vector<RegistryHive*> layers = ReadLayers(*object);
+    for (RegistryHive* hive : layers)
+        hive->Refresh();
+    LONG opened = ERROR_SUCCESS;
     if (create) {
-        if (LONG error = Written(*origin.hive, origin.hive->Change(origin.path, nullptr)))
-            return error == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
-    } else if (!origin.hive->Find(origin.path)) {
-        return ERROR_FILE_NOT_FOUND;
+        if (LONG error = Written(*object->hive, object->hive->Change(object->path, nullptr)))
+            opened = error == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
+    } else if (std::none_of(layers.begin(), layers.end(),
+                            [object](RegistryHive* hive) { return hive->Find(object->path); })) {
+        opened = ERROR_FILE_NOT_FOUND;
     }
-    auto* object = new RegistryKeyObject{origin.hive, std::move(origin.path), writable};
+    if (opened != ERROR_SUCCESS) {
+        delete object;
+        return opened;
+    }
     TheStore().open.insert(object);
     *result = object;
     return ERROR_SUCCESS;
@@ -154,8 +185,14 @@ LONG FindValue(HKEY key, const char* name, DWORD type, const platform::RegistryV
     RegistryKeyObject* object = nullptr;
     if (LONG error = FindOpenKey(key, object))
         return error;
-    RegistryNode* node = object->hive->Find(object->path);
-    value = node ? node->FindValue(ValueName(name)) : nullptr;
+    const std::string wanted = ValueName(name);
+    value = nullptr;
+    for (RegistryHive* hive : ReadLayers(*object)) {
+        const RegistryNode* node = hive->Find(object->path);
+        value = node ? node->FindValue(wanted) : nullptr;
+        if (value)
+            break;
+    }
     if (!value)
         return ERROR_FILE_NOT_FOUND;
     if (type != REG_NONE && value->type != type)
@@ -321,15 +358,18 @@ LONG RegistryBatch::Finish() {
     return store.user->Flush();
 }
 
-void SetRegistryFolders(const std::string& userFolder, const std::string& machineFolder) {
+void SetRegistryFolders(const std::string& userFolder, const std::string& machineFolder,
+                        const std::string& defaultsFile) {
     Store& store = TheStore();
     for (RegistryKeyObject* object : store.open)
         delete object;
     store.open.clear();
     store.user.reset();
     store.machine.reset();
+    store.defaults.reset();
     store.userFolder = userFolder;
     store.machineFolder = machineFolder;
+    store.defaultsFile = defaultsFile;
 }
 
 std::string UserRegistryFile() {
@@ -342,6 +382,11 @@ std::string UserRegistryFile() {
 std::string MachineRegistryFile() {
     std::string folder = TheStore().machineFolder;
     return (folder.empty() ? std::string("/etc/xdg") : folder) + "/ptl/registry.txt";
+}
+
+std::string DefaultsRegistryFile() {
+    const std::string& file = TheStore().defaultsFile;
+    return file.empty() ? ProgramDataFolder() + "/data/registry_defaults.txt" : file;
 }
 
 bool UserRegistryFileRefused() {

@@ -9,8 +9,11 @@
 // opening a key reads the file again when another process changed it. A change is written at
 // once, or with the others of its RegistryBatch when the batch ends. A hive file that cannot be
 // read is never replaced (registry_hive.h). HKEY_LOCAL_MACHINE is read only, from
-// /etc/xdg/ptl/registry.txt. HKEY_CLASSES_ROOT is the user's "Software\Classes" key. The file
-// format is described in registry_hive.h.
+// /etc/xdg/ptl/registry.txt. Below each lie the settings an installation starts with, a file of
+// the program's own data, read only: a value missing in the user's (or the machine's) hive is
+// read from it, and a key is there when either holds it. A value missing from both is missing.
+// HKEY_CLASSES_ROOT is the user's "Software\Classes" key, read from the user's hive alone. The
+// file format is described in registry_hive.h.
 //
 // A C handle interface, since plug-ins are handed an open key. Key paths use "\" between
 // names; names are compared ignoring letter case. Narrow ("A") texts and all names are
@@ -52,12 +55,15 @@ LONG RegWriteTextW(HKEY key, const char* name, const char16_t* text);
 
 namespace platform {
 
-// Points the store at other folders (tests): the user hive is <userFolder>/ptl/registry.txt and
-// the machine hive <machineFolder>/ptl/registry.txt. Empty strings restore the defaults. Any
-// loaded hive is dropped; keys must not be open.
-void SetRegistryFolders(const std::string& userFolder, const std::string& machineFolder);
+// Points the store at other folders (tests): the user hive is <userFolder>/ptl/registry.txt,
+// the machine hive <machineFolder>/ptl/registry.txt and the shipped defaults the file given.
+// Empty strings restore the defaults. Any loaded hive is dropped; keys must not be open.
+void SetRegistryFolders(const std::string& userFolder, const std::string& machineFolder,
+                        const std::string& defaultsFile = {});
 std::string UserRegistryFile();
 std::string MachineRegistryFile();
+// The settings an installation starts with, read only: <program data>/data/registry_defaults.txt.
+std::string DefaultsRegistryFile();
 // Whether the user's settings file exists but was refused (unreadable, not a regular file, no
 // settings text): the program then runs on defaults and writes nothing over it.
 bool UserRegistryFileRefused();

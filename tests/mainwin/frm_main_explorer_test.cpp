@@ -10,6 +10,8 @@
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/explorer/explorer_views.h"
 #include "marking/template/page_format.h"
+#include "output/printers/system_printers.h"
+#include "platform/files/safe_file_writer.h"
 #include "temp_folder.h"
 #include "view/ui/graphic_edit.h"
 #include "windows/frm_edit_marking.h"
@@ -30,7 +32,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +121,37 @@ TEST_F(MainWindowExplorer, FilesOfSavesAreRemovedAtTheStartOrNotListed) {
     EXPECT_EQ(list->item(0)->text(), "m.lqc");
     EXPECT_EQ(list->item(1)->text(), "s.lqs");
     close(held);
+}
+
+// A print spools its pages into a locked file of the user's spool folder until the queue has
+// them: what a killed print left there goes when the program starts, a print under way keeps
+// its file.
+TEST_F(MainWindowExplorer, SpoolFilesOfKilledPrintsAreRemovedAtTheStart) {
+    window_.reset();
+    TempFolder cache;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::optional<std::string> kept = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    const std::string spool = PrintSpoolFolder();
+    EXPECT_EQ(spool, cache.path() + "/ptl/spool");
+    struct stat info {};
+    ASSERT_EQ(stat(spool.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const std::string stale = spool + "/print.~k3v9q2x7m1c8d0za.tmp";
+    std::ofstream(stale) << "pages of a killed print";
+    std::string running;
+    const int held = platform::CreateSaveTemporary(spool + "/print", &running);
+    ASSERT_GE(held, 0);
+
+    window_ = std::make_unique<TfrmMain>();
+    window_->show();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    close(held);
+    if (kept)
+        setenv("XDG_CACHE_HOME", kept->c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(MainWindowExplorer, TheProjectMenuShowsTheExplorerAndRunsItsCommands) {

@@ -12,7 +12,8 @@ TEST(PrintClientLibrary, LoadsOnlyALibraryWithEveryFunction) {
     const std::optional<printqueue::PrintClientFunctions> client =
         LoadPrintClientLibrary("libcups.so.2");
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->cupsPrintFile2, &cupsPrintFile2);
+    EXPECT_EQ(client->cupsCreateJob, &cupsCreateJob);
+    EXPECT_EQ(client->cupsWriteRequestData, &cupsWriteRequestData);
     EXPECT_EQ(client->ippGetString, &ippGetString);
     for (const char* absent : {"libptl-no-such-library.so.2", "libm.so.6"})
         EXPECT_FALSE(LoadPrintClientLibrary(absent)) << absent;

@@ -8,8 +8,11 @@
 #include "marking/contents/content.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
+#include "marking/text/text_attributes.h"
 
 #include <QTabBar>
+
+#include <cstring>
 
 namespace {
 
@@ -109,6 +112,32 @@ TEST_F(MarkingDocumentTest, NumberingFromOneClickedPlaceGoesOnOverTheFollowingOn
             EXPECT_EQ(TextAt(2, 0), u"5");
             EXPECT_EQ(window->tabPages->count(), 3);
         }
+    }
+}
+
+// Numbering a marking just opened, nothing marked and no current place, starts at its first
+// place. A page it adds is like the page before: the places it leaves empty there have the font
+// of the same places before, as the numbers have the one chosen.
+TEST_F(MarkingDocumentTest, NumberingAMarkingJustOpenedStartsAtItsFirstPlace) {
+    OpenPlanned(1);
+    Show(window);
+    ASSERT_EQ(Editor()->GetSelectedCount(), 0);
+    fonts.numbering = [](AutoNumRequest& request) {
+        std::strcpy(request.FontSelection.LogFont.lfFaceName, "Liberation Mono");
+        request.FontSelection.FaceMixed = 0;
+        return NumberUpTo(request, u"3", true);
+    };
+    window->AutoNumber();
+    EXPECT_EQ(TextAt(0, 0), u"1");
+    EXPECT_EQ(TextAt(0, 1), u"2");
+    ASSERT_EQ(Editor()->GetPageCount(), 2);
+    EXPECT_EQ(TextAt(1, 0), u"3");
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE(e);
+        const TDContent* added = Editor()->GetMarking()->GetContent(1, 0, 0, e);
+        ASSERT_NE(added->GetTextAttributes(), nullptr);
+        EXPECT_STREQ(added->GetTextAttributes()->ToFontSelection().LogFont.lfFaceName,
+                     "Liberation Mono");
     }
 }
 

@@ -56,14 +56,25 @@ protected:
     ~MarkingImportTest() override { platform::SetRegistryFolders("", ""); }
 
     // A carrier of two elements in each space, on one page.
-    void OpenTwoSpaces() {
+    static std::unique_ptr<TDMarking> TwoSpaces() {
         const StencilPlan carrier{TDRect(0, 0, 50000, 20000),
                                   {TDRect(0, 0, 25000, 20000), TDRect(25000, 0, 25000, 20000)}};
-        OpenMarking(*PlannedMarking(200000, 100000,
-                                    {SpacePlan{TDRect(0, 0, 100000, 100000), {carrier}},
-                                     SpacePlan{TDRect(100000, 0, 100000, 100000), {carrier}}},
-                                    1));
+        return PlannedMarking(200000, 100000,
+                              {SpacePlan{TDRect(0, 0, 100000, 100000), {carrier}},
+                               SpacePlan{TDRect(100000, 0, 100000, 100000), {carrier}}},
+                              1);
+    }
+    void OpenTwoSpaces() {
+        OpenMarking(*TwoSpaces());
         Editor()->SetCurrentContent(0, 0, 0);
+    }
+    // The font the elements of a test have: a serif face, 300 pixels high, in blue.
+    static TDFontSelection ElementsFace() {
+        TDFontSelection face;
+        std::strcpy(face.LogFont.lfFaceName, "Liberation Serif");
+        face.LogFont.lfHeight = -300;
+        face.Color = 0x0000FF;
+        return face;
     }
     std::u16string TextAt(int page, int space, int element) {
         const TDContent* content = Editor()->GetMarking()->GetContent(page, space, 0, element);
@@ -122,10 +133,7 @@ TEST_F(MarkingImportTest, AChangeOfKeyBeginsANewCarrierOnlyForProjectTexts) {
 
 // Imported texts, the key label of a border element too, keep the font of their element.
 TEST_F(MarkingImportTest, ImportedTextsKeepTheElementsFont) {
-    TDFontSelection face;
-    std::strcpy(face.LogFont.lfFaceName, "Liberation Serif");
-    face.LogFont.lfHeight = -300;
-    face.Color = 0x0000FF;
+    const TDFontSelection face = ElementsFace();
     const std::unique_ptr<TDTextAttributes> attributes(
         TDTextAttributes::NewFromFontSelection(face));
     auto marking = PlannedMarking(
@@ -156,6 +164,50 @@ TEST_F(MarkingImportTest, ImportedTextsKeepTheElementsFont) {
     EXPECT_EQ(TextAt(0, 0, 0), u"K K K");
     EXPECT_EQ(TextAt(0, 0, 1), u"x");
     EXPECT_EQ(TextAt(0, 0, 2), u"y");
+}
+
+// The records placed on a page the import adds keep the font of their elements too, as those
+// on the pages that were there; the places left empty there have it as well.
+TEST_F(MarkingImportTest, RecordsOnAnAddedPageKeepTheElementsFont) {
+    const TDFontSelection face = ElementsFace();
+    const std::unique_ptr<TDTextAttributes> attributes(
+        TDTextAttributes::NewFromFontSelection(face));
+    auto marking = TwoSpaces();
+    for (int space = 0; space < 2; ++space)
+        for (int e = 0; e < 2; ++e)
+            marking->GetContent(0, space, 0, e)->SetEmpty(attributes.get());
+    OpenMarking(*marking);
+    Show(window);
+    Editor()->SetCurrentContent(0, 0, 0);
+    imports.file = source;
+    imports.texts = {"1", "2", "3", "4", "5"};
+    window->Import();
+    ASSERT_EQ(Editor()->GetPageCount(), 2);
+    EXPECT_EQ(TextAt(1, 0, 0), u"5");
+    for (int space = 0; space < 2; ++space)
+        for (int e = 0; e < 2; ++e) {
+            SCOPED_TRACE(testing::Message() << space << " " << e);
+            const TDContent* content = Editor()->GetMarking()->GetContent(1, space, 0, e);
+            ASSERT_NE(content->GetTextAttributes(), nullptr);
+            const TDFontSelection kept = content->GetTextAttributes()->ToFontSelection();
+            EXPECT_STREQ(kept.LogFont.lfFaceName, "Liberation Serif");
+            EXPECT_EQ(kept.Color, face.Color);
+        }
+}
+
+// A marking just opened has no current place: the records start at its first place, as
+// numbering does.
+TEST_F(MarkingImportTest, RecordsIntoAMarkingJustOpenedStartAtItsFirstPlace) {
+    OpenMarking(*TwoSpaces());
+    Show(window);
+    ASSERT_EQ(TDPtlMarkingEditor::GetCurrentElement(Editor()), -1);
+    imports.file = source;
+    imports.texts = {"a", "b", "c"};
+    window->Import();
+    EXPECT_EQ(TextAt(0, 0, 0), u"a");
+    EXPECT_EQ(TextAt(0, 0, 1), u"b");
+    EXPECT_EQ(TextAt(0, 1, 0), u"c");
+    EXPECT_TRUE(Editor()->IsModified());
 }
 
 TEST_F(MarkingImportTest, NothingIsPlacedWithoutRecordsOfAFinishedFilter) {

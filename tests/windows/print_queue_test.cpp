@@ -11,6 +11,7 @@
 #include "print_server_address.h"
 #include "program_process.h"
 #include "strip_test_cells.h"
+#include "temp_folder.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -244,6 +245,81 @@ TEST_F(PrintQueueTest, StripsFillTheirPaperFromItsCornerOrAreRefused) {
     EXPECT_LE(labels->ink.top(), 3);
     EXPECT_NEAR(labels->ink.right(), 600, 4);
     EXPECT_NEAR(labels->ink.bottom(), 100, 4);
+}
+
+// The names the server lists for the jobs of the queue, ended ones too: the job's name and the
+// name of its document, one after the other.
+std::vector<std::string> JobNames(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.emplace_back(jobs[i].title ? jobs[i].title : "");
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobs[i].id);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "document-name-supplied");
+        ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* document =
+            answer ? ippFindAttribute(answer, "document-name-supplied", IPP_TAG_ZERO) : nullptr;
+        const char* name = document ? ippGetString(document, 0, nullptr) : nullptr;
+        names.emplace_back(name ? name : "");
+        ippDelete(answer);
+    }
+    cupsFreeJobs(count, jobs);
+    return names;
+}
+
+// A marking on a queue whose driver keeps no margins starts at the paper's corner, as its page
+// lays it out (a sheet of labels is printed on its labels); its pages are spooled in the user's
+// own folder, and the server names the job by the document.
+TEST_F(PrintQueueTest, AMarkingStartsAtThePapersCornerInAJobNamedByTheDocument) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const std::string anySize = server->AddPrinter("AnySize", kAnySizePpd);
+    ASSERT_FALSE(anySize.empty());
+    OpenPlanned(1);
+    Show(window);
+    fonts.printChoice = [&](PrintDialogOptions& options) {
+        ChooseQueue(options, "AnySize", 1, 1);
+        options.printContent = false;
+    };
+    // While the job is under way its pages lie in a private file of the user's spool folder,
+    // which is gone once the queue has them.
+    TempFolder cache;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path()));
+    const std::string spool = cache.path() + "/ptl/spool";
+    std::vector<std::filesystem::perms> spooled;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!spooled.empty() || !dynamic_cast<TdlgAbortPrint*>(QApplication::activeModalWidget()))
+            return;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(spool, ignored))
+            spooled.push_back(entry.status().permissions());
+    });
+    watch.start(0);
+    window->Print();
+    watch.stop();
+    qputenv("XDG_CACHE_HOME", oldCache);
+    EXPECT_EQ(spooled, std::vector<std::filesystem::perms>{std::filesystem::perms(0600)});
+    EXPECT_TRUE(std::filesystem::is_empty(spool));
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] { return std::filesystem::exists(anySize); }))
+        << "the marking did not arrive";
+    const auto page = RenderedPage(anySize);
+    ASSERT_TRUE(page);
+    EXPECT_NEAR(page->size.width(), 2100, 2);
+    // The first element's border at 0, 0; the carrier's 50 x 20 mm from there.
+    EXPECT_LE(page->ink.left(), 3);
+    EXPECT_LE(page->ink.top(), 3);
+    EXPECT_NEAR(page->ink.right(), 500, 4);
+    EXPECT_NEAR(page->ink.bottom(), 200, 4);
+    const std::string name = PrintDocumentName(window->windowTitle());
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(JobNames("AnySize"), (std::vector<std::string>{name, name}));
 }
 
 // Cancel in the progress window of a strip or a drawing leaves nothing in the queue either, and

@@ -7,6 +7,7 @@
 #include "window_print_support.h"
 
 #include "dialogs/conventions/file_dialogs.h"
+#include "foundation/program/preferences.h"
 #include "output/printers/system_printer_back_end.h"
 #include "platform/settings/registry.h"
 #include "print_server_address.h"
@@ -19,14 +20,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cups/cups.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,6 +115,56 @@ TEST_F(PrintToFileTest, AMarkingPrintsItsPagesAndCopiesToAFile) {
     EXPECT_EQ(fileRequests[0].kind, FileDialogKind::Save);
     EXPECT_EQ(PrintedPages(), 2);
     EXPECT_TRUE(Editor()->IsModified());
+}
+
+// The marking's print dialog of a new user shows the contents ticked, the line width with its
+// caption and unit, and neither the distance nor the correction factor it does not offer; the
+// file proposed is named by the document, in the work folder.
+TEST_F(PrintToFileTest, AMarkingsPrintDialogShowsOnlyItsFieldsAndProposesTheDocumentsName) {
+    const std::string work = folder.path() + "/work";
+    WritePrefWorkDir(work);
+    OpenPlanned(1);
+    Show(window);
+    window->setWindowTitle("Cabinet 3.mrk");
+    window->SetUnitContext(&units);
+    std::vector<std::pair<const char*, bool>> shown;
+    bool contentTicked = false;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialog = dynamic_cast<TdlgPrint*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (const auto& [name, widget] : std::vector<std::pair<const char*, QWidget*>>{
+                 {"lblLineWidth", dialog->lblLineWidth},
+                 {"edtLineWidth", dialog->edtLineWidth},
+                 {"lblLineWidthUnit", dialog->lblLineWidthUnit},
+                 {"lblDistance", dialog->lblDistance},
+                 {"edtDistance", dialog->edtDistance},
+                 {"lblDistanceUnit", dialog->lblDistanceUnit},
+                 {"lblCorrection", dialog->lblCorrection},
+                 {"edtCorrection", dialog->edtCorrection}})
+            shown.emplace_back(name, widget->isVisible());
+        contentTicked = dialog->chkContent->isChecked();
+        dialog->chkBorder->setChecked(true);
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    timer->start(0);
+    window->Print();
+    EXPECT_EQ(shown, (std::vector<std::pair<const char*, bool>>{{"lblLineWidth", true},
+                                                                {"edtLineWidth", true},
+                                                                {"lblLineWidthUnit", true},
+                                                                {"lblDistance", false},
+                                                                {"edtDistance", false},
+                                                                {"lblDistanceUnit", false},
+                                                                {"lblCorrection", false},
+                                                                {"edtCorrection", false}}));
+    EXPECT_TRUE(contentTicked); // a new user's first print prints the contents
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].folder.toStdString(), work);
+    EXPECT_EQ(fileRequests[0].fileName, "Cabinet 3.pdf");
+    EXPECT_EQ(PrintedPages(), 1);
 }
 
 TEST_F(PrintToFileTest, AStripPrintsToAFile) {

@@ -127,7 +127,7 @@ TEST_F(StripPrintTest, TheDialogOffersOneStripWithThePreferencesAndTheMainWindow
     EXPECT_EQ(shown.toPage, 1);
     EXPECT_EQ(shown.copies, 1);
     EXPECT_TRUE(shown.printFrame);
-    EXPECT_FALSE(shown.printContent);
+    EXPECT_TRUE(shown.printContent); // as a new installation starts
     EXPECT_TRUE(shown.markedOnly);
     EXPECT_EQ(shown.distance, 2500);
     EXPECT_EQ(shown.lineWidth, 200);

@@ -17,6 +17,7 @@
 #include "vector/geometry/output_device.h"
 #include "vector/model/vec_document.h"
 #include "windows/vector_output_dialogs.h"
+#include "windows/window_print_routines.h"
 
 #include "given_window_services.h"
 #include "temp_folder.h"
@@ -53,12 +54,15 @@ public:
     }
     void PrintDocument(QWidget*, PrintRequest& request) override {
         printed.push_back(request.drawing);
+        if (const TDWindowPrintJob* job = TDWindowPrintJob::Find(*request.printJob))
+            jobs.push_back(job->Output());
         request.errorCode = error;
     }
     std::optional<bool> border;
     int32_t error = 0;
     std::vector<PrintDialogOptions> shown;
     std::vector<TDVecDocument*> printed;
+    std::vector<PrintJob> jobs;
 };
 
 // Each dialog records its job, then (when its answer is set) stores the measured offset given
@@ -195,6 +199,21 @@ TEST_F(VectorOutputTest, APrintStoresTheChoiceButNoCorrectionsAndIsRecordedOnlyW
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_NE(Drawing()->GetMetaInformation()->PrintTime.wYear, 0);
+}
+
+// A drawing prints with the border left off: its contents, which the dialog does not offer, are
+// printed whatever the choice last made for a marking says.
+TEST_F(VectorOutputTest, ADrawingPrintsItsContentsWhicheverChoiceTheDialogHides) {
+    WritePrefPrintDrawContent(false);
+    prints.border = false;
+    window->Print();
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(prints.printed, std::vector<TDVecDocument*>{Drawing()});
+    ASSERT_EQ(prints.jobs.size(), 1u);
+    EXPECT_TRUE(prints.jobs[0].DrawContent);
+    EXPECT_FALSE(prints.jobs[0].DrawBorder);
+    EXPECT_FALSE(ReadPrefPrintDrawContent()); // the markings' choice stays as it was
+    EXPECT_TRUE(window->IsModified());
 }
 
 TEST_F(VectorOutputTest, EngravingStartsFromThePreferencesAndTheDeviceAndKeepsWhatWasChosen) {

@@ -40,6 +40,8 @@ protected:
 };
 
 TEST_F(Preferences, AnEmptyStoreGivesEveryDefault) {
+    // Without the settings a new installation starts with.
+    platform::SetRegistryFolders(user.path(), machine.path(), user.path() + "/none.txt");
     EXPECT_EQ(ReadPrefMetric(), -1);
     EXPECT_EQ(ReadPrefLanguage(), 0);
     EXPECT_EQ(ReadPrefLanguageMachine(), 0);
@@ -258,6 +260,18 @@ TEST_F(Preferences, SingleValuesRoundTrip) {
     bool warn = false;
     EXPECT_TRUE(ReadPrefWarnProps(warn));
     EXPECT_TRUE(warn);
+}
+
+// A new installation starts with the settings the program ships below the user's and the
+// machine's own: contents are printed, and nothing else is set. The user's choice stands over it.
+TEST_F(Preferences, ANewInstallationPrintsContentsUntilTheUserChoosesOtherwise) {
+    EXPECT_TRUE(ReadPrefPrintDrawContent());
+    EXPECT_FALSE(ReadPrefPrintDrawBorder());
+    EXPECT_FALSE(ReadPrefPrintSelectedOnly());
+    EXPECT_FALSE(ReadPrefPrintMirrorX());
+    EXPECT_FALSE(ReadPrefPrintEmulateTrueType());
+    WritePrefPrintDrawContent(false);
+    EXPECT_FALSE(ReadPrefPrintDrawContent());
 }
 
 TEST_F(Preferences, TheLanguageFallsBackToTheMachine) {

@@ -133,14 +133,11 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(kOpenDialog, saved));
     ASSERT_TRUE(user->WaitForCaption(window, "[Journey.lqcx]")) << user->Caption(window);
 
-    // File > Print (up from Exit past the label printer, Engrave and Measure); in the print
-    // dialog a click ticks the contents (at the left of the options' second row, below the
-    // printer group with its print-to-file box: the dialog's keys for it do not reach it on a
-    // server without a window manager), and Return, OK, prints on the default printer.
+    // File > Print (up from Exit past the label printer, Engrave and Measure); the print dialog
+    // of a new user has the contents ticked, and Return, OK, prints on the default printer.
     ASSERT_TRUE(Choose(window, {"alt", "Down"}, {"Up", "Up", "Up", "Up", "Up", "Return"}));
     const std::string dialog = user->WaitForWindow("^" + Caption("IDS_COMDLG_PRINT_Title") + "$");
     ASSERT_FALSE(dialog.empty()) << user->Tree();
-    ASSERT_TRUE(user->Click(dialog, 30, 284));
     ASSERT_TRUE(user->Keys(dialog, {"Return"}));
     ASSERT_TRUE(ProgramSandbox::WaitFor(
         [&] { return std::filesystem::exists(printer->OutputPath()); }, 60000))

@@ -2,11 +2,17 @@
 #include "print_test_support.h"
 #include "sample_marking.h"
 
+#include "marking/contents/content.h"
+#include "marking/contents/text_content.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
+#include "marking/text/text_ref.h"
+#include "marking/text/virtual_font.h"
 #include "output/print/print_job.h"
 #include "platform/files/last_error.h"
+#include "vector/fonts/builtin_font_loader.h"
+#include "vector/fonts/font_manager.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
@@ -15,10 +21,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -83,6 +93,71 @@ TEST(PrintMarking, BordersOfEveryElementOnEveryPage) {
         EXPECT_TRUE(IsInk(page, 15 + 10 * i, 61));  // bottom, one row in
         EXPECT_FALSE(IsInk(page, 15 + 10 * i, 57)); // inside
     }
+}
+
+bool PdfRendererInstalled() {
+    return !QStandardPaths::findExecutable("pdftoppm").isEmpty();
+}
+
+// The top left 300 x 300 pixels of a PDF file's first page in grey at the resolution given;
+// nothing when they cannot be drawn.
+std::optional<QImage> RenderedPdfPage(const QString& pdf, int dpi) {
+    QProcess render;
+    render.start(QStandardPaths::findExecutable("pdftoppm"),
+                 {"-r", QString::number(dpi), "-gray", "-singlefile", "-W", "300", "-H", "300", pdf,
+                  pdf + ".page"});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0)
+        return std::nullopt;
+    QImage page(pdf + ".page.pgm");
+    if (page.isNull())
+        return std::nullopt;
+    return page;
+}
+
+// A marking with a vector-font text in its middle element, printed into a PDF file at 600 dpi.
+std::optional<QImage> PrintedWithVectorText(const QString& path) {
+    TDFontManager::DeleteInstance();
+    if (!LoadBuiltInVectorFont())
+        return std::nullopt;
+    const auto marking = MarkingOf({{3}}, 1);
+    TDContent* content = marking->GetContent(0, 0, 0, 1);
+    content->SetText(u"I");
+    TDVirtualFont* font =
+        marking->GetTextRef()->GetFont(content->GetTextContent()->GetCharAt(0).FontIndex);
+    font->SetFaceName("MARKAFONT");
+    font->Height = 800;
+    font->Plotter = 1;
+    PdfPrintDevices pdf(path.toStdString(), 600);
+    const PrintJob job = Job(pdf, true, true);
+    const bool printed = PrintMarkingPages(&job, marking.get());
+    TDFontManager::DeleteInstance();
+    if (!printed)
+        return std::nullopt;
+    return RenderedPdfPage(path, 600);
+}
+
+// Every element's border prints with the same line, whatever its element holds: the first one
+// (drawn before any content) as dark as the last (drawn after the vector text).
+TEST(PrintMarking, EveryBorderPrintsWithOnePenWhateverItsElementHolds) {
+    EnsureQGuiApplication();
+    if (!PdfRendererInstalled())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::optional<QImage> page = PrintedWithVectorText(dir.filePath("marking.pdf"));
+    ASSERT_TRUE(page);
+    // Elements 0 and 2 hold nothing; their top edges lie on row 123 (5.2 mm), at columns
+    // 26-49 and 73-96 (1.1 mm and 3.1 mm on, 1 mm wide).
+    auto darkest = [&](int left, int right) {
+        int gray = 255;
+        for (int y = 119; y <= 127; ++y)
+            for (int x = left; x <= right; ++x)
+                gray = std::min(gray, qGray(page->pixel(x, y)));
+        return gray;
+    };
+    const int first = darkest(30, 45), last = darkest(77, 92);
+    EXPECT_LT(last, 160);
+    EXPECT_NEAR(first, last, 24);
 }
 
 TEST(PrintMarking, ResizableStencilsAndMeasuredGroupsAndSelection) {

@@ -317,9 +317,13 @@ TEST_F(EngraveDialog, APortThatIsNoSerialDeviceIsRefusedWithAMessage) {
 }
 
 // The machine's cable is pulled while the dialog waits for its answer in a run: the run ends
-// with a message naming the port instead of waiting on a line that cannot answer. (Stop is
-// pressed after a few seconds should it go on waiting.)
-TEST_F(EngraveDialog, ALineThatHangsUpDuringARunEndsItNamingThePort) {
+// with a message naming the port instead of waiting on a line that cannot answer, and the status
+// line says so in the user's language. (Stop is pressed after a few seconds should it go on
+// waiting.)
+class EngraveHangUp : public EngraveDialog, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EngraveHangUp, ALineThatHangsUpDuringARunEndsItNamingThePort) {
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(GetParam())));
     AddPoint(0, 0, 0, 0, true);
     job.Border = 1;
     TdlgEngraver& d = Open();
@@ -335,12 +339,17 @@ TEST_F(EngraveDialog, ALineThatHangsUpDuringARunEndsItNamingThePort) {
     QTimer::singleShot(3000, d.cmdStop, [&] { d.cmdStop->click(); });
     d.cmdStart->click();
     EXPECT_EQ(heard, 4u);
-    EXPECT_EQ(LastMessage(),
-              GetUiTextFormat("IDS_ENGRAVE_PortHungUp", QString::fromStdString(machine.Path())));
+    const std::u16string hungUp =
+        GetUiTextFormat("IDS_ENGRAVE_PortHungUp", QString::fromStdString(machine.Path()));
+    EXPECT_EQ(LastMessage(), hungUp);
+    EXPECT_EQ(d.edtError->text().toStdU16String(), hungUp);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(d.cmdStart->isEnabled());
     EXPECT_FALSE(d.cmdStop->isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EngraveHangUp,
+                         ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_GERMAN));
 
 // The machine's line is used raw while the dialog talks to it and has its own settings again
 // once the port is closed.

@@ -143,6 +143,63 @@ TEST_F(Registry, MachineHiveIsReadOnlyAndClassesLiveInTheUserHive) {
     EXPECT_STREQ(text, "Kind.One");
 }
 
+// The user's settings and the machine's each lie over the defaults the program ships: a value
+// is read from the first that holds it, a key is there when either holds it, a value of another
+// type hides the one below, and writes go to the user's alone. A value neither holds is missing;
+// the classes key reads the user's alone.
+TEST_F(Registry, MissingValuesAreReadFromTheShippedDefaults) {
+    const std::string defaults = machine.path() + "/shipped/registry_defaults.txt";
+    platform::SetRegistryFolders(user.path(), machine.path(), defaults);
+    EXPECT_EQ(platform::DefaultsRegistryFile(), defaults);
+    WriteWhole(defaults, "[Software\\Test\\Options]\n\"Shipped\"=dword:00000001\n"
+                         "\"Machine\"=dword:00000001\n\"User\"=dword:00000001\n"
+                         "\"Typed\"=dword:00000001\n[Software\\Test\\Only]\n"
+                         "\"Deep\"=\"shipped\"\n[Software\\Classes\\.lqc]\n@=\"Shipped\"\n");
+    WriteWhole(platform::MachineRegistryFile(),
+               "[Software\\Test\\Options]\n\"Machine\"=dword:00000002\n");
+    WriteWhole(platform::UserRegistryFile(),
+               "[Software\\Test\\Options]\n\"User\"=dword:00000003\n\"Typed\"=\"text\"\n");
+    platform::RegistryKey key;
+    ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Test\\Options", KEY_ALL_ACCESS, key.out()),
+              ERROR_SUCCESS);
+    platform::RegistryKey machineKey;
+    ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "Software\\Test\\Options", KEY_READ, machineKey.out()),
+              ERROR_SUCCESS);
+    struct Case {
+        HKEY key;
+        const char* name;
+        DWORD expected;
+    };
+    for (const Case& c :
+         {Case{key.get(), "Shipped", 1}, Case{key.get(), "Machine", 1}, Case{key.get(), "User", 3},
+          Case{machineKey.get(), "Shipped", 1}, Case{machineKey.get(), "Machine", 2},
+          Case{machineKey.get(), "User", 1}}) {
+        SCOPED_TRACE(c.name);
+        DWORD value = 0;
+        EXPECT_EQ(RegReadDword(c.key, c.name, &value), ERROR_SUCCESS);
+        EXPECT_EQ(value, c.expected);
+    }
+    DWORD value = 0;
+    EXPECT_EQ(RegReadDword(key.get(), "Typed", &value), ERROR_DATATYPE_MISMATCH);
+    EXPECT_EQ(RegReadDword(key.get(), "Nowhere", &value), ERROR_FILE_NOT_FOUND);
+
+    // A key only the defaults hold opens for reading and for writing; a write goes to the user.
+    platform::RegistryKey only;
+    ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Test\\Only", KEY_ALL_ACCESS, only.out()),
+              ERROR_SUCCESS);
+    std::u16string text;
+    EXPECT_EQ(platform::RegReadText(only.get(), "Deep", text), ERROR_SUCCESS);
+    EXPECT_EQ(text, u"shipped");
+    EXPECT_EQ(RegWriteDword(key.get(), "Shipped", 0), ERROR_SUCCESS);
+    EXPECT_EQ(RegReadDword(key.get(), "Shipped", &value), ERROR_SUCCESS);
+    EXPECT_EQ(value, 0u);
+    EXPECT_NE(ReadWhole(platform::UserRegistryFile()).find("\"Shipped\"=dword:00000000"),
+              std::string::npos);
+    EXPECT_EQ(ReadWhole(defaults).find("dword:00000000"), std::string::npos);
+    HKEY classes = nullptr;
+    EXPECT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, ".lqc", KEY_READ, &classes), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(Registry, ClosedAndForeignHandlesAreRefused) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Test", &key), ERROR_SUCCESS);
