@@ -213,7 +213,7 @@ TEST_F(VectorOutputTest, ADrawingPrintsItsContentsWhicheverChoiceTheDialogHides)
     EXPECT_TRUE(prints.jobs[0].DrawContent);
     EXPECT_FALSE(prints.jobs[0].DrawBorder);
     EXPECT_FALSE(ReadPrefPrintDrawContent()); // the markings' choice stays as it was
-    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
 }
 
 TEST_F(VectorOutputTest, EngravingStartsFromThePreferencesAndTheDeviceAndKeepsWhatWasChosen) {
