@@ -55,6 +55,7 @@ std::unique_ptr<QMessageBox> ShowStartWaitNotice() {
         QMessageBox::Information, QString::fromLatin1(kApplicationTitle),
         GetUiTextQ("IDS_MAIN_WaitingForOtherStart"), QMessageBox::NoButton);
     FreeLanguageTable();
+    notice->setStandardButtons(QMessageBox::NoButton); // else an OK button is added when shown
     notice->setWindowModality(Qt::NonModal);
     notice->show();
     return notice;

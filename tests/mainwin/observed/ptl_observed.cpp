@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -50,9 +51,12 @@ class NoticeLog : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->buttons().isEmpty())
-                Write("notice " + box->text().toStdString());
+        // Looked at once the box is shown, with the buttons it then has.
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show)
+            QTimer::singleShot(0, box, [box] {
+                if (box->buttons().isEmpty())
+                    Write("notice " + box->text().toStdString());
+            });
         return false;
     }
 };
