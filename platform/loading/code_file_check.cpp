@@ -105,9 +105,10 @@ CodeFileCheck CheckCodeFile(const char* path, std::string& checkedPath) {
     bool safe = steps.size() > 1 ? FolderAboveIsSafe(info) : OnlyRootOrUserWrites(info);
     std::string walked;
     for (size_t i = 0; i < steps.size(); ++i) {
+        // Only looked at, never opened for reading: a device planted there is not touched. The
+        // file itself, a link, opens as the link.
         const bool last = i + 1 == steps.size();
-        const int flags = last ? O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC
-                               : O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        const int flags = O_PATH | O_NOFOLLOW | O_CLOEXEC | (last ? 0 : O_DIRECTORY);
         const int next = openat(current.get(), steps[i].c_str(), flags);
         if (next < 0)
             return FailedStep(current.get(), steps[i]);
@@ -115,6 +116,8 @@ CodeFileCheck CheckCodeFile(const char* path, std::string& checkedPath) {
         if (fstat(current.get(), &info) != 0)
             return CodeFileCheck::kMissing;
         walked += "/" + steps[i];
+        if (last && S_ISLNK(info.st_mode))
+            return CodeFileCheck::kUnsafe;
         if (last && !S_ISREG(info.st_mode))
             return CodeFileCheck::kMissing;
         safe =
