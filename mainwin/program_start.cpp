@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <exception>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,21 @@ template <typename... Args> void ShowStartMessage(const char* key, const Args&..
     LoadLanguageTable(LanguageFilePath(GetLanguageId()));
     ShowUiMessage(key, MB_ICONWARNING, args...);
     FreeLanguageTable();
+}
+
+// Said while this start waits for another that is coming up as the instance: a non-modal box
+// without buttons, in the user's language, closed when the wait ends.
+std::unique_ptr<QMessageBox> ShowStartWaitNotice() {
+    SetLanguageId(ReadStartupLanguage());
+    LoadLanguageTable(LanguageFilePath(GetLanguageId()));
+    auto notice = std::make_unique<QMessageBox>(
+        QMessageBox::Information, QString::fromLatin1(kApplicationTitle),
+        GetUiTextQ("IDS_MAIN_WaitingForOtherStart"), QMessageBox::NoButton);
+    FreeLanguageTable();
+    notice->setStandardButtons(QMessageBox::NoButton); // else an OK button is added when shown
+    notice->setWindowModality(Qt::NonModal);
+    notice->show();
+    return notice;
 }
 
 // Step 7: hands the command line to the running instance; answers the exit code.
@@ -77,7 +93,11 @@ int WinMain(const ProgramHooks& hooks) {
     TDProgInstance::SetClassName(kInterfaceClassName);
     TDProgInstance* own = TDProgInstance::GetOwn(&applicationWindow);
 
-    if (TDProgInstance* running = TDProgInstance::FindRunning()) {
+    std::unique_ptr<QMessageBox> waitNotice;
+    TDProgInstance* running =
+        TDProgInstance::FindRunning([&waitNotice] { waitNotice = ShowStartWaitNotice(); });
+    waitNotice.reset();
+    if (running) {
         environment->SetExitCode(HandOver(*own, *running));
         return environment->GetExitCode();
     }

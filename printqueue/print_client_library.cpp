@@ -1,5 +1,8 @@
 #include "printqueue/print_client_library.h"
 
+#include "platform/loading/code_file_check.h"
+
+#include <cstring>
 #include <dlfcn.h>
 
 namespace printqueue {
@@ -17,8 +20,13 @@ template <typename Function> bool Find(void* library, const char* name, Function
 } // namespace
 
 std::optional<PrintClientFunctions> LoadPrintClientLibrary(const char* fileName) {
-    // Its symbols stay out of the global scope: only the table below reaches them.
-    void* library = dlopen(fileName, RTLD_LAZY | RTLD_LOCAL);
+    // Its symbols stay out of the global scope: only the table below reaches them. A bare name
+    // is the system's, found in the loader's folders; one given by path is loaded only when no
+    // other user may change it.
+    constexpr int kFlags = RTLD_LAZY | RTLD_LOCAL;
+    void* library = fileName && std::strchr(fileName, '/')
+                        ? platform::LoadCheckedLibrary(fileName, kFlags)
+                        : dlopen(fileName, kFlags);
     if (!library)
         return std::nullopt;
     PrintClientFunctions f;

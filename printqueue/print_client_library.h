@@ -49,7 +49,8 @@ struct PrintClientFunctions {
 const PrintClientFunctions* PrintClientLibrary();
 
 // Loads the client library of the file name given ("libcups.so.2") and finds every function in
-// it; nothing (and the library unloaded again) when it cannot be loaded or lacks one of them.
+// it; nothing (and the library unloaded again) when it cannot be loaded or lacks one of them. A
+// path is loaded only when no other user than root may change the file or a folder above it.
 // A library found stays loaded for the functions' sake.
 std::optional<PrintClientFunctions> LoadPrintClientLibrary(const char* fileName);
 

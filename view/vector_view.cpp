@@ -1,10 +1,12 @@
 #include "view/vector_view.h"
 
 #include "platform/input/input_codes.h"
+#include "vector/geometry/geometry_helpers.h"
 #include "vector/model/vec_model.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace platform;
 
@@ -122,24 +124,50 @@ void TDVecView::SetCursor(int slot) {
     }
 }
 
+namespace {
+
+// A value held within the range of int32_t.
+int32_t Held(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// A page edge of the model in whole micrometres, moved by the margin; a page beyond the range of
+// the view (a damaged file's) is held at its end.
+int32_t PageEdge(double edge, int32_t margin) {
+    return Held(int64_t(TruncateToInt(edge)) + margin);
+}
+
+// Device coordinates held far outside any surface, with room for the frame and the origin cross
+// around the page.
+constexpr int32_t kFarDevice = 1 << 30;
+
+int32_t HeldFar(int32_t value) {
+    return std::clamp(value, -kFarDevice, kFarDevice);
+}
+
+} // namespace
+
 TDVecView::PageRect TDVecView::DevicePage() {
     const TDMatPoint tl = model_ ? model_->GetTopLeft() : TDMatPoint();
     const TDMatPoint br = model_ ? model_->GetBottomRight() : TDMatPoint();
-    return PageRect{engine_.WorldToDeviceX(tl.X), engine_.WorldToDeviceY(tl.Y),
-                    engine_.WorldToDeviceX(br.X) + 1, engine_.WorldToDeviceY(br.Y) + 1};
+    return PageRect{HeldFar(engine_.WorldToDeviceX(tl.X)), HeldFar(engine_.WorldToDeviceY(tl.Y)),
+                    HeldFar(engine_.WorldToDeviceX(br.X)) + 1,
+                    HeldFar(engine_.WorldToDeviceY(br.Y)) + 1};
 }
 
 QSize TDVecView::ScrollArea() {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
     if (model_) {
-        left = int32_t(model_->GetTopLeft().X);
-        top = int32_t(model_->GetTopLeft().Y);
-        right = int32_t(model_->GetBottomRight().X);
-        bottom = int32_t(model_->GetBottomRight().Y);
+        left = model_->GetTopLeft().X;
+        top = model_->GetTopLeft().Y;
+        right = model_->GetBottomRight().X;
+        bottom = model_->GetBottomRight().Y;
     }
     const auto mx = int32_t(engine_.GetMarginX()), my = int32_t(engine_.GetMarginY());
-    const int width = engine_.WorldToDeviceXi(right + mx) - engine_.WorldToDeviceXi(left - mx);
-    const int height = engine_.WorldToDeviceYi(bottom + my) - engine_.WorldToDeviceYi(top - my);
+    const int width = Held(int64_t(engine_.WorldToDeviceXi(PageEdge(right, mx))) -
+                           engine_.WorldToDeviceXi(PageEdge(left, -mx)));
+    const int height = Held(int64_t(engine_.WorldToDeviceYi(PageEdge(bottom, my))) -
+                            engine_.WorldToDeviceYi(PageEdge(top, -my)));
     const QSize client = surface_->Size();
     return QSize(std::max(width, client.width()), std::max(height, client.height()));
 }
@@ -297,7 +325,7 @@ void TDVecView::Paint() {
     surface_->RestoreState(saved);
     if (showGrid_ && model_) {
         const TDMatPoint tl = model_->GetTopLeft(), br = model_->GetBottomRight();
-        engine_.DrawGridDots(int32_t(br.X - tl.X), int32_t(br.Y - tl.Y), gridSpacing_,
+        engine_.DrawGridDots(TruncateToInt(br.X - tl.X), TruncateToInt(br.Y - tl.Y), gridSpacing_,
                              gridDivisions_, gridColor_, gridMinPixels_);
     }
     if (objectPainter_)

@@ -1,9 +1,11 @@
 // Flattening a circle of radius 2000 pixels with the midpoint walk, against a plain loop of
 // std::sin and std::cos over the same number of points; and clicks beside ellipses of 10 m radius
 // (the outline walked up to the click) and 100 m (the distance from the ring) at 10 micrometres a
-// pixel.
+// pixel; and the runs in a window of 1920 x 1080 of an ellipse kilometres long at 2000 % (the
+// pixels of its long radius given) that is a micrometre, one pixel or four pixels high.
 
 #include "mapping_engine.h"
+#include "vector/geometry/ellipse_runs.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/shapes/vec_ellipse.h"
 
@@ -78,5 +80,22 @@ void BM_HugeEllipseHitTest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HugeEllipseHitTest)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatEllipseRunsInWindow(benchmark::State& state) {
+    const TDMatEllipse e{960, 540, double(state.range(1)), double(state.range(0)), 0};
+    const RECT window{0, 0, 1920, 1080};
+    int points = 0;
+    for (auto _ : state) {
+        points = 0;
+        EllipseRunsNearRect(e, window, 1, [&](const POINT*, int count) { points += count; });
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_FlatEllipseRunsInWindow)
+    ->Args({0, 76000000})
+    ->Args({1, 10000000})
+    ->Args({4, 76000000})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

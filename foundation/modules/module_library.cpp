@@ -1,11 +1,9 @@
 #include "foundation/modules/module_library.h"
 
+#include "platform/loading/code_file_check.h"
+
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,49 +22,17 @@ bool TakeDescriptor(ModuleLibrary* lib, int32_t answer, const void* out) {
     return true;
 }
 
-// Whether only root or this user may change what the status describes: owned by one of them,
-// and no group or other user may write it.
-bool OnlyRootOrUserWrites(const struct stat& info) {
-    return (info.st_uid == 0 || info.st_uid == geteuid()) &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-// Checks that a library may be loaded: its folder and the file itself are no links, and only
-// root or this user may change them, so that no other user's code runs in the program (a
-// shared folder such as /tmp, a folder or a file others may write, a file of another user).
-// kModuleOpenOk, kModuleOpenUnsafe, or kModuleOpenLoadFailed when there is no such file.
-uint8_t CheckLibraryRights(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    const std::string folderPath = slash == path ? "/" : std::string(path, size_t(slash - path));
-    const int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat folderInfo;
-    if (folder < 0) // a link to a folder is refused, as a folder that is not there fails
-        return lstat(folderPath.c_str(), &folderInfo) == 0 && S_ISLNK(folderInfo.st_mode)
-                   ? kModuleOpenUnsafe
-                   : kModuleOpenLoadFailed;
-    struct stat fileInfo;
-    uint8_t result = kModuleOpenUnsafe;
-    if (fstat(folder, &folderInfo) != 0 ||
-        fstatat(folder, slash + 1, &fileInfo, AT_SYMLINK_NOFOLLOW) != 0)
-        result = kModuleOpenLoadFailed;
-    else if (!S_ISLNK(fileInfo.st_mode) && !S_ISREG(fileInfo.st_mode))
-        result = kModuleOpenLoadFailed;
-    else if (S_ISREG(fileInfo.st_mode) && OnlyRootOrUserWrites(folderInfo) &&
-             OnlyRootOrUserWrites(fileInfo))
-        result = kModuleOpenOk;
-    close(folder);
-    return result;
-}
-
 uint8_t OpenFile(ModuleLibrary* lib) {
     if (lib->handle)
         return kModuleOpenOk;
     // Only an absolute path: a bare name would make the loader search its paths.
     if (lib->path[0] != '/')
         return kModuleOpenLoadFailed;
-    if (const uint8_t rights = CheckLibraryRights(lib->path); rights != kModuleOpenOk)
-        return rights;
-    void* handle = dlopen(lib->path, RTLD_NOW | RTLD_LOCAL);
+    // No other user's code runs in the program: see CheckCodeFile.
+    platform::CodeFileCheck check = platform::CodeFileCheck::kMissing;
+    void* handle = platform::LoadCheckedLibrary(lib->path, RTLD_NOW | RTLD_LOCAL, &check);
+    if (check == platform::CodeFileCheck::kUnsafe)
+        return kModuleOpenUnsafe;
     if (!handle)
         return kModuleOpenLoadFailed;
     auto entry = reinterpret_cast<ModuleEntryFunction>(dlsym(handle, MODULE_ENTRY_EXPORT_NAME));

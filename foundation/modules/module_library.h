@@ -16,8 +16,8 @@ enum : uint8_t {
         3, // the library could not be loaded, or a built-in index is outside the table
     kModuleOpenNoEntry = 4, // no entry function
     kModuleOpenRefused = 6, // the entry function refused the request
-    // not loaded: another user than root may change the library or its folder, or one of them
-    // is reached through a link
+    // not loaded: another user than root may change the library, its folder or a folder above,
+    // or the library or its folder is reached through a link
     kModuleOpenUnsafe = 7,
 };
 
@@ -38,8 +38,8 @@ struct ModuleLibrary {
     // False for no record, a null path or one longer than 259 characters.
     static bool InitFile(ModuleLibrary* lib, const char* path);
     static bool InitBuiltIn(ModuleLibrary* lib, int32_t index);
-    // Loads the library (only by an absolute path, from a folder that only root or this user can
-    // change) and asks its entry function for the entries.
+    // Loads the library (only by an absolute path, when only root or this user can change it and
+    // every folder above it) and asks its entry function for the entries.
     static uint8_t Open(ModuleLibrary* lib);
     static bool IsOpen(const ModuleLibrary* lib);
     // Forgets the entries; a file library is released, a built-in one marked not loaded.

@@ -58,7 +58,7 @@ TDProgInstance* TDProgInstance::GetOwn(platform::ApplicationWindow* applicationW
     return ownInstance;
 }
 
-TDProgInstance* TDProgInstance::FindRunning() {
+TDProgInstance* TDProgInstance::FindRunning(const std::function<void()>& waiting) {
     RegisterInstancesCleanup();
     if (!runningInstance)
         runningInstance = new TDProgInstance;
@@ -67,7 +67,9 @@ TDProgInstance* TDProgInstance::FindRunning() {
     running.instanceWindow_ = 0;
     running.mainWindow_ = 0;
     ReleaseStartLock();
-    startLock = platform::InstanceLock::Acquire(ClassName()).release();
+    startLock =
+        platform::InstanceLock::Acquire(ClassName(), platform::kInstanceLockTimeoutMs, waiting)
+            .release();
     running.running_ = platform::InstanceChannelClient::Find(ClassName());
     if (!running.running_)
         return nullptr; // the lock stays until this start's instance window listens

@@ -10,6 +10,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,9 @@ public:
     // null when there is none. Its main window is 0 when it did not answer message 1224 in time.
     // The object is created on the first call and refilled by every search. The search takes the
     // per-user start lock; when it finds nothing, the lock is kept until OpenInstanceWindow has
-    // made this process the instance, so that of several starts at once one becomes it.
-    static TDProgInstance* FindRunning();
+    // made this process the instance, so that of several starts at once one becomes it. A wait
+    // for the lock that the user would notice calls waiting once (see InstanceLock::Acquire).
+    static TDProgInstance* FindRunning(const std::function<void()>& waiting = {});
 
     // Hides the own application window; nothing without a main window or for the running
     // instance, whose windows only their own process operates.

@@ -1,5 +1,6 @@
 #include "output/labelprinter/qp770_port.h"
 
+#include "platform/loading/code_file_check.h"
 #include "platform/process/debugger_output.h"
 
 #include <dlfcn.h>
@@ -39,9 +40,12 @@ bool TDQp770Port::Bind(const char* libraryPath) {
     Unbind();
     if (!libraryPath || libraryPath[0] != '/')
         return false;
-    Library = ::dlopen(libraryPath, RTLD_NOW | RTLD_LOCAL);
+    platform::CodeFileCheck check = platform::CodeFileCheck::kMissing;
+    Library = platform::LoadCheckedLibrary(libraryPath, RTLD_NOW | RTLD_LOCAL, &check);
     if (!Library) {
-        Trace("label-printer library not loaded: ");
+        Trace(check == platform::CodeFileCheck::kUnsafe
+                  ? "label-printer library not loaded: another user may change it or its folder"
+                  : "label-printer library not loaded: ");
         return false;
     }
     const bool bound = BindEntry(Library, "Penlink_open", Open) &&

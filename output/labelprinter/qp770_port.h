@@ -23,7 +23,8 @@ public:
 
     // Loads the library at the absolute path and binds every entry point; a library that lacks
     // any of them is unloaded again and the port stays unbound. False for a null or relative
-    // path and when loading fails (the reason goes to the developer trace).
+    // path, for a library another user may change (as the import plug-ins) and when loading fails
+    // (the reason goes to the developer trace).
     bool Bind(const char* libraryPath);
     bool IsBound() const { return Library != nullptr; }
 

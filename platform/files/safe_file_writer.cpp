@@ -160,18 +160,6 @@ int FollowLinks(std::string& path) {
     return 0;
 }
 
-// Flushes a folder's entries to disk. File systems that cannot flush a folder count as done.
-bool FlushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
-
 } // namespace
 
 bool IsSaveTemporaryName(std::string_view name) {
@@ -296,6 +284,12 @@ bool SafeFileWriter::Open() {
     } else if (errno != ENOENT) {
         return Fail();
     }
+    // The folder is opened for the flush now, so that a save that could not flush it (a folder
+    // this user may not read, another user's link that the system will not follow to it) fails
+    // before the target is touched.
+    folderFd_ = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0)
+        return Fail();
     temporary_.clear();
     fd_ = CreateSaveTemporary(target_, &temporary_);
     if (fd_ < 0)
@@ -387,12 +381,11 @@ bool SafeFileWriter::Commit() {
     if (!renamed)
         return Fail();
     temporary_.clear();
-    // The new content is in place; the rename itself lasts once the folder is on disk.
-    if (!FlushFolder(FolderOf(target_))) {
-        failed_ = true;
-        SetLastError(errno ? errno : EIO);
-        return false;
-    }
+    // The new content is in place and the save done; the rename itself lasts once the folder is
+    // on disk (a file system that cannot flush a folder has nothing to flush).
+    ::fsync(folderFd_);
+    ::close(folderFd_);
+    folderFd_ = -1;
     SetLastError(0);
     return true;
 }
@@ -401,6 +394,10 @@ void SafeFileWriter::Discard() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
+    }
+    if (folderFd_ >= 0) {
+        ::close(folderFd_);
+        folderFd_ = -1;
     }
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());

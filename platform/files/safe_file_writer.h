@@ -43,15 +43,17 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Creates the temporary file; the target's permissions carry over when it exists. A target
-    // the user may not write is refused (EACCES), as opening it for writing would be.
+    // Opens the target's folder and creates the temporary file; the target's permissions carry
+    // over when it exists. A target the user may not write is refused (EACCES), as opening it
+    // for writing would be, and so is a folder that cannot be opened to flush it.
     // Temporary files that killed saves left in the target's folder are removed first.
     bool Open();
     // Writes all bytes (short writes are continued); false on any failure. After a failure every
     // later call answers false and the first error stays the thread's last error.
     bool Write(const void* data, size_t size);
-    // Flushes and closes the temporary file, renames it over the target and flushes the folder.
-    // A folder that cannot be flushed fails the commit after the target was replaced.
+    // Flushes and closes the temporary file, renames it over the target and flushes the folder,
+    // which Open has opened already: a folder that cannot be opened for the flush fails the save
+    // before anything is written. Once the target is replaced, the commit succeeds.
     bool Commit();
     // Removes the temporary file.
     void Discard();
@@ -69,6 +71,7 @@ private:
     ExistingFileMode existingMode_;
     std::string temporary_;
     int fd_ = -1;
+    int folderFd_ = -1; // the target's folder, to flush the rename
     bool failed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/ui/local_socket.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -286,19 +287,38 @@ std::string InstanceSocketPath(std::string_view className) {
     return folder + "/" + name;
 }
 
-std::unique_ptr<InstanceLock> InstanceLock::Acquire(std::string_view className, int timeoutMs) {
+std::unique_ptr<InstanceLock> InstanceLock::Acquire(std::string_view className, int timeoutMs,
+                                                    const std::function<void()>& waiting) {
     const std::string path = InstanceSocketPath(className);
     if (path.empty())
         return nullptr;
-    const int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = open((path + ".lock").c_str(),
+                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return nullptr;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    // What another user put at the name (while the folder was open) is no lock of this user's
+    // starts, as a socket of his is no instance: it is not waited for, and it stays.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+        close(fd);
+        return nullptr;
+    }
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(timeoutMs);
+    bool told = false;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
+        const Clock::time_point now = Clock::now();
+        if ((errno != EWOULDBLOCK && errno != EINTR) || now >= deadline) {
             close(fd);
             return nullptr;
         }
+        if (!told && waiting && now - start >= std::chrono::milliseconds(kInstanceLockNoticeMs)) {
+            told = true;
+            waiting();
+        }
+        // Once the user is told, the notice is drawn while the wait goes on.
+        if (told && QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return std::unique_ptr<InstanceLock>(new InstanceLock(fd));

@@ -45,6 +45,8 @@ constexpr int kChannelReadTimeoutMs = 3000;
 // instance and lets go once it listens, or when its process ends; a slow start-up (a loaded
 // machine) must not let a waiting start become a second instance.
 constexpr int kInstanceLockTimeoutMs = 60000;
+// After how long a start that waits for the lock tells the user so.
+constexpr int kInstanceLockNoticeMs = 1000;
 
 // The per-user folder of the sockets, the first that is safe and short enough for a socket name
 // of nameLength bytes: $XDG_RUNTIME_DIR when it is a folder of this user with no access for
@@ -60,10 +62,12 @@ std::string InstanceSocketPath(std::string_view className);
 // exclusive lock on the file "<socket>.lock". Released when the object goes.
 class InstanceLock {
 public:
-    // Waits at most timeoutMs for the lock; null without a socket folder or when it is not had
-    // in time.
+    // Waits at most timeoutMs for the lock; null without a socket folder, when it is not had in
+    // time, and at once when the lock file is not a file of this user. A wait that lasts
+    // kInstanceLockNoticeMs calls waiting once, and from then on draws what it showed.
     static std::unique_ptr<InstanceLock> Acquire(std::string_view className,
-                                                 int timeoutMs = kInstanceLockTimeoutMs);
+                                                 int timeoutMs = kInstanceLockTimeoutMs,
+                                                 const std::function<void()>& waiting = {});
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;

@@ -1,6 +1,7 @@
 // .xls workbooks read by the helper program: the bytes go to it in an anonymous memory file as
 // its standard input, its sheets come back over a pipe in one frame.
 
+#include "platform/loading/code_file_check.h"
 #include "plugins/gridfilter/descriptor_io.h"
 #include "plugins/gridfilter/sheet_frame.h"
 #include "plugins/gridfilter/workbook.h"
@@ -113,7 +114,10 @@ public:
 
 WorkbookResult ReadXlsWorkbook(const uint8_t* data, size_t size,
                                std::vector<WorkbookSheet>& sheets) {
-    const std::string helper = HelperPath();
+    // Started only when no other user may change it, as the plug-ins are loaded.
+    std::string helper;
+    if (platform::CheckCodeFile(HelperPath().c_str(), helper) != platform::CodeFileCheck::kOk)
+        return WorkbookResult::kDamaged;
     int ends[2];
     std::optional<MemoryFile> input(std::in_place, data, size);
     if (helper.empty() || input->fd() < 0 || pipe2(ends, O_CLOEXEC) != 0)

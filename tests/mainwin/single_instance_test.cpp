@@ -1,6 +1,8 @@
 #include "program_process.h"
 
 #include "foreign_listener.h"
+#include "foreign_lock.h"
+#include "platform/ui/instance_channel.h"
 #include "qt_app.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +11,11 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -383,6 +387,44 @@ TEST(SingleInstance, AStartWaitsForAnInstanceThatIsBusyWithItsCommandLine) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(missing), std::string::npos) << boxes[0];
     EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// A start that has to wait for another start coming up as the instance says so while it waits,
+// and becomes the instance once the other lets go.
+TEST(SingleInstance, AStartThatWaitsForAnotherStartSaysSo) {
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    const std::string lock = sandbox.Folder() + kSocket + ".lock";
+    const int held = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    QProcess* start = sandbox.Start({});
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] { return !sandbox.LogStarting("notice ").empty(); }))
+        << "the waiting start says nothing";
+    EXPECT_TRUE(sandbox.LogStarting("instance ").empty());
+    close(held);
+    EXPECT_TRUE(ProgramSandbox::WaitFor([&] { return !sandbox.LogStarting("instance ").empty(); }));
+    EXPECT_EQ(sandbox.LogStarting("notice "),
+              std::vector<std::string>{"notice Another start of the program is coming up. This "
+                                       "start waits for it, at most a minute."});
+    EXPECT_EQ(start->state(), QProcess::Running);
+}
+
+// Another user's lock file at the lock's name, kept locked by his process, holds no start up:
+// the start becomes the instance without waiting for it.
+TEST(SingleInstance, AnotherUsersLockFileHoldsNoStartUp) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    EnsureQApplication();
+    ProgramSandbox sandbox;
+    ASSERT_EQ(chmod(sandbox.Folder().c_str(), 0711), 0);
+    ForeignLock other(sandbox.Folder() + kSocket + ".lock");
+    ASSERT_TRUE(other.Holding());
+    sandbox.Start({});
+    // Well within the time a start waits for a lock it cannot have.
+    EXPECT_TRUE(ProgramSandbox::WaitFor([&] { return !sandbox.LogStarting("instance ").empty(); },
+                                        platform::kInstanceLockTimeoutMs / 3));
+    EXPECT_TRUE(sandbox.LogStarting("notice ").empty());
 }
 
 TEST(SingleInstance, AHandOverAboveItsBoundIsRefusedWithAMessage) {

@@ -1,12 +1,14 @@
 #include "engrave_test_support.h"
 
 #include "output/engrave_engine.h"
+#include "vector/geometry/ellipse_walk.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace test_support;
 
@@ -224,6 +226,26 @@ TEST(EngraveEngine, AHugeEllipseGivesOnlyThePathInTheMachinesField) {
     for (const Seg& p : Points(path)) {
         EXPECT_TRUE(p.x >= 0 && p.x <= 19500 && p.y >= 0 && p.y <= 19300);
         EXPECT_GE(p.y, 5000);
+    }
+}
+
+// An ellipse 2 km long and a micrometre to a few steps high costs what the machine's field
+// holds, across the field or short beside it: the walk of its outline does not go along it.
+TEST(EngraveEngine, AFlatEllipseCostsWhatTheFieldHolds) {
+    for (const double length : {1e9, 5000.0}) {
+        for (const double height : {1.0, 10.0, 40.0}) {
+            for (const double angle : {0.0, 30.0, 90.0}) {
+                SCOPED_TRACE(std::to_string(length) + " x " + std::to_string(height) + " at " +
+                             std::to_string(angle));
+                TDEngravePath path;
+                TDGraphicEngineEngrave engine(kScale100, &path);
+                const uint64_t before = ellipse_walk::stepsTaken;
+                engine.DrawEllipse(Ellipse(90000, 90000, length, height, angle), false);
+                EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
+                EXPECT_GT(path.GetCount(), 1);
+                EXPECT_LT(path.GetCount(), 20000);
+            }
+        }
     }
 }
 

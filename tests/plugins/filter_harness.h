@@ -61,6 +61,7 @@ protected:
         FoundFilter found;
         found.wanted = entryName_;
         ImportFilterRequest request{}; // no folder: the program's own
+        std::strcpy(request.folder, folder_.c_str());
         request.callback = [](const ImportFilterInfo* info, ModuleEntryRef* entry, void* data) {
             auto* found = static_cast<FoundFilter*>(data);
             if (found->wanted != entry->name)
@@ -147,12 +148,16 @@ protected:
         ASSERT_EQ(RegWriteDword(key.get(), name, value), ERROR_SUCCESS);
     }
 
+    // The folder the filters are looked for in from now on ("" for the program's own).
+    void LookIn(const std::string& folder) { folder_ = folder; }
+
 private:
     std::string SettingsPath() const {
         return std::string(PREF_PROGRAM_KEY) + "\\Import\\" + entryName_;
     }
 
     std::string entryName_;
+    std::string folder_;
     TempFolder settings_;
 };
 

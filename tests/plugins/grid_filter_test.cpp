@@ -7,9 +7,16 @@
 #include <QListWidget>
 #include <QTabBar>
 
+#include "child_process.h"
+#include "platform/files/program_folder.h"
+#include "temp_folder.h"
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +177,31 @@ TEST_F(GridFilter, CopyingWhenMemoryRunsOutShowsTheBoxAndKeepsTheList) {
     });
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.texts, (std::vector<std::string>{"1"}));
+}
+
+// The helper that reads .xls workbooks runs in the user's name: like the plug-in, it is started
+// only when no other user may change it.
+TEST_F(GridFilter, TheWorkbookHelperRunsOnlyWhenNoOtherUserMayChangeIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    TempFolder temp;
+    const std::string program = platform::ProgramFolder();
+    for (const char* name : {"impgrid.so", "impgrid_xls"})
+        std::filesystem::copy_file(program + "/" + name, temp.path() + "/" + name);
+    ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+    LookIn(temp.path());
+    const std::string helper = temp.path() + "/impgrid_xls";
+    for (const uid_t owner : {uid_t(0), uid_t(kUnprivilegedUser)}) {
+        ASSERT_EQ(chown(helper.c_str(), owner, owner), 0);
+        int sheets = -1;
+        ImportRun run = Import(Fixture("two_sheets.xls"), [&](QDialog* dialog) {
+            sheets = Child<QTabBar>(dialog, "TabControl")->count();
+            Click(dialog, "cmdCancel");
+        });
+        const bool ours = owner == 0;
+        EXPECT_EQ(sheets, ours ? 2 : 0) << owner;
+        EXPECT_EQ(run.errorBoxes.size(), ours ? 0u : 1u) << owner;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "view/screen_engine.h"
 
 #include "peak_memory.h"
+#include "vector/geometry/ellipse_walk.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 #include "view/node_image_list.h"
@@ -249,6 +250,21 @@ TEST(ScreenEngine, AHugeEllipseCostsWhatTheWindowShows) {
     // The top of the circle crosses the window at row 120.
     EXPECT_NE(surface.Image().pixel(160, 120), kWhite);
     EXPECT_EQ(Bounds(Drawn(surface.Image())).top(), 120);
+}
+
+// An ellipse 2 km long and a micrometre to a few pixels high, as a drawing may hold, costs
+// what the window shows, whatever its flatness: the walk of its outline does not go along it.
+TEST(ScreenEngine, AFlatEllipseCostsWhatTheWindowShows) {
+    for (const double height : {1.0, 100.0, 250.0}) {
+        for (const double angle : {0.0, 30.0, 90.0}) {
+            SCOPED_TRACE(std::to_string(height) + " at " + std::to_string(angle));
+            Fixture f(QSize(320, 240));
+            const uint64_t before = ellipse_walk::stepsTaken;
+            f.engine.DrawEllipse(TDMatEllipse{16000, 12000, 1e9, height, angle}, false);
+            EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
+            EXPECT_FALSE(Drawn(f.surface.Image()).empty());
+        }
+    }
 }
 
 TEST(ScreenEngine, LineWidths) {

@@ -318,4 +318,22 @@ TEST(VecView, PageAboveTheClientFillsNoStray) {
     EXPECT_EQ(QColor(f.surface.Image().pixel(0, 45)), QColor(255, 255, 255));
 }
 
+// A damaged file's page far beyond what the view can scroll to is held at the ends of its range:
+// the view paints it as a page reaching beyond every edge, at any zoom, with the grid shown.
+TEST(VecView, APageBeyondTheViewsRangeIsPaintedAsReachingPastTheEdges) {
+    for (const double edge : {4e199, 3e9, -3e9}) {
+        SCOPED_TRACE(edge);
+        Fixture f(QSize(120, 90), std::fabs(edge), std::fabs(edge));
+        f.model.SetTopLeft(TDMatPoint(std::min(edge, 0.0), std::min(edge, 0.0)));
+        f.view.SetShowGrid(true);
+        f.view.SetPageColor(0xFFFFFF);
+        for (const double zoom : {1.0, 20.0}) {
+            f.view.SetZoom(nullptr, zoom);
+            f.view.ScrollToPageOrigin();
+            EXPECT_GT(f.view.ScrollArea().width(), 120);
+            f.view.Paint();
+        }
+    }
+}
+
 } // namespace

@@ -273,6 +273,14 @@ private:
     // anywhere along straight steps (the walk keeps none of their points), and along diagonal
     // steps (every other point kept) only short of the next stretch. False when it does not.
     bool Leap() {
+        if (index_ >= 3 && sameKind_ >= 2 && lastKind_ == StepKind::Straight) {
+            // Down a straight run exactly as stepping would go, wherever the walk stands.
+            if (const double k = steps_.StraightRunLower(); k > 0.0) {
+                steps_.TakeStraightLower(k);
+                index_ += int64_t(k) - 1;
+                return true;
+            }
+        }
         if (!canLeap_ || index_ < 3 || sameKind_ < 2 || (exact_ && !steps_.OnClosedForm()))
             return false;
         const bool diagonal = lastKind_ == StepKind::Diagonal;

@@ -8,9 +8,15 @@
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/geometry_types.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ellipse_walk {
+
+// The steps the walks of this thread have taken, a leap counted as one: what drawing an outline
+// costs, whatever the machine.
+inline thread_local uint64_t stepsTaken = 0;
 
 // The steps of one quadrant from (0, b) to (a, 0), a <= b: the upper part steps along x (a step
 // right or right and down), the lower part along y (down, or down and right).
@@ -18,7 +24,8 @@ class QuadrantSteps {
 public:
     QuadrantSteps(double a, double b)
         : a_(a), b_(b), a2_(a * a), b2_(b * b), x_(0.0), y_(b), px_(0.0), py_(2.0 * a2_ * b),
-          p_(b2_ - a2_ * b + 0.25 * a2_) {}
+          p_(b2_ - a2_ * b + 0.25 * a2_),
+          exact_(a == std::floor(a) && b == std::floor(b) && a2_ * b2_ < 1e15) {}
 
     double X() const { return x_; }
     double Y() const { return y_; }
@@ -26,6 +33,7 @@ public:
 
     // One step; false at the quadrant's end.
     bool Next() {
+        ++stepsTaken;
         if (!lower_) {
             if (px_ < py_) {
                 x_ += 1.0;
@@ -57,6 +65,39 @@ public:
         return false;
     }
 
+    // Whether the walk's arithmetic is exact (whole semi-axes, every term below 2^53 in quarters),
+    // so that a leap computed in closed form lands exactly where stepping would.
+    bool Exact() const { return exact_; }
+
+    // In the lower part of an exact walk, how many of the next steps keep the column, as Next
+    // takes them: before the j-th step from here (j from 0) the decision stands at
+    // f(j) = p + j (a² - py) + a² j (j + 1), and the step goes straight down while f(j) > 0 and
+    // y > 0. f falls until j = y - 1, so the first j where f(j) <= 0 is found by halving.
+    double StraightRunLower() const {
+        if (!lower_ || !exact_ || !(y_ > 0.0))
+            return 0.0;
+        const double left = std::ceil(y_); // the steps until y is no longer above 0
+        auto f = [&](double j) { return p_ + j * (a2_ - py_) + a2_ * j * (j + 1.0); };
+        if (!(f(0.0) > 0.0))
+            return 0.0;
+        const double falling = std::max(0.0, left - 1.0);
+        if (f(falling) > 0.0)
+            return left;                  // past its lowest point f rises again
+        double low = 0.0, high = falling; // f(low) > 0 >= f(high)
+        while (high - low > 1.0) {
+            const double mid = std::floor(0.5 * (low + high));
+            (f(mid) > 0.0 ? low : high) = mid;
+        }
+        return high;
+    }
+    // Takes k straight steps of the lower part at once (k at most StraightRunLower()).
+    void TakeStraightLower(double k) {
+        ++stepsTaken;
+        p_ += k * (a2_ - py_) + a2_ * k * (k + 1.0);
+        y_ -= k;
+        py_ -= 2.0 * a2_ * k;
+    }
+
     // Where the walk stands at column x of the upper part (the smallest y whose midpoint above lies
     // outside), and at row y of the lower part (the smallest x whose midpoint to the right lies
     // outside). The walk keeps to them wherever the outline falls by less than a pixel a step.
@@ -83,6 +124,7 @@ public:
 
     // Moves to the point of the closed form at column x (upper part) or row y (lower part).
     void LandAtColumn(double x) {
+        ++stepsTaken;
         x_ = x;
         y_ = RowAt(x);
         px_ = 2.0 * b2_ * x_;
@@ -90,6 +132,7 @@ public:
         p_ = b2_ * (x_ + 1.0) * (x_ + 1.0) + a2_ * (y_ - 0.5) * (y_ - 0.5) - a2_ * b2_;
     }
     void LandAtRow(double y) {
+        ++stepsTaken;
         y_ = y;
         x_ = ColumnAt(y);
         px_ = 2.0 * b2_ * x_;
@@ -103,6 +146,7 @@ private:
 
     double a_, b_, a2_, b2_;
     double x_, y_, px_, py_, p_;
+    bool exact_;
     bool lower_ = false;
 };
 
@@ -159,8 +203,17 @@ struct TDEllipseWalk {
             }
         };
         plot();
-        while (going && steps.Next())
+        while (going && steps.Next()) {
             plot();
+            // Down a straight run at once: past the first three points its points merge into
+            // the last one, as the run's end does.
+            if (going && n >= 3) {
+                if (const double k = steps.StraightRunLower(); k > 0.0) {
+                    steps.TakeStraightLower(k);
+                    plot();
+                }
+            }
+        }
         if (going)
             visit(window[n - 1]);
     }

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
@@ -254,9 +258,10 @@ Discovery DiscoverWithRefusals(const std::string& folder) {
 } // namespace
 
 // A plug-in runs inside the program: it is loaded only from a folder that only root or the user
-// may change, when the file is also theirs alone, and neither is reached through a link. Any
-// other (a shared folder such as /tmp, what other users may write or own) is refused, and the
-// caller is told which library, to say so.
+// may change, when the file is also theirs alone, and neither is reached through a link; each
+// folder above is theirs too, and only a sticky one (as /tmp) may others write. Any other (a
+// shared folder such as /tmp, what other users may write or own) is refused, and the caller is
+// told which library, to say so.
 TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
     const bool root = geteuid() == 0;
     const struct {
@@ -267,6 +272,8 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
         uid_t fileOwner;
         int link; // 0 none, 1 the file is a link to a library, 2 the folder is a link
         bool loaded;
+        mode_t aboveMode = 0755; // the folder above the plug-ins' folder
+        uid_t aboveOwner = 0;
     } cases[] = {
         {"the user's own folder and file", 0755, 0644, 0, 0, 0, true},
         {"a shared sticky folder, as /tmp", 01777, 0644, 0, 0, 0, false},
@@ -278,10 +285,14 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
         {"a folder of another user", 0755, 0644, kUnprivilegedUser, 0, 0, false},
         {"a link to a library", 0755, 0644, 0, 0, 1, false},
         {"a folder reached through a link", 0755, 0644, 0, 0, 2, false},
+        {"a folder above everybody may write", 0755, 0644, 0, 0, 0, false, 0777},
+        {"a folder above its group may write", 0755, 0644, 0, 0, 0, false, 0775},
+        {"a sticky folder above, as /tmp", 0755, 0644, 0, 0, 0, true, 01777},
+        {"a folder above of another user", 0755, 0644, 0, 0, 0, false, 0755, kUnprivilegedUser},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!root && (c.folderOwner != 0 || c.fileOwner != 0))
+        if (!root && (c.folderOwner != 0 || c.fileOwner != 0 || c.aboveOwner != 0))
             continue; // giving a file to another user needs root
         TempFolder temp;
         const std::string real = temp.path() + "/plugins";
@@ -301,8 +312,10 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
             }
         }
         ASSERT_EQ(chmod(real.c_str(), c.folderMode), 0);
+        ASSERT_EQ(chmod(temp.path().c_str(), c.aboveMode), 0);
         if (root) {
             ASSERT_EQ(chown(real.c_str(), c.folderOwner, c.folderOwner), 0);
+            ASSERT_EQ(chown(temp.path().c_str(), c.aboveOwner, c.aboveOwner), 0);
         }
 
         const Discovery discovery = DiscoverWithRefusals(folder);
@@ -312,6 +325,42 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
         EXPECT_EQ(OpenResult(library), c.loaded ? kModuleOpenOk : kModuleOpenUnsafe);
         EXPECT_FALSE(IsLoaded(library));
     }
+}
+
+// Another user who may write the folder above the plug-ins' folder swaps it, again and again,
+// with a folder of his own that holds his library under the same name: however the swaps fall
+// between the check and the load, his library never runs.
+TEST(ImportFilters, AFolderSwappedAboveThePlugInsNeverRunsTheOtherUsersLibrary) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user needs root";
+    TempFolder temp;
+    const std::string above = temp.path() + "/shared";
+    const std::string plugins = above + "/plugins", planted = above + "/planted";
+    ASSERT_TRUE(std::filesystem::create_directories(plugins));
+    ASSERT_TRUE(std::filesystem::create_directory(planted));
+    std::filesystem::copy_file(PluginPath("ImpFilter.so"), plugins + "/impcopy.so");
+    // The planted library answers wrongly: a refusal tells that it ran.
+    std::filesystem::copy_file(PluginPath("impwrong.so"), planted + "/impcopy.so");
+    for (const std::string& path : {planted, planted + "/impcopy.so", above})
+        ASSERT_EQ(chown(path.c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
+    ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(plugins.c_str(), 0755), 0);
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop)
+            renameat2(AT_FDCWD, plugins.c_str(), AT_FDCWD, planted.c_str(), RENAME_EXCHANGE);
+    });
+    int ran = 0, unsafe = 0;
+    for (int start = 0; start < 400; ++start) {
+        const uint8_t result = OpenResult(plugins + "/impcopy.so");
+        ran += result == kModuleOpenRefused;
+        unsafe += result == kModuleOpenUnsafe;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(unsafe, 400);
 }
 
 TEST(ImportFilters, PlugInsOfRootAreLoadedForAnotherUser) {

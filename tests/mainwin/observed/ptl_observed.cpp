@@ -7,7 +7,8 @@
 //   "caption <text>"      for its caption and every change of it;
 //   "size <w>x<h>"        once it is shown;
 //   "development <shown|hidden>" when the tools of development mode are shown or hidden;
-//   "box <text>"          for every message box, of an instance or of a start that ends.
+//   "box <text>"          for every message box, of an instance or of a start that ends;
+//   "notice <text>"       for every box without buttons that is shown while the start goes on.
 // Message boxes are answered with their first button at once, or after PTL_TEST_BOX_MS
 // milliseconds in which the event loop runs, as while a user reads the box.
 
@@ -19,6 +20,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +45,26 @@ int BoxDelayMs() {
     const char* delay = std::getenv("PTL_TEST_BOX_MS");
     return delay ? std::atoi(delay) : 0;
 }
+
+// Notes the boxes that are shown without waiting for an answer, from the application's start.
+class NoticeLog : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Looked at once the box is shown, with the buttons it then has.
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show)
+            QTimer::singleShot(0, box, [box] {
+                if (box->buttons().isEmpty())
+                    Write("notice " + box->text().toStdString());
+            });
+        return false;
+    }
+};
+
+void InstallNoticeLog() {
+    QCoreApplication::instance()->installEventFilter(new NoticeLog(QCoreApplication::instance()));
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallNoticeLog)
 
 } // namespace
 

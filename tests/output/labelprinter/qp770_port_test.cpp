@@ -1,5 +1,6 @@
 #include "output/labelprinter/qp770_port.h"
 
+#include "child_process.h"
 #include "libusb_stub.h"
 #include "penlink/model_table.h"
 #include "penlink/usblink/sim/peers.h"
@@ -62,6 +63,30 @@ TEST_F(Qp770Port, BindRefusesWhatItCannotLoadAndUnbindsOnFailure) {
     EXPECT_FALSE(port.IsBound());
     EXPECT_EQ(port.Open, nullptr);
     EXPECT_EQ(port.GetInfo, nullptr);
+}
+
+// The library runs inside the program: as the import plug-ins, it is loaded only when no other
+// user may change it or its folder.
+TEST_F(Qp770Port, ALibraryAnotherUserMayChangeIsNotLoaded) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const struct {
+        const char* what;
+        uid_t owner;
+        fs::perms mode;
+    } cases[] = {
+        {"a library of another user", kUnprivilegedUser, fs::perms(0755)},
+        {"a library everybody may write", 0, fs::perms(0777)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(PENLINK_MODULE);
+        ASSERT_EQ(::chown(Library().c_str(), c.owner, c.owner), 0);
+        fs::permissions(Library(), c.mode);
+        TDQp770PortHolder holder(Folder.path());
+        EXPECT_EQ(holder.Get(), nullptr);
+        EXPECT_FALSE(IsLoaded(Library()));
+    }
 }
 
 // The calls of the label-printer dialog's Reset and Start through the real library, on a

@@ -5,6 +5,7 @@
 
 #include "output/print/print_context.h"
 #include "output/print/print_device.h"
+#include "output/print/print_job.h"
 #include "print_test_support.h"
 
 #include <QPainter>
@@ -14,6 +15,19 @@
 #include <vector>
 
 namespace test_support {
+
+// A job for the printer "page" of the printers given, of the 0-based pages first to last.
+inline PrintJob PageJob(PrintDevices& devices, bool border, bool content, int first = 0,
+                        int last = 0) {
+    PrintJob job;
+    job.Devices = &devices;
+    job.DeviceName = "page";
+    job.FirstPage = first;
+    job.LastPage = last;
+    job.DrawBorder = border;
+    job.DrawContent = content;
+    return job;
+}
 
 struct ImagePrinterLog {
     std::vector<std::string> steps; // "open", "start-doc", "start-page", ...

@@ -60,23 +60,12 @@ bool Record(int item, int total, int done, void* user) {
     *out << "(" << r.item << ", " << r.total << ", " << r.done << ")";
 }
 
-PrintJob Job(PrintDevices& devices, bool border, bool content, int first = 0, int last = 0) {
-    PrintJob job;
-    job.Devices = &devices;
-    job.DeviceName = "page";
-    job.FirstPage = first;
-    job.LastPage = last;
-    job.DrawBorder = border;
-    job.DrawContent = content;
-    return job;
-}
-
 // Space at (1 mm, 5 mm), stencil at (100, 200) um in it, element i at (i mm, 0) of 1 x 1 mm:
 // element i spans pixels (11 + 10 i, 52)-(21 + 10 i, 62).
 TEST(PrintMarking, BordersOfEveryElementOnEveryPage) {
     const auto marking = MarkingOf({{3}}, 2);
     ImagePrinters printers;
-    const PrintJob job = Job(printers, true, false, 0, 1);
+    const PrintJob job = PageJob(printers, true, false, 0, 1);
     platform::SetLastError(EBADF);
     EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
     EXPECT_EQ(platform::GetLastError(), 0);
@@ -166,7 +155,7 @@ TEST(PrintMarking, ResizableStencilsAndMeasuredGroupsAndSelection) {
     stencil->SetFlags(TDMarkingStencil::kCanResizeElements);
     stencil->GetElement(1)->SetType(kElementTypeBorder);
     ImagePrinters printers;
-    const PrintJob job = Job(printers, true, false);
+    const PrintJob job = PageJob(printers, true, false);
     EXPECT_TRUE(PrintMarkingPages(&job, marking.get()));
     // Only the normal elements 0 and 2 get their right edge.
     const QImage& page = printers.log.pages.at(0);
@@ -185,7 +174,7 @@ TEST(PrintMarking, ResizableStencilsAndMeasuredGroupsAndSelection) {
     stencil->GetElement(1)->SetGroupIndex(stencil->AddGroup(unmeasured));
     stencil->GetElement(2)->SetOutOfBounds(true);
     ImagePrinters moved;
-    const PrintJob job2 = Job(moved, true, false);
+    const PrintJob job2 = PageJob(moved, true, false);
     EXPECT_TRUE(PrintMarkingPages(&job2, marking.get()));
     const QImage& page2 = moved.log.pages.at(0);
     EXPECT_TRUE(IsInk(page2, 61, 157)); // element 0, 5 mm right and 10 mm down
@@ -196,7 +185,7 @@ TEST(PrintMarking, ResizableStencilsAndMeasuredGroupsAndSelection) {
     // Only marked elements when the job says so.
     stencil->GetElement(1)->SetMarked(true);
     ImagePrinters marked;
-    PrintJob job3 = Job(marked, true, false);
+    PrintJob job3 = PageJob(marked, true, false);
     job3.SelectedOnly = true;
     EXPECT_TRUE(PrintMarkingPages(&job3, marking.get()));
     EXPECT_EQ(InkBox(marked.log.pages.at(0)), QRect(QPoint(21, 52), QPoint(30, 61)));
@@ -206,7 +195,7 @@ TEST(PrintMarking, NothingToPrintAnswersTrueWithoutADocument) {
     ImagePrinters printers;
     // No elements at all.
     const auto empty = MarkingOf({{0}}, 1);
-    PrintJob job = Job(printers, true, true);
+    PrintJob job = PageJob(printers, true, true);
     EXPECT_TRUE(PrintMarkingPages(&job, empty.get()));
     EXPECT_EQ(printers.log.steps, Steps{"open"});
     // Elements, none of them marked.
@@ -216,7 +205,7 @@ TEST(PrintMarking, NothingToPrintAnswersTrueWithoutADocument) {
     EXPECT_EQ(printers.log.steps, (Steps{"open", "open"}));
     // Neither borders nor contents: the printer is not even opened.
     ImagePrinters untouched;
-    const PrintJob none = Job(untouched, false, false);
+    const PrintJob none = PageJob(untouched, false, false);
     EXPECT_TRUE(PrintMarkingPages(&none, marking.get()));
     EXPECT_TRUE(untouched.log.steps.empty());
     EXPECT_FALSE(PrintMarkingPages(nullptr, marking.get()));
@@ -239,7 +228,7 @@ TEST(PrintMarking, OnlyRasterPrintersAndLineDrawingPlottersAreTaken) {
         ImagePrinters printers;
         printers.technology = c.technology;
         printers.lineCaps = c.lineCaps;
-        const PrintJob job = Job(printers, true, false);
+        const PrintJob job = PageJob(printers, true, false);
         EXPECT_EQ(PrintMarkingPages(&job, marking.get()), c.printed);
         // A device refused starts no document.
         EXPECT_EQ(printers.log.steps.size() > 1, c.printed);
@@ -249,7 +238,7 @@ TEST(PrintMarking, OnlyRasterPrintersAndLineDrawingPlottersAreTaken) {
 TEST(PrintMarking, AnUnknownPrinterIsReportedNotPrinted) {
     const auto marking = MarkingOf({{1}}, 1);
     ImagePrinters printers;
-    PrintJob job = Job(printers, true, false);
+    PrintJob job = PageJob(printers, true, false);
     job.DeviceName = "nowhere";
     EXPECT_FALSE(PrintMarkingPages(&job, marking.get()));
     EXPECT_EQ(platform::GetLastError(), ENODEV);
@@ -268,7 +257,7 @@ TEST(PrintMarking, ProgressIsOfTheWholeJobOnceAPageAndCancelAbortsTheDocument) {
          {Case{1, 2, {{2, 2, 0}, {2, 2, 1}, {3, 2, 2}}}, Case{0, 0, {{1, 1, 0}, {1, 1, 1}}}}) {
         SCOPED_TRACE(c.first);
         ImagePrinters printers;
-        PrintJob job = Job(printers, true, false, c.first, c.last);
+        PrintJob job = PageJob(printers, true, false, c.first, c.last);
         ProgressLog progress;
         job.Progress = Record;
         job.ProgressData = &progress;
@@ -277,7 +266,7 @@ TEST(PrintMarking, ProgressIsOfTheWholeJobOnceAPageAndCancelAbortsTheDocument) {
     }
     // A long job: one report a page and one before the first, none past 100 %.
     ImagePrinters printers;
-    PrintJob job = Job(printers, true, false, 0, 399);
+    PrintJob job = PageJob(printers, true, false, 0, 399);
     ProgressLog progress;
     job.Progress = Record;
     job.ProgressData = &progress;
@@ -288,7 +277,7 @@ TEST(PrintMarking, ProgressIsOfTheWholeJobOnceAPageAndCancelAbortsTheDocument) {
     EXPECT_EQ(progress.calls.back(), (Report{400, 400, 400}));
 
     ImagePrinters cancelled;
-    PrintJob cancelJob = Job(cancelled, true, false, 0, 2);
+    PrintJob cancelJob = PageJob(cancelled, true, false, 0, 2);
     ProgressLog stop;
     stop.cancelAt = 2; // after the first page
     cancelJob.Progress = Record;
@@ -302,7 +291,7 @@ TEST(PrintMarking, AFailedStepIsReportedAndTheJobGoesOn) {
     const auto marking = MarkingOf({{1}}, 2);
     ImagePrinters printers;
     printers.failing = "start-page";
-    const PrintJob job = Job(printers, true, false, 0, 1);
+    const PrintJob job = PageJob(printers, true, false, 0, 1);
     EXPECT_FALSE(PrintMarkingPages(&job, marking.get()));
     EXPECT_EQ(platform::GetLastError(), EIO);
     EXPECT_EQ(printers.log.steps.back(), "end-doc");
@@ -332,7 +321,7 @@ TEST(PrintMarking, ThePrintDialogsPaperAndOrientationReachThePdf) {
     const QString path = dir.filePath("marking.pdf");
     const auto marking = MarkingOf({{2}}, 2);
     PdfPrintDevices pdf(path.toStdString(), 600);
-    PrintJob job = Job(pdf, true, false, 0, 1);
+    PrintJob job = PageJob(pdf, true, false, 0, 1);
     job.Setup.PaperWidth = 148000; // A5 across
     job.Setup.PaperLength = 210000;
     job.Setup.Landscape = true;
@@ -351,7 +340,7 @@ TEST(PrintMarking, ACancelledPdfLeavesNoFile) {
     const QString path = dir.filePath("cancelled.pdf");
     const auto marking = MarkingOf({{2}}, 1);
     PdfPrintDevices pdf(path.toStdString(), 300);
-    PrintJob job = Job(pdf, true, false);
+    PrintJob job = PageJob(pdf, true, false);
     ProgressLog stop;
     stop.cancelAt = 2; // after the page
     job.Progress = Record;
@@ -388,7 +377,7 @@ TEST(PrintDrawing, ObjectsDrawAtTheMeasuringOffsetAndSelectionCounts) {
     drawing.GetModel()->AddObject(other);
 
     ImagePrinters printers;
-    PrintJob job = Job(printers, true, true);
+    PrintJob job = PageJob(printers, true, true);
     ProgressLog progress;
     job.Progress = Record;
     job.ProgressData = &progress;
@@ -399,14 +388,14 @@ TEST(PrintDrawing, ObjectsDrawAtTheMeasuringOffsetAndSelectionCounts) {
     EXPECT_EQ(progress.calls, (Reports{{1, 2, 0}, {1, 2, 1}, {1, 2, 2}}));
 
     ImagePrinters selected;
-    PrintJob onlySelected = Job(selected, true, true);
+    PrintJob onlySelected = PageJob(selected, true, true);
     onlySelected.SelectedOnly = true;
     EXPECT_TRUE(PrintDrawing(&onlySelected, &drawing));
     EXPECT_TRUE(IsInk(selected.log.pages.at(0), 250, 200));
     EXPECT_FALSE(IsInk(selected.log.pages.at(0), 250, 700));
 
     ImagePrinters cancelled;
-    PrintJob cancelJob = Job(cancelled, true, true);
+    PrintJob cancelJob = PageJob(cancelled, true, true);
     ProgressLog stop;
     stop.cancelAt = 2;
     cancelJob.Progress = Record;

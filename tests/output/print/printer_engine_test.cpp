@@ -1,6 +1,7 @@
 #include "output/print/printer_engine.h"
 #include "peak_memory.h"
 #include "qt_gui_app.h"
+#include "vector/geometry/ellipse_walk.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 
@@ -266,6 +267,26 @@ TEST(PrinterEngine, AHugeEllipseCostsWhatThePageShows) {
         GTEST_SKIP() << "the system cannot reset the process's peak memory";
     EXPECT_LT(growth, 16ll << 20);
     EXPECT_TRUE(IsInk(image, 189, 118)); // 8 mm across, 5 mm down
+}
+
+// An ellipse 2 km long and a micrometre to a few pixels high costs what the page shows: the
+// walk of its outline does not go along it.
+TEST(PrinterEngine, AFlatEllipseCostsWhatThePageShows) {
+    EnsureQGuiApplication();
+    for (const double height : {1.0, 42.0, 200.0}) {
+        for (const double angle : {0.0, 30.0, 90.0}) {
+            SCOPED_TRACE(std::to_string(height) + " at " + std::to_string(angle));
+            QImage image = Page(400, 300, 600);
+            const uint64_t before = ellipse_walk::stepsTaken;
+            {
+                QPainter painter(&image);
+                TDGraphicEnginePrinter engine(&painter, 600, 600);
+                engine.DrawEllipse(TDMatEllipse{8466, 6350, 1e9, height, angle}, false);
+            }
+            EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
+            EXPECT_NE(image, Page(400, 300, 600)); // its part on the page is drawn
+        }
+    }
 }
 
 } // namespace

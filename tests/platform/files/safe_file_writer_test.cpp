@@ -101,6 +101,31 @@ TEST_F(SafeFileWriterTest, AFileTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(Entries(), 1u);
 }
 
+// A save that cannot flush its folder (one this user may write and enter but not read) fails
+// before the target is touched; a save that replaced the target does not report failure.
+TEST_F(SafeFileWriterTest, ASaveThatCannotFlushItsFolderFailsBeforeTheTargetIsReplaced) {
+    const fs::path target = dir_ / "document";
+    std::ofstream(target) << "old";
+    ASSERT_TRUE(test_support::GiveToUnprivileged(dir_.string()));
+    ASSERT_TRUE(test_support::GiveToUnprivileged(target.string()));
+    for (const mode_t mode : {0700, 0300}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(dir_.c_str(), mode), 0);
+        const int result = test_support::RunUnprivileged([&] {
+            const bool saved = platform::SaveFileSafely(target.string(), "new", 3);
+            if (!saved && platform::GetLastError() != EACCES)
+                return 3;
+            return saved ? 1 : 2;
+        });
+        ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
+        EXPECT_EQ(result, mode == 0700 ? 1 : 2) << "3: another error, 125: no unprivileged user";
+        // Reported as saved exactly when the target holds the new content.
+        EXPECT_EQ(ReadAll(target), result == 1 ? "new" : "old");
+        EXPECT_EQ(Entries(), 1u);
+        std::ofstream(target) << "old";
+    }
+}
+
 TEST_F(SafeFileWriterTest, ALinkStaysALinkToTheReplacedFile) {
     const fs::path real = dir_ / "real";
     const fs::path link = dir_ / "link";

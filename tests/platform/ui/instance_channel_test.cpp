@@ -1,6 +1,7 @@
 #include "platform/ui/instance_channel.h"
 
 #include "foreign_listener.h"
+#include "foreign_lock.h"
 #include "qt_app.h"
 #include "run_beside.h"
 #include "temp_runtime_dir.h"
@@ -648,6 +649,36 @@ TEST_F(InstanceChannel, OneStartAtATimeHoldsTheLock) {
     EXPECT_FALSE(platform::InstanceLock::Acquire("testchannelINTERFACE", 200));
     first.reset();
     EXPECT_TRUE(platform::InstanceLock::Acquire(kClass, 200));
+}
+
+// A wait for the lock that the user would notice is said once; a lock had at once says nothing.
+TEST_F(InstanceChannel, ALongWaitForTheLockIsToldOnce) {
+    int told = 0;
+    const auto waiting = [&told] { ++told; };
+    auto first = platform::InstanceLock::Acquire(kClass, 200, waiting);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(
+        platform::InstanceLock::Acquire(kClass, platform::kInstanceLockNoticeMs + 300, waiting));
+    EXPECT_EQ(told, 1);
+}
+
+// Another user's lock file at the name (planted while the folder was open), held locked by his
+// process, is no lock of this user's starts: none waits for it, and it stays.
+TEST_F(InstanceChannel, AnotherUsersLockFileIsNotWaitedFor) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    const std::string path = platform::InstanceSocketPath(kClass) + ".lock";
+    ForeignLock other(path);
+    ASSERT_TRUE(other.Holding());
+    int told = 0;
+    EXPECT_FALSE(platform::InstanceLock::Acquire(kClass, platform::kInstanceLockNoticeMs + 300,
+                                                 [&told] { ++told; }));
+    EXPECT_EQ(told, 0) << "the start waited for another user's lock";
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kUnprivilegedUser);
+    std::filesystem::remove(path);
 }
 
 TEST(InstanceSocketFolder, ARuntimeFolderTooLongForASocketFallsBackToThePrivateFolder) {

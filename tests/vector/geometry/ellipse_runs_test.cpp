@@ -1,6 +1,7 @@
 #include "vector/geometry/ellipse_runs.h"
 
 #include "platform/surface/drawing_surface.h"
+#include "vector/geometry/ellipse_walk.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
 
@@ -116,3 +117,70 @@ TEST(EllipseRuns, AnEllipseSmallBesideTheRectangleIsGivenWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The quadrant of the outline as the midpoint walk gives it step by step, merged as the outline
+// merges its points.
+std::vector<POINT> SteppedQuadrant(double a, double b) {
+    ellipse_walk::QuadrantSteps steps(a, b);
+    std::vector<POINT> points(size_t(4 * (a + b) + 8));
+    int n = 0;
+    do
+        n = MergeOutlinePoint(points.data(), n, RoundToInt(steps.X()), RoundToInt(steps.Y()));
+    while (steps.Next());
+    points.resize(size_t(n));
+    return points;
+}
+
+std::vector<POINT> WalkedQuadrant(const TDMatEllipse& ellipse) {
+    std::vector<POINT> points;
+    ellipse_walk::TDEllipseWalk(ellipse).Quadrant([&](const POINT& q) {
+        points.push_back(q);
+        return true;
+    });
+    return points;
+}
+
+} // namespace
+
+// Straight runs are gone down at once, and the outline keeps every point stepping gives it:
+// flat, thin and round ellipses, turned both ways.
+TEST(EllipseRuns, GoingDownAStraightRunAtOnceKeepsTheOutlinesPoints) {
+    const double sizes[][2] = {{0, 1},    {0, 7},     {1, 1},     {1, 2},      {1, 5000},
+                               {2, 9000}, {3, 40000}, {17, 3000}, {250, 4000}, {1200, 1300}};
+    for (const auto& size : sizes) {
+        for (const bool across : {false, true}) {
+            const double a = size[0], b = size[1];
+            SCOPED_TRACE(std::to_string(a) + " x " + std::to_string(b));
+            const TDMatEllipse ellipse{0.0, 0.0, across ? b : a, across ? a : b, 0.0};
+            EXPECT_EQ(Flat({WalkedQuadrant(ellipse)}), Flat({SteppedQuadrant(a, b)}));
+        }
+    }
+}
+
+// An ellipse as long as the outline of a window is wide or longer, but thinner than a pixel or
+// a few pixels high (a drawing's ellipse kilometres long and a micrometre high), costs what the
+// window shows: the walk does not go along its length. Given whole when short, it costs what its
+// bends hold.
+TEST(EllipseRuns, AFlatOrThinEllipseCostsWhatTheWindowShows) {
+    const RECT window{0, 0, 1920, 1080};
+    for (const double height : {0.0, 1.0, 2.0, 5.0}) {
+        for (const double length : {3e3, 1.5e8, 2e9}) {
+            for (const double angle : {0.0, 90.0, 30.0}) {
+                SCOPED_TRACE(std::to_string(height) + " x " + std::to_string(length) + " at " +
+                             std::to_string(angle));
+                const TDMatEllipse ellipse{960.0, 540.0, length, height, angle};
+                const uint64_t before = ellipse_walk::stepsTaken;
+                const Runs runs = RunsNear(ellipse, window, 1);
+                EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
+                EXPECT_FALSE(runs.empty());
+                if (length * height < 3e7) {
+                    const uint64_t whole = ellipse_walk::stepsTaken;
+                    WholeOutline(ellipse);
+                    EXPECT_LT(ellipse_walk::stepsTaken - whole, 20000u);
+                }
+            }
+        }
+    }
+}
