@@ -117,7 +117,7 @@ std::optional<QImage> PrintedWithVectorText(const QString& path) {
     font->Height = 800;
     font->Plotter = 1;
     PdfPrintDevices pdf(path.toStdString(), 600);
-    const PrintJob job = Job(pdf, true, true);
+    const PrintJob job = PageJob(pdf, true, true);
     const bool printed = PrintMarkingPages(&job, marking.get());
     TDFontManager::DeleteInstance();
     if (!printed)
