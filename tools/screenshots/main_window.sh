@@ -6,6 +6,7 @@
 #   tools/screenshots/main_window.sh [picture]      (the program: $PTL, else build/ptl)
 # SHOT_LANGUAGE=de shows the German texts, SHOT_DOCUMENT= (empty) starts without the marking,
 # SHOT_SCREEN sets the screen's size (1280x1024 unless told); SHOT_ACTION and SHOT_CROP below.
+# The picture is the screen where the window lies, with the program's dialogs over it.
 # Needs Xvfb, xdotool, xwd (x11-apps) and ImageMagick's convert.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,24 +77,60 @@ find_window() {
 }
 until_true find_window || { echo "the main window did not appear" >&2; exit 1; }
 
-# What the user does before the picture: SHOT_ACTION=edit-text gives the drawing the keyboard
-# with a click, makes its first element the current one with Tab and opens the element's pop-up
-# menu with the menu key, whose third item starts the text editing.
-keys() { xdotool windowfocus --sync "$window" && xdotool key --clearmodifiers --delay 30 "$@"; }
+# A text of the language the program shows, by its key.
+text_of() {
+  sed -n "s|.*<text id=\"$1\">\([^<]*\)</text>.*|\1|p" "$top/data/languages/lqs_$language.lng"
+}
+# Whether a shown window's caption matches the pattern; the first such window.
+find_dialog() {
+  dialog=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$dialog" ]
+}
+named_document() { xdotool getwindowname "$window" | grep -q ' - \['; }
+# The number of the program's shown windows, its menus among them.
+shown() { xdotool search --onlyvisible --classname '^ptl$' 2>/dev/null | wc -l; }
+menu_opened() { [ "$(shown)" -gt "$before" ]; }
+
+# What the user does before the picture. Keys go to the window given, which gets the keyboard
+# first: while a dialog is open, the main window takes no keys.
+keys() {
+  target=$1
+  shift
+  xdotool windowfocus --sync "$target" && xdotool key --clearmodifiers --delay 30 "$@"
+}
 case ${SHOT_ACTION:-} in
   "") ;;
+  # edit-text gives the drawing the keyboard with a click, makes its first element the current
+  # one with Tab and opens the element's pop-up menu with the menu key, whose third item starts
+  # the text editing.
   edit-text)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
     sleep 0.5
-    keys Tab Menu && sleep 0.5 && keys Down Down Down Return ;;
+    keys "$window" Tab Menu && sleep 0.5 && keys "$window" Down Down Down Return ;;
+  # new-strip chooses File > New continuous strip (Alt and Down open the File menu on its first
+  # item, the fifth is the strip), and in the dialog, whose keyboard starts on Apply, goes with
+  # Tab past Close, the series, the strip width, the trailing length and its box to the
+  # terminals, types 8 of them and applies with Return: the strip shows behind the dialog,
+  # which stays open for the next block.
+  new-strip)
+    before=$(shown)
+    keys "$window" alt Down
+    until_true menu_opened || { echo "the File menu did not open" >&2; exit 1; }
+    xdotool key --clearmodifiers --delay 30 Down Down Down Down Return
+    title=$(text_of IDS_DLG_STRIP_Title)
+    until_true find_dialog "^$title\$" || { echo "no dialog $title" >&2; exit 1; }
+    keys "$dialog" Tab Tab Tab Tab Tab Tab 8 Return
+    until_true named_document || { echo "the strip did not open" >&2; exit 1; } ;;
   *) echo "no action $SHOT_ACTION" >&2; exit 1 ;;
 esac
 sleep 1
 
-# The picture once two captures a little apart are the same: the window has painted.
+# The picture once two captures a little apart are the same: the window has painted. -screen
+# reads the window's part of the screen: read through the window itself, the parts that another
+# window of the program (a dialog) covers come out black.
 stable() {
-  xwd -id "$window" -silent >"$work/next.xwd" || return 1
+  xwd -id "$window" -screen -silent >"$work/next.xwd" || return 1
   if [ -f "$work/last.xwd" ] && cmp -s "$work/last.xwd" "$work/next.xwd"; then
     return 0
   fi

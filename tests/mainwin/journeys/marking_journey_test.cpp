@@ -158,3 +158,29 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_NE(ReadAll(saved).find(text), std::string::npos);
 }
+
+// File > New continuous strip (the fifth item): the dialog takes the keyboard, Tab goes from Apply,
+// where it starts, past Close, the series, the strip width, the trailing length and its box to the
+// terminals, and Return applies what was typed there: a new, untitled strip opens while the
+// dialog stays for the next block; Escape closes it, and the program ends with nothing to ask.
+TEST_F(MarkingJourney, ANewContinuousStripIsMadeFromTheTerminalsTypedIntoItsDialog) {
+    QProcess* program = Start();
+    const std::string window = MainWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(ChooseFileItem(window, 4));
+    const std::string strip = "^" + Caption("IDS_DLG_STRIP_Title") + "$";
+    const std::string dialog = user->WaitForWindow(strip);
+    ASSERT_FALSE(dialog.empty()) << user->Tree();
+
+    ASSERT_TRUE(user->Keys(dialog, {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "8", "Return"}));
+    EXPECT_TRUE(user->WaitForCaption(window, "[" + Caption("IDS_NEWNAME_DOC") + "]"))
+        << user->Caption(window) << "\n"
+        << user->Tree();
+    EXPECT_EQ(user->Windows(strip), std::vector<std::string>{dialog}) << user->Tree();
+
+    ASSERT_TRUE(user->Keys(dialog, {"Escape"}));
+    ASSERT_TRUE(user->WaitForNoWindow(strip)) << user->Tree();
+    ASSERT_TRUE(Exit(window));
+    ASSERT_TRUE(Ended(program)) << user->Tree();
+    EXPECT_EQ(program->exitCode(), 0);
+}
