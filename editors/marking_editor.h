@@ -404,6 +404,9 @@ public:
 
 protected:
     const TDBinaryWritable* GetEditDocument() const override;
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+    TDMetaInformation* GetEditedMeta() override;
+    TDDevice* GetEditedDevice() override;
 
 private:
     // The stencil's top left in document coordinates: its place in the space plus the space's,
@@ -450,6 +453,8 @@ private:
     // window's state.
     void SelectionChanged();
     bool Restore(bool undo);
+    // Swaps in a marking rebuilt from a snapshot, its page kept where the marking has one.
+    void SwapInRestored(std::unique_ptr<TDMarking> rebuilt);
     TDContent* CurrentContent() const;
     // Every element of the template is a border element.
     bool AllBorder() const;

@@ -88,8 +88,8 @@ bool TfrmBesEdit::ShowQuickInfo() {
     }
     if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
         return false;
-    TakeQuickInfo(data, *meta);
-    editor_->SetModified(true);
+    // The user's edit: one undo step when it changed a text.
+    editor_->Edit([&] { return TakeQuickInfo(data, *meta); });
     UpdateState();
     return true;
 }

@@ -122,7 +122,7 @@ bool TfrmVecEdit::SaveXmlAs(const std::string& path) {
 bool TfrmVecEdit::Saved(bool saved, const std::string& path) {
     if (!saved)
         return false;
-    SetModified(false);
+    editor_->GetEditJournal().Saved();
     fileName_ = path;
     return true;
 }
@@ -701,6 +701,5 @@ bool TfrmVecEdit::ShowQuickInfo() {
     TDMetaInformation edited(*meta);
     if (TakeQuickInfo(data, edited))
         editor_->Edit([&](TDVecDocument&) { return TakeQuickInfo(data, *meta); });
-    SetModified(true);
     return true;
 }

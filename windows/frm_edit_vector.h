@@ -22,6 +22,7 @@
 
 class QAction;
 class QMenu;
+class TDDevice;
 class TDImportDialogs;
 class TDQp770Port;
 struct ImportRecordList;
@@ -124,7 +125,6 @@ public:
     uint8_t GetSelectedTextHorizontalAlign() const;
     uint8_t GetSelectedTextVerticalAlign() const;
 
-    void SetModified(bool modified) { editor_->SetModified(modified); }
     bool IsModified() const { return editor_->IsModified(); }
     void SetReadOnly(bool readOnly) { editor_->SetReadOnly(readOnly); }
     bool IsReadOnly() const { return editor_->IsReadOnly(); }
@@ -255,9 +255,11 @@ private:
     // The offsets of the first point into the drawing; the view's origin mark follows.
     void TakeMeasuredPoints(const TDArray<TDMeasure>* points);
     TDMeasuredPoints MeasuredPoints();
-    // After an output: the measuring points taken (when given), the print time stamped and the
-    // drawing marked modified.
-    void RecordOutput(const TDArray<TDMeasure>* points);
+    // After an output: the machine's choices (storeDevice, when given, writes them into the
+    // drawing's device) with the measuring points (when given) as one edit, then the print time
+    // recorded.
+    void RecordOutput(const TDArray<TDMeasure>* points,
+                      const std::function<void(TDDevice&)>& storeDevice = nullptr);
     void ApplyImportRecords(const ImportRecordList& records);
 
     TDPtlMainInterface* main_;

@@ -66,7 +66,7 @@ UnitContext TfrmVecEdit::OutputUnits() const {
 }
 
 void TfrmVecEdit::TakeMeasuredPoints(const TDArray<TDMeasure>* points) {
-    if (GetDocument() && GetDocument()->SetMeasureData(points))
+    if (editor_->Edit([points](TDVecDocument& drawing) { return drawing.SetMeasureData(points); }))
         view_->View().SetOriginMarkState(GetDocument()->IsMeasured());
 }
 
@@ -74,10 +74,18 @@ TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
     return [this](TDArray<TDMeasure>* points) { TakeMeasuredPoints(points); };
 }
 
-void TfrmVecEdit::RecordOutput(const TDArray<TDMeasure>* points) {
-    TakeMeasuredPoints(points);
-    GetDocument()->GetMetaInformation()->PrintTime = platform::GetLocalTime();
-    SetModified(true);
+void TfrmVecEdit::RecordOutput(const TDArray<TDMeasure>* points,
+                               const std::function<void(TDDevice&)>& storeDevice) {
+    // The machine's choices and the points are the user's edit, one step; the time of the
+    // output is the program's record.
+    editor_->Edit([&](TDVecDocument& drawing) {
+        if (storeDevice)
+            storeDevice(*drawing.GetDevice());
+        drawing.SetMeasureData(points);
+        return true;
+    });
+    view_->View().SetOriginMarkState(GetDocument()->IsMeasured());
+    editor_->RecordPrintTime(platform::GetLocalTime());
 }
 
 void TfrmVecEdit::Print() {
@@ -94,7 +102,8 @@ void TfrmVecEdit::Print() {
         options.hiddenItems = kDrawingPrintHidden;
     }
     if (dialogs_->EditPrintOptions(this, Services().Printers(), options)) {
-        StorePrintChoices(*device, options);
+        // The choices are kept whatever the job does, without a save question of their own.
+        editor_->RecordDeviceChoices(PrintChoicesOf(options));
         WritePrintChoices(options);
         const TDVecModel* model = GetDocument()->GetModelConst();
         if (PrintDrawsSomething(this, options, model && model->GetSelectedCount() > 0)) {
@@ -129,10 +138,11 @@ bool TfrmVecEdit::Engrave() {
     }
     if (!outputDialogs_->Engrave(this, OutputUnits(), job, MeasuredPoints()))
         return false;
-    device->SetEngraverSettings(&job.Settings);
-    device->DeviceID = int8_t(job.MachineKind);
     WriteOutputOptions(job);
-    RecordOutput(points.get());
+    RecordOutput(points.get(), [&job](TDDevice& drawingDevice) {
+        drawingDevice.SetEngraverSettings(&job.Settings);
+        drawingDevice.DeviceID = int8_t(job.MachineKind);
+    });
     return true;
 }
 
@@ -154,9 +164,10 @@ bool TfrmVecEdit::PrintQp770() {
     job.DeviceKind = uint8_t(device->DeviceID);
     if (!outputDialogs_->PrintLabels(this, OutputUnits(), job, MeasuredPoints()))
         return false;
-    device->DeviceID = int8_t(job.DeviceKind);
     WriteOutputOptions(job);
-    RecordOutput(points.get());
+    RecordOutput(points.get(), [&job](TDDevice& drawingDevice) {
+        drawingDevice.DeviceID = int8_t(job.DeviceKind);
+    });
     return true;
 }
 
@@ -172,9 +183,13 @@ bool TfrmVecEdit::MeasureOnPrinter() {
         outputDialogs_->MeasureOnPrinter(this, Services().Printers(), OutputUnits(), data);
     if (ok) {
         TDHourGlass busy;
-        TakeMeasuredPoints(points.get());
-        device->SetPrinterSetup(data.devMode, data.devNames);
-        SetModified(true);
+        // The points and the printer's setup are one edit.
+        editor_->Edit([&](TDVecDocument& drawing) {
+            drawing.SetMeasureData(points.get());
+            device->SetPrinterSetup(data.devMode, data.devNames);
+            return true;
+        });
+        view_->View().SetOriginMarkState(GetDocument()->IsMeasured());
     }
     platform::GlobalFree(data.devMode);
     platform::GlobalFree(data.devNames);
@@ -194,10 +209,14 @@ bool TfrmVecEdit::MeasureDirect() {
     if (!outputDialogs_->MeasureDirect(this, Services().Printers(), OutputUnits(), job))
         return false;
     TDHourGlass busy;
-    TakeMeasuredPoints(points.get());
-    if (job.Queue != queue)
-        StorePrinterQueue(*device, Services().Printers(), job.Queue);
-    device->DeviceID = job.PlotterModel;
-    SetModified(true);
+    // The points and the plotter's queue and model are one edit.
+    editor_->Edit([&](TDVecDocument& drawing) {
+        drawing.SetMeasureData(points.get());
+        if (job.Queue != queue)
+            StorePrinterQueue(*device, Services().Printers(), job.Queue);
+        device->DeviceID = job.PlotterModel;
+        return true;
+    });
+    view_->View().SetOriginMarkState(GetDocument()->IsMeasured());
     return true;
 }

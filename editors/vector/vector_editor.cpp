@@ -1,5 +1,6 @@
 #include "editors/vector/vector_editor.h"
 
+#include "editors/meta_change.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "vector/model/vec_document.h"
 #include "vector/texts/vec_text.h"
@@ -77,6 +78,7 @@ void TDPtlVectorEditor::SetDocument(std::unique_ptr<TDVecDocument> document) {
     DetachDocument();
     Document = std::move(document);
     AttachDocument(true);
+    Edits.Replaced();
 }
 
 void TDPtlVectorEditor::DetachDocument() {
@@ -149,12 +151,46 @@ TDVOPExternalVariables* TDPtlVectorEditor::GetOperationVariables() const {
     return Manager ? Manager->GetCurrentOperationVariables() : nullptr;
 }
 
-void TDPtlVectorEditor::SetModified(bool modified) {
-    if (Modified == modified)
-        return;
-    Modified = modified;
+void TDPtlVectorEditor::EditModifiedChanged() {
     if (Main)
         Main->ModifiedChanged();
+}
+
+bool TDPtlVectorEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    std::unique_ptr<TDVecDocument> drawing =
+        TDPtlUndoRedoBuffer::RestoreSnapshot<TDVecDocument>(snapshot, TDVecDocument::kClassTag);
+    if (!drawing)
+        return false;
+    DetachDocument();
+    Document = std::move(drawing);
+    AttachDocument(false);
+    return true;
+}
+
+void TDPtlVectorEditor::RecordPrintTime(const SYSTEMTIME& time) {
+    if (!Document)
+        return;
+    EndGesture();
+    Edits.Record([this, time] {
+        return ChangePrintTime(Document ? Document->GetMetaInformation() : nullptr, time);
+    });
+    ResumeToolGesture();
+}
+
+void TDPtlVectorEditor::RecordDeviceChoices(std::function<void(TDDevice&)> store) {
+    if (!Document)
+        return;
+    EndGesture();
+    Edits.Record(
+        [this, store = std::move(store)] {
+            TDDevice* device = Document ? Document->GetDevice() : nullptr;
+            if (!device)
+                return false;
+            store(*device);
+            return true;
+        },
+        TDEditJournal::Flag::Kept);
+    ResumeToolGesture();
 }
 
 void TDPtlVectorEditor::SetReadOnly(bool readOnly) {
@@ -199,7 +235,8 @@ void TDPtlVectorEditor::ToolEnding() {
 void TDPtlVectorEditor::DrawingChanged() {
     if (Edits.IsOpen())
         Edits.Changed();
-    SetModified(true);
+    else
+        Edits.Unsaved(); // a change outside any action: no step to undo it by
 }
 
 void TDPtlVectorEditor::SelectionChanged() {
@@ -237,7 +274,7 @@ bool TDPtlVectorEditor::Restore(std::unique_ptr<TDVecDocument> drawing) {
     DetachDocument();
     Document = std::move(drawing);
     AttachDocument(false);
-    SetModified(true);
+    Edits.Restored();
     return true;
 }
 

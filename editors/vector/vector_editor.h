@@ -16,6 +16,7 @@
 
 #include "editors/edit_transaction.h"
 #include "foundation/documents/undo_redo_buffer.h"
+#include "platform/types/win_types.h"
 #include "vector/model/vec_model.h"
 #include "view/operations/manager_interface.h"
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class TDDevice;
 class TDPtlMainInterface;
 class TDVecDocument;
 class TDVecText;
@@ -76,8 +78,8 @@ public:
     // The chosen tool is the current one (the default tool counts as select-and-move).
     bool IsChosenToolCurrent() const;
 
-    void SetModified(bool modified);
-    bool IsModified() const { return Modified; }
+    // Set and cleared by the edit journal alone (editors/edit_transaction.h).
+    bool IsModified() const { return Edits.IsModified(); }
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return ReadOnly; }
     // A gesture under way that changed the drawing can be undone too: undo ends it first.
@@ -98,6 +100,12 @@ public:
     // Any other change of the window's (after a dialog) as one action: edit answers whether it
     // changed the drawing.
     bool Edit(const std::function<bool(TDVecDocument&)>& edit);
+    // When the drawing was printed, recorded as the program's own value (no undo step, kept by
+    // every undo and redo); the gesture under way ends first.
+    void RecordPrintTime(const SYSTEMTIME& time);
+    // What `store` writes into the drawing's device (the choices of a print dialog), recorded as
+    // the program's own: no undo step, kept by every undo and redo, the modified flag as it was.
+    void RecordDeviceChoices(std::function<void(TDDevice&)> store);
 
     bool GroupSelection();
     bool UngroupSelection();
@@ -128,7 +136,8 @@ private:
 
     TDPtlUndoRedoBuffer* GetEditHistory() override { return &Undos; }
     const TDBinaryWritable* GetEditDocument() const override;
-    void EditChangedDocument() override { SetModified(true); }
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+    void EditModifiedChanged() override;
     // A committed action tells the main window once.
     void EditNotify() override;
 
@@ -162,6 +171,5 @@ private:
     TDEditJournal Edits{*this};
     std::unique_ptr<TDEditTransaction> Gesture;
     int16_t ChosenTool = 0;
-    bool Modified = false;
     bool ReadOnly = false;
 };

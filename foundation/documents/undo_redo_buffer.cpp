@@ -110,6 +110,7 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     }
     entry.size = writer.GetSize();
     entry.buffer = writer.DetachExactBlock();
+    entry.stamp = stamp_;
     if (entry.buffer)
         lastSize_ = entry.size;
     return entry;
@@ -166,6 +167,11 @@ bool TDPtlUndoRedoBuffer::PushSnapshot(TDUndoEntry& entry) {
         return false;
     ++index_;
     return true;
+}
+
+uint32_t TDPtlUndoRedoBuffer::GetPresentStamp() const {
+    const TDUndoEntry* entry = entries_.GetItem(index_);
+    return entry ? entry->stamp : stamp_;
 }
 
 std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::RebuildAt(int index, uint32_t tag,

@@ -80,7 +80,7 @@ protected:
         record.Trailing = trailing;
         record.RowCells[0] = 1;
         window->NewContinuousStrip(record);
-        window->GetEditor()->SetModified(false);
+        window->GetEditor()->GetEditJournal().Saved();
     }
     TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
 

@@ -198,7 +198,7 @@ TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
     EXPECT_EQ(window->GetOperation(), kToolSelectMoveNodeObject);
 
     // The restored model reports to the window: a change is a new step.
-    window->SetModified(false);
+    window->GetEditor().GetEditJournal().Saved();
     main.calls.clear();
     window->GetDocument()->GetModel()->DeselectAll();
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
@@ -264,7 +264,7 @@ TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFla
     ASSERT_TRUE(window->SaveXmlAs(xml));
     EXPECT_FALSE(window->IsModified());
     EXPECT_EQ(window->GetFileName(), xml);
-    window->SetModified(true);
+    window->GetEditor().GetEditJournal().Unsaved();
     EXPECT_FALSE(window->SaveBinaryAs(folder.path() + "/missing/drawing.bin"));
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(window->GetFileName(), xml);
@@ -605,7 +605,7 @@ TEST_F(VectorWindowTexts, StretchingWidensAPlainTextAboutItsFirstCornerOnly) {
     EXPECT_TRUE(window->CanUndo());
 
     SelectOnly(2); // the framed text
-    window->SetModified(false);
+    window->GetEditor().GetEditJournal().Saved();
     EXPECT_FALSE(window->StretchText(100));
     EXPECT_FALSE(window->IsModified());
 }
