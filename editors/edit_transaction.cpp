@@ -155,6 +155,19 @@ TDEditScope::~TDEditScope() {
     }
 }
 
+void TDEditScope::End() {
+    if (std::uncaught_exceptions() > Exceptions) {
+        Closed = true;
+        try {
+            Journal.Close(TDEditJournal::Ending::Failure);
+        } catch (...) {
+            // Leaving by an exception already: the window hears of it from its caller.
+        }
+        return;
+    }
+    Commit();
+}
+
 void TDEditScope::Commit() {
     if (Closed)
         return;

@@ -125,6 +125,10 @@ public:
 
     void ShownChanged() { Journal.ShownChanged(); }
     void Commit();
+    // Commit, unless an exception raised inside the scope is under way: then the scope fails as
+    // if that exception had left it (for a scope held beyond one block, ended from a
+    // destructor).
+    void End();
 
 protected:
     TDEditScope(TDEditJournal& journal, bool notify, bool edit);
