@@ -231,4 +231,33 @@ TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
     EXPECT_NE(Strip()->GetMetaInformation()->PrintTime.wYear, 0);
 }
 
+// The time of a print, and the choices it was made with, are the program's record: undo and
+// redo of an earlier edit keep them.
+TEST_F(StripPrintTest, ThePrintTimeAndChoicesSurviveUndoAndRedo) {
+    NewStrip(4, 0);
+    window->GetEditor()->AddBlock([] {
+        TDStripBlockRecord record;
+        record.Height = 12000;
+        record.Terminals = 2;
+        record.TerminalWidth = 5000;
+        record.RowCells[0] = 1;
+        return record;
+    }());
+    ASSERT_EQ(Strip()->GetBlockCount(), 2);
+    prints.distance = 0;
+    prints.border = true;
+    window->Print();
+    const SYSTEMTIME printed = Strip()->GetMetaInformation()->PrintTime;
+    ASSERT_NE(printed.wYear, 0);
+    ASSERT_TRUE(window->GetEditor()->Undo());
+    EXPECT_EQ(Strip()->GetBlockCount(), 1);
+    EXPECT_EQ(Strip()->GetMetaInformation()->PrintTime.wSecond, printed.wSecond);
+    EXPECT_EQ(Strip()->GetMetaInformation()->PrintTime.wMilliseconds, printed.wMilliseconds);
+    EXPECT_TRUE(Strip()->GetDevice()->DrawBorder);
+    ASSERT_TRUE(window->GetEditor()->Redo());
+    EXPECT_EQ(Strip()->GetBlockCount(), 2);
+    EXPECT_EQ(Strip()->GetMetaInformation()->PrintTime.wMilliseconds, printed.wMilliseconds);
+    EXPECT_TRUE(Strip()->GetDevice()->DrawBorder);
+}
+
 } // namespace

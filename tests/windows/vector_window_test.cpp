@@ -548,6 +548,24 @@ TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     EXPECT_EQ(dialogs.placements.size(), 1u);
 }
 
+// OK on the object properties with every field as shown changes nothing: no step, not modified.
+TEST_F(VectorWindow, ObjectPropertiesAsShownTakeNoStep) {
+    Open(OneLine(10000, 10000, 30000, 20000));
+    window->GetEditor().GetEditJournal().Saved();
+    dialogs.objectPlacement = [](ObjectPlacementData& p) {
+        const ObjectPlacementData shown = p;
+        p.X = shown.X;
+        p.Y = shown.Y;
+        p.Width = shown.Width;
+        p.Height = shown.Height;
+        return true;
+    };
+    window->ShowObjectProperties();
+    ASSERT_EQ(dialogs.placements.size(), 1u);
+    EXPECT_FALSE(window->CanUndo());
+    EXPECT_FALSE(window->IsModified());
+}
+
 // A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at
 // (20, 50) mm and a line, the last two not selected.
 class VectorWindowTexts : public VectorWindow {
