@@ -71,15 +71,19 @@ protected:
     }
     ~StripPrintTest() override { platform::SetRegistryFolders("", ""); }
 
-    // A continuous strip of one block of terminals 5 mm wide with the trailing length given.
-    void NewStrip(int32_t terminals, int32_t trailing) {
+    // A block of terminals 5 mm wide with the trailing length given.
+    static TDStripBlockRecord Block(int32_t terminals, int32_t trailing) {
         TDStripBlockRecord record;
         record.Height = 12000;
         record.Terminals = terminals;
         record.TerminalWidth = 5000;
         record.Trailing = trailing;
         record.RowCells[0] = 1;
-        window->NewContinuousStrip(record);
+        return record;
+    }
+    // A continuous strip of one such block.
+    void NewStrip(int32_t terminals, int32_t trailing) {
+        window->NewContinuousStrip(Block(terminals, trailing));
         window->GetEditor()->GetEditJournal().Saved();
     }
     TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
@@ -235,14 +239,7 @@ TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
 // redo of an earlier edit keep them.
 TEST_F(StripPrintTest, ThePrintTimeAndChoicesSurviveUndoAndRedo) {
     NewStrip(4, 0);
-    window->GetEditor()->AddBlock([] {
-        TDStripBlockRecord record;
-        record.Height = 12000;
-        record.Terminals = 2;
-        record.TerminalWidth = 5000;
-        record.RowCells[0] = 1;
-        return record;
-    }());
+    window->GetEditor()->AddBlock(Block(2, 0));
     ASSERT_EQ(Strip()->GetBlockCount(), 2);
     prints.distance = 0;
     prints.border = true;
