@@ -90,6 +90,5 @@ bool TfrmBesEdit::ShowQuickInfo() {
         return false;
     // The user's edit: one undo step when it changed a text.
     editor_->Edit([&] { return TakeQuickInfo(data, *meta); });
-    UpdateState();
     return true;
 }

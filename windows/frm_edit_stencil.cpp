@@ -219,7 +219,6 @@ bool TfrmSchEdit::ShowQuickInfo() {
         stencil->SetDescription(description.c_str());
         return true;
     });
-    UpdateState();
     return true;
 }
 

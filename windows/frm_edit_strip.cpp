@@ -559,7 +559,6 @@ bool TfrmStripEdit::ShowQuickInfo() {
         return false;
     // The user's edit: one undo step when it changed a text.
     editor_->Edit([&] { return TakeQuickInfo(data, *strip->GetMetaInformation()); });
-    UpdateState();
     return true;
 }
 
