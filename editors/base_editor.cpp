@@ -1,5 +1,6 @@
 #include "editors/base_editor.h"
 
+#include "editors/meta_change.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "marking/screen/drawing_window.h"
 
@@ -26,12 +27,34 @@ TDPtlBaseEditor::~TDPtlBaseEditor() {
         Draw.Text->SelectFont(SavedFont);
 }
 
-void TDPtlBaseEditor::SetModified(bool modified) {
-    if (Modified == modified)
-        return;
-    Modified = modified;
+void TDPtlBaseEditor::EditModifiedChanged() {
     if (Main)
         Main->ModifiedChanged();
+}
+
+void TDPtlBaseEditor::Edit(const std::function<bool()>& change) {
+    TDEditTransaction edit(Edits);
+    if (change())
+        edit.Changed();
+    edit.Commit();
+}
+
+void TDPtlBaseEditor::RecordPrintTime(const SYSTEMTIME& time) {
+    if (!GetEditedMeta())
+        return;
+    Edits.Record([this, time] { return ChangePrintTime(GetEditedMeta(), time); });
+}
+
+void TDPtlBaseEditor::RecordDeviceChoices(std::function<void(TDDevice&)> store) {
+    Edits.Record(
+        [this, store = std::move(store)] {
+            TDDevice* device = GetEditedDevice();
+            if (!device)
+                return false;
+            store(*device);
+            return true;
+        },
+        TDEditJournal::Flag::Kept);
 }
 
 TDDataMainInterface* TDPtlBaseEditor::ReadingDefaults() const {
@@ -62,7 +85,7 @@ void TDPtlBaseEditor::Invalidate() {
 void TDPtlBaseEditor::KeyChar(char16_t, bool&) {}
 
 void TDPtlBaseEditor::CloseDocument() {
-    Modified = false;
+    Edits.Closed();
     ReadOnly = false;
 }
 

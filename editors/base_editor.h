@@ -11,11 +11,15 @@
 #include "foundation/geometry/rect.h"
 #include "platform/surface/drawing_surface.h"
 #include "platform/surface/text_device.h"
+#include "platform/types/win_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TDDataMainInterface;
+class TDDevice;
+class TDMetaInformation;
 struct TDMetaRecord;
 struct UnitContext;
 
@@ -34,9 +38,8 @@ public:
     virtual void SetMetaInfo(const TDMetaRecord& record) = 0;
     virtual bool HasDescription() const = 0;
 
-    virtual bool IsModified() const { return Modified; }
-    // Notifies the main window when the flag changes.
-    virtual void SetModified(bool modified);
+    // Set and cleared by the edit journal alone (editors/edit_transaction.h).
+    bool IsModified() const { return Edits.IsModified(); }
     virtual bool IsReadOnly() const { return ReadOnly; }
     // Notifies the main window when the flag changes.
     virtual void SetReadOnly(bool readOnly);
@@ -62,6 +65,16 @@ public:
     virtual void KeyChar(char16_t character, bool& handled);
     // Back to no document: both flags cleared without notifications.
     virtual void CloseDocument();
+    // A change the window makes after a dialog, as one action: `change` answers whether it
+    // touched the document; one undo step when the document's bytes changed.
+    void Edit(const std::function<bool()>& change);
+    // When the document was printed, recorded as the program's own value (no undo step, kept
+    // by every undo and redo); nothing for a document without meta information.
+    void RecordPrintTime(const SYSTEMTIME& time);
+    // What `store` writes into the document's device (the choices of a print dialog), recorded
+    // as the program's own: no undo step, kept by every undo and redo, the modified flag as it
+    // was.
+    void RecordDeviceChoices(std::function<void(TDDevice&)> store);
     // Writes a text typed but not yet written back into the document, as its own undo step, so
     // that a save holds what the view shows; the edit goes on.
     virtual void CommitPendingEdit() {}
@@ -80,19 +93,33 @@ public:
     TDRect GetClientRect() const;
 
 protected:
-    // The edit target: no undo history here; a change sets the modified flag, a committed
-    // action tells the window to recompute its controls.
+    // The edit target: no undo history here and no document to compare or restore; the
+    // modified flag's changes go to the main window, a committed action tells the window to
+    // recompute its controls.
     TDPtlUndoRedoBuffer* GetEditHistory() override { return nullptr; }
     const TDBinaryWritable* GetEditDocument() const override { return nullptr; }
-    void EditChangedDocument() override { SetModified(true); }
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry&) override { return false; }
+    void EditModifiedChanged() override;
     void EditNotify() override;
+    // A document of the present one's class rebuilt from the snapshot; null without a present
+    // one or when the snapshot rebuilds none.
+    template <class Document>
+    static std::unique_ptr<Document> RebuiltFrom(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot,
+                                                 const std::unique_ptr<Document>& present) {
+        return present ? TDPtlUndoRedoBuffer::RestoreSnapshot<Document>(snapshot,
+                                                                        present->GetClassTag())
+                       : nullptr;
+    }
+    // The meta information of the document edited, or null.
+    virtual TDMetaInformation* GetEditedMeta() { return nullptr; }
+    // The device of the document edited, or null.
+    virtual TDDevice* GetEditedDevice() { return nullptr; }
 
     // What the documents this editor reads take their default text attributes from.
     TDDataMainInterface* ReadingDefaults() const;
 
     TDPtlEditorFormInterface* Form;
     TDPtlMainInterface* Main;
-    bool Modified = false;
     bool ReadOnly = false;
     UnitContext* Units = nullptr;
     TDEditorDrawHandle Draw;

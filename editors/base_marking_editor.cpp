@@ -276,8 +276,9 @@ void TDPtlBaseMarkingEditor::BeginImportStep() {
 }
 
 void TDPtlBaseMarkingEditor::EndImportStep() {
+    // An import that ends by an exception leaves the document as it was before it.
     if (ImportStep)
-        ImportStep->Commit();
+        ImportStep->End();
     ImportStep.reset();
 }
 

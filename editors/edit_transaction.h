@@ -2,16 +2,23 @@
 
 // One user action as one edit: a command (or a gesture from press to release) opens a
 // transaction on its editor's journal before it touches the document. The action's first
-// transaction takes the snapshot undo returns to; its first change marks the document modified;
-// on commit, when the action changed the document, it pushes exactly that one undo step and
-// tells the window once. An action that changed nothing pushes nothing and tells nobody; one
-// that ends in an exception pushes nothing either. A transaction opened while another is open
-// joins it: the outer one's commit is the only one that counts (numbering over many pages,
-// imports). A handler that only may lead to edits (a key, a press) opens a notice scope
-// instead: it takes no snapshot itself; the first edit inside takes it, and the window is told
-// once at its end.
+// transaction takes the snapshot undo returns to. On commit the action counts as a change only
+// when the document's bytes differ from that snapshot: then it pushes exactly that one undo
+// step, marks the document modified and tells the window once. An action that leaves the
+// document as it was pushes nothing, tells nobody and leaves the modified flag as it was. One
+// that ends in an exception puts the document back as its snapshot holds it. A transaction
+// opened while another is open joins it: the outer one's commit is the only one that counts
+// (numbering over many pages, imports). A handler that only may lead to edits (a key, a press)
+// opens a notice scope instead: it takes no snapshot itself; the first edit inside takes it, and
+// the window is told once at its end.
+//
+// The journal alone sets the document's modified flag: through the actions, through the values
+// the program records, after an undo or redo, and when the document is saved or replaced.
 
 #include "foundation/documents/undo_redo_buffer.h"
+
+#include <functional>
+#include <vector>
 
 // What an editor offers the transactions on its journal.
 class TDEditTarget {
@@ -20,8 +27,11 @@ public:
     virtual TDPtlUndoRedoBuffer* GetEditHistory() = 0;
     // The document the snapshots are taken of; null without one.
     virtual const TDBinaryWritable* GetEditDocument() const = 0;
-    // The document changed in an edit, the first time in an action (the modified flag is set).
-    virtual void EditChangedDocument() = 0;
+    // A failed action: the document the snapshot holds takes the place of the present one;
+    // false when it cannot be rebuilt (the present one stays).
+    virtual bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) = 0;
+    // The modified flag changed: the main window is told.
+    virtual void EditModifiedChanged() = 0;
     // A committed action changed the document or what the window shows: the window is told.
     virtual void EditNotify() = 0;
 
@@ -29,7 +39,8 @@ protected:
     ~TDEditTarget() = default;
 };
 
-// The state of the action under way in one editor; the editor owns it.
+// The state of the action under way in one editor, and the document's modified flag; the
+// editor owns it.
 class TDEditJournal {
 public:
     explicit TDEditJournal(TDEditTarget& target) : Target(target) {}
@@ -38,30 +49,74 @@ public:
     TDEditJournal& operator=(const TDEditJournal&) = delete;
 
     bool IsOpen() const { return Depth > 0; }
-    // The action under way has changed the document so far and will push its step.
-    bool HasPendingStep() const { return DocumentChanged && Snapshot.buffer; }
+    // The action under way has changed the document so far and may push its step.
+    bool HasPendingStep() const { return Touched && Snapshot.buffer; }
     // The action under way changed the document (an edit inside an open transaction).
     void Changed();
     // The action under way changed what the window shows but not the document: its commit tells
     // the window, without an undo step.
     void ShownChanged();
 
+    bool IsModified() const { return Modified; }
+    // The document is as its file now holds it (it was saved, or read as a new document).
+    void Saved();
+    // Another document took the place of the one edited (new, opened): no recorded values, not
+    // modified.
+    void Replaced();
+    // No document any more (the window closes): as Replaced, without telling anybody.
+    void Closed();
+    // The document no longer is what its file holds, without an undo step: it is to be saved
+    // in another form, or it changed outside any action.
+    void Unsaved();
+    // An undo or redo swapped in a state of the history: the recorded values are applied to it
+    // again, and the document counts as modified.
+    void Restored();
+    // What a recorded value does to the modified flag.
+    enum class Flag { Set, Kept };
+    // A value the program writes of its own (when the document was printed, with which
+    // choices): `apply` writes it into the present document and answers whether that changed
+    // it. It is no undo step: it is applied again to every state an undo or redo brings back
+    // that is older than it, so no undo takes it back and no redo loses a later edit. Recorded
+    // between actions; Flag::Set marks the document modified when it changed it, Flag::Kept
+    // leaves the flag as it is (a value worth keeping, not worth a save question).
+    void Record(std::function<bool()> apply, Flag flag = Flag::Set);
+
 private:
     friend class TDEditScope;
+    enum class Ending { Commit, Abandon, Failure };
     void Open(bool notify, bool edit);
-    void Close(bool committed);
+    void Close(Ending ending);
+    // The document's bytes differ from the snapshot's (true without a document).
+    bool DiffersFromSnapshot();
+    // Tells the main window when the flag differs from what it last heard.
+    void Announce();
+    TDPtlUndoRedoBuffer* SnapshotMaker();
 
     TDEditTarget& Target;
     int Depth = 0;
-    bool DocumentChanged = false;
+    bool Touched = false; // an edit of the action under way touched the document
     bool Shown = false;
     bool Notify = true;
     bool SnapshotTaken = false; // the action's snapshot was taken (or could not be)
+    bool Modified = false;
+    bool Announced = false;      // the flag as the main window last heard it
+    bool ModifiedAtOpen = false; // the flag the action found
+    bool Pushable = false;       // the history took steps when the snapshot was taken
     TDPtlUndoRedoBuffer::TDUndoEntry Snapshot{0, nullptr};
+    // Snapshots for an editor that keeps no history; it keeps none of them.
+    TDPtlUndoRedoBuffer OwnSnapshots{1};
+    // The recorded values in their order, each with its number: a snapshot stamped n holds
+    // every value numbered below n.
+    struct RecordedValue {
+        uint32_t number;
+        std::function<bool()> apply;
+    };
+    std::vector<RecordedValue> Recorded;
+    uint32_t NextNumber = 0;
 };
 
-// One scope on a journal, from its start to Commit; leaving it without Commit (an exception, an
-// early return) abandons it.
+// One scope on a journal, from its start to Commit. Leaving it without Commit abandons it: an
+// early return pushes no step, an exception puts the document back as the snapshot holds it.
 class TDEditScope {
 public:
     ~TDEditScope();
@@ -70,6 +125,10 @@ public:
 
     void ShownChanged() { Journal.ShownChanged(); }
     void Commit();
+    // Commit, unless an exception raised inside the scope is under way: then the scope fails as
+    // if that exception had left it (for a scope held beyond one block, ended from a
+    // destructor).
+    void End();
 
 protected:
     TDEditScope(TDEditJournal& journal, bool notify, bool edit);
@@ -77,6 +136,7 @@ protected:
 
 private:
     bool Closed = false;
+    int Exceptions; // exceptions under way when the scope began
 };
 
 // One action that edits the document.

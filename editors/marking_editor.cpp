@@ -125,6 +125,7 @@ void TDPtlMarkingEditor::SetDocument(std::unique_ptr<TDMarking> owned,
     MakeTextTables(document);
     Current.SpaceIndex = Current.StencilIndex = Current.ElementIndex = -1;
     CountMarkedElements();
+    Edits.Replaced();
     Invalidate();
     SetEditMode(kModeSelect);
 }
@@ -199,7 +200,7 @@ void TDPtlMarkingEditor::FinishNewDocument(bool insertPage) {
     Document->GetMetaInformation()->CreationTime = platform::GetLocalTime();
     if (TDDevice* device = Template ? Template->GetDevice() : nullptr)
         device->DrawContent = true;
-    SetModified(false);
+    Edits.Replaced();
 }
 
 bool TDPtlMarkingEditor::LoadMarkingFile(const char* path, const DocumentKind& kind, int* result) {
@@ -317,7 +318,7 @@ bool TDPtlMarkingEditor::SaveDocument(const char* path, const char* name, bool b
         written = binary ? SaveDocumentBinary(path, Document.get())
                          : SaveDocumentXml(path, Document.get());
     if (written)
-        SetModified(false);
+        Edits.Saved();
     return written;
 }
 
@@ -388,6 +389,14 @@ bool TDPtlMarkingEditor::AllBorder() const {
 
 const TDBinaryWritable* TDPtlMarkingEditor::GetEditDocument() const {
     return Document.get();
+}
+
+TDMetaInformation* TDPtlMarkingEditor::GetEditedMeta() {
+    return Document ? Document->GetMetaInformation() : nullptr;
+}
+
+TDDevice* TDPtlMarkingEditor::GetEditedDevice() {
+    return Document ? Document->GetDevice() : nullptr;
 }
 
 bool TDPtlMarkingEditor::SaveUndoState() {

@@ -407,6 +407,9 @@ public:
 
 protected:
     const TDBinaryWritable* GetEditDocument() const override;
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+    TDMetaInformation* GetEditedMeta() override;
+    TDDevice* GetEditedDevice() override;
 
 private:
     // The stencil's top left in document coordinates: its place in the space plus the space's,
@@ -453,6 +456,8 @@ private:
     // window's state.
     void SelectionChanged();
     bool Restore(bool undo);
+    // Swaps in a marking rebuilt from a snapshot, its page kept where the marking has one.
+    void SwapInRestored(std::unique_ptr<TDMarking> rebuilt);
     TDContent* CurrentContent() const;
     // The contents of the current page, just added by a bulk filling, take the font and colour
     // of the same places on the page before it, as the records and numbers placed there kept

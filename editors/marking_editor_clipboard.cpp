@@ -146,13 +146,26 @@ bool TDPtlMarkingEditor::Restore(bool undo) {
         undo ? UndoBuffer.Undo<TDMarking>(tag, Document.get()) : UndoBuffer.Redo<TDMarking>(tag);
     if (!rebuilt)
         return false;
+    SwapInRestored(std::move(rebuilt));
+    Edits.Restored();
+    Invalidate();
+    NotifyStateChanged();
+    return true;
+}
+
+void TDPtlMarkingEditor::SwapInRestored(std::unique_ptr<TDMarking> rebuilt) {
     ReplaceDocument(std::move(rebuilt));
     // The snapshot may have fewer pages than the page shown.
     const int32_t pages = GetPageCount();
     if (Current.PageIndex >= pages)
         Current.PageIndex = pages > 0 ? pages - 1 : 0;
-    SetModified(true);
+}
+
+bool TDPtlMarkingEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    std::unique_ptr<TDMarking> rebuilt = RebuiltFrom(snapshot, Document);
+    if (!rebuilt)
+        return false;
+    SwapInRestored(std::move(rebuilt));
     Invalidate();
-    NotifyStateChanged();
     return true;
 }

@@ -8,3 +8,10 @@ bool ChangeMetaRecord(TDWithMetaInformation& document, const TDMetaRecord& recor
     const TDMetaRecord after = document.GetMetaRecord();
     return std::memcmp(&before, &after, sizeof(before)) != 0;
 }
+
+bool ChangePrintTime(TDMetaInformation* meta, const SYSTEMTIME& time) {
+    if (!meta || std::memcmp(&meta->PrintTime, &time, sizeof(time)) == 0)
+        return false;
+    meta->PrintTime = time;
+    return true;
+}

@@ -6,3 +6,5 @@
 
 // Sets the job texts and times; true when that changed them.
 bool ChangeMetaRecord(TDWithMetaInformation& document, const TDMetaRecord& record);
+// Sets when the document was printed; true when that changed it (false without meta).
+bool ChangePrintTime(TDMetaInformation* meta, const SYSTEMTIME& time);

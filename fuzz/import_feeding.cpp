@@ -64,7 +64,6 @@ public:
     explicit Strip(TDStrip* strip) : strip_(strip) {}
     void BeginImportStep() override { ++suspended; }
     void EndImportStep() override { --suspended; }
-    void SetModified(bool) override {}
     TDStrip* GetStrip() override { return strip_; }
     void Invalidate() override {}
     int suspended = 0;
@@ -77,7 +76,6 @@ class Marking : public TDImportMarkingTarget {
 public:
     void BeginImportStep() override { ++suspended; }
     void EndImportStep() override { --suspended; }
-    void SetModified(bool) override {}
     int32_t GetCurrentCarrier() const override { return carrier_; }
     void NextCarrier() override { ++carrier_; }
     void SetBorderText(const char16_t* text) override {

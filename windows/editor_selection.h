@@ -4,7 +4,9 @@
 // forwarded to the marking or strip editor, whose selection getters and setters share their names.
 
 #include "dialogs/side/selection_editors.h"
+#include "editors/edit_transaction.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +43,11 @@ public:
     uint8_t GetSelectionProportional() override { return editor_.GetSelectionProportional(); }
     void SetSelectionProportional(bool proportional) override {
         editor_.SetSelectionProportional(proportional ? 1 : 0);
+    }
+    void ApplyAsOneAction(const std::function<void()>& apply) override {
+        TDEditTransaction action(editor_.GetEditJournal());
+        apply();
+        action.Commit();
     }
 
 protected:

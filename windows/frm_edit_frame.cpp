@@ -121,7 +121,6 @@ bool TfrmUniEdit::ShowQuickInfo() {
     std::strncpy(record.Description, description.c_str(), sizeof(record.Description) - 1);
     record.Description[sizeof(record.Description) - 1] = 0;
     editor_->SetMetaInfo(record);
-    editor_->SetModified(true);
     return true;
 }
 

@@ -180,9 +180,11 @@ private:
     // after it.
     void RunWithMeasuringPoints(bool askFonts,
                                 const std::function<void(TDMarking&, TDArray<TDMeasure>&)>& run);
-    // After a machine output's OK: the points, the options and the print time.
-    void StoreMachineOutput(TDMarking& marking, const TDArray<TDMeasure>& points, bool border,
-                            bool content, bool selectedOnly, bool mirrorX);
+    // After a machine output's OK: the machine's choices (storeDevice writes them into the
+    // marking's device) with the points as one edit, the options, and the print time.
+    void StoreMachineOutput(const std::function<void()>& storeDevice,
+                            const TDArray<TDMeasure>& points, bool border, bool content,
+                            bool selectedOnly, bool mirrorX);
 
     TDImportDialogs* importDialogs_;
     std::unique_ptr<TDPtlMarkingEditor> editor_;

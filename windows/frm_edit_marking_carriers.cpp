@@ -157,7 +157,7 @@ void TfrmBesEdit::SaveAsMarkedCarrier() {
     if (!editor_ || GetFileName().empty())
         return;
     editor_->SetMarkedCarrierMode(true);
-    editor_->SetModified(true);
+    editor_->GetEditJournal().Unsaved();
     UpdateState();
     SaveXmlAs(std::filesystem::path(GetFileName()).replace_extension("lqsx").string());
 }

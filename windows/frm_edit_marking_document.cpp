@@ -94,8 +94,7 @@ bool TfrmBesEdit::ShowQuickInfo() {
     }
     if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
         return false;
-    TakeQuickInfo(data, *meta);
-    editor_->SetModified(true);
-    UpdateState();
+    // The user's edit: one undo step when it changed a text.
+    editor_->Edit([&] { return TakeQuickInfo(data, *meta); });
     return true;
 }

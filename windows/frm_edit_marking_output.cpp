@@ -76,8 +76,8 @@ void TfrmBesEdit::Print() {
 
 void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
     TDMarking* marking = editor_->GetMarking();
-    if (TDDevice* device = marking->GetDevice())
-        StorePrintChoices(*device, options);
+    // The choices are kept whatever the job does, without a save question of their own.
+    editor_->RecordDeviceChoices(PrintChoicesOf(options));
     WritePrintChoices(options);
     WritePrintCorrections(options, *GetMainInterface());
     if (!PrintDrawsSomething(this, options, marking->CountMarkedElements() > 0))
@@ -90,8 +90,7 @@ void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
     // modified flag.
     if (!PrintSucceeded(request))
         return;
-    marking->GetMetaInformation()->PrintTime = platform::GetLocalTime();
-    editor_->SetModified(true);
+    editor_->RecordPrintTime(platform::GetLocalTime());
 }
 
 std::unique_ptr<TDArray<TDMeasure>> TfrmBesEdit::TakeMeasuringPoints() {
@@ -132,14 +131,21 @@ void TfrmBesEdit::RunWithMeasuringPoints(
     editor_->SetActiveMeasuringPoint(-1, -1, -1);
 }
 
-void TfrmBesEdit::StoreMachineOutput(TDMarking& marking, const TDArray<TDMeasure>& points,
-                                     bool border, bool content, bool selectedOnly, bool mirrorX) {
-    editor_->SetMeasuringPoints(points);
+void TfrmBesEdit::StoreMachineOutput(const std::function<void()>& storeDevice,
+                                     const TDArray<TDMeasure>& points, bool border, bool content,
+                                     bool selectedOnly, bool mirrorX) {
+    // The machine's choices and the points are the user's edit, one step; the time of the
+    // output is the program's record.
+    editor_->Edit([&] {
+        storeDevice();
+        editor_->SetMeasuringPoints(points);
+        return true;
+    });
     WritePrefPrintDrawBorder(border);
     WritePrefPrintDrawContent(content);
     WritePrefPrintSelectedOnly(selectedOnly);
     WritePrefPrintMirrorX(mirrorX);
-    marking.GetMetaInformation()->PrintTime = platform::GetLocalTime();
+    editor_->RecordPrintTime(platform::GetLocalTime());
 }
 
 void TfrmBesEdit::Engrave() {
@@ -159,11 +165,13 @@ void TfrmBesEdit::Engrave() {
             job.Content = ReadPrefPrintDrawContent();
         }
         if (Dialogs().RunEngraver(this, DialogUnits(), job, MeasuringPointCallbacks(true))) {
-            if (device) {
-                device->SetEngraverSettings(&job.Settings);
-                device->DeviceID = int8_t(job.MachineKind);
-            }
-            StoreMachineOutput(marking, points, job.Border, job.Content, job.MarkedOnly,
+            const auto storeDevice = [&] {
+                if (device) {
+                    device->SetEngraverSettings(&job.Settings);
+                    device->DeviceID = int8_t(job.MachineKind);
+                }
+            };
+            StoreMachineOutput(storeDevice, points, job.Border, job.Content, job.MarkedOnly,
                                job.MirrorX);
         }
     });
@@ -191,9 +199,11 @@ void TfrmBesEdit::PrintQp770() {
         if (!job.Port)
             return; // without the printer's link library there is no output
         if (Dialogs().RunLabelPrinter(this, DialogUnits(), job, MeasuringPointCallbacks(true))) {
-            if (device)
-                device->DeviceID = int8_t(job.DeviceKind);
-            StoreMachineOutput(marking, points, job.Border, job.Content, job.MarkedOnly,
+            const auto storeDevice = [&] {
+                if (device)
+                    device->DeviceID = int8_t(job.DeviceKind);
+            };
+            StoreMachineOutput(storeDevice, points, job.Border, job.Content, job.MarkedOnly,
                                job.MirrorX);
         }
     });
@@ -210,10 +220,12 @@ void TfrmBesEdit::MeasureOnPrinter() {
         if (Dialogs().MeasureOnPrinter(this, Services().Printers(), DialogUnits(), job,
                                        MeasuringPointCallbacks(false))) {
             TDHourGlass hourGlass;
-            editor_->SetMeasuringPoints(points);
-            if (device && job.devMode)
-                device->SetPrinterSetup(job.devMode, job.devNames);
-            editor_->SetModified(true);
+            editor_->Edit([&] {
+                editor_->SetMeasuringPoints(points);
+                if (device && job.devMode)
+                    device->SetPrinterSetup(job.devMode, job.devNames);
+                return true;
+            });
             UpdateState();
         }
         // The blocks the dialog handed back are copies: the device keeps its own.
@@ -233,13 +245,15 @@ void TfrmBesEdit::MeasureDirect() {
         if (Dialogs().MeasureDirect(this, Services().Printers(), DialogUnits(), job,
                                     MeasuringPointCallbacks(false))) {
             TDHourGlass hourGlass;
-            editor_->SetMeasuringPoints(points);
-            if (device) {
-                if (job.Queue != queue)
-                    StorePrinterQueue(*device, Services().Printers(), job.Queue);
-                device->DeviceID = job.PlotterModel;
-            }
-            editor_->SetModified(true);
+            editor_->Edit([&] {
+                editor_->SetMeasuringPoints(points);
+                if (device) {
+                    if (job.Queue != queue)
+                        StorePrinterQueue(*device, Services().Printers(), job.Queue);
+                    device->DeviceID = job.PlotterModel;
+                }
+                return true;
+            });
             UpdateState();
         }
     });

@@ -214,9 +214,10 @@ bool TfrmSchEdit::ShowQuickInfo() {
     std::string description = stencil->GetDescription();
     if (!EditDescription(kQuickInfoStencil, description))
         return false;
-    stencil->SetDescription(description.c_str());
-    editor_->SetModified(true);
-    UpdateState();
+    editor_->Edit([&] {
+        stencil->SetDescription(description.c_str());
+        return true;
+    });
     return true;
 }
 

@@ -493,10 +493,8 @@ void TfrmStripEdit::Print() {
 void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
     TDStrip* strip = editor_->GetStrip();
     TDPtlMainInterface* main = GetMainInterface();
-    std::unique_ptr<TDDevice> device(strip->GetDevice() ? strip->GetDevice()->Clone()
-                                                        : new TDDevice);
-    StorePrintChoices(*device, options);
-    strip->SetDevice(device.get());
+    // The choices are kept whatever the job does, without a save question of their own.
+    editor_->RecordDeviceChoices(PrintChoicesOf(options));
     WritePrintChoices(options);
     WritePrintCorrections(options, *main);
     if (!PrintDrawsSomething(this, options, strip->CountCells(kCellsMarked) > 0))
@@ -508,8 +506,7 @@ void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
     // Only a print that succeeded is recorded as printed.
     if (!PrintSucceeded(request))
         return;
-    strip->GetMetaInformation()->PrintTime = platform::GetLocalTime();
-    editor_->SetModified(true);
+    editor_->RecordPrintTime(platform::GetLocalTime());
 }
 
 void TfrmStripEdit::SetImportDialogs(TDImportDialogs* dialogs) {
@@ -560,9 +557,8 @@ bool TfrmStripEdit::ShowQuickInfo() {
     }
     if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
         return false;
-    TakeQuickInfo(data, *strip->GetMetaInformation());
-    editor_->SetModified(true);
-    UpdateState();
+    // The user's edit: one undo step when it changed a text.
+    editor_->Edit([&] { return TakeQuickInfo(data, *strip->GetMetaInformation()); });
     return true;
 }
 

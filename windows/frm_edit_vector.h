@@ -68,10 +68,10 @@ public:
     // (TDPtlVectorEditor::PlaceSelectedObject); true after OK.
     bool ShowObjectProperties();
 
-    // Output (frm_edit_vector_output.cpp); none is an undo step. The drawing itself is the
-    // document of each dialog; after OK the choices are stored in the drawing's device, its
-    // measuring offsets and the preferences, and the editor records it (the drawing marked
-    // modified).
+    // Output (frm_edit_vector_output.cpp). The drawing itself is the document of each dialog;
+    // after OK the machine's choices and the measuring offsets are one undo step, the print
+    // dialog's choices and the time of the output the program's record (kept by every undo and
+    // redo), and the preferences are written.
     // The print dialog offers only the printer, the border and the marked-only option; only a
     // print that succeeded stamps the print time, a failure shows its error.
     void Print();

@@ -65,7 +65,9 @@ UnitContext TfrmVecEdit::OutputUnits() const {
 }
 
 TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
-    return [this](TDArray<TDMeasure>* points) { editor_->TakeMeasuredPoints(points); };
+    return [this](TDArray<TDMeasure>* points) {
+        editor_->Edit([&](TDVecDocument&) { return editor_->TakeMeasuredPoints(points); });
+    };
 }
 
 void TfrmVecEdit::Print() {
@@ -83,7 +85,8 @@ void TfrmVecEdit::Print() {
         options.hiddenItems = kDrawingPrintHidden;
     }
     if (Dialogs().EditPrintOptions(this, Services().Printers(), options)) {
-        StorePrintChoices(*device, options);
+        // The choices are kept whatever the job does, without a save question of their own.
+        editor_->RecordDeviceChoices(PrintChoicesOf(options));
         WritePrintChoices(options);
         // The dialog does not offer the contents of a drawing: they are always printed.
         options.printContent = true;
@@ -120,10 +123,11 @@ bool TfrmVecEdit::Engrave() {
     }
     if (!outputDialogs_->Engrave(this, OutputUnits(), job, MeasuredPoints()))
         return false;
-    device->SetEngraverSettings(&job.Settings);
-    device->DeviceID = int8_t(job.MachineKind);
     WriteOutputOptions(job);
-    editor_->RecordPrint(points.get());
+    editor_->RecordPrint(points.get(), [&job](TDDevice& drawingDevice) {
+        drawingDevice.SetEngraverSettings(&job.Settings);
+        drawingDevice.DeviceID = int8_t(job.MachineKind);
+    });
     return true;
 }
 
@@ -145,9 +149,10 @@ bool TfrmVecEdit::PrintQp770() {
     job.DeviceKind = uint8_t(device->DeviceID);
     if (!outputDialogs_->PrintLabels(this, OutputUnits(), job, MeasuredPoints()))
         return false;
-    device->DeviceID = int8_t(job.DeviceKind);
     WriteOutputOptions(job);
-    editor_->RecordPrint(points.get());
+    editor_->RecordPrint(points.get(), [&job](TDDevice& drawingDevice) {
+        drawingDevice.DeviceID = int8_t(job.DeviceKind);
+    });
     return true;
 }
 
@@ -163,9 +168,11 @@ bool TfrmVecEdit::MeasureOnPrinter() {
         outputDialogs_->MeasureOnPrinter(this, Services().Printers(), OutputUnits(), data);
     if (ok) {
         TDHourGlass busy;
-        editor_->RecordOutput([&](TDVecDocument&) {
+        // The points and the printer's setup are one edit.
+        editor_->Edit([&](TDVecDocument&) {
             editor_->TakeMeasuredPoints(points.get());
             device->SetPrinterSetup(data.devMode, data.devNames);
+            return true;
         });
     }
     platform::GlobalFree(data.devMode);
@@ -186,11 +193,13 @@ bool TfrmVecEdit::MeasureDirect() {
     if (!outputDialogs_->MeasureDirect(this, Services().Printers(), OutputUnits(), job))
         return false;
     TDHourGlass busy;
-    editor_->RecordOutput([&](TDVecDocument&) {
+    // The points and the plotter's queue and model are one edit.
+    editor_->Edit([&](TDVecDocument&) {
         editor_->TakeMeasuredPoints(points.get());
         if (job.Queue != queue)
             StorePrinterQueue(*device, Services().Printers(), job.Queue);
         device->DeviceID = job.PlotterModel;
+        return true;
     });
     return true;
 }

@@ -7,7 +7,10 @@
 #include "foundation/ui/message_box.h"
 #include "output/print/print_device.h"
 #include "platform/files/last_error.h"
+#include "platform/process/global_memory.h"
 #include "vector/geometry/output_device.h"
+
+#include <memory>
 
 void ReadPrintChoices(PrintDialogOptions& options, TDPtlMainInterface& main) {
     options.printFrame = ReadPrefPrintDrawBorder();
@@ -40,6 +43,22 @@ void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options) {
     device.DrawBorder = options.printFrame;
     device.DrawContent = options.printContent;
     device.EmulateTrueType = options.trueTypeEmulation;
+}
+
+std::function<void(TDDevice&)> PrintChoicesOf(const PrintDialogOptions& options) {
+    auto chosen = std::make_shared<TDDevice>();
+    StorePrintChoices(*chosen, options);
+    return [chosen](TDDevice& device) {
+        platform::HGLOBAL devMode = nullptr;
+        platform::HGLOBAL devNames = nullptr;
+        chosen->GetPrinterSetup(&devMode, &devNames);
+        device.SetPrinterSetup(devMode, devNames);
+        platform::GlobalFree(devMode);
+        platform::GlobalFree(devNames);
+        device.DrawBorder = chosen->DrawBorder;
+        device.DrawContent = chosen->DrawContent;
+        device.EmulateTrueType = chosen->EmulateTrueType;
+    };
 }
 
 bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked) {

@@ -5,6 +5,7 @@
 // the chosen printer and options stored in a document's device, and the outcome of a job.
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class TDDevice;
@@ -21,6 +22,9 @@ void WritePrintChoices(const PrintDialogOptions& options);
 void WritePrintCorrections(const PrintDialogOptions& options, TDPtlMainInterface& main);
 // The printer chosen, with the border, content and emulation options, into the device.
 void StorePrintChoices(TDDevice& device, const PrintDialogOptions& options);
+// The same choices kept apart from the options (whose blocks the caller frees): what writes them
+// into any device, as often as asked.
+std::function<void(TDDevice&)> PrintChoicesOf(const PrintDialogOptions& options);
 // Whether the options leave anything to draw; when they do not (neither borders nor contents, or
 // marked parts only where nothing is marked) the user is told that nothing was printed and why.
 bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked);

@@ -13,6 +13,7 @@
 #include "dialogs/forms/dlg_rename_page.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -20,16 +21,33 @@ namespace {
 // system's error numbers, and this one says the operation is not supported.
 constexpr int32_t kPrintingNotSupported = EOPNOTSUPP;
 
-template <typename Dialog, typename Record>
-bool RunLengthDialog(QWidget* owner, const TDHelp& help, const UnitContext* units, Record& record) {
+// Runs a form on a copy of the record (the forms write into theirs as the user types and
+// presses, or when asked for their data): `prepare` sets the form up, the record takes the copy
+// only after OK.
+template <typename Dialog, typename Record, typename Prepare>
+bool RunDialog(QWidget* owner, const TDHelp& help, Record& record, Prepare&& prepare) {
+    Record edited = record;
     Dialog dialog(owner);
     dialog.SetHelp(help);
-    dialog.SetUnitContext(units);
-    dialog.SetData(&record);
-    if (dialog.ShowModal() != 1)
+    prepare(dialog);
+    dialog.SetData(&edited);
+    if (dialog.ShowModal() != kModalOk)
         return false;
-    dialog.GetData(&record);
+    if constexpr (requires { dialog.GetData(&edited); })
+        dialog.GetData(&edited);
+    record = std::move(edited);
     return true;
+}
+
+template <typename Dialog, typename Record>
+bool RunDialog(QWidget* owner, const TDHelp& help, Record& record) {
+    return RunDialog<Dialog>(owner, help, record, [](Dialog&) {});
+}
+
+template <typename Dialog, typename Record>
+bool RunLengthDialog(QWidget* owner, const TDHelp& help, const UnitContext* units, Record& record) {
+    return RunDialog<Dialog>(owner, help, record,
+                             [units](Dialog& dialog) { dialog.SetUnitContext(units); });
 }
 
 } // namespace
@@ -52,16 +70,7 @@ bool TDWindowDialogs::EditElement(QWidget* owner, const UnitContext* units, Elem
 
 bool TDWindowDialogs::EditElementGrid(QWidget* owner, const UnitContext* units,
                                       ElementGridData& grid) {
-    // The dialog writes into the record it holds: a copy, taken over only after OK.
-    ElementGridData edited = grid;
-    TdlgInsertElements dialog(owner);
-    dialog.SetHelp(help_);
-    dialog.SetUnitContext(units);
-    dialog.SetData(&edited);
-    if (dialog.ShowModal() != 1)
-        return false;
-    grid = edited;
-    return true;
+    return RunLengthDialog<TdlgInsertElements>(owner, help_, units, grid);
 }
 
 bool TDWindowDialogs::EditMeasuringPoint(QWidget* owner, const UnitContext* units, TDPoint& point) {
@@ -69,48 +78,19 @@ bool TDWindowDialogs::EditMeasuringPoint(QWidget* owner, const UnitContext* unit
 }
 
 bool TDWindowDialogs::EditElementOrder(QWidget* owner, ElementOrderData& order) {
-    // The dialog writes into the record it holds as the buttons are pressed: a copy, taken over
-    // only after OK.
-    ElementOrderData edited = order;
-    TdlgElemOrder dialog(owner);
-    dialog.SetHelp(help_);
-    dialog.SetData(&edited);
-    if (dialog.ShowModal() != 1)
-        return false;
-    order = edited;
-    return true;
-}
-
-template <typename Dialog, typename Record>
-static bool RunCopyDialog(QWidget* owner, const TDHelp& help, Record& record) {
-    // The dialog stores each accepted value straight into its record: a copy, taken over only
-    // after OK.
-    Record edited = record;
-    Dialog dialog(owner);
-    dialog.SetHelp(help);
-    dialog.SetData(&edited);
-    if (dialog.ShowModal() != 1)
-        return false;
-    record = edited;
-    return true;
+    return RunDialog<TdlgElemOrder>(owner, help_, order);
 }
 
 bool TDWindowDialogs::EditDrawingSize(QWidget* owner, DrawingSizeData& size) {
-    return RunCopyDialog<TdlgDrawingProps>(owner, help_, size);
+    return RunDialog<TdlgDrawingProps>(owner, help_, size);
 }
 
 bool TDWindowDialogs::EditObjectPlacement(QWidget* owner, ObjectPlacementData& placement) {
-    return RunCopyDialog<TdlgMoveScaleObject>(owner, help_, placement);
+    return RunDialog<TdlgMoveScaleObject>(owner, help_, placement);
 }
 
 bool TDWindowDialogs::EditQuickInfo(QWidget* owner, TDDlgQuickInfoData& data) {
-    TdlgQuickInfo dialog(owner);
-    dialog.SetHelp(help_);
-    dialog.SetData(&data);
-    if (dialog.ShowModal() != 1)
-        return false;
-    dialog.GetData(&data);
-    return true;
+    return RunDialog<TdlgQuickInfo>(owner, help_, data);
 }
 
 bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
@@ -118,11 +98,9 @@ bool TDWindowDialogs::EditFont(QWidget* owner, TDFontSelection& font) {
 }
 
 bool TDWindowDialogs::EditNumbering(QWidget* owner, AutoNumRequest& request) {
-    TdlgAutoNum dialog(owner);
-    dialog.SetHelp(help_);
-    dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
-    dialog.SetData(&request);
-    return dialog.ShowModal() == kModalOk;
+    return RunDialog<TdlgAutoNum>(owner, help_, request, [this, owner](TdlgAutoNum& dialog) {
+        dialog.chooseFont = [this, owner](TDFontSelection& font) { return EditFont(owner, font); };
+    });
 }
 
 bool TDWindowDialogs::EditPrintOptions(QWidget* owner, PrinterBackEnd* printers,
@@ -151,15 +129,9 @@ bool TDWindowDialogs::ChoosePasteFormat(QWidget* owner, TdlgPasteData::Formats& 
 }
 
 bool TDWindowDialogs::EditPageName(QWidget* owner, TDDlgPageNameData& data) {
-    TdlgPageName dialog(owner);
-    dialog.SetHelp(help_);
-    dialog.SetData(&data);
-    if (dialog.ShowModal() != 1)
-        return false;
-    dialog.GetData(&data);
-    return true;
+    return RunDialog<TdlgPageName>(owner, help_, data);
 }
 
 bool TDWindowDialogs::EditJobInfo(QWidget* owner, QuantityRequest& request) {
-    return RunCopyDialog<TdlgPrintJobInfo>(owner, help_, request);
+    return RunDialog<TdlgPrintJobInfo>(owner, help_, request);
 }

@@ -79,7 +79,6 @@ public:
     TDStrip* strip = nullptr;
     void BeginImportStep() override {}
     void EndImportStep() override {}
-    void SetModified(bool) override {}
     TDStrip* GetStrip() override { return strip; }
     void Invalidate() override {}
 };

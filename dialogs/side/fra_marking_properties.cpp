@@ -10,13 +10,16 @@
 TfraMarkingProperties::TfraMarkingProperties(QWidget* owner) : TDPropertyFrame(owner, 1) {
     edtBorder = AddFieldRow(textGrid(), 0, lblBorder, &lblBorderU);
     captions().Text(lblBorder, "IDS_CONT_lblRand");
-    // The same margin on all four sides; Enter is consumed whether the value parsed or not.
+    // The same margin on all four sides, one action; Enter is consumed whether the value parsed
+    // or not.
     InstallEnterKeyAction(edtBorder, [this] {
         int32_t margin = 0;
         if (auto* editor = ChangingEditor();
             editor && ReadFieldLength(edtBorder, unitContext(), &margin))
-            for (uint8_t side : {kMarginTop, kMarginLeft, kMarginBottom, kMarginRight})
-                editor->SetSelectionMargin(side, margin);
+            editor->ApplyAsOneAction([editor, margin] {
+                for (uint8_t side : {kMarginTop, kMarginLeft, kMarginBottom, kMarginRight})
+                    editor->SetSelectionMargin(side, margin);
+            });
     });
     UpdateLanguage();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 // What the property side window's frames use of a document editor: the values of its selection
-// and their setters. Every setter takes the undo snapshot, marks the document modified, repaints
-// and tells its window; a mixed value handed to a setter is ignored by the editor.
+// and their setters. Every setter is one action of the editor's: one undo step when it changed
+// the document, none when the selection already held the value; a mixed value handed to a
+// setter is ignored by the editor.
 
 #include "marking/contents/content.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +45,9 @@ public:
     virtual void SetSelectionMargin(uint8_t side, int32_t micrometres) = 0;
     virtual uint8_t GetSelectionProportional() = 0;
     virtual void SetSelectionProportional(bool proportional) = 0;
+    // Runs the setters one user action applies (one field's Enter) as that one action: one
+    // undo step, one notice.
+    virtual void ApplyAsOneAction(const std::function<void()>& apply) = 0;
 
 protected:
     ~TDSelectionPropertiesEditor() = default;

@@ -50,6 +50,25 @@ void TDPtlFrameEditor::EditNotify() {
         Main->DocumentChanged();
 }
 
+const TDBinaryWritable* TDPtlFrameEditor::GetEditDocument() const {
+    return Frame.get();
+}
+
+TDMetaInformation* TDPtlFrameEditor::GetEditedMeta() {
+    return Frame ? Frame->GetMetaInformation() : nullptr;
+}
+
+bool TDPtlFrameEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    std::unique_ptr<TDMarkingFrame> rebuilt = RebuiltFrom(snapshot, Frame);
+    if (!rebuilt)
+        return false;
+    Frame = std::move(rebuilt);
+    if (Selected >= Frame->GetSpaceCount())
+        Selected = -1;
+    Invalidate();
+    return true;
+}
+
 bool TDPtlFrameEditor::SaveBinary(const char* path, const char* name) {
     return SaveDocument(path, name, true);
 }
@@ -65,7 +84,7 @@ bool TDPtlFrameEditor::SaveDocument(const char* path, const char* name, bool bin
     const bool written =
         binary ? SaveDocumentBinary(path, Frame.get()) : SaveDocumentXml(path, Frame.get());
     if (written)
-        SetModified(false);
+        Edits.Saved();
     return written;
 }
 
@@ -140,6 +159,7 @@ bool TDPtlFrameEditor::SetFrame(std::unique_ptr<TDMarkingFrame> frame,
                                 const DocumentFileInfo* info) {
     CloseDocument();
     Frame = std::move(frame);
+    Edits.Replaced();
     SetReadOnly(info ? info->readOnly : false);
     NotifyDocumentChanged();
     SelectSpace(0);

@@ -107,6 +107,9 @@ private:
     bool SaveDocument(const char* path, const char* name, bool binary);
     // A committed action repaints the frame and tells the main window once.
     void EditNotify() override;
+    const TDBinaryWritable* GetEditDocument() const override;
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+    TDMetaInformation* GetEditedMeta() override;
     void NotifyDocumentChanged();
 
     std::unique_ptr<TDMarkingFrame> Frame;

@@ -7,7 +7,8 @@
 
 class TDStrip;
 
-// The undo step and the modified flag, common to both editors.
+// The undo step, common to both editors; its end marks the document modified when the import
+// changed it.
 class TDImportTarget {
 public:
     virtual ~TDImportTarget() = default;
@@ -15,7 +16,6 @@ public:
     // and ends after its last; the editor's own changes in between join it.
     virtual void BeginImportStep() = 0;
     virtual void EndImportStep() = 0;
-    virtual void SetModified(bool modified) = 0;
 };
 
 // One record as the marking editor places it (content codes: alignments 0 keep, 1 to 3;

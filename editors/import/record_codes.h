@@ -33,7 +33,7 @@ inline uint8_t OrientationCode(int32_t degrees) {
 }
 
 // One undo step over a whole feeding: Begin before each change begins the step the first time;
-// the end closes it and marks the document modified when anything changed.
+// the end closes it (the editor's journal marks the document modified when anything changed).
 class UndoStep {
 public:
     explicit UndoStep(TDImportTarget& editor) : Editor(editor) {}
@@ -43,7 +43,6 @@ public:
         if (!Begun)
             return;
         Editor.EndImportStep();
-        Editor.SetModified(true);
     }
     void Begin() {
         if (Begun)

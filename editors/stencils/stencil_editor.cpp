@@ -45,6 +45,21 @@ TDPtlStencilEditor::~TDPtlStencilEditor() {
     CloseDocument();
 }
 
+const TDBinaryWritable* TDPtlStencilEditor::GetEditDocument() const {
+    return Stencil.get();
+}
+
+bool TDPtlStencilEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    std::unique_ptr<TDMarkingStencil> rebuilt = RebuiltFrom(snapshot, Stencil);
+    if (!rebuilt)
+        return false;
+    Stencil = std::move(rebuilt);
+    ElementOrder = Stencil->GetElementOrder();
+    RefreshSelection();
+    Invalidate();
+    return true;
+}
+
 bool TDPtlStencilEditor::SaveBinary(const char* path, const char* name) {
     return SaveDocument(path, name, true);
 }
@@ -60,7 +75,7 @@ bool TDPtlStencilEditor::SaveDocument(const char* path, const char* name, bool b
     const bool written =
         binary ? SaveDocumentBinary(path, Stencil.get()) : SaveDocumentXml(path, Stencil.get());
     if (written)
-        SetModified(false);
+        Edits.Saved();
     return written;
 }
 
@@ -165,6 +180,7 @@ bool TDPtlStencilEditor::SetStencil(std::unique_ptr<TDMarkingStencil> stencil,
         return false;
     CloseDocument();
     Stencil = std::move(stencil);
+    Edits.Replaced();
     SetReadOnly(info ? info->readOnly : false);
     if (Stencil)
         ElementOrder = Stencil->GetElementOrder();

@@ -167,6 +167,10 @@ public:
     // stencil's position.
     void GetPopupPosition(const TDHitInfo* hit, int32_t& x, int32_t& y) const;
 
+protected:
+    const TDBinaryWritable* GetEditDocument() const override;
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+
 private:
     void PrepareForSave(const char* name);
     bool SaveDocument(const char* path, const char* name, bool binary);

@@ -96,7 +96,7 @@ bool TDPtlStripEditor::SetDocument(std::unique_ptr<TDStrip> strip, const Documen
     AttachStrip(std::move(strip));
     // The snapshots were of the strip replaced: undo must not bring it back.
     ClearUndoHistory();
-    SetModified(false);
+    Edits.Replaced();
     SetReadOnly(info ? info->readOnly : false);
     SelectAll(kUnmark);
     Invalidate();
@@ -105,7 +105,7 @@ bool TDPtlStripEditor::SetDocument(std::unique_ptr<TDStrip> strip, const Documen
 }
 
 void TDPtlStripEditor::AttachStrip(std::unique_ptr<TDStrip> owned) {
-    CloseDocument();
+    DropStrip();
     Strip = std::move(owned);
     if (TDStrip* strip = Strip.get()) {
         strip->AddTextRefReferences();
@@ -119,9 +119,13 @@ void TDPtlStripEditor::AttachStrip(std::unique_ptr<TDStrip> owned) {
 }
 
 void TDPtlStripEditor::CloseDocument() {
+    DropStrip();
+    TDPtlBaseMarkingEditor::CloseDocument();
+}
+
+void TDPtlStripEditor::DropStrip() {
     TextEditor.EndEdit(false);
     SelectionAttributes.reset();
-    TDPtlBaseMarkingEditor::CloseDocument();
     DropTextTables();
     Strip.reset();
     Hot.ClearIndices();
@@ -154,16 +158,17 @@ bool TDPtlStripEditor::SaveStrip(const char* path, const char* name, bool binary
     const bool written =
         binary ? SaveDocumentBinary(path, Strip.get()) : SaveDocumentXml(path, Strip.get());
     if (written)
-        SetModified(false);
+        Edits.Saved();
     return written;
 }
 
 void TDPtlStripEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Strip)
         return;
+    TDEditTransaction edit(Edits);
     Strip->SetMetaRecord(record);
-    SetModified(true);
-    NotifyStateChanged();
+    edit.Changed();
+    edit.Commit();
 }
 
 bool TDPtlStripEditor::HasDescription() const {
@@ -240,7 +245,7 @@ void TDPtlStripEditor::InvalidateRow(const TDStripIndices& place) {
 }
 
 void TDPtlStripEditor::Finish() {
-    SetModified(true);
+    Edits.Restored();
     Invalidate();
     NotifyStateChanged();
 }

@@ -246,6 +246,10 @@ public:
 
 protected:
     const TDBinaryWritable* GetEditDocument() const override;
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+    TDMetaInformation* GetEditedMeta() override;
+    // The strip's device, a new one when it has none.
+    TDDevice* GetEditedDevice() override;
 
 private:
     bool SaveStrip(const char* path, const char* name, bool binary);
@@ -267,6 +271,8 @@ private:
     // Shows a new block: its first cell becomes the only marked one and comes into view.
     void ShowBlock(int32_t block);
     void Finish();
+    // The strip and what is made for it go; the flags and the journal stay.
+    void DropStrip();
 
     std::unique_ptr<TDStrip> Strip;
     TDHitInfo LastHit;

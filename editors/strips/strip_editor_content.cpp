@@ -16,6 +16,7 @@
 #include "marking/text/text_color.h"
 #include "platform/metafile/enh_metafile.h"
 #include "platform/process/clipboard.h"
+#include "vector/geometry/output_device.h"
 #include "view/clipboard_formats.h"
 #include "view/content_clipboard.h"
 #include "view/object_clipboard.h"
@@ -459,6 +460,30 @@ const TDBinaryWritable* TDPtlStripEditor::GetEditDocument() const {
     return Strip.get();
 }
 
+TDMetaInformation* TDPtlStripEditor::GetEditedMeta() {
+    return Strip ? Strip->GetMetaInformation() : nullptr;
+}
+
+TDDevice* TDPtlStripEditor::GetEditedDevice() {
+    if (!Strip)
+        return nullptr;
+    if (!Strip->GetDevice()) {
+        const TDDevice blank;
+        Strip->SetDevice(&blank);
+    }
+    return Strip->GetDevice();
+}
+
+bool TDPtlStripEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    std::unique_ptr<TDStrip> rebuilt = RebuiltFrom(snapshot, Strip);
+    if (!rebuilt)
+        return false;
+    // The flags and the mode stay: only the strip's state goes back.
+    AttachStrip(std::move(rebuilt));
+    Invalidate();
+    return true;
+}
+
 bool TDPtlStripEditor::Undo() {
     return Restore(true);
 }
@@ -477,9 +502,7 @@ bool TDPtlStripEditor::Restore(bool undo) {
     if (!rebuilt)
         return false;
     // The flags survive the swap: the document is the same, only its state goes back.
-    const bool readOnly = ReadOnly;
     AttachStrip(std::move(rebuilt));
-    ReadOnly = readOnly;
     Finish();
     return true;
 }

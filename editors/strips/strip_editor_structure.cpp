@@ -70,7 +70,7 @@ void TDPtlStripEditor::NewContinuousStrip(const TDStripBlockRecord& record) {
     UndoBuffer.Suspend();
     AddBlock(record);
     UndoBuffer.Resume();
-    SetModified(false);
+    Edits.Replaced();
 }
 
 void TDPtlStripEditor::NewLabelStrip(const TDLabelStripParams& layout) {

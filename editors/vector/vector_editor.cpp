@@ -86,6 +86,7 @@ void TDPtlVectorEditor::SetDocument(std::unique_ptr<TDVecDocument> document) {
     DetachDocument();
     Document = std::move(document);
     AttachDocument(true);
+    Edits.Replaced();
 }
 
 void TDPtlVectorEditor::DetachDocument() {
@@ -164,6 +165,41 @@ TDVOPExternalVariables* TDPtlVectorEditor::GetOperationVariables() const {
     return Manager ? Manager->GetCurrentOperationVariables() : nullptr;
 }
 
+bool TDPtlVectorEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    std::unique_ptr<TDVecDocument> drawing =
+        TDPtlUndoRedoBuffer::RestoreSnapshot<TDVecDocument>(snapshot, TDVecDocument::kClassTag);
+    if (!drawing)
+        return false;
+    DetachDocument();
+    Document = std::move(drawing);
+    AttachDocument(false);
+    return true;
+}
+
+TDMetaInformation* TDPtlVectorEditor::GetEditedMeta() {
+    return Document ? Document->GetMetaInformation() : nullptr;
+}
+
+TDDevice* TDPtlVectorEditor::GetEditedDevice() {
+    return Document ? Document->GetDevice() : nullptr;
+}
+
+void TDPtlVectorEditor::RecordPrintTime(const SYSTEMTIME& time) {
+    if (!Document)
+        return;
+    EndGesture();
+    TDPtlBaseEditor::RecordPrintTime(time);
+    ResumeToolGesture();
+}
+
+void TDPtlVectorEditor::RecordDeviceChoices(std::function<void(TDDevice&)> store) {
+    if (!Document)
+        return;
+    EndGesture();
+    TDPtlBaseEditor::RecordDeviceChoices(std::move(store));
+    ResumeToolGesture();
+}
+
 void TDPtlVectorEditor::BeginGesture() {
     EndGesture();
     if (Document)
@@ -200,7 +236,7 @@ void TDPtlVectorEditor::DrawingChanged() {
     if (Edits.IsOpen())
         Edits.Changed();
     else
-        SetModified(true);
+        Edits.Unsaved(); // a change outside any action: no step to undo it by
 }
 
 void TDPtlVectorEditor::SelectionChanged() {
@@ -238,7 +274,7 @@ bool TDPtlVectorEditor::Restore(std::unique_ptr<TDVecDocument> drawing) {
     DetachDocument();
     Document = std::move(drawing);
     AttachDocument(false);
-    SetModified(true);
+    Edits.Restored();
     return true;
 }
 
@@ -356,14 +392,14 @@ bool TDPtlVectorEditor::AlignTexts(const std::function<void(TDVecText&)>& align)
 bool TDPtlVectorEditor::SaveBinary(const char* path, const char*) {
     if (!Document || !SaveDocumentBinary(path, Document.get()))
         return false;
-    SetModified(false);
+    Edits.Saved();
     return true;
 }
 
 bool TDPtlVectorEditor::SaveXml(const char* path, const char*) {
     if (!Document || !SaveDocumentXml(path, Document.get()))
         return false;
-    SetModified(false);
+    Edits.Saved();
     return true;
 }
 
@@ -394,18 +430,17 @@ void TDPtlVectorEditor::Invalidate() {
     Host.RepaintView();
 }
 
-void TDPtlVectorEditor::RecordOutput(const std::function<void(TDVecDocument&)>& record) {
+void TDPtlVectorEditor::RecordPrint(const TDArray<TDMeasure>* points,
+                                    const std::function<void(TDDevice&)>& storeDevice) {
     if (!Document)
         return;
-    record(*Document);
-    SetModified(true);
-}
-
-void TDPtlVectorEditor::RecordPrint(const TDArray<TDMeasure>* points) {
-    RecordOutput([this, points](TDVecDocument& drawing) {
+    Edit([&](TDVecDocument& drawing) {
+        if (storeDevice && drawing.GetDevice())
+            storeDevice(*drawing.GetDevice());
         TakeMeasuredPoints(points);
-        drawing.GetMetaInformation()->PrintTime = platform::GetLocalTime();
+        return true;
     });
+    RecordPrintTime(platform::GetLocalTime());
 }
 
 bool TDPtlVectorEditor::TakeMeasuredPoints(const TDArray<TDMeasure>* points) {

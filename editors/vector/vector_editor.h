@@ -20,6 +20,7 @@
 #include "foundation/containers/array.h"
 #include "foundation/documents/measure.h"
 #include "foundation/documents/undo_redo_buffer.h"
+#include "platform/types/win_types.h"
 #include "vector/model/vec_model.h"
 #include "view/operations/manager_interface.h"
 
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class TDDevice;
 class TDPtlMainInterface;
 class TDVecDocument;
 class TDVecText;
@@ -142,11 +144,14 @@ public:
     // Any other change of the window's (after a dialog) as one action: edit answers whether it
     // changed the drawing.
     bool Edit(const std::function<bool(TDVecDocument&)>& edit);
-    // What the program records of an output: no undo step; the drawing counts as modified.
-    void RecordOutput(const std::function<void(TDVecDocument&)>& record);
-    // After a print, an engraving or labels: the measuring points taken (when given) and the
-    // print time stamped, recorded as above.
-    void RecordPrint(const TDArray<TDMeasure>* points);
+    // After a print, an engraving or labels: the machine's choices `storeDevice` writes (when
+    // given) and the measuring points taken are the user's edit, one step; the time of the output
+    // is the program's record, kept by every undo and redo.
+    void RecordPrint(const TDArray<TDMeasure>* points,
+                     const std::function<void(TDDevice&)>& storeDevice = {});
+    // The base editor's records, with the gesture under way ended first and resumed after.
+    void RecordPrintTime(const SYSTEMTIME& time);
+    void RecordDeviceChoices(std::function<void(TDDevice&)> store);
     // The measuring points taken into the drawing (the view's origin mark follows); false when
     // they are the drawing's already.
     bool TakeMeasuredPoints(const TDArray<TDMeasure>* points);
@@ -213,6 +218,9 @@ private:
 
     TDPtlUndoRedoBuffer* GetEditHistory() override { return &Undos; }
     const TDBinaryWritable* GetEditDocument() const override;
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+    TDMetaInformation* GetEditedMeta() override;
+    TDDevice* GetEditedDevice() override;
     // A committed action tells the main window once.
     void EditNotify() override;
     template <typename Value> uint8_t SharedTextValue(Value value) const;

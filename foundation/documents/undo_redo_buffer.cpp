@@ -112,6 +112,7 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     // A snapshot in the spare block keeps all of it, so that the block goes back whole: fitted
     // to a smaller snapshot, the next larger one would grow into fresh pages again.
     entry.buffer = block ? writer.DetachBlock() : writer.DetachExactBlock();
+    entry.stamp = stamp_;
     if (entry.buffer)
         lastSize_ = entry.size;
     return entry;
@@ -168,6 +169,11 @@ bool TDPtlUndoRedoBuffer::PushSnapshot(TDUndoEntry& entry) {
         return false;
     ++index_;
     return true;
+}
+
+uint32_t TDPtlUndoRedoBuffer::GetPresentStamp() const {
+    const TDUndoEntry* entry = entries_.GetItem(index_);
+    return entry ? entry->stamp : stamp_;
 }
 
 std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::RebuildAt(int index, uint32_t tag,

@@ -18,6 +18,7 @@ public:
         int size;
         void*
             buffer; // block of size bytes (freed with ReleaseBlock); null when it could not be made
+        uint32_t stamp = 0; // the buffer's stamp when the snapshot was taken
     };
 
     // capacity: the most snapshots a push keeps (the undo depth).
@@ -73,6 +74,13 @@ public:
     // kept for the next snapshot of any buffer, which is written into it.
     static void ReleaseBlock(void*& block);
 
+    // Every snapshot taken from now on carries the stamp (a count its owner keeps of what
+    // happened to the document outside the history); the state an undo or redo brought back
+    // tells its own.
+    void SetStamp(uint32_t stamp) { stamp_ = stamp; }
+    uint32_t GetStamp() const { return stamp_; }
+    uint32_t GetPresentStamp() const;
+
     int GetIndex() const { return index_; }
     int GetSnapshotCount() const { return entries_.GetCount(); }
 
@@ -103,4 +111,5 @@ private:
     int suspendCount_ = 0;
     TDArray<TDUndoEntry> entries_;
     int lastSize_ = 0; // size of the last snapshot: the first guess for the next one
+    uint32_t stamp_ = 0;
 };

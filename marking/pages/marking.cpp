@@ -10,6 +10,9 @@
 #include "marking/template/marking_template.h"
 #include "marking/text/text_ref.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 constexpr const char* kFlagsElement = "Flags";
@@ -201,11 +204,10 @@ bool TDMarking::PlaceWithCarriers(const TDMarkingStencil* stencil, int spaceInde
                                   int32_t y, MakeCarrier makeCarrier) {
     if (!stencil || !Template)
         return false;
-    auto* placed = new TDMarkingStencil(*stencil);
-    if (!Template->PlaceStencil(placed, spaceIndex, x, y)) {
-        delete placed;
+    auto copy = std::make_unique<TDMarkingStencil>(*stencil);
+    const TDMarkingStencil* placed = copy.get(); // the template's once placed
+    if (!Template->PlaceStencil(std::move(copy), spaceIndex, x, y))
         return false;
-    }
     const int pages = GetPageCount();
     for (int p = 0; p < pages; ++p) {
         TDMarkingCarrierLocation* location = GetCarrierLocation(p, spaceIndex);

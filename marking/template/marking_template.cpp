@@ -66,12 +66,12 @@ void TDMarkingTemplate::AddStencilLocation(TDMarkingStencilLocation* location) {
         delete location;
 }
 
-bool TDMarkingTemplate::PlaceStencil(TDMarkingStencil* stencil, int spaceIndex, int32_t x,
-                                     int32_t y) {
+bool TDMarkingTemplate::PlaceStencil(std::unique_ptr<TDMarkingStencil> stencil, int spaceIndex,
+                                     int32_t x, int32_t y) {
     TDMarkingStencilLocation* location = StencilLocations.GetItem(spaceIndex);
     if (!stencil || !location)
         return false;
-    return location->AddStencil(stencil, x, y);
+    return location->AddStencil(stencil.release(), x, y);
 }
 
 void TDMarkingTemplate::RemoveStencil(int spaceIndex, int stencilIndex) {

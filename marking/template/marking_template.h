@@ -10,6 +10,7 @@
 #include "vector/geometry/output_device.h"
 
 #include <cstdint>
+#include <memory>
 
 class TDMarkingTemplate : public TDPersistentData, public TDWithMetaInformation {
 public:
@@ -40,9 +41,10 @@ public:
     }
     // Takes ownership; nothing for null.
     void AddStencilLocation(TDMarkingStencilLocation* location);
-    // Places the stencil (taking ownership) at (x, y) in the space; false when the stencil is
-    // null or the space has no stencil location (the stencil stays the caller's).
-    bool PlaceStencil(TDMarkingStencil* stencil, int spaceIndex, int32_t x, int32_t y);
+    // Takes the stencil and places it at (x, y) in the space; false, the stencil deleted, when it
+    // is null or the space has no stencil location.
+    bool PlaceStencil(std::unique_ptr<TDMarkingStencil> stencil, int spaceIndex, int32_t x,
+                      int32_t y);
     void RemoveStencil(int spaceIndex, int stencilIndex);
     TDMarkingStencil* GetStencil(int spaceIndex, int stencilIndex) const;
     TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex) const;

@@ -9,11 +9,11 @@ namespace {
 TEST(BaseEditor, ModifiedAndReadOnlyNotifyOncePerChange) {
     FakeForm form;
     PlainEditor editor(&form);
-    editor.SetModified(true);
-    editor.SetModified(true);
+    editor.GetEditJournal().Unsaved();
+    editor.GetEditJournal().Unsaved();
     EXPECT_EQ(form.main.modified, 1);
-    editor.SetModified(false);
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
+    editor.GetEditJournal().Saved();
     EXPECT_EQ(form.main.modified, 2);
     EXPECT_FALSE(editor.IsModified());
 
@@ -28,7 +28,7 @@ TEST(BaseEditor, ModifiedAndReadOnlyNotifyOncePerChange) {
 TEST(BaseEditor, CloseDocumentClearsFlagsSilently) {
     FakeForm form;
     PlainEditor editor(&form);
-    editor.SetModified(true);
+    editor.GetEditJournal().Unsaved();
     editor.SetReadOnly(true);
     editor.CloseDocument();
     EXPECT_FALSE(editor.IsModified());

@@ -13,6 +13,7 @@
 #include "editors/marking_import_target.h"
 #include "editors/shared_editor_resources.h"
 #include "editors/stencils/stencil_editor.h"
+#include "foundation/documents/meta_information.h"
 #include "marking/contents/content.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_space.h"
@@ -21,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 using namespace editors_test;
 
@@ -81,7 +84,7 @@ TEST(EditTransactions, EveryMarkingCommandIsOneStepAndOneNotice) {
         {"delete page", [](TDPtlMarkingEditor& e) { e.DeleteCurrentPage(); }},
     };
     for (const Case& c : cases) {
-        f.editor.SetModified(false);
+        f.editor.GetEditJournal().Saved();
         EXPECT_EQ(f.After([&] { c.action(f.editor); }), (Seen{1, 1})) << c.name;
         EXPECT_TRUE(f.editor.IsModified()) << c.name;
     }
@@ -179,7 +182,7 @@ TEST(EditTransactions, EveryStripCommandIsOneStepAndOneNotice) {
     };
     for (const Case& c : cases) {
         f.Mark({At(0, 0, 0)});
-        f.editor.SetModified(false);
+        f.editor.GetEditJournal().Saved();
         EXPECT_EQ(f.After([&] { c.action(f.editor); }), (Seen{1, 1})) << c.name;
         EXPECT_TRUE(f.editor.IsModified()) << c.name;
     }
@@ -221,11 +224,11 @@ TEST(EditTransactions, EveryFrameCommandTellsTheMainWindowOnceAndANoOpNobody) {
         [](F& e) { e.RotateFrame(); },
     };
     for (const auto& change : changes) {
-        editor.SetModified(false);
+        editor.GetEditJournal().Saved();
         EXPECT_EQ(Over(notices, [&] { change(editor); }), (Seen{0, 1}));
         EXPECT_TRUE(editor.IsModified());
     }
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
     int32_t width = 0, height = 0;
     editor.GetFrameSize(width, height);
     EXPECT_EQ(Over(notices, [&] { editor.SetFrameSize(width, height); }), (Seen{0, 0}));
@@ -262,12 +265,12 @@ TEST(EditTransactions, EveryStencilCommandTellsTheWindowOnceAndANoOpNobody) {
             [](St& e) { e.DeleteSelectedElements(); },
         };
         for (const auto& change : changes) {
-            editor.SetModified(false);
+            editor.GetEditJournal().Saved();
             EXPECT_EQ(Over(notices, [&] { change(editor); }), (Seen{0, 1}));
             EXPECT_TRUE(editor.IsModified());
         }
         // A grid of which no element fits adds nothing.
-        editor.SetModified(false);
+        editor.GetEditJournal().Saved();
         const TDElementGrid outside{70000, 0, 10000, 10000, 0, 0, 2, 2};
         bool overlap = false;
         EXPECT_EQ(Over(notices, [&] { editor.AddElementGrid(&outside, overlap); }), (Seen{0, 0}));
@@ -282,29 +285,52 @@ namespace {
 
 struct CountingTarget : TDEditTarget {
     TDPtlUndoRedoBuffer history{10};
-    TDMarking* document = nullptr;
-    int changed = 0, notices = 0;
+    std::unique_ptr<TDMarking> document;
+    int modifiedNotices = 0, notices = 0, restores = 0;
     mutable int snapshots = 0;
     TDPtlUndoRedoBuffer* GetEditHistory() override { return &history; }
     const TDBinaryWritable* GetEditDocument() const override {
         ++snapshots;
-        return document;
+        return document.get();
     }
-    void EditChangedDocument() override { ++changed; }
+    bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override {
+        std::unique_ptr<TDMarking> rebuilt =
+            TDPtlUndoRedoBuffer::RestoreSnapshot<TDMarking>(snapshot, TDMarking::kClassTag);
+        if (!rebuilt)
+            return false;
+        document = std::move(rebuilt);
+        ++restores;
+        return true;
+    }
+    void EditModifiedChanged() override { ++modifiedNotices; }
     void EditNotify() override { ++notices; }
+    // An edit that changes the document's bytes: its description.
+    void Rename(const char* text) {
+        char* description = document->GetMetaInformation()->Description;
+        const std::string copy(text); // the text may be the description itself
+        std::snprintf(description, TDMetaInformation::kTextSize, "%s", copy.c_str());
+    }
 };
+
+std::string BytesOf(const TDMarking& marking) {
+    TDPtlUndoRedoBuffer maker(1);
+    TDPtlUndoRedoBuffer::TDUndoEntry entry = maker.TakeSnapshot(&marking);
+    std::string bytes(static_cast<const char*>(entry.buffer), size_t(entry.size));
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+    return bytes;
+}
 
 } // namespace
 
-TEST(EditTransactions, NestedOnesJoinAndAnExceptionPushesNothing) {
-    const std::unique_ptr<TDMarking> marking = test_support::MarkingOf({{1}}, 1);
+TEST(EditTransactions, NestedOnesJoinAndAnExceptionLeavesTheDocumentAsItWas) {
     CountingTarget target;
-    target.document = marking.get();
+    target.document = test_support::MarkingOf({{1}}, 1);
     TDEditJournal journal(target);
     {
         TDEditTransaction outer(journal);
-        for (int i = 0; i < 3; ++i) {
+        for (const char* name : {"a", "b", "c"}) {
             TDEditTransaction inner(journal);
+            target.Rename(name);
             inner.Changed();
             inner.Commit();
         }
@@ -313,26 +339,82 @@ TEST(EditTransactions, NestedOnesJoinAndAnExceptionPushesNothing) {
     }
     EXPECT_EQ(target.history.GetSnapshotCount(), 1);
     EXPECT_EQ(target.notices, 1);
-    EXPECT_EQ(target.changed, 1);
+    EXPECT_EQ(target.modifiedNotices, 1);
+    EXPECT_TRUE(journal.IsModified());
 
+    journal.Saved();
+    const std::string before = BytesOf(*target.document);
     EXPECT_THROW(
         {
             TDEditTransaction edit(journal);
+            target.Rename("half-way");
             edit.Changed();
             throw std::runtime_error("failed half-way");
         },
         std::runtime_error);
     EXPECT_EQ(target.history.GetSnapshotCount(), 1);
-    EXPECT_EQ(target.notices, 1);
-    // What did change is not lost: the document counts as modified.
-    EXPECT_EQ(target.changed, 2);
+    EXPECT_EQ(target.restores, 1);
+    EXPECT_EQ(BytesOf(*target.document), before);
+    EXPECT_FALSE(journal.IsModified());
     EXPECT_FALSE(journal.IsOpen());
 }
 
-TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
-    const std::unique_ptr<TDMarking> marking = test_support::MarkingOf({{1}}, 1);
+TEST(EditTransactions, AnEditThatLeavesTheBytesAsTheyWereIsNoChange) {
     CountingTarget target;
-    target.document = marking.get();
+    target.document = test_support::MarkingOf({{1}}, 1);
+    TDEditJournal journal(target);
+    {
+        TDEditTransaction edit(journal); // touched, and put back as it was
+        const std::string was = target.document->GetMetaInformation()->Description;
+        target.Rename("other");
+        target.Rename(was.c_str());
+        edit.Changed();
+        edit.Commit();
+    }
+    {
+        TDEditTransaction edit(journal); // said to change, changing nothing
+        edit.Changed();
+        edit.Commit();
+    }
+    EXPECT_EQ(target.history.GetSnapshotCount(), 0);
+    EXPECT_EQ(target.notices, 0);
+    EXPECT_EQ(target.modifiedNotices, 0);
+    EXPECT_FALSE(journal.IsModified());
+}
+
+TEST(EditTransactions, ARecordedValueSurvivesUndoAndRedo) {
+    CountingTarget target;
+    target.document = test_support::MarkingOf({{1}}, 1);
+    TDEditJournal journal(target);
+    {
+        TDEditTransaction edit(journal);
+        target.Rename("edited");
+        edit.Changed();
+        edit.Commit();
+    }
+    journal.Record([&target] {
+        target.document->GetMetaInformation()->PrintTime.wYear = 2031;
+        return true;
+    });
+    EXPECT_EQ(target.history.GetSnapshotCount(), 1); // no step of its own
+    const auto year = [&target] { return target.document->GetMetaInformation()->PrintTime.wYear; };
+    target.document = target.history.Undo<TDMarking>(TDMarking::kClassTag, target.document.get());
+    journal.Restored();
+    EXPECT_EQ(year(), 2031);
+    target.document = target.history.Redo<TDMarking>(TDMarking::kClassTag);
+    journal.Restored();
+    EXPECT_EQ(year(), 2031);
+    EXPECT_STREQ(target.document->GetMetaInformation()->Description, "edited");
+    // Another document has none of them.
+    journal.Replaced();
+    target.document = test_support::MarkingOf({{1}}, 1);
+    journal.Restored();
+    EXPECT_NE(year(), 2031);
+}
+
+TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
+    CountingTarget target;
+    target.document = test_support::MarkingOf({{1}}, 1);
     TDEditJournal journal(target);
     {
         TDEditNotices key(journal); // a key that only moves the caret
@@ -345,13 +427,13 @@ TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
         TDEditNotices key(journal); // a key that writes a text back and moves on
         {
             TDEditTransaction edit(journal);
+            target.Rename("written back");
             edit.Changed();
             edit.Commit();
         }
         key.ShownChanged();
         key.Commit();
     }
-    EXPECT_EQ(target.snapshots, 1);
     EXPECT_EQ(target.history.GetSnapshotCount(), 1);
     EXPECT_EQ(target.notices, 2);
 }

@@ -149,14 +149,14 @@ TEST(FrameEditor, SpacesAreAddedSetAndDeletedAsChangesOfTheDocument) {
     EXPECT_GT(f.form.main.document, documentBefore);
     EXPECT_EQ(editor.GetFrame()->GetSpaceCount(), 3);
 
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
     editor.SelectSpace(1);
     editor.SetSelectedSpaceRect(*SpaceAt(1, 2, 3, 4));
     EXPECT_EQ(Sides(editor.GetFrame()->GetSpace(1)->GetRect()), Sides(TDRect(1, 2, 3, 4)));
     EXPECT_EQ(Sides(editor.GetCurrentObjectRect()), Sides(TDRect(1, 2, 3, 4)));
     EXPECT_TRUE(editor.IsModified());
 
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
     editor.DeleteSelectedSpace();
     EXPECT_EQ(editor.GetFrame()->GetSpaceCount(), 2);
     EXPECT_EQ(Sides(editor.GetFrame()->GetSpace(1)->GetRect()),
@@ -211,7 +211,7 @@ TEST(FrameEditor, RotationKeepsEverySpaceInsideTheFrame) {
     NewFrame f;
     TDPtlFrameEditor& editor = f.editor;
     ASSERT_TRUE(editor.AddSpace(SpaceAt(0, 0, 10000, 282000)));
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
     editor.RotateFrame();
     const TDMarkingFrame* frame = editor.GetFrame();
     EXPECT_EQ(frame->GetWidth(), 282000);

@@ -317,8 +317,8 @@ TEST(MarkingMeasuring, ElementOrderIsSetPerStencilOrForAll) {
     f.editor.SetElementOrder(-1, -1, 1, false);
     EXPECT_EQ(f.editor.GetElementOrder(0, 0), 1);
     EXPECT_EQ(f.editor.GetElementOrder(0, 1), 1);
-    // 255 changes no order but is a step.
+    // 255 changes no order: no step.
     f.editor.SetElementOrder(0, 0, 255, true);
     EXPECT_EQ(f.editor.GetElementOrder(0, 0), 1);
-    EXPECT_EQ(Snapshots(f.editor), 3);
+    EXPECT_EQ(Snapshots(f.editor), 2);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -162,27 +163,45 @@ TEST(MarkingCommands, SettersTakeOneUndoStepAndLeaveMixedValuesAlone) {
     f.Content(0, 0)->SetOrientation(1);
     f.Content(0, 1)->SetOrientation(3);
     f.Mark({0, 1});
+    // A mixed value, or the value the selection holds, changes nothing: no step, not modified.
     const int snapshots = f.Snapshots();
     f.editor.SetSelectionOrientation(E::kMixed);
-    EXPECT_EQ(f.Snapshots(), snapshots + 1);
-    EXPECT_TRUE(f.editor.IsModified());
+    EXPECT_EQ(f.Snapshots(), snapshots);
+    EXPECT_FALSE(f.editor.IsModified());
     EXPECT_EQ(f.Content(0, 0)->GetOrientation(), 1);
     EXPECT_EQ(f.Content(0, 1)->GetOrientation(), 3);
-    f.editor.RotateSelection();
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int steps;
+    };
+    const Case cases[] = {
+        {"rotate", [&] { f.editor.RotateSelection(); }, 1},
+        {"mixed alignment", [&] { f.editor.SetSelectionHorizontalAlign(0); }, 0},
+        {"alignment", [&] { f.editor.SetSelectionHorizontalAlign(3); }, 1},
+        {"same alignment", [&] { f.editor.SetSelectionHorizontalAlign(3); }, 0},
+        {"margin", [&] { f.editor.SetSelectionMargin(kMarginRight, 250); }, 1},
+        {"same margin", [&] { f.editor.SetSelectionMargin(kMarginRight, 250); }, 0},
+        {"proportional as it is", [&] { f.editor.SetSelectionProportional(1); }, 0},
+        {"not proportional", [&] { f.editor.SetSelectionProportional(0); }, 1},
+        {"text", [&] { f.editor.SetSelectionText(u"x"); }, 1},
+        {"same text", [&] { f.editor.SetSelectionText(u"x"); }, 0},
+        {"append", [&] { f.editor.AppendSelectionText(u"y"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = f.Snapshots();
+        c.set();
+        EXPECT_EQ(f.Snapshots() - before, c.steps);
+    }
     EXPECT_EQ(f.Content(0, 0)->GetOrientation(), 2);
     EXPECT_EQ(f.Content(0, 1)->GetOrientation(), 0);
-    f.editor.SetSelectionHorizontalAlign(0);
-    f.editor.SetSelectionHorizontalAlign(3);
     EXPECT_EQ(f.editor.GetSelectionHorizontalAlign(), 3);
-    f.editor.SetSelectionMargin(kMarginRight, 250);
     EXPECT_EQ(f.editor.GetSelectionMargin(kMarginRight), 250);
-    f.editor.SetSelectionProportional(1);
-    EXPECT_EQ(f.editor.GetSelectionProportional(), 1);
-    f.editor.SetSelectionText(u"x");
-    f.editor.AppendSelectionText(u"y");
+    EXPECT_EQ(f.editor.GetSelectionProportional(), 0);
     EXPECT_EQ(TextAt(f.Marking(), 0, 0, 0, 1), "xy");
     EXPECT_EQ(TextAt(f.Marking(), 0, 0, 0, 2), "");
-    EXPECT_EQ(f.Snapshots(), snapshots + 8);
+    EXPECT_TRUE(f.editor.IsModified());
 
     // An empty selection changes and marks nothing, and takes no step.
     CommandFixture empty;

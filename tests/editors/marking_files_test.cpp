@@ -134,7 +134,7 @@ TEST(MarkingFiles, SavingLeavesOnlyTheFirstContentMarkedAndCurrent) {
 TEST(MarkingFiles, AFailedSaveKeepsTheModifiedFlag) {
     OpenedSample files;
     TDPtlMarkingEditor& editor = files.editor;
-    editor.SetModified(true);
+    editor.GetEditJournal().Unsaved();
     EXPECT_FALSE(editor.SaveBinary(files.Path("missing/folder/file").c_str(), "x"));
     EXPECT_FALSE(editor.SaveXml(nullptr, "x"));
     EXPECT_TRUE(editor.IsModified());

@@ -155,12 +155,12 @@ TEST(StencilEditor, MarkedElementsMergeIntoTheHolderWithMixedValues) {
     EXPECT_EQ(s.Element(2).GetHeight(), 10000);
 
     // Orientation and type go to every marked element and mark the stencil modified.
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
     editor.SetElementOrientation(2);
     EXPECT_EQ(editor.GetElementOrientation(), 2);
     EXPECT_EQ(s.Element(0).GetOrientation(), 2);
     EXPECT_TRUE(editor.IsModified());
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
     editor.SetElementType(kElementTypeNormal);
     EXPECT_EQ(s.Element(0).GetType(), kElementTypeNormal);
     EXPECT_EQ(editor.GetElementType(), kElementTypeNormal);
@@ -256,7 +256,7 @@ TEST(StencilEditor, ShrinkingReportsTheElementsOutsideBeforeDeletingThem) {
     EXPECT_TRUE(editor.IsModified());
 
     // Declined: nothing changes.
-    editor.SetModified(false);
+    editor.GetEditJournal().Saved();
     s.form.allowRemoval = false;
     editor.SetStencilSize(44999, 25000, removed);
     ASSERT_EQ(s.form.removalQuestions.size(), 1u);

@@ -152,13 +152,13 @@ TEST(StripFiles, SavingClearsTheSelectionAndTheModifiedFlag) {
     TempFolder folder;
     StripFixture f;
     f.Mark({At(0, 0, 1)});
-    f.editor.SetModified(true);
+    f.editor.GetEditJournal().Unsaved();
     const std::string path = folder.path() + "/saved.stp";
     ASSERT_TRUE(f.editor.SaveXml(path.c_str(), "name"));
     EXPECT_EQ(f.editor.CountCells(1), 0);
     EXPECT_FALSE(f.editor.IsModified());
     EXPECT_FALSE(f.editor.SaveBinary(nullptr, "name"));
-    f.editor.SetModified(true);
+    f.editor.GetEditJournal().Unsaved();
     EXPECT_FALSE(f.editor.SaveBinary((folder.path() + "/no/such/folder/x").c_str(), "name"));
     EXPECT_TRUE(f.editor.IsModified());
 }

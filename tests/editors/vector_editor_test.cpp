@@ -63,7 +63,7 @@ struct VectorEdits {
         editor.SetDocument(std::unique_ptr<TDVecDocument>(drawing));
         editor.SetSelectedToolId(kToolSelectMoveNodeObject);
         editor.SetOperation(kToolSelectMoveNodeObject);
-        editor.SetModified(false);
+        editor.GetEditJournal().Saved();
     }
     TDVecModel& Model() { return *editor.GetModel(); }
     Seen Now() { return {editor.GetUndoBuffer().GetIndex(), window.main.document}; }

@@ -59,7 +59,7 @@ TEST_F(MainWindowDocuments, TheFileMenuCreatesAndSavesTheActiveDocument) {
     auto* window = dynamic_cast<TfrmBesEdit*>(Active());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle().toStdString(), Window().NewDocumentName().toStdString());
-    window->GetEditor()->SetModified(true);
+    window->GetEditor()->GetEditJournal().Unsaved();
     Settle(); // the save command follows the modified flag
 
     answers_.push_back(Path("jet"));

@@ -111,7 +111,10 @@ TEST_F(RoutingWindows, AReadOnlyMarkingOffersOnlyWhatDoesNotChangeIt) {
     for (const bool modified : {false, true}) {
         SCOPED_TRACE(modified);
         editor->SetReadOnly(true);
-        editor->SetModified(modified);
+        if (modified)
+            editor->GetEditJournal().Unsaved();
+        else
+            editor->GetEditJournal().Saved();
         UpdateAll();
         EXPECT_EQ(On("mnuFileSave"), modified);
         EXPECT_EQ(On("cmdSave"), modified);

@@ -125,7 +125,7 @@ protected:
     // Closes every child without the close question of a changed drawing.
     void CloseAll() {
         for (TfrmVecEdit* window : host.DrawingWindows())
-            window->GetEditor()->SetModified(false);
+            window->GetEditor()->GetEditJournal().Saved();
         area.closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

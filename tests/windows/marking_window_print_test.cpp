@@ -301,6 +301,6 @@ TEST_F(MarkingPrintRoutinesTest, TheShippedTemplatesNumberAndPrint) {
         window->Print();
         EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(PrintedPages(), 1);
-        Editor()->SetModified(false);
+        Editor()->GetEditJournal().Saved();
     }
 }

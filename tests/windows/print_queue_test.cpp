@@ -81,7 +81,7 @@ TEST_F(PrintQueueTest, CancelInTheProgressWindowLeavesNothingInTheQueue) {
                server->Jobs("not-completed") == 0;
     })) << "the print did not arrive";
     std::filesystem::remove(server->OutputPath());
-    Editor()->SetModified(false);
+    Editor()->GetEditJournal().Saved();
 
     fonts.printChoice = [&](PrintDialogOptions& options) { ChooseQueue(options, queue, 1, 400); };
     int shown = 0;
@@ -219,7 +219,7 @@ TEST_F(PrintQueueTest, StripsFillTheirPaperFromItsCornerOrAreRefused) {
     EXPECT_NEAR(ink.right(), 120, 4);
     EXPECT_TRUE(strip->GetEditor()->IsModified());
 
-    strip->GetEditor()->SetModified(false);
+    strip->GetEditor()->GetEditJournal().Saved();
     choice.queue = PrintServer::PrinterName(); // no custom sizes
     strip->Print();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -348,7 +348,7 @@ TEST_F(PrintQueueTest, CancelLeavesNothingInTheQueueForStripsAndDrawings) {
     drawing->GetDocument()->GetModel()->AddObject(line);
     UnitContext units{kUnitMillimetre, 2};
     drawing->SetUnitContext(&units);
-    drawing->GetEditor()->SetModified(false);
+    drawing->GetEditor()->GetEditJournal().Saved();
     choice.queue = PrintServer::PrinterName();
     drawing->Print();
     EXPECT_FALSE(drawing->GetEditor()->IsModified());

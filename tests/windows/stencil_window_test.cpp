@@ -326,6 +326,13 @@ TEST_F(StencilWindowTest, TheDocumentPropertiesWriteTheDescriptionBack) {
     EXPECT_EQ(std::string(Editor()->GetStencil()->GetDescription()), std::string(99, '\xe9'));
     EXPECT_TRUE(Editor()->IsModified());
     EXPECT_FALSE(main.calls.empty());
+
+    // The same description again changes nothing: not modified, nobody told.
+    Editor()->GetEditJournal().Saved();
+    main.calls.clear();
+    EXPECT_TRUE(window->ShowQuickInfo());
+    EXPECT_FALSE(Editor()->IsModified());
+    EXPECT_TRUE(main.calls.empty());
 }
 
 // A stencil file that cannot be read shows the reader's message for its result code.

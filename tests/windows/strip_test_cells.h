@@ -24,7 +24,7 @@ inline void NewThreeCellStrip(TfrmStripEdit& window) {
     record.TerminalWidth = 5000;
     record.RowCells[0] = 3;
     window.NewContinuousStrip(record);
-    window.GetEditor()->SetModified(false);
+    window.GetEditor()->GetEditJournal().Saved();
 }
 
 // A new label strip of one block of the rows and cells given, without offsets.

@@ -94,7 +94,7 @@ TEST_F(StripEditTest, TheFontDialogSetsFaceAndColourOfTheMarkedCellsAsOneStep) {
     window->ChooseFont(); // cancelled
     ASSERT_EQ(fonts.shown.size(), 1u);
     fonts.face = "Arial";
-    Editor()->SetModified(false);
+    Editor()->GetEditJournal().Saved();
     window->ChooseFont();
     const TDFontSelection chosen = Editor()->GetSelectionFontRecord();
     EXPECT_STREQ(chosen.LogFont.lfFaceName, "Arial");

@@ -112,4 +112,25 @@ TEST_F(StripNumberingTest, PropertiesShowTheMetaInformationAndKeepTheTextsTyped)
     EXPECT_EQ(main.calls.back(), "DocumentChanged");
 }
 
+// The Properties are a step of their own: the undo takes them back alone, the redo brings them
+// back, and the numbering before them stays.
+TEST_F(StripNumberingTest, ThePropertiesAreOneStepOfTheirOwn) {
+    numbering.run = {7, 11};
+    window->AutoNumber();
+    numbering.customer = u"Plant";
+    ASSERT_TRUE(window->ShowQuickInfo());
+    EXPECT_STREQ(Strip()->GetMetaInformation()->CustomerName, "Plant");
+    ASSERT_TRUE(window->GetEditor()->Undo());
+    EXPECT_STREQ(Strip()->GetMetaInformation()->CustomerName, "");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"7", "8", "9"}));
+    ASSERT_TRUE(window->GetEditor()->Redo());
+    EXPECT_STREQ(Strip()->GetMetaInformation()->CustomerName, "Plant");
+    // The same texts again change nothing and take no step.
+    const int steps = window->GetEditor()->GetUndoBuffer().GetIndex();
+    window->GetEditor()->GetEditJournal().Saved();
+    ASSERT_TRUE(window->ShowQuickInfo());
+    EXPECT_EQ(window->GetEditor()->GetUndoBuffer().GetIndex(), steps);
+    EXPECT_FALSE(window->GetEditor()->IsModified());
+}
+
 } // namespace

@@ -71,16 +71,20 @@ protected:
     }
     ~StripPrintTest() override { platform::SetRegistryFolders("", ""); }
 
-    // A continuous strip of one block of terminals 5 mm wide with the trailing length given.
-    void NewStrip(int32_t terminals, int32_t trailing) {
+    // A block of terminals 5 mm wide with the trailing length given.
+    static TDStripBlockRecord Block(int32_t terminals, int32_t trailing) {
         TDStripBlockRecord record;
         record.Height = 12000;
         record.Terminals = terminals;
         record.TerminalWidth = 5000;
         record.Trailing = trailing;
         record.RowCells[0] = 1;
-        window->NewContinuousStrip(record);
-        window->GetEditor()->SetModified(false);
+        return record;
+    }
+    // A continuous strip of one such block.
+    void NewStrip(int32_t terminals, int32_t trailing) {
+        window->NewContinuousStrip(Block(terminals, trailing));
+        window->GetEditor()->GetEditJournal().Saved();
     }
     TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
 
@@ -229,6 +233,28 @@ TEST_F(StripPrintTest, AStripPrintsThroughTheProgramsRoutines) {
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
     EXPECT_NE(Strip()->GetMetaInformation()->PrintTime.wYear, 0);
+}
+
+// The time of a print, and the choices it was made with, are the program's record: undo and
+// redo of an earlier edit keep them.
+TEST_F(StripPrintTest, ThePrintTimeAndChoicesSurviveUndoAndRedo) {
+    NewStrip(4, 0);
+    window->GetEditor()->AddBlock(Block(2, 0));
+    ASSERT_EQ(Strip()->GetBlockCount(), 2);
+    prints.distance = 0;
+    prints.border = true;
+    window->Print();
+    const SYSTEMTIME printed = Strip()->GetMetaInformation()->PrintTime;
+    ASSERT_NE(printed.wYear, 0);
+    ASSERT_TRUE(window->GetEditor()->Undo());
+    EXPECT_EQ(Strip()->GetBlockCount(), 1);
+    EXPECT_EQ(Strip()->GetMetaInformation()->PrintTime.wSecond, printed.wSecond);
+    EXPECT_EQ(Strip()->GetMetaInformation()->PrintTime.wMilliseconds, printed.wMilliseconds);
+    EXPECT_TRUE(Strip()->GetDevice()->DrawBorder);
+    ASSERT_TRUE(window->GetEditor()->Redo());
+    EXPECT_EQ(Strip()->GetBlockCount(), 2);
+    EXPECT_EQ(Strip()->GetMetaInformation()->PrintTime.wMilliseconds, printed.wMilliseconds);
+    EXPECT_TRUE(Strip()->GetDevice()->DrawBorder);
 }
 
 } // namespace

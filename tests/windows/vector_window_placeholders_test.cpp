@@ -120,7 +120,7 @@ protected:
         window->SetDocument(std::unique_ptr<TDVecDocument>(document));
         window->GetEditor()->SetSelectedToolId(kToolSelectMoveNodeObject);
         window->GetEditor()->SetOperation(kToolSelectMoveNodeObject);
-        window->GetEditor()->SetModified(false);
+        window->GetEditor()->GetEditJournal().Saved();
     }
     TDVecModel* Model() const { return window->GetDocument()->GetModel(); }
     // The first corners of the framed texts in model order, with their texts.
@@ -178,7 +178,7 @@ TEST_F(VectorPlaceholders, FewerRecordsLeaveTheLaterTextsAndNoneChangeNothing) {
     ASSERT_TRUE(window->Import());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"only", "2"}));
 
-    window->GetEditor()->SetModified(false);
+    window->GetEditor()->GetEditJournal().Saved();
     imports.texts.clear();
     ASSERT_TRUE(window->Import());
     imports.file.reset();

@@ -198,7 +198,7 @@ TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
     EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
 
     // The restored model reports to the window: a change is a new step.
-    window->GetEditor()->SetModified(false);
+    window->GetEditor()->GetEditJournal().Saved();
     main.calls.clear();
     window->GetDocument()->GetModel()->DeselectAll();
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
@@ -264,7 +264,7 @@ TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFla
     ASSERT_TRUE(window->SaveXmlAs(xml));
     EXPECT_FALSE(window->GetEditor()->IsModified());
     EXPECT_EQ(window->GetFileName(), xml);
-    window->GetEditor()->SetModified(true);
+    window->GetEditor()->GetEditJournal().Unsaved();
     EXPECT_FALSE(window->SaveBinaryAs(folder.path() + "/missing/drawing.bin"));
     EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_EQ(window->GetFileName(), xml);
@@ -610,6 +610,24 @@ TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     EXPECT_EQ(dialogs.placements.size(), 1u);
 }
 
+// OK on the object properties with every field as shown changes nothing: no step, not modified.
+TEST_F(VectorWindow, ObjectPropertiesAsShownTakeNoStep) {
+    Open(OneLine(10000, 10000, 30000, 20000));
+    window->GetEditor()->GetEditJournal().Saved();
+    dialogs.objectPlacement = [](ObjectPlacementData& p) {
+        const ObjectPlacementData shown = p;
+        p.X = shown.X;
+        p.Y = shown.Y;
+        p.Width = shown.Width;
+        p.Height = shown.Height;
+        return true;
+    };
+    window->ShowObjectProperties();
+    ASSERT_EQ(dialogs.placements.size(), 1u);
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_FALSE(window->GetEditor()->IsModified());
+}
+
 // A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at
 // (20, 50) mm and a line, the last two not selected.
 class VectorWindowTexts : public VectorWindow {
@@ -667,7 +685,7 @@ TEST_F(VectorWindowTexts, StretchingWidensAPlainTextAboutItsFirstCornerOnly) {
     EXPECT_TRUE(window->GetEditor()->CanUndo());
 
     SelectOnly(2); // the framed text
-    window->GetEditor()->SetModified(false);
+    window->GetEditor()->GetEditJournal().Saved();
     EXPECT_FALSE(window->GetEditor()->StretchText(100));
     EXPECT_FALSE(window->GetEditor()->IsModified());
 }

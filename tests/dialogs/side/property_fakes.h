@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -59,6 +60,11 @@ public:
     }
     uint8_t GetSelectionProportional() override { return proportional; }
     void SetSelectionProportional(bool v) override { Record("Proportional", v); }
+    void ApplyAsOneAction(const std::function<void()>& apply) override {
+        calls.push_back({"Begin"});
+        apply();
+        calls.push_back({"End"});
+    }
 
     TDBaseDocument* GetDocument() const override { return document; }
     int32_t GetSelectionTerminator() override { return terminator; }

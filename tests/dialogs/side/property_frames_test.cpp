@@ -290,7 +290,7 @@ protected:
     TfraMarkingProperties frame{nullptr};
 };
 
-TEST_F(MarkingFrame, EnterInTheBorderSetsAllFourSidesAndAnEmptyFieldNothing) {
+TEST_F(MarkingFrame, EnterInTheBorderSetsAllFourSidesAsOneActionAndAnEmptyFieldNothing) {
     editor.margin = kMixedSelectionValue;
     frame.SetEditor(&window);
     EXPECT_TRUE(frame.edtBorder->text().isEmpty());
@@ -299,9 +299,12 @@ TEST_F(MarkingFrame, EnterInTheBorderSetsAllFourSidesAndAnEmptyFieldNothing) {
     EXPECT_TRUE(editor.calls.empty());
     Type(frame.edtBorder, "1.5");
     PressEnter(frame.edtBorder);
-    EXPECT_EQ(editor.calls,
-              (std::vector<Call>{
-                  {"Margin1", 1500}, {"Margin2", 1500}, {"Margin4", 1500}, {"Margin8", 1500}}));
+    EXPECT_EQ(editor.calls, (std::vector<Call>{{"Begin"},
+                                               {"Margin1", 1500},
+                                               {"Margin2", 1500},
+                                               {"Margin4", 1500},
+                                               {"Margin8", 1500},
+                                               {"End"}}));
 }
 
 } // namespace

@@ -234,7 +234,6 @@ public:
     explicit StripOnly(TDStrip* strip) : strip_(strip) {}
     void BeginImportStep() override {}
     void EndImportStep() override {}
-    void SetModified(bool) override {}
     TDStrip* GetStrip() override { return strip_; }
     void Invalidate() override {}
 

@@ -15,14 +15,16 @@ public:
 
     std::vector<std::string> calls;
     std::vector<TDImportPlacement> placements; // texts not kept
-    bool modified = false;
 
     void BeginImportStep() override {
         calls.push_back("snapshot");
         calls.push_back("suspend");
     }
-    void EndImportStep() override { calls.push_back("resume"); }
-    void SetModified(bool value) override { modified = value; }
+    void EndImportStep() override {
+        calls.push_back("resume");
+        ended = true;
+    }
+    bool ended = false; // the import's step was closed
 
     int32_t GetCurrentCarrier() const override { return carrier_; }
     void NextCarrier() override {
@@ -75,7 +77,7 @@ TEST(MarkingFeeding, AChangeOfKeyStartsALabelledCarrier) {
     FeedMarking(&editor, kBoth, list.get());
     EXPECT_EQ(editor.Fed(), (Calls{"border 0 a b c", "put 0 r1", "put 0 r2", "next",
                                    "border 1 a b d", "put 1 r3"}));
-    EXPECT_TRUE(editor.modified);
+    EXPECT_TRUE(editor.ended);
 }
 
 TEST(MarkingFeeding, EachOptionAlone) {
@@ -177,7 +179,7 @@ TEST(MarkingFeeding, NothingForANullArgumentOrNoRecords) {
     RecordList empty({});
     FeedMarking(&editor, kBoth, empty.get());
     EXPECT_TRUE(editor.calls.empty());
-    EXPECT_FALSE(editor.modified);
+    EXPECT_FALSE(editor.ended);
 }
 
 TEST(MarkingFeeding, ACountBeyondTheArrayStopsAtItsEnd) {

@@ -64,7 +64,6 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::vector<std::string>> snapshots; // the strip's texts at each snapshot
-    bool modified = false;
 
     void BeginImportStep() override {
         calls.push_back("snapshot");
@@ -72,10 +71,6 @@ public:
         calls.push_back("suspend");
     }
     void EndImportStep() override { calls.push_back("resume"); }
-    void SetModified(bool value) override {
-        calls.push_back(value ? "modified" : "unmodified");
-        modified = value;
-    }
     TDStrip* GetStrip() override { return strip_; }
     void Invalidate() override { calls.push_back("invalidate"); }
 
@@ -109,8 +104,8 @@ TEST(StripFeeding, OneImportIsOneUndoStep) {
     RecordList list = Numbered(25);
     FeedStrip(&editor, {}, list.get());
     EXPECT_EQ(strip->GetBlockCount(), 3);
-    EXPECT_EQ(editor.calls, (std::vector<std::string>{"snapshot", "suspend", "invalidate", "resume",
-                                                      "modified"}));
+    EXPECT_EQ(editor.calls,
+              (std::vector<std::string>{"snapshot", "suspend", "invalidate", "resume"}));
     ASSERT_EQ(editor.snapshots.size(), 1u);
     EXPECT_EQ(editor.snapshots[0], Filled({"before"}, 10));
 }

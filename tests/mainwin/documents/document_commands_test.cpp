@@ -118,7 +118,7 @@ protected:
         EXPECT_EQ(commands.OpenDocument(path), 1);
         auto* window = ActiveAs<TfrmBesEdit>();
         if (window) {
-            window->GetEditor()->SetModified(true);
+            window->GetEditor()->GetEditJournal().Unsaved();
         }
         return window;
     }
@@ -507,7 +507,7 @@ TEST_F(DocumentCommandsTest, WithTheDescriptionWarningAMissingDescriptionIsAsked
     EXPECT_STREQ(record.Description, "Cabinet 4");
 
     // With a description nothing is asked.
-    window->GetEditor()->SetModified(true);
+    window->GetEditor()->GetEditJournal().Unsaved();
     EXPECT_TRUE(commands.SaveDocument(window));
     EXPECT_EQ(runs.properties.quickInfos.size(), 2u);
 }
@@ -878,7 +878,7 @@ TEST_F(DocumentCommandsTest, InsertingAFileOfTheWrongKindIsRefused) {
     TDPtlStripEditor* editor = static_cast<TfrmStripEdit*>(stripWindow)->GetEditor();
     const int blocks = editor->GetStrip()->GetBlockCount();
     ASSERT_GT(blocks, 0);
-    editor->SetModified(false);
+    editor->GetEditJournal().Saved();
     EXPECT_EQ(commands.InsertStencilFile(strip, stripWindow, true), 1);
     EXPECT_EQ(messages.shown.size(), 3u);
     EXPECT_EQ(g_beeps, 3);

@@ -17,8 +17,9 @@ using namespace test_support;
 
 namespace {
 
-TDMarkingStencil* StencilWithOrientations(std::initializer_list<int8_t> orientations) {
-    auto* stencil = TDMarkingStencil::New();
+std::unique_ptr<TDMarkingStencil>
+StencilWithOrientations(std::initializer_list<int8_t> orientations) {
+    std::unique_ptr<TDMarkingStencil> stencil(TDMarkingStencil::New());
     stencil->SetWidth(20000);
     stencil->SetHeight(10000);
     int i = 0;

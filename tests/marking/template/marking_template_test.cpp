@@ -19,8 +19,8 @@ TDMarkingFrame* FrameWithSpaces(int spaces) {
     return frame;
 }
 
-TDMarkingStencil* StencilOf(int elements, int marked = 0) {
-    auto* stencil = TDMarkingStencil::New();
+std::unique_ptr<TDMarkingStencil> StencilOf(int elements, int marked = 0) {
+    std::unique_ptr<TDMarkingStencil> stencil(TDMarkingStencil::New());
     stencil->SetWidth(20000);
     stencil->SetHeight(10000);
     for (int i = 0; i < elements; ++i) {
@@ -56,19 +56,18 @@ TEST(MarkingTemplate, MadeFromAFrame) {
 
 TEST(MarkingTemplate, PlacingCountingAndRemovingStencils) {
     TDMarkingTemplate tmpl(FrameWithSpaces(3));
-    TDMarkingStencil* placed = StencilOf(4, 1);
-    EXPECT_TRUE(tmpl.PlaceStencil(placed, 1, 2000, 3000));
+    std::unique_ptr<TDMarkingStencil> owned = StencilOf(4, 1);
+    const TDMarkingStencil* placed = owned.get();
+    EXPECT_TRUE(tmpl.PlaceStencil(std::move(owned), 1, 2000, 3000));
     EXPECT_EQ(tmpl.GetStencil(1, 0), placed);
     EXPECT_EQ(placed->GetX(), 2000);
     EXPECT_EQ(placed->GetY(), 3000);
     EXPECT_TRUE(tmpl.PlaceStencil(StencilOf(6, 2), 1, 0, 0));
     EXPECT_TRUE(tmpl.PlaceStencil(StencilOf(0), 2, 0, 0));
 
-    TDMarkingStencil* refused = StencilOf(2);
-    EXPECT_FALSE(tmpl.PlaceStencil(refused, 3, 0, 0)); // space 3 has no stencil location
-    EXPECT_FALSE(tmpl.PlaceStencil(refused, -1, 0, 0));
+    EXPECT_FALSE(tmpl.PlaceStencil(StencilOf(2), 3, 0, 0)); // space 3 has no stencil location
+    EXPECT_FALSE(tmpl.PlaceStencil(StencilOf(2), -1, 0, 0));
     EXPECT_FALSE(tmpl.PlaceStencil(nullptr, 0, 0, 0));
-    delete refused; // still the caller's
 
     EXPECT_EQ(tmpl.GetElementCount(), 10);
     EXPECT_EQ(tmpl.GetStencilCount(), 3);
@@ -109,9 +108,9 @@ TDMarkingTemplate* Sample() {
     std::strcpy(tmpl->GetMetaInformation()->Description, "grey");
     std::strcpy(tmpl->GetMetaInformation()->Creator, "not written");
     tmpl->GetFrame()->SetName("Frame");
-    TDMarkingStencil* stencil = StencilOf(1);
+    std::unique_ptr<TDMarkingStencil> stencil = StencilOf(1);
     stencil->SetName("S");
-    tmpl->PlaceStencil(stencil, 1, 7, 8);
+    tmpl->PlaceStencil(std::move(stencil), 1, 7, 8);
     TDEngraverSettings settings;
     std::memset(&settings, 0, sizeof(settings));
     std::strcpy(settings.Port, "COM1");
@@ -188,7 +187,7 @@ TEST(MarkingTemplate, ReadTemplatesKeepTheirStoredLocations) {
     EXPECT_STREQ(read->GetStencil(0, 0)->GetMetaInformation()->Name, "In");
     ASSERT_NE(read->GetDevice(), nullptr);
     EXPECT_EQ(read->GetDevice()->Type, -1);
-    EXPECT_FALSE(read->PlaceStencil(read->GetStencil(0, 0), 2, 0, 0));
+    EXPECT_FALSE(read->PlaceStencil(StencilOf(1), 2, 0, 0));
     // The template's name is not taken for the frame's.
     auto named = ReadXml<TDMarkingTemplate>("<MarkingTemplate><Name>T</Name></MarkingTemplate>");
     ASSERT_NE(named, nullptr);
@@ -214,7 +213,7 @@ TEST(MarkingStencilLocation, Records) {
     EXPECT_EQ(BinaryOf(location, true), Ints({int32_t(MakeClassTag("mslx")), 0}));
     EXPECT_EQ(XmlOf(location),
               "<MarkingStencilLocation>\n    <MarkingStencils/>\n</MarkingStencilLocation>\n");
-    location.AddStencil(StencilOf(2), 5, 6);
+    location.AddStencil(StencilOf(2).release(), 5, 6);
     auto binary = BinaryRoundTrip(location);
     ASSERT_NE(binary, nullptr);
     EXPECT_EQ(binary->GetElementCount(), 2);
