@@ -9,7 +9,7 @@
 #include "offscreen_editor_form.h"
 #include "vector_run.h"
 
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "marking/pages/marking.h"
 #include "output/engrave_paths.h"

@@ -7,7 +7,7 @@
 
 #include "offscreen_editor_form.h"
 
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "marking/contents/content.h"
 #include "marking/pages/marking.h"

@@ -6,7 +6,7 @@
 #include "offscreen_editor_form.h"
 #include "page_faults.h"
 
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/persistence/font_selection.h"
 #include "marking/pages/marking.h"

@@ -3,7 +3,7 @@
 
 #include "offscreen_editor_form.h"
 
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/persistence/font_selection.h"
 #include "marking/contents/content.h"

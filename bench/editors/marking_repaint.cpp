@@ -11,7 +11,7 @@
 #include "offscreen_editor_form.h"
 #include "qt_gui_app.h"
 
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/persistence/font_selection.h"
 #include "marking/contents/content.h"

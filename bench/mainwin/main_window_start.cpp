@@ -16,7 +16,7 @@
 #include "child_start.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
-#include "mainwin/program_start.h"
+#include "mainwin/program/program_start.h"
 #include "platform/settings/registry.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // empty): the same start-up as ptl, in folders of its own for settings, desktop files and the
 // instance socket. The child reports its times on its standard output.
 
-#include "mainwin/program_start.h"
+#include "mainwin/program/program_start.h"
 #include "child_start.h"
 #include "foundation/ui/message_box.h"
 #include "platform/surface/font_configuration_load.h"

@@ -12,8 +12,8 @@
 
 #include "dialogs/forms/dlg_import.h"
 #include "editors/import/import_feeding.h"
-#include "editors/marking_editor.h"
-#include "editors/marking_import_target.h"
+#include "editors/markings/marking_editor.h"
+#include "editors/markings/marking_import_target.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/module_entry_ref.h"
@@ -25,7 +25,7 @@
 #include "marking/template/marking_stencil.h"
 #include "output/print/print_job.h"
 #include "platform/settings/registry.h"
-#include "windows/window_import.h"
+#include "windows/common/window_import.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

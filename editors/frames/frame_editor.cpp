@@ -1,8 +1,8 @@
 #include "editors/frames/frame_editor.h"
 
-#include "editors/document_reading.h"
-#include "editors/meta_change.h"
-#include "editors/shared_editor_resources.h"
+#include "editors/core/document_reading.h"
+#include "editors/core/meta_change.h"
+#include "editors/core/shared_editor_resources.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "marking/screen/editor_drawing.h"

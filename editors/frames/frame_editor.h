@@ -5,7 +5,7 @@
 // there are no edit modes, no undo and no scrolling. Geometry, hit testing and painting are in
 // editors/frames/frame_editor_view.cpp.
 
-#include "editors/base_editor.h"
+#include "editors/core/base_editor.h"
 #include "foundation/documents/document_file.h"
 #include "marking/screen/view_transform.h"
 #include "view/hit_info.h"

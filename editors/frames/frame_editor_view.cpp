@@ -1,9 +1,9 @@
 // The frame editor's geometry: fitting the zoom, hit testing, the mouse, the pop-up position and
 // painting the frame with its spaces.
 
-#include "editors/editor_painting.h"
+#include "editors/contents/editor_painting.h"
+#include "editors/contents/hit_record.h"
 #include "editors/frames/frame_editor.h"
-#include "editors/hit_record.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/region.h"
 #include "foundation/program/ptl_main_interface.h"

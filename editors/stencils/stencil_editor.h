@@ -10,7 +10,7 @@
 // at the stencil's position plus their own. Zoom, scrolling and painting are in
 // stencil_editor_view.cpp, hit testing and the mouse in stencil_editor_pointer.cpp.
 
-#include "editors/base_editor.h"
+#include "editors/core/base_editor.h"
 #include "foundation/documents/document_file.h"
 #include "marking/screen/view_transform.h"
 #include "view/hit_info.h"

@@ -1,9 +1,9 @@
 // The stencil editor's pointer side: hit testing, clicks with and without Shift or Ctrl, the
 // rubber band with its auto-scroll, and the pop-up position.
 
-#include "editors/hit_record.h"
+#include "editors/contents/hit_record.h"
+#include "editors/contents/window_scroll.h"
 #include "editors/stencils/stencil_editor.h"
-#include "editors/window_scroll.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_stencil.h"
 #include "view/zoom_steps.h"

@@ -1,10 +1,10 @@
 // The stencil editor's view: the zoom about a fixed point, the scroll bars and scrolling, and
 // painting the stencil with its elements and measuring points.
 
-#include "editors/editor_painting.h"
+#include "editors/contents/editor_painting.h"
+#include "editors/contents/surface_images.h"
+#include "editors/contents/window_scroll.h"
 #include "editors/stencils/stencil_editor.h"
-#include "editors/surface_images.h"
-#include "editors/window_scroll.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/geometry/region.h"
 #include "marking/screen/drawing_window.h"

@@ -1,6 +1,6 @@
 #include "editors/strips/strip_editor.h"
 
-#include "editors/document_reading.h"
+#include "editors/core/document_reading.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/text/text_inspect.h"

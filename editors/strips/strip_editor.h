@@ -9,7 +9,7 @@
 //   strip_editor_content.cpp    contents of the marked cells, numbering, undo, command state
 //   strip_editor_structure.cpp  new strips, blocks, combining and resizing cells
 
-#include "editors/base_marking_editor.h"
+#include "editors/contents/base_marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "marking/core/descriptors.h"
 #include "marking/strips/strip_params.h"

@@ -4,8 +4,8 @@
 
 #include "editors/strips/strip_editor.h"
 
-#include "editors/content_clipboard_formats.h"
-#include "editors/inserted_text.h"
+#include "editors/contents/content_clipboard_formats.h"
+#include "editors/contents/inserted_text.h"
 
 #include "marking/contents/clipped_content.h"
 #include "marking/contents/content.h"

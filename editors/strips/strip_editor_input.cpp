@@ -2,7 +2,7 @@
 // cell, the mouse with the hot cell and the selection band, the keys of each mode, moving the
 // marked cell and switching modes.
 
-#include "editors/hit_record.h"
+#include "editors/contents/hit_record.h"
 #include "editors/strips/strip_editor.h"
 #include "editors/strips/strip_layout.h"
 

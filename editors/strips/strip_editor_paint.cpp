@@ -1,7 +1,7 @@
 // The strip editor's geometry and painting: the cells with their lines, fills and contents, the
 // gaps between them, the strip's outline and the selection band.
 
-#include "editors/editor_painting.h"
+#include "editors/contents/editor_painting.h"
 #include "editors/strips/strip_editor.h"
 #include "editors/strips/strip_layout.h"
 

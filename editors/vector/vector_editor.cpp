@@ -1,6 +1,6 @@
 #include "editors/vector/vector_editor.h"
 
-#include "editors/meta_change.h"
+#include "editors/core/meta_change.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "platform/process/local_time.h"

@@ -6,7 +6,7 @@
 // selection's queries and commands, the clipboard and the zoom are here; the window shows the
 // view, runs the dialogs and forwards its commands.
 //
-// Undo steps are user actions, each one edit transaction (editors/edit_transaction.h):
+// Undo steps are user actions, each one edit transaction (editors/core/edit_transaction.h):
 // - a gesture under the chosen tool, from a button or key going down in the view to its
 //   release (a drag is one step however many moves it has);
 // - the work of any other tool, from its start to its end (every click of a polyline);
@@ -16,7 +16,7 @@
 // inside an action once, when it ends. What the program records of an output (print time,
 // device settings, measuring points) takes no step and marks the drawing modified.
 
-#include "editors/base_editor.h"
+#include "editors/core/base_editor.h"
 #include "foundation/containers/array.h"
 #include "foundation/documents/measure.h"
 #include "foundation/documents/undo_redo_buffer.h"

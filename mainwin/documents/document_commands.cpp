@@ -4,7 +4,7 @@
 #include "dialogs/conventions/hour_glass.h"
 #include "dialogs/forms/dlg_file_properties.h"
 #include "dialogs/forms/dlg_free_format.h"
-#include "editors/document_reading.h"
+#include "editors/core/document_reading.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/document_extensions.h"
@@ -26,12 +26,12 @@
 #include "view/ui/graphic_edit.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/vector_view.h"
-#include "windows/frm_edit_frame.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_stencil.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
-#include "windows/window_services.h"
+#include "windows/common/window_services.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
+#include "windows/templates/frm_edit_frame.h"
+#include "windows/templates/frm_edit_stencil.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,11 +1,11 @@
 #include "mainwin/documents/document_windows.h"
 
 #include "foundation/persistence/persistent_data.h"
-#include "windows/frm_edit_frame.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_stencil.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
+#include "windows/templates/frm_edit_frame.h"
+#include "windows/templates/frm_edit_stencil.h"
 
 namespace {
 

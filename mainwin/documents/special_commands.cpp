@@ -22,10 +22,10 @@
 #include "platform/files/program_folder.h"
 #include "platform/text/code_page.h"
 #include "view/ui/graphic_edit.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
-#include "windows/strip_window_dialogs.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
+#include "windows/strips/strip_window_dialogs.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

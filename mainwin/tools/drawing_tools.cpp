@@ -21,7 +21,7 @@
 #include "view/tools/zoom_in_out.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/zoom_steps.h"
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // The builder takes the record types from the player.
 #include "platform/metafile/emf_player.h"
 
-#include "editors/surface_images.h"
+#include "editors/contents/surface_images.h"
 #include "emf_builder.h"
 #include "marking/contents/content.h"
 #include "marking/contents/picture_content.h"

@@ -8,10 +8,10 @@
 #include "strip_fixture.h"
 
 #include "../marking/sample_marking.h"
-#include "editors/edit_transaction.h"
+#include "editors/core/edit_transaction.h"
+#include "editors/core/shared_editor_resources.h"
 #include "editors/frames/frame_editor.h"
-#include "editors/marking_import_target.h"
-#include "editors/shared_editor_resources.h"
+#include "editors/markings/marking_import_target.h"
 #include "editors/stencils/stencil_editor.h"
 #include "foundation/documents/meta_information.h"
 #include "marking/contents/content.h"

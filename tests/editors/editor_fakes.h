@@ -4,7 +4,7 @@
 // drawing window with an offscreen surface, a text device and a measurer of chosen extents, and
 // the editor form that hands them out.
 
-#include "editors/editor_form_interface.h"
+#include "editors/core/editor_form_interface.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "marking/screen/drawing_window.h"
 #include "marking/text/text_measuring_device.h"

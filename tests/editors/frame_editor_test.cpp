@@ -1,7 +1,7 @@
 #include "pointer_form.h"
 
+#include "editors/core/shared_editor_resources.h"
 #include "editors/frames/frame_editor.h"
-#include "editors/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/geometry/editor_gdi_resources.h"

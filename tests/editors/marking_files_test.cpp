@@ -1,7 +1,7 @@
 #include "editor_fakes.h"
 
 #include "../marking/sample_marking.h"
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/language_table.h"

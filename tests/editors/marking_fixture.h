@@ -5,7 +5,7 @@
 
 #include "editor_fakes.h"
 
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "marking/pages/marking.h"
 #include "marking/pages/marking_page.h"

@@ -4,7 +4,7 @@
 #include "marking_fixture.h"
 
 #include "../marking/sample_marking.h"
-#include "editors/marking_import_target.h"
+#include "editors/markings/marking_import_target.h"
 #include "marking/core/marking_enums.h"
 #include "marking/pages/marking_carrier.h"
 #include "marking/pages/marking_carrier_location.h"

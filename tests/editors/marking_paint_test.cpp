@@ -4,7 +4,7 @@
 #include "smallest_margins.h"
 
 #include "../marking/sample_marking.h"
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "marking/contents/picture_content.h"
 #include "marking/template/marking_element.h"

@@ -1,6 +1,6 @@
 #include "pointer_form.h"
 
-#include "editors/shared_editor_resources.h"
+#include "editors/core/shared_editor_resources.h"
 #include "editors/stencils/stencil_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/documents/meta_information.h"

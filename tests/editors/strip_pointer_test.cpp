@@ -4,7 +4,7 @@
 #include "pointer_form.h"
 #include "strip_fixture.h"
 
-#include "editors/shared_editor_resources.h"
+#include "editors/core/shared_editor_resources.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 
 #include <gtest/gtest.h>

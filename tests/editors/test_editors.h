@@ -6,7 +6,7 @@
 #include "editor_fakes.h"
 
 #include "../marking/text_layout_support.h"
-#include "editors/base_marking_editor.h"
+#include "editors/contents/base_marking_editor.h"
 
 namespace editors_test {
 

@@ -8,11 +8,11 @@
 
 #include "dialogs/forms/dlg_new_continuous_strip.h"
 #include "foundation/program/language_table.h"
-#include "mainwin/main_commands.h"
+#include "mainwin/commands/main_commands.h"
 #include "platform/files/program_folder.h"
 #include "vector/model/vec_document.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,8 +4,8 @@
 
 #include "main_window_fixture.h"
 
-#include "mainwin/command_states.h"
-#include "mainwin/main_commands.h"
+#include "mainwin/commands/main_commands.h"
+#include "mainwin/window/command_states.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "mainwin/frm_main.h"
+#include "mainwin/window/frm_main.h"
 
 #include "../marking/sample_marking.h"
 #include "foundation/program/preferences.h"

@@ -4,7 +4,7 @@
 #include "main_window_fixture.h"
 
 #include "dialogs/conventions/file_dialogs.h"
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "mainwin/explorer/explorer.h"
@@ -14,7 +14,7 @@
 #include "platform/files/safe_file_writer.h"
 #include "temp_folder.h"
 #include "view/ui/graphic_edit.h"
-#include "windows/frm_edit_marking.h"
+#include "windows/markings/frm_edit_marking.h"
 
 #include <QAction>
 #include <QDockWidget>

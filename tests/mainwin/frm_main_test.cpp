@@ -1,6 +1,6 @@
-#include "mainwin/frm_main.h"
+#include "mainwin/window/frm_main.h"
 
-#include "editors/shared_editor_resources.h"
+#include "editors/core/shared_editor_resources.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"

@@ -4,7 +4,7 @@
 #include "dialogs/side/dlg_edit_properties.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
-#include "mainwin/main_commands.h"
+#include "mainwin/commands/main_commands.h"
 
 #include <QActionGroup>
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/explorer/explorer_host.h"
 #include "temp_folder.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_stencil.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/templates/frm_edit_stencil.h"
 
 #include <QAction>
 

@@ -17,7 +17,7 @@
 #include "vector/texts/vec_text.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
 
 #include <QClipboard>
 #include <QComboBox>

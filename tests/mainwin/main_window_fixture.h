@@ -8,7 +8,7 @@
 #include "foundation/ui/message_box.h"
 #include "foundation/units/length_units.h"
 #include "isolated_settings.h"
-#include "mainwin/frm_main.h"
+#include "mainwin/window/frm_main.h"
 #include "platform/settings/registry.h"
 #include "platform/text/code_page.h"
 #include "present_document_window.h"

@@ -5,7 +5,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_tool_form_interface.h"
 #include "foundation/units/length_units.h"
-#include "mainwin/support_address.h"
+#include "mainwin/window/support_address.h"
 #include "output/labelprinter/qp770_port.h"
 #include "platform/files/program_folder.h"
 #include "shared_program_folder.h"

@@ -28,14 +28,14 @@
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
-#include "windows/frm_edit_frame.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_stencil.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
-#include "windows/vector_output_dialogs.h"
-#include "windows/window_dialogs.h"
-#include "windows/window_import.h"
+#include "windows/common/window_dialogs.h"
+#include "windows/common/window_import.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/drawings/vector_output_dialogs.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
+#include "windows/templates/frm_edit_frame.h"
+#include "windows/templates/frm_edit_stencil.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,10 +6,10 @@
 
 #include "mainwin/documents/document_commands.h"
 #include "mainwin/documents/document_host.h"
-#include "mainwin/frm_main.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
+#include "mainwin/window/frm_main.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include <QMdiSubWindow>
 

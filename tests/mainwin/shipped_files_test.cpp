@@ -12,7 +12,7 @@
 #include "marking/pages/marking.h"
 #include "marking/template/marking_stencil.h"
 #include "platform/files/program_folder.h"
-#include "windows/frm_edit_marking.h"
+#include "windows/markings/frm_edit_marking.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -23,7 +23,7 @@
 #include "view/tools/rotate_object_active_point.h"
 #include "view/ui/vector_view_widget.h"
 #include "view/zoom_steps.h"
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
 
 #include "qt_app.h"
 

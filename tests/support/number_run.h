@@ -2,7 +2,7 @@
 
 // The numbers 1..count as a run of generated texts for the marking editor's numbering.
 
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // answers with fixed values, a drawing window of a fixed client size at 96 dpi that ignores
 // repaints and scroll bars, and the editor form over an offscreen surface and a text device.
 
-#include "editors/editor_form_interface.h"
+#include "editors/core/editor_form_interface.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "marking/screen/drawing_window.h"
 #include "marking/text/text_measuring_device.h"

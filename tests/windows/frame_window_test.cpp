@@ -6,7 +6,7 @@
 #include "marking/template/marking_frame.h"
 #include "marking/template/marking_space.h"
 #include "temp_folder.h"
-#include "windows/frm_edit_frame.h"
+#include "windows/templates/frm_edit_frame.h"
 
 #include "foundation/ui/form_tag_bits.h"
 #include "foundation/units/length_units.h"

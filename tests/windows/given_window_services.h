@@ -4,7 +4,7 @@
 // printers, the print routines and the label printer's port the test sets, none at first; the
 // help contexts asked for are recorded.
 
-#include "windows/window_services.h"
+#include "windows/common/window_services.h"
 
 #include <vector>
 

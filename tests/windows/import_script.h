@@ -6,7 +6,7 @@
 #include "dialogs/forms/dlg_import.h"
 #include "editors/import/import_reading.h"
 #include "foundation/containers/memory.h"
-#include "windows/window_import.h"
+#include "windows/common/window_import.h"
 
 #include <cstdio>
 #include <cstring>

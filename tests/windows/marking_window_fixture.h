@@ -18,7 +18,7 @@
 #include "output/ui/dlg_engrave.h"
 #include "output/ui/dlg_measure_direct.h"
 #include "output/ui/dlg_print_qp770.h"
-#include "windows/frm_edit_marking.h"
+#include "windows/markings/frm_edit_marking.h"
 
 #include <cstdio>
 #include <functional>

@@ -16,7 +16,7 @@
 #include "platform/process/global_memory.h"
 #include "platform/settings/registry.h"
 #include "vector/geometry/output_device.h"
-#include "windows/window_print_routines.h"
+#include "windows/output/window_print_routines.h"
 
 #include <QApplication>
 #include <QFile>

@@ -16,7 +16,7 @@
 #include "marking/pages/marking_page.h"
 #include "platform/files/program_folder.h"
 #include "platform/settings/registry.h"
-#include "windows/frm_edit_marking.h"
+#include "windows/markings/frm_edit_marking.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -14,9 +14,9 @@
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
-#include "windows/window_print_routines.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/output/window_print_routines.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include <QApplication>
 #include <QCheckBox>

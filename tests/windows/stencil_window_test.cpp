@@ -7,7 +7,7 @@
 #include "dialogs/forms/dlg_element_order.h"
 #include "dialogs/forms/dlg_element_properties.h"
 #include "dialogs/forms/dlg_insert_elements.h"
-#include "editors/shared_editor_resources.h"
+#include "editors/core/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/program/preferences.h"
 #include "marking/core/marking_enums.h"
@@ -16,7 +16,7 @@
 #include "platform/settings/registry.h"
 #include "temp_folder.h"
 #include "view/hit_info.h"
-#include "windows/frm_edit_stencil.h"
+#include "windows/templates/frm_edit_stencil.h"
 
 #include <QMenu>
 

@@ -7,7 +7,7 @@
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_cell.h"
 #include "marking/strips/strip_params.h"
-#include "windows/frm_edit_strip.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include <QString>
 

@@ -13,8 +13,8 @@
 #include "platform/process/clipboard.h"
 #include "strip_test_cells.h"
 #include "view/clipboard_formats.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/strip_window_dialogs.h"
+#include "windows/strips/frm_edit_strip.h"
+#include "windows/strips/strip_window_dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -11,7 +11,7 @@
 #include "marking/strips/strip_cell.h"
 #include "platform/settings/registry.h"
 #include "temp_folder.h"
-#include "windows/frm_edit_strip.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include <QString>
 

@@ -13,8 +13,8 @@
 #include "platform/settings/registry.h"
 #include "temp_folder.h"
 #include "vector/geometry/output_device.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/window_print_routines.h"
+#include "windows/output/window_print_routines.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"

@@ -12,8 +12,8 @@
 #include "marking/strips/strip_cell.h"
 #include "platform/settings/registry.h"
 #include "temp_folder.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/strip_window_dialogs.h"
+#include "windows/strips/frm_edit_strip.h"
+#include "windows/strips/strip_window_dialogs.h"
 
 #include <QMenu>
 

@@ -1,7 +1,7 @@
 // The vector-drawing window's output commands through scripted dialogs: what each dialog is
 // given, and what the drawing and the preferences keep after OK or Cancel.
 
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_measure_printer.h"
 #include "dialogs/forms/dlg_print.h"
@@ -16,8 +16,8 @@
 #include "platform/settings/registry.h"
 #include "vector/geometry/output_device.h"
 #include "vector/model/vec_document.h"
-#include "windows/vector_output_dialogs.h"
-#include "windows/window_print_routines.h"
+#include "windows/drawings/vector_output_dialogs.h"
+#include "windows/output/window_print_routines.h"
 
 #include "given_window_services.h"
 #include "temp_folder.h"

@@ -1,7 +1,7 @@
 // The vector-drawing window's commands on its text placeholders (framed texts), through
 // scripted dialogs: filled from an import.
 
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_auto_numeration.h"
 #include "dialogs/forms/dlg_element_order.h"

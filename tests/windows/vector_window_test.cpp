@@ -1,4 +1,4 @@
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
 
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "platform/process/clipboard.h"

@@ -11,8 +11,8 @@
 #include "foundation/ui/message_box.h"
 #include "platform/files/program_folder.h"
 #include "view/ui/graphic_edit.h"
-#include "windows/editor_window.h"
-#include "windows/window_dialogs.h"
+#include "windows/common/editor_window.h"
+#include "windows/common/window_dialogs.h"
 
 #include "../dialogs/dialog_test_support.h"
 #include "qt_app.h"

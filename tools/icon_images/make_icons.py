@@ -3,7 +3,7 @@
 
 Each picture is 16 by 16 units, dark strokes with one blue accent, so that it reads at the tool
 bars' size in light and dark themes alike. The program takes the icon theme's picture of a
-standard name first and one of these where the theme has none (mainwin/command_icons.cpp). Run
+standard name first and one of these where the theme has none (mainwin/commands/command_icons.cpp). Run
 after a change: python3 tools/icon_images/make_icons.py
 """
 import os

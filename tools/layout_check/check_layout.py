@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Checks two rules of the tree's layout and fails when either is broken:
+"""Checks three rules of the tree's layout and fails when any is broken:
  - no include circle between source folders: a folder's files never include, directly or
    through other folders, a file of a folder that includes theirs;
- - no source file compiled into two targets (read from the build tree's compile_commands.json).
+ - no source file compiled into two targets (read from the build tree's compile_commands.json);
+ - a library folder cut into rooms keeps no source file at its top: a new file goes into a room.
 Usage: check_layout.py <source folder> <build folder>"""
 import json
 import os
@@ -10,6 +11,9 @@ import re
 import sys
 
 SOURCE_SUFFIXES = ('.h', '.cpp', '.c')
+# The library folders cut into rooms by concern.
+ROOMED = ('dialogs', 'editors', 'foundation', 'mainwin', 'marking', 'penwork', 'platform', 'vector',
+          'windows')
 SKIPPED_TOP = {'tests', 'bench', 'fuzz', 'build', 'build-check', 'build-fuzz'}
 
 
@@ -49,6 +53,12 @@ def include_circles(root):
                   if a in reaches.get(b, ()))
 
 
+def flat_sources(root):
+    return sorted(f'{folder}/{name}' for folder in ROOMED if os.path.isdir(os.path.join(root, folder))
+                  for name in os.listdir(os.path.join(root, folder))
+                  if name.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(root, folder, name)))
+
+
 def sources_in_two_targets(build):
     commands = os.path.join(build, 'compile_commands.json')
     if not os.path.exists(commands):
@@ -66,6 +76,7 @@ def main():
     root, build = sys.argv[1], sys.argv[2]
     failures = [f'include circle: {why}' for why in include_circles(root)]
     failures += [f'compiled into two targets: {what}' for what in sources_in_two_targets(build)]
+    failures += [f'outside the rooms of its folder: {path}' for path in flat_sources(root)]
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -30,7 +30,7 @@ OTHER_ENDINGS = (".py", ".sh", ".cmake")
 # Files and functions that may be longer because they are data, not code, each with the reason.
 LONG_DATA_FILES = {}
 LONG_DATA_FUNCTIONS = {
-    ("mainwin/command_states.cpp", "Rows()"):
+    ("mainwin/window/command_states.cpp", "Rows()"):
         "the table of command states: one row of command names and their rule a group",
 }
 

@@ -2,7 +2,7 @@
 #include "named_file_message.h"
 
 #include "dialogs/forms/dlg_free_format.h"
-#include "editors/marking_editor.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/meta_information.h"
 #include "foundation/program/preferences.h"
 #include "foundation/system/long_date.h"
@@ -17,11 +17,11 @@
 #include "view/screen_engine.h"
 #include "view/ui/graphic_edit.h"
 #include "view/ui/vector_view_widget.h"
-#include "windows/frm_edit_frame.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_stencil.h"
-#include "windows/frm_edit_strip.h"
-#include "windows/frm_edit_vector.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
+#include "windows/templates/frm_edit_frame.h"
+#include "windows/templates/frm_edit_stencil.h"
 
 #include "child_process.h"
 

@@ -8,7 +8,7 @@
 #include "dialogs/conventions/file_dialogs.h"
 #include "dialogs/conventions/modal_form.h"
 #include "dialogs/forms/dlg_file_properties.h"
-#include "editors/shared_editor_resources.h"
+#include "editors/core/shared_editor_resources.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/program/language_table.h"
 #include "foundation/units/length_units.h"
@@ -20,7 +20,7 @@
 #include "platform/text/code_page.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
-#include "windows/frm_edit_marking.h"
+#include "windows/markings/frm_edit_marking.h"
 
 #include "../../marking/sample_marking.h"
 #include "../../windows/window_test_support.h"

@@ -15,8 +15,8 @@
 #include "platform/files/safe_file_writer.h"
 #include "qp770_port_recorder.h"
 #include "shared_program_folder.h"
-#include "windows/frm_edit_marking.h"
-#include "windows/frm_edit_strip.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -13,8 +13,8 @@
 // milliseconds in which the event loop runs, as while a user reads the box.
 
 #include "foundation/ui/message_box.h"
-#include "mainwin/frm_main.h"
-#include "mainwin/program_start.h"
+#include "mainwin/program/program_start.h"
+#include "mainwin/window/frm_main.h"
 #include "platform/text/code_page.h"
 
 #include <QAction>
