@@ -6,7 +6,8 @@
 // information page when no frame applies, and the label frame for a label strip. The main window
 // creates it once, docks it, and calls ShowForForm at every refresh of its command states, so the
 // frames follow the selection without listening to the editors. A frame off the active page
-// keeps the window it was last bound to.
+// keeps the window it was last bound to. The strip and marking frames are built when first asked
+// for, by their page being shown or by their accessor.
 
 #include "dialogs/conventions/caption_binder.h"
 
@@ -14,6 +15,7 @@
 
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class TfraLabelProperties;
 class TfraMarkingProperties;
@@ -33,11 +35,13 @@ public:
     // The caption, then the texts of the strip, marking and label frames.
     void UpdateLanguage();
 
+    // The strip and marking frames, built on the first call.
+    TfraStripProperties* StripFrame();
+    TfraMarkingProperties* MarkingFrame();
+
     QStackedWidget* Page;
     QWidget* tabStripProperties;
-    TfraStripProperties* fraStripProperties;
     QWidget* tabMarkingProperties;
-    TfraMarkingProperties* fraMarkingProperties;
     QWidget* tabInfo;
     QFrame* pnlInfoImage;
     QLabel* imgInfo;
@@ -48,6 +52,13 @@ public:
 private:
     // The information label sized to its whole text.
     void FitInfoText();
+    // Puts the frame just built into its page, where the window's tab order had it before the
+    // page, and hands it the unit context.
+    template <typename Frame> Frame* Build(QWidget* page);
+
+    TfraStripProperties* fraStripProperties_ = nullptr;
+    TfraMarkingProperties* fraMarkingProperties_ = nullptr;
+    const UnitContext* unitContext_ = nullptr;
 
     TDCaptionBinder captions_;
 };

@@ -1,6 +1,7 @@
 #include "mainwin/explorer/explorer_icons.h"
 
 #include "mainwin/explorer/explorer.h"
+#include "platform/ui/deferred_icon.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -33,13 +34,19 @@ QStyle::StandardPixmap StandardPixmapOf(int image) {
 }
 
 // The icons taken from one style; a child of the style, so it goes when the style is replaced.
+// Each is asked of the style when first drawn: the nodes of a tab not shown search no icon theme.
+// The style has a picture of its own for each of these kinds.
 class StyleIcons : public QObject {
 public:
     explicit StyleIcons(QStyle* style) : QObject(style), style_(style) {}
     const QIcon& Icon(QStyle::StandardPixmap pixmap) {
         auto found = icons_.find(pixmap);
-        if (found == icons_.end())
-            found = icons_.emplace(pixmap, style_->standardIcon(pixmap)).first;
+        if (found == icons_.end()) {
+            auto make = [style = QPointer<QStyle>(style_), pixmap] {
+                return (style ? style.data() : QApplication::style())->standardIcon(pixmap);
+            };
+            found = icons_.emplace(pixmap, DeferredIcon(make, DeferredIconKind::HasPicture)).first;
+        }
         return found->second;
     }
     bool Of(const QStyle* style) const { return style_ == style; }

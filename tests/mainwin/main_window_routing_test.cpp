@@ -450,7 +450,7 @@ TEST_F(RoutingWindows, TheSideWindowShowsTheStripFrameForAStripWindow) {
     NewStrip();
     UpdateAll();
     EXPECT_EQ(side->Page->currentWidget(), side->tabStripProperties);
-    EXPECT_EQ(side->fraStripProperties->edtTerminals->text(), "3");
+    EXPECT_EQ(side->StripFrame()->edtTerminals->text(), "3");
     NewMarking();
     UpdateAll();
     EXPECT_EQ(side->Page->currentWidget(), side->tabMarkingProperties);

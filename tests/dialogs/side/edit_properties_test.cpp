@@ -14,8 +14,11 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -89,16 +92,16 @@ TEST_F(EditProperties, ShowsThePageThatFitsTheKindOfWindowAndBindsItsFrame) {
         const char* text;
     } cases[] = {
         {"continuous strip", &continuousWindow, window.tabStripProperties,
-         window.fraStripProperties->edtText, "continuous"},
+         window.StripFrame()->edtText, "continuous"},
         {"label strip", &labelWindow, window.tabLableProperties, window.fraLabelProperties->edtText,
          "labels"},
-        {"marking", &markingWindow, window.tabMarkingProperties,
-         window.fraMarkingProperties->edtText, "marking"},
+        {"marking", &markingWindow, window.tabMarkingProperties, window.MarkingFrame()->edtText,
+         "marking"},
         {"frame window", &frameWindow, window.tabInfo, nullptr, ""},
         {"strip window without editor", &withoutEditor, window.tabInfo, nullptr, ""},
         {"strip editor without strip", &withoutDocument, window.tabInfo, nullptr, ""},
         {"marking window without editor", &markingWithoutEditor, window.tabMarkingProperties,
-         window.fraMarkingProperties->edtText, ""},
+         window.MarkingFrame()->edtText, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,13 +120,13 @@ TEST_F(EditProperties, ShowsThePageThatFitsTheKindOfWindowAndBindsItsFrame) {
 TEST_F(EditProperties, SwitchingAwayAndBackRebindsTheMarkingFrameToTheCurrentSelection) {
     QWidget frameWindow;
     window.ShowForForm(&markingWindow);
-    EXPECT_EQ(window.fraMarkingProperties->edtText->toPlainText(), "marking");
+    EXPECT_EQ(window.MarkingFrame()->edtText->toPlainText(), "marking");
     window.ShowForForm(&frameWindow);
     EXPECT_EQ(Active(), window.tabInfo);
     markingEditor.text = u"changed meanwhile";
     window.ShowForForm(&markingWindow);
     EXPECT_EQ(Active(), window.tabMarkingProperties);
-    EXPECT_EQ(window.fraMarkingProperties->edtText->toPlainText(), "changed meanwhile");
+    EXPECT_EQ(window.MarkingFrame()->edtText->toPlainText(), "changed meanwhile");
 }
 
 TEST_F(EditProperties, TheUnitContextReachesEveryFrame) {
@@ -132,23 +135,76 @@ TEST_F(EditProperties, TheUnitContextReachesEveryFrame) {
     markingEditor.margin = 2540;
     window.SetUnitContext(&inches);
     window.ShowForForm(&continuousWindow);
-    EXPECT_EQ(window.fraStripProperties->lblCellWidthU->text(), "in");
-    EXPECT_EQ(window.fraStripProperties->edtCellWidth->text(), "1.0000");
+    EXPECT_EQ(window.StripFrame()->lblCellWidthU->text(), "in");
+    EXPECT_EQ(window.StripFrame()->edtCellWidth->text(), "1.0000");
     window.ShowForForm(&markingWindow);
-    EXPECT_EQ(window.fraMarkingProperties->lblBorderU->text(), "in");
-    EXPECT_EQ(window.fraMarkingProperties->edtBorder->text(), "0.1000");
+    EXPECT_EQ(window.MarkingFrame()->lblBorderU->text(), "in");
+    EXPECT_EQ(window.MarkingFrame()->edtBorder->text(), "0.1000");
 }
 
 TEST_F(EditProperties, UpdateLanguageTranslatesTheCaptionAndEveryFrame) {
     LoadLanguageTable(LanguageFilePath(LANGUAGE_GERMAN));
     window.UpdateLanguage();
     EXPECT_EQ(window.windowTitle(), "Eigenschaften");
-    EXPECT_EQ(window.fraStripProperties->grpBlock->title(), "Block");
-    EXPECT_EQ(window.fraStripProperties->grpRow->title(), "Zeile");
-    EXPECT_EQ(window.fraMarkingProperties->lblBorder->text(), "&Rand:");
+    EXPECT_EQ(window.StripFrame()->grpBlock->title(), "Block");
+    EXPECT_EQ(window.StripFrame()->grpRow->title(), "Zeile");
+    EXPECT_EQ(window.MarkingFrame()->lblBorder->text(), "&Rand:");
     EXPECT_EQ(window.fraLabelProperties->cboHorz->itemText(0), "Links");
     EXPECT_EQ(window.fraLabelProperties->cboHorz->count(), 3);
-    EXPECT_EQ(window.fraStripProperties->cboOrient->count(), 4);
+    EXPECT_EQ(window.StripFrame()->cboOrient->count(), 4);
+}
+
+// The strip and marking frames come when their page is first shown, in the window's width and
+// tab order as if built with the window: docked between two fields, the window is as wide as
+// before, Shift+Tab from the field after it reaches the frame before the field before it, and
+// Tab from there reaches the field after it.
+TEST_F(EditProperties, AFrameShownFirstTakesItsPlaceInTheWidthAndTheTabOrder) {
+    struct Case {
+        const char* name;
+        QWidget* child;
+        TDPropertyFrame* (*frame)(TdlgEditProperties&);
+    };
+    const Case cases[] = {
+        {"strip", &continuousWindow,
+         [](TdlgEditProperties& side) -> TDPropertyFrame* { return side.StripFrame(); }},
+        {"marking", &markingWindow,
+         [](TdlgEditProperties& side) -> TDPropertyFrame* { return side.MarkingFrame(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow main;
+        auto* before = new QLineEdit(&main);
+        main.setMenuWidget(before);
+        auto* side = new TdlgEditProperties(&main);
+        side->SetUnitContext(&millimetres);
+        main.addDockWidget(Qt::RightDockWidgetArea, side);
+        auto* after = new QLineEdit(&main);
+        main.setCentralWidget(after);
+        side->ShowForForm(nullptr);
+        const int width = side->sizeHint().width();
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        side->ShowForForm(c.child);
+        EXPECT_EQ(side->sizeHint().width(), width);
+        TDPropertyFrame* frame = c.frame(*side);
+        // The field or box Tab leaves the window's parts at: the two fields or one in the frame.
+        const auto tabUntil = [&](Qt::KeyboardModifiers modifiers) {
+            for (int i = 0; i < 20; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == before || focus == after || frame->isAncestorOf(focus))
+                    return focus;
+            }
+            return static_cast<QWidget*>(nullptr);
+        };
+        after->setFocus();
+        QWidget* last = tabUntil(Qt::ShiftModifier);
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(frame->isAncestorOf(last));
+        last->setFocus();
+        EXPECT_EQ(tabUntil(Qt::NoModifier), after);
+    }
 }
 
 } // namespace
