@@ -34,10 +34,16 @@ std::vector<std::string> SplitPath(const char* value, const char* fallback) {
     return folders;
 }
 
-// The value of the entry's first "Exec=" line with the string escapes undone.
+// The value of the "Exec=" line of the entry's group "[Desktop Entry]" with the string escapes
+// undone.
 std::string ExecValue(const std::string& entry) {
-    size_t at = entry.find("\nExec=");
-    if (at == std::string::npos)
+    const std::string header = "[Desktop Entry]\n";
+    size_t group = entry.compare(0, header.size(), header) == 0 ? 0 : entry.find("\n" + header);
+    if (group == std::string::npos)
+        return {};
+    const size_t groupEnd = entry.find("\n[", group + 1);
+    size_t at = entry.find("\nExec=", group == 0 ? 0 : group + 1);
+    if (at == std::string::npos || at > groupEnd)
         return {};
     at += 6;
     const size_t end = entry.find('\n', at);
@@ -94,7 +100,9 @@ bool EntryStarts(const std::string& entryFile, const std::string& programPath) {
     for (const std::string& folder :
          SplitPath(std::getenv("PATH"), "/usr/local/bin:/usr/bin:/bin")) {
         const std::string candidate = folder + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0)
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error) &&
+            access(candidate.c_str(), X_OK) == 0)
             return SameFile(candidate, programPath);
     }
     return false;

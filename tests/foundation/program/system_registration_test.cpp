@@ -90,6 +90,8 @@ const char* const kUserFiles[] = {
     "/icons/hicolor/scalable/mimetypes/application-x-marqwell-document.svg"};
 
 TEST_F(SystemRegistration, AProgramTheSystemEntryStartsWritesNothingIntoTheHome) {
+    // A folder of the program's name earlier on the search path is no program.
+    fs::create_directories(root.path() + "/empty/ptl");
     ShipSystemFiles();
     RegisterFileTypes(program);
     for (const char* file : kUserFiles)
@@ -151,12 +153,30 @@ TEST_F(SystemRegistration, AnotherProgramRegistersItselfInTheHome) {
     EXPECT_TRUE(Has("/mime/packages/ptl-marqwell.xml"));
 }
 
-TEST_F(SystemRegistration, AnEntryWithoutItsMimePackageIsNoRegistration) {
-    ShipSystemFiles();
-    fs::remove(system + "/mime/packages/ptl-marqwell.xml");
-    RegisterFileTypes(program);
-    EXPECT_TRUE(Has("/applications/ptl.desktop"));
-    EXPECT_TRUE(Has("/mime/packages/ptl-marqwell.xml"));
+TEST_F(SystemRegistration, WhatDoesNotStartThisProgramIsNoRegistration) {
+    const std::string entries[] = {
+        // The program only in another group's Exec line.
+        "[Desktop Entry]\nExec=/opt/other/ptl %F\n[Desktop Action new]\nExec=ptl --new\n",
+        "[Desktop Action new]\nExec=ptl\n",
+        // A quote never closed, a relative path.
+        "[Desktop Entry]\nExec=\"ptl %F\n",
+        "[Desktop Entry]\nExec=bin/ptl %F\n",
+        // The right entry, but the system has no MIME package beside it.
+        "",
+    };
+    for (const std::string& entry : entries) {
+        SCOPED_TRACE(entry);
+        user = root.path() + "/home" + std::to_string(&entry - entries) + "/.local/share";
+        ScopedVariable home("XDG_DATA_HOME", user);
+        ShipSystemFiles();
+        if (entry.empty())
+            fs::remove(system + "/mime/packages/ptl-marqwell.xml");
+        else
+            Write(system + "/applications/ptl.desktop", entry);
+        RegisterFileTypes(program);
+        EXPECT_TRUE(Has("/applications/ptl.desktop"));
+        EXPECT_TRUE(Has("/mime/packages/ptl-marqwell.xml"));
+    }
 }
 
 } // namespace
