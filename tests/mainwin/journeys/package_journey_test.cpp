@@ -8,6 +8,7 @@
 
 #include "program_journey.h"
 
+#include <QImage>
 #include <QProcess>
 
 #include <filesystem>
@@ -136,6 +137,12 @@ TEST_F(PackageJourney, TheUnpackedProgramStartsForANewUserWithItsOwnFoldersAndTh
                         {QString::fromStdString(root + "/applications/ptl.desktop")}, home, output))
         << output;
     EXPECT_TRUE(std::filesystem::is_regular_file(root + "/mime/packages/ptl-marqwell.xml"));
+    // The menus' and panels' sizes of the program's icon beside its SVG picture.
+    for (int size : {16, 22, 24, 32, 48}) {
+        const QImage icon(QString::fromStdString(root) +
+                          QString("/icons/hicolor/%1x%1/apps/ptl.png").arg(size));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
+    }
     const std::string document = home + "/Cabinet.lqcx";
     std::filesystem::copy_file(std::string(PTL_TEST_DATA) + "/journeys/plate.lqtx", document);
     QProcess* second = StartProgram(program, NewUser(), {QString::fromStdString(document)});
@@ -177,24 +184,28 @@ TEST_F(PackageJourney, InstalledItLeavesTheHomeAloneAndOpensWhatXdgOpenHandsItOu
     std::string found;
     EXPECT_TRUE(ProgramSandbox::WaitFor([&] {
         found.clear();
-        for (auto it = std::filesystem::recursive_directory_iterator(home);
-             it != std::filesystem::recursive_directory_iterator(); ++it) {
+        // The desktop's cache tools may be renaming their files meanwhile: a folder that
+        // changed under the walk is walked again.
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(home, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
             const std::string path = it->path().string();
+            const std::string name = path.substr(home.size());
             if (path == data + "/ptl" || path == home + "/.config/ptl") {
                 it.disable_recursion_pending();
                 continue;
             }
-            if (!it->is_regular_file())
+            if (!it->is_regular_file(error))
                 continue;
             std::ifstream in(path);
             const std::string text((std::istreambuf_iterator<char>(in)), {});
-            if (path.find("ptl") != std::string::npos ||
-                path.find("marqwell") != std::string::npos ||
+            if (name.find("ptl") != std::string::npos ||
+                name.find("marqwell") != std::string::npos ||
                 text.find("marqwell") != std::string::npos ||
                 text.find("ptl.desktop") != std::string::npos)
                 found += path + "\n";
         }
-        return found.empty();
+        return !error && found.empty();
     })) << found;
 
     // A saved marking opened with xdg-open in its generic mode: the system's entry starts the
