@@ -3,6 +3,7 @@
 #   ./build.sh test   install what is missing, build everything, run every test (sanitizers on)
 #   ./build.sh run    install what is missing, build the program and start it
 #   ./build.sh build  build the release tree only
+#   ./build.sh package  build the release tree and its Debian package, and check the package
 #   ./build.sh fuzz [seconds]  build the fuzz targets (clang, sanitizers on) and run each for
 #                     the given time (60 s unless told); new inputs and crashes land in build-fuzz/
 set -euo pipefail
@@ -96,6 +97,38 @@ run_fuzz() {
   return $failed
 }
 
+# The Debian package of the release tree (build/package/ptl_*.deb), checked as Debian checks its
+# own: lintian fails on any error or warning that packaging/lintian-overrides does not explain,
+# and on any hardening a binary lacks; no binary names the folders it was built in; the manual
+# page and the AppStream metadata pass their own checks.
+build_package() {
+  rm -rf build/package
+  (cd build && cpack -G DEB -B package >/dev/null)
+  local deb
+  deb=$(echo build/package/ptl_*.deb)
+  [[ -f $deb ]] || { echo "no package in build/package" >&2; return 1; }
+  local report=build/package/lintian.txt
+  lintian -EIL +pedantic --fail-on error,warning "$deb" >"$report" 2>&1 ||
+    { cat "$report" >&2; echo "lintian: the package has errors or warnings" >&2; return 1; }
+  if grep -q 'hardening-' "$report"; then
+    cat "$report" >&2; echo "lintian: a binary lacks hardening" >&2; return 1
+  fi
+  grep -v 'running with root privileges' "$report" || true
+  local unpacked=build/package/root
+  dpkg-deb -x "$deb" "$unpacked"
+  local built
+  for built in "$PWD" "$(cd build && pwd -P)"; do
+    if grep -rlF -- "$built" "$unpacked/usr/bin" "$unpacked/usr/lib"; then
+      echo "these binaries name the build folder $built" >&2; return 1
+    fi
+  done
+  appstreamcli validate --no-net --strict "$unpacked"/usr/share/metainfo/*.metainfo.xml
+  local warnings
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man1/ptl.1.gz" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || { echo "$warnings" >&2; echo "man: the manual page has faults" >&2; return 1; }
+  echo "package $deb: lintian, appstreamcli and man find no fault"
+}
+
 # The tree's own rules, checked before the tests: every C and C++ file in the repository's format
 # (.clang-format), no include circle between folders and no source compiled into two targets.
 check_tree() {
@@ -114,6 +147,7 @@ install_packages
 case "$mode" in
   test)
     build_release
+    build_package
     build_checked
     check_tree
     export QT_QPA_PLATFORM=offscreen
@@ -137,6 +171,10 @@ case "$mode" in
   build)
     build_release
     ;;
+  package)
+    build_release
+    build_package
+    ;;
   fuzz)
     build_fuzz
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
@@ -145,7 +183,7 @@ case "$mode" in
     run_fuzz "${2:-60}"
     ;;
   *)
-    echo "usage: $0 test|run|build|fuzz [seconds]" >&2
+    echo "usage: $0 test|run|build|package|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -18,6 +18,21 @@ endif()
 if(PTL_FUZZ)
   target_compile_options(ptl_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+# The hardening Debian builds its packages with, for every tree the sanitizers leave alone:
+# fortified string and memory calls (they need the optimizer, so not in a Debug tree), stack
+# protectors, read-only relocations bound at start, position-independent executables.
+if(NOT PTL_SANITIZE AND NOT PTL_FUZZ)
+  target_compile_options(ptl_build_options INTERFACE
+                         $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>
+                         -fstack-protector-strong -Wformat -Werror=format-security)
+  target_link_options(ptl_build_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+  include(CheckPIESupported)
+  check_pie_supported()
+endif()
+# Source names (__FILE__, debug information) relative to the repository, so no binary holds the
+# folder it was built in; generated sources are named below "build".
+target_compile_options(ptl_build_options INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                       -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/)
 
 # ptl_add_library(<name> [SHARED|MODULE] [MODEL_LEVEL] SOURCES <files...> [PUBLIC <links...>]
 #                 [PRIVATE <links...>]): the library <name> (static unless SHARED or MODULE is given)

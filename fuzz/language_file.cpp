@@ -1,5 +1,6 @@
 // Language files: the load, texts looked up by key, and texts used as formats with arguments of
-// every kind, checked against them or not, as the user interface does.
+// every kind, checked against them or not, as the user interface does; and the keys read
+// without the load, as the desktop files take their texts.
 
 #include "fuzz_input_file.h"
 
@@ -7,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = FuzzInputFile(data, size);
@@ -22,5 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     FreeLanguageTable();
+    // The desktop files read a few keys without making the file the table.
+    const char* const keys[] = {"IDS_A", "IDS_INFO_Product"};
+    std::vector<std::u16string> texts;
+    ReadLanguageFileTexts(path, keys, texts);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "foundation/program/file_types.h"
 
+#include "foundation/program/language_table.h"
+#include "foundation/program/system_registration.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/files/regular_file_read.h"
@@ -19,31 +21,36 @@ const std::vector<TDFileTypeEntry> kFileTypes = {
      1,
      {"lqc", "lqcx", "lqi", "lqix"},
      "application/x-marqwell-document",
-     "document.svg"},
+     "document.svg",
+     "IDS_DESKTOP_TypeDocument"},
     {"Marqwell.Stencil",
      "Marqwell Stencil",
      2,
      {"lqs", "lqsx"},
      "application/x-marqwell-stencil",
-     "stencil.svg"},
+     "stencil.svg",
+     "IDS_DESKTOP_TypeStencil"},
     {"Marqwell.Frame",
      "Marqwell Frame",
      3,
      {"lqf", "lqfx"},
      "application/x-marqwell-frame",
-     "frame.svg"},
+     "frame.svg",
+     "IDS_DESKTOP_TypeFrame"},
     {"Marqwell.Template",
      "Marqwell Template",
      4,
      {"lqt", "lqtx"},
      "application/x-marqwell-template",
-     "template.svg"},
+     "template.svg",
+     "IDS_DESKTOP_TypeTemplate"},
     {"Marqwell.Drawing",
      "Marqwell Drawing",
      6,
      {"lqd", "lqdx"},
      "application/x-marqwell-drawing",
-     "drawing.svg"},
+     "drawing.svg",
+     "IDS_DESKTOP_TypeDrawing"},
 };
 
 constexpr const char* kDesktopFile = "ptl.desktop";
@@ -82,21 +89,13 @@ bool IsTextPath(const std::string& path) {
     return !path.empty() && platform::WideToUtf8(platform::Utf8ToWide(path)) == path;
 }
 
-// A .desktop Exec argument: quoted, with the quoting rule's escapes and "%" doubled so it is no
-// field code, then the escapes of a string value (backslash, tab, line feed, carriage return).
-// Empty when the text cannot be a string value: not UTF-8, or another control character.
-std::string ExecArgument(const std::string& argument) {
-    if (!IsTextPath(argument))
+// The escapes of a .desktop string value (backslash, tab, line feed, carriage return); empty when
+// the text cannot be one: not UTF-8, or another control character.
+std::string StringValue(const std::string& text) {
+    if (!IsTextPath(text))
         return {};
-    std::string quoted = "\"";
-    for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c == '%' ? "%%" : std::string(1, c);
-    }
-    quoted += '"';
     std::string escaped;
-    for (char c : quoted) {
+    for (char c : text) {
         switch (c) {
         case '\\':
             escaped += "\\\\";
@@ -115,6 +114,55 @@ std::string ExecArgument(const std::string& argument) {
                 return {};
             escaped += c;
         }
+    }
+    return escaped;
+}
+
+// A .desktop Exec argument: "%" doubled so it is no field code, and quoted (with the quoting
+// rule's escapes) only when it holds a character the rules reserve, as launchers that keep the
+// quotes of a plain word exist; then the escapes of a string value.
+std::string ExecArgument(const std::string& argument) {
+    // The reserved characters, and a carriage return, which some launchers take for a blank.
+    constexpr std::string_view reserved = " \t\n\r\"'\\><~|&;$*?#()`";
+    const bool quote = argument.find_first_of(reserved) != std::string::npos;
+    std::string word = quote ? "\"" : "";
+    for (char c : argument) {
+        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            word += '\\';
+        word += c == '%' ? "%%" : std::string(1, c);
+    }
+    if (quote)
+        word += '"';
+    return StringValue(word);
+}
+
+// "<key>=<value>" and "<key>[<language>]=<value>" for every language that has the text.
+std::string LocalisedLines(const char* key, const std::vector<TDDesktopTexts>& texts,
+                           std::string TDDesktopTexts::*field) {
+    std::string lines;
+    for (const TDDesktopTexts& language : texts) {
+        const std::string value = StringValue(language.*field);
+        if (value.empty())
+            continue;
+        lines += key;
+        if (!language.language.empty())
+            lines += "[" + language.language + "]";
+        lines += "=" + value + "\n";
+    }
+    return lines;
+}
+
+std::string XmlText(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
     }
     return escaped;
 }
@@ -169,13 +217,50 @@ bool RegisterFileTypeKeys(const std::string& programPath) {
     return batch.Finish() == ERROR_SUCCESS && complete;
 }
 
-std::string MimePackageText() {
+std::vector<TDDesktopTexts> ReadDesktopTexts(const std::string& languagesFolder) {
+    std::vector<const char*> keys = {"IDS_INFO_Product", "IDS_DESKTOP_GenericName",
+                                     "IDS_DESKTOP_Comment", "IDS_DESKTOP_Keywords"};
+    for (const TDFileTypeEntry& type : kFileTypes)
+        keys.push_back(type.commentKey);
+    std::vector<TDDesktopTexts> languages;
+    if (languagesFolder.empty())
+        return languages;
+    // English gives the entry's plain keys, German its "[de]" ones.
+    for (const char* code : {"en", "de"}) {
+        std::vector<std::u16string> texts;
+        if (!ReadLanguageFileTexts(languagesFolder + "/lqs_" + code + ".lng", keys, texts))
+            continue;
+        TDDesktopTexts language;
+        language.language = std::string(code) == "en" ? "" : code;
+        language.name = platform::WideToUtf8(texts[0]);
+        language.genericName = platform::WideToUtf8(texts[1]);
+        language.comment = platform::WideToUtf8(texts[2]);
+        language.keywords = platform::WideToUtf8(texts[3]);
+        for (size_t kind = 0; kind < kFileTypes.size(); ++kind)
+            language.kindComments.push_back(platform::WideToUtf8(texts[4 + kind]));
+        languages.push_back(std::move(language));
+    }
+    // Without the English texts the files would have no plain names at all.
+    if (languages.empty() || !languages.front().language.empty())
+        languages.clear();
+    return languages;
+}
+
+std::string MimePackageText(const std::vector<TDDesktopTexts>& texts) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-    for (const TDFileTypeEntry& type : kFileTypes) {
+    for (size_t kind = 0; kind < kFileTypes.size(); ++kind) {
+        const TDFileTypeEntry& type = kFileTypes[kind];
         text += std::string("  <mime-type type=\"") + type.mimeType + "\">\n";
-        text += std::string("    <comment>") + type.description + "</comment>\n";
+        for (const TDDesktopTexts& language : texts) {
+            text += "    <comment";
+            if (!language.language.empty())
+                text += " xml:lang=\"" + language.language + "\"";
+            text += '>';
+            text += XmlText(language.kindComments[kind]);
+            text += "</comment>\n";
+        }
         text += "    <icon name=\"" + IconName(type.mimeType) + "\"/>\n";
         for (const char* extension : type.extensions)
             text += std::string("    <glob pattern=\"*.") + extension + "\"/>\n";
@@ -185,18 +270,20 @@ std::string MimePackageText() {
     return text;
 }
 
-std::string DesktopEntryText(const std::string& programPath) {
+std::string DesktopEntryText(const std::string& programPath,
+                             const std::vector<TDDesktopTexts>& texts) {
     const std::string exec = ExecArgument(programPath);
-    if (exec.empty())
+    if (exec.empty() || texts.empty())
         return {};
     std::string mimeTypes;
     for (const TDFileTypeEntry& type : kFileTypes)
         mimeTypes += std::string(type.mimeType) + ";";
     return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=VELK MARQWELL\n"
-           "Exec=" +
-           exec +
+           "Type=Application\n" +
+           LocalisedLines("Name", texts, &TDDesktopTexts::name) +
+           LocalisedLines("GenericName", texts, &TDDesktopTexts::genericName) +
+           LocalisedLines("Comment", texts, &TDDesktopTexts::comment) +
+           LocalisedLines("Keywords", texts, &TDDesktopTexts::keywords) + "Exec=" + exec +
            " %F\n"
            "Icon=" +
            kAppIconName +
@@ -209,19 +296,22 @@ std::string DesktopEntryText(const std::string& programPath) {
 
 bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder) {
     // The icons come from the "icons" folder of the program's data, never from the working
-    // folder.
+    // folder; the texts from the running program's languages.
     const bool absolute = !programPath.empty() && programPath[0] == '/';
     return InstallDesktopFileTypesFrom(
         programPath,
         absolute ? platform::ProgramDataFolderOf(FolderOf(programPath)) + "/icons" : std::string(),
-        dataFolder);
+        ReadDesktopTexts(platform::ProgramDataFolder() + "/languages"), dataFolder);
 }
 
 bool InstallDesktopFileTypesFrom(const std::string& programPath, const std::string& iconFolder,
+                                 const std::vector<TDDesktopTexts>& texts,
                                  const std::string& dataFolder) {
-    bool changed = Install(dataFolder + "/mime/packages/" + kMimePackage, MimePackageText());
+    if (texts.empty())
+        return false;
+    bool changed = Install(dataFolder + "/mime/packages/" + kMimePackage, MimePackageText(texts));
     // A path the entry cannot hold leaves the entry there is as it stands.
-    if (const std::string entry = DesktopEntryText(programPath); !entry.empty())
+    if (const std::string entry = DesktopEntryText(programPath, texts); !entry.empty())
         changed |= Install(dataFolder + "/applications/" + kDesktopFile, entry);
 
     // A missing icon is left out.
@@ -243,7 +333,11 @@ void RegisterFileTypes(const std::string& programPath) {
     if (IsTextPath(programPath))
         RegisterFileTypeKeys(programPath);
     const std::string folder = platform::UserDataFolder();
-    if (!InstallDesktopFileTypes(programPath, folder))
+    // Copies in the user's folder would shadow the system's files and outlive the package.
+    const bool changed = SystemRegistersProgram(programPath)
+                             ? RemoveOwnDesktopFileTypes(programPath, folder)
+                             : InstallDesktopFileTypes(programPath, folder);
+    if (!changed)
         return;
     // The desktop reads its caches; the tools are run directly (no shell), and a missing tool
     // only means the desktop picks the files up later.

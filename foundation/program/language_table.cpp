@@ -114,6 +114,26 @@ bool LoadLanguageTable(const std::string& path) {
     return true;
 }
 
+bool ReadLanguageFileTexts(const std::string& path, std::span<const char* const> keys,
+                           std::vector<std::u16string>& texts) {
+    texts.clear();
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
+        return false;
+    LoadedTable file;
+    IndexDocument(document, file);
+    for (const char* key : keys) {
+        auto found = file.texts.find(platform::AsciiLower(key));
+        if (found == file.texts.end() || !found->second) {
+            texts.clear();
+            return false;
+        }
+        texts.push_back(*found->second);
+        StripAccelerators(texts.back());
+    }
+    return true;
+}
+
 void FreeLanguageTable() {
     table.reset();
     if (freedHook)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Builds a QString from wide text.
 inline QString ToQString(std::u16string_view text) {
@@ -49,6 +50,11 @@ std::string LanguageFilePath(int languageId);
 // Loads the table from a file (a file-system path, UTF-8). A missing file deletes any loaded
 // table and gives false; a file that is not valid XML leaves an empty table and gives false.
 bool LoadLanguageTable(const std::string& path);
+// The texts of the keys given, read from a language file without making it the table (the
+// desktop's files carry every language at once): each text without "&" marks, in the keys'
+// order. False, with no texts, when the file cannot be read or a key has no text.
+bool ReadLanguageFileTexts(const std::string& path, std::span<const char* const> keys,
+                           std::vector<std::u16string>& texts);
 // Deletes the table, then runs the hook set for it (the message boxes forget their owner there,
 // see message_box.h).
 void FreeLanguageTable();

@@ -1,6 +1,7 @@
 #include "foundation/program/file_types.h"
 
 #include "counted_saves.h"
+#include "foundation/program/language_table.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/files/safe_file_writer.h"
@@ -21,6 +22,10 @@
 #include <unistd.h>
 
 namespace {
+
+std::vector<TDDesktopTexts> ShippedTexts() {
+    return ReadDesktopTexts(platform::ProgramDataFolder() + "/languages");
+}
 
 std::string DefaultValue(const std::string& key) {
     platform::RegistryKey open;
@@ -123,8 +128,9 @@ TEST(FileTypeFiles, InstalledOnceWithGlobsExecLineAndIcons) {
 
     std::string desktop;
     ASSERT_TRUE(platform::ReadWholeFile(data.path() + "/applications/ptl.desktop", desktop));
-    // Every file selected in the file manager goes to one start.
-    EXPECT_NE(desktop.find("\nExec=\"" + program + "\" %F\n"), std::string::npos) << desktop;
+    // Every file selected in the file manager goes to one start; a path without a reserved
+    // character stands unquoted.
+    EXPECT_NE(desktop.find("\nExec=" + program + " %F\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nMimeType=application/x-marqwell-document;"), std::string::npos);
     EXPECT_NE(desktop.find("\nIcon=ptl\n"), std::string::npos);
 
@@ -137,12 +143,26 @@ TEST(FileTypeFiles, InstalledOnceWithGlobsExecLineAndIcons) {
     EXPECT_TRUE(InstallDesktopFileTypes(platform::ProgramFolder() + "/moved/ptl", data.path()));
 }
 
-TEST(FileTypeFiles, TheExecLineQuotesAndEscapesEveryPath) {
+TEST(FileTypeFiles, TheExecLineQuotesAPathOnlyWhereTheRulesAskForIt) {
     const struct {
         std::string path;
         std::string exec; // the Exec line's value
     } cases[] = {
+        // Plain words stand as they are (some launchers keep the quotes of a quoted one); a
+        // percent sign is doubled either way.
+        {"ptl", "ptl %F"},
+        {"/usr/bin/ptl", "/usr/bin/ptl %F"},
+        {"/opt/ptl-4.0_x86+64,a=b@c/ptl", "/opt/ptl-4.0_x86+64,a=b@c/ptl %F"},
+        {"/opt/100%/ptl", "/opt/100%%/ptl %F"},
+        {"/opt/M\xC3\xA4rz/ptl", "/opt/M\xC3\xA4rz/ptl %F"},
+        // A reserved character quotes the whole argument.
+        {"/opt/marking tools/ptl", "\"/opt/marking tools/ptl\" %F"},
         {"/opt/my \"app\" $x%\\/ptl", "\"/opt/my \\\\\"app\\\\\" \\\\$x%%\\\\\\\\/ptl\" %F"},
+        {"/opt/a;b/ptl", "\"/opt/a;b/ptl\" %F"},
+        {"/opt/a'b/ptl", "\"/opt/a'b/ptl\" %F"},
+        {"/opt/~x/ptl", "\"/opt/~x/ptl\" %F"},
+        {"/opt/(x)*?#/ptl", "\"/opt/(x)*?#/ptl\" %F"},
+        {"/opt/a<b>|&/ptl", "\"/opt/a<b>|&/ptl\" %F"},
         // Tab, line feed and carriage return have escapes of their own; a line break never
         // starts a line of its own in the entry.
         {"/opt/a\tb/ptl", "\"/opt/a\\tb/ptl\" %F"},
@@ -150,12 +170,53 @@ TEST(FileTypeFiles, TheExecLineQuotesAndEscapesEveryPath) {
         {"/opt/cr\r/ptl", "\"/opt/cr\\r/ptl\" %F"},
         {"/opt/M\xC3\xA4rz `x`/ptl", "\"/opt/M\xC3\xA4rz \\\\`x\\\\`/ptl\" %F"},
     };
+    const std::vector<TDDesktopTexts> texts = ShippedTexts();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::string text = DesktopEntryText(c.path);
+        const std::string text = DesktopEntryText(c.path, texts);
         EXPECT_NE(text.find("\nExec=" + c.exec + "\n"), std::string::npos) << text;
         EXPECT_EQ(text.find("\nExec=/bin/sh"), std::string::npos);
     }
+}
+
+TEST(FileTypeFiles, TheEntryAndTheKindsCarryTheirTextsInEnglishAndGerman) {
+    TempFolder data;
+    ASSERT_TRUE(InstallDesktopFileTypes(platform::ProgramFolder() + "/ptl", data.path()));
+    std::string desktop;
+    ASSERT_TRUE(platform::ReadWholeFile(data.path() + "/applications/ptl.desktop", desktop));
+    LoadLanguageTable(platform::ProgramDataFolder() + "/languages/lqs_en.lng");
+    const std::string english[] = {
+        "Name=" + platform::WideToUtf8(GetUiText("IDS_INFO_Product")),
+        "GenericName=" + platform::WideToUtf8(GetUiText("IDS_DESKTOP_GenericName")),
+        "Comment=" + platform::WideToUtf8(GetUiText("IDS_DESKTOP_Comment")),
+        "Keywords=" + platform::WideToUtf8(GetUiText("IDS_DESKTOP_Keywords"))};
+    const std::string kind = platform::WideToUtf8(GetUiText("IDS_DESKTOP_TypeDrawing"));
+    LoadLanguageTable(platform::ProgramDataFolder() + "/languages/lqs_de.lng");
+    const std::string german[] = {
+        "Name[de]=" + platform::WideToUtf8(GetUiText("IDS_INFO_Product")),
+        "GenericName[de]=" + platform::WideToUtf8(GetUiText("IDS_DESKTOP_GenericName")),
+        "Comment[de]=" + platform::WideToUtf8(GetUiText("IDS_DESKTOP_Comment")),
+        "Keywords[de]=" + platform::WideToUtf8(GetUiText("IDS_DESKTOP_Keywords"))};
+    const std::string kindDe = platform::WideToUtf8(GetUiText("IDS_DESKTOP_TypeDrawing"));
+    FreeLanguageTable();
+    for (const std::string& line : english)
+        EXPECT_NE(desktop.find("\n" + line + "\n"), std::string::npos) << line << "\n" << desktop;
+    for (const std::string& line : german)
+        EXPECT_NE(desktop.find("\n" + line + "\n"), std::string::npos) << line << "\n" << desktop;
+    EXPECT_NE(kind, kindDe);
+
+    tinyxml2::XMLDocument package;
+    const std::string file = data.path() + "/mime/packages/ptl-marqwell.xml";
+    ASSERT_EQ(package.LoadFile(file.c_str()), tinyxml2::XML_SUCCESS);
+    std::set<std::string> comments;
+    for (auto* type = package.RootElement()->FirstChildElement("mime-type"); type;
+         type = type->NextSiblingElement("mime-type"))
+        if (std::string(type->Attribute("type")) == "application/x-marqwell-drawing")
+            for (auto* comment = type->FirstChildElement("comment"); comment;
+                 comment = comment->NextSiblingElement("comment"))
+                comments.insert(std::string(comment->Attribute("xml:lang") ? "de " : "") +
+                                comment->GetText());
+    EXPECT_EQ(comments, (std::set<std::string>{kind, "de " + kindDe}));
 }
 
 TEST(FileTypeFiles, APathTheEntryCannotHoldLeavesTheEntryAsItIs) {
@@ -168,7 +229,7 @@ TEST(FileTypeFiles, APathTheEntryCannotHoldLeavesTheEntryAsItIs) {
     for (const std::string& path : {std::string("/opt/caf\xE9/ptl"), std::string("/opt/\x01/ptl"),
                                     std::string("/opt/\x7F/ptl"), std::string()}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(DesktopEntryText(path), "");
+        EXPECT_EQ(DesktopEntryText(path, ShippedTexts()), "");
         InstallDesktopFileTypes(path, data.path());
         std::string now;
         ASSERT_TRUE(platform::ReadWholeFile(entry, now));
