@@ -1,7 +1,6 @@
 #include "editors/core/edit_transaction.h"
 
 #include <cassert>
-#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -86,13 +85,8 @@ bool TDEditJournal::DiffersFromSnapshot() {
     const TDBinaryWritable* document = Target.GetEditDocument();
     if (!Snapshot.buffer || !document)
         return true;
-    TDPtlUndoRedoBuffer::TDUndoEntry now = SnapshotMaker()->TakeSnapshot(document);
-    if (!now.buffer)
-        return true; // no memory to compare: counted as a change, as before comparing
-    const bool differs =
-        now.size != Snapshot.size || std::memcmp(now.buffer, Snapshot.buffer, size_t(now.size));
-    TDPtlUndoRedoBuffer::ReleaseBlock(now.buffer);
-    return differs;
+    // A document that cannot be written to compare counts as changed, as before comparing.
+    return !TDPtlUndoRedoBuffer::Matches(document, Snapshot);
 }
 
 void TDEditJournal::Open(bool notify, bool edit) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <mutex>
 #include <utility>
@@ -116,6 +117,28 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     if (entry.buffer)
         lastSize_ = entry.size;
     return entry;
+}
+
+bool TDPtlUndoRedoBuffer::Matches(const TDBinaryWritable* document, const TDUndoEntry& entry) {
+    if (!document || !entry.buffer || entry.size <= 0)
+        return false;
+    uint32_t context[2] = {0, kCurrentFormatVersion};
+    const auto* bytes = static_cast<const unsigned char*>(entry.buffer);
+    const auto size = size_t(entry.size);
+    size_t compared = 0;
+    TDBinaryChunkWriter writer(context, [&](const void* data, size_t length) {
+        if (length > size - compared || std::memcmp(bytes + compared, data, length) != 0)
+            return false; // the first difference ends the writing
+        compared += length;
+        return true;
+    });
+    try {
+        writer.WriteObject(document);
+    } catch (...) {
+        return false;
+    }
+    long long total = 0;
+    return writer.Finish(total) && compared == size && total == entry.size;
 }
 
 std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::Rebuild(const TDUndoEntry& entry,
