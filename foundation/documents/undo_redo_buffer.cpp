@@ -126,19 +126,20 @@ bool TDPtlUndoRedoBuffer::Matches(const TDBinaryWritable* document, const TDUndo
     const auto* bytes = static_cast<const unsigned char*>(entry.buffer);
     const auto size = size_t(entry.size);
     size_t compared = 0;
-    TDBinaryChunkWriter writer(context, [&](const void* data, size_t length) {
-        if (length > size - compared || std::memcmp(bytes + compared, data, length) != 0)
-            return false; // the first difference ends the writing
-        compared += length;
-        return true;
-    });
+    // Short of memory anywhere here (the writer, its buffer, the sink) the answer is "differs".
     try {
+        TDBinaryChunkWriter writer(context, [&](const void* data, size_t length) {
+            if (length > size - compared || std::memcmp(bytes + compared, data, length) != 0)
+                return false; // the first difference ends the writing
+            compared += length;
+            return true;
+        });
         writer.WriteObject(document);
+        long long total = 0;
+        return writer.Finish(total) && compared == size && total == entry.size;
     } catch (...) {
         return false;
     }
-    long long total = 0;
-    return writer.Finish(total) && compared == size && total == entry.size;
 }
 
 std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::Rebuild(const TDUndoEntry& entry,

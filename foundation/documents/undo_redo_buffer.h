@@ -59,7 +59,7 @@ public:
     // A snapshot of the document; an entry without block when the memory was short.
     TDUndoEntry TakeSnapshot(const TDBinaryWritable* document);
     // True when the document writes exactly the entry's bytes. The bytes are compared as they
-    // are written, through a small buffer, and the writing stops at the first that differs, so
+    // are written, through a small buffer, and nothing past the first that differs is compared, so
     // no image of the document is made; false for an entry without block or a failed write.
     static bool Matches(const TDBinaryWritable* document, const TDUndoEntry& entry);
     // Records a snapshot taken before a change as Push does; the buffer takes the entry's block

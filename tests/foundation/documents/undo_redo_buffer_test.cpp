@@ -3,6 +3,7 @@
 #include "foundation/documents/undo_redo_buffer.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -118,6 +119,39 @@ TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
     EXPECT_EQ(TDPtlUndoRedoBuffer::RestoreSnapshot<TestDocument>(entry, TestDocument::kTag),
               nullptr);
     TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+}
+
+// A document matches the snapshot it wrote, also past the writer's pieces of a megabyte, and
+// no longer once a byte anywhere in it or its length differs.
+TEST(UndoRedoBuffer, ADocumentMatchesOnlyTheSnapshotOfItsOwnBytes) {
+    const auto large = [] {
+        auto document = State(4);
+        document->Block.assign(size_t(3) << 20, 0x3C);
+        return document;
+    };
+    TDPtlUndoRedoBuffer buffer(20);
+    auto document = large();
+    TDPtlUndoRedoBuffer::TDUndoEntry entry = buffer.TakeSnapshot(document.get());
+    ASSERT_NE(entry.buffer, nullptr);
+    EXPECT_TRUE(TDPtlUndoRedoBuffer::Matches(document.get(), entry));
+    const struct {
+        const char* what;
+        std::function<void(TestDocument&)> change;
+    } cases[] = {
+        {"the title at the start", [](TestDocument& d) { d.SetTitle("state 5"); }},
+        {"a byte past the first megabyte", [](TestDocument& d) { d.Block[(size_t(3) << 19)] = 1; }},
+        {"the last byte", [](TestDocument& d) { d.Block.back() = 1; }},
+        {"one byte more", [](TestDocument& d) { d.Block.push_back(0x3C); }},
+        {"one byte less", [](TestDocument& d) { d.Block.pop_back(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto changed = large();
+        c.change(*changed);
+        EXPECT_FALSE(TDPtlUndoRedoBuffer::Matches(changed.get(), entry));
+    }
+    TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+    EXPECT_FALSE(TDPtlUndoRedoBuffer::Matches(document.get(), entry));
 }
 
 // A snapshot given back (dropped, or freed with its history) leaves its block for the next one,
