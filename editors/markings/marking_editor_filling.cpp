@@ -52,8 +52,12 @@ void TDPtlMarkingEditor::TakeFontsOfPageBefore() {
     while (TDMarkingCursor::Step(&cursor)) {
         const TDContent* before = Document->GetContent(page - 1, cursor.SpaceIndex,
                                                        cursor.StencilIndex, cursor.ElementIndex);
-        const TDTextAttributes* attributes = before ? before->GetTextAttributes() : nullptr;
-        if (attributes && cursor.Content->GetType() == kContentTypeEmpty)
+        if (!before || cursor.Content->GetType() != kContentTypeEmpty)
+            continue;
+        // The entries of the place before are this document's own: taken as they are.
+        if (cursor.Content->SetEmptyInEntriesOf(*before))
+            continue;
+        if (const TDTextAttributes* attributes = before->GetTextAttributes())
             cursor.Content->SetEmpty(attributes);
     }
 }

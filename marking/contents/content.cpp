@@ -384,6 +384,14 @@ void TDContent::SetEmpty(const TDTextAttributes* attributes) {
     ReplacePayload(TDEmptyContent(GetOwner(), attributes ? *attributes : *own));
 }
 
+bool TDContent::SetEmptyInEntriesOf(const TDContent& model) {
+    int32_t font = -1, color = -1;
+    if (!SharedEntries(model, GetOwner(), font, color))
+        return false;
+    ReplacePayload(TDEmptyContent(GetOwner(), font, color));
+    return true;
+}
+
 void TDContent::SetTextContent(const TDTextContent* content) {
     if (content)
         ReplacePayload(TDTextContent(*content, GetOwner()));

@@ -113,6 +113,10 @@ public:
     // The payload becomes empty with the attributes given, else the current payload's, else
     // default-constructed ones.
     void SetEmpty(const TDTextAttributes* attributes = nullptr);
+    // Empty in the font and colour entries the model content (of the same document) holds, as
+    // SetEmpty with the model's attributes would find them, without searching the tables; false,
+    // and nothing changed, when the model holds no such entries.
+    bool SetEmptyInEntriesOf(const TDContent& model);
     void SetTextContent(const TDTextContent* content);
     void SetMetafileContent(const TDMetafileContent* content);
     void SetBitmapContent(const TDBitmapContent* content);
