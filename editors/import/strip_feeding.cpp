@@ -2,14 +2,15 @@
 #include "editors/import/import_reading.h"
 #include "editors/import/record_codes.h"
 
+#include "marking/contents/text_units.h"
 #include "marking/strips/strip.h"
 #include "marking/strips/strip_iterators.h"
 #include "platform/text/code_page.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using namespace import_feeding;
 
@@ -22,24 +23,23 @@ void PlaceRecord(TDContent& content, const ImportRecord& record) {
     content.SetOrientation(OrientationCode(record.orientation));
 }
 
-// The record's text, converted in the room of units that every record of a feeding reuses: a
-// short text then takes no heap block on its way into its content.
-std::u16string_view RecordText(const ImportRecord& record, std::u16string& units) {
+// What make gives for the record's text as the units of a content. ASCII, as most labels are,
+// widens byte by byte straight into them; any other text is converted in the room of units that
+// every record of a feeding reuses, so that a short text takes no heap block on its way.
+template <typename Make>
+auto WithRecordText(const ImportRecord& record, std::u16string& units, Make make) {
     const std::string_view text = record.text ? record.text : "";
-    // ASCII, as most labels are, widens byte by byte.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
-        units.resize(text.size());
-        std::copy(text.begin(), text.end(), units.begin());
-        return units;
-    }
+    TDTextUnits ascii;
+    if (ascii.AssignAscii(text))
+        return make(std::move(ascii));
     platform::Utf8ToWide(text, units);
-    return units;
+    return make(TDTextUnits(std::u16string_view(units)));
 }
 
 // The record's text, alignments and orientation in the cell's content; its text attributes stay.
 void FillCell(TDStripCell& cell, const ImportRecord& record, std::u16string& units) {
     TDContent& content = *cell.GetContent();
-    content.SetText(RecordText(record, units));
+    WithRecordText(record, units, [&](TDTextUnits&& text) { content.SetText(std::move(text)); });
     PlaceRecord(content, record);
 }
 
@@ -55,7 +55,9 @@ public:
         if (Next >= Count)
             return TDContent(source, owner, TDEmptyCopy{});
         ++Used;
-        return TDContent(source, owner, RecordText(List.records[Next++], Units));
+        return WithRecordText(List.records[Next++], Units, [&](TDTextUnits&& text) {
+            return TDContent(source, owner, std::move(text));
+        });
     }
 
     int32_t GetUsed() const { return Used; }

@@ -19,13 +19,17 @@ TDTextUnits::TDTextUnits(std::u16string&& text) {
 }
 
 TDTextUnits::TDTextUnits(std::u16string_view text) {
-    text = text.substr(0, text.find(u'\0'));
-    if (text.size() <= kShortUnits) {
-        std::copy(text.begin(), text.end(), Units);
-        Units[text.size()] = u'\0';
-        ShortSize = uint8_t(text.size());
+    // One pass for a short text: its units copied into the object up to a null.
+    const size_t limit = std::min(text.size(), kShortUnits + 1);
+    size_t n = 0;
+    for (; n < limit && text[n] != u'\0'; ++n)
+        Units[n] = text[n];
+    if (n <= kShortUnits) {
+        Units[n] = u'\0';
+        ShortSize = uint8_t(n);
         return;
     }
+    text = text.substr(0, text.find(u'\0'));
     new (&Long) std::u16string(text);
     IsLong = true;
 }
@@ -45,6 +49,29 @@ TDTextUnits& TDTextUnits::operator=(TDTextUnits&& other) noexcept {
         new (this) TDTextUnits(std::move(other));
     }
     return *this;
+}
+
+bool TDTextUnits::AssignAscii(std::string_view text) {
+    Destroy();
+    // One pass for a short text: its bytes widened into the object up to a null or other byte.
+    const size_t limit = std::min(text.size(), kShortUnits + 1);
+    size_t n = 0;
+    for (; n < limit && uint8_t(text[n] - 1) < 0x7F; ++n)
+        Units[n] = char16_t(text[n]);
+    const bool ascii = n == limit || text[n] == '\0';
+    if (n <= kShortUnits || !ascii) {
+        Units[ascii ? n : 0] = u'\0';
+        ShortSize = ascii ? uint8_t(n) : 0;
+        return ascii;
+    }
+    text = text.substr(0, text.find('\0'));
+    ShortSize = 0;
+    Units[0] = u'\0';
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; }))
+        return false;
+    new (&Long) std::u16string(text.begin(), text.end());
+    IsLong = true;
+    return true;
 }
 
 TDTextUnits::~TDTextUnits() {

@@ -23,6 +23,10 @@ public:
     TDTextUnits& operator=(const TDTextUnits&) = delete;
     ~TDTextUnits();
 
+    // Takes the bytes of an ASCII text, widened one by one, up to its first null byte; false, with
+    // the units left empty, when a byte is not ASCII.
+    bool AssignAscii(std::string_view text);
+
     const char16_t* c_str() const { return IsLong ? Long.c_str() : Units; }
     const char16_t* data() const { return c_str(); }
     size_t size() const { return IsLong ? Long.size() : ShortSize; }

@@ -81,7 +81,9 @@ public:
 
     int WriteBinary(TDBinaryWriter& writer) const override {
         writer.WriteInt(this->GetCount());
-        for (int i = 0; i < this->GetCount(); ++i)
+        // A failed writer takes nothing more (a comparing one fails at the first difference):
+        // the items after the failure are not written.
+        for (int i = 0; i < this->GetCount() && !writer.Failed(); ++i)
             writer.WriteObject(this->GetItem(i));
         return 0;
     }
