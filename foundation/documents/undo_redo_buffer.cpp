@@ -119,6 +119,10 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
     return entry;
 }
 
+// The pieces a document is compared in: small, so that a difference near the start ends the
+// comparison before much of the document is written.
+constexpr int kComparedPiece = 16 * 1024;
+
 bool TDPtlUndoRedoBuffer::Matches(const TDBinaryWritable* document, const TDUndoEntry& entry) {
     if (!document || !entry.buffer || entry.size <= 0)
         return false;
@@ -128,12 +132,15 @@ bool TDPtlUndoRedoBuffer::Matches(const TDBinaryWritable* document, const TDUndo
     size_t compared = 0;
     // Short of memory anywhere here (the writer, its buffer, the sink) the answer is "differs".
     try {
-        TDBinaryChunkWriter writer(context, [&](const void* data, size_t length) {
-            if (length > size - compared || std::memcmp(bytes + compared, data, length) != 0)
-                return false; // the first difference ends the writing
-            compared += length;
-            return true;
-        });
+        TDBinaryChunkWriter writer(
+            context,
+            [&](const void* data, size_t length) {
+                if (length > size - compared || std::memcmp(bytes + compared, data, length) != 0)
+                    return false; // the first difference ends the writing
+                compared += length;
+                return true;
+            },
+            kComparedPiece);
         writer.WriteObject(document);
         long long total = 0;
         return writer.Finish(total) && compared == size && total == entry.size;

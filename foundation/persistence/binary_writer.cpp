@@ -174,9 +174,10 @@ void* TDBinaryBufferWriter::DetachBlock() {
 
 // --- TDBinaryChunkWriter
 
-TDBinaryChunkWriter::TDBinaryChunkWriter(uint32_t* context, Sink sink)
+TDBinaryChunkWriter::TDBinaryChunkWriter(uint32_t* context, Sink sink, int chunkSize)
     : TDBinaryWriter(nullptr), context_(context), sink_(std::move(sink)),
-      buffer_(static_cast<unsigned char*>(std::malloc(kChunk))) {
+      buffer_(static_cast<unsigned char*>(std::malloc(size_t(std::max(chunkSize, 256))))),
+      capacity_(std::max(chunkSize, 256)) {
     Restart();
 }
 

@@ -118,8 +118,9 @@ public:
     // The sink takes each piece in order and answers false when it could not take it.
     using Sink = std::function<bool(const void* data, size_t size)>;
 
-    // The stream carries the context record given (not owned).
-    TDBinaryChunkWriter(uint32_t* context, Sink sink);
+    // The stream carries the context record given (not owned); the sink takes pieces of
+    // chunkSize bytes (a larger write comes as one piece of its own size).
+    TDBinaryChunkWriter(uint32_t* context, Sink sink, int chunkSize = kChunk);
     ~TDBinaryChunkWriter() override;
 
     // Hands the rest to the sink; false when a write or the sink failed. total: the bytes
@@ -129,8 +130,9 @@ public:
 protected:
     void* Grow(int n) override;
 
-private:
     static constexpr int kChunk = 1 << 20;
+
+private:
     bool Flush();
     bool Restart();
 
