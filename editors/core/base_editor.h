@@ -70,11 +70,11 @@ public:
     void Edit(const std::function<bool()>& change);
     // When the document was printed, recorded as the program's own value (no undo step, kept
     // by every undo and redo); nothing for a document without meta information.
-    void RecordPrintTime(const SYSTEMTIME& time);
+    virtual void RecordPrintTime(const SYSTEMTIME& time);
     // What `store` writes into the document's device (the choices of a print dialog), recorded
     // as the program's own: no undo step, kept by every undo and redo, the modified flag as it
     // was.
-    void RecordDeviceChoices(std::function<void(TDDevice&)> store);
+    virtual void RecordDeviceChoices(std::function<void(TDDevice&)> store);
     // Writes a text typed but not yet written back into the document, as its own undo step, so
     // that a save holds what the view shows; the edit goes on.
     virtual void CommitPendingEdit() {}

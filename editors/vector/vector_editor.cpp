@@ -166,13 +166,10 @@ TDVOPExternalVariables* TDPtlVectorEditor::GetOperationVariables() const {
 }
 
 bool TDPtlVectorEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
-    std::unique_ptr<TDVecDocument> drawing =
-        TDPtlUndoRedoBuffer::RestoreSnapshot<TDVecDocument>(snapshot, TDVecDocument::kClassTag);
+    std::unique_ptr<TDVecDocument> drawing = RebuiltFrom(snapshot, Document);
     if (!drawing)
         return false;
-    DetachDocument();
-    Document = std::move(drawing);
-    AttachDocument(false);
+    SwapIn(std::move(drawing));
     return true;
 }
 
@@ -270,12 +267,16 @@ bool TDPtlVectorEditor::Redo() {
 bool TDPtlVectorEditor::Restore(std::unique_ptr<TDVecDocument> drawing) {
     if (!drawing)
         return false;
+    SwapIn(std::move(drawing));
+    Edits.Restored();
+    return true;
+}
+
+void TDPtlVectorEditor::SwapIn(std::unique_ptr<TDVecDocument> drawing) {
     // The read-only flag and the key bindings stay.
     DetachDocument();
     Document = std::move(drawing);
     AttachDocument(false);
-    Edits.Restored();
-    return true;
 }
 
 bool TDPtlVectorEditor::Edit(const std::function<bool(TDVecDocument&)>& edit) {

@@ -150,8 +150,8 @@ public:
     void RecordPrint(const TDArray<TDMeasure>* points,
                      const std::function<void(TDDevice&)>& storeDevice = {});
     // The base editor's records, with the gesture under way ended first and resumed after.
-    void RecordPrintTime(const SYSTEMTIME& time);
-    void RecordDeviceChoices(std::function<void(TDDevice&)> store);
+    void RecordPrintTime(const SYSTEMTIME& time) override;
+    void RecordDeviceChoices(std::function<void(TDDevice&)> store) override;
     // The measuring points taken into the drawing (the view's origin mark follows); false when
     // they are the drawing's already.
     bool TakeMeasuredPoints(const TDArray<TDMeasure>* points);
@@ -232,6 +232,8 @@ private:
     uint16_t ChosenOperationId() const;
     // Swaps in a drawing undo or redo rebuilt; false for none.
     bool Restore(std::unique_ptr<TDVecDocument> drawing);
+    // The drawing rebuilt from a snapshot takes the present one's place in the view and tools.
+    void SwapIn(std::unique_ptr<TDVecDocument> drawing);
     // The gesture under way ends (its step is pushed when it changed the drawing); a new one
     // begins.
     void BeginGesture();
