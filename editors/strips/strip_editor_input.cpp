@@ -387,7 +387,6 @@ void TDPtlStripEditor::CommitCellEdit(bool keepEditing) {
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        edit.Changed();
         RefreshCurrent();
         edit.Commit();
     }

@@ -65,7 +65,7 @@ struct VectorEdits {
         editor.SetOperation(kToolSelectMoveNodeObject);
         editor.GetEditJournal().Saved();
     }
-    TDVecModel& Model() { return *editor.GetModel(); }
+    const TDVecModel& Model() { return *editor.GetModel(); }
     Seen Now() { return {editor.GetUndoBuffer().GetIndex(), window.main.document}; }
     Seen After(const std::function<void()>& action) {
         const Seen before = Now();

@@ -346,7 +346,8 @@ TEST_F(DrawingTools, TypingWhilePlacingATextUpdatesTheToolAtOnce) {
     tools.StartTextTool(false);
     RunUpdates();
     QTest::keyClicks(TextWindow().edtVecText, "AB");
-    auto* options = dynamic_cast<TDVOCVecTextExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* options =
+        dynamic_cast<const TDVOCVecTextExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     ASSERT_NE(options->GetText(), nullptr);
     EXPECT_EQ(std::u16string(options->GetText()), u"AB");
@@ -532,8 +533,8 @@ TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
     Type(w.edtCurveRes, "x"); // no number: the tool's default
     w.chkCurveShowPolygon->setChecked(false);
     Click(w.cmdCurveApply);
-    auto* spline =
-        dynamic_cast<TDVOCBSPLineControlPtExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* spline = dynamic_cast<const TDVOCBSPLineControlPtExtVar*>(
+        window->GetEditor()->GetOperationVariables());
     ASSERT_NE(spline, nullptr);
     EXPECT_EQ(spline->GetOrder(), 3);
     EXPECT_EQ(spline->GetResolution(), 50);
@@ -548,7 +549,8 @@ TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
     EXPECT_EQ(w.edtCurveRes->text(), "5");
     Type(w.edtCurveRes, "12");
     Click(w.cmdCurveApply);
-    auto* curve = dynamic_cast<TDVOCPolyCurveExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* curve =
+        dynamic_cast<const TDVOCPolyCurveExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->GetResolution(), 12);
 }
@@ -596,8 +598,8 @@ TEST_F(DrawingTools, TheRotateWindowsAngleTurnsTheSelectionAboutThePointer) {
     Type(w.edtRotateActiveAngle, "30");
     tools.StartRotateTool();
     ASSERT_EQ(window->GetEditor()->GetOperation(), kToolRotateObjectActivePoint);
-    auto* options =
-        dynamic_cast<TDVOMRotateObjectActPtExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* options = dynamic_cast<const TDVOMRotateObjectActPtExtVar*>(
+        window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     EXPECT_DOUBLE_EQ(options->GetAngle(), -30);
     EXPECT_TRUE(options->GetApplied());
@@ -639,8 +641,8 @@ TEST_F(DrawingTools, TheRoundRectangleWindowShowsTheSizeAndGivesItsValues) {
     QTest::mouseMove(viewport, QPoint(150, 130));
     QTest::mouseMove(viewport, QPoint(200, 160));
     QCoreApplication::processEvents();
-    auto* options =
-        dynamic_cast<TDVOCRoundRectNotRotExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* options = dynamic_cast<const TDVOCRoundRectNotRotExtVar*>(
+        window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     EXPECT_DOUBLE_EQ(options->GetRadius(), 2000);
     EXPECT_EQ(options->GetResolution(), 8);

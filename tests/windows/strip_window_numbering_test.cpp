@@ -53,7 +53,7 @@ protected:
     StripNumberingTest() : window(new TfrmStripEdit(nullptr, &main, &numbering)) {
         NewThreeCellStrip(*window);
     }
-    TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
+    const TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
     std::vector<std::string> Texts() { return CellTexts(*Strip()); }
 
     NumberingDialogs numbering;

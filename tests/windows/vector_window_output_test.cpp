@@ -61,7 +61,7 @@ public:
     std::optional<bool> border;
     int32_t error = 0;
     std::vector<PrintDialogOptions> shown;
-    std::vector<TDVecDocument*> printed;
+    std::vector<const TDVecDocument*> printed;
     std::vector<PrintJob> jobs;
 };
 
@@ -141,7 +141,7 @@ protected:
         FreeLanguageTable();
         platform::SetRegistryFolders("", "");
     }
-    TDVecDocument* Drawing() { return window->GetDocument(); }
+    const TDVecDocument* Drawing() { return window->GetDocument(); }
     TDDevice* Device() { return Drawing()->GetDevice(); }
     int Calls(const std::string& name) const {
         return int(std::count(main.calls.begin(), main.calls.end(), name));
@@ -183,7 +183,7 @@ TEST_F(VectorOutputTest, APrintStoresTheChoiceButNoCorrectionsAndIsRecordedOnlyW
     prints.border = true;
     prints.error = 5;
     window->Print();
-    ASSERT_EQ(prints.printed, std::vector<TDVecDocument*>{Drawing()});
+    ASSERT_EQ(prints.printed, std::vector<const TDVecDocument*>{Drawing()});
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, FormatSystemError(5));
     EXPECT_TRUE(Device()->DrawBorder);
@@ -208,7 +208,7 @@ TEST_F(VectorOutputTest, ADrawingPrintsItsContentsWhicheverChoiceTheDialogHides)
     prints.border = false;
     window->Print();
     EXPECT_TRUE(messages.shown.empty());
-    ASSERT_EQ(prints.printed, std::vector<TDVecDocument*>{Drawing()});
+    ASSERT_EQ(prints.printed, std::vector<const TDVecDocument*>{Drawing()});
     ASSERT_EQ(prints.jobs.size(), 1u);
     EXPECT_TRUE(prints.jobs[0].DrawContent);
     EXPECT_FALSE(prints.jobs[0].DrawBorder);
@@ -224,7 +224,11 @@ TEST_F(VectorOutputTest, EngravingStartsFromThePreferencesAndTheDeviceAndKeepsWh
     settings.SpeedXY = 40;
     Device()->SetEngraverSettings(&settings);
     Device()->DeviceID = 11;
-    Drawing()->SetMeasureOffsetX(300);
+    window->GetEditor()->Edit([](TDVecDocument& drawing) {
+        drawing.SetMeasureOffsetX(300);
+        return true;
+    });
+    window->GetEditor()->GetEditJournal().Saved(); // a drawing saved with that offset
 
     EXPECT_FALSE(window->Engrave()); // cancelled
     ASSERT_EQ(outputs.engraves.size(), 1u);

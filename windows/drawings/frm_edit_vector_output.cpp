@@ -65,15 +65,13 @@ UnitContext TfrmVecEdit::OutputUnits() const {
 }
 
 TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
-    return [this](TDArray<TDMeasure>* points) {
-        editor_->Edit([&](TDVecDocument&) { return editor_->TakeMeasuredPoints(points); });
-    };
+    return [this](TDArray<TDMeasure>* points) { editor_->TakeMeasuredPoints(points); };
 }
 
 void TfrmVecEdit::Print() {
     if (!GetDocument() || !GetMainInterface())
         return;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     PrintDialogOptions options;
     {
         TDHourGlass busy;
@@ -108,7 +106,7 @@ void TfrmVecEdit::Print() {
 bool TfrmVecEdit::Engrave() {
     if (!GetDocument())
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     EngraveJob job;
     {
@@ -135,7 +133,7 @@ bool TfrmVecEdit::PrintQp770() {
     TDQp770Port* port = Services().LabelPrinterPort();
     if (!GetDocument() || !port)
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     Qp770Job job;
     job.Drawing = GetDocument();
@@ -159,7 +157,7 @@ bool TfrmVecEdit::PrintQp770() {
 bool TfrmVecEdit::MeasureOnPrinter() {
     if (!GetDocument())
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     MeasureJobData data;
     data.points = points.get();
@@ -169,9 +167,9 @@ bool TfrmVecEdit::MeasureOnPrinter() {
     if (ok) {
         TDHourGlass busy;
         // The points and the printer's setup are one edit.
-        editor_->Edit([&](TDVecDocument&) {
+        editor_->Edit([&](TDVecDocument& drawing) {
             editor_->TakeMeasuredPoints(points.get());
-            device->SetPrinterSetup(data.devMode, data.devNames);
+            drawing.GetDevice()->SetPrinterSetup(data.devMode, data.devNames);
             return true;
         });
     }
@@ -183,7 +181,7 @@ bool TfrmVecEdit::MeasureOnPrinter() {
 bool TfrmVecEdit::MeasureDirect() {
     if (!GetDocument())
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     MeasureDirectJob job;
     job.MeasuringPoints = points.get();
@@ -194,11 +192,12 @@ bool TfrmVecEdit::MeasureDirect() {
         return false;
     TDHourGlass busy;
     // The points and the plotter's queue and model are one edit.
-    editor_->Edit([&](TDVecDocument&) {
+    editor_->Edit([&](TDVecDocument& drawing) {
         editor_->TakeMeasuredPoints(points.get());
+        TDDevice& stored = *drawing.GetDevice();
         if (job.Queue != queue)
-            StorePrinterQueue(*device, Services().Printers(), job.Queue);
-        device->DeviceID = job.PlotterModel;
+            StorePrinterQueue(stored, Services().Printers(), job.Queue);
+        stored.DeviceID = job.PlotterModel;
         return true;
     });
     return true;
