@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace windows_test {
@@ -142,7 +143,15 @@ protected:
         platform::SetRegistryFolders("", "");
     }
     const TDVecDocument* Drawing() { return window->GetDocument(); }
-    TDDevice* Device() { return Drawing()->GetDevice(); }
+    const TDDevice* Device() { return Drawing()->GetDevice(); }
+    // The drawing as saved with its device so.
+    void SetDevice(const std::function<void(TDVecDocument&)>& set) {
+        window->GetEditor()->Edit([&set](TDVecDocument& drawing) {
+            set(drawing);
+            return true;
+        });
+        window->GetEditor()->GetEditJournal().Saved();
+    }
     int Calls(const std::string& name) const {
         return int(std::count(main.calls.begin(), main.calls.end(), name));
     }
@@ -222,13 +231,11 @@ TEST_F(VectorOutputTest, EngravingStartsFromThePreferencesAndTheDeviceAndKeepsWh
     TDEngraverSettings settings{};
     std::strcpy(settings.Port, "COM2:");
     settings.SpeedXY = 40;
-    Device()->SetEngraverSettings(&settings);
-    Device()->DeviceID = 11;
-    window->GetEditor()->Edit([](TDVecDocument& drawing) {
+    SetDevice([&settings](TDVecDocument& drawing) {
+        drawing.GetDevice()->SetEngraverSettings(&settings);
+        drawing.GetDevice()->DeviceID = 11;
         drawing.SetMeasureOffsetX(300);
-        return true;
     });
-    window->GetEditor()->GetEditJournal().Saved(); // a drawing saved with that offset
 
     EXPECT_FALSE(window->Engrave()); // cancelled
     ASSERT_EQ(outputs.engraves.size(), 1u);
@@ -299,9 +306,11 @@ TEST_F(VectorOutputTest, DirectMeasuringGoesToTheQueueOfTheDrawingsPrinterAndKee
     std::vector<uint8_t> block;
     ASSERT_TRUE(devblocks::BuildDevMode(mode, &block));
     platform::HGLOBAL devMode = platform::GlobalAllocCopy(block.data(), block.size());
-    Device()->SetPrinterSetup(devMode, nullptr);
+    SetDevice([devMode](TDVecDocument& drawing) {
+        drawing.GetDevice()->SetPrinterSetup(devMode, nullptr);
+        drawing.GetDevice()->DeviceID = 1;
+    });
     platform::GlobalFree(devMode);
-    Device()->DeviceID = 1;
 
     outputs.answer = -700;
     EXPECT_TRUE(window->MeasureDirect());

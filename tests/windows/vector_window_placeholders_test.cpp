@@ -287,7 +287,7 @@ TEST_F(VectorPlaceholders, NumberingFollowsTheSelectedPlaceholders) {
 
 TEST_F(VectorPlaceholders, PropertiesOfAReadOnlyDrawingChangeNothing) {
     Open({});
-    TDMetaInformation* meta = window->GetDocument()->GetMetaInformation();
+    const TDMetaInformation* meta = window->GetDocument()->GetMetaInformation();
     dialogs.creator = u"Ann";
     window->GetEditor()->SetReadOnly(true);
     EXPECT_FALSE(window->ShowQuickInfo());

@@ -774,13 +774,12 @@ TEST_F(DocumentCommandsTest, ThePropertiesOfAPrintedDocumentShowWhenItWasPrinted
         runs.properties.quickInfos.clear();
         ASSERT_EQ(commands.OpenDocument(path), 1);
         QWidget* window = Active();
-        TDMetaInformation* meta = nullptr;
         if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
-            meta = drawing->GetDocument()->GetMetaInformation();
+            drawing->GetEditor()->RecordPrintTime(printed);
         else if (auto* marking = dynamic_cast<TfrmBesEdit*>(window))
-            meta = marking->GetEditor()->GetMarking()->GetMetaInformation();
-        ASSERT_NE(meta, nullptr);
-        meta->PrintTime = printed;
+            marking->GetEditor()->RecordPrintTime(printed);
+        else
+            FAIL() << "no marking or drawing window";
         commands.ShowDocumentProperties(); // cancelled
         ASSERT_EQ(runs.properties.quickInfos.size(), 1u);
         EXPECT_EQ(runs.properties.quickInfos[0].PrintTime, FormatLongDate(printed));
