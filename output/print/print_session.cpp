@@ -24,10 +24,8 @@ PrintSession::PrintSession(const PrintJob& job, std::unique_ptr<PrintDevice> dev
     page_.VectorFontLineWidth = job.VectorFontLineWidth;
 }
 
-// The document goes before the painter it draws with.
-PrintSession::~PrintSession() {
-    document_.reset();
-}
+// The document (declared after the painter) goes first.
+PrintSession::~PrintSession() = default;
 
 int PrintSession::DpiX() const {
     return device_->PageDevice()->logicalDpiX();

@@ -138,10 +138,6 @@ private:
     bool first_ = true;
 };
 
-} // namespace
-
-namespace {
-
 // The walk to the spool folder; making its folders where asked.
 PrintSpool WalkToSpool(bool make) {
     PrintSpool spool;
@@ -156,6 +152,7 @@ PrintSpool WalkToSpool(bool make) {
         spool.Error = errno;
         return spool;
     }
+    errno = 0;
     platform::FolderWalk walk;
     platform::CodeFileCheck check = walk.Resolved(cache, Rule::kAbove);
     if (check == platform::CodeFileCheck::kOk)

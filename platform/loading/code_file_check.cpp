@@ -96,7 +96,7 @@ CodeFileCheck FolderWalk::Down(const std::string& name, Rule rule, bool create) 
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return Fail(CodeFileCheck::kMissing);
     // mkdirat makes no folder through a link at the name: it finds the name taken.
-    if (create && mkdirat(fd_, name.c_str(), 0700) != 0 && errno != EEXIST)
+    if (create && !unsafe_ && mkdirat(fd_, name.c_str(), 0700) != 0 && errno != EEXIST)
         return Fail(CodeFileCheck::kMissing);
     // Only looked at, never opened for reading.
     const int next = openat(fd_, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -39,14 +39,15 @@ public:
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
+    // Each step answers kOk while every folder walked kept its rule, kUnsafe once one did not (the
+    // walk goes on, so that a missing folder further down is told), kMissing when the walk ended.
+
     // Walks from the root to the folder at the absolute path, its links resolved first; every
     // folder on the way is checked as kAbove, the last one by the rule given.
     CodeFileCheck Resolved(const std::string& path, Rule last);
     // One step down to the folder of the name, taken as named: a link there is kUnsafe and never
-    // followed; a missing folder is made first (mode 0700) when asked.
+    // followed; a missing folder is made first (mode 0700) when asked and the walk is safe so far.
     CodeFileCheck Down(const std::string& name, Rule rule, bool create = false);
-    // Each answers kOk while every folder walked kept its rule, kUnsafe once one did not (the walk
-    // goes on, so that a missing folder further down is told), kMissing when the walk ended.
     // The folders walked so far, without links ("" at the root); empty once the walk ended.
     const std::string& Path() const { return path_; }
     // The last folder reached (a path descriptor), -1 before the walk and once it failed.
