@@ -141,20 +141,26 @@ private:
 // The walk to the spool folder; making its folders where asked.
 PrintSpool WalkToSpool(bool make) {
     PrintSpool spool;
-    const std::string cache = platform::UserCacheFolder();
+    std::string cache = platform::UserCacheFolder();
+    while (cache.size() > 1 && cache.back() == '/')
+        cache.pop_back();
     if (cache.empty()) {
         spool.Error = ENOENT;
         return spool;
     }
     spool.Name = cache + "/ptl/spool";
     using Rule = platform::FolderWalk::Rule;
-    if (make && ::mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) {
-        spool.Error = errno;
-        return spool;
-    }
     errno = 0;
     platform::FolderWalk walk;
     platform::CodeFileCheck check = walk.Resolved(cache, Rule::kAbove);
+    // A cache folder that is not there yet is made by the walk, in a folder that passed it.
+    if (check == platform::CodeFileCheck::kMissing && make && errno == ENOENT) {
+        const size_t slash = cache.find_last_of('/');
+        errno = 0;
+        check = walk.Resolved(slash == 0 ? "/" : cache.substr(0, slash), Rule::kAbove);
+        if (check == platform::CodeFileCheck::kOk)
+            check = walk.Down(cache.substr(slash + 1), Rule::kAbove, true);
+    }
     if (check == platform::CodeFileCheck::kOk)
         check = walk.Down("ptl", Rule::kAbove, make);
     if (check == platform::CodeFileCheck::kOk)

@@ -366,18 +366,29 @@ TEST_F(PrintQueueTest, CancelLeavesNothingInTheQueueForStripsAndDrawings) {
     EXPECT_EQ(server->Jobs("all"), 0);
 }
 
-// A drawing printed on a queue whose spool folder cannot be had (a file at its name, or a link
-// there) starts no document: the message names the queue and the folder and says why, nothing
-// reaches the queue, nothing is made through the link, and the drawing stays as it was.
-TEST_F(PrintQueueTest, ADrawingWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
+// A print on a queue whose spool folder cannot be had (a file at its name, or a link there)
+// starts no document, from the marking, strip and drawing windows alike: the message names the
+// queue and the folder and says why, nothing reaches the queue, nothing is made through the link,
+// and each document stays as it was (the drawing's flat ellipse drawn nowhere).
+TEST_F(PrintQueueTest, APrintWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
     TempFolder cache;
     ScopedEnvironment environment;
     environment.Set("XDG_CACHE_HOME", cache.path());
     const std::string spool = cache.path() + "/ptl/spool";
     ASSERT_TRUE(std::filesystem::create_directories(cache.path() + "/ptl"));
     TempFolder elsewhere;
+    // A queue that takes the strip's paper too.
+    const std::string queue = "AnySize";
+    ASSERT_FALSE(server->AddPrinter(queue, kAnySizePpd).empty());
     QueueChoice choice;
-    choice.queue = PrintServer::PrinterName();
+    choice.queue = queue;
+    fonts.printChoice = [&](PrintDialogOptions& options) { ChooseQueue(options, queue, 1, 1); };
+    OpenPlanned(1);
+    Show(window);
+    auto* strip = new TfrmStripEdit(nullptr, &main, &choice, nullptr, &services);
+    NewThreeCellStrip(*strip);
+    Show(strip);
+    strip->GetEditor()->GetEditJournal().Saved();
     const auto drawing = std::make_unique<TfrmVecEdit>(nullptr, &main, &choice, nullptr, &services);
     drawing->NewDocument(100000, 80000);
     auto* ellipse = new TDVecEllipse;
@@ -388,9 +399,18 @@ TEST_F(PrintQueueTest, ADrawingWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage)
     UnitContext units{kUnitMillimetre, 2};
     drawing->SetUnitContext(&units);
     drawing->GetEditor()->GetEditJournal().Saved();
-    const std::u16string head =
-        GetUiTextFormat("IDS_PRINT_SpoolNotStarted", platform::Utf8ToWide(choice.queue),
-                        platform::Utf8ToWide(spool));
+    struct Window {
+        const char* what;
+        std::function<void()> print;
+        std::function<bool()> modified;
+    };
+    const Window windows[] = {
+        {"marking", [&] { window->Print(); }, [&] { return Editor()->IsModified(); }},
+        {"strip", [&] { strip->Print(); }, [&] { return strip->GetEditor()->IsModified(); }},
+        {"drawing", [&] { drawing->Print(); }, [&] { return drawing->GetEditor()->IsModified(); }},
+    };
+    const std::u16string head = GetUiTextFormat(
+        "IDS_PRINT_SpoolNotStarted", platform::Utf8ToWide(queue), platform::Utf8ToWide(spool));
     struct Case {
         const char* what;
         std::function<void()> plant;
@@ -402,14 +422,17 @@ TEST_F(PrintQueueTest, ADrawingWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage)
          GetUiText("IDS_PRINT_SpoolUnsafe")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         std::filesystem::remove(spool);
         c.plant();
-        messages.shown.clear();
-        drawing->Print();
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, head + u"\n\n" + c.cause);
-        EXPECT_FALSE(drawing->GetEditor()->IsModified());
+        for (const Window& w : windows) {
+            SCOPED_TRACE(std::string(c.what) + ", " + w.what);
+            messages.shown.clear();
+            const bool modified = w.modified();
+            w.print();
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, head + u"\n\n" + c.cause);
+            EXPECT_EQ(w.modified(), modified);
+        }
     }
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
     QThread::msleep(500);

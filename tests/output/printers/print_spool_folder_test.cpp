@@ -103,7 +103,7 @@ TEST_F(PrintSpoolFolder, AFileAtItsNameIsReportedAndKept) {
 
 // Every folder from the root down counts: a cache folder inside a folder that others may write
 // (and not sticky), or a folder on the way that another user made, could be swapped under the
-// print; the spool is refused and nothing is made there.
+// print; the spool is refused and nothing is made there, not even a missing cache folder.
 TEST_F(PrintSpoolFolder, AFolderAnotherUserMayChangeOnTheWayIsRefused) {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's folders need root to be made";
@@ -111,21 +111,24 @@ TEST_F(PrintSpoolFolder, AFolderAnotherUserMayChangeOnTheWayIsRefused) {
         const char* what;
         std::string shared; // the folder that another user has or may change
         std::string cache;
-        bool theirs; // made by the other user (else open to everybody, not sticky)
+        bool theirs;     // made by the other user (else open to everybody, not sticky)
+        bool cacheThere; // else the walk would make it
     };
     const Case cases[] = {
         {"open to all above the cache", root.path() + "/shared", root.path() + "/shared/cache",
-         false},
+         false, false},
         {"another user's above the cache", root.path() + "/theirs", root.path() + "/theirs/cache",
+         true, false},
+        {"another user's cache", root.path() + "/cache-theirs", root.path() + "/cache-theirs", true,
          true},
-        {"another user's cache", root.path() + "/cache-theirs", root.path() + "/cache-theirs",
+        {"another user's ptl", root.path() + "/cache-ptl/ptl", root.path() + "/cache-ptl", true,
          true},
-        {"another user's ptl", root.path() + "/cache-ptl/ptl", root.path() + "/cache-ptl", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::create_directories(c.shared);
-        fs::create_directories(c.cache);
+        if (c.cacheThere)
+            fs::create_directories(c.cache);
         if (c.theirs)
             ASSERT_EQ(::chown(c.shared.c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
         else
@@ -135,6 +138,8 @@ TEST_F(PrintSpoolFolder, AFolderAnotherUserMayChangeOnTheWayIsRefused) {
         EXPECT_TRUE(spool.Path.empty());
         EXPECT_TRUE(spool.Unsafe);
         EXPECT_EQ(spool.Error, EPERM);
+        EXPECT_EQ(fs::exists(c.cache), c.cacheThere)
+            << "a cache folder was made in a folder that is not safe";
         EXPECT_FALSE(fs::exists(c.cache + "/ptl/spool"))
             << "a folder was made under a folder that is not safe";
     }
