@@ -108,8 +108,9 @@ bool ClearSocketName(const std::string& path) {
 // the same one. -1 when no file can be made in the folder.
 int OpenOwnLockFile(const std::string& socketPath) {
     for (int number = 1;; ++number) {
-        const std::string path =
-            socketPath + ".lock" + (number == 1 ? std::string() : "." + std::to_string(number));
+        std::string path = socketPath + ".lock";
+        if (number > 1)
+            path.append(".").append(std::to_string(number));
         const int fd =
             open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         struct stat st {};
