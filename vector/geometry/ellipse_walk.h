@@ -24,8 +24,7 @@ class QuadrantSteps {
 public:
     QuadrantSteps(double a, double b)
         : a_(a), b_(b), a2_(a * a), b2_(b * b), x_(0.0), y_(b), px_(0.0), py_(2.0 * a2_ * b),
-          p_(b2_ - a2_ * b + 0.25 * a2_),
-          exact_(a == std::floor(a) && b == std::floor(b) && a2_ * b2_ < 1e15) {}
+          p_(b2_ - a2_ * b + 0.25 * a2_) {}
 
     double X() const { return x_; }
     double Y() const { return y_; }
@@ -65,37 +64,40 @@ public:
         return false;
     }
 
-    // Whether the walk's arithmetic is exact (whole semi-axes, every term below 2^53 in quarters),
-    // so that a leap computed in closed form lands exactly where stepping would.
-    bool Exact() const { return exact_; }
-
-    // In the lower part of an exact walk, how many of the next steps keep the column, as Next
-    // takes them: before the j-th step from here (j from 0) the decision stands at
-    // f(j) = p + j (a² - py) + a² j (j + 1), and the step goes straight down while f(j) > 0 and
-    // y > 0. f falls until j = y - 1, so the first j where f(j) <= 0 is found by halving.
+    // In the lower part, how many of the next steps keep the column, as Next takes them: before
+    // the j-th step from here (j from 0) the decision is whether the midpoint (x + 1/2, y - 1 - j)
+    // lies outside, and the step goes straight down while it does and y > 0. Along the column the
+    // test is convex in j with its lowest point at the last step or the one before, so the first
+    // j where the midpoint lies inside is found by halving. Where the walk's arithmetic is exact
+    // the test is the decision Next keeps; elsewhere it is evaluated afresh, monotone along the
+    // column, so that the run ends where it does whatever step of it the walk asks at.
     double StraightRunLower() const {
-        if (!lower_ || !exact_ || !(y_ > 0.0))
+        if (!lower_ || !(y_ > 0.0))
             return 0.0;
         const double left = std::ceil(y_); // the steps until y is no longer above 0
-        auto f = [&](double j) { return p_ + j * (a2_ - py_) + a2_ * j * (j + 1.0); };
-        if (!(f(0.0) > 0.0))
+        auto straight = [&](double j) { return Inside(x_ + 0.5, y_ - 1.0 - j) > 0.0; };
+        if (!straight(0.0))
             return 0.0;
-        const double falling = std::max(0.0, left - 1.0);
-        if (f(falling) > 0.0)
-            return left;                  // past its lowest point f rises again
-        double low = 0.0, high = falling; // f(low) > 0 >= f(high)
+        const double last = std::max(0.0, left - 1.0);
+        double high = last; // the first step that turns lies at or before high
+        if (straight(last)) {
+            if (last < 1.0 || straight(last - 1.0))
+                return left;
+            high = last - 1.0;
+        }
+        double low = 0.0; // straight(low), !straight(high)
         while (high - low > 1.0) {
             const double mid = std::floor(0.5 * (low + high));
-            (f(mid) > 0.0 ? low : high) = mid;
+            (straight(mid) ? low : high) = mid;
         }
         return high;
     }
     // Takes k straight steps of the lower part at once (k at most StraightRunLower()).
     void TakeStraightLower(double k) {
         ++stepsTaken;
-        p_ += k * (a2_ - py_) + a2_ * k * (k + 1.0);
         y_ -= k;
-        py_ -= 2.0 * a2_ * k;
+        py_ = 2.0 * a2_ * y_;
+        p_ = Inside(x_ + 0.5, y_ - 1.0);
     }
 
     // Where the walk stands at column x of the upper part (the smallest y whose midpoint above lies
@@ -146,7 +148,6 @@ private:
 
     double a_, b_, a2_, b2_;
     double x_, y_, px_, py_, p_;
-    bool exact_;
     bool lower_ = false;
 };
 
