@@ -15,7 +15,7 @@
 namespace ellipse_walk {
 
 // The steps the walks of this thread have taken, a leap counted as one: what drawing an outline
-// costs, whatever the machine.
+// costs, whatever the machine. A walk counts its own steps and adds them here once, as it ends.
 inline thread_local uint64_t stepsTaken = 0;
 
 // The steps of one quadrant from (0, b) to (a, 0), a <= b: the upper part steps along x (a step
@@ -25,14 +25,19 @@ public:
     QuadrantSteps(double a, double b)
         : a_(a), b_(b), a2_(a * a), b2_(b * b), x_(0.0), y_(b), px_(0.0), py_(2.0 * a2_ * b),
           p_(b2_ - a2_ * b + 0.25 * a2_) {}
+    QuadrantSteps(const QuadrantSteps&) = delete;
+    QuadrantSteps& operator=(const QuadrantSteps&) = delete;
+    ~QuadrantSteps() { stepsTaken += taken_; }
 
     double X() const { return x_; }
     double Y() const { return y_; }
     bool Lower() const { return lower_; }
+    // How many straight steps of the lower part the walk has just taken one after another.
+    int StraightSteps() const { return straight_; }
 
     // One step; false at the quadrant's end.
     bool Next() {
-        ++stepsTaken;
+        ++taken_;
         if (!lower_) {
             if (px_ < py_) {
                 x_ += 1.0;
@@ -54,10 +59,12 @@ public:
             py_ -= 2.0 * a2_;
             if (p_ > 0.0) {
                 p_ += a2_ - py_;
+                ++straight_;
             } else {
                 x_ += 1.0;
                 px_ += 2.0 * b2_;
                 p_ += a2_ - py_ + px_;
+                straight_ = 0;
             }
             return true;
         }
@@ -94,7 +101,7 @@ public:
     }
     // Takes k straight steps of the lower part at once (k at most StraightRunLower()).
     void TakeStraightLower(double k) {
-        ++stepsTaken;
+        ++taken_;
         y_ -= k;
         py_ = 2.0 * a2_ * y_;
         p_ = Inside(x_ + 0.5, y_ - 1.0);
@@ -126,7 +133,7 @@ public:
 
     // Moves to the point of the closed form at column x (upper part) or row y (lower part).
     void LandAtColumn(double x) {
-        ++stepsTaken;
+        ++taken_;
         x_ = x;
         y_ = RowAt(x);
         px_ = 2.0 * b2_ * x_;
@@ -134,7 +141,7 @@ public:
         p_ = b2_ * (x_ + 1.0) * (x_ + 1.0) + a2_ * (y_ - 0.5) * (y_ - 0.5) - a2_ * b2_;
     }
     void LandAtRow(double y) {
-        ++stepsTaken;
+        ++taken_;
         y_ = y;
         x_ = ColumnAt(y);
         px_ = 2.0 * b2_ * x_;
@@ -149,10 +156,15 @@ private:
     double a_, b_, a2_, b2_;
     double x_, y_, px_, py_, p_;
     bool lower_ = false;
+    int straight_ = 0;
+    uint64_t taken_ = 0;
 };
 
 // The semi-axes of the walk (a along x, b along y, a <= b) and the turn of its quadrant.
 struct TDEllipseWalk {
+    // The straight steps after which a walk asks how far its run goes on.
+    static constexpr int kLongRun = 8;
+
     double a, b, c, s;
     bool turned;
     double centerX, centerY;
@@ -206,9 +218,10 @@ struct TDEllipseWalk {
         plot();
         while (going && steps.Next()) {
             plot();
-            // Down a straight run at once: past the first three points its points merge into
-            // the last one, as the run's end does.
-            if (going && n >= 3) {
+            // Down a long straight run at once, asked only once a run has gone on for a while
+            // (the runs of a round outline are short): past the first three points its points
+            // merge into the last one, as the run's end does.
+            if (going && n >= 3 && steps.StraightSteps() >= kLongRun) {
                 if (const double k = steps.StraightRunLower(); k > 0.0) {
                     steps.TakeStraightLower(k);
                     plot();
