@@ -187,25 +187,25 @@ TEST(EllipseRuns, AFlatOrThinEllipseCostsWhatTheWindowShows) {
 }
 
 // A thin ellipse longer than the walk's arithmetic holds exactly (a few pixels high and tens of
-// millions of pixels or more long: kilometres at a high zoom) with a window at its end, a tenth
-// of its length in, or at its middle: its runs draw there what its whole outline draws, and
-// both cost what the window shows.
+// millions of pixels or more long: kilometres at a high zoom), along the axes or turned, with a
+// window at its end, a tenth of its length in, or at its middle: its runs draw there what its
+// whole outline draws, and both cost what the window shows.
 TEST(EllipseRuns, AThinEllipseCostsWhatTheWindowShowsWhereverTheWindowLies) {
     const RECT window{0, 0, 640, 480};
     for (const double height : {1.0, 2.0, 7.0}) {
         for (const double length : {4e7, 2e8, 1e9}) {
             for (const double in : {0.0, 0.1, 0.5}) {
-                for (const double angle : {0.0, 90.0}) {
+                for (const double angle : {0.0, 90.0, 30.0, -75.0}) {
                     SCOPED_TRACE(std::to_string(height) + " x " + std::to_string(length) + ", " +
                                  std::to_string(in) + " in, at " + std::to_string(angle));
-                    // The outline's point that far in from the end of the long axis lies at the
-                    // window's middle.
-                    const double along = length * (1.0 - in);
-                    const double across = height * std::sqrt(1.0 - (1.0 - in) * (1.0 - in));
-                    const double x = angle == 0.0 ? along : across;
-                    const double y = angle == 0.0 ? across : along;
-                    const TDMatEllipse ellipse{std::round(320.0 - x), std::round(240.0 - y), length,
-                                               height, angle};
+                    // The outline's point that far in from the end of the long axis, turned as
+                    // the outline turns it, lies at the window's middle.
+                    const ellipse_walk::TDEllipseWalk walk(
+                        TDMatEllipse{0.0, 0.0, length, height, angle});
+                    const POINT middle = walk.Place(
+                        height * std::sqrt(1.0 - (1.0 - in) * (1.0 - in)), length * (1.0 - in));
+                    const TDMatEllipse ellipse{320.0 - middle.x, 240.0 - middle.y, length, height,
+                                               angle};
                     const uint64_t before = ellipse_walk::stepsTaken;
                     const Runs runs = RunsNear(ellipse, window, 1);
                     EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
