@@ -260,6 +260,27 @@ TEST_F(VectorWindow, ClosingSendsNoToolNotification) {
     EXPECT_EQ(main.Count("ViewStateChanged"), 0);
 }
 
+// A drawing opened from its XML file takes a deletion back with Undo, and saved in the binary
+// form it opens again with its objects.
+TEST_F(VectorWindow, ADrawingOpenedFromXmlUndoesAndSavesInTheBinaryForm) {
+    Open(TwoLines());
+    TempFolder folder;
+    const std::string xml = folder.path() + "/drawing.lqdx";
+    const std::string binary = folder.path() + "/drawing.lqd";
+    ASSERT_TRUE(window->SaveXmlAs(xml));
+    int code = -1;
+    ASSERT_TRUE(window->OpenFile(xml, {0, kDocumentFormXml}, &code));
+    window->GetEditor()->SelectAll();
+    ASSERT_TRUE(window->GetEditor()->DeleteSelection());
+    ASSERT_TRUE(window->GetEditor()->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+    ASSERT_TRUE(window->SaveBinaryAs(binary));
+    QPointer<TfrmVecEdit> other = new TfrmVecEdit(nullptr, &main);
+    ASSERT_TRUE(other->OpenFile(binary, {TDVecDocument::kClassTag, kDocumentFormBinary}, &code));
+    EXPECT_EQ(other->GetDocument()->GetModel()->GetObjectCount(), 2);
+    delete other;
+}
+
 TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFlag) {
     Open(TwoLines());
     window->GetEditor()->SelectAll();
