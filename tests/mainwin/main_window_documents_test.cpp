@@ -154,7 +154,8 @@ TEST_F(MainWindowDocuments, AfterASaveTheDocumentsEditKeysActAtOnce) {
         "plan.lqdx", &drawing, QKeyCombination(Qt::Key_Delete),
         [](QWidget* w) { return static_cast<TfrmVecEdit*>(w)->GetView()->viewport(); },
         [](QWidget* w) {
-            return int(static_cast<TfrmVecEdit*>(w)->GetDocument()->GetModel()->GetObjectCount());
+            return int(
+                static_cast<TfrmVecEdit*>(w)->GetDocument()->GetModelConst()->GetObjectCount());
         }};
     struct Case {
         const char* name;

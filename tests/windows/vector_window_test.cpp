@@ -277,7 +277,7 @@ TEST_F(VectorWindow, ADrawingOpenedFromXmlUndoesAndSavesInTheBinaryForm) {
     ASSERT_TRUE(window->SaveBinaryAs(binary));
     QPointer<TfrmVecEdit> other = new TfrmVecEdit(nullptr, &main);
     ASSERT_TRUE(other->OpenFile(binary, {TDVecDocument::kClassTag, kDocumentFormBinary}, &code));
-    EXPECT_EQ(other->GetDocument()->GetModel()->GetObjectCount(), 2);
+    EXPECT_EQ(other->GetDocument()->GetModelConst()->GetObjectCount(), 2);
     delete other;
 }
 
@@ -703,18 +703,20 @@ TEST_F(VectorWindow, OkInTheRealDialogsWithTheValuesShownLeavesTheBytesAsTheyWer
     }
 
     // One field typed anew: that value changes, the others stay exact.
-    const TDMatQuad before = drawn->GetDocument()->GetModel()->GetObject(0)->GetBoundingCorners();
+    const TDMatQuad before =
+        drawn->GetDocument()->GetModelConst()->GetObject(0)->GetBoundingCorners();
     pressOk("edtX", "40");
     ASSERT_TRUE(drawn->ShowObjectProperties());
-    const TDMatQuad after = drawn->GetDocument()->GetModel()->GetObject(0)->GetBoundingCorners();
+    const TDMatQuad after =
+        drawn->GetDocument()->GetModelConst()->GetObject(0)->GetBoundingCorners();
     EXPECT_NEAR(std::min(after.P1.X, after.P3.X), 40000, 0.5);
     EXPECT_DOUBLE_EQ(after.P1.Y, before.P1.Y);
     EXPECT_DOUBLE_EQ(after.P3.X - after.P1.X, before.P3.X - before.P1.X);
     EXPECT_DOUBLE_EQ(after.P3.Y, before.P3.Y);
     pressOk("edtWidth", "110");
     ASSERT_TRUE(drawn->ShowDrawingProperties());
-    EXPECT_EQ(drawn->GetDocument()->GetModel()->GetBottomRight().X, 110000);
-    EXPECT_EQ(drawn->GetDocument()->GetModel()->GetBottomRight().Y, 80003);
+    EXPECT_EQ(drawn->GetDocument()->GetModelConst()->GetBottomRight().X, 110000);
+    EXPECT_EQ(drawn->GetDocument()->GetModelConst()->GetBottomRight().Y, 80003);
 }
 
 // A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at
