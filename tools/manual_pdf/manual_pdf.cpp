@@ -39,7 +39,7 @@ constexpr double kPictureDpi = 120.0; // a picture's pixels are laid out at this
 constexpr double kBodyPoints = 10.0;  // the body text's size
 constexpr double kFooterPoints = 8.0; // the page number's size
 constexpr char kFontFamily[] = "DejaVu Sans";
-constexpr int kMostLayouts = 8; // rounds of page breaks and page numbers until they settle
+constexpr int kMostLayouts = 8; // layouts for the page numbers to settle
 
 // Reads the pictures of the text from its folder and records the ones it cannot read.
 class ManualDocument : public QTextDocument {
@@ -130,7 +130,8 @@ std::vector<QTextBlock> Sections(const QTextBlock& contents) {
 }
 
 // Writes one line a section below the contents heading, its title and, at the right edge, its
-// page; the numbers are set once the pages are known.
+// page; the numbers are set once the pages are known. The layout scales the tab's position and
+// the text's margins from 96 dots per inch to the device's, as it does a picture's size.
 void InsertContents(QTextDocument& doc, const QTextBlock& contents, double textWidth) {
     const std::vector<QTextBlock> sections = Sections(contents);
     QTextCursor cursor(contents);
@@ -146,12 +147,14 @@ void InsertContents(QTextDocument& doc, const QTextBlock& contents, double textW
 }
 
 // Sets each contents line's page number from where its section stands; whether any changed.
+// The pages are read before the first change, which makes the layout of the text after it stale.
 bool NumberContents(const QTextBlock& contents, double pageHeight) {
-    const std::vector<QTextBlock> sections = Sections(contents);
+    QStringList pages;
+    for (const QTextBlock& section : Sections(contents))
+        pages << QString::number(PageOf(FirstLineTop(section), pageHeight) + 1);
     bool changed = false;
     QTextBlock entry = contents.next();
-    for (const QTextBlock& section : sections) {
-        const QString page = QString::number(PageOf(FirstLineTop(section), pageHeight) + 1);
+    for (const QString& page : pages) {
         const QString text = entry.text();
         const qsizetype tab = text.lastIndexOf(u'\t');
         if (text.mid(tab + 1) != page) {
@@ -181,10 +184,9 @@ double LineTopAfter(QTextBlock block, int count) {
     return top;
 }
 
-// Starts a new page at each heading whose next two lines do not both stand on its page; whether
-// any heading was moved.
-bool KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
-    bool moved = false;
+// Starts a new page at the first heading whose next two lines do not both stand on its page;
+// whether there was one. One a layout: a change makes the layout of the text after it stale.
+bool KeepHeadingWithText(QTextDocument& doc, double pageHeight) {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         if (format.headingLevel() == 0 || format.pageBreakPolicy() != QTextFormat::PageBreak_Auto)
@@ -193,9 +195,9 @@ bool KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
             continue;
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(block).setBlockFormat(format);
-        moved = true;
+        return true;
     }
-    return moved;
+    return false;
 }
 
 // The text of a list item's mark ("1.", a bullet), drawn in the block's font to the left of its
@@ -293,13 +295,17 @@ bool WriteManual(const QString& source, const QString& target, const QString& ti
         const double height = page.height() - footer;
         const QTextBlock contents = ContentsHeading(doc);
         if (contents.isValid())
-            InsertContents(doc, contents, page.width() - 2 * doc.documentMargin());
+            InsertContents(doc, contents,
+                           page.width() * 96.0 / kResolution -
+                               2 * doc.rootFrame()->frameFormat().margin() - 1);
+        // Each heading moves once at most; the page numbers then settle within a few layouts.
         bool settled = false;
-        for (int round = 0; round < kMostLayouts && !settled; ++round) {
-            doc.pageCount(); // lays the text out after the last change
-            const bool moved = KeepHeadingsWithText(doc, height);
-            const bool renumbered = contents.isValid() && NumberContents(contents, height);
-            settled = !moved && !renumbered;
+        for (int round = 0; round < doc.blockCount() + kMostLayouts && !settled; ++round) {
+            // The whole text laid out again after the last change, to its end.
+            doc.setPageSize(doc.pageSize());
+            doc.pageCount();
+            settled = !KeepHeadingWithText(doc, height) &&
+                      !(contents.isValid() && NumberContents(contents, height));
         }
         if (!settled)
             return Fail("the page breaks do not settle");
