@@ -290,7 +290,7 @@ bool WriteManual(const QString& source, const QString& target, const QString& ti
         if (!doc.missing.isEmpty())
             return Fail(QString("cannot read the pictures %1").arg(doc.missing.join(", ")));
         if (doc.rootFrame()->childFrames().size() > 0)
-            return Fail("tables and quoted blocks are not laid out; write the text without them");
+            return Fail("tables are not laid out; write the text without them");
 
         const double height = page.height() - footer;
         const QTextBlock contents = ContentsHeading(doc);
