@@ -4,6 +4,7 @@
 
 #include "fuzz_run_folder.h"
 
+#include "foundation/program/file_types.h"
 #include "foundation/program/system_registration.h"
 
 #include <cstddef>

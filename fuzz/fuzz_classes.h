@@ -47,7 +47,7 @@ public:
         Color = reader.ReadColor("Color");
         reader.ReadBinary("Block", &Block, &BlockSize);
         Reference = reader.ReadReference("Ref");
-        Meta = new TDMetaInformation(reader);
+        Meta = new TDMetaInformation(reader, false);
         Items = new TDObjPtrArray<FuzzNode>(reader, "Items");
         if (reader.NextElement(nullptr))
             Part = reader.CreateObjectOfCurrentChild();

@@ -15,10 +15,12 @@ template <size_t N> void Put(char16_t (&target)[N], std::u16string_view text) {
     std::copy_n(text.data(), std::min(text.size(), N - 1), target);
 }
 
-AutoNumSettings Settings(uint8_t type, std::u16string_view from, std::u16string_view to) {
+AutoNumSettings Settings(uint8_t type, std::u16string_view from, std::u16string_view to,
+                         int32_t step = 1) {
     AutoNumSettings s;
     ResetAutoNumSettings(&s);
     s.Type = type;
+    s.Step = step;
     Put(s.From, from);
     Put(s.To, to);
     Put(s.Prefix, u"Terminal ");
@@ -56,5 +58,11 @@ void BM_PreviewAlphanumeric(benchmark::State& state) {
     Run(state, Settings(kAutoNumAlphanumeric, u"aa00000", u"zz99999"));
 }
 BENCHMARK(BM_PreviewAlphanumeric)->Unit(benchmark::kMicrosecond);
+
+// The longest step the dialog takes, over seven letters: millions of odometer turns a value.
+void BM_PreviewAlphanumericLongStep(benchmark::State& state) {
+    Run(state, Settings(kAutoNumAlphanumeric, u"aaaaaaa", u"zzzzzzz", 9999999));
+}
+BENCHMARK(BM_PreviewAlphanumericLongStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

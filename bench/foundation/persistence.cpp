@@ -132,7 +132,7 @@ public:
     }
     explicit BenchDocument(TDXmlReader& r) : TDWithMetaInformation(r) {
         r.EnterElement("BenchDocument");
-        SetMetaInformation(new TDMetaInformation(r));
+        SetMetaInformation(new TDMetaInformation(r, false));
         Items = new TDObjPtrArray<TDPersistentData>(r, "Items");
         r.LeaveElement();
     }

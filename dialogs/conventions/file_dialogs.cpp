@@ -1,9 +1,16 @@
 #include "dialogs/conventions/file_dialogs.h"
 
 #include "foundation/program/language_table.h"
+#include "foundation/program/preferences.h"
 #include "foundation/program/program_folders.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 
 #include <utility>
 
@@ -12,6 +19,40 @@ namespace {
 FileDialogHook& Hook() {
     static FileDialogHook hook;
     return hook;
+}
+
+// The size the user last gave the dialog, within the screen; the first time kFileDialogSize.
+QSize RememberedSize() {
+    TDPrefFileDialog stored{};
+    QSize size = kFileDialogSize;
+    if (ReadPrefFileDialog(stored) && stored.Width > 0 && stored.Height > 0)
+        size = QSize(stored.Width, stored.Height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    return size;
+}
+
+// The detail view's columns take the width of their texts whenever the folder's entries come
+// in (the file system model reads them in the background): the widths Qt keeps from an earlier
+// dialog would cut them.
+void FitColumnsToTheirTexts(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return;
+    auto* fit = new QTimer(&dialog);
+    fit->setSingleShot(true);
+    fit->setInterval(0);
+    QObject::connect(fit, &QTimer::timeout, view, [view] {
+        for (int column = 0; column < view->header()->count(); ++column)
+            view->resizeColumnToContents(column);
+    });
+    const auto refit = [fit] { fit->start(); };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, fit, refit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, fit, refit);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, fit, refit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, fit, refit);
+    fit->start();
 }
 
 bool IsAsciiLetter(QChar c) {
@@ -95,7 +136,13 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& asked) {
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    FitColumnsToTheirTexts(dialog);
+    const QSize opened = RememberedSize();
+    dialog.resize(opened);
+    const int result = dialog.exec();
+    if (dialog.size() != opened)
+        WritePrefFileDialog({dialog.width(), dialog.height()});
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }

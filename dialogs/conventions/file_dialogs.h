@@ -8,6 +8,7 @@
 //
 // Every dialog goes through one hook; tests install one that answers in place of the user.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,10 @@ using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequ
 // Installs the hook (an empty one shows the real dialogs again); answers the previous one.
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
 
+inline constexpr QSize kFileDialogSize{900, 520};
+
 // Runs the dialog of the request: the chosen file or folder, nothing on Cancel. A request without
-// a folder starts in the work folder.
+// a folder starts in the work folder. The dialog opens at the size the user last gave it (kept in
+// the settings store however it closes), at first at kFileDialogSize, which shows the columns of
+// the detail view whole.
 std::optional<QString> RunFileDialog(const FileDialogRequest& request);

@@ -231,7 +231,7 @@ bool TdlgMeasure::PrintMarks(const std::vector<std::pair<int32_t, int32_t>>& pos
         return platform::MulDiv(um, page->height(), heightMM * 1000);
     };
     QPainter painter;
-    if (device->StartDoc(painter, kDocumentName) != 0)
+    if (!device->StartDoc(painter, kDocumentName).Started())
         return false;
     if (device->StartPage(painter) != 0) {
         device->AbortDoc(painter);

@@ -434,8 +434,12 @@ bool TdlgPrint::ChooseOutputFile() {
     request.owner = this;
     request.caption = GetUiTextQ("IDS_COMDLG_PRINT_AusgabeInDatei").remove('&');
     request.filters = ConvertFileFilter(u"PDF (*.pdf)|*.pdf");
-    request.folder = QString::fromStdString(ReadPrefWorkDir());
-    request.fileName = ProposedOutputName(options_->documentName);
+    // Beside the document's file, named by it; else in the work folder, named by the document.
+    const QFileInfo document(QString::fromStdString(options_->documentFile));
+    const bool hasFile = document.isAbsolute();
+    request.folder = hasFile ? document.absolutePath() : QString::fromStdString(ReadPrefWorkDir());
+    request.fileName =
+        ProposedOutputName(hasFile ? options_->documentFile : options_->documentName);
     const std::optional<QString> chosen = RunFileDialog(request);
     if (!chosen || chosen->isEmpty())
         return false;

@@ -56,6 +56,9 @@ struct PrintDialogOptions {
     uint16_t hiddenItems = 0;
     std::string outputFile;   // out: the PDF file printed to in place of the printer, or empty
     std::string documentName; // the document's name (UTF-8), which a print to a file proposes
+    // The document's own file (an absolute UTF-8 path), beside which a print to a file proposes
+    // its PDF; empty for a document without one, whose PDF goes to the work folder.
+    std::string documentFile;
 };
 
 struct PrinterSelection {

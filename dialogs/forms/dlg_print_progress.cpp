@@ -75,7 +75,9 @@ void TdlgAbortPrint::RunJob() {
             routines.PrintDrawing(job, *request_->drawing);
         } else if (request_->strip) {
             const int32_t copies = std::max(job.copies, job.devModeCopies);
-            for (int32_t copy = 0; copy < copies && !stopped_; ++copy) {
+            // A copy that failed ends the job: its error is the job's.
+            for (int32_t copy = 0; copy < copies && !stopped_ && platform::GetLastError() == 0;
+                 ++copy) {
                 if (request_->strip->IsKind(kDocumentContinuousStrip))
                     routines.PrintContinuousStrip(job, *request_->strip);
                 if (request_->strip->IsKind(kDocumentLabelStrip))

@@ -72,10 +72,26 @@ void TDLengthForm::RequireFilledLengths() {
 }
 
 void TDLengthForm::ShowValues() {
-    for (const TDCheckedField& checked : fields_)
-        if (checked.field.target)
-            SetLengthFieldText(checked.field.control, *checked.field.target, units_);
+    shown_.clear();
+    for (const TDCheckedField& checked : fields_) {
+        int32_t* target = checked.field.target;
+        if (!target)
+            continue;
+        SetLengthFieldText(checked.field.control, *target, units_);
+        int32_t readBack = kNoLengthValue;
+        if (!ParseLengthW(units_, GetFieldText(checked.field.control).c_str(), &readBack))
+            readBack = kNoLengthValue;
+        shown_.push_back({target, *target, readBack});
+    }
     UpdateOkState();
+}
+
+void TDLengthForm::KeepUnchangedLengths() {
+    for (const TDCheckedField& checked : fields_)
+        for (const TDShownLength& shown : shown_)
+            if (shown.target == checked.field.target && *shown.target == shown.readBack &&
+                shown.value >= checked.field.minimum && shown.value <= checked.field.maximum)
+                *shown.target = shown.value;
 }
 
 void TDLengthForm::UpdateOkState() {
@@ -91,7 +107,10 @@ void TDLengthForm::cmdOKClick() {
     if (!cmdOK->isEnabled())
         return;
     setResult(kModalNone);
-    if (!ValidateFieldsInOrder(this, fields_, units_) || !ReadControls())
+    if (!ValidateFieldsInOrder(this, fields_, units_))
+        return;
+    KeepUnchangedLengths();
+    if (!ReadControls())
         return;
     done(kModalOk);
 }

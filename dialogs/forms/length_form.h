@@ -47,6 +47,8 @@ protected:
     // OK stays enabled only while every length edit is filled; tested now and on every change.
     void RequireFilledLengths();
     // Shows every length from its target; the forms with more controls show those after it.
+    // A field whose value on OK reads as the text shown keeps its target's exact value, though
+    // the text shows it rounded to the unit's decimals.
     virtual void ShowValues();
     virtual void UpdateOkState();
 
@@ -55,8 +57,17 @@ protected:
     virtual bool ReadControls() { return true; }
 
 private:
+    // What a field showed: its target, the target's value and the value its text reads as.
+    struct TDShownLength {
+        int32_t* target;
+        int32_t value;
+        int32_t readBack;
+    };
+    void KeepUnchangedLengths();
+
     const UnitContext* units_ = nullptr;
     std::vector<TDLengthRow> rows_;
     std::vector<TDCheckedField> fields_;
+    std::vector<TDShownLength> shown_;
     bool requireFilled_ = false;
 };

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -115,27 +117,47 @@ bool RunNumericNumbering(const AutoNumSettings& settings, Emitter& emitter) {
     return true;
 }
 
-// One odometer step up or down: from the last character towards the first, a digit or letter
-// at the end of its range wraps to the other end and carries (borrows) to the left; any other
-// character moves by one code unit and ends the step. A carry out of the first is dropped.
-void StepCounter(std::u16string& counter, bool up) {
-    for (size_t i = counter.size(); i-- > 0;) {
-        char16_t& c = counter[i];
-        const Range range = RangeOf(c);
-        if (range != Range::None) {
-            const char16_t first = range == Range::Digit   ? u'0'
-                                   : range == Range::Lower ? u'a'
-                                                           : u'A';
-            const char16_t last = char16_t(first + (range == Range::Digit ? 9 : 25));
-            if (c == (up ? last : first)) {
-                c = up ? first : last;
-                continue;
-            }
+// The counter as a number: each character is a digit of its own range (0-9, a-z or A-Z), the
+// last character counting ones, so that one odometer step ('9' to '0' carrying to the left) adds
+// one. Counters of one shape order alike by code units and by this number.
+class CounterNumber {
+public:
+    // The places of a counter whose characters all lie in a range (HaveSameCharClasses holds).
+    explicit CounterNumber(std::u16string_view counter) {
+        for (char16_t c : counter) {
+            const Range range = RangeOf(c);
+            places_.push_back({range == Range::Digit   ? u'0'
+                               : range == Range::Lower ? u'a'
+                                                       : u'A',
+                               range == Range::Digit ? 10 : 26});
         }
-        c = char16_t(up ? c + 1 : c - 1);
-        return;
     }
-}
+
+    // The number a counter of this shape stands for; seven letters need 33 bits.
+    int64_t ValueOf(std::u16string_view counter) const {
+        int64_t value = 0;
+        for (size_t i = 0; i < places_.size(); ++i)
+            value = value * places_[i].base + (counter[i] - places_[i].first);
+        return value;
+    }
+
+    // The counter of this shape that stands for the value.
+    std::u16string TextOf(int64_t value) const {
+        std::u16string counter(places_.size(), u'\0');
+        for (size_t i = places_.size(); i-- > 0;) {
+            counter[i] = char16_t(places_[i].first + value % places_[i].base);
+            value /= places_[i].base;
+        }
+        return counter;
+    }
+
+private:
+    struct Place {
+        char16_t first;
+        int base;
+    };
+    std::vector<Place> places_;
+};
 
 bool RunAlphanumericNumbering(const AutoNumSettings& settings, Emitter& emitter) {
     const std::u16string from(FixedText(settings.From));
@@ -144,22 +166,19 @@ bool RunAlphanumericNumbering(const AutoNumSettings& settings, Emitter& emitter)
         return false;
     if (!HaveSameCharClasses(from.c_str(), to.c_str()))
         return false;
-    // Counters of one shape order alike by code units and as the user reads them; the user's
-    // collation is not asked, so the direction never depends on the locale.
-    const int order = from.compare(to);
+    // The odometer runs from From towards To, a Step of single steps at a time, and ends on To
+    // even off the step grid; it never passes To, so it never carries out of the first place.
+    // Each stretch is taken in one go as the difference of the two numbers.
+    const CounterNumber number(from);
+    const int64_t fromValue = number.ValueOf(from);
+    const int64_t toValue = number.ValueOf(to);
     for (int32_t pass = 0; pass < settings.CountRepeat; ++pass) {
-        if (order == 0) {
-            if (!emitter.Emit(from))
-                return true;
-            continue;
-        }
-        std::u16string counter = from;
-        if (!emitter.Emit(counter))
+        if (!emitter.Emit(from))
             return true;
-        while (counter != to) {
-            for (int32_t i = 0; i < settings.Step && counter != to; ++i)
-                StepCounter(counter, order < 0);
-            if (!emitter.Emit(counter))
+        for (int64_t value = fromValue; value != toValue;) {
+            const int64_t stretch = std::min<int64_t>(settings.Step, std::abs(toValue - value));
+            value += toValue > value ? stretch : -stretch;
+            if (!emitter.Emit(number.TextOf(value)))
                 return true;
         }
     }

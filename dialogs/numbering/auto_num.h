@@ -6,8 +6,8 @@
 //
 // Numeric types count from From to To (decimal bounds) by Step and write each value in decimal,
 // hexadecimal (upper-case digits) or octal. The alphanumeric type advances the text of From like
-// an odometer ('9' to '0', 'z' to 'a', 'Z' to 'A' carrying to the left, a carry out of the first
-// character dropped) until it equals To, so it ends on To even off the step grid.
+// an odometer ('9' to '0', 'z' to 'a', 'Z' to 'A' carrying to the left), Step turns at a time,
+// until it equals To, so it ends on To even off the step grid.
 
 #include <cstdint>
 

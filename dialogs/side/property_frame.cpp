@@ -133,9 +133,12 @@ void TDPropertyFrame::FillLists() {
     for (auto [list, count] :
          {std::pair{cboHorz, kHorzItems.size()}, std::pair{cboVert, kVertItems.size()},
           std::pair{cboOrient, kOrientItems.size()}}) {
+        // The items keep their order: the refilled list shows the selection's value as before.
+        const int shown = list->currentIndex();
         list->clear();
         for (size_t i = 0; i < count; ++i)
             list->addItem(QString());
+        list->setCurrentIndex(shown);
     }
     updating_ = wasUpdating;
 }

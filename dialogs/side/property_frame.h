@@ -27,7 +27,8 @@ class TDPropertyFrame : public QWidget {
 public:
     // Keeps the context for showing and reading lengths; the fields follow at the next binding.
     void SetUnitContext(const UnitContext* context) { unitContext_ = context; }
-    // The captions from the language table; the three lists cleared and refilled.
+    // The captions from the language table; the three lists cleared and refilled, each showing
+    // the item it showed.
     void UpdateLanguage();
 
     QGroupBox* grpText;

@@ -124,13 +124,14 @@ void TDPtlStripEditor::Paint() {
         const TDRect inside(rest);
         View.PatFillRect(inside);
 
-        // Whether the contents show is judged on the cell's size at the zoom less its drawn
-        // lines, not on its rounded pixel edges: rows of one height get the same answer wherever
-        // they lie (a 2 mm row at 100 % spans 7 or 8 pixels by its position).
+        // Whether the contents show is judged on the cell's size at the zoom less the one line
+        // it shares with its neighbour on each axis, not on its rounded pixel edges nor on the
+        // lines it happens to draw: rows of one height get the same answer wherever they lie (a
+        // 2 mm row at 100 % spans 7 or 8 pixels by its position, and only an outer row draws a
+        // line for its margin).
         const TDContent* content = at.Cell->GetContent();
-        const int32_t linesX = d.Width - inside.Width, linesY = d.Height - inside.Height;
-        if (!content || View.LengthToPixelsX(at.Inner.Width) - linesX <= kSmallestContentPixels ||
-            View.LengthToPixelsY(at.Inner.Height) - linesY <= kSmallestContentPixels)
+        if (!content || View.LengthToPixelsX(at.Inner.Width) - 1 <= kSmallestContentPixels ||
+            View.LengthToPixelsY(at.Inner.Height) - 1 <= kSmallestContentPixels)
             return;
         const TDRect text = InsideMargins(at.Inner, *content);
         const TDRect textPixels = View.DocToDeviceRect(text);

@@ -101,7 +101,8 @@ int TDMetaInformation::WriteBinary(TDBinaryWriter& writer) const {
     return writer.WriteBytes(&PrintTime, sizeof(SYSTEMTIME));
 }
 
-TDMetaInformation::TDMetaInformation(TDXmlReader& reader) : OmitNameInBinary(false) {
+TDMetaInformation::TDMetaInformation(TDXmlReader& reader, bool omitNameInBinary)
+    : OmitNameInBinary(omitNameInBinary) {
     Clear();
     reader.EnterElement("MetaInfo");
     reader.ReadString("Name", Name, kNameSize);

@@ -22,8 +22,10 @@ public:
     explicit TDMetaInformation(bool omitNameInBinary = false);
     // A new object with a cleared flag, then Assign from the source.
     TDMetaInformation(const TDMetaInformation& source);
+    // The readers take the flag from the owner, as construction does: the XML form always
+    // carries the Name, the binary form only without the flag.
     TDMetaInformation(TDBinaryReader& reader, bool omitNameInBinary);
-    explicit TDMetaInformation(TDXmlReader& reader);
+    TDMetaInformation(TDXmlReader& reader, bool omitNameInBinary);
     TDMetaInformation& operator=(const TDMetaInformation&) = delete;
     ~TDMetaInformation() override;
 

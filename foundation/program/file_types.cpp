@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 const std::vector<TDFileTypeEntry> kFileTypes = {
@@ -69,18 +72,6 @@ std::string IconName(const char* mimeType) {
 std::string FolderOf(const std::string& path) {
     size_t cut = path.rfind('/');
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
-}
-
-// Writes a file only when its content differs; answers whether it was written.
-bool Install(const std::string& path, const std::string& content) {
-    // A pipe or device in the file's place is never read (it could block); the save refuses it.
-    std::string existing;
-    platform::FileStamp stamp;
-    if (platform::ReadRegularFile(path, content.size(), existing, stamp) == 0 &&
-        existing == content)
-        return false;
-    return platform::MakeParentFolders(path) &&
-           platform::SaveFileSafely(path, content.data(), content.size(), 0644);
 }
 
 // A path the desktop files and the settings store can hold as text: UTF-8 (the file system's
@@ -294,38 +285,98 @@ std::string DesktopEntryText(const std::string& programPath,
            mimeTypes + "\n";
 }
 
-bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder) {
-    // The icons come from the "icons" folder of the program's data, never from the working
-    // folder; the texts from the running program's languages.
+namespace {
+
+// One file of the desktop registration: its place below the data folder and its content.
+struct DesktopFile {
+    std::string path;
+    std::string content;
+};
+
+// The files a program path registers with: the MIME package, the entry (unless the path cannot
+// be written into it), the icons found in iconFolder; none without texts.
+std::vector<DesktopFile> DesktopFilesOf(const std::string& programPath,
+                                        const std::string& iconFolder,
+                                        const std::vector<TDDesktopTexts>& texts) {
+    std::vector<DesktopFile> files;
+    if (texts.empty())
+        return files;
+    files.push_back({std::string("/mime/packages/") + kMimePackage, MimePackageText(texts)});
+    // A path the entry cannot hold leaves the entry there is as it stands.
+    if (std::string entry = DesktopEntryText(programPath, texts); !entry.empty())
+        files.push_back({std::string("/applications/") + kDesktopFile, std::move(entry)});
+
+    // A missing icon is left out.
+    if (iconFolder.empty())
+        return files;
+    const std::string source = iconFolder + "/";
+    const std::string target = "/icons/hicolor/scalable/";
+    std::string svg;
+    if (platform::ReadWholeFile(source + "ptl.svg", svg))
+        files.push_back({target + "apps/" + kAppIconName + ".svg", svg});
+    for (const TDFileTypeEntry& type : kFileTypes)
+        if (platform::ReadWholeFile(source + type.iconFile, svg))
+            files.push_back({target + "mimetypes/" + IconName(type.mimeType) + ".svg", svg});
+    return files;
+}
+
+// The files of the program at the path: the icons from the "icons" folder of its data (never
+// from the working folder), the texts from the running program's languages.
+std::vector<DesktopFile> ProgramDesktopFiles(const std::string& programPath) {
     const bool absolute = !programPath.empty() && programPath[0] == '/';
-    return InstallDesktopFileTypesFrom(
-        programPath,
-        absolute ? platform::ProgramDataFolderOf(FolderOf(programPath)) + "/icons" : std::string(),
-        ReadDesktopTexts(platform::ProgramDataFolder() + "/languages"), dataFolder);
+    return DesktopFilesOf(programPath,
+                          absolute ? platform::ProgramDataFolderOf(FolderOf(programPath)) + "/icons"
+                                   : std::string(),
+                          ReadDesktopTexts(platform::ProgramDataFolder() + "/languages"));
+}
+
+// Whether the regular file at the path holds exactly the content. A pipe or device in the file's
+// place is never read (it could block).
+bool DesktopFileIsAsWritten(const std::string& path, const std::string& content) {
+    std::string existing;
+    platform::FileStamp stamp;
+    return platform::ReadRegularFile(path, content.size(), existing, stamp) == 0 &&
+           existing == content;
+}
+
+// Writes the files below the data folder, each only when its content differs (the save refuses
+// a pipe or device in a file's place); answers whether any was written.
+bool InstallFiles(const std::vector<DesktopFile>& files, const std::string& dataFolder) {
+    bool changed = false;
+    for (const DesktopFile& file : files) {
+        const std::string path = dataFolder + file.path;
+        if (DesktopFileIsAsWritten(path, file.content))
+            continue;
+        changed |= platform::MakeParentFolders(path) &&
+                   platform::SaveFileSafely(path, file.content.data(), file.content.size(), 0644);
+    }
+    return changed;
+}
+
+} // namespace
+
+bool InstallDesktopFileTypes(const std::string& programPath, const std::string& dataFolder) {
+    return InstallFiles(ProgramDesktopFiles(programPath), dataFolder);
 }
 
 bool InstallDesktopFileTypesFrom(const std::string& programPath, const std::string& iconFolder,
                                  const std::vector<TDDesktopTexts>& texts,
                                  const std::string& dataFolder) {
-    if (texts.empty())
-        return false;
-    bool changed = Install(dataFolder + "/mime/packages/" + kMimePackage, MimePackageText(texts));
-    // A path the entry cannot hold leaves the entry there is as it stands.
-    if (const std::string entry = DesktopEntryText(programPath, texts); !entry.empty())
-        changed |= Install(dataFolder + "/applications/" + kDesktopFile, entry);
+    return InstallFiles(DesktopFilesOf(programPath, iconFolder, texts), dataFolder);
+}
 
-    // A missing icon is left out.
-    if (iconFolder.empty())
-        return changed;
-    const std::string source = iconFolder + "/";
-    const std::string target = dataFolder + "/icons/hicolor/scalable/";
-    std::string svg;
-    if (platform::ReadWholeFile(source + "ptl.svg", svg))
-        changed |= Install(target + "apps/" + kAppIconName + ".svg", svg);
-    for (const TDFileTypeEntry& type : kFileTypes)
-        if (platform::ReadWholeFile(source + type.iconFile, svg))
-            changed |= Install(target + "mimetypes/" + IconName(type.mimeType) + ".svg", svg);
-    return changed;
+bool RemoveOwnDesktopFileTypes(const std::string& programPath, const std::string& dataFolder) {
+    const std::vector<DesktopFile> files = ProgramDesktopFiles(programPath);
+    const auto entry = std::find_if(files.begin(), files.end(), [](const DesktopFile& file) {
+        return file.path == std::string("/applications/") + kDesktopFile;
+    });
+    if (entry == files.end() || !DesktopFileIsAsWritten(dataFolder + entry->path, entry->content))
+        return false;
+    std::error_code error;
+    for (const DesktopFile& file : files)
+        if (DesktopFileIsAsWritten(dataFolder + file.path, file.content))
+            std::filesystem::remove(dataFolder + file.path, error);
+    return true;
 }
 
 void RegisterFileTypes(const std::string& programPath) {

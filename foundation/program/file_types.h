@@ -8,7 +8,8 @@
 //   whose Exec line opens a file, and the icons, under the user's data folder
 //   ($XDG_DATA_HOME, else ~/.local/share). Files are written only when their content changes.
 //   A program the system's own desktop files already start (an installed package) writes none
-//   of them into the user's folder, and removes the copies it wrote there earlier.
+//   of them into the user's folder, and removes the copies it wrote there earlier, as it wrote
+//   them.
 // The texts of the entry and of the kinds are those of the English and German language files.
 
 #include <string>
@@ -58,6 +59,13 @@ bool InstallDesktopFileTypes(const std::string& programPath, const std::string& 
 bool InstallDesktopFileTypesFrom(const std::string& programPath, const std::string& iconFolder,
                                  const std::vector<TDDesktopTexts>& texts,
                                  const std::string& dataFolder);
+
+// Removes below dataFolder the files that a start of this program wrote there, as it wrote them:
+// only when the desktop entry is exactly this program's, and then each file that is exactly what
+// the program writes. An entry the user edited is his, and with it every file stays; so do those
+// of another program's entry (a build tree elsewhere), which it shares. Answers whether the
+// entry was removed.
+bool RemoveOwnDesktopFileTypes(const std::string& programPath, const std::string& dataFolder);
 
 // Everything: the keys (only for a program path that is UTF-8 text), then the desktop files in
 // platform::UserDataFolder() unless the system's data folders register the program (then the

@@ -447,6 +447,10 @@ template <typename Io, typename R> void ExplorerValues(Io&& io, R& r) {
         .Int("Split2", r.Split2);
 }
 
+template <typename Io, typename R> void FileDialogValues(Io&& io, R& r) {
+    io.Int("Width", r.Width).Int("Height", r.Height);
+}
+
 } // namespace
 
 bool ReadPrefAutoNum(TDPrefAutoNum& r) {
@@ -489,6 +493,7 @@ PTL_PREF_GROUP(LabelStrip, TDPrefLabelStrip, "Dialogs\\LabelStrip")
 PTL_PREF_GROUP(ContinuousStrip, TDPrefContinuousStrip, "Dialogs\\ContinuousStrip")
 PTL_PREF_GROUP(DuplicateBlock, TDPrefDuplicateBlock, "Dialogs\\ContinuousStrip")
 PTL_PREF_GROUP(Explorer, TDPrefExplorer, "Explorer")
+PTL_PREF_GROUP(FileDialog, TDPrefFileDialog, "Dialogs\\FileDialog")
 
 #undef PTL_PREF_GROUP
 

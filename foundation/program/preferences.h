@@ -172,6 +172,13 @@ struct TDPrefExplorer {
 bool ReadPrefExplorer(TDPrefExplorer& record);
 void WritePrefExplorer(const TDPrefExplorer& record);
 
+// The size the user last gave the file dialog.
+struct TDPrefFileDialog {
+    int32_t Width, Height;
+};
+bool ReadPrefFileDialog(TDPrefFileDialog& record);
+void WritePrefFileDialog(const TDPrefFileDialog& record);
+
 // The "Import" key for the import filters, opened for all access and created when missing;
 // null on failure. Close it with ClosePrefKey.
 HKEY OpenPrefImportKey();

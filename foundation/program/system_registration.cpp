@@ -1,6 +1,5 @@
 #include "foundation/program/system_registration.h"
 
-#include "foundation/program/file_types.h"
 #include "platform/files/regular_file_read.h"
 
 #include <cstdlib>
@@ -121,20 +120,4 @@ bool SystemRegistersProgram(const std::string& programPath) {
             return true;
     }
     return false;
-}
-
-bool RemoveOwnDesktopFileTypes(const std::string& programPath, const std::string& dataFolder) {
-    if (!EntryStarts(dataFolder + kDesktopEntry, programPath))
-        return false;
-    std::error_code error;
-    std::filesystem::remove(dataFolder + kDesktopEntry, error);
-    std::filesystem::remove(dataFolder + kMimePackage, error);
-    const std::string icons = dataFolder + "/icons/hicolor/scalable/";
-    std::filesystem::remove(icons + "apps/ptl.svg", error);
-    for (const TDFileTypeEntry& type : GetFileTypeTable()) {
-        std::string name = type.mimeType;
-        name[name.find('/')] = '-';
-        std::filesystem::remove(icons + "mimetypes/" + name + ".svg", error);
-    }
-    return true;
 }

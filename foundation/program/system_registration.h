@@ -1,7 +1,7 @@
 #pragma once
 
-// Whether the system's own desktop files register the program, and the removal of the copies a
-// start wrote into the user's data folder before the system had them.
+// Whether the system's own desktop files register the program (then a start writes no copies of
+// them into the user's data folder).
 
 #include <string>
 
@@ -10,8 +10,3 @@
 // line starts this program: the path it names, or the name found through $PATH, is the same file
 // as programPath.
 bool SystemRegistersProgram(const std::string& programPath);
-
-// Removes below dataFolder the desktop entry whose Exec line starts this program, and with it
-// the MIME package and the icons of the program and its kinds; an entry of another program
-// (a build tree elsewhere) keeps them all. Answers whether the entry was removed.
-bool RemoveOwnDesktopFileTypes(const std::string& programPath, const std::string& dataFolder);

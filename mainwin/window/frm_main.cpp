@@ -20,6 +20,7 @@
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/window/frm_main_documents.h"
 #include "mainwin/window/frm_main_drawing.h"
+#include "mainwin/window/keyboard_return.h"
 #include "mainwin/window/program_services.h"
 #include "output/labelprinter/qp770_port.h"
 #include "platform/files/program_folder.h"
@@ -318,6 +319,16 @@ TdlgCharMap* TfrmMain::CharacterMap() const {
 QAction* TfrmMain::Command(const char* name) const {
     const auto found = commands_.find(name);
     return found == commands_.end() ? nullptr : found->second;
+}
+
+void TfrmMain::OnCommands(std::initializer_list<const char*> names,
+                          std::function<void(bool checked)> handler) {
+    for (const char* name : names)
+        if (QAction* action = Command(name))
+            connect(action, &QAction::triggered, this, [this, handler](bool checked) {
+                const TDKeyboardReturn keyboard(mdiClient_);
+                handler(checked);
+            });
 }
 
 QList<QAction*> TfrmMain::CommandsTagged(int tag) const {

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -193,6 +194,11 @@ public:
     // The command of a name of the command table ("mnuFileSave", "cmdSave") or a menu's
     // action; null for an unknown name.
     QAction* Command(const char* name) const;
+    // Runs the handler on the commands named (a name without command is left out), as every
+    // command of the main window runs: the document window that had the keyboard has it again
+    // afterwards, unless the command opened a window of its own.
+    void OnCommands(std::initializer_list<const char*> names,
+                    std::function<void(bool checked)> handler);
     // The commands whose tag is the given one, in the table's order.
     QList<QAction*> CommandsTagged(int tag) const;
     QMenu* Menu(const char* name) const;

@@ -51,8 +51,7 @@ void TfrmMain::ConnectDocumentCommands() {
     explorer_->Host().readingDefaults = [this] { return GetReadingDefaults(); };
 
     auto on = [this](std::initializer_list<const char*> names, std::function<void()> handler) {
-        for (const char* name : names)
-            connect(Command(name), &QAction::triggered, this, handler);
+        OnCommands(names, [handler](bool) { handler(); });
     };
     on({"mnuFileNewAss", "cmdNew"}, [special] { special->NewFromAssistant(); });
     on({"mnuFileNewFromTempl"}, [documents] { documents->NewFromTemplateCommand(); });

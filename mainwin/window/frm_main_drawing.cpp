@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <utility>
+
 namespace {
 
 // The commands that start a tool of the drawing window by its id.
@@ -127,9 +129,7 @@ void TDMainDrawingTools::ShowToolWindow(QWidget* window, bool show) {
 void TDMainDrawingTools::ConnectCommands() {
     const auto on = [this](std::initializer_list<const char*> names,
                            std::function<void(bool checked)> handler) {
-        for (const char* name : names)
-            if (QAction* action = main_.Command(name))
-                QObject::connect(action, &QAction::triggered, &main_, handler);
+        main_.OnCommands(names, std::move(handler));
     };
     for (const ToolCommand& command : kToolCommands)
         on({command.name}, [this, tool = command.tool](bool) { Tools().StartTool(tool); });

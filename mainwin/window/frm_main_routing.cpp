@@ -39,8 +39,7 @@ enum : int { kCut = 0, kCopy = 1, kPaste = 2 };
 
 void TfrmMain::ConnectCommands() {
     auto on = [this](std::initializer_list<const char*> names, std::function<void()> handler) {
-        for (const char* name : names)
-            connect(Command(name), &QAction::triggered, this, handler);
+        OnCommands(names, [handler](bool) { handler(); });
     };
     on({"mnuEditUndo", "cmdUndo"}, [this] { RouteUndo(false); });
     on({"mnuEditRedo", "cmdRedo"}, [this] { RouteUndo(true); });

@@ -42,8 +42,7 @@ template <typename Window> void RunOutput(Window& window, int command) {
 
 void TfrmMain::ConnectWindowCommands() {
     auto on = [this](std::initializer_list<const char*> names, std::function<void()> handler) {
-        for (const char* name : names)
-            connect(Command(name), &QAction::triggered, this, handler);
+        OnCommands(names, [handler](bool) { handler(); });
     };
     on({"mnuFileEngrave"}, [this] { RouteOutput(kEngrave); });
     on({"mnuFileQP770"}, [this] { RouteOutput(kLabelPrinter); });

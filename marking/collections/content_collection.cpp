@@ -16,7 +16,7 @@ TDContentCollection::TDContentCollection(TDXmlReader& reader) {
     // The contents lay their inline font descriptions over these defaults.
     if (auto* context = dynamic_cast<TDDataReaderContext*>(reader.GetContext()))
         SetDefaultTextAttributes(*context->GetMarkingTextDefaults());
-    MetaInformation = new TDMetaInformation(reader);
+    MetaInformation = new TDMetaInformation(reader, false);
     Carriers = new TDMarkingCarrierArray(reader, this);
     reader.LeaveElement();
 }

@@ -80,7 +80,7 @@ TDMarking::TDMarking(TDXmlReader& reader) : TDWithMetaInformation(reader) {
         Inkjet = reader.HasElement(kInkjetElement);
     }
     reader.LeaveElement();
-    SetMetaInformation(new TDMetaInformation(reader));
+    SetMetaInformation(new TDMetaInformation(reader, false));
     Template = new TDMarkingTemplate(reader);
     // The tables are found by name and read before the pages, so that a content describing its
     // font or colour inline (as files of other programs do) registers it in them.

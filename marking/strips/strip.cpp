@@ -48,7 +48,7 @@ TDStrip::TDStrip(TDXmlReader& reader, const char* elementName) : TDWithMetaInfor
     // The tables first, so that a content describing its font and colour registers them in the
     // tables it will be written with.
     TextRef = new TDTextRef(reader);
-    SetMetaInformation(new TDMetaInformation(reader));
+    SetMetaInformation(new TDMetaInformation(reader, false));
     Blocks = new TDStripBlockArray(this);
     Blocks->ReadFrom(reader);
     Device = new TDDevice(reader);

@@ -34,12 +34,19 @@ public:
 
     // The file is written beside its place and put there only when the document ends: an
     // existing file stays as it was until then, and a document aborted leaves none.
-    int StartDoc(QPainter& painter, const std::string& name) override {
+    // A file that cannot be made answers the system's reason (a missing folder, one the user may
+    // not write).
+    DocumentStart StartDoc(QPainter& painter, const std::string& name) override {
         writer_.setTitle(QString::fromStdString(name));
         first_ = true;
+        errno = 0;
         if (!file_.open(QIODevice::WriteOnly))
-            return EIO;
-        return painter.begin(&writer_) ? 0 : EIO;
+            return {errno ? errno : EIO};
+        if (!painter.begin(&writer_)) {
+            file_.cancelWriting();
+            return {EIO};
+        }
+        return {};
     }
     int StartPage(QPainter&) override {
         if (first_) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What every print routine builds for the renderers of contents: the painter of the page, the
-// device's kind and physical size, the job's switches and counters, and the job's engine.
+// device's kind and physical size, the job's switches, and the job's engine.
 // Document micrometres become pixels by the device's physical size:
 //   x pixels = x * HorzRes / HorzSize, y likewise with the vertical values,
 // with 64-bit products; the sizes are kept in micrometres, so that pages of any length scale
@@ -32,8 +32,6 @@ struct PrintContext {
     int32_t HorzRes = 0;  // pixels
     int32_t VertSize = 0;
     int32_t VertRes = 0;
-    int32_t Total = 0;                 // items of the job: pages, blocks or objects
-    int32_t Done = 0;                  // items finished
     int32_t VectorFontLineWidth = 200; // micrometres
     // The job's engine: vector-font text draws through it.
     TDGraphicEnginePrinter* Engine = nullptr;

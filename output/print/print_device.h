@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QPaintDevice;
 class QPainter;
@@ -31,6 +32,22 @@ struct PrintSetup {
 // The error of a job whose printer cannot take the paper it needs.
 constexpr int kPrintPaperRefused = EMSGSIZE;
 
+// What the start of a document answers: whether it started, else the system error why not and,
+// where a folder of the printer's own could not be had (the folder its pages are spooled in), that
+// folder. Nothing may be drawn on a document that did not start.
+struct [[nodiscard]] DocumentStart {
+    DocumentStart() = default;
+    DocumentStart(int error, std::string folder = {}, bool folderUnsafe = false)
+        : Error(error), Folder(std::move(folder)), FolderUnsafe(folderUnsafe) {}
+
+    int Error = 0;
+    std::string Folder;
+    // The folder, or one above it, is a link or may be changed by another user: refused.
+    bool FolderUnsafe = false;
+
+    bool Started() const { return Error == 0; }
+};
+
 class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
@@ -44,8 +61,9 @@ public:
     virtual bool MakesCopies() const { return false; }
     // The page (resolution, pixels, millimetres); valid before the document starts.
     virtual QPaintDevice* PageDevice() = 0;
-    // Begins the document with the painter active on its first page.
-    virtual int StartDoc(QPainter& painter, const std::string& name) = 0;
+    // Begins the document; once it started, the painter is active on its first page (or becomes
+    // so when that page starts).
+    virtual DocumentStart StartDoc(QPainter& painter, const std::string& name) = 0;
     // The first page is the one the document starts on; later calls begin a new page.
     virtual int StartPage(QPainter& painter) = 0;
     virtual int EndPage(QPainter& painter) = 0;

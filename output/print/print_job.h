@@ -4,8 +4,10 @@
 // Each routine opens the job's printer itself (the name checked by its PrintDevices), draws the
 // document through one printer engine, reports progress, and answers true on success; it leaves
 // the thread's last error (platform/files/last_error.h) at 0, or the first error a printing step
-// reported. A cancel through the progress callback aborts the printer's document. A printer that
-// makes no copies itself (a PDF file) gets each of the job's Copies drawn, one after the other.
+// reported. A document that does not start ends the routine with nothing drawn; its answer goes to
+// the job's StartResult, where the caller tells the user why. A cancel through the progress
+// callback aborts the printer's document. A printer that makes no copies itself (a PDF file) gets
+// each of the job's Copies drawn, one after the other.
 
 #include "output/print/print_device.h"
 
@@ -41,6 +43,9 @@ struct PrintJob {
     bool EmulateTrueType = false;
     PrintProgressCallback Progress = nullptr;
     void* ProgressData = nullptr;
+    // Out, where given: the answer of the start of the job's document (left alone when the
+    // routine ends before it starts one).
+    DocumentStart* StartResult = nullptr;
     int32_t Distance = 0;              // micrometres: across the paper, or the cells' left start
     int32_t Correction = 1000;         // per mille: length correction of strips
     int32_t DeviceCorrection = 1000;   // per mille: the device's length correction of strips

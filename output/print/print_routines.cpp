@@ -13,7 +13,6 @@
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
@@ -39,18 +38,20 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     PrintSession session(*job, std::move(device));
     if (!session.IsSuitable(true))
         return false;
-    PrintContext& context = session.Context();
     // Progress is of the job's pages, reported once a page.
     const int pages = std::max(0, job->LastPage - job->FirstPage + 1);
     const int copies = session.CopiesToDraw();
-    context.Total = pages * copies;
+    session.SetTotal(pages * copies);
     const TDTextRef* ref = marking->GetTextRef();
     TDPrintFontCache fonts;
     const bool hasFonts = ref && ref->HasFonts();
     if (hasFonts && !fonts.Allocate(ref->GetFontCount()))
         return false;
-    QPainter& painter = *context.Painter;
-    session.StartDoc();
+    PrintDocument* document = session.StartDoc();
+    if (!document)
+        return session.Finish();
+    PrintContext& context = document->Context();
+    QPainter& painter = document->Painter();
     // Every border is drawn with one pen, a device's own one-pixel black line, set for each border
     // whatever the contents drawn before it left behind.
     QPen borderPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -60,8 +61,8 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     for (int copy = 0; copy < copies && !cancelled; ++copy) {
         for (int p = job->FirstPage; p <= job->LastPage && !cancelled; ++p) {
             const TDMarkingPage* page = marking->GetPage(p);
-            session.StartPage();
-            if (page)
+            // A page that did not start is left blank; its error stays the job's.
+            if (document->StartPage() && page)
                 ForEachPageElement(*marking, *page, [&](const MarkingElementPlace& at) {
                     const TDMarkingElement& element = *at.Element;
                     if ((!job->SelectedOnly || element.IsMarked()) && !element.IsOutOfBounds()) {
@@ -70,8 +71,7 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
                                          at.Rect);
                         if (job->DrawBorder) {
                             const RECT outer = ScaleRectToDevice(at.Rect, context);
-                            if (painter.isActive())
-                                painter.setPen(borderPen);
+                            painter.setPen(borderPen);
                             if (!(at.Stencil->GetFlags() & TDMarkingStencil::kCanResizeElements))
                                 DrawRectEdges(painter, outer, kPrintEdgesAll);
                             else if (element.GetType() == kElementTypeNormal)
@@ -82,13 +82,13 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
                 });
             cancelled = !session.Progress(p + 1, ++done);
             if (!cancelled)
-                session.EndPage();
+                document->EndPage();
         }
     }
     if (cancelled)
-        session.AbortDoc();
+        document->AbortDoc();
     else
-        session.EndDoc();
+        document->EndDoc();
     return session.Finish();
 }
 
@@ -105,34 +105,37 @@ bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing) {
     if (!device)
         return false;
     PrintSession session(*job, std::move(device));
-    TDGraphicEnginePrinter& engine = session.Engine();
-    engine.SetSkipTextFrames(!job->DrawBorder);
-    engine.SetSkipGlyphLines(!job->DrawContent);
-    engine.SetWorldOffsetX(drawing->GetMeasureOffsetX());
-    engine.SetWorldOffsetY(drawing->GetMeasureOffsetY());
     const int count = model->GetObjectCount();
     if (!session.IsSuitable(true))
         return false;
     const int copies = session.CopiesToDraw();
-    session.Context().Total = count * copies;
-    session.StartDoc();
+    session.SetTotal(count * copies);
+    PrintDocument* document = session.StartDoc();
+    if (!document)
+        return session.Finish();
+    TDGraphicEnginePrinter& engine = document->Engine();
+    engine.SetSkipTextFrames(!job->DrawBorder);
+    engine.SetSkipGlyphLines(!job->DrawContent);
+    engine.SetWorldOffsetX(drawing->GetMeasureOffsetX());
+    engine.SetWorldOffsetY(drawing->GetMeasureOffsetY());
     bool cancelled = !session.Progress(1, 0);
     for (int copy = 0; copy < copies && !cancelled; ++copy) {
         if (copy > 0)
-            session.EndPage();
-        session.StartPage();
+            document->EndPage();
+        // A page that did not start is left blank; its error stays the job's.
+        const bool drawn = document->StartPage();
         for (int i = 0; i < count && !cancelled; ++i) {
             const TDVecObject* object = model->GetObject(i);
-            if (object && !(job->SelectedOnly && !object->IsSelected()))
+            if (drawn && object && !(job->SelectedOnly && !object->IsSelected()))
                 object->Draw(&engine, false);
             cancelled = !session.Advance(1, copy * count + i + 1);
         }
     }
     if (cancelled) {
-        session.AbortDoc();
+        document->AbortDoc();
     } else {
-        session.EndPage();
-        session.EndDoc();
+        document->EndPage();
+        document->EndDoc();
     }
     return session.Finish();
 }

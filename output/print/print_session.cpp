@@ -14,18 +14,53 @@
 PrintSession::PrintSession(const PrintJob& job, std::unique_ptr<PrintDevice> device)
     : job_(job), device_(std::move(device)) {
     QPaintDevice* page = device_->PageDevice();
-    engine_ = std::make_unique<TDGraphicEnginePrinter>(
-        &painter_, page->logicalDpiX(), page->logicalDpiY(), device_->Technology() == kTechPlotter);
-    context_.Painter = &painter_;
-    context_.EmulateTrueType = job.EmulateTrueType;
-    context_.Technology = device_->Technology();
+    page_.EmulateTrueType = job.EmulateTrueType;
+    page_.Technology = device_->Technology();
     // The physical size from the resolution: whole millimetres would distort short pages.
-    context_.HorzRes = page->width();
-    context_.VertRes = page->height();
-    context_.HorzSize = platform::MulDiv64(page->width(), 25400, page->logicalDpiX());
-    context_.VertSize = platform::MulDiv64(page->height(), 25400, page->logicalDpiY());
-    context_.VectorFontLineWidth = job.VectorFontLineWidth;
-    context_.Engine = engine_.get();
+    page_.HorzRes = page->width();
+    page_.VertRes = page->height();
+    page_.HorzSize = platform::MulDiv64(page->width(), 25400, page->logicalDpiX());
+    page_.VertSize = platform::MulDiv64(page->height(), 25400, page->logicalDpiY());
+    page_.VectorFontLineWidth = job.VectorFontLineWidth;
+}
+
+// The document (declared after the painter) goes first.
+PrintSession::~PrintSession() = default;
+
+int PrintSession::DpiX() const {
+    return device_->PageDevice()->logicalDpiX();
+}
+
+int PrintSession::DpiY() const {
+    return device_->PageDevice()->logicalDpiY();
+}
+
+PrintDocument* PrintSession::StartDoc() {
+    const DocumentStart start = device_->StartDoc(painter_, job_.DocumentName);
+    if (job_.StartResult)
+        *job_.StartResult = start;
+    if (!start.Started()) {
+        // Nothing was begun that would need an end: the device drops what it made.
+        Remember(start.Error);
+        return nullptr;
+    }
+    document_ = std::make_unique<PrintDocument>(*this);
+    return document_.get();
+}
+
+PrintDocument::PrintDocument(PrintSession& session)
+    : session_(session), engine_(&session.painter_, session.DpiX(), session.DpiY(),
+                                 session.page_.Technology == kTechPlotter),
+      context_(session.page_) {
+    context_.Painter = &session.painter_;
+    context_.Engine = &engine_;
+}
+
+bool PrintDocument::StartPage() {
+    int error = session_.device_->StartPage(session_.painter_);
+    if (error == 0 && !session_.painter_.isActive())
+        error = EIO; // a page without its painter cannot be drawn on
+    return session_.Step(error) == 0;
 }
 
 bool PrintSession::IsSuitable(bool plottersToo) const {
@@ -39,14 +74,13 @@ int PrintSession::CopiesToDraw() const {
 }
 
 bool PrintSession::Progress(int item, int done) {
-    context_.Done = done;
-    reportedPercent_ = context_.Total > 0 ? platform::MulDiv(done, 100, context_.Total) : 0;
-    return !job_.Progress || job_.Progress(item, context_.Total, done, job_.ProgressData);
+    reportedPercent_ = total_ > 0 ? platform::MulDiv(done, 100, total_) : 0;
+    return !job_.Progress || job_.Progress(item, total_, done, job_.ProgressData);
 }
 
 bool PrintSession::Advance(int item, int done) {
-    const int percent = context_.Total > 0 ? platform::MulDiv(done, 100, context_.Total) : 0;
-    if (percent == reportedPercent_ && done != context_.Total)
+    const int percent = total_ > 0 ? platform::MulDiv(done, 100, total_) : 0;
+    if (percent == reportedPercent_ && done != total_)
         return true;
     return Progress(item, done);
 }

@@ -147,11 +147,11 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     std::unique_ptr<PrintSession> session = OpenStripSession(job, strip, setup, fonts, &result);
     if (!session)
         return result;
-    PrintContext& context = session->Context();
+    const PrintContext& page = session->Page();
     const int64_t factor = CorrectionFactor(*job);
-    const int32_t bandLength = ScaleToDeviceX(context, Corrected(strip->GetLength(), factor));
-    const int32_t bandHeight = ScaleToDeviceY(context, strip->GetHeight());
-    const int lineWidth = std::max(1, ScaleToDeviceY(context, job->VectorFontLineWidth));
+    const int32_t bandLength = ScaleToDeviceX(page, Corrected(strip->GetLength(), factor));
+    const int32_t bandHeight = ScaleToDeviceY(page, strip->GetHeight());
+    const int lineWidth = std::max(1, ScaleToDeviceY(page, job->VectorFontLineWidth));
     if (bandLength < 1 || bandHeight < 1)
         return session->Finish();
 
@@ -164,15 +164,14 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     band.fill(Qt::white);
     QPainter bandPainter(&band);
     bandPainter.setPen(QPen(Qt::black, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    TDGraphicEnginePrinter bandEngine(&bandPainter, session->Engine().DpiX(),
-                                      session->Engine().DpiY());
-    PrintContext bandContext = context;
+    TDGraphicEnginePrinter bandEngine(&bandPainter, session->DpiX(), session->DpiY());
+    PrintContext bandContext = page;
     bandContext.Painter = &bandPainter;
     bandContext.Engine = &bandEngine;
     const TDTextRef* ref = strip->GetTextRef();
     const bool hasFonts = ref && ref->HasFonts();
     // Progress is of the strip's blocks, reported once a block.
-    context.Total = strip->GetBlockCount();
+    session->SetTotal(strip->GetBlockCount());
     bool going = session->Progress(1, 0);
     int32_t blockX = 0;
     for (int b = 0; b < strip->GetBlockCount() && going; ++b) {
@@ -184,31 +183,29 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
         }
         going = session->Progress(b + 1, b + 1);
     }
-    if (!going) { // cancelled before anything was sent
-        bandPainter.end();
-        return session->Finish();
-    }
     bandPainter.end();
+    if (!going) // cancelled before anything was sent
+        return session->Finish();
 
     // Where the printer makes no copies (a file), the call's one copy is a page for each of the
     // job's copies.
-    session->StartDoc();
-    QPainter& painter = session->Painter();
+    PrintDocument* document = session->StartDoc();
+    if (!document)
+        return session->Finish();
+    QPainter& painter = document->Painter();
     for (int copy = 0; copy < session->CopiesToDraw(); ++copy) {
-        session->StartPage();
-        if (!painter.isActive()) {
+        if (!document->StartPage()) {
             // The page cannot be drawn on: the document is closed and the failure reported.
-            session->Remember(EIO);
-            session->AbortDoc();
+            document->AbortDoc();
             return session->Finish();
         }
         // Length up the page from the bottom, height across it.
         painter.setTransform(QTransform(0, -1, 1, 0, 0, bandLength));
-        painter.drawImage(QPoint(0, ScaleToDeviceX(context, job->Distance)), band);
+        painter.drawImage(QPoint(0, ScaleToDeviceX(page, job->Distance)), band);
         painter.resetTransform();
-        session->EndPage();
+        document->EndPage();
     }
-    session->EndDoc();
+    document->EndDoc();
     return session->Finish();
 }
 
@@ -230,16 +227,18 @@ bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
             if (const TDStripBlock* block = strip->GetBlock(b);
                 block && !(job->SelectedOnly && !block->HasMarkedCell()))
                 blocks.push_back(block);
-    session->Context().Total = int(blocks.size());
-    session->StartDoc();
+    session->SetTotal(int(blocks.size()));
+    PrintDocument* document = session->StartDoc();
+    if (!document)
+        return session->Finish();
     if (!session->Progress(1, 0)) {
-        session->AbortDoc();
+        document->AbortDoc();
         return session->Finish();
     }
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (session->StartPage() != 0)
+        if (!document->StartPage())
             break;
-        const CellWalk walk{&session->Context(),
+        const CellWalk walk{&document->Context(),
                             hasFonts ? &fonts : nullptr,
                             ref,
                             job,
@@ -248,12 +247,12 @@ bool PrintLabelStrip(const PrintJob* job, const TDLabelStrip* strip) {
                             false};
         PrintBlockCells(walk, *blocks[i]);
         if (!session->Progress(int(i) + 1, int(i) + 1)) {
-            session->AbortDoc();
+            document->AbortDoc();
             return session->Finish();
         }
-        if (session->EndPage() != 0)
+        if (document->EndPage() != 0)
             break;
     }
-    session->EndDoc();
+    document->EndDoc();
     return session->Finish();
 }

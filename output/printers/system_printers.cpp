@@ -5,6 +5,7 @@
 
 #include "platform/files/safe_file_writer.h"
 #include "platform/files/user_folders.h"
+#include "platform/loading/code_file_check.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -72,18 +73,22 @@ public:
     // the printer's own engine, with the queue's paper and margins, from turning into a PDF
     // writer), which goes to the queue as one job when the document ends. The file stays locked
     // while the job lasts: what a killed print leaves is removed at the next start.
-    int StartDoc(QPainter& painter, const std::string& name) override {
+    DocumentStart StartDoc(QPainter& painter, const std::string& name) override {
         printer_.setDocName(QString::fromStdString(name));
         first_ = true;
         DropSpool();
-        const std::string folder = PrintSpoolFolder();
-        if (folder.empty())
-            return EIO;
-        spoolFd_ = platform::CreateSaveTemporary(folder + "/print", &spool_);
+        const PrintSpool folder = PrintSpoolFolder();
+        if (folder.Path.empty())
+            return {folder.Error, folder.Name, folder.Unsafe};
+        spoolFd_ = platform::CreateSaveTemporary(folder.Path + "/print", &spool_);
         if (spoolFd_ < 0)
-            return EIO;
+            return {errno ? errno : EIO, folder.Name};
         printer_.setOutputFileName(QString::fromStdString(spool_));
-        return painter.begin(&printer_) ? 0 : EIO;
+        if (!painter.begin(&printer_)) {
+            DropSpool();
+            return {EIO};
+        }
+        return {};
     }
     int StartPage(QPainter&) override {
         if (first_) {
@@ -133,27 +138,59 @@ private:
     bool first_ = true;
 };
 
-} // namespace
-
-std::string PrintSpoolFolder() {
-    const std::string cache = platform::UserCacheFolder();
-    if (cache.empty())
-        return {};
-    const std::string own = cache + "/ptl";
-    const std::string spool = own + "/spool";
-    for (const std::string& folder : {cache, own, spool})
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return {};
+// The walk to the spool folder; making its folders where asked.
+PrintSpool WalkToSpool(bool make) {
+    PrintSpool spool;
+    std::string cache = platform::UserCacheFolder();
+    while (cache.size() > 1 && cache.back() == '/')
+        cache.pop_back();
+    if (cache.empty()) {
+        spool.Error = ENOENT;
+        return spool;
+    }
+    spool.Name = cache + "/ptl/spool";
+    using Rule = platform::FolderWalk::Rule;
+    errno = 0;
+    platform::FolderWalk walk;
+    platform::CodeFileCheck check = walk.Resolved(cache, Rule::kAbove);
+    // A cache folder that is not there yet is made by the walk, in a folder that passed it.
+    if (check == platform::CodeFileCheck::kMissing && make && errno == ENOENT) {
+        const size_t slash = cache.find_last_of('/');
+        errno = 0;
+        check = walk.Resolved(slash == 0 ? "/" : cache.substr(0, slash), Rule::kAbove);
+        if (check == platform::CodeFileCheck::kOk)
+            check = walk.Down(cache.substr(slash + 1), Rule::kAbove, true);
+    }
+    if (check == platform::CodeFileCheck::kOk)
+        check = walk.Down("ptl", Rule::kAbove, make);
+    if (check == platform::CodeFileCheck::kOk)
+        check = walk.Down("spool", Rule::kOwn, make);
     struct stat info {};
-    if (::lstat(spool.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return {};
+    // Only this user's own folder takes this user's spool files.
+    if (check == platform::CodeFileCheck::kOk &&
+        (::fstat(walk.Descriptor(), &info) != 0 || info.st_uid != ::geteuid()))
+        check = platform::CodeFileCheck::kUnsafe;
+    if (check == platform::CodeFileCheck::kOk) {
+        spool.Path = walk.Path();
+    } else if (check == platform::CodeFileCheck::kUnsafe) {
+        spool.Unsafe = true;
+        spool.Error = EPERM;
+    } else {
+        spool.Error = errno ? errno : ENOENT;
+    }
     return spool;
 }
 
+} // namespace
+
+PrintSpool PrintSpoolFolder() {
+    return WalkToSpool(true);
+}
+
 void RemoveStalePrintSpools() {
-    const std::string cache = platform::UserCacheFolder();
-    if (!cache.empty())
-        platform::RemoveStaleSaveTemporaries(cache + "/ptl/spool");
+    const PrintSpool spool = WalkToSpool(false);
+    if (!spool.Path.empty())
+        platform::RemoveStaleSaveTemporaries(spool.Path);
 }
 
 std::vector<std::string> SystemPrinters::Names() {

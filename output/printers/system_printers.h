@@ -11,10 +11,21 @@
 #include <string>
 #include <vector>
 
-// The user's own folder of print spool files, <cache>/ptl/spool (made 0700 when missing); empty
-// when it cannot be had.
-std::string PrintSpoolFolder();
-// Removes the spool files that prints of ended processes left there.
+// The user's own folder of print spool files, <cache>/ptl/spool.
+struct PrintSpool {
+    std::string Name; // as the user's cache folder names it
+    std::string Path; // the folder checked, without links; empty when it cannot be had
+    int Error = 0;    // why not: a system error, or EPERM for a folder refused as unsafe
+    bool Unsafe = false;
+};
+// The spool folder, its folders made 0700 where missing. The cache folder is reached by its path
+// with its links resolved; "ptl" and "spool" below it are taken as named, never through a link;
+// and every folder from the root down is checked as the program's libraries are
+// (platform/loading/code_file_check.h): a spool that another user could swap or reach into is
+// refused.
+PrintSpool PrintSpoolFolder();
+// Removes the spool files that prints of ended processes left in the spool folder, when it is
+// there and passes the same checks; nothing is made and no link followed.
 void RemoveStalePrintSpools();
 
 class SystemPrinters : public PrintDevices {

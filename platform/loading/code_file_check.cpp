@@ -1,6 +1,7 @@
 #include "platform/loading/code_file_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -13,26 +14,6 @@
 namespace platform {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    void Reset(int fd) {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = fd;
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool OwnedByRootOrUser(const struct stat& info) {
     return info.st_uid == 0 || info.st_uid == geteuid();
@@ -77,55 +58,99 @@ CodeFileCheck FailedStep(int folder, const std::string& name) {
 
 } // namespace
 
+FolderWalk::~FolderWalk() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+CodeFileCheck FolderWalk::Fail(CodeFileCheck result) {
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    path_.clear();
+    return result;
+}
+
+CodeFileCheck FolderWalk::Resolved(const std::string& path, Rule last) {
+    Fail(CodeFileCheck::kMissing);
+    unsafe_ = false;
+    char resolved[PATH_MAX];
+    if (path.empty() || path[0] != '/' || !realpath(path.c_str(), resolved))
+        return CodeFileCheck::kMissing;
+    const std::vector<std::string> steps = Components(resolved);
+    fd_ = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (fd_ < 0 || fstat(fd_, &info) != 0)
+        return Fail(CodeFileCheck::kMissing);
+    unsafe_ = !(steps.empty() && last == Rule::kOwn ? OnlyRootOrUserWrites(info)
+                                                    : FolderAboveIsSafe(info));
+    CodeFileCheck result = unsafe_ ? CodeFileCheck::kUnsafe : CodeFileCheck::kOk;
+    for (size_t i = 0; i < steps.size() && fd_ >= 0; ++i)
+        result = Down(steps[i], i + 1 == steps.size() ? last : Rule::kAbove);
+    return result;
+}
+
+CodeFileCheck FolderWalk::Down(const std::string& name, Rule rule, bool create) {
+    if (fd_ < 0)
+        return CodeFileCheck::kMissing;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return Fail(CodeFileCheck::kMissing);
+    // mkdirat makes no folder through a link at the name: it finds the name taken.
+    if (create && !unsafe_ && mkdirat(fd_, name.c_str(), 0700) != 0 && errno != EEXIST)
+        return Fail(CodeFileCheck::kMissing);
+    // Only looked at, never opened for reading.
+    const int next = openat(fd_, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0)
+        return Fail(FailedStep(fd_, name));
+    close(fd_);
+    fd_ = next;
+    struct stat info;
+    if (fstat(fd_, &info) != 0)
+        return Fail(CodeFileCheck::kMissing);
+    path_ += "/" + name;
+    unsafe_ =
+        unsafe_ || !(rule == Rule::kOwn ? OnlyRootOrUserWrites(info) : FolderAboveIsSafe(info));
+    return unsafe_ ? CodeFileCheck::kUnsafe : CodeFileCheck::kOk;
+}
+
 CodeFileCheck CheckCodeFile(const char* path, std::string& checkedPath) {
     checkedPath.clear();
     if (!path || path[0] != '/')
         return CodeFileCheck::kMissing;
     // The links above the library's own folder are resolved; the folder and the file are taken
     // as named, so that a link there is refused.
-    std::vector<std::string> names = Components(path);
+    const std::vector<std::string> names = Components(path);
     if (names.empty())
         return CodeFileCheck::kMissing;
-    std::vector<std::string> steps;
-    if (names.size() > 2) {
-        std::string above;
-        for (size_t i = 0; i + 2 < names.size(); ++i)
-            above += "/" + names[i];
-        char resolved[PATH_MAX];
-        if (!realpath(above.c_str(), resolved))
-            return CodeFileCheck::kMissing;
-        steps = Components(resolved);
-    }
-    steps.insert(steps.end(), names.end() - std::min<size_t>(names.size(), 2), names.end());
-
-    Descriptor current(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const size_t named = std::min<size_t>(names.size(), 2);
+    std::string above = "/";
+    for (size_t i = 0; i + named < names.size(); ++i)
+        above += names[i] + "/";
+    FolderWalk walk;
+    CodeFileCheck result =
+        walk.Resolved(above, named == 2 ? FolderWalk::Rule::kAbove : FolderWalk::Rule::kOwn);
+    if (named == 2 && walk.Descriptor() >= 0)
+        result = walk.Down(names[names.size() - 2], FolderWalk::Rule::kOwn);
+    if (walk.Descriptor() < 0)
+        return result;
+    // Only looked at, never opened for reading: a device planted there is not touched. The file
+    // itself, a link, opens as the link.
+    const std::string& file = names.back();
+    const int fd = openat(walk.Descriptor(), file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return FailedStep(walk.Descriptor(), file);
     struct stat info;
-    if (current.get() < 0 || fstat(current.get(), &info) != 0)
+    const bool stated = fstat(fd, &info) == 0;
+    close(fd);
+    if (!stated)
         return CodeFileCheck::kMissing;
-    bool safe = steps.size() > 1 ? FolderAboveIsSafe(info) : OnlyRootOrUserWrites(info);
-    std::string walked;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        // Only looked at, never opened for reading: a device planted there is not touched. The
-        // file itself, a link, opens as the link.
-        const bool last = i + 1 == steps.size();
-        const int flags = O_PATH | O_NOFOLLOW | O_CLOEXEC | (last ? 0 : O_DIRECTORY);
-        const int next = openat(current.get(), steps[i].c_str(), flags);
-        if (next < 0)
-            return FailedStep(current.get(), steps[i]);
-        current.Reset(next);
-        if (fstat(current.get(), &info) != 0)
-            return CodeFileCheck::kMissing;
-        walked += "/" + steps[i];
-        if (last && S_ISLNK(info.st_mode))
-            return CodeFileCheck::kUnsafe;
-        if (last && !S_ISREG(info.st_mode))
-            return CodeFileCheck::kMissing;
-        safe =
-            safe && (i + 2 < steps.size() ? FolderAboveIsSafe(info) : OnlyRootOrUserWrites(info));
-    }
-    if (!safe)
+    if (S_ISLNK(info.st_mode))
         return CodeFileCheck::kUnsafe;
-    checkedPath = walked;
+    if (!S_ISREG(info.st_mode))
+        return CodeFileCheck::kMissing;
+    if (result != CodeFileCheck::kOk || !OnlyRootOrUserWrites(info))
+        return CodeFileCheck::kUnsafe;
+    checkedPath = walk.Path() + "/" + file;
     return CodeFileCheck::kOk;
 }
 

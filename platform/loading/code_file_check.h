@@ -4,7 +4,8 @@
 // their own by path: only what no other user than root may change runs in the process. The file
 // and every folder from the root down to it are checked on descriptors opened one below the
 // other, so the path that is then loaded or run names what was checked for as long as it is
-// loaded: nobody else may rename, replace or change any part of it.
+// loaded: nobody else may rename, replace or change any part of it. The same walk finds the
+// program's private folders that others must not reach into (the print spool's).
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,46 @@ enum class CodeFileCheck : uint8_t {
     kUnsafe = 1,
     // No regular file there, or the path is not absolute.
     kMissing = 2,
+};
+
+// A walk from the root down a path on descriptors opened one below the other, each folder
+// checked on its own descriptor as it is reached: what the walk went through cannot be changed
+// or swapped by another user than root, so its path (without links) names what was checked.
+class FolderWalk {
+public:
+    enum class Rule : uint8_t {
+        // A folder above: owned by root or this user and written by no one else, unless sticky (as
+        // /tmp), where others may not move what is ours.
+        kAbove,
+        // A folder of our own: owned by root or this user and written by no one else.
+        kOwn,
+    };
+
+    FolderWalk() = default;
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    // Each step answers kOk while every folder walked kept its rule, kUnsafe once one did not (the
+    // walk goes on, so that a missing folder further down is told), kMissing when the walk ended.
+
+    // Walks from the root to the folder at the absolute path, its links resolved first; every
+    // folder on the way is checked as kAbove, the last one by the rule given.
+    CodeFileCheck Resolved(const std::string& path, Rule last);
+    // One step down to the folder of the name, taken as named: a link there is kUnsafe and never
+    // followed; a missing folder is made first (mode 0700) when asked and the walk is safe so far.
+    CodeFileCheck Down(const std::string& name, Rule rule, bool create = false);
+    // The folders walked so far, without links ("" at the root); empty once the walk ended.
+    const std::string& Path() const { return path_; }
+    // The last folder reached (a path descriptor), -1 before the walk and once it failed.
+    int Descriptor() const { return fd_; }
+
+private:
+    CodeFileCheck Fail(CodeFileCheck result);
+
+    int fd_ = -1;
+    std::string path_;
+    bool unsafe_ = false; // a folder walked did not keep its rule
 };
 
 // Checks the file at the absolute path: it is a regular file, not a link, that only root or

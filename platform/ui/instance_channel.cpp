@@ -100,6 +100,30 @@ bool ClearSocketName(const std::string& path) {
     return removed == 0 || errno == ENOENT;
 }
 
+// This user's lock file of a socket, open: the first of "<socket>.lock", "<socket>.lock.2",
+// "<socket>.lock.3", ... that is free or holds a file of this user's that nobody else may open.
+// What another user left at a name (put there while the folder was open to others) is passed
+// over and stays: he cannot hold a lock on our file, and in the private folder he can neither add
+// a name nor replace ours. This user's starts never remove a lock file, so all of them meet at
+// the same one. -1 when no file can be made in the folder.
+int OpenOwnLockFile(const std::string& socketPath) {
+    for (int number = 1;; ++number) {
+        std::string path = socketPath + ".lock";
+        if (number > 1)
+            path.append(".").append(std::to_string(number));
+        const int fd =
+            open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+            (st.st_mode & 077) == 0)
+            return fd;
+        if (fd >= 0)
+            close(fd);
+        else if (lstat(path.c_str(), &st) != 0)
+            return -1; // the name is free, and yet nothing can be made there
+    }
+}
+
 // Serves one connection: reads requests one after the other, each bounded in size and time,
 // confirms each complete one at once, and answers it when the handler has run. Bytes are read
 // only as far as the request at hand, and not at all while the handler runs or an answer waits
@@ -292,17 +316,9 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(std::string_view className, 
     const std::string path = InstanceSocketPath(className);
     if (path.empty())
         return nullptr;
-    const int fd = open((path + ".lock").c_str(),
-                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd = OpenOwnLockFile(path);
     if (fd < 0)
         return nullptr;
-    // What another user put at the name (while the folder was open) is no lock of this user's
-    // starts, as a socket of his is no instance: it is not waited for, and it stays.
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
-        close(fd);
-        return nullptr;
-    }
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + std::chrono::milliseconds(timeoutMs);
     bool told = false;

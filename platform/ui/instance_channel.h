@@ -59,12 +59,14 @@ std::string InstanceSocketFolder(std::size_t nameLength = 0);
 std::string InstanceSocketPath(std::string_view className);
 
 // The lock under which a start looks for a running instance and, finding none, becomes it: an
-// exclusive lock on the file "<socket>.lock". Released when the object goes.
+// exclusive lock on this user's file "<socket>.lock" beside the socket, or, where another user
+// left something at that name, on the next name "<socket>.lock.2", "<socket>.lock.3", ... that
+// is free or this user's. Released when the object goes.
 class InstanceLock {
 public:
-    // Waits at most timeoutMs for the lock; null without a socket folder, when it is not had in
-    // time, and at once when the lock file is not a file of this user. A wait that lasts
-    // kInstanceLockNoticeMs calls waiting once, and from then on draws what it showed.
+    // Waits at most timeoutMs for the lock; null without a socket folder, when no lock file can
+    // be made, or when the lock is not had in time. A wait that lasts kInstanceLockNoticeMs calls
+    // waiting once, and from then on draws what it showed.
     static std::unique_ptr<InstanceLock> Acquire(std::string_view className,
                                                  int timeoutMs = kInstanceLockTimeoutMs,
                                                  const std::function<void()>& waiting = {});

@@ -523,6 +523,38 @@ TEST(StripPaint, ACellWithMarginsAtTheEndOfTheRangePaints) {
     }
 }
 
+// At 100 % rows 2 mm high span 7 or 8 pixels, and only an outer row draws a line for its
+// margin: every row shows its text alike, with or without the strip's margins.
+TEST(StripPaint, EveryRowOfTwoMillimetresShowsItsTextAtOneHundredPercent) {
+    for (const int32_t margin : {0, 1000}) {
+        SCOPED_TRACE(margin);
+        FakeForm form{1000, 800};
+        TDPtlStripEditor editor(&form);
+        TDLabelStripParams layout;
+        layout.RowTopOffset = layout.RowBottomOffset = margin;
+        layout.CellsPerRow = 1;
+        layout.RowsPerBlock = 3;
+        layout.CellWidth = 30000;
+        layout.RowHeight = 2000;
+        editor.NewLabelStrip(layout);
+        ASSERT_EQ(editor.SetZoom(1000, nullptr), 1000);
+        for (int row = 0; row < 3; ++row)
+            editor.GetStrip()->GetCell(At(0, row, 0))->GetContent()->SetText(u"MMMMMMMM");
+        editor.Paint();
+        const QImage& image = form.surface.Image();
+        const TDViewTransform& view = editor.GetView();
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const TDRect um = editor.GetStrip()->GetCellRect(At(0, row, 0), false);
+            int dark = 0;
+            for (int y = view.DocToDeviceY(um.Y); y < view.DocToDeviceY(um.GetBottom()); ++y)
+                for (int x = view.DocToDeviceX(um.X); x < view.DocToDeviceX(um.GetRight()); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            EXPECT_GT(dark, 0);
+        }
+    }
+}
+
 TEST(StripPaint, WithoutStripTheWindowIsGrey) {
     FakeForm form(200, 100);
     TDPtlStripEditor editor(&form);

@@ -132,7 +132,7 @@ TEST_F(MainWindowExplorer, SpoolFilesOfKilledPrintsAreRemovedAtTheStart) {
     const char* old = std::getenv("XDG_CACHE_HOME");
     const std::optional<std::string> kept = old ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
-    const std::string spool = PrintSpoolFolder();
+    const std::string spool = PrintSpoolFolder().Path;
     EXPECT_EQ(spool, cache.path() + "/ptl/spool");
     struct stat info {};
     ASSERT_EQ(stat(spool.c_str(), &info), 0);

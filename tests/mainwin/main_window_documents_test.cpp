@@ -13,10 +13,19 @@
 #include "mainwin/explorer/explorer.h"
 #include "mainwin/explorer/explorer_host.h"
 #include "temp_folder.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_line.h"
+#include "view/ui/graphic_edit.h"
+#include "view/ui/vector_view_widget.h"
+#include "windows/drawings/frm_edit_vector.h"
 #include "windows/markings/frm_edit_marking.h"
 #include "windows/templates/frm_edit_stencil.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
 
 #include <deque>
 #include <fstream>
@@ -142,6 +151,102 @@ TEST_F(MainWindowDocuments, TheExplorerStartsMarkingsAndInsertsStencilsThroughTh
     host.insertStencilFile(Path("part.lqsx"), kInsertStencilFromCommand);
     EXPECT_EQ(window->GetEditor()->GetEditMode(), TDPtlMarkingEditor::kModePlace);
     EXPECT_TRUE(boxes_.empty());
+}
+
+// After File > Save and Save as, and after a Save as cancelled, the document that had the
+// keyboard has it again: its edit keys act at once. A marking's contents are cut with Ctrl+A and
+// Ctrl+X, a drawing's objects deleted with Ctrl+A and Delete; Undo, a key of the main window,
+// brings them back after the command.
+TEST_F(MainWindowDocuments, AfterASaveTheDocumentsEditKeysActAtOnce) {
+    const auto marking = test_support::MarkingOf({{2}}, 1);
+    for (int element = 0; element < 2; ++element)
+        marking->GetContent(0, 0, 0, element)->SetText(u"AB");
+    TDVecDocument drawing(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new TDVecLine();
+        line->SetPoints(TDMatPoint(5000, 5000 + i * 20000), TDMatPoint(60000, 10000 + i * 20000));
+        drawing.GetModel()->AddObject(line);
+    }
+    struct Kind {
+        const char* file;
+        const TDXmlWritable* document; // written to the file before each case
+        QKeyCombination takeAway;      // pressed after Ctrl+A
+        std::function<QWidget*(QWidget*)> viewport;
+        std::function<int(QWidget*)> count; // of what the key takes away
+    };
+    const Kind markingKind{
+        "job.lqcx", marking.get(), Qt::CTRL | Qt::Key_X,
+        [](QWidget* w) { return static_cast<TfrmBesEdit*>(w)->GetSurface()->viewport(); },
+        [](QWidget* w) {
+            const TDMarking& shown = *static_cast<TfrmBesEdit*>(w)->GetEditor()->GetMarking();
+            return int(test_support::TextAt(shown, 0, 0, 0, 0) == "AB") +
+                   int(test_support::TextAt(shown, 0, 0, 0, 1) == "AB");
+        }};
+    const Kind drawingKind{
+        "plan.lqdx", &drawing, QKeyCombination(Qt::Key_Delete),
+        [](QWidget* w) { return static_cast<TfrmVecEdit*>(w)->GetView()->viewport(); },
+        [](QWidget* w) {
+            return int(
+                static_cast<TfrmVecEdit*>(w)->GetDocument()->GetModelConst()->GetObjectCount());
+        }};
+    struct Case {
+        const char* name;
+        const Kind& kind;
+        const char* command;
+        const char* answer; // the Save as dialog's; null cancels it
+    };
+    const Case cases[] = {
+        {"marking, Save", markingKind, "cmdSave", nullptr},
+        {"marking, Save as", markingKind, "mnuFileSaveAs", "job2"},
+        {"marking, Save as cancelled", markingKind, "mnuFileSaveAs", nullptr},
+        {"drawing, Save", drawingKind, "cmdSave", nullptr},
+        {"drawing, Save as", drawingKind, "mnuFileSaveAs", "plan2"},
+    };
+    // The user's keys go to the widget with the keyboard, else to the active window.
+    const auto press = [](QKeyCombination key) {
+        QWidget* keyboard = QApplication::focusWidget();
+        QTest::keyClick(keyboard ? keyboard : QApplication::activeWindow(), key.key(),
+                        key.keyboardModifiers());
+        Settle();
+    };
+    const auto takeAway = [&press](const Kind& kind) {
+        press(Qt::CTRL | Qt::Key_A);
+        press(kind.takeAway);
+    };
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SaveDocumentXml(Path(c.kind.file).c_str(), c.kind.document));
+        Window().OpenDocument(Path(c.kind.file));
+        Settle();
+        QWidget* document = Active();
+        ASSERT_NE(document, nullptr);
+        QTest::mouseClick(c.kind.viewport(document), Qt::LeftButton, {}, QPoint(3, 3));
+        ASSERT_TRUE(document->isAncestorOf(QApplication::focusWidget()));
+        takeAway(c.kind);
+        ASSERT_EQ(c.kind.count(document), 0);
+
+        if (c.answer)
+            answers_.push_back(Path(c.answer));
+        QAction* command = Command(c.command);
+        ASSERT_TRUE(command->isEnabled());
+        if (QWidget* button = Window().ToolBar("tlbMain")->widgetForAction(command))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            command->trigger();
+        Settle();
+        press(Qt::CTRL | Qt::Key_Z);
+        ASSERT_EQ(c.kind.count(document), 2);
+        takeAway(c.kind);
+        EXPECT_EQ(c.kind.count(document), 0);
+        EXPECT_TRUE(document->isAncestorOf(QApplication::focusWidget()));
+        answer_ = IDNO; // closing asks to save the change: No
+        Window().MdiClient()->closeAllSubWindows();
+        answer_ = IDOK;
+        Settle();
+    }
 }
 
 } // namespace

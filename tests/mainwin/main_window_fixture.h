@@ -91,6 +91,19 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    // Runs the command; the modal dialog it opens goes to the script, which closes it.
+    template <typename Dialog>
+    bool RunWithDialog(const char* command, const std::function<void(Dialog&)>& script) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            script(*dialog);
+        });
+        Command(command)->trigger();
+        return ran;
+    }
     // Shows a child window in the main window's area as the active one.
     QMdiSubWindow* AddChild(QWidget* child) { return PresentDocumentWindow(Window(), child); }
 

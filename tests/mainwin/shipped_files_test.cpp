@@ -32,19 +32,6 @@ class ShippedFiles : public MainWindowFixture {
 protected:
     static std::string Library() { return platform::ProgramFolder() + "/SysLib"; }
     TfrmBesEdit* ActiveMarking() { return dynamic_cast<TfrmBesEdit*>(Window().ActiveChild()); }
-    // Runs the command; the modal dialog it opens goes to the script, which closes it.
-    template <typename Dialog>
-    bool RunWithDialog(const char* command, const std::function<void(Dialog&)>& script) {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            ran = true;
-            script(*dialog);
-        });
-        Command(command)->trigger();
-        return ran;
-    }
 };
 
 // Each language's series table lists terminal blocks the dialog can take its widths from.

@@ -427,6 +427,25 @@ TEST(SingleInstance, AnotherUsersLockFileHoldsNoStartUp) {
     EXPECT_TRUE(sandbox.LogStarting("notice ").empty());
 }
 
+// Nor does it leave this user's starts without a lock of their own: starts at the same moment
+// still end with one instance that receives every file.
+TEST(SingleInstance, WithAnotherUsersLockFileStartsAtTheSameMomentLeaveOneInstance) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    EnsureQApplication();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ProgramSandbox sandbox;
+        ASSERT_EQ(chmod(sandbox.Folder().c_str(), 0711), 0);
+        ForeignLock other(sandbox.Folder() + kSocket + ".lock");
+        ASSERT_TRUE(other.Holding());
+        const std::vector<std::string> documents = MakeDocuments(sandbox, 4);
+        const std::vector<QProcess*> starts = StartTogether(sandbox, documents);
+        ExpectOneInstanceWithAll(sandbox, starts, documents, 0);
+        EXPECT_TRUE(sandbox.LogStarting("box ").empty());
+    }
+}
+
 TEST(SingleInstance, AHandOverAboveItsBoundIsRefusedWithAMessage) {
     EnsureQApplication();
     ProgramSandbox sandbox;

@@ -12,8 +12,10 @@
 #include "marking/text/text_ref.h"
 #include "marking/text/virtual_font.h"
 #include "output/engrave_paths.h"
+#include "vector/geometry/ellipse_walk.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_ellipse.h"
 #include "vector/shapes/vec_line.h"
 #include "vector/shapes/vec_polygon_area.h"
 #include "vector/texts/vec_frame_text.h"
@@ -478,6 +480,35 @@ TEST(DrawingEngravePath, SelectedOnlyAndStop) {
     EXPECT_FALSE(built);
     TDEngravePath path;
     EXPECT_FALSE(BuildDrawingEngravePath(nullptr, &options, &kScale100, &path, Record, nullptr));
+}
+
+// A drawing's ellipse 2 km long and a few micrometres high (a step of the machine), its end in
+// the machine's field, is built into a path for no more work and no more points than a circle of
+// 1 cm: the walk of its outline does not go along its length. The path reaches its end.
+TEST(DrawingEngravePath, AThinEllipseKilometresLongCostsWhatASmallOneDoes) {
+    auto build = [](const TDMatEllipse& geometry, uint64_t* steps) {
+        const auto drawing = Drawing();
+        auto* ellipse = new TDVecEllipse;
+        ellipse->SetGeometry(geometry);
+        drawing->GetModel()->AddObject(ellipse);
+        const uint64_t before = ellipse_walk::stepsTaken;
+        const std::vector<Seg> path = BuildDrawing(*drawing, Options(false, false));
+        *steps = ellipse_walk::stepsTaken - before;
+        return path;
+    };
+    const double endX = 50000, endY = 40000; // 5000 and 4000 steps
+    uint64_t small = 0, thin = 0;
+    const size_t circlePoints =
+        build(TDMatEllipse{endX - 10000, endY, 10000, 10000, 0}, &small).size();
+    for (const double height : {7.0, 12.0}) {
+        SCOPED_TRACE(height);
+        const std::vector<Seg> path = build(TDMatEllipse{endX - 1e9, endY, 1e9, height, 0}, &thin);
+        EXPECT_LE(thin, small);
+        EXPECT_GT(path.size(), 1u);
+        EXPECT_LE(path.size(), circlePoints);
+        EXPECT_TRUE(std::any_of(path.begin(), path.end(),
+                                [](const Seg& p) { return p.x == 5000 && p.y == 4000; }));
+    }
 }
 
 } // namespace

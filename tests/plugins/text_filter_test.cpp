@@ -138,7 +138,7 @@ TEST_F(TextFilter, NoEntriesGiveAnEmptyListAndOtherLanguagesSpeakEnglish) {
         [](QDialog* dialog) {
             EXPECT_EQ(Child<QPushButton>(dialog, "cmdCancel")->text(), "Cancel");
             EXPECT_EQ(Child<QCheckBox>(dialog, "chkColAfterRows")->text(), "Line Serially");
-            EXPECT_EQ(Child<QPushButton>(dialog, "cmdApplay")->text(), "Applay");
+            EXPECT_EQ(Child<QPushButton>(dialog, "cmdApplay")->text(), "Apply");
             Click(dialog, "cmdOK");
         },
         4000);

@@ -6,6 +6,7 @@
 // every process started leads a process group of its own, and a group still running at the end
 // of the fixture is killed whole, so that a script's children (an X server, the program) go too.
 
+#include "child_process.h"
 #include "platform/files/program_folder.h"
 #include "temp_folder.h"
 
@@ -15,6 +16,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -42,6 +44,18 @@ public:
     }
 
     const std::string& Folder() const { return temp_.path(); }
+    // Makes the sandbox's folders and files the unprivileged user's when the test runs as root,
+    // so that a program started unprivileged has them as its own; true when they are.
+    bool GiveToUnprivileged() const {
+        if (geteuid() != 0)
+            return true;
+        bool given = chown(temp_.path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) == 0;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(temp_.path(), error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            given = lchown(it->path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) == 0 && given;
+        return given && !error;
+    }
     std::string LogPath() const { return temp_.path() + "/test.log"; }
     static std::string ProgramPath() { return platform::ProgramFolder() + "/ptl_observed"; }
 
@@ -67,15 +81,23 @@ public:
                             workingFolder);
     }
 
-    // Starts any program; it is killed with the sandbox like the others.
+    // Starts any program; it is killed with the sandbox like the others. Unprivileged, a test run
+    // as root starts it as the unprivileged user of child_process.h (see GiveToUnprivileged).
     QProcess* StartProgram(const QString& program, const QStringList& arguments,
-                           const QProcessEnvironment& env, const std::string& workingFolder = {}) {
+                           const QProcessEnvironment& env, const std::string& workingFolder = {},
+                           bool unprivileged = false) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         if (!workingFolder.empty())
             process->setWorkingDirectory(QString::fromStdString(workingFolder));
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->setChildProcessModifier([] { setpgid(0, 0); });
+        process->setChildProcessModifier([unprivileged] {
+            setpgid(0, 0);
+            if (unprivileged && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
+                 setuid(kUnprivilegedUser) != 0))
+                _exit(125);
+        });
         process->start(program, arguments);
         process->waitForStarted(5000);
         processes_.push_back(std::move(process));

@@ -1,6 +1,8 @@
 #include "view/vector_view.h"
 
+#include "vector/geometry/ellipse_walk.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_ellipse.h"
 #include "vector/shapes/vec_line.h"
 #include "view/node_image_list.h"
 
@@ -303,6 +305,45 @@ TEST(VecView, PaintMatchesDirectDrawingInOrder) {
         // The red or green cross is there.
         EXPECT_EQ(QColor(f.surface.Image().pixel(l + 2, t + 2)),
                   originSet ? QColor(0, 127, 0) : QColor(255, 0, 0));
+    }
+}
+
+// A drawing's ellipse 2 km long and 10 micrometres high (a pixel at 2000 %), its end on the page,
+// repaints at every zoom for no more work than a circle of 1 cm: the walk of its outline does not
+// go along its length. Its end shows.
+TEST(VecView, AThinEllipseKilometresLongRepaintsForTheWorkOfASmallOne) {
+    const double endX = 2000, endY = 1000;
+    auto repaint = [&](const TDMatEllipse& geometry, int* endsShown) {
+        Fixture f(QSize(640, 480));
+        auto* ellipse = new TDVecEllipse;
+        ellipse->SetGeometry(geometry);
+        f.model.AddObject(ellipse);
+        f.view.SetPageColor(0xFFFFFF);
+        const uint64_t before = ellipse_walk::stepsTaken;
+        for (const double zoom : {1.0, 4.0, 20.0}) {
+            f.view.SetZoom(nullptr, zoom);
+            f.view.ScrollToPageOrigin();
+            f.view.Paint();
+            // Ink at the end, or a pixel beside it (where the circle's rounding puts it).
+            TDGraphicEngineScreen& e = f.view.Engine();
+            const int x = e.WorldToDeviceX(endX), y = e.WorldToDeviceY(endY);
+            bool ink = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx)
+                    ink = ink || QColor(f.surface.Image().pixel(x + dx, y + dy)) == Qt::black;
+            }
+            *endsShown += ink ? 1 : 0;
+        }
+        return ellipse_walk::stepsTaken - before;
+    };
+    int shown = 0;
+    const uint64_t small = repaint(TDMatEllipse{endX - 10000, endY, 10000, 10000, 0}, &shown);
+    EXPECT_EQ(shown, 3);
+    for (const double height : {10.0, 20.0}) {
+        SCOPED_TRACE(height);
+        shown = 0;
+        EXPECT_LE(repaint(TDMatEllipse{endX - 1e9, endY, 1e9, height, 0}, &shown), small);
+        EXPECT_EQ(shown, 3);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/program/language_table.h"
 #include "marking/contents/content.h"
+#include "marking/template/marking_stencil.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
 #include "platform/files/last_error.h"
@@ -261,7 +262,7 @@ TEST(PrintDocumentName, TheCaptionIsCutToWholeCharacters) {
 } // namespace
 
 // Every template of the system library the program ships starts a marking that numbers and
-// prints: each place gets its number, and the page reaches the printer.
+// prints: each element of each place gets its number, and the page reaches the printer.
 TEST_F(MarkingPrintRoutinesTest, TheShippedTemplatesNumberAndPrint) {
     const std::string templates = platform::ProgramFolder() + "/SysLib/Templates";
     std::vector<std::string> paths;
@@ -278,7 +279,9 @@ TEST_F(MarkingPrintRoutinesTest, TheShippedTemplatesNumberAndPrint) {
         const TDMarking& marking = *Editor()->GetMarking();
         const int places = marking.GetSpaceCount();
         ASSERT_GT(places, 1);
-        const std::u16string last = QString::number(places).toStdU16String();
+        ASSERT_NE(marking.GetStencil(0, 0), nullptr);
+        const int elements = marking.GetStencil(0, 0)->GetElementCount();
+        const std::u16string last = QString::number(places * elements).toStdU16String();
         fonts.numbering = [&](AutoNumRequest& request) {
             std::u16string(u"1").copy(request.Settings.From, 1);
             last.copy(request.Settings.To, last.size());
@@ -290,12 +293,13 @@ TEST_F(MarkingPrintRoutinesTest, TheShippedTemplatesNumberAndPrint) {
         window->SelectAll();
         window->AutoNumber();
         ASSERT_EQ(Editor()->GetPageCount(), 1);
-        for (int space : {0, places - 1}) {
-            const TDContent* content = marking.GetContent(0, space, 0, 0);
-            ASSERT_NE(content, nullptr);
-            EXPECT_EQ(std::u16string(content->GetText()),
-                      QString::number(space + 1).toStdU16String());
-        }
+        for (int space : {0, places - 1})
+            for (int element : {0, elements - 1}) {
+                const TDContent* content = marking.GetContent(0, space, 0, element);
+                ASSERT_NE(content, nullptr);
+                EXPECT_EQ(std::u16string(content->GetText()),
+                          QString::number(space * elements + element + 1).toStdU16String());
+            }
         QFile::remove(QString::fromStdString(pdfPath));
         fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 1); };
         window->Print();

@@ -5,15 +5,19 @@
 #include "window_print_support.h"
 
 #include "foundation/program/language_table.h"
+#include "foundation/ui/message_box.h"
 #include "output/printers/system_printer_back_end.h"
 #include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 #include "print_server.h"
 #include "print_server_address.h"
 #include "program_process.h"
+#include "scoped_environment.h"
 #include "strip_test_cells.h"
 #include "temp_folder.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_ellipse.h"
 #include "vector/shapes/vec_line.h"
 #include "windows/drawings/frm_edit_vector.h"
 #include "windows/output/window_print_routines.h"
@@ -30,6 +34,8 @@
 #include <cups/cups.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -357,6 +363,79 @@ TEST_F(PrintQueueTest, CancelLeavesNothingInTheQueueForStripsAndDrawings) {
 
     EXPECT_TRUE(messages.shown.empty());
     QThread::msleep(1000);
+    EXPECT_EQ(server->Jobs("all"), 0);
+}
+
+// A print on a queue whose spool folder cannot be had (a file at its name, or a link there)
+// starts no document, from the marking, strip and drawing windows alike: the message names the
+// queue and the folder and says why, nothing reaches the queue, nothing is made through the link,
+// and each document stays as it was (the drawing's flat ellipse drawn nowhere).
+TEST_F(PrintQueueTest, APrintWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
+    TempFolder cache;
+    ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", cache.path());
+    const std::string spool = cache.path() + "/ptl/spool";
+    ASSERT_TRUE(std::filesystem::create_directories(cache.path() + "/ptl"));
+    TempFolder elsewhere;
+    // A queue that takes the strip's paper too.
+    const std::string queue = "AnySize";
+    ASSERT_FALSE(server->AddPrinter(queue, kAnySizePpd).empty());
+    QueueChoice choice;
+    choice.queue = queue;
+    fonts.printChoice = [&](PrintDialogOptions& options) { ChooseQueue(options, queue, 1, 1); };
+    OpenPlanned(1);
+    Show(window);
+    auto* strip = new TfrmStripEdit(nullptr, &main, &choice, nullptr, &services);
+    NewThreeCellStrip(*strip);
+    Show(strip);
+    strip->GetEditor()->GetEditJournal().Saved();
+    const auto drawing = std::make_unique<TfrmVecEdit>(nullptr, &main, &choice, nullptr, &services);
+    drawing->NewDocument(100000, 80000);
+    auto* ellipse = new TDVecEllipse;
+    ellipse->SetCenter(50000, 40000);
+    ellipse->SetRadiusX(30000);
+    ellipse->SetRadiusY(10);
+    drawing->GetDocument()->GetModel()->AddObject(ellipse);
+    UnitContext units{kUnitMillimetre, 2};
+    drawing->SetUnitContext(&units);
+    drawing->GetEditor()->GetEditJournal().Saved();
+    struct Window {
+        const char* what;
+        std::function<void()> print;
+        std::function<bool()> modified;
+    };
+    const Window windows[] = {
+        {"marking", [&] { window->Print(); }, [&] { return Editor()->IsModified(); }},
+        {"strip", [&] { strip->Print(); }, [&] { return strip->GetEditor()->IsModified(); }},
+        {"drawing", [&] { drawing->Print(); }, [&] { return drawing->GetEditor()->IsModified(); }},
+    };
+    const std::u16string head = GetUiTextFormat(
+        "IDS_PRINT_SpoolNotStarted", platform::Utf8ToWide(queue), platform::Utf8ToWide(spool));
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::u16string cause;
+    };
+    const Case cases[] = {
+        {"a file", [&] { std::ofstream(spool) << "a file"; }, FormatSystemError(ENOTDIR)},
+        {"a link", [&] { std::filesystem::create_directory_symlink(elsewhere.path(), spool); },
+         GetUiText("IDS_PRINT_SpoolUnsafe")},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(spool);
+        c.plant();
+        for (const Window& w : windows) {
+            SCOPED_TRACE(std::string(c.what) + ", " + w.what);
+            messages.shown.clear();
+            const bool modified = w.modified();
+            w.print();
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, head + u"\n\n" + c.cause);
+            EXPECT_EQ(w.modified(), modified);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    QThread::msleep(500);
     EXPECT_EQ(server->Jobs("all"), 0);
 }
 

@@ -8,11 +8,14 @@
 
 #include "dialogs/conventions/file_dialogs.h"
 #include "foundation/program/preferences.h"
+#include "foundation/ui/message_box.h"
 #include "output/printers/system_printer_back_end.h"
 #include "platform/settings/registry.h"
+#include "platform/text/code_page.h"
 #include "print_server_address.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
+#include "vector/shapes/vec_ellipse.h"
 #include "vector/shapes/vec_line.h"
 #include "windows/drawings/frm_edit_vector.h"
 #include "windows/output/window_print_routines.h"
@@ -27,6 +30,10 @@
 #include <QTimer>
 
 #include <cups/cups.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -119,7 +126,7 @@ TEST_F(PrintToFileTest, AMarkingPrintsItsPagesAndCopiesToAFile) {
 
 // The marking's print dialog of a new user shows the contents ticked, the line width with its
 // caption and unit, and neither the distance nor the correction factor it does not offer; the
-// file proposed is named by the document, in the work folder.
+// file proposed is named by the document's file, beside it (not in the work folder).
 TEST_F(PrintToFileTest, AMarkingsPrintDialogShowsOnlyItsFieldsAndProposesTheDocumentsName) {
     const std::string work = folder.path() + "/work";
     WritePrefWorkDir(work);
@@ -162,9 +169,87 @@ TEST_F(PrintToFileTest, AMarkingsPrintDialogShowsOnlyItsFieldsAndProposesTheDocu
                                                                 {"edtCorrection", false}}));
     EXPECT_TRUE(contentTicked); // a new user's first print prints the contents
     ASSERT_EQ(fileRequests.size(), 1u);
-    EXPECT_EQ(fileRequests[0].folder.toStdString(), work);
-    EXPECT_EQ(fileRequests[0].fileName, "Cabinet 3.pdf");
+    EXPECT_EQ(fileRequests[0].folder.toStdString(), folder.path());
+    EXPECT_EQ(fileRequests[0].fileName, "planned.pdf");
     EXPECT_EQ(PrintedPages(), 1);
+}
+
+// A drawing without a file proposes its PDF in the work folder, named by its window; once saved
+// elsewhere, beside its file, named by it.
+TEST_F(PrintToFileTest, TheFileProposedIsBesideTheDocumentsFileElseInTheWorkFolder) {
+    const std::string work = folder.path() + "/work";
+    WritePrefWorkDir(work);
+    const auto drawing =
+        std::make_unique<TfrmVecEdit>(nullptr, &main, &dialogs, nullptr, &services);
+    drawing->NewDocument(100000, 80000);
+    drawing->setWindowTitle("Sketch 2");
+    drawing->SetUnitContext(&units);
+    AnswerPrintDialog(1);
+    drawing->Print();
+    const std::string elsewhere = folder.path() + "/plans";
+    ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
+    ASSERT_TRUE(drawing->SaveXmlAs(elsewhere + "/Hall 7.lqdx"));
+    AnswerPrintDialog(1);
+    drawing->Print();
+    ASSERT_EQ(fileRequests.size(), 2u);
+    EXPECT_EQ(fileRequests[0].folder.toStdString(), work);
+    EXPECT_EQ(fileRequests[0].fileName, "Sketch 2.pdf");
+    EXPECT_EQ(fileRequests[1].folder.toStdString(), elsewhere);
+    EXPECT_EQ(fileRequests[1].fileName, "Hall 7.pdf");
+}
+
+// A print to a file that cannot be made (its folder missing, or a file where a folder should be)
+// starts no document: each window says which file and why, draws nothing (a drawing's ellipse
+// among it) and leaves its document as it was.
+TEST_F(PrintToFileTest, AFileThatCannotBeMadeIsReportedAndTheDocumentStaysAsItWas) {
+    std::ofstream(folder.path() + "/a file") << "not a folder";
+    const auto drawing =
+        std::make_unique<TfrmVecEdit>(nullptr, &main, &dialogs, nullptr, &services);
+    drawing->NewDocument(100000, 80000);
+    auto* ellipse = new TDVecEllipse;
+    ellipse->SetCenter(50000, 40000);
+    ellipse->SetRadiusX(30000);
+    ellipse->SetRadiusY(10);
+    drawing->GetDocument()->GetModel()->AddObject(ellipse);
+    drawing->SetUnitContext(&units);
+    auto* strip = new TfrmStripEdit(nullptr, &main, &dialogs, nullptr, &services);
+    NewThreeCellStrip(*strip);
+    Show(strip);
+    strip->SetUnitContext(&units);
+    OpenPlanned(1);
+    Show(window);
+    window->SetUnitContext(&units);
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+        std::function<bool()> modified;
+    };
+    const Case windows[] = {
+        {"marking", [&] { window->Print(); }, [&] { return Editor()->IsModified(); }},
+        {"strip", [&] { strip->Print(); }, [&] { return strip->GetEditor()->IsModified(); }},
+        {"drawing", [&] { drawing->Print(); }, [&] { return drawing->GetEditor()->IsModified(); }},
+    };
+    for (const auto& [place, error] :
+         {std::pair<std::string, int>{"/missing/printed", ENOENT}, {"/a file/printed", ENOTDIR}}) {
+        SetFileDialogHook([&](const FileDialogRequest&) -> std::optional<QString> {
+            return QString::fromStdString(folder.path() + place);
+        });
+        for (const Case& c : windows) {
+            SCOPED_TRACE(c.what + place);
+            messages.shown.clear();
+            const bool modified = c.modified();
+            AnswerPrintDialog(2);
+            c.print();
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text,
+                      GetUiTextFormat("IDS_PRINT_FileNotStarted",
+                                      platform::Utf8ToWide(folder.path() + place + ".pdf")) +
+                          u"\n\n" + FormatSystemError(error));
+            EXPECT_EQ(c.modified(), modified);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/missing"));
+    EXPECT_EQ(PrintedPages(), -1);
 }
 
 TEST_F(PrintToFileTest, AStripPrintsToAFile) {

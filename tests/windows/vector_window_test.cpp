@@ -1,6 +1,8 @@
 #include "windows/drawings/frm_edit_vector.h"
 
+#include "dialogs/conventions/modal_form.h"
 #include "dialogs/forms/dlg_drawing_dialogs.h"
+#include "foundation/persistence/binary_writer.h"
 #include "platform/process/clipboard.h"
 #include "vector/fonts/builtin_font_loader.h"
 #include "vector/fonts/font_manager.h"
@@ -24,8 +26,12 @@
 #include <fstream>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -252,6 +258,27 @@ TEST_F(VectorWindow, ClosingSendsNoToolNotification) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(main.Count("ViewStateChanged"), 0);
+}
+
+// A drawing opened from its XML file takes a deletion back with Undo, and saved in the binary
+// form it opens again with its objects.
+TEST_F(VectorWindow, ADrawingOpenedFromXmlUndoesAndSavesInTheBinaryForm) {
+    Open(TwoLines());
+    TempFolder folder;
+    const std::string xml = folder.path() + "/drawing.lqdx";
+    const std::string binary = folder.path() + "/drawing.lqd";
+    ASSERT_TRUE(window->SaveXmlAs(xml));
+    int code = -1;
+    ASSERT_TRUE(window->OpenFile(xml, {0, kDocumentFormXml}, &code));
+    window->GetEditor()->SelectAll();
+    ASSERT_TRUE(window->GetEditor()->DeleteSelection());
+    ASSERT_TRUE(window->GetEditor()->Undo());
+    EXPECT_EQ(ObjectCount(), 2);
+    ASSERT_TRUE(window->SaveBinaryAs(binary));
+    QPointer<TfrmVecEdit> other = new TfrmVecEdit(nullptr, &main);
+    ASSERT_TRUE(other->OpenFile(binary, {TDVecDocument::kClassTag, kDocumentFormBinary}, &code));
+    EXPECT_EQ(other->GetDocument()->GetModelConst()->GetObjectCount(), 2);
+    delete other;
 }
 
 TEST_F(VectorWindow, SavedDrawingsOpenAgainInBothFormsAndKeepTheFilesReadOnlyFlag) {
@@ -626,6 +653,70 @@ TEST_F(VectorWindow, ObjectPropertiesAsShownTakeNoStep) {
     ASSERT_EQ(dialogs.placements.size(), 1u);
     EXPECT_FALSE(window->GetEditor()->CanUndo());
     EXPECT_FALSE(window->GetEditor()->IsModified());
+}
+
+// The dialogs themselves, as a user meets them: OK pressed in Position and size and in the
+// drawing's size with the values shown, then with one field typed anew. The dialogs show 0.01 mm
+// while a drawn object lies at fractions of a micrometre and a drawing ends anywhere: a field
+// left as shown changes nothing, and the drawing's bytes stay as they were.
+TEST_F(VectorWindow, OkInTheRealDialogsWithTheValuesShownLeavesTheBytesAsTheyWere) {
+    UnitContext millimetres{kUnitMillimetre, 2};
+    auto* drawn = new TfrmVecEdit(nullptr, &main);
+    area.addSubWindow(drawn)->show();
+    drawn->SetUnitContext(&millimetres);
+    auto bytes = [drawn] {
+        TDBinaryBufferWriter writer(kCurrentFormatVersion);
+        drawn->GetDocument()->WriteBinary(writer);
+        return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetSize());
+    };
+    auto pressOk = [](const char* edit, const char* typed) {
+        QTimer::singleShot(0, [edit, typed] {
+            auto* form = dynamic_cast<TDModalForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            if (edit)
+                form->findChild<QLineEdit*>(edit)->setText(typed);
+            form->cmdOK->click();
+        });
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(TfrmVecEdit&)> run;
+    };
+    const Case cases[] = {
+        {"position and size", [](TfrmVecEdit& w) { return w.ShowObjectProperties(); }},
+        {"drawing size", [](TfrmVecEdit& w) { return w.ShowDrawingProperties(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100004, 80003));
+        auto* line = new TDVecLine();
+        line->SetPoints(TDMatPoint(31680.56, 12345.67), TDMatPoint(45678.91, 23456.12));
+        line->SetSelected(true);
+        document->GetModel()->AddObject(line);
+        drawn->SetDocument(std::unique_ptr<TDVecDocument>(document));
+        const std::vector<uint8_t> before = bytes();
+        pressOk(nullptr, nullptr);
+        ASSERT_TRUE(c.run(*drawn));
+        EXPECT_EQ(bytes(), before);
+        EXPECT_FALSE(drawn->GetEditor()->CanUndo());
+        EXPECT_FALSE(drawn->GetEditor()->IsModified());
+    }
+
+    // One field typed anew: that value changes, the others stay exact.
+    const TDMatQuad before =
+        drawn->GetDocument()->GetModelConst()->GetObject(0)->GetBoundingCorners();
+    pressOk("edtX", "40");
+    ASSERT_TRUE(drawn->ShowObjectProperties());
+    const TDMatQuad after =
+        drawn->GetDocument()->GetModelConst()->GetObject(0)->GetBoundingCorners();
+    EXPECT_NEAR(std::min(after.P1.X, after.P3.X), 40000, 0.5);
+    EXPECT_DOUBLE_EQ(after.P1.Y, before.P1.Y);
+    EXPECT_DOUBLE_EQ(after.P3.X - after.P1.X, before.P3.X - before.P1.X);
+    EXPECT_DOUBLE_EQ(after.P3.Y, before.P3.Y);
+    pressOk("edtWidth", "110");
+    ASSERT_TRUE(drawn->ShowDrawingProperties());
+    EXPECT_EQ(drawn->GetDocument()->GetModelConst()->GetBottomRight().X, 110000);
+    EXPECT_EQ(drawn->GetDocument()->GetModelConst()->GetBottomRight().Y, 80003);
 }
 
 // A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at

@@ -2,7 +2,10 @@
 // beside it: Qt's Markdown reader lays the text out on A4 pages, each numbered at its foot.
 //   manual_pdf <manual.md> <pdf> <title>
 // Pictures named in the text are read relative to the text's folder; a missing one stops the
-// build. The file holds a fixed creation time: the same text gives the same bytes.
+// build. The first section heading with no text of its own ("## Contents") gets the list of the
+// sections after it with their page numbers. A heading starts a new page rather than stand alone
+// at the foot of one, and each line is drawn on one page only. The file holds a fixed creation
+// time: the same text gives the same bytes.
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -19,10 +22,14 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
+#include <QTextList>
 #include <QUrl>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -32,6 +39,7 @@ constexpr double kPictureDpi = 120.0; // a picture's pixels are laid out at this
 constexpr double kBodyPoints = 10.0;  // the body text's size
 constexpr double kFooterPoints = 8.0; // the page number's size
 constexpr char kFontFamily[] = "DejaVu Sans";
+constexpr int kMostLayouts = 8; // layouts for the page numbers to settle
 
 // Reads the pictures of the text from its folder and records the ones it cannot read.
 class ManualDocument : public QTextDocument {
@@ -88,6 +96,151 @@ void SizePictures(ManualDocument& doc, double deviceDpi, double textWidth) {
     }
 }
 
+// The page that a point of the laid-out text lies on.
+int PageOf(double y, double pageHeight) {
+    return int(std::floor(y / pageHeight));
+}
+
+// Where a block's first line starts on the pages, or where the block stands when it has none.
+double FirstLineTop(const QTextBlock& block) {
+    const QTextLayout* lines = block.layout();
+    if (lines->lineCount() == 0)
+        return lines->position().y();
+    return lines->position().y() + lines->lineAt(0).y();
+}
+
+// The heading that is to hold the contents: the first section heading that another heading
+// follows at once. Invalid when there is none.
+QTextBlock ContentsHeading(const QTextDocument& doc) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() == 2)
+            return block.next().isValid() && block.next().blockFormat().headingLevel() > 0
+                       ? block
+                       : QTextBlock();
+    return {};
+}
+
+// The section headings after the contents heading.
+std::vector<QTextBlock> Sections(const QTextBlock& contents) {
+    std::vector<QTextBlock> sections;
+    for (QTextBlock block = contents.next(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() == 2)
+            sections.push_back(block);
+    return sections;
+}
+
+// Writes one line a section below the contents heading, its title and, at the right edge, its
+// page; the numbers are set once the pages are known. The layout scales the tab's position and
+// the text's margins from 96 dots per inch to the device's, as it does a picture's size.
+void InsertContents(QTextDocument& doc, const QTextBlock& contents, double textWidth) {
+    const std::vector<QTextBlock> sections = Sections(contents);
+    QTextCursor cursor(contents);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    QTextBlockFormat entry;
+    entry.setTabPositions({QTextOption::Tab(textWidth, QTextOption::RightTab)});
+    QTextCharFormat plain;
+    plain.setFont(doc.defaultFont());
+    for (const QTextBlock& section : sections) {
+        cursor.insertBlock(entry, plain);
+        cursor.insertText(section.text() + "\t0");
+    }
+}
+
+// Sets each contents line's page number from where its section stands; whether any changed.
+// The pages are read before the first change, which makes the layout of the text after it stale.
+bool NumberContents(const QTextBlock& contents, double pageHeight) {
+    QStringList pages;
+    for (const QTextBlock& section : Sections(contents))
+        pages << QString::number(PageOf(FirstLineTop(section), pageHeight) + 1);
+    bool changed = false;
+    QTextBlock entry = contents.next();
+    for (const QString& page : pages) {
+        const QString text = entry.text();
+        const qsizetype tab = text.lastIndexOf(u'\t');
+        if (text.mid(tab + 1) != page) {
+            QTextCursor cursor(entry);
+            cursor.setPosition(entry.position() + int(tab) + 1);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(page);
+            changed = true;
+        }
+        entry = entry.next();
+    }
+    return changed;
+}
+
+// The top of the line `count` lines after the block's first (1: its second line, or the next
+// block's first when it has one line only), or of the last line the text has.
+double LineTopAfter(QTextBlock block, int count) {
+    double top = FirstLineTop(block);
+    for (int n = 1; block.isValid(); block = block.next(), n = 0) {
+        const QTextLayout* lines = block.layout();
+        for (; n < lines->lineCount(); ++n) {
+            top = lines->position().y() + lines->lineAt(n).y();
+            if (count-- == 0)
+                return top;
+        }
+    }
+    return top;
+}
+
+// Starts a new page at the first heading whose next two lines do not both stand on its page;
+// whether there was one. One a layout: a change makes the layout of the text after it stale.
+bool KeepHeadingWithText(QTextDocument& doc, double pageHeight) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.headingLevel() == 0 || format.pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+            continue;
+        if (PageOf(FirstLineTop(block), pageHeight) == PageOf(LineTopAfter(block, 2), pageHeight))
+            continue;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+        return true;
+    }
+    return false;
+}
+
+// The text of a list item's mark ("1.", a bullet), drawn in the block's font to the left of its
+// first line, as the layout places it.
+void DrawListMark(QPainter& painter, const QTextBlock& block, const QTextLine& line,
+                  const QPointF& origin) {
+    const QTextList* list = block.textList();
+    const QTextListFormat::Style style = list->format().style();
+    const QString mark =
+        (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+         style == QTextListFormat::ListSquare)
+            ? QString(u'\u2022')
+            : list->itemText(block);
+    const QFont font = block.charFormat().font();
+    const QFontMetricsF metrics(font, painter.device());
+    const double right = origin.x() + line.x() - metrics.horizontalAdvance(u' ');
+    painter.save();
+    painter.setFont(font);
+    painter.drawText(
+        QPointF(right - metrics.horizontalAdvance(mark), origin.y() + line.y() + line.ascent()),
+        mark);
+    painter.restore();
+}
+
+// Draws one page of the laid-out text: each line that starts on it, at the place the layout gave
+// it, and a list item's mark with its first line. The layout's own drawing would draw a block
+// that crosses a page edge whole on both pages, hidden outside the page's clip but still text of
+// the file.
+void DrawPage(QPainter& painter, const QTextDocument& doc, int page, double pageHeight) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const QPointF origin = lines->position() - QPointF(0, page * pageHeight);
+        for (int n = 0; n < lines->lineCount(); ++n) {
+            const QTextLine line = lines->lineAt(n);
+            if (PageOf(lines->position().y() + line.y(), pageHeight) != page)
+                continue;
+            line.draw(&painter, origin);
+            if (n == 0 && block.textList())
+                DrawListMark(painter, block, line, origin);
+        }
+    }
+}
+
 // Replaces the creation time Qt writes with a fixed one of the same length, so that the
 // cross-reference offsets stay true and the same text gives the same file.
 QByteArray WithoutCreationTime(QByteArray pdf) {
@@ -136,17 +289,33 @@ bool WriteManual(const QString& source, const QString& target, const QString& ti
         doc.setPageSize(QSizeF(page.width(), page.height() - footer));
         if (!doc.missing.isEmpty())
             return Fail(QString("cannot read the pictures %1").arg(doc.missing.join(", ")));
+        if (doc.rootFrame()->childFrames().size() > 0)
+            return Fail("tables are not laid out; write the text without them");
+
+        const double height = page.height() - footer;
+        const QTextBlock contents = ContentsHeading(doc);
+        if (contents.isValid())
+            InsertContents(doc, contents,
+                           page.width() * 96.0 / kResolution -
+                               2 * doc.rootFrame()->frameFormat().margin() - 1);
+        // Each heading moves once at most; the page numbers then settle within a few layouts.
+        bool settled = false;
+        for (int round = 0; round < doc.blockCount() + kMostLayouts && !settled; ++round) {
+            // The whole text laid out again after the last change, to its end.
+            doc.setPageSize(doc.pageSize());
+            doc.pageCount();
+            settled = !KeepHeadingWithText(doc, height) &&
+                      !(contents.isValid() && NumberContents(contents, height));
+        }
+        if (!settled)
+            return Fail("the page breaks do not settle");
 
         QPainter painter(&writer);
         const int pages = doc.pageCount();
-        const double height = page.height() - footer;
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 writer.newPage();
-            painter.save();
-            painter.translate(0, -i * height);
-            doc.drawContents(&painter, QRectF(0, i * height, page.width(), height));
-            painter.restore();
+            DrawPage(painter, doc, i, height);
             painter.setFont(footerFont);
             painter.drawText(QRectF(0, height, page.width(), footer), Qt::AlignCenter,
                              QString("%1 / %2").arg(i + 1).arg(pages));

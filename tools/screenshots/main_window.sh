@@ -6,6 +6,9 @@
 #   tools/screenshots/main_window.sh [picture]      (the program: $PTL, else build/ptl)
 # SHOT_LANGUAGE=de shows the German texts, SHOT_DOCUMENT= (empty) starts without the marking,
 # SHOT_SCREEN sets the screen's size (1280x1024 unless told); SHOT_ACTION and SHOT_CROP below.
+# SHOT_FOLDERS=new shows the folders of a new user (the work folder and the libraries the program
+# makes and ships, the marking opened from the home folder) in place of a project folder that
+# holds the marking.
 # The picture is the screen where the window lies, with the program's dialogs over it.
 # Needs Xvfb, xdotool, xwd (x11-apps) and ImageMagick's convert.
 set -eu
@@ -16,6 +19,7 @@ picture=${1:-$top/docs/main_window.png}
 language=${SHOT_LANGUAGE:-en}
 document=${SHOT_DOCUMENT-Cabinet.lqcx}
 screen=${SHOT_SCREEN:-1280x1024}
+folders=${SHOT_FOLDERS:-project}
 case $language in
   en) language_id=000007d0 ;;
   de) language_id=000003e8 ;;
@@ -50,22 +54,33 @@ DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
 
 mkdir -m 700 "$work/run" "$work/config" "$work/data" "$work/home"
-# The explorer shows a project folder of the marking alone and empty libraries, not this
-# machine's folders.
-mkdir -p "$work/home/Projects" "$work/home/Library" "$work/config/ptl"
-[ -z "$document" ] || cp "$here/$document" "$work/home/Projects/$document"
-cat >"$work/config/ptl/registry.txt" <<SETTINGS
+mkdir -p "$work/config/ptl"
+case $folders in
+  # The explorer shows a project folder of the marking alone and empty libraries, not this
+  # machine's folders.
+  project)
+    mkdir -p "$work/home/Projects" "$work/home/Library"
+    documents=$work/home/Projects
+    cat >"$work/config/ptl/registry.txt" <<SETTINGS
 [Software\\Kelvarin Zuzevevuz\\Orvandel\\4.0\\Path]
 "WorkDir"="$work/home/Projects"
 "SysTemplateDir"="$work/home/Library"
 "UsrTemplateDir"="$work/home/Library"
+SETTINGS
+    ;;
+  # The settings name no folder: the program takes its own.
+  new) documents=$work/home ;;
+  *) echo "no folders $folders (project or new)" >&2; exit 1 ;;
+esac
+[ -z "$document" ] || cp "$here/$document" "$documents/$document"
+cat >>"$work/config/ptl/registry.txt" <<SETTINGS
 [Software\\Kelvarin Zuzevevuz\\Orvandel\\4.0\\Options]
 "Language"=dword:$language_id
 SETTINGS
 (cd "$work/home" &&
   exec env XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     HOME="$work/home" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
-    "$ptl" ${document:+"$work/home/Projects/$document"}) &
+    "$ptl" ${document:+"$documents/$document"}) &
 program=$!
 
 # The main window's caption names the open document.

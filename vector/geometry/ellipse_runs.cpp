@@ -133,8 +133,7 @@ enum class StepKind { None, Straight, Diagonal };
 class QuadrantPieces {
 public:
     QuadrantPieces(double a, double b, const std::vector<Stretch>& wanted)
-        : steps_(a, b), wanted_(wanted), canLeap_(a >= 1.0 && b >= 1.0),
-          exact_(a * a * b * b < 1e15) {}
+        : steps_(a, b), wanted_(wanted), canLeap_(a >= 1.0 && b >= 1.0) {}
 
     std::vector<std::vector<POINT>> Walk() {
         POINT last = Here();
@@ -224,7 +223,7 @@ private:
     // first point of a run of diagonal steps, which the walk keeps (the step into it is
     // straight). False when the next stretch is near or the walk cannot tell where it stands.
     bool Jump() {
-        if (!canLeap_ || index_ < 3 || !open_.empty() || (exact_ && !steps_.OnClosedForm()))
+        if (!canLeap_ || index_ < 3 || !open_.empty() || !steps_.OnClosedForm())
             return false;
         const double limit = NextWanted() - 2.0 * kLeapSlack;
         const double x = steps_.X(), y = steps_.Y();
@@ -281,7 +280,7 @@ private:
                 return true;
             }
         }
-        if (!canLeap_ || index_ < 3 || sameKind_ < 2 || (exact_ && !steps_.OnClosedForm()))
+        if (!canLeap_ || index_ < 3 || sameKind_ < 2 || !steps_.OnClosedForm())
             return false;
         const bool diagonal = lastKind_ == StepKind::Diagonal;
         double limit = HUGE_VAL;
@@ -330,7 +329,6 @@ private:
     QuadrantSteps steps_;
     const std::vector<Stretch>& wanted_;
     const bool canLeap_;
-    const bool exact_; // the walk's arithmetic is exact, so a leap must start on its own path
     int64_t index_ = 0;
     StepKind lastKind_ = StepKind::None;
     bool lastKept_ = true;

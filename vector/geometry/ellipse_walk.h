@@ -15,7 +15,7 @@
 namespace ellipse_walk {
 
 // The steps the walks of this thread have taken, a leap counted as one: what drawing an outline
-// costs, whatever the machine.
+// costs, whatever the machine. A walk counts its own steps and adds them here once, as it ends.
 inline thread_local uint64_t stepsTaken = 0;
 
 // The steps of one quadrant from (0, b) to (a, 0), a <= b: the upper part steps along x (a step
@@ -24,16 +24,20 @@ class QuadrantSteps {
 public:
     QuadrantSteps(double a, double b)
         : a_(a), b_(b), a2_(a * a), b2_(b * b), x_(0.0), y_(b), px_(0.0), py_(2.0 * a2_ * b),
-          p_(b2_ - a2_ * b + 0.25 * a2_),
-          exact_(a == std::floor(a) && b == std::floor(b) && a2_ * b2_ < 1e15) {}
+          p_(b2_ - a2_ * b + 0.25 * a2_) {}
+    QuadrantSteps(const QuadrantSteps&) = delete;
+    QuadrantSteps& operator=(const QuadrantSteps&) = delete;
+    ~QuadrantSteps() { stepsTaken += taken_; }
 
     double X() const { return x_; }
     double Y() const { return y_; }
     bool Lower() const { return lower_; }
+    // How many straight steps of the lower part the walk has just taken one after another.
+    int StraightSteps() const { return straight_; }
 
     // One step; false at the quadrant's end.
     bool Next() {
-        ++stepsTaken;
+        ++taken_;
         if (!lower_) {
             if (px_ < py_) {
                 x_ += 1.0;
@@ -55,47 +59,52 @@ public:
             py_ -= 2.0 * a2_;
             if (p_ > 0.0) {
                 p_ += a2_ - py_;
+                ++straight_;
             } else {
                 x_ += 1.0;
                 px_ += 2.0 * b2_;
                 p_ += a2_ - py_ + px_;
+                straight_ = 0;
             }
             return true;
         }
         return false;
     }
 
-    // Whether the walk's arithmetic is exact (whole semi-axes, every term below 2^53 in quarters),
-    // so that a leap computed in closed form lands exactly where stepping would.
-    bool Exact() const { return exact_; }
-
-    // In the lower part of an exact walk, how many of the next steps keep the column, as Next
-    // takes them: before the j-th step from here (j from 0) the decision stands at
-    // f(j) = p + j (a² - py) + a² j (j + 1), and the step goes straight down while f(j) > 0 and
-    // y > 0. f falls until j = y - 1, so the first j where f(j) <= 0 is found by halving.
+    // In the lower part, how many of the next steps keep the column, as Next takes them: before
+    // the j-th step from here (j from 0) the decision is whether the midpoint (x + 1/2, y - 1 - j)
+    // lies outside, and the step goes straight down while it does and y > 0. Along the column the
+    // test is convex in j with its lowest point at the last step or the one before, so the first
+    // j where the midpoint lies inside is found by halving. Where the walk's arithmetic is exact
+    // the test is the decision Next keeps; elsewhere it is evaluated afresh, monotone along the
+    // column, so that the run ends where it does whatever step of it the walk asks at.
     double StraightRunLower() const {
-        if (!lower_ || !exact_ || !(y_ > 0.0))
+        if (!lower_ || !(y_ > 0.0))
             return 0.0;
         const double left = std::ceil(y_); // the steps until y is no longer above 0
-        auto f = [&](double j) { return p_ + j * (a2_ - py_) + a2_ * j * (j + 1.0); };
-        if (!(f(0.0) > 0.0))
+        auto straight = [&](double j) { return Inside(x_ + 0.5, y_ - 1.0 - j) > 0.0; };
+        if (!straight(0.0))
             return 0.0;
-        const double falling = std::max(0.0, left - 1.0);
-        if (f(falling) > 0.0)
-            return left;                  // past its lowest point f rises again
-        double low = 0.0, high = falling; // f(low) > 0 >= f(high)
+        const double last = std::max(0.0, left - 1.0);
+        double high = last; // the first step that turns lies at or before high
+        if (straight(last)) {
+            if (last < 1.0 || straight(last - 1.0))
+                return left;
+            high = last - 1.0;
+        }
+        double low = 0.0; // straight(low), !straight(high)
         while (high - low > 1.0) {
             const double mid = std::floor(0.5 * (low + high));
-            (f(mid) > 0.0 ? low : high) = mid;
+            (straight(mid) ? low : high) = mid;
         }
         return high;
     }
     // Takes k straight steps of the lower part at once (k at most StraightRunLower()).
     void TakeStraightLower(double k) {
-        ++stepsTaken;
-        p_ += k * (a2_ - py_) + a2_ * k * (k + 1.0);
+        ++taken_;
         y_ -= k;
-        py_ -= 2.0 * a2_ * k;
+        py_ = 2.0 * a2_ * y_;
+        p_ = Inside(x_ + 0.5, y_ - 1.0);
     }
 
     // Where the walk stands at column x of the upper part (the smallest y whose midpoint above lies
@@ -124,7 +133,7 @@ public:
 
     // Moves to the point of the closed form at column x (upper part) or row y (lower part).
     void LandAtColumn(double x) {
-        ++stepsTaken;
+        ++taken_;
         x_ = x;
         y_ = RowAt(x);
         px_ = 2.0 * b2_ * x_;
@@ -132,7 +141,7 @@ public:
         p_ = b2_ * (x_ + 1.0) * (x_ + 1.0) + a2_ * (y_ - 0.5) * (y_ - 0.5) - a2_ * b2_;
     }
     void LandAtRow(double y) {
-        ++stepsTaken;
+        ++taken_;
         y_ = y;
         x_ = ColumnAt(y);
         px_ = 2.0 * b2_ * x_;
@@ -146,12 +155,16 @@ private:
 
     double a_, b_, a2_, b2_;
     double x_, y_, px_, py_, p_;
-    bool exact_;
     bool lower_ = false;
+    int straight_ = 0;
+    uint64_t taken_ = 0;
 };
 
 // The semi-axes of the walk (a along x, b along y, a <= b) and the turn of its quadrant.
 struct TDEllipseWalk {
+    // The straight steps after which a walk asks how far its run goes on.
+    static constexpr int kLongRun = 8;
+
     double a, b, c, s;
     bool turned;
     double centerX, centerY;
@@ -205,9 +218,10 @@ struct TDEllipseWalk {
         plot();
         while (going && steps.Next()) {
             plot();
-            // Down a straight run at once: past the first three points its points merge into
-            // the last one, as the run's end does.
-            if (going && n >= 3) {
+            // Down a long straight run at once, asked only once a run has gone on for a while
+            // (the runs of a round outline are short): past the first three points its points
+            // merge into the last one, as the run's end does.
+            if (going && n >= 3 && steps.StraightSteps() >= kLongRun) {
                 if (const double k = steps.StraightRunLower(); k > 0.0) {
                     steps.TakeStraightLower(k);
                     plot();

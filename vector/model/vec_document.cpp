@@ -47,7 +47,7 @@ TDVecDocument::TDVecDocument(TDBinaryReader& reader)
 TDVecDocument::TDVecDocument(TDXmlReader& reader)
     : TDWithMetaInformation(reader), Model(nullptr), Device(nullptr) {
     reader.EnterElement(kElementName);
-    SetMetaInformation(new TDMetaInformation(reader));
+    SetMetaInformation(new TDMetaInformation(reader, true));
     Device = new TDDevice(reader);
     Measured = reader.ReadBool("Measured");
     MeasureOffsetX = reader.ReadInt("MeasureOffsetX", 0);

@@ -77,6 +77,7 @@ void TfrmVecEdit::Print() {
         TDHourGlass busy;
         ReadPrintChoices(options, *GetMainInterface());
         options.documentName = PrintDocumentName(windowTitle());
+        options.documentFile = GetFileName();
         options.units = OutputUnits();
         device->GetPrinterSetup(&options.devMode, &options.devNames);
         options.disabledItems = kDrawingPrintDisabled;
@@ -95,7 +96,7 @@ void TfrmVecEdit::Print() {
             PrintRequest request{
                 nullptr, GetDocument(), nullptr, &job.Progress(), Services().PrintRoutines(), 0};
             Dialogs().PrintDocument(this, request);
-            if (PrintSucceeded(request))
+            if (PrintSucceeded(request, job))
                 editor_->RecordPrint(nullptr);
         }
     }

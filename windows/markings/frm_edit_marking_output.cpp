@@ -60,6 +60,7 @@ void TfrmBesEdit::Print() {
         options.copies = 1;
         ReadPrintChoices(options, *main);
         options.documentName = PrintDocumentName(windowTitle());
+        options.documentFile = GetFileName();
         if (const UnitContext* units = editor_->GetUnitContext())
             options.units = *units;
         if (const TDDevice* device = marking->GetDevice())
@@ -88,7 +89,7 @@ void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
     Dialogs().PrintDocument(this, request);
     // A job that failed printed nothing for sure: the document keeps its print time and
     // modified flag.
-    if (!PrintSucceeded(request))
+    if (!PrintSucceeded(request, job))
         return;
     editor_->RecordPrintTime(platform::GetLocalTime());
 }

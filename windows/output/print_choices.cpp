@@ -8,7 +8,9 @@
 #include "output/print/print_device.h"
 #include "platform/files/last_error.h"
 #include "platform/process/global_memory.h"
+#include "platform/text/code_page.h"
 #include "vector/geometry/output_device.h"
+#include "windows/output/window_print_routines.h"
 
 #include <memory>
 
@@ -73,11 +75,38 @@ bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool
     return false;
 }
 
-bool PrintSucceeded(const PrintRequest& request) {
+namespace {
+
+// Where the job's document was to go and why it did not start.
+void ShowNotStarted(const PrintJob& output, const DocumentStart& start) {
+    std::u16string head;
+    if (!output.OutputFile.empty())
+        head =
+            GetUiTextChecked("IDS_PRINT_FileNotStarted", platform::Utf8ToWide(output.OutputFile));
+    else if (!start.Folder.empty())
+        head =
+            GetUiTextChecked("IDS_PRINT_SpoolNotStarted", platform::Utf8ToWide(output.DeviceName),
+                             platform::Utf8ToWide(start.Folder));
+    else
+        head =
+            GetUiTextChecked("IDS_PRINT_QueueNotStarted", platform::Utf8ToWide(output.DeviceName));
+    const std::u16string cause =
+        start.FolderUnsafe ? GetUiText("IDS_PRINT_SpoolUnsafe") : FormatSystemError(start.Error);
+    ShowMessageBox(GetMessageBoxOwner(), head + u"\n\n" + cause, GetMessageBoxCaption(),
+                   MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+bool PrintSucceeded(const PrintRequest& request, const TDWindowPrintJob& job) {
     if (request.cancelled)
         return false;
     if (request.errorCode == 0)
         return true;
+    if (!job.Start().Started()) {
+        ShowNotStarted(job.Output(), job.Start());
+        return false;
+    }
     if (request.errorCode == kPrintPaperRefused) {
         ShowUiMessage("IDS_PRINT_PaperRefused", MB_OK | MB_ICONWARNING);
         return false;

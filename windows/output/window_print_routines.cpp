@@ -16,8 +16,8 @@
 namespace {
 
 // The jobs alive, the latest last; all on the user-interface thread.
-std::vector<const TDWindowPrintJob*>& LiveJobs() {
-    static std::vector<const TDWindowPrintJob*> jobs;
+std::vector<TDWindowPrintJob*>& LiveJobs() {
+    static std::vector<TDWindowPrintJob*> jobs;
     return jobs;
 }
 
@@ -56,8 +56,8 @@ TDWindowPrintJob::~TDWindowPrintJob() {
     jobs.erase(std::remove(jobs.begin(), jobs.end(), this), jobs.end());
 }
 
-const TDWindowPrintJob* TDWindowPrintJob::Find(const PrintJobProgress& progress) {
-    for (const TDWindowPrintJob* job : LiveJobs())
+TDWindowPrintJob* TDWindowPrintJob::Find(const PrintJobProgress& progress) {
+    for (TDWindowPrintJob* job : LiveJobs())
         if (&job->progress_ == &progress)
             return job;
     return nullptr;
@@ -98,7 +98,7 @@ std::string PrintDocumentName(const QString& caption) {
 }
 
 bool TDWindowPrintRoutines::Prepare(PrintJobProgress& job, PrintJob& output) const {
-    const TDWindowPrintJob* described = TDWindowPrintJob::Find(job);
+    TDWindowPrintJob* described = TDWindowPrintJob::Find(job);
     if (!described) {
         platform::SetLastError(EINVAL);
         return false;
@@ -112,6 +112,7 @@ bool TDWindowPrintRoutines::Prepare(PrintJobProgress& job, PrintJob& output) con
     output.Devices = devices_;
     output.Progress = &ReportProgress;
     output.ProgressData = &job.progress;
+    output.StartResult = &described->start_;
     return true;
 }
 

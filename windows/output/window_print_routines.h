@@ -4,7 +4,8 @@
 // drawings and strips. A window describes its job in a TDWindowPrintJob: the copies and the
 // progress routine the dialog uses, and the output job (printer, paper, pages, what is drawn)
 // the routines print. While the job lives, the routines find its output job from the progress
-// record the dialog hands them; a record of no live job prints nothing and leaves EINVAL.
+// record the dialog hands them; a record of no live job prints nothing and leaves EINVAL. The job
+// keeps how its document started, for the message of one that did not.
 //
 // The program makes one TDWindowPrintRoutines and hands it to its windows with their services
 // (window_services.h).
@@ -26,13 +27,18 @@ public:
 
     PrintJobProgress& Progress() { return progress_; }
     const PrintJob& Output() const { return output_; }
+    // How the job's last document started (started, unless a start failed).
+    const DocumentStart& Start() const { return start_; }
 
     // The live job whose progress record this is, or null.
-    static const TDWindowPrintJob* Find(const PrintJobProgress& progress);
+    static TDWindowPrintJob* Find(const PrintJobProgress& progress);
 
 private:
+    friend class TDWindowPrintRoutines;
+
     PrintJobProgress progress_;
     PrintJob output_;
+    DocumentStart start_;
 };
 
 // The output job of the print dialog's choice: the printer and paper of its device mode, pages

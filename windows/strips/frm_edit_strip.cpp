@@ -475,6 +475,7 @@ void TfrmStripEdit::Print() {
         TDHourGlass busy;
         ReadPrintChoices(options, *main);
         options.documentName = PrintDocumentName(windowTitle());
+        options.documentFile = GetFileName();
         if (const UnitContext* units = editor_->GetUnitContext())
             options.units = *units;
         if (const TDDevice* device = strip->GetDevice())
@@ -504,7 +505,7 @@ void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
     PrintRequest request{nullptr, nullptr, strip, &job.Progress(), Services().PrintRoutines(), 0};
     Dialogs().PrintDocument(this, request);
     // Only a print that succeeded is recorded as printed.
-    if (!PrintSucceeded(request))
+    if (!PrintSucceeded(request, job))
         return;
     editor_->RecordPrintTime(platform::GetLocalTime());
 }

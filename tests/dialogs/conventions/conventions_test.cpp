@@ -5,18 +5,27 @@
 #include "dialogs/conventions/modal_form.h"
 
 #include "dialog_test_support.h"
+#include "platform/settings/registry.h"
+#include "temp_folder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -182,4 +191,53 @@ TEST_F(Conventions, ModalFormResultsHelpAndEscape) {
 
     TDModalForm noHelp(nullptr, "dlgPlain", -1);
     EXPECT_EQ(noHelp.cmdHelp, nullptr);
+}
+
+// The dialog itself, answered once it shows its folder: the first opens at its own size with the
+// detail view's columns as wide as their texts, and the next at the size the user gave the one
+// before, however that one was closed.
+TEST_F(Conventions, FileDialogsShowTheirColumnsAndOpenAtTheSizeTheUserGaveThem) {
+    TempFolder settings, folder;
+    platform::SetRegistryFolders(settings.path(), settings.path());
+    // Qt keeps its own dialog state beside the user's settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.path()));
+    {
+        std::ofstream file(folder.path() + "/A3 card plates 27 x 18 mm.lqtx");
+        file << std::string(317000, 'x');
+    }
+    FileDialogRequest request;
+    request.folder = QString::fromStdString(folder.path());
+    request.filters = ConvertFileFilter(u"Templates (*.lqtx)|*.lqtx");
+    std::vector<QSize> sizes;
+    const auto answer = [&](const QSize& given) {
+        QTimer::singleShot(0, [&, given] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            // The detail view, asked through the item view's interface for the width its texts
+            // take.
+            QAbstractItemView* view = dialog->findChild<QTreeView*>("treeView");
+            ASSERT_NE(view, nullptr);
+            QHeaderView* header = static_cast<QTreeView*>(view)->header();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return view->model()->rowCount(view->rootIndex()) == 1 &&
+                       header->sectionSize(1) >= view->sizeHintForColumn(1);
+            }));
+            sizes.push_back(dialog->size());
+            for (int column = 1; column < header->count(); ++column)
+                EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column)) << column;
+            dialog->resize(given);
+            dialog->reject();
+        });
+        EXPECT_EQ(RunFileDialog(request), std::nullopt);
+    };
+    answer(QSize(700, 450));
+    answer(QSize(720, 480));
+    platform::SetRegistryFolders("", "");
+    // The first within the screen, which the offscreen platform makes smaller than the dialog.
+    const QSize first =
+        kFileDialogSize.boundedTo(QGuiApplication::primaryScreen()->availableSize());
+    EXPECT_EQ(sizes, (std::vector<QSize>{first, QSize(700, 450)}));
 }

@@ -168,6 +168,21 @@ TEST_F(AutoNumDialog, PreviewShowsSeventyNineValuesAtMost) {
     EXPECT_EQ(dialog.objMemo->textCursor().position(), 0);
 }
 
+// The longest step the user can type, over seven letters: each value lies millions of odometer
+// turns from the one before.
+TEST_F(AutoNumDialog, ASevenDigitAlphanumericStepPreviewsItsValues) {
+    TdlgAutoNum dialog(nullptr);
+    AutoNumRequest request = Request();
+    Open(dialog, request);
+    Fill(dialog, "aaaaaaa", "zzzzzzz", 0, "", "9999999");
+    const QStringList lines = Preview(dialog);
+    ASSERT_EQ(lines.size(), 80);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"aaaaaaa", "aavwyxj", "abrtxus"}));
+    EXPECT_EQ(lines[78], "cnqwsba");
+    EXPECT_EQ(lines[79], "[...]");
+    EXPECT_TRUE(dialog.cmdOK->isEnabled());
+}
+
 TEST_F(AutoNumDialog, TypedCharactersAreFilteredPastedOnesMakeTheSetInvalid) {
     TdlgAutoNum dialog(nullptr);
     AutoNumRequest request = Request();

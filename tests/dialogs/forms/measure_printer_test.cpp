@@ -35,9 +35,9 @@ public:
     }
     int Technology() const override { return kTechRasterPrinter; }
     QPaintDevice* PageDevice() override { return &page_; }
-    int StartDoc(QPainter&, const std::string& name) override {
+    DocumentStart StartDoc(QPainter&, const std::string& name) override {
         log_.documents.push_back(name);
-        return 0;
+        return {};
     }
     int StartPage(QPainter& painter) override {
         page_.fill(Qt::white);

@@ -245,6 +245,27 @@ TEST_F(PartDialogs, ObjectPlacementLimitsAndRoundCorners) {
     EXPECT_FALSE(corners.cmdOK->isEnabled());
 }
 
+// The fields show 0.01 mm of values that lie between: a field whose value reads as the text
+// shown keeps the exact value, also after a refused OK and when retyped in another form; a field
+// typed anew takes what was typed.
+TEST_F(PartDialogs, FieldsLeftAsShownKeepTheirExactValues) {
+    const UnitContext mm2{kUnitMillimetre, 2};
+    ObjectPlacementData record{14004, 11106, 31681, 12346, &mm2, 0, 0, 0};
+    TdlgMoveScaleObject dialog(nullptr);
+    dialog.SetData(&record);
+    dialog.show();
+    EXPECT_EQ(dialog.edtX->text(), "31.68");
+    dialog.edtY->setText("-200");
+    EXPECT_FALSE(PressOk(dialog));
+    dialog.edtY->setText("12,35");
+    dialog.edtWidth->setText("14.1");
+    EXPECT_TRUE(PressOk(dialog));
+    EXPECT_EQ(record.X, 31681);
+    EXPECT_EQ(record.Y, 12346);
+    EXPECT_EQ(record.Width, 14100);
+    EXPECT_EQ(record.Height, 11106);
+}
+
 TEST_F(PartDialogs, InsertElementsLengthsCountsAndUnits) {
     ElementGridData record{0, 0, 5000, 5000, 1000, 1000, 3, 2};
     TdlgInsertElements dialog(nullptr);

@@ -243,21 +243,26 @@ TEST_F(SmallDialogs, PrintProgressRunsTheJobAndCancelStopsItAtTheNextReport) {
     EXPECT_EQ(request.errorCode, 0);
 }
 
+// A strip is printed once a copy, the larger of the two counts; a copy that fails ends the job
+// with its error, so that a later copy cannot hide it.
 TEST_F(SmallDialogs, PrintProgressPrintsStripCopiesAndReportsTheError) {
     struct Case {
         int32_t copies;
         int32_t devModeCopies;
         bool label;
+        int failWith;
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {2, 1, false, {"continuous", "continuous"}},
-        {1, 3, true, {"label", "label", "label"}},
-        {0, 0, true, {}},
+        {2, 1, false, 0, {"continuous", "continuous"}},
+        {1, 3, true, 0, {"label", "label", "label"}},
+        {2, 1, false, EIO, {"continuous"}},
+        {1, 3, true, EIO, {"label"}},
+        {0, 0, true, EIO, {}},
     };
     for (const Case& c : cases) {
         FakePrinting printing;
-        printing.failWith = EIO;
+        printing.failWith = c.failWith;
         TDContinuousStrip continuous(1000);
         TDLabelStrip label;
         TDStrip* strip = c.label ? static_cast<TDStrip*>(&label) : &continuous;
@@ -267,7 +272,7 @@ TEST_F(SmallDialogs, PrintProgressPrintsStripCopiesAndReportsTheError) {
         dialog.SetJob(&request);
         dialog.ShowModal();
         EXPECT_EQ(printing.calls, c.calls) << c.copies << " " << c.devModeCopies;
-        EXPECT_EQ(request.errorCode, c.calls.empty() ? 0 : EIO);
+        EXPECT_EQ(request.errorCode, c.calls.empty() ? 0 : c.failWith);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,73 @@ TEST(AutoNum, AlphanumericCountsDownAcrossCarries) {
     EXPECT_EQ(texts[9], u"z0");
     EXPECT_EQ(texts[10], u"y9");
     EXPECT_EQ(texts.back(), u"b1");
+}
+
+namespace {
+
+// The odometer one turn at a time, as the run once took every step: the reference that the run's
+// stretches must equal. A digit or letter at the end of its range wraps and carries to the left.
+void TurnOnce(std::u16string& counter, bool up) {
+    for (size_t i = counter.size(); i-- > 0;) {
+        char16_t& c = counter[i];
+        const char16_t first = c <= u'9' ? u'0' : c <= u'Z' ? u'A' : u'a';
+        const char16_t last = char16_t(first + (first == u'0' ? 9 : 25));
+        if (c != (up ? last : first)) {
+            c = char16_t(up ? c + 1 : c - 1);
+            return;
+        }
+        c = up ? first : last;
+    }
+}
+
+// The run of From to To in single turns, Step turns (or fewer, up to To) for each value.
+Texts_ RunOfSingleTurns(std::u16string_view from, std::u16string_view to, int32_t step) {
+    std::u16string counter(from);
+    Texts_ texts{counter};
+    const bool up = counter < to;
+    while (counter != to) {
+        for (int32_t i = 0; i < step && counter != to; ++i)
+            TurnOnce(counter, up);
+        texts.push_back(counter);
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(AutoNum, AlphanumericStepsEqualAsManySingleTurns) {
+    struct Case {
+        const char16_t* from;
+        const char16_t* to;
+        int32_t step;
+    };
+    const Case cases[] = {
+        {u"a", u"z", 1},       {u"a", u"z", 7},        {u"z", u"a", 5},      {u"A8", u"B2", 3},
+        {u"b2", u"a9", 2},     {u"z9", u"b1", 13},     {u"a0A", u"z9Z", 97}, {u"Zz9", u"Aa0", 250},
+        {u"9", u"0", 4},       {u"00", u"99", 1000},   {u"m5", u"m5", 3},    {u"a9z", u"b0a", 1},
+        {u"Aa00", u"Az99", 9}, {u"zz99", u"zy00", 26}, {u"a0", u"z9", 259},  {u"a0", u"z9", 260},
+    };
+    for (const Case& c : cases) {
+        AutoNumSettings s = Settings(kAutoNumAlphanumeric, c.from, c.to, c.step, u"");
+        s.CountRepeat = 2;
+        const Texts_ once = RunOfSingleTurns(c.from, c.to, c.step);
+        Texts_ expected = once;
+        expected.insert(expected.end(), once.begin(), once.end());
+        const std::u16string_view from(c.from);
+        EXPECT_EQ(Texts(s), expected)
+            << std::string(from.begin(), from.end()) << " step " << c.step;
+    }
+}
+
+// Long steps over seven places are taken in one go; a single turn each would be billions.
+TEST(AutoNum, AlphanumericLongStepsAcrossSevenPlaces) {
+    EXPECT_EQ(Texts(Settings(kAutoNumAlphanumeric, u"aaaaaaa", u"zzzzzzz", INT32_MAX, u"")),
+              (Texts_{u"aaaaaaa", u"gytisyx", u"nxmrlxu", u"uwgaewr", u"zzzzzzz"}));
+    const Texts_ down = Texts(Settings(kAutoNumAlphanumeric, u"Z9z9Z9z", u"A0a0A0a", 9999999, u""));
+    ASSERT_EQ(down.size(), 47u);
+    EXPECT_EQ(down[1], u"Z4i0S4q");
+    EXPECT_EQ(down[2], u"Y8q1K9h");
+    EXPECT_EQ(down.back(), u"A0a0A0a");
 }
 
 TEST(AutoNum, StoppingCallbackEndsTheRunAndCountsAsSuccess) {

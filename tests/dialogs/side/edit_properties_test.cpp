@@ -154,6 +154,45 @@ TEST_F(EditProperties, UpdateLanguageTranslatesTheCaptionAndEveryFrame) {
     EXPECT_EQ(window.StripFrame()->cboOrient->count(), 4);
 }
 
+// After a change of language each frame still shows its selection's alignments and
+// orientation, as the main window leaves it until the next refresh: a value as its item, a
+// mixed one as no item.
+TEST_F(EditProperties, AfterAChangeOfLanguageEveryFrameShowsItsSelectionsValues) {
+    struct Case {
+        const char* name;
+        QWidget* child;
+        TDPropertyFrame* frame;
+        FakeSelectionEditor* editor;
+    } cases[] = {
+        {"continuous strip", &continuousWindow, window.StripFrame(), &continuousEditor},
+        {"label strip", &labelWindow, window.fraLabelProperties, &labelEditor},
+        {"marking", &markingWindow, window.MarkingFrame(), &markingEditor},
+    };
+    struct Values {
+        uint8_t horizontal, vertical, orientation;
+        int horzItem, vertItem, orientItem;
+        const char* horzText;
+    };
+    for (const Values& v :
+         {Values{2, 2, 1, 1, 1, 1, "Zentriert"}, Values{0, 3, 255, -1, 2, -1, ""}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + v.horzText);
+            ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH)));
+            window.UpdateLanguage();
+            c.editor->horizontal = v.horizontal;
+            c.editor->vertical = v.vertical;
+            c.editor->orientation = v.orientation;
+            window.ShowForForm(c.child);
+            ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(LANGUAGE_GERMAN)));
+            window.UpdateLanguage();
+            EXPECT_EQ(c.frame->cboHorz->currentIndex(), v.horzItem);
+            EXPECT_EQ(c.frame->cboHorz->currentText(), v.horzText);
+            EXPECT_EQ(c.frame->cboVert->currentIndex(), v.vertItem);
+            EXPECT_EQ(c.frame->cboOrient->currentIndex(), v.orientItem);
+            EXPECT_TRUE(c.editor->calls.empty());
+        }
+}
+
 // The strip and marking frames come when their page is first shown, in the window's width and
 // tab order as if built with the window: docked between two fields, the window is as wide as
 // before, Shift+Tab from the field after it reaches the frame before the field before it, and

@@ -91,7 +91,7 @@ TEST(MetaInformation, BothFormsRoundTripInTheirFieldOrder) {
     TDXmlDocument document;
     document.Parse(text);
     TDXmlReader reader(nullptr, &document, nullptr);
-    TDMetaInformation read(reader);
+    TDMetaInformation read(reader, false);
     ExpectSame(read, meta);
 }
 
@@ -127,7 +127,7 @@ TEST(MetaInformation, TextsAreBoundedToTheirFields) {
     TDXmlDocument document;
     document.Parse(writer.Print());
     TDXmlReader reader(nullptr, &document, nullptr);
-    TDMetaInformation read(reader);
+    TDMetaInformation read(reader, false);
     EXPECT_EQ(std::string(read.Description), std::string(99, 'd'));
 }
 

@@ -120,7 +120,7 @@ public:
     explicit TestDocument(TDXmlReader& reader) : TDWithMetaInformation(reader) {
         reader.EnterElement("TestDocument");
         reader.ReadString("Title", Title, sizeof(Title));
-        SetMetaInformation(new TDMetaInformation(reader));
+        SetMetaInformation(new TDMetaInformation(reader, false));
         void* block = nullptr;
         int size = 0;
         if (reader.ReadBinary("Block", &block, &size)) {

@@ -1,7 +1,7 @@
 // The start's registration of the document kinds (RegisterFileTypes) against the system's own
 // desktop files: an installed program that the system's entry starts writes nothing into the
-// user's data folder and takes back the copies an earlier start left there; any other program
-// registers itself there.
+// user's data folder and takes back the copies an earlier start left there as it left them; any
+// other program registers itself there.
 
 #include "foundation/program/file_types.h"
 #include "platform/files/program_folder.h"
@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,24 +106,74 @@ TEST_F(SystemRegistration, AProgramTheSystemEntryStartsWritesNothingIntoTheHome)
 }
 
 TEST_F(SystemRegistration, TheCopiesOfAnEarlierStartAreTakenBackOnceTheSystemHasThem) {
-    // What an earlier start wrote, and a version before it with the path quoted.
-    for (const std::string& exec : {program, "\"" + program + "\""}) {
-        SCOPED_TRACE(exec);
+    RegisterFileTypes(program);
+    for (const char* file : kUserFiles)
+        ASSERT_TRUE(Has(file)) << file;
+    Write(user + "/applications/other.desktop", "[Desktop Entry]\n");
+
+    ShipSystemFiles();
+    RegisterFileTypes(program);
+    for (const char* file : kUserFiles)
+        EXPECT_FALSE(Has(file)) << file;
+    EXPECT_TRUE(Has("/applications/other.desktop"));
+}
+
+// Only what a start wrote, as it wrote it, is taken back: a file the user changed is his. An
+// entry of his that starts the program keeps every file; beside an entry as written, a changed
+// package stays alone.
+TEST_F(SystemRegistration, TheUsersEditedFilesSurviveAnInstalledStart) {
+    struct Case {
+        const char* what;
+        const char* file; // the file changed, below the user's data folder
+        std::function<void(std::string&)> edit;
+        std::vector<const char*> kept;
+    };
+    const std::vector<const char*> all(std::begin(kUserFiles), std::end(kUserFiles));
+    const Case cases[] = {
+        {"a line added to the entry", kUserFiles[0],
+         [](std::string& text) { text += "NoDisplay=true\n"; }, all},
+        {"a letter of the entry changed", kUserFiles[0],
+         [](std::string& text) { text[text.find("Graphics")] = 'g'; }, all},
+        {"a glob added to the package",
+         kUserFiles[1],
+         [](std::string& text) { text.insert(text.rfind("</mime-info>"), "<!-- *.lqz -->\n"); },
+         {kUserFiles[1]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A data folder of its own: the desktop's tools may still work in the last one.
+        user = root.path() + "/home" + std::to_string(&c - cases) + "/.local/share";
+        ScopedVariable home("XDG_DATA_HOME", user);
         fs::remove_all(system + "/applications");
         fs::remove_all(system + "/mime");
         RegisterFileTypes(program);
-        for (const char* file : kUserFiles)
-            ASSERT_TRUE(Has(file)) << file;
-        Write(user + "/applications/ptl.desktop",
-              "[Desktop Entry]\nType=Application\nName=VELK MARQWELL\nExec=" + exec + " %F\n");
-        Write(user + "/applications/other.desktop", "[Desktop Entry]\n");
+        std::string edited;
+        platform::FileStamp stamp;
+        ASSERT_EQ(platform::ReadRegularFile(user + c.file, 1 << 20, edited, stamp), 0);
+        c.edit(edited);
+        Write(user + c.file, edited);
 
         ShipSystemFiles();
         RegisterFileTypes(program);
-        for (const char* file : kUserFiles)
-            EXPECT_FALSE(Has(file)) << file;
-        EXPECT_TRUE(Has("/applications/other.desktop"));
+        for (const char* file : kUserFiles) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), file) != c.kept.end();
+            EXPECT_EQ(Has(file), kept) << file;
+        }
+        std::string after;
+        ASSERT_EQ(platform::ReadRegularFile(user + c.file, 1 << 20, after, stamp), 0);
+        EXPECT_EQ(after, edited);
     }
+
+    // An entry the user wrote himself that starts the program.
+    user = root.path() + "/home/.local/share";
+    const std::string own = "[Desktop Entry]\nType=Application\nName=Plates\nExec=\"" + program +
+                            "\" %F\nMimeType=application/x-marqwell-document;\n";
+    Write(user + "/applications/ptl.desktop", own);
+    RegisterFileTypes(program);
+    std::string after;
+    platform::FileStamp stamp;
+    ASSERT_EQ(platform::ReadRegularFile(user + "/applications/ptl.desktop", 4096, after, stamp), 0);
+    EXPECT_EQ(after, own);
 }
 
 TEST_F(SystemRegistration, AnotherProgramRegistersItselfInTheHome) {

@@ -32,6 +32,17 @@ protected:
         std::filesystem::copy_file(Fixture("plate.lqtx"), path);
         return path;
     }
+    // A click on the drawing gives it the keyboard; Tab makes the element the current one, the
+    // menu key opens its pop-up menu, whose third item is the text editing; Escape ends the
+    // editing, which makes the marking modified.
+    void TypeIntoTheElement(const std::string& window, const std::string& text) {
+        const auto size = user->Size(window);
+        ASSERT_TRUE(size);
+        ASSERT_TRUE(user->Click(window, size->first / 2, size->second / 2));
+        ASSERT_TRUE(Choose(window, {"Tab", "Menu"}, {"Down", "Down", "Down", "Return"}));
+        ASSERT_TRUE(user->Type(window, text));
+        ASSERT_TRUE(user->Keys(window, {"Escape"}));
+    }
 };
 
 // A document given on the command line opens in the window the program shows; File > Exit
@@ -104,15 +115,7 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     ASSERT_FALSE(window.empty());
     ASSERT_NO_FATAL_FAILURE(NewFromTemplate(window, templatePath));
 
-    // A click on the drawing gives it the keyboard; Tab makes the element the current one, the
-    // menu key opens its pop-up menu, whose third item is the text editing; Escape ends the
-    // editing, which makes the marking modified.
-    const auto size = user->Size(window);
-    ASSERT_TRUE(size);
-    ASSERT_TRUE(user->Click(window, size->first / 2, size->second / 2));
-    ASSERT_TRUE(Choose(window, {"Tab", "Menu"}, {"Down", "Down", "Down", "Return"}));
-    ASSERT_TRUE(user->Type(window, text));
-    ASSERT_TRUE(user->Keys(window, {"Escape"}));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheElement(window, text));
 
     // File > Save (the eleventh enabled item, after the nine new-document items and Open) asks
     // for a name, the document having none.
@@ -157,6 +160,35 @@ TEST_F(MarkingJourney, ATextTypedIntoANewMarkingIsSavedReopenedAndPrinted) {
     ASSERT_TRUE(Ended(program)) << user->Tree();
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_NE(ReadAll(saved).find(text), std::string::npos);
+}
+
+// After File > Save the marking keeps the keyboard: Ctrl+A and Ctrl+X cut its text at once,
+// without a click into it first, and leaving asks to save that change; Yes writes it.
+TEST_F(MarkingJourney, AfterSaveTheEditKeysActAtOnce) {
+    const std::string path = sandbox.Folder() + "/home/Keys.lqcx";
+    std::filesystem::copy_file(Fixture("plate.lqtx"), path);
+    const std::string text = "KEYS 7";
+    QProcess* program = Start({QString::fromStdString(path)});
+    const std::string window = MainWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(user->WaitForCaption(window, "[Keys.lqcx]")) << user->Caption(window);
+
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheElement(window, text));
+
+    // File > Save: the document has its name, so no dialog asks for one.
+    ASSERT_TRUE(ChooseFileItem(window, 10));
+    ASSERT_TRUE(ProgramSandbox::WaitFor(
+        [&] { return ReadAll(path).find(text) != std::string::npos; }, 30000))
+        << user->Tree();
+
+    ASSERT_TRUE(user->Keys(window, {"ctrl+a", "ctrl+x"}));
+    ASSERT_TRUE(Exit(window));
+    const std::string question = user->WaitForWindow("^VELK MARQWELL$");
+    ASSERT_FALSE(question.empty()) << "the cut did not change the marking\n" << user->Tree();
+    ASSERT_TRUE(user->Keys(question, {"Return"}));
+    ASSERT_TRUE(Ended(program)) << user->Tree();
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(ReadAll(path).find(text), std::string::npos);
 }
 
 // File > New continuous strip (the fifth item): the dialog takes the keyboard, Tab goes from Apply,

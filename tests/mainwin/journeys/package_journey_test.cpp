@@ -168,16 +168,16 @@ TEST_F(PackageJourney, InstalledItLeavesTheHomeAloneAndOpensWhatXdgOpenHandsItOu
     const QProcessEnvironment env = Installed(root);
     const std::string home = sandbox.Folder() + "/home";
 
-    // What an earlier start wrote into the user's data folder before the system had the files.
+    // An earlier start, before the system had the files, wrote the user's own copies.
     const std::string data = home + "/.local/share";
     const std::string entry = data + "/applications/ptl.desktop";
-    std::filesystem::create_directories(data + "/applications");
-    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=VELK MARQWELL\nExec=\""
-                         << program << "\" %F\nMimeType=application/x-marqwell-document;\n";
-    for (const char* copied :
-         {"/mime/packages/ptl-marqwell.xml", "/icons/hicolor/scalable/apps/ptl.svg"}) {
-        std::filesystem::create_directories(std::filesystem::path(data + copied).parent_path());
-        std::filesystem::copy_file(root + "/usr/share" + copied, data + copied);
+    {
+        QProcess* earlier = StartProgram(program, NewUser());
+        const std::string window = MainWindow();
+        ASSERT_FALSE(window.empty());
+        EXPECT_TRUE(ProgramSandbox::WaitFor([&] { return std::filesystem::exists(entry); }));
+        ASSERT_TRUE(Exit(window));
+        ASSERT_TRUE(Ended(earlier)) << user->Tree();
     }
 
     QProcess* running = StartProgram(program, env);

@@ -57,7 +57,8 @@ protected:
             env = printer->On(env);
         if (folder.empty())
             folder = sandbox.Folder() + "/home";
-        return sandbox.StartProgram(QString::fromStdString(program), arguments, env, folder);
+        return sandbox.StartProgram(QString::fromStdString(program), arguments, env, folder,
+                                    unprivileged);
     }
 
     // The main window once it is shown; fails the test when it does not appear.
@@ -129,6 +130,9 @@ protected:
     }
 
     ProgramSandbox sandbox;
+    // Programs start as the unprivileged user when the test runs as root (after
+    // sandbox.GiveToUnprivileged), so that the folders a user may not write are such for them.
+    bool unprivileged = false;
     std::unique_ptr<XDisplay> display;
     std::unique_ptr<DesktopUser> user;
     std::unique_ptr<PrintServer> printer;

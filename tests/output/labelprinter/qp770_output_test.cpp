@@ -2,9 +2,9 @@
 
 #include "hp2xx_render.h"
 #include "output/labelprinter/qp770_port.h"
-#include "penlink/model_table.h"
 #include "penlink_folder.h"
 #include "qp770_port_recorder.h"
+#include "simulated_label_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -71,17 +71,9 @@ protected:
         return holder->Get();
     }
     std::shared_ptr<SimulatedDevice> Attach(bool answering) {
-        const penlink::ModelRow& row = penlink::ModelRows()[static_cast<std::size_t>(
-            penlink::FindModelRowByHardwareId("PENLINK_LP_A4"))];
-        auto device =
-            MakePrinterClassDevice(StubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
-        StubBus().Add(device);
-        peer = PrinterClassPeer::Attach(*device);
-        if (answering) {
-            peer->answers["\x1b.A"] = "T";
-            peer->answers["\x1b.5"] = "LP770";
-        }
-        return device;
+        SimulatedLabelPrinter printer = AttachLabelPrinter(answering);
+        peer = printer.peer;
+        return printer.device;
     }
     static std::string Written(SimulatedDevice& device) {
         const std::vector<std::uint8_t> bytes = device.WrittenTo(kSimBulkOut);

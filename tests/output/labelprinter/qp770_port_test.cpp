@@ -1,10 +1,8 @@
 #include "output/labelprinter/qp770_port.h"
 
 #include "child_process.h"
-#include "libusb_stub.h"
-#include "penlink/model_table.h"
-#include "penlink/usblink/sim/peers.h"
 #include "penlink_folder.h"
+#include "simulated_label_printer.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -96,13 +94,7 @@ TEST_F(Qp770Port, TheDialogsCallsReachThePrinter) {
     TDQp770PortHolder holder(Folder.path());
     TDQp770Port* port = holder.Get();
     ASSERT_NE(port, nullptr);
-    const penlink::ModelRow& row = penlink::ModelRows()[static_cast<std::size_t>(
-        penlink::FindModelRowByHardwareId("PENLINK_LP_A4"))];
-    auto device = MakePrinterClassDevice(StubClock(), row.vendorId, row.productId, 1, {2}, "SN1");
-    StubBus().Add(device);
-    auto peer = PrinterClassPeer::Attach(*device);
-    peer->answers["\x1b.A"] = "T";
-    peer->answers["\x1b.5"] = "LP770";
+    const auto [device, peer] = AttachLabelPrinter(true);
     peer->answers["\x1b.4"] = "1 2 256";
 
     EXPECT_EQ(port->Abort(), 0);

@@ -45,7 +45,7 @@ public:
     int Technology() const override { return technology_; }
     bool HasLineCaps() const override { return lineCaps_; }
     QPaintDevice* PageDevice() override { return &page_; }
-    int StartDoc(QPainter&, const std::string&) override { return Step("start-doc"); }
+    DocumentStart StartDoc(QPainter&, const std::string&) override { return {Step("start-doc")}; }
     // A page that fails to start cannot be drawn on.
     int StartPage(QPainter& painter) override {
         page_.fill(Qt::white);

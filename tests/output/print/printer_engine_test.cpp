@@ -1,14 +1,20 @@
+#include "image_printer.h"
 #include "output/print/printer_engine.h"
 #include "peak_memory.h"
 #include "qt_gui_app.h"
 #include "vector/geometry/ellipse_walk.h"
 #include "vector/geometry/geometry_helpers.h"
 #include "vector/geometry/point_arrays.h"
+#include "vector/model/vec_document.h"
+#include "vector/model/vec_model.h"
+#include "vector/shapes/vec_ellipse.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -286,6 +292,44 @@ TEST(PrinterEngine, AFlatEllipseCostsWhatThePageShows) {
             EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
             EXPECT_NE(image, Page(400, 300, 600)); // its part on the page is drawn
         }
+    }
+}
+
+// A drawing's ellipse 2 km long and 25 micrometres high (a pixel at 1200 dpi), its end on the
+// page, prints for no more work than a circle of 1 cm, into a file no larger than the circle's:
+// the walk of its outline does not go along its length.
+TEST(PrinterEngine, AThinEllipseKilometresLongPrintsForTheWorkOfASmallOne) {
+    EnsureQGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int files = 0;
+    auto print = [&](const TDMatEllipse* geometry, uint64_t* steps) {
+        TDVecDocument drawing(TDMatPoint(0, 0), TDMatPoint(100000, 100000));
+        if (geometry) {
+            auto* ellipse = new TDVecEllipse;
+            ellipse->SetGeometry(*geometry);
+            drawing.GetModel()->AddObject(ellipse);
+        }
+        const QString path = dir.filePath(QString("drawing%1.pdf").arg(++files));
+        PdfPrintDevices pdf(path.toStdString(), 1200);
+        const PrintJob job = test_support::PageJob(pdf, false, true);
+        const uint64_t before = ellipse_walk::stepsTaken;
+        EXPECT_TRUE(PrintDrawing(&job, &drawing));
+        *steps = ellipse_walk::stepsTaken - before;
+        return QFileInfo(path).size();
+    };
+    const double endX = 50000, endY = 40000;
+    uint64_t small = 0, thin = 0, none = 0;
+    const TDMatEllipse circle{endX - 10000, endY, 10000, 10000, 0};
+    const qint64 circleSize = print(&circle, &small);
+    const qint64 emptySize = print(nullptr, &none);
+    for (const double height : {25.0, 50.0}) {
+        SCOPED_TRACE(height);
+        const TDMatEllipse ellipse{endX - 1e9, endY, 1e9, height, 0};
+        const qint64 size = print(&ellipse, &thin);
+        EXPECT_LE(thin, small);
+        EXPECT_GT(size, emptySize); // its part on the page is printed
+        EXPECT_LE(size, circleSize);
     }
 }
 

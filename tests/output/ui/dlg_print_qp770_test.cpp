@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -185,19 +187,27 @@ TEST_F(PrintQp770Dialog, ThePlotOfADrawingReachesThePrinterAsOneJob) {
     EXPECT_EQ(printer.sent.size(), 2u);
 }
 
-// A plot whose job could not be stored whole says so and is dropped: the next pen command goes
-// to the printer alone.
+// A plot whose job could not be started (its first text refused) or stored whole says so and is
+// dropped: the next pen command goes to the printer alone.
 TEST_F(PrintQp770Dialog, AFailedWriteDuringThePlotIsShownAndNothingOfItIsSentLater) {
     AddPoint(0, 0);
     job.Border = job.Content = 1;
-    TdlgPrintQp770& d = Open();
-    printer.failWrite = 2;
-    d.cmdStart->click();
-    EXPECT_EQ(d.pnlProgressMsg->text(), GetUiTextQ("IDS_QP770_WriteBufferError"));
-    EXPECT_EQ(LastMessage(), GetUiText("IDS_QP770_SendFailed"));
-    EXPECT_TRUE(printer.sent.empty());
-    d.cmdPenUp->click();
-    EXPECT_EQ(printer.sent, (std::vector<std::string>{"IN;SP1;VS4.0;PP0;PU;"}));
+    for (const int failing : {0, 2}) {
+        SCOPED_TRACE(failing);
+        TdlgPrintQp770& d = Open();
+        printer.sent.clear();
+        const auto writes =
+            std::count_if(printer.calls.begin(), printer.calls.end(), [](const std::string& call) {
+                return call.rfind("WriteBuffer", 0) == 0;
+            });
+        printer.failWrite = int(writes) + failing;
+        d.cmdStart->click();
+        EXPECT_EQ(d.pnlProgressMsg->text(), GetUiTextQ("IDS_QP770_WriteBufferError"));
+        EXPECT_EQ(LastMessage(), GetUiText("IDS_QP770_SendFailed"));
+        EXPECT_TRUE(printer.sent.empty());
+        d.cmdPenUp->click();
+        EXPECT_EQ(printer.sent, (std::vector<std::string>{"IN;SP1;VS4.0;PP0;PU;"}));
+    }
 }
 
 TEST_F(PrintQp770Dialog, AFailedDirectCommandIsShownAndThePointStaysUnmeasured) {

@@ -663,22 +663,39 @@ TEST_F(InstanceChannel, ALongWaitForTheLockIsToldOnce) {
     EXPECT_EQ(told, 1);
 }
 
-// Another user's lock file at the name (planted while the folder was open), held locked by his
-// process, is no lock of this user's starts: none waits for it, and it stays.
-TEST_F(InstanceChannel, AnotherUsersLockFileIsNotWaitedFor) {
+// Another user's entries at the lock's names (planted while the folder was open: his file, held
+// locked by his process, and his link to a file of ours) are no lock of this user's starts: none
+// waits for them, they stay, and the starts are held apart by a lock file of their own.
+TEST_F(InstanceChannel, AnotherUsersLockFilesArePassedOverForOneOfOurOwn) {
     if (getuid() != 0)
         GTEST_SKIP() << "a file of another user needs root";
     const std::string path = platform::InstanceSocketPath(kClass) + ".lock";
     ForeignLock other(path);
     ASSERT_TRUE(other.Holding());
+    const std::string ours = runtime_.Path() + "/ours";
+    std::ofstream(ours) << "x";
+    ForeignProcess link(path + ".2",
+                        [&] { return symlink(ours.c_str(), (path + ".2").c_str()) == 0; });
+    ASSERT_TRUE(link.Ready());
+
     int told = 0;
-    EXPECT_FALSE(platform::InstanceLock::Acquire(kClass, platform::kInstanceLockNoticeMs + 300,
-                                                 [&told] { ++told; }));
+    auto first = platform::InstanceLock::Acquire(kClass, platform::kInstanceLockNoticeMs + 300,
+                                                 [&told] { ++told; });
+    ASSERT_TRUE(first);
     EXPECT_EQ(told, 0) << "the start waited for another user's lock";
+    EXPECT_FALSE(platform::InstanceLock::Acquire(kClass, 200)) << "a second start is not held off";
+    first.reset();
+    EXPECT_TRUE(platform::InstanceLock::Acquire(kClass, 200));
+
     struct stat st {};
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kUnprivilegedUser);
-    std::filesystem::remove(path);
+    ASSERT_EQ(lstat((path + ".2").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat((path + ".3").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(InstanceSocketFolder, ARuntimeFolderTooLongForASocketFallsBackToThePrivateFolder) {

@@ -124,11 +124,12 @@ namespace {
 // merges its points.
 std::vector<POINT> SteppedQuadrant(double a, double b) {
     ellipse_walk::QuadrantSteps steps(a, b);
-    std::vector<POINT> points(size_t(4 * (a + b) + 8));
+    std::vector<POINT> points(1); // room for one more point
     int n = 0;
-    do
+    do {
         n = MergeOutlinePoint(points.data(), n, RoundToInt(steps.X()), RoundToInt(steps.Y()));
-    while (steps.Next());
+        points.resize(size_t(n) + 1);
+    } while (steps.Next());
     points.resize(size_t(n));
     return points;
 }
@@ -145,10 +146,12 @@ std::vector<POINT> WalkedQuadrant(const TDMatEllipse& ellipse) {
 } // namespace
 
 // Straight runs are gone down at once, and the outline keeps every point stepping gives it:
-// flat, thin and round ellipses, turned both ways.
+// flat, thin and round ellipses, turned both ways, and thin ones longer than the walk's
+// arithmetic holds exactly.
 TEST(EllipseRuns, GoingDownAStraightRunAtOnceKeepsTheOutlinesPoints) {
-    const double sizes[][2] = {{0, 1},    {0, 7},     {1, 1},     {1, 2},      {1, 5000},
-                               {2, 9000}, {3, 40000}, {17, 3000}, {250, 4000}, {1200, 1300}};
+    const double sizes[][2] = {{0, 1},      {0, 7},       {1, 1},     {1, 2},
+                               {1, 5000},   {2, 9000},    {3, 40000}, {17, 3000},
+                               {250, 4000}, {1200, 1300}, {5, 1e7},   {40, 2e6}};
     for (const auto& size : sizes) {
         for (const bool across : {false, true}) {
             const double a = size[0], b = size[1];
@@ -175,10 +178,43 @@ TEST(EllipseRuns, AFlatOrThinEllipseCostsWhatTheWindowShows) {
                 const Runs runs = RunsNear(ellipse, window, 1);
                 EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
                 EXPECT_FALSE(runs.empty());
-                if (length * height < 3e7) {
+                const uint64_t whole = ellipse_walk::stepsTaken;
+                WholeOutline(ellipse);
+                EXPECT_LT(ellipse_walk::stepsTaken - whole, 20000u);
+            }
+        }
+    }
+}
+
+// A thin ellipse longer than the walk's arithmetic holds exactly (a few pixels high and tens of
+// millions of pixels or more long: kilometres at a high zoom), along the axes or turned, with a
+// window at its end, a tenth of its length in, or at its middle: its runs draw there what its
+// whole outline draws, and both cost what the window shows.
+TEST(EllipseRuns, AThinEllipseCostsWhatTheWindowShowsWhereverTheWindowLies) {
+    const RECT window{0, 0, 640, 480};
+    for (const double height : {1.0, 2.0, 7.0}) {
+        for (const double length : {4e7, 2e8, 1e9}) {
+            for (const double in : {0.0, 0.1, 0.5}) {
+                for (const double angle : {0.0, 90.0, 30.0, -75.0}) {
+                    SCOPED_TRACE(std::to_string(height) + " x " + std::to_string(length) + ", " +
+                                 std::to_string(in) + " in, at " + std::to_string(angle));
+                    // The outline's point that far in from the end of the long axis, turned as
+                    // the outline turns it, lies at the window's middle.
+                    const ellipse_walk::TDEllipseWalk walk(
+                        TDMatEllipse{0.0, 0.0, length, height, angle});
+                    const POINT middle = walk.Place(
+                        height * std::sqrt(1.0 - (1.0 - in) * (1.0 - in)), length * (1.0 - in));
+                    const TDMatEllipse ellipse{320.0 - middle.x, 240.0 - middle.y, length, height,
+                                               angle};
+                    const uint64_t before = ellipse_walk::stepsTaken;
+                    const Runs runs = RunsNear(ellipse, window, 1);
+                    EXPECT_LT(ellipse_walk::stepsTaken - before, 20000u);
                     const uint64_t whole = ellipse_walk::stepsTaken;
-                    WholeOutline(ellipse);
+                    const Runs outline = WholeOutline(ellipse);
                     EXPECT_LT(ellipse_walk::stepsTaken - whole, 20000u);
+                    const QImage drawn = Drawn(runs, window);
+                    EXPECT_TRUE(drawn == Drawn(outline, window));
+                    EXPECT_NE(drawn, Drawn({}, window));
                 }
             }
         }

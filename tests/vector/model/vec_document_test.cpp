@@ -87,6 +87,20 @@ TEST(VecDocument, MeasureOffsetsRoundTrip) {
     EXPECT_STREQ(copies[1]->GetMetaInformation()->Name, "plate");
 }
 
+// A drawing read from its XML form writes the binary layout of the drawing it was read from, with
+// no name in its meta information (the XML times carry no weekday nor milliseconds), so that its
+// own binary copy (an undo step, a binary save) reads back.
+TEST(VecDocument, ADrawingReadFromXmlWritesTheBinaryFormOfTheDrawing) {
+    auto drawing = Drawing();
+    const std::unique_ptr<TDVecDocument> read = test_support::XmlRoundTrip(*drawing);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->GetMetaInformation()->Name, "plate");
+    EXPECT_EQ(test_support::BinaryOf(*read).size(), test_support::BinaryOf(*drawing).size());
+    const std::unique_ptr<TDVecDocument> back = test_support::BinaryRoundTrip(*read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetModel()->GetObjectCount(), 1);
+}
+
 TEST(VecDocument, ElementOrderByVersionAndName) {
     auto drawing = Drawing();
     drawing->SetElementOrder(-1);
