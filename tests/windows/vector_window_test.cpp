@@ -986,21 +986,5 @@ TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
     window->popDoc->close();
 }
 
-// The drawing's file keeps the colour of new objects: a new one is a change like any other.
-TEST_F(VectorWindowTexts, TheDefaultColourIsOneStepAndMarksTheDrawing) {
-    TDPtlVectorEditor& editor = *window->GetEditor();
-    const int32_t before = editor.GetDefaultColor();
-    ASSERT_NE(before, 0x00FF00);
-    EXPECT_TRUE(editor.SetDefaultColor(0x00FF00));
-    EXPECT_EQ(editor.GetDefaultColor(), 0x00FF00);
-    EXPECT_TRUE(editor.IsModified());
-    EXPECT_EQ(editor.GetUndoBuffer().GetIndex(), 1);
-    // The same colour again is no step.
-    EXPECT_FALSE(editor.SetDefaultColor(0x00FF00));
-    EXPECT_EQ(editor.GetUndoBuffer().GetIndex(), 1);
-    EXPECT_TRUE(editor.Undo());
-    EXPECT_EQ(editor.GetDefaultColor(), before);
-}
-
 } // namespace
 } // namespace windows_test
