@@ -45,8 +45,8 @@ TDRect TDPtlStripEditor::CellPixels(const TDStripIndices& place) const {
 }
 
 void TDPtlStripEditor::RefreshCurrent() {
-    // The cell whose text is edited is the one that changes; its place is known since the edit
-    // began (the text edit mode changes no cell's size or place), so no walk looks for it.
+    // The cell whose text is edited is the one that changes, at the place where its edit began
+    // and shows the text: no walk looks for it.
     if (TextEditor.GetEditedContent()) {
         View.InvalidateDocRect(EditedCellArea);
         return;
