@@ -81,7 +81,7 @@ double TimedNumbering(int cells, TimedPageFaults& faults) {
 // Numbering 10,000, 20,000 and 40,000 cells, each in a child process forked from a heap that has
 // numbered nothing yet, in a rotating order; the iteration's time is the largest size's. The
 // counters give each size's median and, for each doubling, the lowest, median and highest ratio
-// of the rounds.
+// of the rounds and the ratio of the two sizes' medians.
 void BM_NumberStripCellsInFreshProcesses(benchmark::State& state) {
     constexpr int kSizes[3] = {10000, 20000, 40000};
     std::vector<double> times[3], doubling[2];
@@ -115,13 +115,15 @@ void BM_NumberStripCellsInFreshProcesses(benchmark::State& state) {
         state.counters[std::string(ratios[d]) + "_min"] = *low;
         state.counters[std::string(ratios[d]) + "_med"] = bench_times::Median(doubling[d]);
         state.counters[std::string(ratios[d]) + "_max"] = *high;
+        state.counters[std::string(ratios[d]) + "_of_medians"] =
+            bench_times::Median(times[d + 1]) / bench_times::Median(times[d]);
     }
 }
 // First, so that the parent's heap has numbered nothing when the children are forked.
 BENCHMARK(BM_NumberStripCellsInFreshProcesses)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(21);
 
 // Numbering every cell of a strip of range(0) cells, nothing marked. Making and dropping the
 // strip is not timed.
