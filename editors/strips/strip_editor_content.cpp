@@ -228,6 +228,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
     const std::unique_ptr<TDTextAttributes> attributes(
         TDTextAttributes::NewFromFontSelection(font));
     const TDContent* first = nullptr;
+    bool grown = false;
     run([&](int32_t index, const char16_t* text) {
         if (index > kMaxNumberedTexts)
             return false;
@@ -236,6 +237,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
             if (current.Block) {
                 Strip->AppendEmptyCopy(current.Block);
                 cells.Refresh();
+                grown = true;
             }
         }
         if (!cells.Next())
@@ -252,7 +254,11 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
         edit.Changed();
         return true;
     });
-    Invalidate();
+    // Texts alone leave the strip's extent, and so the scroll bars, as they were.
+    if (grown)
+        Invalidate();
+    else
+        RepaintClient();
     edit.Commit();
     return true;
 }
