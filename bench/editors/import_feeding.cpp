@@ -1,22 +1,28 @@
-// Feeding imported records into a strip, against the text filter's own parse of the same file.
-// The records are those the text filter hands back for the file's first column: its reader and
-// its record maker on the host's heap. Each feeding starts from a strip of one block of 10 cells,
-// so the strip grows by empty copies of its last block to the end; the same feeding into a strip
-// long enough already shows what setting the cells' texts alone takes.
+// Feeding imported records into a strip through the strip editor, as the strip window's import
+// feeds it, against the text filter's own parse of the same file. The records are those the text
+// filter hands back for the file's first column: its reader and its record maker on the host's
+// heap. Each feeding starts from a strip of one block of 10 cells open in an editor, so the strip
+// grows by empty copies of its last block to the end; the same feeding into a strip long enough
+// already shows what setting the cells' texts alone takes. The feeding is one undo step of the
+// editor: its journal snapshots the strip before and compares it after, as in the program.
 //
-// Both sides are timed alone, on the default heap: the strip is made and freed, and the filter's
-// sheet made and freed, outside the timing. The rows are plain ASCII, or carry an umlaut in their
-// first field. The paired benchmark times the feeding and the parse in turn, starting with the
-// other one each iteration; its counter "ratio" is the feeding's time over the parse's.
+// Both sides are timed alone, on the default heap: the editor with its strip is made and freed,
+// and the filter's sheet made and freed, outside the timing. The rows are plain ASCII, or carry an
+// umlaut in their first field. The paired benchmark times the feeding and the parse in turn,
+// starting with the other one each iteration; its counter "ratio" is the feeding's time over the
+// parse's.
 
 #include "editors/import/import_feeding.h"
 #include "editors/import/import_reading.h"
+#include "editors/strips/strip_import_target.h"
 #include "foundation/modules/import_host_services.h"
 #include "marking/strips/continuous_strip.h"
 #include "plugins/common/cell_grid.h"
 #include "plugins/common/host_context.h"
 #include "plugins/common/import_records.h"
 #include "plugins/textfilter/delimited_text.h"
+
+#include "offscreen_editor_form.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,13 +80,10 @@ std::unique_ptr<TDStrip> OneBlockStrip() {
     return strip;
 }
 
-class StripEditor : public TDImportStripTarget {
-public:
-    TDStrip* strip = nullptr;
-    void BeginImportStep() override {}
-    void EndImportStep() override {}
-    TDStrip* GetStrip() override { return strip; }
-    void Invalidate() override {}
+// The strip window's editor with a strip open.
+struct StripWindow {
+    OffscreenEditorForm form{800, 600};
+    TDPtlStripEditor editor{&form};
 };
 
 // A strip of one block, or one long enough for all the records already.
@@ -95,14 +98,16 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// One feeding into a new strip; its time.
+// One feeding into a new strip, as the strip window's import applies the records; its time.
 double TimedFeeding(const ImportRecordList& list, bool longEnough) {
-    std::unique_ptr<TDStrip> strip = StripFor(list, longEnough);
-    StripEditor editor;
-    editor.strip = strip.get();
+    auto window = std::make_unique<StripWindow>();
+    window->editor.SetDocument(StripFor(list, longEnough), nullptr);
     const auto started = std::chrono::steady_clock::now();
-    FeedStrip(&editor, {}, &list);
-    benchmark::DoNotOptimize(strip->GetBlockCount());
+    {
+        TDStripImportTarget target(window->editor);
+        FeedStrip(&target, {}, &list);
+    }
+    benchmark::DoNotOptimize(window->editor.GetStrip()->GetBlockCount());
     return Seconds(started);
 }
 

@@ -1,17 +1,20 @@
 // The strip editor: filling a continuous strip by numbering (the time per cell should not grow
 // with the strip; the counter "faults" gives the fresh pages a run took; a paired benchmark
 // numbers a strip and one of half its cells in turn, and its counter "ratio" is the median time of
-// the one over the other's), and the full repaint of a
-// strip of 1000 blocks against a plain QPainter loop that outlines and fills the same cell
-// rectangles.
+// the one over the other's; another numbers each size in a process of its own, so that no earlier
+// size has warmed the heap), and the full repaint of a strip of 1000 blocks against a plain
+// QPainter loop that outlines and fills the same cell rectangles.
 
+#include "fresh_process.h"
 #include "offscreen_editor_form.h"
 #include "page_faults.h"
+#include "run_times.h"
 
 #include "editors/strips/strip_editor.h"
 #include "foundation/persistence/font_selection.h"
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/strip.h"
+#include "platform/input/input_codes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +65,66 @@ struct NumberedEditor {
     TDPtlStripEditor editor{&form};
 };
 
+// One numbering of a new strip of the cells on the default heap; its time. Making and dropping
+// the strip and its editor are not timed.
+double TimedNumbering(int cells, TimedPageFaults& faults) {
+    auto e = std::make_unique<NumberedEditor>();
+    e->editor.SetDocument(MakeStrip(cells / kCellsPerBlock), nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    faults.Start();
+    e->editor.DistributeText(Numbers(cells), false, TDFontSelection());
+    faults.Stop();
+    benchmark::DoNotOptimize(e->editor.GetStrip());
+    return bench_times::SecondsSince(started);
+}
+
+// Numbering 10,000, 20,000 and 40,000 cells, each in a child process forked from a heap that has
+// numbered nothing yet, in a rotating order; the iteration's time is the largest size's. The
+// counters give each size's median and, for each doubling, the lowest, median and highest ratio
+// of the rounds and the ratio of the two sizes' medians.
+void BM_NumberStripCellsInFreshProcesses(benchmark::State& state) {
+    constexpr int kSizes[3] = {10000, 20000, 40000};
+    std::vector<double> times[3], doubling[2];
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int size = (round + k) % 3;
+            seconds[size] = bench_fresh::TimedInChild([&] {
+                TimedPageFaults faults;
+                return TimedNumbering(kSizes[size], faults);
+            });
+        }
+        ++round;
+        if (seconds[0] <= 0 || seconds[1] <= 0 || seconds[2] <= 0) {
+            state.SkipWithError("a child failed");
+            return;
+        }
+        for (int size = 0; size < 3; ++size)
+            times[size].push_back(seconds[size]);
+        doubling[0].push_back(seconds[1] / seconds[0]);
+        doubling[1].push_back(seconds[2] / seconds[1]);
+        state.SetIterationTime(seconds[2]);
+    }
+    const char* const names[3] = {"10k_ms", "20k_ms", "40k_ms"};
+    for (int size = 0; size < 3; ++size)
+        state.counters[names[size]] = bench_times::Median(times[size]) * 1e3;
+    const char* const ratios[2] = {"20k/10k", "40k/20k"};
+    for (int d = 0; d < 2; ++d) {
+        const auto [low, high] = std::minmax_element(doubling[d].begin(), doubling[d].end());
+        state.counters[std::string(ratios[d]) + "_min"] = *low;
+        state.counters[std::string(ratios[d]) + "_med"] = bench_times::Median(doubling[d]);
+        state.counters[std::string(ratios[d]) + "_max"] = *high;
+        state.counters[std::string(ratios[d]) + "_of_medians"] =
+            bench_times::Median(times[d + 1]) / bench_times::Median(times[d]);
+    }
+}
+// First, so that the parent's heap has numbered nothing when the children are forked.
+BENCHMARK(BM_NumberStripCellsInFreshProcesses)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
+
 // Numbering every cell of a strip of range(0) cells, nothing marked. Making and dropping the
 // strip is not timed.
 void BM_NumberStripCells(benchmark::State& state) {
@@ -84,26 +147,6 @@ void BM_NumberStripCells(benchmark::State& state) {
 }
 BENCHMARK(BM_NumberStripCells)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// One numbering of a new strip of the cells on the default heap; its time. Making and dropping
-// the strip and its editor are not timed.
-double TimedNumbering(int cells, TimedPageFaults& faults) {
-    auto e = std::make_unique<NumberedEditor>();
-    e->editor.SetDocument(MakeStrip(cells / kCellsPerBlock), nullptr);
-    const auto started = std::chrono::steady_clock::now();
-    faults.Start();
-    e->editor.DistributeText(Numbers(cells), false, TDFontSelection());
-    faults.Stop();
-    benchmark::DoNotOptimize(e->editor.GetStrip());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
-
-double Median(std::vector<double> times) {
-    if (times.empty())
-        return 0;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
 // Numbering range(0) cells against half as many, in turn, the other one first each iteration;
 // the iteration's time is the larger strip's.
 void BM_NumberStripCellsAgainstHalf(benchmark::State& state) {
@@ -122,11 +165,11 @@ void BM_NumberStripCellsAgainstHalf(benchmark::State& state) {
         larger.push_back(large);
         state.SetIterationTime(large);
     }
-    const double half = Median(smaller);
+    const double half = bench_times::Median(smaller);
     if (half > 0) {
-        state.counters["median_ms"] = Median(larger) * 1e3;
+        state.counters["median_ms"] = bench_times::Median(larger) * 1e3;
         state.counters["half_median_ms"] = half * 1e3;
-        state.counters["ratio"] = Median(larger) / half;
+        state.counters["ratio"] = bench_times::Median(larger) / half;
     }
     faults.Report(state);
     state.counters["half_faults"] = state.counters["faults"];
@@ -159,6 +202,33 @@ void BM_NumberAppendingBlocks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * cells);
 }
 BENCHMARK(BM_NumberAppendingBlocks)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A character typed into a cell of a strip of 100,000 cells, as the window hands it to the
+// editor, and written back as its own undo step, as the window's commit of a pending edit does:
+// the journal snapshots the strip and compares it after the write-back. A backspace written back
+// the same way, not timed, takes the character out again. Argument: the cell's index in reading
+// order.
+void BM_TypeCharacterInStripOf100000Cells(benchmark::State& state) {
+    constexpr int kCells = 100000;
+    NumberedEditor e;
+    e.editor.SetDocument(MakeStrip(kCells / kCellsPerBlock), nullptr);
+    const int index = int(state.range(0));
+    TDStripIndices cell;
+    cell.InitCell(index / kCellsPerBlock, 0, index % kCellsPerBlock);
+    e.editor.SetCellMarked(cell, TDPtlStripEditor::kMark);
+    e.editor.SetEditMode(TDPtlStripEditor::kModeTextEdit);
+    bool handled = false, popup = false;
+    for (auto _ : state) {
+        e.editor.KeyChar(u'7', handled);
+        e.editor.CommitPendingEdit();
+        state.PauseTiming();
+        e.editor.KeyDown(platform::VK_BACK, 0, popup);
+        e.editor.CommitPendingEdit();
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = e.editor.GetUndoBuffer().GetIndex();
+}
+BENCHMARK(BM_TypeCharacterInStripOf100000Cells)->Arg(0)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 struct PaintedStrip {
     OffscreenEditorForm form{1200, 900};

@@ -70,9 +70,13 @@ void TDPtlBaseEditor::SetReadOnly(bool readOnly) {
 void TDPtlBaseEditor::Invalidate() {
     if (!Draw.Window)
         return;
-    if (Draw.Drawing)
-        Draw.Drawing->InvalidateRect(GetClientRect().GetRECT());
+    RepaintClient();
     UpdateScrollBars();
+}
+
+void TDPtlBaseEditor::RepaintClient() {
+    if (Draw.Window && Draw.Drawing)
+        Draw.Drawing->InvalidateRect(GetClientRect().GetRECT());
 }
 
 void TDPtlBaseEditor::KeyChar(char16_t, bool&) {}

@@ -55,6 +55,8 @@ public:
 
     // With a window: the whole client area repainted without erasing, then the scroll bars set.
     virtual void Invalidate();
+    // The same without the scroll bars, for a change that keeps the document's extent.
+    void RepaintClient();
     virtual void Refresh() { Invalidate(); }
     // The window's client size changed.
     virtual void Resize() = 0;

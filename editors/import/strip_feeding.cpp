@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using namespace import_feeding;
 
@@ -43,20 +44,36 @@ void FillCell(TDStripCell& cell, const ImportRecord& record, std::u16string& uni
     PlaceRecord(content, record);
 }
 
+// The table entries the texts of each cell of the copies take, by the cell's place in the block
+// in reading order; a negative font where a cell's copy shares none with its source.
+using SharedEntries = std::vector<TDContent::TextEntries>;
+
 // The contents of a block the strip grows by: the next records' texts while records remain, in
 // the cells' reading order, which is the walk's; empty copies after the last. Making each cell's
-// text with the copy spares an empty content made only to be replaced.
+// text with the copy spares an empty content made only to be replaced. Each copy is the next
+// one's source, so a cell's text takes the entries its place took in the first copy, found once.
 class RecordTexts final : public TDCellContents {
 public:
-    RecordTexts(const ImportRecordList& list, int32_t next, int32_t count, std::u16string& units)
-        : List(list), Units(units), Next(next), Count(count) {}
+    RecordTexts(const ImportRecordList& list, int32_t next, int32_t count, std::u16string& units,
+                SharedEntries& shared)
+        : List(list), Units(units), Shared(shared), Next(next), Count(count) {}
 
     TDContent MakeContent(const TDContent& source, TDBaseDocument* owner) override {
+        const size_t place = Place++;
         if (Next >= Count)
             return TDContent(source, owner, TDEmptyCopy{});
+        if (place == Shared.size()) {
+            TDContent::TextEntries found;
+            if (!source.FindSharedEntries(owner, found))
+                found.Font = -1;
+            Shared.push_back(found);
+        }
+        const TDContent::TextEntries* entries =
+            place < Shared.size() && Shared[place].Font >= 0 ? &Shared[place] : nullptr;
         ++Used;
         return WithRecordText(List.records[Next++], Units, [&](TDTextUnits&& text) {
-            return TDContent(source, owner, std::move(text));
+            return entries ? TDContent(source, owner, std::move(text), *entries)
+                           : TDContent(source, owner, std::move(text));
         });
     }
 
@@ -65,9 +82,11 @@ public:
 private:
     const ImportRecordList& List;
     std::u16string& Units;
+    SharedEntries& Shared;
     int32_t Next;
     const int32_t Count;
     int32_t Used = 0;
+    size_t Place = 0;
 };
 
 // The records' alignments and orientation in the block's first cells, in reading order.
@@ -84,8 +103,9 @@ void PlaceRecords(const TDStripBlock& block, const ImportRecord* records, int32_
 // on, until none remain or a copy takes none (a block without cells).
 void GrowWithRecords(TDStrip& strip, const TDStripBlock* block, const ImportRecordList& list,
                      int32_t next, int32_t count, std::u16string& units) {
+    SharedEntries shared;
     while (next < count) {
-        RecordTexts texts(list, next, count, units);
+        RecordTexts texts(list, next, count, units, shared);
         block = strip.GetBlock(strip.AppendCopy(block, texts)); // its cells keep their marked flags
         if (!block || texts.GetUsed() == 0)
             return;

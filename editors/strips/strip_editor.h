@@ -281,6 +281,8 @@ private:
     std::unique_ptr<TDStrip> Strip;
     TDHitInfo LastHit;
     TDStripIndices Hot;
+    // The outer rectangle of the cell whose text is edited, taken when its edit begins.
+    TDRect EditedCellArea;
     TDRect Band;
     // From a left press to the next release in select mode, whatever the band's size.
     bool Banding = false;

@@ -226,6 +226,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
     const std::unique_ptr<TDTextAttributes> attributes(
         TDTextAttributes::NewFromFontSelection(font));
     const TDContent* first = nullptr;
+    bool grown = false;
     run([&](int32_t index, const char16_t* text) {
         if (index > kMaxNumberedTexts)
             return false;
@@ -234,6 +235,7 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
             if (current.Block) {
                 Strip->AppendEmptyCopy(current.Block);
                 cells.Refresh();
+                grown = true;
             }
         }
         if (!cells.Next())
@@ -249,7 +251,11 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
         // The whole window is repainted after the run: a run over many cells stays linear.
         return true;
     });
-    Invalidate();
+    // Texts alone leave the strip's extent, and so the scroll bars, as they were.
+    if (grown)
+        Invalidate();
+    else
+        RepaintClient();
     edit.Commit();
     return true;
 }

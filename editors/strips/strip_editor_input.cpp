@@ -374,6 +374,7 @@ void TDPtlStripEditor::BeginCellEdit(const TDStripDescriptor& cell) {
     if (!cell.IsResolved())
         return;
     TextEditor.BeginEdit(cell.Cell->GetContent(), Strip->GetCellRect(cell, false));
+    EditedCellArea = Strip->GetCellRect(cell, true);
     TextEditor.SelectAll();
     TextEditor.UpdateCaret();
     TextEditor.ShowCaret();
@@ -383,11 +384,11 @@ void TDPtlStripEditor::BeginCellEdit(const TDStripDescriptor& cell) {
 void TDPtlStripEditor::CommitCellEdit(bool keepEditing) {
     if (Strip && TextEditor.GetEditedContent() && TextEditor.IsModified()) {
         TDEditTransaction edit(Edits);
+        RefreshCurrent(); // while the edit still tells the cell
         if (keepEditing)
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        RefreshCurrent();
         edit.Commit();
     }
 }

@@ -45,6 +45,12 @@ TDRect TDPtlStripEditor::CellPixels(const TDStripIndices& place) const {
 }
 
 void TDPtlStripEditor::RefreshCurrent() {
+    // The cell whose text is edited is the one that changes, at the place where its edit began
+    // and shows the text: no walk looks for it.
+    if (TextEditor.GetEditedContent()) {
+        View.InvalidateDocRect(EditedCellArea);
+        return;
+    }
     const TDStripDescriptor single = GetSingleMarkedCell();
     if (single.IsResolved())
         InvalidateCell(single);

@@ -74,14 +74,16 @@ public:
 
     uint32_t GetClassTag() const override { return 0; }
 
-    // Null slots are left out: the count says how many items follow.
+    // Null slots are left out: the count says how many items follow. A failed writer takes
+    // nothing more (a comparing one fails at the first difference): the later items are not
+    // written.
     int WriteBinary(TDBinaryWriter& writer) const override {
         const int n = this->GetCount();
         int items = 0;
         for (int i = 0; i < n; ++i)
             items += *this->GetItem(i) != nullptr;
         int result = writer.WriteInt(items);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n && !writer.Failed(); ++i)
             if (const T* item = *this->GetItem(i))
                 result = writer.WriteTaggedObject(item);
         return result;

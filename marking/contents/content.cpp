@@ -59,6 +59,14 @@ TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits
     SetText(std::move(text));
 }
 
+TDContent::TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits&& text,
+                     const TextEntries& entries)
+    : TDBaseComponent(owner), Payload(std::in_place_type<TDTextContent>, owner, std::move(text),
+                                      entries.Font, entries.Color) {
+    CopyPlacement(source);
+    Type = kContentTypeText;
+}
+
 TDContent::TDContent(TDBinaryReader& reader, TDBaseDocument* owner) : TDBaseComponent(owner) {
     Type = int8_t(reader.ReadInt());
     VerticalAlign = uint8_t(reader.ReadInt());

@@ -54,6 +54,15 @@ public:
     // The same as SetText(text) then leaves it: the text (up to its first null unit) in the
     // source's font and colour, with no empty payload made only to be replaced.
     TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits&& text);
+    // The font and colour entries of a text payload in its document's tables.
+    struct TextEntries {
+        int32_t Font = -1;
+        int32_t Color = -1;
+    };
+    // The same with the text in the entries given, which FindSharedEntries answered for this
+    // source or for a content whose payload holds the same entries: the tables are not asked.
+    TDContent(const TDContent& source, TDBaseDocument* owner, TDTextUnits&& text,
+              const TextEntries& entries);
     explicit TDContent(TDBinaryReader& reader, TDBaseDocument* owner = nullptr);
     explicit TDContent(TDXmlReader& reader, TDBaseDocument* owner = nullptr);
     ~TDContent() override;
@@ -107,6 +116,11 @@ public:
     // as SetText with the model's attributes would find them, without searching the tables;
     // false, and nothing changed, when the model holds no such entries.
     bool SetTextInEntriesOf(const TDContent& model, TDTextUnits&& text);
+    // The entries a text copied from this content for the owner takes in the owner's tables;
+    // false when a copy shares none (another document, no tables, a picture).
+    bool FindSharedEntries(TDBaseDocument* owner, TextEntries& entries) const {
+        return SharedEntries(*this, owner, entries.Font, entries.Color);
+    }
     // The current text (Empty counts as "") followed by the text, all with one set of
     // attributes; nothing for a null or empty text.
     void AppendText(const char16_t* text, const TDTextAttributes* attributes = nullptr);

@@ -170,6 +170,25 @@ TEST(StripNumbering, FromOneMarkedCellWithAndWithoutAppending) {
     }
 }
 
+// A run repaints the whole window; one that appends blocks widens the scroll range with them.
+TEST(StripNumbering, ARunRepaintsTheWindowAndAppendedBlocksWidenTheScrollRange) {
+    for (const bool appending : {false, true}) {
+        StripFixture f(StripShape{{3}});
+        f.editor.SetZoom(1000, nullptr);
+        const int32_t range = f.form.window.horizontal.Max;
+        f.form.window.invalidated.clear();
+        f.editor.DistributeText(Numbers(10), appending, TDFontSelection());
+        const RECT client = f.form.window.client;
+        ASSERT_FALSE(f.form.window.invalidated.empty()) << appending;
+        EXPECT_EQ(f.form.window.invalidated.back().right, client.right) << appending;
+        EXPECT_EQ(f.form.window.invalidated.back().bottom, client.bottom) << appending;
+        if (appending)
+            EXPECT_GT(f.form.window.horizontal.Max, range);
+        else
+            EXPECT_EQ(f.form.window.horizontal.Max, range);
+    }
+}
+
 TEST(StripNumbering, AppendedBlocksCarryTheMarkedCells) {
     StripFixture f(StripShape{{3}, {4}});
     f.Mark({At(1, 0, 1), At(1, 0, 3)});

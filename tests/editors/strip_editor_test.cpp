@@ -3,10 +3,12 @@
 
 #include "foundation/documents/document_file.h"
 #include "marking/contents/content.h"
+#include "platform/input/input_codes.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -422,6 +424,40 @@ TEST(StripModes, TextEditWithTwoMarkedCellsStartsNoEditUntilAClick) {
     EXPECT_EQ(f.form.main.editMode, 3);
     EXPECT_TRUE(f.editor.Undo());
     EXPECT_EQ(f.Strip().GetCell(At(0, 1, 1))->GetContent()->GetType(), 0);
+}
+
+// Typing repaints the edited cell, from the first key to the write-back that ends the edit.
+TEST(StripModes, TypingRepaintsTheEditedCell) {
+    StripFixture f({{3, 2}, {2, 3}});
+    f.Mark({At(1, 1, 2)});
+    f.form.window.invalidated.clear();
+    f.editor.InvalidateCell(At(1, 1, 2));
+    ASSERT_EQ(f.form.window.invalidated.size(), 1u);
+    const RECT cell = f.form.window.invalidated[0];
+    const auto isCell = [&](const RECT& r) {
+        return r.left == cell.left && r.top == cell.top && r.right == cell.right &&
+               r.bottom == cell.bottom;
+    };
+    f.editor.SetEditMode(TDPtlStripEditor::kModeTextEdit);
+    bool handled = false, popup = false;
+    const std::function<void()> keys[] = {
+        [&] { f.editor.KeyChar(u'A', handled); },
+        [&] { f.editor.CommitPendingEdit(); },
+        [&] { f.editor.KeyDown(platform::VK_BACK, 0, popup); },
+        [&] { f.editor.KeyChar(u'7', handled); },
+    };
+    for (size_t k = 0; k < std::size(keys); ++k) {
+        f.form.window.invalidated.clear();
+        keys[k]();
+        EXPECT_FALSE(f.form.window.invalidated.empty()) << k;
+        for (const RECT& r : f.form.window.invalidated)
+            EXPECT_TRUE(isCell(r)) << k;
+    }
+    f.form.window.invalidated.clear();
+    f.editor.SetEditMode(TDPtlStripEditor::kModeSelect);
+    EXPECT_TRUE(
+        std::any_of(f.form.window.invalidated.begin(), f.form.window.invalidated.end(), isCell));
+    EXPECT_EQ(std::u16string(f.Cell(1, 1, 2)->GetContent()->GetText()), u"7");
 }
 
 TEST(StripModes, TabInTextEditCommitsAndEditsTheNextCell) {

@@ -6,8 +6,10 @@
 #include "marking/contents/content.h"
 #include "marking/strips/continuous_strip.h"
 #include "marking/text/text_color.h"
+#include "marking/text/text_ref.h"
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +218,40 @@ TEST(StripFeeding, GrownCellsTakeTheRecordsOverTheLastBlocksCells) {
     ASSERT_NE(past->GetTextColor(), nullptr);
     EXPECT_EQ(past->GetTextColor()->Color, 0x0000FF);
     EXPECT_EQ(past->GetHorizontalAlign(), 3);
+}
+
+// The references each colour holds: the colour's value, then its count, for every entry in use.
+std::map<int32_t, int32_t> ColourReferences(const TDStrip& strip) {
+    std::map<int32_t, int32_t> counts;
+    const TDTextColorArray* table = strip.GetTextRef()->GetColorTable();
+    for (int i = 0; i < table->GetCount(); ++i)
+        if (const TDTextColor* colour = table->GetItem(i); colour && colour->ReferenceCount > 0)
+            counts[colour->Color] += colour->ReferenceCount;
+    return counts;
+}
+
+// Over many grown blocks each cell keeps the colour of its place in the last block, and the
+// colour table counts every text's references, as a copy that registers each content anew does.
+TEST(StripFeeding, ManyGrownBlocksKeepEachPlacesColourAndCountItsReferences) {
+    auto strip = NewStrip(1);
+    const COLORREF colours[3] = {0x0000FF, 0xFF0000, 0x00FF00};
+    for (int c = 0; c < 3; ++c) {
+        TDTextColor colour(colours[c]);
+        CellAt(*strip, 0, 0, c)->GetContent()->SetColor(&colour);
+    }
+    FakeStripEditor editor(strip.get());
+    RecordList list = Numbered(47);
+    FeedStrip(&editor, {}, list.get());
+    ASSERT_EQ(strip->GetBlockCount(), 5);
+    for (int b = 1; b < 5; ++b)
+        for (int c = 0; c < 3; ++c) {
+            const TDTextColor* colour = CellAt(*strip, b, 0, c)->GetContent()->GetTextColor();
+            ASSERT_NE(colour, nullptr) << b << c;
+            EXPECT_EQ(colour->Color, int32_t(colours[c])) << b << c;
+        }
+    EXPECT_EQ(Utf8(CellAt(*strip, 4, 1, 1)->GetContent()->GetText()), "r47");
+    const std::unique_ptr<TDStrip> registered(strip->Clone());
+    EXPECT_EQ(ColourReferences(*strip), ColourReferences(*registered));
 }
 
 // Behind a last block without cells the strip grows by copies of the last cell's block.

@@ -198,6 +198,32 @@ TEST(BinaryPersistence, AnObjectListReadsBackItsTaggedItems) {
     EXPECT_EQ(*copy.Get(1), *list.Get(1));
 }
 
+// A record that counts the writes it was asked for.
+class CountedRecord : public fixtures::TestRecord {
+public:
+    using TestRecord::TestRecord;
+    int WriteBinary(TDBinaryWriter& writer) const override {
+        ++Writes;
+        return TestRecord::WriteBinary(writer);
+    }
+    static inline int Writes = 0;
+};
+
+TEST(BinaryPersistence, AnObjectListAsksNoItemToWriteOnceTheWriterHasFailed) {
+    TDObjPtrArray<CountedRecord> list;
+    for (int i = 0; i < 50; ++i)
+        list.Add(new CountedRecord(i, 0, "x"));
+    // Room for the count, the first tag and a part of the first record only.
+    uint8_t buffer[12] = {};
+    ByteStream* stream = ByteStreamCreate(buffer, int(sizeof buffer));
+    TDBinaryWriter writer(stream);
+    CountedRecord::Writes = 0;
+    list.WriteBinary(writer);
+    EXPECT_TRUE(writer.Failed());
+    EXPECT_EQ(CountedRecord::Writes, 1);
+    ByteStreamFree(&stream);
+}
+
 TEST(BinaryPersistence, AnUnknownTagInAListFailsTheReadAndAForeignItemIsDropped) {
     // count 3: a record, an item of another class (deleted), an unknown tag (the read stops).
     const fixtures::TestRecord record(5, 0.0, "r");
