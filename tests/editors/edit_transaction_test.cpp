@@ -416,6 +416,44 @@ TEST(EditTransactions, ARecordedValueSurvivesUndoAndRedo) {
     EXPECT_NE(year(), 2031);
 }
 
+// A document saved or replaced inside an action: the action's end compares with what was
+// saved, and a new document takes no step back to the old one.
+TEST(EditTransactions, ADocumentSavedOrReplacedInsideAnActionCountsFromThere) {
+    CountingTarget target;
+    target.document = test_support::MarkingOf({{1}}, 1);
+    TDEditJournal journal(target);
+    {
+        TDEditTransaction edit(journal); // saved half-way, unchanged after
+        target.Rename("saved");
+        journal.Saved();
+        edit.Commit();
+    }
+    EXPECT_FALSE(journal.IsModified());
+    EXPECT_EQ(target.history.GetSnapshotCount(), 1); // the edit before the save is a step
+    {
+        TDEditTransaction edit(journal); // saved half-way, changed after
+        target.Rename("saved again");
+        journal.Saved();
+        target.Rename("changed after");
+        edit.Commit();
+    }
+    EXPECT_TRUE(journal.IsModified());
+    EXPECT_EQ(target.history.GetSnapshotCount(), 2);
+    {
+        TDEditNotices key(journal); // a new document in a handler, then a selection only
+        {
+            TDEditTransaction edit(journal);
+            target.Rename("old one's last");
+            edit.Commit();
+        }
+        target.document = test_support::MarkingOf({{2}}, 1);
+        journal.Replaced();
+        key.Commit();
+    }
+    EXPECT_FALSE(journal.IsModified());
+    EXPECT_EQ(target.history.GetSnapshotCount(), 2); // none back to the old document
+}
+
 TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
     CountingTarget target;
     target.document = test_support::MarkingOf({{1}}, 1);
