@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         editor.SetZoom(zoom, nullptr);
         editor.Paint();
     }
-    TDMarking* marking = editor.GetMarking();
+    const TDMarking* marking = editor.GetMarking();
     for (int page = 0; page < marking->GetPageCount() && page < 2; ++page)
         for (int s = 0; s < marking->GetSpaceCount() && s < 4; ++s)
             for (int c = 0; c < marking->GetStencilCount(s) && c < 4; ++c)

@@ -241,7 +241,7 @@ struct PaintedStrip {
             editor.SetZoom(zoom, nullptr);
         else
             editor.ZoomToFit();
-        TDStrip* strip = editor.GetStrip();
+        const TDStrip* strip = editor.GetStrip();
         for (int b = 0; b < strip->GetBlockCount(); ++b)
             for (int c = 0; c < kCellsPerBlock; ++c) {
                 TDStripIndices place;

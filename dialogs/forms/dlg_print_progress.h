@@ -34,16 +34,16 @@ struct PrintJobProgress {
 class TDPrintRoutines {
 public:
     virtual ~TDPrintRoutines() = default;
-    virtual void PrintMarkingPages(PrintJobProgress& job, TDMarking& marking) = 0;
-    virtual void PrintDrawing(PrintJobProgress& job, TDVecDocument& drawing) = 0;
-    virtual void PrintContinuousStrip(PrintJobProgress& job, TDStrip& strip) = 0;
-    virtual void PrintLabelStrip(PrintJobProgress& job, TDStrip& strip) = 0;
+    virtual void PrintMarkingPages(PrintJobProgress& job, const TDMarking& marking) = 0;
+    virtual void PrintDrawing(PrintJobProgress& job, const TDVecDocument& drawing) = 0;
+    virtual void PrintContinuousStrip(PrintJobProgress& job, const TDStrip& strip) = 0;
+    virtual void PrintLabelStrip(PrintJobProgress& job, const TDStrip& strip) = 0;
 };
 
 struct PrintRequest {
-    TDMarking* marking; // the first of the three that is set is printed
-    TDVecDocument* drawing;
-    TDStrip* strip;
+    const TDMarking* marking; // the first of the three that is set is printed
+    const TDVecDocument* drawing;
+    const TDStrip* strip;
     PrintJobProgress* printJob;
     TDPrintRoutines* routines;
     int32_t errorCode;      // out: the thread's last error after printing, 0 when all went well

@@ -58,7 +58,7 @@ protected:
 class TDStripSelectionEditor : public TDSelectionPropertiesEditor {
 public:
     // The strip edited, or null.
-    virtual TDBaseDocument* GetDocument() const = 0;
+    virtual const TDBaseDocument* GetDocument() const = 0;
 
     virtual int32_t GetSelectionTerminator() = 0;
     virtual void SetSelectionTerminator(int32_t micrometres) = 0;

@@ -272,7 +272,6 @@ void TDPtlBaseMarkingEditor::BeginImportStep() {
     if (ImportStep)
         return;
     ImportStep = std::make_unique<TDEditTransaction>(Edits);
-    ImportStep->Changed();
 }
 
 void TDPtlBaseMarkingEditor::EndImportStep() {

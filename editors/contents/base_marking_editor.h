@@ -41,8 +41,8 @@ public:
     explicit TDPtlBaseMarkingEditor(TDPtlEditorFormInterface* form);
     ~TDPtlBaseMarkingEditor() override;
 
-    // The edited document, or null.
-    virtual TDBaseDocument* GetDocument() const = 0;
+    // The edited document, or null; it changes only inside the editor's actions.
+    virtual const TDBaseDocument* GetDocument() const = 0;
     // (0, 0, width, height) of the document in micrometres.
     virtual TDRect GetDocumentExtent() const = 0;
     // The scrollable area in pixels at the current zoom; all zero without document.
@@ -96,7 +96,7 @@ public:
     void ClearUndoHistory();
 
     const TDViewTransform& GetView() const { return View; }
-    TDPtlUndoRedoBuffer& GetUndoBuffer() { return UndoBuffer; }
+    const TDPtlUndoRedoBuffer& GetUndoBuffer() const { return UndoBuffer; }
     TDPtlTextContentEditor& GetTextEditor() { return TextEditor; }
 
     // Content drawing into the device context (editors/contents/content_drawing.cpp). Rectangles

@@ -250,7 +250,7 @@ void TDPtlBaseMarkingEditor::MeasureTextFit(const TDRect& rect, const TDContent*
                                             int32_t& result) {
     result = 0;
     const TDTextContent* text = content ? content->GetTextContent() : nullptr;
-    TDBaseDocument* document = GetDocument();
+    const TDBaseDocument* document = GetDocument();
     if (!text || !document || !Draw.Text || !View.DeviceContext)
         return;
     const int orientation = content->GetOrientation();

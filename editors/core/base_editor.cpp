@@ -32,13 +32,6 @@ void TDPtlBaseEditor::EditModifiedChanged() {
         Main->ModifiedChanged();
 }
 
-void TDPtlBaseEditor::Edit(const std::function<bool()>& change) {
-    TDEditTransaction edit(Edits);
-    if (change())
-        edit.Changed();
-    edit.Commit();
-}
-
 void TDPtlBaseEditor::RecordPrintTime(const SYSTEMTIME& time) {
     if (!GetEditedMeta())
         return;

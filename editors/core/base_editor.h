@@ -67,9 +67,6 @@ public:
     virtual void KeyChar(char16_t character, bool& handled);
     // Back to no document: both flags cleared without notifications.
     virtual void CloseDocument();
-    // A change the window makes after a dialog, as one action: `change` answers whether it
-    // touched the document; one undo step when the document's bytes changed.
-    void Edit(const std::function<bool()>& change);
     // When the document was printed, recorded as the program's own value (no undo step, kept
     // by every undo and redo); nothing for a document without meta information.
     virtual void RecordPrintTime(const SYSTEMTIME& time);
@@ -117,6 +114,15 @@ protected:
     // The device of the document edited, or null.
     virtual TDDevice* GetEditedDevice() { return nullptr; }
 
+    // One action on the document, when there is one: `change` is handed it writable, and one
+    // undo step is taken when its bytes changed. The editors offer it to their windows typed.
+    template <class Document, class Change> void EditDocument(Document* document, Change&& change) {
+        if (!document)
+            return;
+        TDEditTransaction edit(Edits);
+        change(*document);
+        edit.Commit();
+    }
     // What the documents this editor reads take their default text attributes from.
     TDDataMainInterface* ReadingDefaults() const;
 

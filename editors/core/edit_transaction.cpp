@@ -6,14 +6,7 @@
 
 TDEditJournal::~TDEditJournal() {
     TDPtlUndoRedoBuffer::ReleaseBlock(Snapshot.buffer);
-}
-
-void TDEditJournal::Changed() {
-    assert(IsOpen() && "an edit outside a transaction");
-    Touched = true;
-    // Set at once, told at the commit: a save later in the action clears it, an edit after
-    // that sets it again.
-    Modified = true;
+    TDPtlUndoRedoBuffer::ReleaseBlock(SavedImage.buffer);
 }
 
 void TDEditJournal::ShownChanged() {
@@ -23,13 +16,23 @@ void TDEditJournal::ShownChanged() {
 
 void TDEditJournal::Saved() {
     Modified = false;
-    // An action under way that ends changing nothing leaves the document as saved.
+    // An action under way that ends changing nothing leaves the document as saved; one that
+    // goes on changing it is compared at its end with the document as saved now.
     ModifiedAtOpen = false;
+    if (IsOpen() && SnapshotTaken) {
+        TDPtlUndoRedoBuffer::ReleaseBlock(SavedImage.buffer);
+        SavedImage = OwnSnapshots.TakeSnapshot(Target.GetEditDocument());
+    }
     Announce();
 }
 
 void TDEditJournal::Replaced() {
     Recorded.clear();
+    // An action under way starts again on the new document: no step goes back to the old one,
+    // and its next edit takes the snapshot of the new one.
+    TDPtlUndoRedoBuffer::ReleaseBlock(Snapshot.buffer);
+    TDPtlUndoRedoBuffer::ReleaseBlock(SavedImage.buffer);
+    SnapshotTaken = false;
     Saved();
 }
 
@@ -43,16 +46,30 @@ void TDEditJournal::Unsaved() {
     Announce();
 }
 
-void TDEditJournal::Restored() {
-    // The values recorded after the state was taken, oldest first: a later one of the same kind
-    // wins.
+bool TDEditJournal::Step(int direction) {
+    assert(!IsOpen() && "an undo inside an action");
+    TDPtlUndoRedoBuffer* history = Target.GetEditHistory();
+    const TDBinaryWritable* present = Target.GetEditDocument();
+    if (IsOpen() || !history || !present)
+        return false;
+    const auto takeIn = [this](const TDPtlUndoRedoBuffer::TDUndoEntry& state) {
+        return Target.EditRestore(state);
+    };
+    if (!history->Move(direction, present, takeIn))
+        return false;
+    ApplyRecorded();
+    Modified = true;
+    Announce();
+    return true;
+}
+
+void TDEditJournal::ApplyRecorded() {
+    // A later value of the same kind wins.
     const TDPtlUndoRedoBuffer* history = Target.GetEditHistory();
     const uint32_t taken = history ? history->GetPresentStamp() : NextNumber;
     for (const RecordedValue& value : Recorded)
         if (value.number >= taken)
             value.apply();
-    Modified = true;
-    Announce();
 }
 
 void TDEditJournal::Record(std::function<bool()> apply, Flag flag) {
@@ -83,15 +100,17 @@ TDPtlUndoRedoBuffer* TDEditJournal::SnapshotMaker() {
 
 bool TDEditJournal::DiffersFromSnapshot() {
     const TDBinaryWritable* document = Target.GetEditDocument();
-    if (!Snapshot.buffer || !document)
-        return true;
-    // A document that cannot be written to compare counts as changed, as before comparing.
+    if (!document)
+        return HadDocument;
+    if (!Snapshot.buffer)
+        return true; // no snapshot to tell by (short of memory): counted as changed
+    // A document that cannot be written to compare counts as changed.
     return !TDPtlUndoRedoBuffer::Matches(document, Snapshot);
 }
 
 void TDEditJournal::Open(bool notify, bool edit) {
     if (Depth++ == 0) {
-        Touched = Shown = SnapshotTaken = false;
+        Shown = SnapshotTaken = HadDocument = false;
         Notify = notify;
         ModifiedAtOpen = Modified;
     }
@@ -102,17 +121,19 @@ void TDEditJournal::Open(bool notify, bool edit) {
     SnapshotTaken = true;
     const TDPtlUndoRedoBuffer* history = Target.GetEditHistory();
     Pushable = history && !history->IsSuspended();
-    if (const TDBinaryWritable* document = Target.GetEditDocument())
+    if (const TDBinaryWritable* document = Target.GetEditDocument()) {
+        HadDocument = true;
         Snapshot = SnapshotMaker()->TakeSnapshot(document);
+    }
 }
 
 void TDEditJournal::Close(Ending ending) {
     if (--Depth > 0)
         return;
     const bool committed = ending == Ending::Commit;
-    const bool touched = std::exchange(Touched, false);
     const bool shown = std::exchange(Shown, false);
-    bool changed = touched && DiffersFromSnapshot();
+    // Every action that took a snapshot compares, whatever its code did or said.
+    bool changed = SnapshotTaken && DiffersFromSnapshot();
     bool restored = false;
     if (changed && ending == Ending::Failure && Snapshot.buffer) {
         try {
@@ -126,8 +147,15 @@ void TDEditJournal::Close(Ending ending) {
     if (committed && changed && history && Pushable)
         history->PushSnapshot(Snapshot);
     TDPtlUndoRedoBuffer::ReleaseBlock(Snapshot.buffer);
-    if (touched && !changed)
-        Modified = ModifiedAtOpen;
+    if (SavedImage.buffer) {
+        // Saved during the action: the document is modified when it differs from what was saved.
+        const TDBinaryWritable* document = Target.GetEditDocument();
+        Modified = !document || !TDPtlUndoRedoBuffer::Matches(document, SavedImage);
+        TDPtlUndoRedoBuffer::ReleaseBlock(SavedImage.buffer);
+    } else if (SnapshotTaken) {
+        Modified = changed || ModifiedAtOpen;
+    }
+    SnapshotTaken = false;
     Announce();
     if (restored || (committed && Notify && (changed || shown)))
         Target.EditNotify();

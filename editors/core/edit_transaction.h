@@ -2,18 +2,20 @@
 
 // One user action as one edit: a command (or a gesture from press to release) opens a
 // transaction on its editor's journal before it touches the document. The action's first
-// transaction takes the snapshot undo returns to. On commit the action counts as a change only
-// when the document's bytes differ from that snapshot: then it pushes exactly that one undo
-// step, marks the document modified and tells the window once. An action that leaves the
-// document as it was pushes nothing, tells nobody and leaves the modified flag as it was. One
-// that ends in an exception puts the document back as its snapshot holds it. A transaction
-// opened while another is open joins it: the outer one's commit is the only one that counts
-// (numbering over many pages, imports). A handler that only may lead to edits (a key, a press)
-// opens a notice scope instead: it takes no snapshot itself; the first edit inside takes it, and
-// the window is told once at its end.
+// transaction takes the snapshot undo returns to. At the action's end, commit or failure, the
+// document's bytes are compared with that snapshot; they alone decide. A commit that finds them
+// different pushes exactly that one undo step, marks the document modified and tells the window
+// once; one that finds them the same pushes nothing, tells nobody and leaves the modified flag
+// as it was. An action that ends in an exception puts the document back as its snapshot holds
+// it, whatever it wrote. A transaction opened while another is open joins it: the outer one's
+// end is the only one that counts (numbering over many pages, imports). A handler that only may
+// lead to edits (a key, a press) opens a notice scope instead: it takes no snapshot itself; the
+// first edit inside takes it, and the window is told once at its end.
 //
 // The journal alone sets the document's modified flag: through the actions, through the values
-// the program records, after an undo or redo, and when the document is saved or replaced.
+// the program records, through undo and redo, and when the document is saved or replaced. Undo
+// and redo run through it: it takes the history's state in through its editor and applies the
+// values recorded since that state was taken.
 
 #include "foundation/documents/undo_redo_buffer.h"
 
@@ -27,8 +29,8 @@ public:
     virtual TDPtlUndoRedoBuffer* GetEditHistory() = 0;
     // The document the snapshots are taken of; null without one.
     virtual const TDBinaryWritable* GetEditDocument() const = 0;
-    // A failed action: the document the snapshot holds takes the place of the present one;
-    // false when it cannot be rebuilt (the present one stays).
+    // The document the snapshot holds takes the place of the present one (a failed action, an
+    // undo or a redo); false when it cannot be rebuilt (the present one stays).
     virtual bool EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) = 0;
     // The modified flag changed: the main window is told.
     virtual void EditModifiedChanged() = 0;
@@ -49,10 +51,8 @@ public:
     TDEditJournal& operator=(const TDEditJournal&) = delete;
 
     bool IsOpen() const { return Depth > 0; }
-    // The action under way has changed the document so far and may push its step.
-    bool HasPendingStep() const { return Touched && Snapshot.buffer; }
-    // The action under way changed the document (an edit inside an open transaction).
-    void Changed();
+    // The action under way took a snapshot it can push as its step.
+    bool HasSnapshot() const { return Snapshot.buffer != nullptr; }
     // The action under way changed what the window shows but not the document: its commit tells
     // the window, without an undo step.
     void ShownChanged();
@@ -66,11 +66,14 @@ public:
     // No document any more (the window closes): as Replaced, without telling anybody.
     void Closed();
     // The document no longer is what its file holds, without an undo step: it is to be saved
-    // in another form, or it changed outside any action.
+    // in another form.
     void Unsaved();
-    // An undo or redo swapped in a state of the history: the recorded values are applied to it
-    // again, and the document counts as modified.
-    void Restored();
+    // The history's previous or next state takes the present document's place, the values
+    // recorded since that state was taken are applied to it again, and the document counts as
+    // modified. False, nothing changed, between actions only: without a history or a document,
+    // with no state to go to, or when the state cannot be rebuilt.
+    bool Undo() { return Step(-1); }
+    bool Redo() { return Step(1); }
     // What a recorded value does to the modified flag.
     enum class Flag { Set, Kept };
     // A value the program writes of its own (when the document was printed, with which
@@ -86,23 +89,29 @@ private:
     enum class Ending { Commit, Abandon, Failure };
     void Open(bool notify, bool edit);
     void Close(Ending ending);
-    // The document's bytes differ from the snapshot's (true without a document).
+    // The document's bytes differ from the snapshot's; true when either is missing but not
+    // both.
     bool DiffersFromSnapshot();
+    bool Step(int direction);
+    // The recorded values taken after the present state of the history, oldest first.
+    void ApplyRecorded();
     // Tells the main window when the flag differs from what it last heard.
     void Announce();
     TDPtlUndoRedoBuffer* SnapshotMaker();
 
     TDEditTarget& Target;
     int Depth = 0;
-    bool Touched = false; // an edit of the action under way touched the document
     bool Shown = false;
     bool Notify = true;
     bool SnapshotTaken = false; // the action's snapshot was taken (or could not be)
+    bool HadDocument = false;   // the action found a document
     bool Modified = false;
     bool Announced = false;      // the flag as the main window last heard it
     bool ModifiedAtOpen = false; // the flag the action found
     bool Pushable = false;       // the history took steps when the snapshot was taken
     TDPtlUndoRedoBuffer::TDUndoEntry Snapshot{0, nullptr};
+    // The document as saved during the action under way, which its end compares with.
+    TDPtlUndoRedoBuffer::TDUndoEntry SavedImage{0, nullptr};
     // Snapshots for an editor that keeps no history; it keeps none of them.
     TDPtlUndoRedoBuffer OwnSnapshots{1};
     // The recorded values in their order, each with its number: a snapshot stamped n holds
@@ -147,8 +156,6 @@ public:
     // the window's own).
     explicit TDEditTransaction(TDEditJournal& journal, Notice notice = Notice::Window)
         : TDEditScope(journal, notice == Notice::Window, true) {}
-
-    void Changed() { Journal.Changed(); }
 };
 
 // The notices of one handler (a key, a press) that may run edits: the edits inside join one

@@ -100,8 +100,7 @@ void TDPtlFrameEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Frame)
         return;
     TDEditTransaction edit(Edits);
-    if (ChangeMetaRecord(*Frame, record))
-        edit.Changed();
+    ChangeMetaRecord(*Frame, record);
     edit.Commit();
 }
 
@@ -183,7 +182,6 @@ void TDPtlFrameEditor::SetFrameSize(int32_t width, int32_t height) {
         Frame->SetWidth(width);
         Frame->SetHeight(height);
         ZoomToFit();
-        edit.Changed();
     }
     edit.Commit();
 }
@@ -225,7 +223,6 @@ bool TDPtlFrameEditor::AddSpace(std::unique_ptr<TDMarkingSpace> space) {
     TDEditTransaction edit(Edits);
     if (!Frame->AddSpace(space.release()))
         return false;
-    edit.Changed();
     edit.Commit();
     return true;
 }
@@ -237,7 +234,6 @@ void TDPtlFrameEditor::SetSelectedSpaceRect(const TDMarkingSpace& source) {
     TDEditTransaction edit(Edits);
     if (space->GetRect().IsDifferent(source.GetRect())) {
         space->SetRect(source.GetRect());
-        edit.Changed();
     }
     edit.Commit();
 }
@@ -249,7 +245,6 @@ void TDPtlFrameEditor::DeleteSelectedSpace() {
     Frame->RemoveSpace(Selected);
     Selected = -1;
     SelectSpace(0);
-    edit.Changed();
     edit.Commit();
 }
 
@@ -260,6 +255,5 @@ void TDPtlFrameEditor::RotateFrame() {
     Frame->Rotate();
     Frame->SortSpaces();
     ZoomToFit();
-    edit.Changed();
     edit.Commit();
 }

@@ -63,7 +63,7 @@ public:
     // Takes the frame (owned from here), read-only as the file information says (may be null);
     // space 0 selected, the zoom fitted.
     bool SetFrame(std::unique_ptr<TDMarkingFrame> frame, const DocumentFileInfo* info);
-    TDMarkingFrame* GetFrame() const { return Frame.get(); }
+    const TDMarkingFrame* GetFrame() const { return Frame.get(); }
     // Outputs untouched without a frame.
     void GetFrameSize(int32_t& width, int32_t& height) const;
     // Ignored as a whole when either is negative.

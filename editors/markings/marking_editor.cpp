@@ -55,8 +55,12 @@ TDPtlMarkingEditor::~TDPtlMarkingEditor() {
     DropTextTables();
 }
 
-TDBaseDocument* TDPtlMarkingEditor::GetDocument() const {
+const TDBaseDocument* TDPtlMarkingEditor::GetDocument() const {
     return Document.get();
+}
+
+void TDPtlMarkingEditor::Edit(const std::function<void(TDMarking&)>& change) {
+    EditDocument(Document.get(), change);
 }
 
 bool TDPtlMarkingEditor::IsAutoSpaceMarking() const {
@@ -176,7 +180,6 @@ bool TDPtlMarkingEditor::InsertPage(int index) {
         NameNewPage(*page, NextPageNumber);
     ++NextPageNumber;
     Invalidate();
-    edit.Changed();
     edit.Commit();
     return true;
 }
@@ -368,7 +371,6 @@ void TDPtlMarkingEditor::SetMetaInfo(const TDMetaRecord& record) {
         return;
     TDEditTransaction edit(Edits);
     Document->SetMetaRecord(record);
-    edit.Changed();
     edit.Commit();
 }
 

@@ -56,8 +56,11 @@ public:
     explicit TDPtlMarkingEditor(TDPtlEditorFormInterface* form);
     ~TDPtlMarkingEditor() override;
 
-    TDBaseDocument* GetDocument() const override;
-    TDMarking* GetMarking() const { return Document.get(); }
+    const TDBaseDocument* GetDocument() const override;
+    const TDMarking* GetMarking() const { return Document.get(); }
+    // One action of the window's (after a dialog): `change` is handed the marking writable;
+    // one undo step when its bytes changed. Nothing without a marking.
+    void Edit(const std::function<void(TDMarking&)>& change);
 
     // Opening and creating: false, with the reader's result code in *result and the present
     // document kept, when the file cannot be read, holds another kind of document, or the

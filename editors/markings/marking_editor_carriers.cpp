@@ -106,7 +106,6 @@ bool TDPtlMarkingEditor::InsertCarrier(const TDMarkingStencil* stencil) {
     copy.ResetGroupOffsets();
     Document->PlaceStencil(&copy, spaceIndex, x, y);
     Invalidate();
-    edit.Changed();
     edit.Commit();
     return true;
 }
@@ -130,7 +129,6 @@ bool TDPtlMarkingEditor::InsertMarkedCarrier(const TDMarkingMarkedStencil* marke
     if (TDMarkingStencil* placed = location->GetStencil(location->GetStencilCount() - 1))
         placed->ResetGroupOffsets();
     Invalidate();
-    edit.Changed();
     edit.Commit();
     return true;
 }
@@ -151,7 +149,6 @@ void TDPtlMarkingEditor::DeleteSelectedCarriers() {
     std::sort(carriers.begin(), carriers.end());
     for (auto it = carriers.rbegin(); it != carriers.rend(); ++it) {
         Document->RemoveStencil(it->first, it->second);
-        edit.Changed();
     }
     Hovered.SpaceIndex = Hovered.StencilIndex = Hovered.ElementIndex = -1;
     Current.SpaceIndex = Current.StencilIndex = Current.ElementIndex = -1;
@@ -175,7 +172,6 @@ bool TDPtlMarkingEditor::AddCarrier(const TDMarkingStencil* stencil) {
                     runningX += placed->GetWidth();
                 }
     Invalidate();
-    edit.Changed();
     edit.Commit();
     return true;
 }
@@ -215,7 +211,6 @@ void TDPtlMarkingEditor::CopyCarrierContentsToOthers(int32_t space, int32_t carr
                 TDContent* target = Document->GetContent(page, s, c, e);
                 if (source && target) {
                     target->Assign(source);
-                    edit.Changed();
                 }
             }
         }
@@ -230,7 +225,6 @@ void TDPtlMarkingEditor::SetCarrierJobInfo(int32_t space, int32_t carrier, int32
         return;
     TDEditTransaction edit(Edits);
     stencil->SetQuantity(number);
-    edit.Changed();
     Invalidate();
     edit.Commit();
 }

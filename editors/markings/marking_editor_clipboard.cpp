@@ -138,17 +138,9 @@ bool TDPtlMarkingEditor::Redo() {
 
 bool TDPtlMarkingEditor::Restore(bool undo) {
     SetEditMode(kModeSelect);
-    if (!Document)
-        return false;
     // A snapshot that rebuilds no marking leaves the buffer where it was.
-    const uint32_t tag = Document->GetClassTag();
-    std::unique_ptr<TDMarking> rebuilt =
-        undo ? UndoBuffer.Undo<TDMarking>(tag, Document.get()) : UndoBuffer.Redo<TDMarking>(tag);
-    if (!rebuilt)
+    if (!(undo ? Edits.Undo() : Edits.Redo()))
         return false;
-    SwapInRestored(std::move(rebuilt));
-    Edits.Restored();
-    Invalidate();
     NotifyStateChanged();
     return true;
 }

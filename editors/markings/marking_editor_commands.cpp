@@ -78,7 +78,6 @@ void TDPtlMarkingEditor::ChangeSelection(uint32_t extraFlags, Change&& change, b
 
 void TDPtlMarkingEditor::ContentChanged(const TDMarkingCursor& cursor) {
     InvalidateElement(PlaceOf(cursor));
-    Edits.Changed();
 }
 
 uint8_t TDPtlMarkingEditor::GetSelectionContentType() const {

@@ -136,7 +136,6 @@ bool TDPtlMarkingEditor::SetBorderText(const char16_t* text) {
         TDMarkingDescriptor place = Current;
         place.ElementIndex = e;
         InvalidateElement(place);
-        edit.Changed();
     }
     edit.Commit();
     return true;
@@ -160,7 +159,6 @@ int TDPtlMarkingEditor::PutRecord(const TDImportPlacement* record) {
         return 0; // a template of border elements only takes no records
     // The record's text keeps the element's font and colour, as typed text does.
     content->SetText(record->Text ? record->Text : u"");
-    edit.Changed();
     if (record->Orientation != 255)
         content->SetOrientation(record->Orientation);
     if (record->VerticalAlign != 0)
@@ -257,7 +255,6 @@ bool TDPtlMarkingEditor::DistributeText(const TDMarkingTextRun& run, bool newPag
                 return false;
         }
         scope.Content->SetText(text ? text : u"", attributes.get());
-        edit.Changed();
         return true;
     });
     Invalidate();
@@ -313,7 +310,6 @@ bool TDPtlMarkingEditor::SetElementWidth(int32_t width) {
             listed.push_back(cursor.Content);
         element->SetOutOfBounds(element->GetX() > edge ||
                                 int64_t(element->GetX()) + element->GetWidth() > edge);
-        edit.Changed();
     }
     UnmarkAll();
     SelectedCount = 0;

@@ -18,7 +18,6 @@ int32_t TDPtlMarkingEditor::SetMeasuringPoints(const TDArray<TDMeasure>& points)
         return 1;
     TDEditTransaction edit(Edits);
     Document->SetMeasureData(&points);
-    edit.Changed();
     Invalidate();
     edit.Commit();
     return 1;
@@ -49,7 +48,6 @@ void TDPtlMarkingEditor::SetElementOrder(int32_t space, int32_t carrier, uint8_t
     // A space of -1 names every stencil of every space.
     Document->SortElements(Current.PageIndex, space, space < 0 ? -1 : carrier, int8_t(order),
                            renumber);
-    edit.Changed();
     Invalidate();
     edit.Commit();
 }

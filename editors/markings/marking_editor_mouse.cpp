@@ -193,7 +193,6 @@ void TDPtlMarkingEditor::MouseDown(uint32_t modifiers, uint32_t buttons, int32_t
             if (TextEditor.IsModified()) {
                 TDEditTransaction edit(Edits);
                 TextEditor.EndEdit(true);
-                edit.Changed();
                 edit.Commit();
             }
             BeginTextEdit();
@@ -338,7 +337,6 @@ void TDPtlMarkingEditor::CommitTextEdit(bool keepEditing) {
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        edit.Changed();
         edit.Commit();
     }
 }

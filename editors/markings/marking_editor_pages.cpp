@@ -28,7 +28,6 @@ void TDPtlMarkingEditor::DeletePage(int32_t index) {
     TDEditTransaction edit(Edits);
     Document->DeletePage(index);
     Invalidate();
-    edit.Changed();
     edit.Commit();
 }
 
@@ -61,7 +60,6 @@ void TDPtlMarkingEditor::SetPageName(int32_t index, const char* name) {
         return;
     TDEditTransaction edit(Edits);
     page->SetName(name);
-    edit.Changed();
     edit.Commit();
 }
 

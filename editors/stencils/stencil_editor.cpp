@@ -49,6 +49,10 @@ const TDBinaryWritable* TDPtlStencilEditor::GetEditDocument() const {
     return Stencil.get();
 }
 
+void TDPtlStencilEditor::Edit(const std::function<void(TDMarkingStencil&)>& change) {
+    EditDocument(Stencil.get(), change);
+}
+
 bool TDPtlStencilEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
     std::unique_ptr<TDMarkingStencil> rebuilt = RebuiltFrom(snapshot, Stencil);
     if (!rebuilt)
@@ -97,8 +101,7 @@ void TDPtlStencilEditor::SetMetaInfo(const TDMetaRecord& record) {
     if (!Stencil)
         return;
     TDEditTransaction edit(Edits);
-    if (ChangeMetaRecord(*Stencil, record))
-        edit.Changed();
+    ChangeMetaRecord(*Stencil, record);
     edit.Commit();
 }
 
@@ -223,7 +226,6 @@ void TDPtlStencilEditor::SetStencilSize(int32_t width, int32_t height, bool& rem
     }
     Invalidate();
     RefreshSelection();
-    edit.Changed();
     edit.Commit();
 }
 
@@ -233,7 +235,6 @@ bool TDPtlStencilEditor::AddElement(std::unique_ptr<TDMarkingElement> element) {
         return false;
     RefreshSelection();
     Invalidate();
-    edit.Changed();
     edit.Commit();
     return true;
 }
@@ -261,8 +262,7 @@ bool TDPtlStencilEditor::AddElementGrid(const TDElementGrid* grid, bool& overlap
                 overlap = true;
                 continue;
             }
-            if (Stencil->AddElement(element.release()))
-                edit.Changed();
+            Stencil->AddElement(element.release()); // it deletes an element it cannot take
         }
     RefreshSelection();
     Invalidate();
@@ -282,7 +282,6 @@ void TDPtlStencilEditor::DeleteSelectedElements() {
     Current = -1;
     Invalidate();
     RefreshSelection();
-    edit.Changed();
     edit.Commit();
 }
 
@@ -313,7 +312,6 @@ void TDPtlStencilEditor::ApplySelectionProperties() {
 void TDPtlStencilEditor::PropertiesChanged() {
     Invalidate();
     RefreshSelection();
-    Edits.Changed();
 }
 
 void TDPtlStencilEditor::SetElementProperties(const TDMarkingElement& element) {
@@ -450,7 +448,6 @@ void TDPtlStencilEditor::SetElementOrderMode(int8_t order) {
     Stencil->SetElementOrder(order);
     Invalidate();
     RefreshSelection();
-    edit.Changed();
     edit.Commit();
 }
 
@@ -462,7 +459,6 @@ void TDPtlStencilEditor::RotateStencil() {
     Stencil->SetElementOrder(ElementOrder);
     Invalidate();
     RefreshSelection();
-    edit.Changed();
     edit.Commit();
 }
 
@@ -475,6 +471,5 @@ void TDPtlStencilEditor::SetResizable(bool resizable) {
                                 : flags & ~TDMarkingStencil::kCanResizeElements);
     Invalidate();
     RefreshSelection();
-    edit.Changed();
     edit.Commit();
 }

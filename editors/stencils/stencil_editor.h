@@ -91,7 +91,10 @@ public:
     // Takes the stencil unless the stencil editor resources are not acquired: then false, and
     // the stencil is dropped. Element 0 becomes current when there is one.
     bool SetStencil(std::unique_ptr<TDMarkingStencil> stencil, const DocumentFileInfo* info);
-    TDMarkingStencil* GetStencil() const { return Stencil.get(); }
+    const TDMarkingStencil* GetStencil() const { return Stencil.get(); }
+    // One action of the window's (after a dialog): `change` is handed the stencil writable;
+    // the document is marked modified when its bytes changed. Nothing without a stencil.
+    void Edit(const std::function<void(TDMarkingStencil&)>& change);
     void GetStencilSize(int32_t& width, int32_t& height) const;
     // Ignored as a whole when either is negative. Elements that no longer lie inside are
     // named to the window first; when it declines nothing changes. Otherwise they are deleted

@@ -77,8 +77,12 @@ TDPtlStripEditor::~TDPtlStripEditor() {
     CloseDocument();
 }
 
-TDBaseDocument* TDPtlStripEditor::GetDocument() const {
+const TDBaseDocument* TDPtlStripEditor::GetDocument() const {
     return Strip.get();
+}
+
+void TDPtlStripEditor::Edit(const std::function<void(TDStrip&)>& change) {
+    EditDocument(Strip.get(), change);
 }
 
 bool TDPtlStripEditor::LoadFromFile(const char* path, const DocumentKind& kind, int* result) {
@@ -167,7 +171,6 @@ void TDPtlStripEditor::SetMetaInfo(const TDMetaRecord& record) {
         return;
     TDEditTransaction edit(Edits);
     Strip->SetMetaRecord(record);
-    edit.Changed();
     edit.Commit();
 }
 
@@ -242,10 +245,4 @@ void TDPtlStripEditor::InvalidateRow(const TDStripIndices& place) {
     const TDPoint corner = Strip->GetRowPosition(first, true);
     View.InvalidateDocRect(
         TDRect(corner.X, corner.Y, Strip->GetRowWidth(place), Strip->GetRowHeight(place, true)));
-}
-
-void TDPtlStripEditor::Finish() {
-    Edits.Restored();
-    Invalidate();
-    NotifyStateChanged();
 }

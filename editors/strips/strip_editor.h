@@ -105,8 +105,11 @@ public:
     bool SaveXml(const char* path, const char* name) override;
     void SetMetaInfo(const TDMetaRecord& record) override;
     bool HasDescription() const override;
-    TDBaseDocument* GetDocument() const override;
-    TDStrip* GetStrip() const { return Strip.get(); }
+    const TDBaseDocument* GetDocument() const override;
+    const TDStrip* GetStrip() const { return Strip.get(); }
+    // One action of the window's (after a dialog): `change` is handed the strip writable; one
+    // undo step when its bytes changed. Nothing without a strip.
+    void Edit(const std::function<void(TDStrip&)>& change);
 
     // Selection.
     void SelectAll(int mode);
@@ -252,6 +255,8 @@ protected:
     TDDevice* GetEditedDevice() override;
 
 private:
+    // The import feeding writes the strip inside the import's step.
+    friend class TDStripImportTarget;
     bool SaveStrip(const char* path, const char* name, bool binary);
     // Swaps in the strip of the previous (undo) or next snapshot.
     bool Restore(bool undo);
@@ -270,7 +275,6 @@ private:
                         int32_t mixed) const;
     // Shows a new block: its first cell becomes the only marked one and comes into view.
     void ShowBlock(int32_t block);
-    void Finish();
     // The strip and what is made for it go; the flags and the journal stay.
     void DropStrip();
 

@@ -130,7 +130,6 @@ void TDPtlStripEditor::ChangeMarkedContents(const std::function<void(TDContent&)
         const TDStripDescriptor place = cells.Current();
         change(*place.Cell->GetContent());
         InvalidateCell(place);
-        edit.Changed();
     }
     edit.Commit();
 }
@@ -210,7 +209,6 @@ void TDPtlStripEditor::InsertTextWithAttributes(const char16_t* text,
         // Without attributes the cell's text keeps the attributes its content had.
         content->SetText(piece.c_str(), attributes);
         InvalidateCell(place);
-        edit.Changed();
     }
     edit.Commit();
 }
@@ -251,7 +249,6 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
             first = content;
         }
         // The whole window is repainted after the run: a run over many cells stays linear.
-        edit.Changed();
         return true;
     });
     // Texts alone leave the strip's extent, and so the scroll bars, as they were.
@@ -280,7 +277,6 @@ bool TDPtlStripEditor::Paste() {
     AssignClippedContents(clipped.get(), targets.data(), int(targets.size()));
     for (const TDStripDescriptor& place : places) {
         InvalidateCell(place);
-        edit.Changed();
     }
     edit.Commit();
     return true;
@@ -397,7 +393,6 @@ void TDPtlStripEditor::AdjustSelectionFonts() {
             continue;
         AdjustContentFont(Strip->GetCellRect(place, false), content);
         InvalidateCell(place);
-        edit.Changed();
     }
     edit.Commit();
 }
@@ -425,7 +420,6 @@ void TDPtlStripEditor::AdjustAllFonts() {
         const TDStripDescriptor place = cells.Current();
         AdjustContentFont(Strip->GetCellRect(place, false), place.Cell->GetContent());
         InvalidateCell(place);
-        edit.Changed();
     }
     edit.Commit();
 }
@@ -500,16 +494,10 @@ bool TDPtlStripEditor::Redo() {
 
 bool TDPtlStripEditor::Restore(bool undo) {
     SetEditMode(kModeSelect);
-    if (!Strip)
+    // The flags survive: the document is the same, only its state goes back.
+    if (!(undo ? Edits.Undo() : Edits.Redo()))
         return false;
-    const uint32_t tag = Strip->GetClassTag();
-    std::unique_ptr<TDStrip> rebuilt =
-        undo ? UndoBuffer.Undo<TDStrip>(tag, Strip.get()) : UndoBuffer.Redo<TDStrip>(tag);
-    if (!rebuilt)
-        return false;
-    // The flags survive the swap: the document is the same, only its state goes back.
-    AttachStrip(std::move(rebuilt));
-    Finish();
+    NotifyStateChanged();
     return true;
 }
 

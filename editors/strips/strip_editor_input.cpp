@@ -389,7 +389,6 @@ void TDPtlStripEditor::CommitCellEdit(bool keepEditing) {
             TextEditor.Commit();
         else
             TextEditor.EndEdit(true);
-        edit.Changed();
         edit.Commit();
     }
 }

@@ -119,7 +119,6 @@ void TDPtlStripEditor::AddBlock(const TDStripBlockRecord& record) {
     TDEditTransaction edit(Edits);
     const int32_t at = Strip->InsertBlock(block, record.Position < 0 ? -1 : record.Position);
     ShowBlock(at);
-    edit.Changed();
     Invalidate();
     edit.Commit();
 }
@@ -142,7 +141,6 @@ bool TDPtlStripEditor::InsertBlocksFromFile(const char* path, const DocumentKind
             last = Strip->InsertBlock(TDStripBlock::Clone(block, Strip.get()), -1);
     Strip->AddTextRefReferences();
     ShowBlock(last);
-    edit.Changed();
     Invalidate();
     edit.Commit();
     return true;
@@ -193,7 +191,6 @@ void TDPtlStripEditor::CombineCells() {
     run.front().Row->DeleteCells(run.front().CellIndex + 1, int(run.size()) - 1);
     Strip->NoteLayoutChange();
     InvalidateRow(run.front());
-    edit.Changed();
     edit.Commit();
 }
 
@@ -211,7 +208,6 @@ void TDPtlStripEditor::DuplicateBlock(int32_t count, int32_t position) {
         last = Strip->InsertBlock(TDStripBlock::Clone(original.get(), Strip.get()),
                                   position < 0 ? -1 : position);
     ShowBlock(last);
-    edit.Changed();
     Invalidate();
     edit.Commit();
 }
@@ -231,7 +227,6 @@ void TDPtlStripEditor::DeleteSelectedBlocks() {
         return;
     Hot.ClearIndices();
     MoveCurrent(6);
-    edit.Changed();
     Invalidate();
     edit.Commit();
 }
@@ -272,7 +267,6 @@ void TDPtlStripEditor::SetSelectionCellWidth(int32_t width) {
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         cells.Current().Cell->SetWidth(width);
-        edit.Changed();
     }
     Invalidate();
     edit.Commit();
@@ -285,7 +279,6 @@ void TDPtlStripEditor::SetSelectionTrailing(int32_t width) {
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
         cells.Current().Block->SetTrailing(width);
-        edit.Changed();
     }
     Invalidate();
     edit.Commit();
@@ -300,13 +293,11 @@ void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
         const int32_t before = block->GetTerminals();
         if (terminals != before) {
             block->SetTerminals(terminals);
-            edit.Changed();
         }
         for (int r = 0; r < block->GetRowCount(); ++r)
             if (TDStripRow* row = block->GetRow(r)) {
                 const int32_t count = row->GetCellCount() == before ? terminals : -1;
                 SetRowCells(*row, count, BlockWidthOf(*block), Strip.get());
-                edit.Changed();
             }
     }
     Strip->NoteLayoutChange();
@@ -322,12 +313,10 @@ void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
         TDStripBlock* block = Strip->GetBlock(index);
         if (block->GetTerminalWidth() != width) {
             block->SetTerminalWidth(width);
-            edit.Changed();
         }
         for (int r = 0; r < block->GetRowCount(); ++r)
             if (TDStripRow* row = block->GetRow(r)) {
                 SetRowCells(*row, -1, BlockWidthOf(*block), Strip.get());
-                edit.Changed();
             }
     }
     Invalidate();
@@ -344,7 +333,6 @@ void TDPtlStripEditor::SetSelectionCellCount(int32_t count) {
             TDStripRow* row = block->GetRow(r);
             if (row && row->CountCells(kCellsMarked) > 0) {
                 SetRowCells(*row, count, BlockWidthOf(*block), Strip.get());
-                edit.Changed();
             }
         }
     }

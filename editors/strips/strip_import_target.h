@@ -11,6 +11,6 @@ class TDStripImportTarget : public TDEditorImportTarget<TDImportStripTarget, TDP
 public:
     using TDEditorImportTarget::TDEditorImportTarget;
 
-    TDStrip* GetStrip() override { return TargetEditor.GetStrip(); }
+    TDStrip* GetStrip() override { return TargetEditor.Strip.get(); }
     void Invalidate() override { TargetEditor.Invalidate(); }
 };

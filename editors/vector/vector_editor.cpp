@@ -65,7 +65,11 @@ TDPtlVectorEditor::~TDPtlVectorEditor() {
     Cad.reset();
 }
 
-TDVecModel* TDPtlVectorEditor::GetModel() const {
+const TDVecModel* TDPtlVectorEditor::GetModel() const {
+    return Document ? Document->GetModel() : nullptr;
+}
+
+TDVecModel* TDPtlVectorEditor::EditedModel() {
     return Document ? Document->GetModel() : nullptr;
 }
 
@@ -101,7 +105,7 @@ void TDPtlVectorEditor::DetachDocument() {
 }
 
 void TDPtlVectorEditor::AttachDocument(bool keyBindings) {
-    if (TDVecModel* model = GetModel()) {
+    if (TDVecModel* model = EditedModel()) {
         model->SetInterface(&Observer);
         Cad->SetModel(model);
         Host.GetVectorView().SetModel(model);
@@ -114,7 +118,7 @@ void TDPtlVectorEditor::AttachDocument(bool keyBindings) {
 
 void TDPtlVectorEditor::MakeManager() {
     Manager.reset();
-    TDVecModel* model = GetModel();
+    TDVecModel* model = EditedModel();
     if (!model)
         return;
     Manager = std::make_unique<TDViewOperationManager>(model, Cad.get());
@@ -161,8 +165,26 @@ void TDPtlVectorEditor::RestoreSelectedTool() {
         Manager->SetOperation(Manager->GetSelectedToolId());
 }
 
-TDVOPExternalVariables* TDPtlVectorEditor::GetOperationVariables() const {
+const TDVOPExternalVariables* TDPtlVectorEditor::GetOperationVariables() const {
     return Manager ? Manager->GetCurrentOperationVariables() : nullptr;
+}
+
+void TDPtlVectorEditor::ChangeOperationVariables(
+    const std::function<void(TDVOPExternalVariables&)>& write) {
+    TDVOPExternalVariables* variables = Manager ? Manager->GetCurrentOperationVariables() : nullptr;
+    if (!variables)
+        return;
+    if (Edits.IsOpen()) {
+        // The tool's own gesture, or a command: what the tool does joins that action.
+        TDEditTransaction action(Edits);
+        write(*variables);
+        action.Commit();
+        return;
+    }
+    Edit([&](TDVecDocument&) {
+        write(*variables);
+        return true;
+    });
 }
 
 bool TDPtlVectorEditor::EditRestore(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
@@ -199,8 +221,15 @@ void TDPtlVectorEditor::RecordDeviceChoices(std::function<void(TDDevice&)> store
 
 void TDPtlVectorEditor::BeginGesture() {
     EndGesture();
-    if (Document)
+    DrawnInAction = false;
+    // A tool started inside a command works in the command's action; the command resumes the
+    // tool's own gesture when it ends.
+    if (Document && !Edits.IsOpen())
         Gesture = std::make_unique<TDEditTransaction>(Edits);
+}
+
+bool TDPtlVectorEditor::PendingStep() const {
+    return Gesture && DrawnInAction && Edits.HasSnapshot();
 }
 
 void TDPtlVectorEditor::EndGesture() {
@@ -229,9 +258,9 @@ void TDPtlVectorEditor::ToolEnding() {
 }
 
 void TDPtlVectorEditor::DrawingChanged() {
-    // Inside an action the journal marks the drawing modified.
+    // Inside an action its end compares the bytes; the mark only offers undo while it runs.
     if (Edits.IsOpen())
-        Edits.Changed();
+        DrawnInAction = true;
     else
         Edits.Unsaved(); // a change outside any action: no step to undo it by
 }
@@ -245,31 +274,21 @@ void TDPtlVectorEditor::SelectionChanged() {
 }
 
 bool TDPtlVectorEditor::CanUndo() const {
-    return Undos.CanUndo() || Edits.HasPendingStep();
+    return Undos.CanUndo() || PendingStep();
 }
 
 bool TDPtlVectorEditor::CanRedo() const {
-    return !Edits.HasPendingStep() && Undos.CanRedo();
+    return !PendingStep() && Undos.CanRedo();
 }
 
 bool TDPtlVectorEditor::Undo() {
-    if (!Document)
-        return false;
     EndGesture();
-    return Restore(Undos.Undo<TDVecDocument>(TDVecDocument::kClassTag, Document.get()));
+    return Edits.Undo();
 }
 
 bool TDPtlVectorEditor::Redo() {
     EndGesture();
-    return Restore(Undos.Redo<TDVecDocument>(TDVecDocument::kClassTag));
-}
-
-bool TDPtlVectorEditor::Restore(std::unique_ptr<TDVecDocument> drawing) {
-    if (!drawing)
-        return false;
-    SwapIn(std::move(drawing));
-    Edits.Restored();
-    return true;
+    return Edits.Redo();
 }
 
 void TDPtlVectorEditor::SwapIn(std::unique_ptr<TDVecDocument> drawing) {
@@ -282,11 +301,16 @@ void TDPtlVectorEditor::SwapIn(std::unique_ptr<TDVecDocument> drawing) {
 bool TDPtlVectorEditor::Edit(const std::function<bool(TDVecDocument&)>& edit) {
     if (!Document)
         return false;
+    if (Edits.IsOpen() && !Gesture) {
+        // Inside another command (or the window's own action) it joins that one.
+        TDEditTransaction action(Edits);
+        const bool changed = edit(*Document);
+        action.Commit();
+        return changed;
+    }
     EndGesture();
     TDEditTransaction action(Edits);
     const bool changed = edit(*Document);
-    if (changed)
-        action.Changed();
     action.Commit();
     ResumeToolGesture();
     Host.RepaintView();
@@ -294,14 +318,14 @@ bool TDPtlVectorEditor::Edit(const std::function<bool(TDVecDocument&)>& edit) {
 }
 
 bool TDPtlVectorEditor::EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit) {
-    TDVecModel* model = GetModel();
+    TDVecModel* model = EditedModel();
     if (!model || model->GetSelectedCount() < selected)
         return false;
     return Edit([&edit, model](TDVecDocument&) { return edit(*model); });
 }
 
 bool TDPtlVectorEditor::SelectAll() {
-    TDVecModel* model = GetModel();
+    TDVecModel* model = EditedModel();
     if (!model)
         return false;
     EndGesture();
@@ -377,7 +401,7 @@ std::vector<TDVecText*> SelectedTexts(const TDVecModel& model) {
 } // namespace
 
 bool TDPtlVectorEditor::AlignTexts(const std::function<void(TDVecText&)>& align) {
-    TDVecModel* model = GetModel();
+    TDVecModel* model = EditedModel();
     if (!model || SelectedTexts(*model).empty())
         return false;
     EditSelection(1, [&align](TDVecModel& edited) {
@@ -391,17 +415,24 @@ bool TDPtlVectorEditor::AlignTexts(const std::function<void(TDVecText&)>& align)
 }
 
 bool TDPtlVectorEditor::SaveBinary(const char* path, const char*) {
-    if (!Document || !SaveDocumentBinary(path, Document.get()))
-        return false;
-    Edits.Saved();
-    return true;
+    return SaveAs(
+        [path](const TDVecDocument& drawing) { return SaveDocumentBinary(path, &drawing); });
 }
 
 bool TDPtlVectorEditor::SaveXml(const char* path, const char*) {
-    if (!Document || !SaveDocumentXml(path, Document.get()))
+    return SaveAs([path](const TDVecDocument& drawing) { return SaveDocumentXml(path, &drawing); });
+}
+
+bool TDPtlVectorEditor::SaveAs(const std::function<bool(const TDVecDocument&)>& write) {
+    if (!Document)
         return false;
-    Edits.Saved();
-    return true;
+    // The tool's work so far is its own step: what is saved is what that step ends with.
+    EndGesture();
+    const bool written = write(*Document);
+    if (written)
+        Edits.Saved();
+    ResumeToolGesture();
+    return written;
 }
 
 void TDPtlVectorEditor::SetMetaInfo(const TDMetaRecord& record) {
@@ -445,8 +476,10 @@ void TDPtlVectorEditor::RecordPrint(const TDArray<TDMeasure>* points,
 }
 
 bool TDPtlVectorEditor::TakeMeasuredPoints(const TDArray<TDMeasure>* points) {
-    if (!Document || !Document->SetMeasureData(points))
-        return false;
-    Host.GetVectorView().SetOriginMarkState(Document->IsMeasured());
-    return true;
+    return Edit([this, points](TDVecDocument& drawing) {
+        if (!drawing.SetMeasureData(points))
+            return false;
+        Host.GetVectorView().SetOriginMarkState(drawing.IsMeasured());
+        return true;
+    });
 }

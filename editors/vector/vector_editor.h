@@ -63,8 +63,9 @@ public:
     // Takes the drawing (null detaches), deleting the old one, with the editor's default key
     // bindings; a new manager makes the chosen tool current.
     void SetDocument(std::unique_ptr<TDVecDocument> document);
-    TDVecDocument* GetDocument() const { return Document.get(); }
-    TDVecModel* GetModel() const;
+    // The drawing and its model; they change only inside the editor's actions.
+    const TDVecDocument* GetDocument() const { return Document.get(); }
+    const TDVecModel* GetModel() const;
     // The editor component the view hands its events to.
     TRMVecEditCad* GetCadEditor() const;
     TDViewOperationManager* GetManager() const { return Manager.get(); }
@@ -96,7 +97,11 @@ public:
     int16_t GetOperation() const;
     // Makes the chosen tool current again.
     void RestoreSelectedTool();
-    TDVOPExternalVariables* GetOperationVariables() const;
+    const TDVOPExternalVariables* GetOperationVariables() const;
+    // The current tool's option values written by `write`, and what the tool does with them,
+    // as part of the action under way (the tool's gesture, a command) or as one of their own;
+    // nothing without a current tool.
+    void ChangeOperationVariables(const std::function<void(TDVOPExternalVariables&)>& write);
     // The chosen tool is the current one (the default tool counts as select-and-move).
     bool IsChosenToolCurrent() const;
     // A tool the last event left over (a paste placed, a move done, either cancelled) gives way
@@ -133,16 +138,18 @@ public:
     // and all selected texts agree.
     uint8_t GetSelectedTextHorizontalAlign() const;
     uint8_t GetSelectedTextVerticalAlign() const;
-    // The colour of new objects; no undo step.
+    // The colour of new objects, which the drawing keeps: a new one is one undo step; false
+    // when it was the drawing's already.
     int32_t GetDefaultColor() const;
-    void SetDefaultColor(int32_t color);
+    bool SetDefaultColor(int32_t color);
 
     bool SelectAll();
     // Runs a change of the drawing as one undo step when the selection holds at least
     // `selected` objects, then repaints; false when it did not run or changed nothing.
     bool EditSelection(int selected, const std::function<bool(TDVecModel&)>& edit);
-    // Any other change of the window's (after a dialog) as one action: edit answers whether it
-    // changed the drawing.
+    // Any other change of the window's (after a dialog) as one action, handed the drawing
+    // writable; inside another command it joins that one. The bytes decide the step; edit's
+    // answer is returned.
     bool Edit(const std::function<bool(TDVecDocument&)>& edit);
     // After a print, an engraving or labels: the machine's choices `storeDevice` writes (when
     // given) and the measuring points taken are the user's edit, one step; the time of the output
@@ -152,8 +159,8 @@ public:
     // The base editor's records, with the gesture under way ended first and resumed after.
     void RecordPrintTime(const SYSTEMTIME& time) override;
     void RecordDeviceChoices(std::function<void(TDDevice&)> store) override;
-    // The measuring points taken into the drawing (the view's origin mark follows); false when
-    // they are the drawing's already.
+    // The measuring points taken into the drawing as one action, or as part of the command
+    // under way (the view's origin mark follows); false when they are the drawing's already.
     bool TakeMeasuredPoints(const TDArray<TDMeasure>* points);
 
     // Commands on the selection, each one undo step taken before it changes the drawing; false
@@ -226,18 +233,22 @@ private:
     template <typename Value> uint8_t SharedTextValue(Value value) const;
     bool AlignTexts(const std::function<void(TDVecText&)>& align);
 
+    // The drawing written by `write`, counting as saved when written.
+    bool SaveAs(const std::function<bool(const TDVecDocument&)>& write);
+    // The model writable: for the view, the tools and the editor's own actions.
+    TDVecModel* EditedModel();
     void AttachDocument(bool keyBindings);
     void DetachDocument();
     void MakeManager();
     uint16_t ChosenOperationId() const;
-    // Swaps in a drawing undo or redo rebuilt; false for none.
-    bool Restore(std::unique_ptr<TDVecDocument> drawing);
     // The drawing rebuilt from a snapshot takes the present one's place in the view and tools.
     void SwapIn(std::unique_ptr<TDVecDocument> drawing);
     // The gesture under way ends (its step is pushed when it changed the drawing); a new one
     // begins.
     void BeginGesture();
     void EndGesture();
+    // The gesture under way changed the drawing, as far as its notices tell.
+    bool PendingStep() const;
     // After a command: a tool other than the chosen one goes on as a gesture of its own.
     void ResumeToolGesture();
     void DrawingChanged();
@@ -255,5 +266,6 @@ private:
     TDVOPManagerInterfaceTemplate<TDPtlVectorEditor> ManagerHost;
     TDPtlUndoRedoBuffer Undos;
     std::unique_ptr<TDEditTransaction> Gesture;
+    bool DrawnInAction = false; // the model told of a change inside the action under way
     int16_t ChosenTool = 0;
 };

@@ -18,7 +18,7 @@ bool TDPtlVectorEditor::CanPaste() const {
 }
 
 bool TDPtlVectorEditor::Copy() {
-    TDVecModel* model = GetModel();
+    const TDVecModel* model = GetModel();
     if (!model || model->GetSelectedCount() == 0)
         return false;
     if (!platform::OpenClipboard())
@@ -59,7 +59,8 @@ bool TDPtlVectorEditor::Paste() {
     if (!clip)
         return false;
     SetOperation(kToolInsertObjects);
-    auto* insert = dynamic_cast<TDVOMInsertObjectsExtVar*>(GetOperationVariables());
+    auto* insert = dynamic_cast<TDVOMInsertObjectsExtVar*>(
+        Manager ? Manager->GetCurrentOperationVariables() : nullptr);
     if (insert) {
         TDVecObjList& objects = clip->GetObjects();
         for (int i = 0; i < objects.GetCount(); ++i)

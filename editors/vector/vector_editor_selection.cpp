@@ -66,9 +66,15 @@ int32_t TDPtlVectorEditor::GetDefaultColor() const {
     return model ? model->GetDefaultColor() : 0;
 }
 
-void TDPtlVectorEditor::SetDefaultColor(int32_t color) {
-    if (TDVecModel* model = GetModel())
+bool TDPtlVectorEditor::SetDefaultColor(int32_t color) {
+    // The drawing's file keeps it: a change of the drawing as any other.
+    return Edit([this, color](TDVecDocument&) {
+        TDVecModel* model = EditedModel();
+        if (!model || model->GetDefaultColor() == color)
+            return false;
         model->SetDefaultColor(color);
+        return true;
+    });
 }
 
 template <typename Value> uint8_t TDPtlVectorEditor::SharedTextValue(Value value) const {

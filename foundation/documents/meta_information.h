@@ -68,7 +68,9 @@ public:
     TDWithMetaInformation& operator=(const TDWithMetaInformation&) = delete;
     virtual ~TDWithMetaInformation();
 
-    TDMetaInformation* GetMetaInformation() const { return Meta; }
+    // Written only through a document that is itself writable.
+    const TDMetaInformation* GetMetaInformation() const { return Meta; }
+    TDMetaInformation* GetMetaInformation() { return Meta; }
     // Replaces the owned meta information (for the owners' reader constructors).
     void SetMetaInformation(TDMetaInformation* meta);
     void SetName(const char* text);

@@ -207,36 +207,45 @@ uint32_t TDPtlUndoRedoBuffer::GetPresentStamp() const {
     return entry ? entry->stamp : stamp_;
 }
 
-std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::RebuildAt(int index, uint32_t tag,
-                                                                   Accepts accepts) {
-    const TDUndoEntry* entry = entries_.GetItem(index);
-    return entry ? Rebuild(*entry, tag, accepts) : nullptr;
-}
-
 std::unique_ptr<TDAbstractReadable> TDPtlUndoRedoBuffer::Step(int direction, uint32_t tag,
                                                               const TDBinaryWritable* present,
                                                               Accepts accepts) {
+    std::unique_ptr<TDAbstractReadable> document;
+    Move(direction, present, [&](const TDUndoEntry& entry) {
+        document = Rebuild(entry, tag, accepts);
+        return document != nullptr;
+    });
+    return document;
+}
+
+bool TDPtlUndoRedoBuffer::Move(int direction, const TDBinaryWritable* present,
+                               const std::function<bool(const TDUndoEntry&)>& takeIn) {
     if (direction > 0) {
-        if (!CanRedo())
-            return nullptr;
-        std::unique_ptr<TDAbstractReadable> document = RebuildAt(index_ + 1, tag, accepts);
-        if (document)
-            ++index_;
-        return document;
+        if (!CanRedo() || !takeIn(*entries_.GetItem(index_ + 1)))
+            return false;
+        ++index_;
+        return true;
     }
     if (index_ <= 0)
-        return nullptr;
+        return false;
     const bool appended = index_ == entries_.GetCount();
     if (appended) {
         // The present state has no snapshot yet: keep one so that redo can return to it.
         TDUndoEntry entry = TakeSnapshot(present);
         if (!entry.buffer || !Append(entry))
-            return nullptr;
+            return false;
     }
-    std::unique_ptr<TDAbstractReadable> document = RebuildAt(index_ - 1, tag, accepts);
-    if (document)
+    bool taken = false;
+    try {
+        taken = takeIn(*entries_.GetItem(index_ - 1));
+    } catch (...) {
+        if (appended)
+            FreeEntries(index_);
+        throw;
+    }
+    if (taken)
         --index_;
     else if (appended)
         FreeEntries(index_); // the history stays as it was before the undo
-    return document;
+    return taken;
 }

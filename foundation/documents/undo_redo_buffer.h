@@ -9,6 +9,7 @@
 #include "foundation/persistence/persistent_data.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TDPtlUndoRedoBuffer {
@@ -47,6 +48,12 @@ public:
     template <typename Document> std::unique_ptr<Document> Redo(uint32_t tag) {
         return Typed<Document>(Step(1, tag, nullptr, &Is<Document>));
     }
+    // One step back (-1, keeping a snapshot of the present document for redo) or forward (1):
+    // `takeIn` rebuilds the state of the entry in the present document's place. False, with the
+    // buffer as it was, when there is no step to take or takeIn answers false (or raises, which
+    // goes on to the caller).
+    bool Move(int direction, const TDBinaryWritable* present,
+              const std::function<bool(const TDUndoEntry&)>& takeIn);
     bool CanUndo() const { return index_ > 0; }
     bool CanRedo() const { return index_ < entries_.GetCount() - 1; }
     bool IsSuspended() const { return suspendCount_ > 0; }
@@ -108,7 +115,6 @@ private:
     void Discard(TDUndoEntry& entry);
     // Appends the entry; false, with its block freed, when no slot could be had.
     bool Append(TDUndoEntry& entry);
-    std::unique_ptr<TDAbstractReadable> RebuildAt(int index, uint32_t tag, Accepts accepts);
 
     int index_ = 0;
     int capacity_;

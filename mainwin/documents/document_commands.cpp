@@ -423,40 +423,52 @@ void TDDocumentCommands::ApplyContentCollection(const std::string& path) {
     collectionPath_.clear();
 }
 
-TDBaseDocument* TDDocumentCommands::OpenCollectionTarget(const std::string& path,
-                                                         const DocumentKind& kind) {
+namespace {
+
+// The window's document as a collection's target, poured into as one action of its editor.
+TDCollectionTarget CollectionTargetOf(QWidget* window) {
+    if (auto* marking = dynamic_cast<TfrmBesEdit*>(window); marking && marking->GetEditor())
+        return [editor = marking->GetEditor()](const TDCollectionPour& pour) {
+            bool poured = false;
+            editor->Edit([&](TDMarking& document) { poured = pour(document); });
+            return poured;
+        };
+    if (auto* strip = dynamic_cast<TfrmStripEdit*>(window); strip && strip->GetEditor())
+        return [editor = strip->GetEditor()](const TDCollectionPour& pour) {
+            bool poured = false;
+            editor->Edit([&](TDStrip& document) { poured = pour(document); });
+            return poured;
+        };
+    return {};
+}
+
+} // namespace
+
+TDCollectionTarget TDDocumentCommands::OpenCollectionTarget(const std::string& path,
+                                                            const DocumentKind& kind) {
     const std::u16string caption = CaptionOf(collectionPath_.empty() ? path : collectionPath_);
     switch (DocumentGroupOf(kind.tag)) {
     case TDDocumentGroup::Marking:
-        if (TfrmBesEdit* window = OpenMarking(path, kind, caption))
-            return window->GetEditor()->GetDocument();
-        return nullptr;
+        return CollectionTargetOf(OpenMarking(path, kind, caption));
     case TDDocumentGroup::Strip:
-        if (TfrmStripEdit* window = OpenStrip(path, kind, caption))
-            return window->GetEditor()->GetDocument();
-        return nullptr;
+        return CollectionTargetOf(OpenStrip(path, kind, caption));
     default:
-        return nullptr;
+        return {};
     }
 }
 
-TDBaseDocument* TDDocumentCommands::ActiveCollectionTarget() const {
-    QWidget* active = ActiveWindow();
-    if (auto* marking = dynamic_cast<TfrmBesEdit*>(active))
-        return marking->GetEditor() ? marking->GetEditor()->GetDocument() : nullptr;
-    if (auto* strip = dynamic_cast<TfrmStripEdit*>(active))
-        return strip->GetEditor() ? strip->GetEditor()->GetDocument() : nullptr;
-    return nullptr;
+TDCollectionTarget TDDocumentCommands::ActiveCollectionTarget() const {
+    return CollectionTargetOf(ActiveWindow());
 }
 
-void TDDocumentCommands::CollectionTargetChanged(TDBaseDocument* document) {
+void TDDocumentCommands::CollectionTargetChanged() {
     QWidget* active = ActiveWindow();
     TDPtlBaseEditor* editor = nullptr;
     if (auto* marking = dynamic_cast<TfrmBesEdit*>(active))
         editor = marking->GetEditor();
     else if (auto* strip = dynamic_cast<TfrmStripEdit*>(active))
         editor = strip->GetEditor();
-    if (editor && document)
+    if (editor)
         editor->Invalidate();
     if (active)
         active->update();

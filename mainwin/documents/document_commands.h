@@ -9,6 +9,7 @@
 // File names compare exactly: the file system tells "B.lqcx" and "b.lqcx" apart.
 
 #include "dialogs/conventions/help_service.h"
+#include "mainwin/documents/collection_target.h"
 #include "mainwin/documents/file_filters.h"
 
 #include <cstdint>
@@ -60,10 +61,10 @@ public:
 
     // The targets of a content collection: its target document opened in a new marking or
     // strip window (captioned with the collection's name), the document of the active marking
-    // or strip window, and the repaint after the collection was poured in.
-    TDBaseDocument* OpenCollectionTarget(const std::string& path, const DocumentKind& kind);
-    TDBaseDocument* ActiveCollectionTarget() const;
-    void CollectionTargetChanged(TDBaseDocument* document);
+    // or strip window (empty for none), and the repaint after the collection was poured in.
+    TDCollectionTarget OpenCollectionTarget(const std::string& path, const DocumentKind& kind);
+    TDCollectionTarget ActiveCollectionTarget() const;
+    void CollectionTargetChanged();
 
     // The File menu's and the library menu's commands.
     void NewFromTemplateCommand();

@@ -483,10 +483,15 @@ void TDDrawingTools::ApplyTextPanel() {
         return;
     int32_t angle = 0;
     ReadTextPanel(angle);
-    WriteTextToolValues();
-    // The angle typed turns the selection in whole degrees.
-    if (angle != 0)
-        drawing->GetEditor()->RotateSelection(-(angle / 1000));
+    // One Apply is one action, however many of the text's values it changes.
+    TDPtlVectorEditor& editor = *drawing->GetEditor();
+    editor.Edit([&](TDVecDocument&) {
+        WriteTextToolValues();
+        // The angle typed turns the selection in whole degrees.
+        if (angle != 0)
+            editor.RotateSelection(-(angle / 1000));
+        return true;
+    });
     ReadTextToolValues();
     panel_.Angle = angle;
     panel_.Valid[kPanelAngle] = 1;
@@ -498,16 +503,20 @@ void TDDrawingTools::ApplyTextPanel() {
 
 void TDDrawingTools::WriteTextToolValues() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
-    TDVOPExternalVariables* variables =
-        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr;
+    if (drawing)
+        drawing->GetEditor()->ChangeOperationVariables(
+            [this](TDVOPExternalVariables& variables) { WriteTextToolValues(variables); });
+}
+
+void TDDrawingTools::WriteTextToolValues(TDVOPExternalVariables& variables) {
     TDFontManager& fonts = *TDFontManager::GetInstance();
     TDVecTextAttributes attributes;
     PanelToTextAttributes(panel_, fonts, attributes);
-    if (auto* text = dynamic_cast<TDVOCTextOptionsExtVar*>(variables)) {
+    if (auto* text = dynamic_cast<TDVOCTextOptionsExtVar*>(&variables)) {
         text->SetAttributes(attributes);
         text->SetText(panel_.Text.c_str());
         text->Apply();
-    } else if (auto* edit = dynamic_cast<TDVOMVecTextExtVar*>(variables)) {
+    } else if (auto* edit = dynamic_cast<TDVOMVecTextExtVar*>(&variables)) {
         const TDTextPanelState& p = panel_;
         uint8_t flags[kApplyFlagCount];
         edit->GetApplyFlags(flags);
@@ -533,17 +542,17 @@ void TDDrawingTools::WriteTextToolValues() {
 
 void TDDrawingTools::ReadTextToolValues() {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
-    TDVOPExternalVariables* variables =
+    const TDVOPExternalVariables* variables =
         drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr;
     TDFontManager& fonts = *TDFontManager::GetInstance();
     TDVecTextAttributes attributes;
-    if (auto* text = dynamic_cast<TDVOCTextOptionsExtVar*>(variables)) {
+    if (auto* text = dynamic_cast<const TDVOCTextOptionsExtVar*>(variables)) {
         text->GetAttributes(attributes);
         TextAttributesToPanel(attributes, fonts, panel_);
         panel_.FrameText = 0;
-        if (auto* placed = dynamic_cast<TDVOCVecTextExtVar*>(variables))
+        if (auto* placed = dynamic_cast<const TDVOCVecTextExtVar*>(variables))
             panel_.Text = placed->GetText() ? placed->GetText() : u"";
-    } else if (auto* edit = dynamic_cast<TDVOMVecTextExtVar*>(variables)) {
+    } else if (auto* edit = dynamic_cast<const TDVOMVecTextExtVar*>(variables)) {
         edit->GetAttributes(attributes);
         TextAttributesToPanel(attributes, fonts, panel_);
         panel_.Text = edit->GetText() ? edit->GetText() : u"";
@@ -572,10 +581,18 @@ void TDDrawingTools::TakeEditedTextValues() {
     host_.RequestUiUpdate(40);
 }
 
+void TDDrawingTools::WriteToolOptions(const std::function<void(TDVOPExternalVariables&)>& write) {
+    if (TfrmVecEdit* drawing = host_.ActiveDrawing())
+        drawing->GetEditor()->ChangeOperationVariables(write);
+}
+
 void TDDrawingTools::WriteCurveOptions(int16_t tool) {
-    TfrmVecEdit* drawing = host_.ActiveDrawing();
-    TDVOPExternalVariables* variables =
-        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr;
+    WriteToolOptions(
+        [this, tool](TDVOPExternalVariables& options) { WriteCurveOptions(tool, options); });
+}
+
+void TDDrawingTools::WriteCurveOptions(int16_t tool, TDVOPExternalVariables& options) {
+    TDVOPExternalVariables* variables = &options;
     const TDCurveWindow* w = tlwCurve;
     const bool controls = w->chkCurveShowControls->isChecked();
     const bool polygon = w->chkCurveShowPolygon->isChecked();
@@ -606,33 +623,35 @@ void TDDrawingTools::WriteCurveOptions(int16_t tool) {
     }
 }
 
-void TDDrawingTools::WriteRoundRectOptions() {
-    TfrmVecEdit* drawing = host_.ActiveDrawing();
-    auto* options = dynamic_cast<TDVOCRoundRectNotRotExtVar*>(
-        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr);
-    if (!options)
-        return;
-    const TDRoundRectWindow* w = tlwRoundRect;
-    options->SetRadius(FieldInteger(w->edtRoundRectRadius));
-    options->SetResolution(FieldInteger(w->edtRoundRectRes));
-    options->SetShowControls(w->chkRoundRectShowControls->isChecked());
-    options->SetShowPolygon(w->chkRoundRectShowPolygon->isChecked());
-    options->Apply();
+void TDDrawingTools::WriteRoundRectOptions(bool applied) {
+    WriteToolOptions([this, applied](TDVOPExternalVariables& variables) {
+        auto* options = dynamic_cast<TDVOCRoundRectNotRotExtVar*>(&variables);
+        if (!options)
+            return;
+        if (applied)
+            options->SetApplied(true);
+        const TDRoundRectWindow* w = tlwRoundRect;
+        options->SetRadius(FieldInteger(w->edtRoundRectRadius));
+        options->SetResolution(FieldInteger(w->edtRoundRectRes));
+        options->SetShowControls(w->chkRoundRectShowControls->isChecked());
+        options->SetShowPolygon(w->chkRoundRectShowPolygon->isChecked());
+        options->Apply();
+    });
 }
 
 void TDDrawingTools::WriteRotateOptions() {
-    TfrmVecEdit* drawing = host_.ActiveDrawing();
-    auto* options = dynamic_cast<TDVOMRotateObjectActPtExtVar*>(
-        drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr);
-    if (!options)
-        return;
-    const TDRotateWindow* w = tlwRotate;
-    int32_t angle = 0;
-    ParseThousandths(w->edtRotateActiveAngle->text(), angle, 3);
-    options->SetAngle(-angle / 1000.0);
-    options->SetCopy(w->chkRotateCopy->isChecked());
-    options->SetSelectResult(w->chkRotateSelect->isChecked());
-    options->Apply();
+    WriteToolOptions([this](TDVOPExternalVariables& variables) {
+        auto* options = dynamic_cast<TDVOMRotateObjectActPtExtVar*>(&variables);
+        if (!options)
+            return;
+        const TDRotateWindow* w = tlwRotate;
+        int32_t angle = 0;
+        ParseThousandths(w->edtRotateActiveAngle->text(), angle, 3);
+        options->SetAngle(-angle / 1000.0);
+        options->SetCopy(w->chkRotateCopy->isChecked());
+        options->SetSelectResult(w->chkRotateSelect->isChecked());
+        options->Apply();
+    });
 }
 
 void TDDrawingTools::ApplyCurvePanel() {
@@ -648,18 +667,14 @@ void TDDrawingTools::ApplyRotatePanel() {
 }
 
 void TDDrawingTools::ApplyRoundRectPanel() {
-    TfrmVecEdit* drawing = host_.ActiveDrawing();
-    if (auto* options = dynamic_cast<TDVOCRoundRectNotRotExtVar*>(
-            drawing ? drawing->GetEditor()->GetOperationVariables() : nullptr))
-        options->SetApplied(true);
-    WriteRoundRectOptions();
+    WriteRoundRectOptions(true);
 }
 
 void TDDrawingTools::OnDrawingToolChanged(TfrmVecEdit* window) {
     TfrmVecEdit* drawing = host_.ActiveDrawing();
     if (!drawing || drawing != window)
         return;
-    TDVOPExternalVariables* variables = drawing->GetEditor()->GetOperationVariables();
+    const TDVOPExternalVariables* variables = drawing->GetEditor()->GetOperationVariables();
     const int16_t tool = drawing->GetEditor()->GetOperation();
     switch (tool) {
     case kToolLine:
@@ -676,7 +691,7 @@ void TDDrawingTools::OnDrawingToolChanged(TfrmVecEdit* window) {
         host_.RequestUiUpdate(40);
         break;
     case kToolRoundRectangleNotRotated:
-        if (auto* options = dynamic_cast<TDVOCRoundRectNotRotExtVar*>(variables)) {
+        if (auto* options = dynamic_cast<const TDVOCRoundRectNotRotExtVar*>(variables)) {
             tlwRoundRect->lblRoundRectWidth->setText(Fixed(options->GetWidth()));
             tlwRoundRect->lblRoundRectHeight->setText(Fixed(options->GetHeight()));
             if (!options->GetApplied())
@@ -688,7 +703,7 @@ void TDDrawingTools::OnDrawingToolChanged(TfrmVecEdit* window) {
         host_.RequestUiUpdate(36);
         break;
     case kToolRotateObjectActivePoint:
-        if (auto* options = dynamic_cast<TDVOMRotateObjectActPtExtVar*>(variables)) {
+        if (auto* options = dynamic_cast<const TDVOMRotateObjectActPtExtVar*>(variables)) {
             tlwRotate->lblRotatePivotX->setText(Fixed(options->GetActivePoint().X));
             tlwRotate->lblRotatePivotY->setText(Fixed(options->GetActivePoint().Y));
             if (!options->GetApplied())
@@ -698,7 +713,7 @@ void TDDrawingTools::OnDrawingToolChanged(TfrmVecEdit* window) {
         break;
     case kToolSelectMoveNodeObject:
     case kToolSelectMoveObjectScaleFrame:
-        if (auto* selection = dynamic_cast<TDVOMSelectMoveExtVar*>(variables)) {
+        if (auto* selection = dynamic_cast<const TDVOMSelectMoveExtVar*>(variables)) {
             RECT rect{0, 0, 0, 0};
             if (selection->GetSelectedCount() == 1) {
                 const TDMatQuad& q = selection->GetFrame();
@@ -720,13 +735,14 @@ void TDDrawingTools::OnDrawingToolChanged(TfrmVecEdit* window) {
         host_.RequestUiUpdate(40);
         break;
     case kToolZoomInOut:
-        if (auto* zoom = dynamic_cast<TDVOPZoomInOutExtVar*>(variables)) {
-            const uint8_t button = zoom->GetButton();
+        WriteToolOptions([](TDVOPExternalVariables& options) {
+            auto* zoom = dynamic_cast<TDVOPZoomInOutExtVar*>(&options);
+            const uint8_t button = zoom ? zoom->GetButton() : 0;
             if (button == 1 || button == 3)
                 zoom->SetZoom(GetZoomStep(int32_t(std::lround(zoom->GetOldZoom() * 1000.0)),
                                           button == 1 ? 1 : -1) /
                               1000.0);
-        }
+        });
         break;
     default:
         break;
@@ -775,7 +791,7 @@ void TDDrawingTools::UpdateCurveWindow() {
     const bool shown = tool == kToolBSplineControlPoint || tool == kToolPolyCurve ||
                        tool == kToolModifyCurveAttribute;
     if (tool == kToolModifyCurveAttribute) {
-        if (auto* change = dynamic_cast<TDVOMModifyCurveAttributeExtVar*>(
+        if (auto* change = dynamic_cast<const TDVOMModifyCurveAttributeExtVar*>(
                 host_.ActiveDrawing()->GetEditor()->GetOperationVariables())) {
             filling_ = true;
             tlwCurve->edtCurveOrder->setText(QString::number(change->GetOrder()));
@@ -797,7 +813,7 @@ void TDDrawingTools::UpdateCurveWindow() {
 void TDDrawingTools::UpdateLineInfoWindow() {
     const bool shown = CurrentTool() == kToolLine && host_.IsDevelopmentMode();
     if (shown) {
-        if (auto* line = dynamic_cast<TDVocLineExtVar*>(
+        if (auto* line = dynamic_cast<const TDVocLineExtVar*>(
                 host_.ActiveDrawing()->GetEditor()->GetOperationVariables())) {
             const TDMatLine l = line->GetLine();
             tlwLineInfo->lblLineInfoX->setText(Fixed(l.P1.X));

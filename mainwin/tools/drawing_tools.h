@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -21,6 +22,7 @@ class TDLineInfoWindow;
 class TDRotateWindow;
 class TDRoundRectWindow;
 class TDVecTextWindow;
+class TDVOPExternalVariables;
 class TfrmVecEdit;
 struct UnitContext;
 
@@ -119,12 +121,18 @@ public:
 private:
     // The current tool of the active drawing window; 0 without one.
     int16_t CurrentTool() const;
+    // The active drawing's current tool options written through its editor, as part of the
+    // action under way or as one of their own.
+    void WriteToolOptions(const std::function<void(TDVOPExternalVariables&)>& write);
     void WriteTextToolValues();
+    void WriteTextToolValues(TDVOPExternalVariables& variables);
     void ReadTextToolValues();
     void ReadTextPanel(int32_t& angle);
     void OnTextChanged();
     void WriteCurveOptions(int16_t tool);
-    void WriteRoundRectOptions();
+    void WriteCurveOptions(int16_t tool, TDVOPExternalVariables& options);
+    // With applied, the options count as applied by the user.
+    void WriteRoundRectOptions(bool applied = false);
     void WriteRotateOptions();
     void ShowToolWindow(QWidget* window, bool show);
     void UpdateTextWindow();

@@ -13,6 +13,7 @@
 #include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/units/length_units.h"
+#include "mainwin/documents/collection_target.h"
 #include "mainwin/window/command_states.h"
 #include "mainwin/window/ui_update_requests.h"
 #include "platform/types/win_types.h"
@@ -164,9 +165,9 @@ public:
     // told that their document changed. Until the editor windows exist nothing answers, and a
     // collection reports that its target cannot be opened.
     struct CollectionTargets {
-        std::function<TDBaseDocument*(const std::string& path, const DocumentKind& kind)> open;
-        std::function<TDBaseDocument*()> active;
-        std::function<void(TDBaseDocument* document)> changed;
+        std::function<TDCollectionTarget(const std::string& path, const DocumentKind& kind)> open;
+        std::function<TDCollectionTarget()> active;
+        std::function<void()> changed;
     };
     void SetCollectionTargets(CollectionTargets targets) {
         collectionTargets_ = std::move(targets);

@@ -37,7 +37,7 @@ bool TfrmMain::ApplyContentCollectionFile(const std::string& path) {
         ShowUiMessage("IDS_IMPORT_CantOpenFile", MB_OK | MB_ICONERROR, platform::Utf8ToWide(path));
         return false;
     };
-    TDBaseDocument* target = nullptr;
+    TDCollectionTarget target;
     std::string targetPath;
     switch (ResolveCollectionTarget(collection.get(), &targetPath)) {
     case kCollectionTargetRefused:
@@ -56,9 +56,13 @@ bool TfrmMain::ApplyContentCollectionFile(const std::string& path) {
             target = collectionTargets_.active();
         break;
     }
-    if (!target || !ApplyContentCollection(collection.get(), target))
+    // One action of the target's editor: one undo step, the document marked modified.
+    const auto pour = [&collection](TDBaseDocument& document) {
+        return ApplyContentCollection(collection.get(), &document);
+    };
+    if (!target || !target(pour))
         return cannotOpen();
     if (collectionTargets_.changed)
-        collectionTargets_.changed(target);
+        collectionTargets_.changed();
     return true;
 }

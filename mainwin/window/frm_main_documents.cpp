@@ -35,12 +35,11 @@ void TfrmMain::ConnectDocumentCommands() {
     TDDocumentCommands* documents = documents_.get();
     TDSpecialDocumentCommands* special = specialDocuments_.get();
     SetOpenDocumentHook([documents](const std::string& path) { documents->OpenDocument(path); });
-    SetCollectionTargets(
-        {[documents](const std::string& path, const DocumentKind& kind) {
-             return documents->OpenCollectionTarget(path, kind);
-         },
-         [documents] { return documents->ActiveCollectionTarget(); },
-         [documents](TDBaseDocument* document) { documents->CollectionTargetChanged(document); }});
+    SetCollectionTargets({[documents](const std::string& path, const DocumentKind& kind) {
+                              return documents->OpenCollectionTarget(path, kind);
+                          },
+                          [documents] { return documents->ActiveCollectionTarget(); },
+                          [documents] { documents->CollectionTargetChanged(); }});
     // The explorer starts new markings from templates and frames, and inserts stencils into the
     // active window (at the drop point when dropped).
     explorer_->Host().newFromTemplate = [documents](const std::string& path) {

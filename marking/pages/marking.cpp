@@ -128,7 +128,11 @@ TDMarkingFrame* TDMarking::GetFrame() const {
     return Template ? Template->GetFrame() : nullptr;
 }
 
-TDDevice* TDMarking::GetDevice() const {
+const TDDevice* TDMarking::GetDevice() const {
+    return Template ? Template->GetDevice() : nullptr;
+}
+
+TDDevice* TDMarking::GetDevice() {
     return Template ? Template->GetDevice() : nullptr;
 }
 

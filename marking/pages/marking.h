@@ -67,7 +67,9 @@ public:
 
     TDMarkingTemplate* GetTemplate() const { return Template; }
     TDMarkingFrame* GetFrame() const;
-    TDDevice* GetDevice() const;
+    // Written only through a marking that is itself writable.
+    const TDDevice* GetDevice() const;
+    TDDevice* GetDevice();
     bool IsFreeFormat() const { return FreeFormat; }
     bool IsInkjet() const { return Inkjet; }
 

@@ -103,7 +103,9 @@ public:
     TDStripIndices NextCell(const TDStripIndices& place) const;
     TDStripIndices PrevCell(const TDStripIndices& place) const;
 
-    TDDevice* GetDevice() const { return Device; }
+    // Written only through a document that is itself writable.
+    const TDDevice* GetDevice() const { return Device; }
+    TDDevice* GetDevice() { return Device; }
     // The old device is deleted and replaced by a copy; nothing for null.
     void SetDevice(const TDDevice* device);
     // Every cell's content registers its font and colour references in the tables.

@@ -33,7 +33,9 @@ public:
 
     void SetName(const char* text) { TDWithMetaInformation::SetName(text); }
     TDMarkingFrame* GetFrame() const { return Frame; }
-    TDDevice* GetDevice() const { return Device; }
+    // Written only through a document that is itself writable.
+    const TDDevice* GetDevice() const { return Device; }
+    TDDevice* GetDevice() { return Device; }
     int GetSpaceCount() const { return Frame ? Frame->GetSpaceCount() : 0; }
 
     TDMarkingStencilLocation* GetStencilLocation(int spaceIndex) const {

@@ -37,9 +37,9 @@ struct EngraverReply;
 
 // What the editor window hands over; the dialog edits it in place.
 struct EngraveJob {
-    TDMarking* Marking = nullptr;
-    TDVecDocument* Drawing = nullptr; // exactly one of the two is set
-    uint16_t HiddenOptions = 0;       // 1 hides Border, 2 Content, 4 MirrorX
+    const TDMarking* Marking = nullptr;
+    const TDVecDocument* Drawing = nullptr; // exactly one of the two is set
+    uint16_t HiddenOptions = 0;             // 1 hides Border, 2 Content, 4 MirrorX
     uint16_t FirstPage = 1, LastPage = 1;
     uint8_t MarkedOnly = 0;
     uint8_t SettingsValid = 0; // the settings below hold values already

@@ -38,8 +38,8 @@ constexpr uint8_t kQp770DeviceKind = 14;
 
 // What the editor window hands over; the dialog edits it in place.
 struct Qp770Job {
-    TDMarking* Marking = nullptr;
-    TDVecDocument* Drawing = nullptr;
+    const TDMarking* Marking = nullptr;
+    const TDVecDocument* Drawing = nullptr;
     TDArray<TDMeasure>* MeasuringPoints = nullptr; // not owned
     uint16_t PageCount = 1;
     uint16_t FirstPage = 1, LastPage = 1; // 1-based (0 for drawings)

@@ -322,6 +322,7 @@ std::string BytesOf(const TDMarking& marking) {
 
 } // namespace
 
+// The bytes alone decide: no edit tells the journal what it did.
 TEST(EditTransactions, NestedOnesJoinAndAnExceptionLeavesTheDocumentAsItWas) {
     CountingTarget target;
     target.document = test_support::MarkingOf({{1}}, 1);
@@ -331,7 +332,6 @@ TEST(EditTransactions, NestedOnesJoinAndAnExceptionLeavesTheDocumentAsItWas) {
         for (const char* name : {"a", "b", "c"}) {
             TDEditTransaction inner(journal);
             target.Rename(name);
-            inner.Changed();
             inner.Commit();
         }
         EXPECT_EQ(target.history.GetSnapshotCount(), 0); // nothing before the outer commit
@@ -348,7 +348,6 @@ TEST(EditTransactions, NestedOnesJoinAndAnExceptionLeavesTheDocumentAsItWas) {
         {
             TDEditTransaction edit(journal);
             target.Rename("half-way");
-            edit.Changed();
             throw std::runtime_error("failed half-way");
         },
         std::runtime_error);
@@ -368,12 +367,10 @@ TEST(EditTransactions, AnEditThatLeavesTheBytesAsTheyWereIsNoChange) {
         const std::string was = target.document->GetMetaInformation()->Description;
         target.Rename("other");
         target.Rename(was.c_str());
-        edit.Changed();
         edit.Commit();
     }
     {
-        TDEditTransaction edit(journal); // said to change, changing nothing
-        edit.Changed();
+        TDEditTransaction edit(journal); // opened, changing nothing
         edit.Commit();
     }
     EXPECT_EQ(target.history.GetSnapshotCount(), 0);
@@ -389,7 +386,6 @@ TEST(EditTransactions, ARecordedValueSurvivesUndoAndRedo) {
     {
         TDEditTransaction edit(journal);
         target.Rename("edited");
-        edit.Changed();
         edit.Commit();
     }
     journal.Record([&target] {
@@ -398,18 +394,64 @@ TEST(EditTransactions, ARecordedValueSurvivesUndoAndRedo) {
     });
     EXPECT_EQ(target.history.GetSnapshotCount(), 1); // no step of its own
     const auto year = [&target] { return target.document->GetMetaInformation()->PrintTime.wYear; };
-    target.document = target.history.Undo<TDMarking>(TDMarking::kClassTag, target.document.get());
-    journal.Restored();
+    journal.Saved();
+    EXPECT_TRUE(journal.Undo());
     EXPECT_EQ(year(), 2031);
-    target.document = target.history.Redo<TDMarking>(TDMarking::kClassTag);
-    journal.Restored();
+    EXPECT_STRNE(target.document->GetMetaInformation()->Description, "edited");
+    EXPECT_TRUE(journal.IsModified());
+    EXPECT_TRUE(journal.Redo());
     EXPECT_EQ(year(), 2031);
     EXPECT_STREQ(target.document->GetMetaInformation()->Description, "edited");
+    EXPECT_FALSE(journal.Redo()); // nothing more to redo: the document stays
+    EXPECT_EQ(target.restores, 2);
     // Another document has none of them.
     journal.Replaced();
     target.document = test_support::MarkingOf({{1}}, 1);
-    journal.Restored();
+    {
+        TDEditTransaction edit(journal);
+        target.Rename("other");
+        edit.Commit();
+    }
+    EXPECT_TRUE(journal.Undo());
     EXPECT_NE(year(), 2031);
+}
+
+// A document saved or replaced inside an action: the action's end compares with what was
+// saved, and a new document takes no step back to the old one.
+TEST(EditTransactions, ADocumentSavedOrReplacedInsideAnActionCountsFromThere) {
+    CountingTarget target;
+    target.document = test_support::MarkingOf({{1}}, 1);
+    TDEditJournal journal(target);
+    {
+        TDEditTransaction edit(journal); // saved half-way, unchanged after
+        target.Rename("saved");
+        journal.Saved();
+        edit.Commit();
+    }
+    EXPECT_FALSE(journal.IsModified());
+    EXPECT_EQ(target.history.GetSnapshotCount(), 1); // the edit before the save is a step
+    {
+        TDEditTransaction edit(journal); // saved half-way, changed after
+        target.Rename("saved again");
+        journal.Saved();
+        target.Rename("changed after");
+        edit.Commit();
+    }
+    EXPECT_TRUE(journal.IsModified());
+    EXPECT_EQ(target.history.GetSnapshotCount(), 2);
+    {
+        TDEditNotices key(journal); // a new document in a handler, then a selection only
+        {
+            TDEditTransaction edit(journal);
+            target.Rename("old one's last");
+            edit.Commit();
+        }
+        target.document = test_support::MarkingOf({{2}}, 1);
+        journal.Replaced();
+        key.Commit();
+    }
+    EXPECT_FALSE(journal.IsModified());
+    EXPECT_EQ(target.history.GetSnapshotCount(), 2); // none back to the old document
 }
 
 TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
@@ -428,7 +470,6 @@ TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
         {
             TDEditTransaction edit(journal);
             target.Rename("written back");
-            edit.Changed();
             edit.Commit();
         }
         key.ShownChanged();

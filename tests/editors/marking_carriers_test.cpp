@@ -114,7 +114,7 @@ TEST(MarkingCarriers, InkjetCarriersGetSpacesOfTheirOwnAndUndoGivesTheFrameBack)
     const TDMarkingStencil stencil = Box(40000, 40000);
     ASSERT_TRUE(editor.InsertCarrier(&stencil));
     ASSERT_TRUE(editor.InsertCarrier(&stencil)); // the spaces end at y = 80 mm
-    TDMarking* marking = editor.GetMarking();
+    const TDMarking* marking = editor.GetMarking();
     const int32_t width = marking->GetFrame()->GetWidth();
     const int32_t height = marking->GetFrame()->GetHeight();
     const TDMarkingStencil wider = Box(200000, 40000);
@@ -127,9 +127,8 @@ TEST(MarkingCarriers, InkjetCarriersGetSpacesOfTheirOwnAndUndoGivesTheFrameBack)
     EXPECT_EQ(marking->GetStencil(2, 0)->GetX(), 0);
     EXPECT_EQ(marking->GetCarrierLocation(0, 2)->GetCarrierCount(), 1);
     // The step before the insertion holds the frame as it was.
-    std::unique_ptr<TDMarking> before =
-        editor.GetUndoBuffer().Undo<TDMarking>(TDMarking::kClassTag, marking);
-    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(editor.Undo());
+    const TDMarking* before = editor.GetMarking();
     EXPECT_EQ(before->GetSpaceCount(), 2);
     EXPECT_EQ(before->GetFrame()->GetWidth(), width);
     EXPECT_EQ(before->GetFrame()->GetHeight(), height);

@@ -48,7 +48,7 @@ struct CommandFixture : OpenedMarking {
     }
     void SetBitmap(int space, int element) {
         const std::vector<uint8_t> dib = SolidDib24(2, 2, RGB(255, 0, 0));
-        TDBitmapContent payload(&Marking(), dib.data(), int32_t(dib.size()));
+        TDBitmapContent payload(nullptr, dib.data(), int32_t(dib.size()));
         Content(space, element)->SetBitmapContent(&payload);
     }
     int Snapshots() { return editor.GetUndoBuffer().GetSnapshotCount(); }

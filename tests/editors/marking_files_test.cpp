@@ -118,7 +118,7 @@ TEST(MarkingFiles, SaveLoadSaveIsByteIdenticalInBothForms) {
 TEST(MarkingFiles, SavingLeavesOnlyTheFirstContentMarkedAndCurrent) {
     OpenedSample files;
     TDPtlMarkingEditor& editor = files.editor;
-    TDMarking* marking = editor.GetMarking();
+    const TDMarking* marking = editor.GetMarking();
     marking->GetElement(0, 0, 1)->SetMarked(true);
     marking->GetElement(0, 1, 0)->SetMarked(true);
     marking->GetElement(1, 0, 0)->SetMarked(true);
@@ -176,7 +176,7 @@ TEST(MarkingFiles, AFileOfTheWrongKindLeavesTheDocumentInPlace) {
         TDPtlMarkingEditor editor(&form);
         int code = 0;
         ASSERT_TRUE(editor.LoadMarkingFile(sample.c_str(), kMarkingBinary, &code));
-        TDMarking* before = editor.GetMarking();
+        const TDMarking* before = editor.GetMarking();
         code = 0;
         EXPECT_FALSE(editor.LoadMarkingFile(c.path.c_str(), c.kind, &code)) << c.path;
         EXPECT_EQ(code, c.code) << c.path;
@@ -377,8 +377,7 @@ TEST(MarkingFiles, AReplacedDocumentKeepsTheViewAndTakesTheProgramDefaults) {
     EXPECT_EQ(editor.GetZoom(), 2500);
     EXPECT_EQ(editor.GetCurrent().StencilIndex, 1);
     EXPECT_EQ(editor.GetCurrent().ElementIndex, 1);
-    const TDFontSelection defaults =
-        editor.GetMarking()->GetDefaultTextAttributes()->ToFontSelection();
+    const TDFontSelection defaults = editor.GetDefaultTextAttributes()->ToFontSelection();
     EXPECT_STREQ(defaults.LogFont.lfFaceName, "Liberation Serif");
     EXPECT_EQ(defaults.Color, RGB(0, 128, 0));
     // The texts draw from the new document's tables.

@@ -88,7 +88,7 @@ struct OpenedMarking {
         EXPECT_TRUE(editor.LoadMarkingFile(
             path.c_str(), DocumentKind{TDMarking::kClassTag, kDocumentFormBinary}, &code));
     }
-    TDMarking& Marking() { return *editor.GetMarking(); }
+    const TDMarking& Marking() { return *editor.GetMarking(); }
     // The client pixel of a document point.
     POINT At(int32_t x, int32_t y) const {
         return POINT{editor.GetView().DocToDeviceX(x), editor.GetView().DocToDeviceY(y)};

@@ -54,7 +54,7 @@ struct PaintFixture {
         editor.SetZoom(4000, nullptr);
         editor.Paint();
     }
-    TDMarking& Marking() { return *editor.GetMarking(); }
+    const TDMarking& Marking() { return *editor.GetMarking(); }
     // The element's rectangle in window pixels.
     TDRect ElementPixels(int space, int stencil, int element) {
         TDMarkingDescriptor d;

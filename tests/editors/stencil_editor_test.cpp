@@ -61,7 +61,7 @@ struct Stencil : Resources {
         }
         EXPECT_TRUE(editor.SetStencil(std::unique_ptr<TDMarkingStencil>(stencil), nullptr));
     }
-    TDMarkingStencil& Doc() { return *editor.GetStencil(); }
+    const TDMarkingStencil& Doc() { return *editor.GetStencil(); }
     TDMarkingElement& Element(int i) { return *editor.GetStencil()->GetElement(i); }
     POINT Pixel(int32_t x, int32_t y) const {
         return POINT{40 + UmToPixels(x, editor.GetZoom(), 96) - editor.GetScrollX(),
@@ -246,7 +246,9 @@ TEST(StencilEditor, GridsLeaveOutElementsThatReachOutsideOrOverlap) {
 TEST(StencilEditor, ShrinkingReportsTheElementsOutsideBeforeDeletingThem) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
-    s.Element(3).SetGroupIndex(s.Doc().AddGroup(new TDMarkingGroup(6000, 21000)));
+    s.editor.Edit([](TDMarkingStencil& edited) {
+        edited.GetElement(3)->SetGroupIndex(edited.AddGroup(new TDMarkingGroup(6000, 21000)));
+    });
     bool removed = true;
     // The third element's right edge is at 45 mm: 45 mm keeps it.
     editor.SetStencilSize(45000, 40000, removed);
@@ -286,8 +288,10 @@ TEST(StencilEditor, RotationTurnsElementsAndMeasuringPoints) {
     ASSERT_TRUE(editor.NewStencil());
     ASSERT_TRUE(
         editor.AddElement(std::unique_ptr<TDMarkingElement>(ElementAt(1000, 2000, 10000, 5000))));
-    TDMarkingStencil& stencil = *editor.GetStencil();
-    stencil.GetElement(0)->SetGroupIndex(stencil.AddGroup(new TDMarkingGroup(1000, 2000)));
+    editor.Edit([](TDMarkingStencil& edited) {
+        edited.GetElement(0)->SetGroupIndex(edited.AddGroup(new TDMarkingGroup(1000, 2000)));
+    });
+    const TDMarkingStencil& stencil = *editor.GetStencil();
     editor.RotateStencil();
     EXPECT_EQ(stencil.GetWidth(), 61000);
     EXPECT_EQ(stencil.GetHeight(), 153000);
@@ -507,7 +511,9 @@ TEST(StencilEditor, PaintingShowsElementsMarksAndMeasuringPoints) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
     s.Element(1).SetMarked(true);
-    s.Element(2).SetGroupIndex(s.Doc().AddGroup(new TDMarkingGroup(50000, 30000)));
+    s.editor.Edit([](TDMarkingStencil& edited) {
+        edited.GetElement(2)->SetGroupIndex(edited.AddGroup(new TDMarkingGroup(50000, 30000)));
+    });
     editor.RefreshSelection();
     editor.Paint();
     const QImage& image = s.form.surface.Image();

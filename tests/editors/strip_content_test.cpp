@@ -357,7 +357,7 @@ TEST(StripFormatting, TheSelectionColourIsTheTextCellsSharedOne) {
     f.Cell(0, 0, 1)->GetContent()->SetText(u"b", redText.get());
     f.Cell(0, 0, 2)->GetContent()->SetText(u"c", blueText.get());
     const uint8_t dib[] = {0};
-    const TDBitmapContent bitmap(&f.Strip(), dib, 1);
+    const TDBitmapContent bitmap(nullptr, dib, 1);
     f.Cell(0, 0, 3)->GetContent()->SetBitmapContent(&bitmap);
     const int32_t fallback = TDTextColor().Color;
     struct Case {
@@ -382,7 +382,7 @@ TEST(StripFormatting, AFontRecordGoesToTheTextCellsAndLeavesTheWindowsState) {
     StripFixture f(StripShape{{3}});
     f.Cell(0, 0, 0)->GetContent()->SetText(u"a");
     const uint8_t dib[] = {0};
-    const TDBitmapContent bitmap(&f.Strip(), dib, 1);
+    const TDBitmapContent bitmap(nullptr, dib, 1);
     f.Cell(0, 0, 1)->GetContent()->SetBitmapContent(&bitmap);
     f.Mark({At(0, 0, 0), At(0, 0, 1), At(0, 0, 2)});
     TDFontSelection blue;

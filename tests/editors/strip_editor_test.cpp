@@ -37,7 +37,7 @@ TEST(StripFiles, EitherKindLoadsFromBothForms) {
                 path.c_str(), DocumentKind{0, xml ? kDocumentFormXml : kDocumentFormBinary}, &code))
                 << label << xml;
             EXPECT_EQ(code, kDocumentOk);
-            EXPECT_EQ(dynamic_cast<TDLabelStrip*>(editor.GetStrip()) != nullptr, label);
+            EXPECT_EQ(dynamic_cast<const TDLabelStrip*>(editor.GetStrip()) != nullptr, label);
             EXPECT_EQ(editor.GetStrip()->GetBlockCount(), 2);
             EXPECT_EQ(editor.CountCells(3), 6);
             EXPECT_EQ(editor.GetEditMode(), TDPtlStripEditor::kModeSelect);
@@ -66,7 +66,7 @@ TEST(StripFiles, TheGenericStripTagReadsAContinuousStrip) {
         EXPECT_EQ(editor.LoadFromFile(path.c_str(), kind, &code), !label) << label;
         EXPECT_EQ(code, label ? kDocumentDamaged : kDocumentOk) << label;
         if (!label) {
-            EXPECT_NE(dynamic_cast<TDContinuousStrip*>(editor.GetStrip()), nullptr);
+            EXPECT_NE(dynamic_cast<const TDContinuousStrip*>(editor.GetStrip()), nullptr);
             EXPECT_EQ(editor.CountCells(3), 6);
         } else {
             EXPECT_EQ(editor.GetStrip(), nullptr);
@@ -80,7 +80,7 @@ TEST(StripFiles, AFileOfAnotherKindIsRefusedAndTheStripKept) {
     TDMetaInformation meta;
     ASSERT_TRUE(SaveDocumentBinary(path.c_str(), &meta));
     StripFixture f;
-    TDStrip* before = f.editor.GetStrip();
+    const TDStrip* before = f.editor.GetStrip();
     int code = 0;
     EXPECT_FALSE(f.editor.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormBinary}, &code));
     EXPECT_EQ(code, kDocumentNoMagic);
@@ -100,7 +100,7 @@ TEST(StripFiles, UndoRightAfterLoadingAnswersFalseAndKeepsTheStrip) {
     TDPtlStripEditor editor(&form);
     int code = 0;
     ASSERT_TRUE(editor.LoadFromFile(path.c_str(), DocumentKind{0, kDocumentFormBinary}, &code));
-    TDStrip* loaded = editor.GetStrip();
+    const TDStrip* loaded = editor.GetStrip();
     EXPECT_FALSE(editor.Undo());
     EXPECT_FALSE(editor.Redo());
     EXPECT_EQ(editor.GetStrip(), loaded);
@@ -141,7 +141,7 @@ TEST(StripFiles, ANewStripLeavesNothingToUndoOfTheOneItReplaced) {
         ASSERT_TRUE(f.editor.GetUndoBuffer().CanRedo());
         c.replace(f.editor);
         EXPECT_FALSE(f.editor.GetUndoBuffer().CanRedo()) << c.name;
-        TDStrip* replacement = f.editor.GetStrip();
+        const TDStrip* replacement = f.editor.GetStrip();
         EXPECT_FALSE(f.editor.GetUndoBuffer().CanUndo()) << c.name;
         EXPECT_FALSE(f.editor.GetCommandState() & TDPtlStripEditor::kCmdUndo) << c.name;
         EXPECT_FALSE(f.editor.Undo()) << c.name;

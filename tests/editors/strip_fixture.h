@@ -56,7 +56,7 @@ struct StripFixture {
     explicit StripFixture(const StripShape& blocks = {{3, 2}, {3}}, bool label = false) {
         editor.SetDocument(MakeStrip(blocks, label), nullptr);
     }
-    TDStrip& Strip() { return *editor.GetStrip(); }
+    const TDStrip& Strip() { return *editor.GetStrip(); }
     TDStripCell* Cell(int b, int r, int c) { return Strip().GetCell(At(b, r, c)); }
     void Mark(std::initializer_list<TDStripIndices> places) {
         editor.SelectAll(TDPtlStripEditor::kUnmark);

@@ -131,10 +131,10 @@ TEST(StripPictures, ABlockThatIsNoPictureOfTheKindIsRefused) {
 TEST(StripPictures, ASinglePictureCellIsCopiedInItsStandardFormat) {
     PictureStrip f;
     const platform::EnhMetafile metafile(Emf());
-    const TDMetafileContent emf(&f.Strip(), &metafile);
+    const TDMetafileContent emf(nullptr, &metafile);
     f.Cell(0, 0, 0)->GetContent()->SetMetafileContent(&emf);
     const std::vector<uint8_t> dib = SolidDib24(2, 2, RGB(200, 0, 0));
-    const TDBitmapContent bmp(&f.Strip(), dib.data(), int32_t(dib.size()));
+    const TDBitmapContent bmp(nullptr, dib.data(), int32_t(dib.size()));
     f.Cell(0, 0, 1)->GetContent()->SetBitmapContent(&bmp);
 
     f.Mark({At(0, 0, 0)});

@@ -14,7 +14,7 @@ namespace {
 
 using Marks = std::vector<std::vector<int>>;
 
-std::vector<int32_t> RowWidths(TDStrip& strip, int block, int row) {
+std::vector<int32_t> RowWidths(const TDStrip& strip, int block, int row) {
     std::vector<int32_t> widths;
     const TDStripRow* r = strip.GetBlock(block)->GetRow(row);
     for (int c = 0; c < r->GetCellCount(); ++c)
@@ -68,7 +68,7 @@ TEST(StripBlocks, NewStripsOfBothKinds) {
     TDPtlStripEditor editor(&form);
     TDStripBlockRecord record = Record(12000, 4, 5000, {2, 0, 0});
     editor.NewContinuousStrip(record);
-    ASSERT_NE(dynamic_cast<TDContinuousStrip*>(editor.GetStrip()), nullptr);
+    ASSERT_NE(dynamic_cast<const TDContinuousStrip*>(editor.GetStrip()), nullptr);
     EXPECT_EQ(editor.GetStripHeight(), 12000);
     EXPECT_EQ(editor.GetStrip()->GetBlockCount(), 1);
     record.EmptyFlag = 0x101;
@@ -89,8 +89,8 @@ TEST(StripBlocks, NewStripsOfBothKinds) {
     layout.CellWidth = 20000;
     layout.RowHeight = 10000;
     labels.NewLabelStrip(layout);
-    TDStrip* strip = labels.GetStrip();
-    ASSERT_NE(dynamic_cast<TDLabelStrip*>(strip), nullptr);
+    const TDStrip* strip = labels.GetStrip();
+    ASSERT_NE(dynamic_cast<const TDLabelStrip*>(strip), nullptr);
     const TDStripBlock* block = strip->GetBlock(0);
     ASSERT_EQ(block->GetRowCount(), 2);
     EXPECT_EQ(block->GetRow(0)->GetTopOffset(), 5000);

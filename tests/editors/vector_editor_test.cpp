@@ -65,7 +65,7 @@ struct VectorEdits {
         editor.SetOperation(kToolSelectMoveNodeObject);
         editor.GetEditJournal().Saved();
     }
-    TDVecModel& Model() { return *editor.GetModel(); }
+    const TDVecModel& Model() { return *editor.GetModel(); }
     Seen Now() { return {editor.GetUndoBuffer().GetIndex(), window.main.document}; }
     Seen After(const std::function<void()>& action) {
         const Seen before = Now();
@@ -132,4 +132,17 @@ TEST(VectorEditor, ACommandIsOneStepAndOneNotice) {
     EXPECT_EQ(f.After([&] { EXPECT_TRUE(f.editor.DeleteSelection()); }), (Seen{1, 1}));
     EXPECT_EQ(f.Model().GetObjectCount(), 0);
     EXPECT_TRUE(f.editor.IsModified());
+}
+
+// The drawing's file keeps the colour of new objects: a new one is a change like any other, the
+// same again none.
+TEST(VectorEditor, TheDefaultColourIsOneStepAndMarksTheDrawing) {
+    VectorEdits f;
+    const int32_t before = f.editor.GetDefaultColor();
+    ASSERT_NE(before, 0x00FF00);
+    EXPECT_EQ(f.After([&] { EXPECT_TRUE(f.editor.SetDefaultColor(0x00FF00)); }), (Seen{1, 1}));
+    EXPECT_TRUE(f.editor.IsModified());
+    EXPECT_EQ(f.After([&] { EXPECT_FALSE(f.editor.SetDefaultColor(0x00FF00)); }), (Seen{0, 0}));
+    ASSERT_TRUE(f.editor.Undo());
+    EXPECT_EQ(f.editor.GetDefaultColor(), before);
 }

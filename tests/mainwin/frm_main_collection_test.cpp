@@ -54,10 +54,10 @@ protected:
         targets.open = [this](const std::string& path, const DocumentKind& kind) {
             targetPaths_.push_back(path);
             EXPECT_EQ(kind.tag, MakeClassTag("mark"));
-            return static_cast<TDBaseDocument*>(marking_.get());
+            return Target(marking_.get());
         };
-        targets.active = [this] { return active_; };
-        targets.changed = [this](TDBaseDocument* document) { changed_.push_back(document); };
+        targets.active = [this] { return Target(active_); };
+        targets.changed = [this] { changed_.push_back(poured_); };
         window_->SetCollectionTargets(targets);
     }
     void TearDown() override {
@@ -81,6 +81,16 @@ protected:
     platform::BeepHook oldBeep_ = nullptr;
     static inline int beeps_ = 0;
     std::unique_ptr<TfrmMain> window_;
+    // The document as a collection's target, remembering the last one poured into.
+    TDCollectionTarget Target(TDBaseDocument* document) {
+        if (!document)
+            return {};
+        return [this, document](const TDCollectionPour& pour) {
+            poured_ = document;
+            return pour(*document);
+        };
+    }
+    TDBaseDocument* poured_ = nullptr;
     std::unique_ptr<TDMarking> marking_ = MarkingOf({{2}}, 1);
     TDBaseDocument* active_ = nullptr;
     std::vector<std::string> opened_;

@@ -5,6 +5,7 @@
 
 #include "../marking/sample_marking.h"
 #include "dialogs/conventions/file_dialogs.h"
+#include "editors/markings/marking_editor.h"
 #include "foundation/documents/document_file.h"
 #include "foundation/program/preferences.h"
 #include "mainwin/documents/document_commands.h"
@@ -34,6 +35,18 @@ namespace {
 class MainWindowDocuments : public MainWindowFixture {
 protected:
     std::string Path(const char* name) const { return files_.path() + "/" + name; }
+    // A content collection of one text for the first content of a carrier, naming the target
+    // document given (none for empty).
+    std::string WriteCollection(const std::string& target) const {
+        const std::string path = Path("fill.xml");
+        std::ofstream(path, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentCollection>\n"
+            << (target.empty() ? "" : "<UsingDocument FileName=\"" + target + "\"/>\n")
+            << "<MarkingCarriers><MarkingCarrier><Contents>"
+               "<Content><Type>Text</Type><TextContent><String>X1</String></TextContent></Content>"
+               "</Contents></MarkingCarrier></MarkingCarriers></ContentCollection>\n";
+        return path;
+    }
     QWidget* Active() { return Window().ActiveChild(); }
 
     TempFolder files_;
@@ -91,19 +104,38 @@ TEST_F(MainWindowDocuments, ACollectionNamingItsTargetOpensItCaptionedWithTheCol
     WritePrefSysTemplateDir(templates.path());
     const auto marking = test_support::MarkingOf({{2}}, 1);
     ASSERT_TRUE(SaveDocumentXml((templates.path() + "/target.lqcx").c_str(), marking.get()));
-    const std::string collection = Path("fill.xml");
-    std::ofstream(collection, std::ios::binary)
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContentCollection>\n"
-           "<UsingDocument FileName=\"target.lqcx\"/>\n<MarkingCarriers><MarkingCarrier><Contents>"
-           "<Content><Type>Text</Type><TextContent><String>X1</String></TextContent></Content>"
-           "</Contents></MarkingCarrier></MarkingCarriers></ContentCollection>\n";
-    Window().OpenDocument(collection);
+    Window().OpenDocument(WriteCollection("target.lqcx"));
     auto* window = dynamic_cast<TfrmBesEdit*>(Active());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle().toStdString(), "fill.xml");
     EXPECT_EQ(window->GetFileName(), templates.path() + "/target.lqcx");
     EXPECT_EQ(test_support::TextAt(*window->GetEditor()->GetMarking(), 0, 0, 0, 0), "X1");
     EXPECT_TRUE(boxes_.empty());
+}
+
+// A collection without a target pours into the open marking as one action of its editor: one
+// undo step, which takes back the collection alone, and the marking marked modified.
+TEST_F(MainWindowDocuments, ACollectionIntoTheOpenMarkingIsOneStepAndMarksIt) {
+    const auto marking = test_support::MarkingOf({{2}}, 1);
+    ASSERT_TRUE(SaveDocumentXml(Path("job.lqcx").c_str(), marking.get()));
+    Window().OpenDocument(Path("job.lqcx"));
+    auto* window = dynamic_cast<TfrmBesEdit*>(Active());
+    ASSERT_NE(window, nullptr);
+    TDPtlMarkingEditor& editor = *window->GetEditor();
+    editor.SetPageName(0, "First"); // an edit of its own before, then saved
+    editor.GetEditJournal().Saved();
+    const int steps = editor.GetUndoBuffer().GetIndex();
+    Window().OpenDocument(WriteCollection(""));
+    EXPECT_EQ(Active(), window);
+    EXPECT_EQ(test_support::TextAt(*editor.GetMarking(), 0, 0, 0, 0), "X1");
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_EQ(editor.GetUndoBuffer().GetIndex(), steps + 1);
+    EXPECT_TRUE(boxes_.empty());
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(test_support::TextAt(*editor.GetMarking(), 0, 0, 0, 0), "");
+    char name[80] = {};
+    editor.GetPageName(0, name, sizeof name);
+    EXPECT_STREQ(name, "First");
 }
 
 TEST_F(MainWindowDocuments, TheExplorerStartsMarkingsAndInsertsStencilsThroughTheCommands) {

@@ -164,6 +164,16 @@ protected:
         for (int flag : flags)
             tools.UpdateUi(flag);
     }
+    // A drawing of one selected text, opened under the text-changing tool with its window
+    // filled.
+    TfrmVecEdit* EditOneText() {
+        TDVecDocument* document = Empty();
+        AddText(document, new TDVecText, 100, 20000);
+        TfrmVecEdit* window = Open(document);
+        tools.StartTool(kToolModifyVecText);
+        RunUpdates();
+        return window;
+    }
     void UpdateToolWindows() {
         for (int flag = 36; flag <= 41; ++flag)
             EXPECT_TRUE(tools.UpdateUi(flag));
@@ -346,7 +356,8 @@ TEST_F(DrawingTools, TypingWhilePlacingATextUpdatesTheToolAtOnce) {
     tools.StartTextTool(false);
     RunUpdates();
     QTest::keyClicks(TextWindow().edtVecText, "AB");
-    auto* options = dynamic_cast<TDVOCVecTextExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* options =
+        dynamic_cast<const TDVOCVecTextExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     ASSERT_NE(options->GetText(), nullptr);
     EXPECT_EQ(std::u16string(options->GetText()), u"AB");
@@ -390,11 +401,7 @@ TEST_F(DrawingTools, AnAppliedAngleRotatesTheSelectionInWholeDegrees) {
     };
     const Case cases[] = {{"90", 270.0, 1}, {"45.5", 315.0, -1}, {"0", 0.0, 0}};
     for (const Case& c : cases) {
-        TDVecDocument* document = Empty();
-        AddText(document, new TDVecText, 100, 20000);
-        TfrmVecEdit* window = Open(document);
-        tools.StartTool(kToolModifyVecText);
-        RunUpdates();
+        TfrmVecEdit* window = EditOneText();
         TDVecTextWindow& w = TextWindow();
         Type(w.cmbVecTextAngle->lineEdit(), c.typed);
         RunUpdates();
@@ -403,6 +410,34 @@ TEST_F(DrawingTools, AnAppliedAngleRotatesTheSelectionInWholeDegrees) {
         ASSERT_NE(text, nullptr);
         EXPECT_NEAR(std::fmod(text->GetAngle() + 720.0, 360.0), c.angle, 1e-6) << c.typed;
         EXPECT_EQ(w.cmbVecTextAngle->currentIndex(), c.item) << c.typed;
+        CloseAll();
+    }
+}
+
+// One Apply is one undo step, however many of the text's values it changes.
+TEST_F(DrawingTools, OneApplyOfTheTextWindowIsOneStep) {
+    struct Case {
+        const char* height; // typed, or null to leave it
+        const char* angle;
+    };
+    const Case cases[] = {{"5", nullptr}, {nullptr, "90"}, {"5", "90"}};
+    for (const Case& c : cases) {
+        TfrmVecEdit* window = EditOneText();
+        TDVecTextWindow& w = TextWindow();
+        if (c.height)
+            Type(w.edtVecTextHeight, c.height);
+        if (c.angle)
+            Type(w.cmbVecTextAngle->lineEdit(), c.angle);
+        RunUpdates();
+        const TDPtlUndoRedoBuffer& history = window->GetEditor()->GetUndoBuffer();
+        EXPECT_EQ(history.GetIndex(), 0);
+        Click(w.cmdVecTextApply);
+        EXPECT_EQ(history.GetIndex(), 1)
+            << (c.height ? c.height : "-") << (c.angle ? c.angle : "-");
+        EXPECT_TRUE(window->GetEditor()->IsModified());
+        // The tool going on and ending adds none.
+        window->GetEditor()->RestoreSelectedTool();
+        EXPECT_EQ(history.GetIndex(), 1);
         CloseAll();
     }
 }
@@ -439,11 +474,7 @@ TEST_F(DrawingTools, TextsOfDifferentHeightsShowNoHeightAndKeepTheirSizes) {
 }
 
 TEST_F(DrawingTools, AHeightLeftEmptyChangesNeitherHeightNorWidth) {
-    TDVecDocument* document = Empty();
-    AddText(document, new TDVecText, 100, 20000);
-    TfrmVecEdit* window = Open(document);
-    tools.StartTool(kToolModifyVecText);
-    RunUpdates();
+    TfrmVecEdit* window = EditOneText();
     TDVecTextWindow& w = TextWindow();
     ASSERT_FALSE(w.edtVecTextHeight->text().isEmpty());
     Type(w.edtVecTextHeight, "");
@@ -483,6 +514,24 @@ TEST_F(DrawingTools, TheColourBoxColoursTheSelectionOrNewObjects) {
     window->GetEditor()->SetOperation(kToolLine);
     tools.UpdateUi(41);
     EXPECT_FALSE(tools.cmbColor->isEnabled());
+}
+
+// With nothing selected the colour box sets the colour of new objects, which the drawing keeps:
+// one undo step, and the drawing modified.
+TEST_F(DrawingTools, TheColourBoxWithNothingSelectedMarksTheDrawing) {
+    TDVecDocument* document = Empty();
+    AddLine(document, false);
+    TfrmVecEdit* window = Open(document);
+    RunUpdates();
+    ASSERT_TRUE(tools.cmbColor->isEnabled());
+    tools.cmbColor->setCurrentIndex(8);
+    tools.cmbColor->setFocus();
+    QTest::keyClick(tools.cmbColor, Qt::Key_Down); // the user picks entry 9
+    EXPECT_EQ(window->GetEditor()->GetDefaultColor(), int32_t(RGB(255, 0, 0)));
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+    EXPECT_EQ(window->GetEditor()->GetUndoBuffer().GetIndex(), 1);
+    ASSERT_TRUE(window->GetEditor()->Undo());
+    EXPECT_NE(window->GetEditor()->GetDefaultColor(), int32_t(RGB(255, 0, 0)));
 }
 
 TEST_F(DrawingTools, AGivenColourBoxTakesTheFifteenColours) {
@@ -532,8 +581,8 @@ TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
     Type(w.edtCurveRes, "x"); // no number: the tool's default
     w.chkCurveShowPolygon->setChecked(false);
     Click(w.cmdCurveApply);
-    auto* spline =
-        dynamic_cast<TDVOCBSPLineControlPtExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* spline = dynamic_cast<const TDVOCBSPLineControlPtExtVar*>(
+        window->GetEditor()->GetOperationVariables());
     ASSERT_NE(spline, nullptr);
     EXPECT_EQ(spline->GetOrder(), 3);
     EXPECT_EQ(spline->GetResolution(), 50);
@@ -548,7 +597,8 @@ TEST_F(DrawingTools, TheCurveWindowsValuesReachTheCurveTools) {
     EXPECT_EQ(w.edtCurveRes->text(), "5");
     Type(w.edtCurveRes, "12");
     Click(w.cmdCurveApply);
-    auto* curve = dynamic_cast<TDVOCPolyCurveExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* curve =
+        dynamic_cast<const TDVOCPolyCurveExtVar*>(window->GetEditor()->GetOperationVariables());
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->GetResolution(), 12);
 }
@@ -596,8 +646,8 @@ TEST_F(DrawingTools, TheRotateWindowsAngleTurnsTheSelectionAboutThePointer) {
     Type(w.edtRotateActiveAngle, "30");
     tools.StartRotateTool();
     ASSERT_EQ(window->GetEditor()->GetOperation(), kToolRotateObjectActivePoint);
-    auto* options =
-        dynamic_cast<TDVOMRotateObjectActPtExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* options = dynamic_cast<const TDVOMRotateObjectActPtExtVar*>(
+        window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     EXPECT_DOUBLE_EQ(options->GetAngle(), -30);
     EXPECT_TRUE(options->GetApplied());
@@ -639,8 +689,8 @@ TEST_F(DrawingTools, TheRoundRectangleWindowShowsTheSizeAndGivesItsValues) {
     QTest::mouseMove(viewport, QPoint(150, 130));
     QTest::mouseMove(viewport, QPoint(200, 160));
     QCoreApplication::processEvents();
-    auto* options =
-        dynamic_cast<TDVOCRoundRectNotRotExtVar*>(window->GetEditor()->GetOperationVariables());
+    auto* options = dynamic_cast<const TDVOCRoundRectNotRotExtVar*>(
+        window->GetEditor()->GetOperationVariables());
     ASSERT_NE(options, nullptr);
     EXPECT_DOUBLE_EQ(options->GetRadius(), 2000);
     EXPECT_EQ(options->GetResolution(), 8);

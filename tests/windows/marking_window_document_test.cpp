@@ -24,7 +24,7 @@ protected:
         const TDContent* content = Editor()->GetMarking()->GetContent(page, 0, 0, element);
         return content && content->GetText() ? std::u16string(content->GetText()) : u"";
     }
-    TDMetaInformation& Meta() { return *Editor()->GetMarking()->GetMetaInformation(); }
+    const TDMetaInformation& Meta() { return *Editor()->GetMarking()->GetMetaInformation(); }
 };
 
 // Decimal numbers 1 to the last given.

@@ -163,7 +163,7 @@ public:
     std::optional<int32_t> printDistance;
     std::function<void(PrintDialogOptions&)> printChoice;
     std::vector<PrintDialogOptions> shownPrints;
-    std::vector<TDMarking*> printed;
+    std::vector<const TDMarking*> printed;
     int32_t printError = 0;
     bool realPrint = false;       // through the print-progress dialog and the routines registered
     bool realPrintDialog = false; // the program's print dialog, answered by the test

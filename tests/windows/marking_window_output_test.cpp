@@ -67,7 +67,7 @@ protected:
         });
         ASSERT_EQ(Editor()->GetMeasuringPoints()->GetCount(), 2);
     }
-    TDDevice& Device() { return *Editor()->GetMarking()->GetDevice(); }
+    const TDDevice& Device() { return *Editor()->GetMarking()->GetDevice(); }
     int32_t OffsetX(int point) { return Editor()->GetMeasuringPoints()->GetItem(point)->OffsetX; }
     const SYSTEMTIME& PrintTime() {
         return Editor()->GetMarking()->GetMetaInformation()->PrintTime;

@@ -31,7 +31,7 @@ protected:
         OpenPlanned(1);
         Show(window);
     }
-    TDMetaInformation& Meta() { return *Editor()->GetMarking()->GetMetaInformation(); }
+    const TDMetaInformation& Meta() { return *Editor()->GetMarking()->GetMetaInformation(); }
     std::u16string TextOf(int element) {
         const TDContent* content = Editor()->GetMarking()->GetContent(0, 0, 0, element);
         return content && content->GetText() ? std::u16string(content->GetText()) : u"";

@@ -33,7 +33,7 @@ protected:
     }
     ~StripImportTest() override { platform::SetRegistryFolders("", ""); }
 
-    TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
+    const TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
     std::vector<std::string> Texts() { return CellTexts(*Strip()); }
 
     TempFolder settings, folder;

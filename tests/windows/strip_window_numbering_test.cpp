@@ -53,7 +53,7 @@ protected:
     StripNumberingTest() : window(new TfrmStripEdit(nullptr, &main, &numbering)) {
         NewThreeCellStrip(*window);
     }
-    TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
+    const TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
     std::vector<std::string> Texts() { return CellTexts(*Strip()); }
 
     NumberingDialogs numbering;
@@ -88,9 +88,13 @@ TEST_F(StripNumberingTest, TheRunFillsTheCellsAndAppendsBlocksOnlyWhenAsked) {
 }
 
 TEST_F(StripNumberingTest, PropertiesShowTheMetaInformationAndKeepTheTextsTyped) {
-    TDMetaInformation* meta = Strip()->GetMetaInformation();
-    std::strcpy(meta->Description, "Cabinet 4");
-    meta->PrintTime = SYSTEMTIME{2024, 3, 0, 5, 10, 0, 0, 0};
+    window->GetEditor()->Edit([](TDStrip& strip) {
+        TDMetaInformation* meta = strip.GetMetaInformation();
+        std::strcpy(meta->Description, "Cabinet 4");
+        meta->PrintTime = SYSTEMTIME{2024, 3, 0, 5, 10, 0, 0, 0};
+    });
+    window->GetEditor()->GetEditJournal().Saved(); // a strip saved with them
+    const TDMetaInformation* meta = Strip()->GetMetaInformation();
     EXPECT_FALSE(window->ShowQuickInfo()); // cancelled
     ASSERT_EQ(numbering.infos.size(), 1u);
     const TDDlgQuickInfoData& shown = numbering.infos[0];

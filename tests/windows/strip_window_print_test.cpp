@@ -60,7 +60,7 @@ public:
     int32_t error = 0;
     std::vector<PrintDialogOptions> shown;
     std::vector<PrinterBackEnd*> offered; // the printers each print dialog was given
-    std::vector<TDStrip*> printed;
+    std::vector<const TDStrip*> printed;
 };
 
 class StripPrintTest : public WindowTest {
@@ -86,7 +86,7 @@ protected:
         window->NewContinuousStrip(Block(terminals, trailing));
         window->GetEditor()->GetEditJournal().Saved();
     }
-    TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
+    const TDStrip* Strip() { return window->GetEditor()->GetStrip(); }
 
     TempFolder settings;
     PrintDialogs prints;
@@ -149,7 +149,7 @@ TEST_F(StripPrintTest, TheChoiceIsStoredAndOnlyASuccessfulPrintIsRecorded) {
     prints.error = 5;
     main.calls.clear();
     window->Print();
-    ASSERT_EQ(prints.printed, std::vector<TDStrip*>{Strip()});
+    ASSERT_EQ(prints.printed, std::vector<const TDStrip*>{Strip()});
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, FormatSystemError(5));
     EXPECT_EQ(Strip()->GetMetaInformation()->PrintTime.wYear, 0);

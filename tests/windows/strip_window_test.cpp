@@ -87,7 +87,7 @@ protected:
     ~StripWindowTest() override { platform::SetRegistryFolders("", ""); }
 
     TDPtlStripEditor* Editor() { return window->GetEditor(); }
-    TDStrip* Strip() { return Editor()->GetStrip(); }
+    const TDStrip* Strip() { return Editor()->GetStrip(); }
     void WriteSeriesTable() {
         std::filesystem::copy_file(std::string(PTL_TEST_DATA) + "/dialogs/010_en.dat",
                                    data.path() + "/010_en.dat");
@@ -182,7 +182,7 @@ TEST_F(StripWindowTest, TheMenuOffersAddBlockAndCombineCellsOnlyForContinuousStr
     EXPECT_TRUE(window->popAddBlock->isVisible());
     EXPECT_TRUE(window->popCombineCells->isVisible());
     NewLabelStripOf(*window, 3, 2, 20000, 10000);
-    ASSERT_NE(dynamic_cast<TDLabelStrip*>(Strip()), nullptr);
+    ASSERT_NE(dynamic_cast<const TDLabelStrip*>(Strip()), nullptr);
     RefreshMenu();
     EXPECT_FALSE(window->popAddBlock->isVisible());
     EXPECT_FALSE(window->popCombineCells->isVisible());

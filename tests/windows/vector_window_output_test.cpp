@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace windows_test {
@@ -61,7 +62,7 @@ public:
     std::optional<bool> border;
     int32_t error = 0;
     std::vector<PrintDialogOptions> shown;
-    std::vector<TDVecDocument*> printed;
+    std::vector<const TDVecDocument*> printed;
     std::vector<PrintJob> jobs;
 };
 
@@ -141,8 +142,16 @@ protected:
         FreeLanguageTable();
         platform::SetRegistryFolders("", "");
     }
-    TDVecDocument* Drawing() { return window->GetDocument(); }
-    TDDevice* Device() { return Drawing()->GetDevice(); }
+    const TDVecDocument* Drawing() { return window->GetDocument(); }
+    const TDDevice* Device() { return Drawing()->GetDevice(); }
+    // The drawing as saved with its device so.
+    void SetDevice(const std::function<void(TDVecDocument&)>& set) {
+        window->GetEditor()->Edit([&set](TDVecDocument& drawing) {
+            set(drawing);
+            return true;
+        });
+        window->GetEditor()->GetEditJournal().Saved();
+    }
     int Calls(const std::string& name) const {
         return int(std::count(main.calls.begin(), main.calls.end(), name));
     }
@@ -183,7 +192,7 @@ TEST_F(VectorOutputTest, APrintStoresTheChoiceButNoCorrectionsAndIsRecordedOnlyW
     prints.border = true;
     prints.error = 5;
     window->Print();
-    ASSERT_EQ(prints.printed, std::vector<TDVecDocument*>{Drawing()});
+    ASSERT_EQ(prints.printed, std::vector<const TDVecDocument*>{Drawing()});
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, FormatSystemError(5));
     EXPECT_TRUE(Device()->DrawBorder);
@@ -208,7 +217,7 @@ TEST_F(VectorOutputTest, ADrawingPrintsItsContentsWhicheverChoiceTheDialogHides)
     prints.border = false;
     window->Print();
     EXPECT_TRUE(messages.shown.empty());
-    ASSERT_EQ(prints.printed, std::vector<TDVecDocument*>{Drawing()});
+    ASSERT_EQ(prints.printed, std::vector<const TDVecDocument*>{Drawing()});
     ASSERT_EQ(prints.jobs.size(), 1u);
     EXPECT_TRUE(prints.jobs[0].DrawContent);
     EXPECT_FALSE(prints.jobs[0].DrawBorder);
@@ -222,9 +231,11 @@ TEST_F(VectorOutputTest, EngravingStartsFromThePreferencesAndTheDeviceAndKeepsWh
     TDEngraverSettings settings{};
     std::strcpy(settings.Port, "COM2:");
     settings.SpeedXY = 40;
-    Device()->SetEngraverSettings(&settings);
-    Device()->DeviceID = 11;
-    Drawing()->SetMeasureOffsetX(300);
+    SetDevice([&settings](TDVecDocument& drawing) {
+        drawing.GetDevice()->SetEngraverSettings(&settings);
+        drawing.GetDevice()->DeviceID = 11;
+        drawing.SetMeasureOffsetX(300);
+    });
 
     EXPECT_FALSE(window->Engrave()); // cancelled
     ASSERT_EQ(outputs.engraves.size(), 1u);
@@ -295,9 +306,11 @@ TEST_F(VectorOutputTest, DirectMeasuringGoesToTheQueueOfTheDrawingsPrinterAndKee
     std::vector<uint8_t> block;
     ASSERT_TRUE(devblocks::BuildDevMode(mode, &block));
     platform::HGLOBAL devMode = platform::GlobalAllocCopy(block.data(), block.size());
-    Device()->SetPrinterSetup(devMode, nullptr);
+    SetDevice([devMode](TDVecDocument& drawing) {
+        drawing.GetDevice()->SetPrinterSetup(devMode, nullptr);
+        drawing.GetDevice()->DeviceID = 1;
+    });
     platform::GlobalFree(devMode);
-    Device()->DeviceID = 1;
 
     outputs.answer = -700;
     EXPECT_TRUE(window->MeasureDirect());

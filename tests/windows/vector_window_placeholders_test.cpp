@@ -248,7 +248,10 @@ TEST_F(VectorPlaceholders, ElementOrdersSortByTheirLeadingCoordinateFirst) {
 
 TEST_F(VectorPlaceholders, TheOrderDialogStartsFromTheDrawingsOrder) {
     Open({{0, 0}});
-    window->GetDocument()->SetElementOrder(6);
+    window->GetEditor()->Edit([](TDVecDocument& drawing) {
+        drawing.SetElementOrder(6);
+        return true;
+    });
     EXPECT_FALSE(window->OrderElements());
     ASSERT_EQ(dialogs.orders.size(), 1u);
     const ElementOrderData& shown = dialogs.orders[0];
@@ -284,7 +287,7 @@ TEST_F(VectorPlaceholders, NumberingFollowsTheSelectedPlaceholders) {
 
 TEST_F(VectorPlaceholders, PropertiesOfAReadOnlyDrawingChangeNothing) {
     Open({});
-    TDMetaInformation* meta = window->GetDocument()->GetMetaInformation();
+    const TDMetaInformation* meta = window->GetDocument()->GetMetaInformation();
     dialogs.creator = u"Ann";
     window->GetEditor()->SetReadOnly(true);
     EXPECT_FALSE(window->ShowQuickInfo());

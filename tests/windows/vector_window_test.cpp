@@ -986,12 +986,5 @@ TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
     window->popDoc->close();
 }
 
-TEST_F(VectorWindowTexts, TheDefaultColourTakesNoStep) {
-    window->GetEditor()->SetDefaultColor(0x00FF00);
-    EXPECT_EQ(window->GetEditor()->GetDefaultColor(), 0x00FF00);
-    EXPECT_FALSE(window->GetEditor()->CanUndo());
-    EXPECT_FALSE(window->GetEditor()->IsModified());
-}
-
 } // namespace
 } // namespace windows_test

@@ -46,7 +46,9 @@ public:
 
     TDVecModel* GetModel() const { return Model; }
     const TDVecModel* GetModelConst() const { return Model; }
-    TDDevice* GetDevice() const { return Device; }
+    // Written only through a document that is itself writable.
+    const TDDevice* GetDevice() const { return Device; }
+    TDDevice* GetDevice() { return Device; }
     int32_t GetMeasureOffsetX() const { return MeasureOffsetX; }
     int32_t GetMeasureOffsetY() const { return MeasureOffsetY; }
     bool IsMeasured() const { return Measured; }

@@ -138,7 +138,7 @@ bool TfrmVecEdit::Paste() {
 }
 
 bool TfrmVecEdit::ShowDrawingProperties() {
-    TDVecModel* model = Model();
+    const TDVecModel* model = Model();
     if (!model)
         return false;
     const TDMatPoint topLeft = model->GetTopLeft();
@@ -149,8 +149,9 @@ bool TfrmVecEdit::ShowDrawingProperties() {
     if (!Dialogs().EditDrawingSize(this, size))
         return false;
     if (size.Width != old.Width || size.Height != old.Height)
-        editor_->Edit([&](TDVecDocument&) {
-            model->SetBottomRight(TDMatPoint(topLeft.X + size.Width, topLeft.Y + size.Height));
+        editor_->Edit([&](TDVecDocument& drawing) {
+            TDVecModel& edited = *drawing.GetModel();
+            edited.SetBottomRight(TDMatPoint(topLeft.X + size.Width, topLeft.Y + size.Height));
             return true;
         });
     InvalidateViews();
@@ -332,13 +333,12 @@ void TfrmVecEdit::ZoomToFit() {
 bool TfrmVecEdit::ShowQuickInfo() {
     if (!GetDocument())
         return false;
-    TDMetaInformation* meta = GetDocument()->GetMetaInformation();
+    const TDMetaInformation* meta = GetDocument()->GetMetaInformation();
     TDDlgQuickInfoData data = QuickInfoOf(*meta, 6, editor_->IsReadOnly(), true);
     if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
         return false;
     // Changed texts are one undo step, so that undoing an earlier change keeps them.
-    TDMetaInformation edited(*meta);
-    if (TakeQuickInfo(data, edited))
-        editor_->Edit([&](TDVecDocument&) { return TakeQuickInfo(data, *meta); });
+    editor_->Edit(
+        [&](TDVecDocument& drawing) { return TakeQuickInfo(data, *drawing.GetMetaInformation()); });
     return true;
 }

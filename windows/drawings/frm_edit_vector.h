@@ -44,7 +44,7 @@ public:
     void SetUnitContext(UnitContext* context) override;
     // The window takes the drawing (null detaches); the old one is deleted.
     void SetDocument(std::unique_ptr<TDVecDocument> document);
-    TDVecDocument* GetDocument() const { return editor_->GetDocument(); }
+    const TDVecDocument* GetDocument() const { return editor_->GetDocument(); }
     TRMVecView* GetView() const { return view_; }
     TDPtlVectorEditor* GetEditor() const { return editor_.get(); }
     TDPtlBaseEditor* GetBaseEditor() const override { return editor_.get(); }
@@ -147,7 +147,7 @@ private:
     // Repaints the view from the drawing.
     void InvalidateViews();
 
-    TDVecModel* Model() const { return editor_->GetModel(); }
+    const TDVecModel* Model() const { return editor_->GetModel(); }
 
     // The editor's host.
     TDVecView& GetVectorView() override;

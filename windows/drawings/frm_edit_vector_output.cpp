@@ -65,15 +65,13 @@ UnitContext TfrmVecEdit::OutputUnits() const {
 }
 
 TDMeasuredPoints TfrmVecEdit::MeasuredPoints() {
-    return [this](TDArray<TDMeasure>* points) {
-        editor_->Edit([&](TDVecDocument&) { return editor_->TakeMeasuredPoints(points); });
-    };
+    return [this](TDArray<TDMeasure>* points) { editor_->TakeMeasuredPoints(points); };
 }
 
 void TfrmVecEdit::Print() {
     if (!GetDocument() || !GetMainInterface())
         return;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     PrintDialogOptions options;
     {
         TDHourGlass busy;
@@ -109,7 +107,7 @@ void TfrmVecEdit::Print() {
 bool TfrmVecEdit::Engrave() {
     if (!GetDocument())
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     EngraveJob job;
     {
@@ -136,7 +134,7 @@ bool TfrmVecEdit::PrintQp770() {
     TDQp770Port* port = Services().LabelPrinterPort();
     if (!GetDocument() || !port)
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     Qp770Job job;
     job.Drawing = GetDocument();
@@ -160,7 +158,7 @@ bool TfrmVecEdit::PrintQp770() {
 bool TfrmVecEdit::MeasureOnPrinter() {
     if (!GetDocument())
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     MeasureJobData data;
     data.points = points.get();
@@ -170,9 +168,9 @@ bool TfrmVecEdit::MeasureOnPrinter() {
     if (ok) {
         TDHourGlass busy;
         // The points and the printer's setup are one edit.
-        editor_->Edit([&](TDVecDocument&) {
+        editor_->Edit([&](TDVecDocument& drawing) {
             editor_->TakeMeasuredPoints(points.get());
-            device->SetPrinterSetup(data.devMode, data.devNames);
+            drawing.GetDevice()->SetPrinterSetup(data.devMode, data.devNames);
             return true;
         });
     }
@@ -184,7 +182,7 @@ bool TfrmVecEdit::MeasureOnPrinter() {
 bool TfrmVecEdit::MeasureDirect() {
     if (!GetDocument())
         return false;
-    TDDevice* device = GetDocument()->GetDevice();
+    const TDDevice* device = GetDocument()->GetDevice();
     const std::unique_ptr<TDArray<TDMeasure>> points(GetDocument()->GetMeasureData());
     MeasureDirectJob job;
     job.MeasuringPoints = points.get();
@@ -195,11 +193,12 @@ bool TfrmVecEdit::MeasureDirect() {
         return false;
     TDHourGlass busy;
     // The points and the plotter's queue and model are one edit.
-    editor_->Edit([&](TDVecDocument&) {
+    editor_->Edit([&](TDVecDocument& drawing) {
         editor_->TakeMeasuredPoints(points.get());
+        TDDevice& stored = *drawing.GetDevice();
         if (job.Queue != queue)
-            StorePrinterQueue(*device, Services().Printers(), job.Queue);
-        device->DeviceID = job.PlotterModel;
+            StorePrinterQueue(stored, Services().Printers(), job.Queue);
+        stored.DeviceID = job.PlotterModel;
         return true;
     });
     return true;

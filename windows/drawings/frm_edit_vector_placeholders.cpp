@@ -39,13 +39,14 @@ bool TfrmVecEdit::Import() {
 }
 
 void TfrmVecEdit::ApplyImportRecords(const ImportRecordList& records) {
-    TDVecModel* model = Model();
+    const TDVecModel* model = Model();
     const int32_t count = ImportRecordCount(&records);
     if (!model || count == 0 || model->GetCountOfType(kVecFrameText) == 0)
         return;
-    editor_->Edit([&](TDVecDocument&) {
+    editor_->Edit([&](TDVecDocument& drawing) {
+        TDVecModel& edited = *drawing.GetModel();
         TDVecObjList texts;
-        model->ExtractObjectsOfType(kVecFrameText, texts);
+        edited.ExtractObjectsOfType(kVecFrameText, texts);
         for (int i = 0; i < std::min<int>(count, texts.GetCount()); ++i) {
             auto* text = dynamic_cast<TDVecFrameText*>(texts.Get(i));
             if (!text)
@@ -57,13 +58,13 @@ void TfrmVecEdit::ApplyImportRecords(const ImportRecordList& records) {
             MemFreeT(wide);
             text->Update();
         }
-        model->AddObjects(texts);
+        edited.AddObjects(texts);
         return true;
     });
 }
 
 bool TfrmVecEdit::InsertElements() {
-    TDVecModel* model = Model();
+    const TDVecModel* model = Model();
     TDVecFont* font = TDFontManager::GetInstance()->GetDefaultFont();
     if (!model)
         return false;
@@ -74,7 +75,8 @@ bool TfrmVecEdit::InsertElements() {
     if (!Dialogs().EditElementGrid(this, Units(), grid))
         return false;
     TDHourGlass busy;
-    editor_->Edit([&](TDVecDocument&) {
+    editor_->Edit([&](TDVecDocument& drawing) {
+        TDVecModel& edited = *drawing.GetModel();
         WritePrefMultiElem({grid.PosX, grid.PosY, grid.Width, grid.Height, grid.GapX, grid.GapY,
                             grid.CountX, grid.CountY});
         TDVecTextAttributes attributes;
@@ -97,7 +99,7 @@ bool TfrmVecEdit::InsertElements() {
                 frame->Update();
                 frame->SetLockSize(true);
                 frame->SetLockResize(true);
-                model->AddObject(frame);
+                edited.AddObject(frame);
             }
         return true;
     });
@@ -135,7 +137,7 @@ int TfrmVecEdit::CompareTextPositions(const TDVecObject* a, const TDVecObject* b
 }
 
 bool TfrmVecEdit::OrderElements() {
-    TDVecModel* model = Model();
+    const TDVecModel* model = Model();
     if (!model)
         return false;
     ElementOrderData order{uint8_t(GetDocument()->GetElementOrder()), 0, 1, 0, 0};
@@ -145,8 +147,9 @@ bool TfrmVecEdit::OrderElements() {
         return true;
     TDHourGlass busy;
     editor_->Edit([&](TDVecDocument& drawing) {
+        TDVecModel& edited = *drawing.GetModel();
         TDVecObjList texts;
-        model->ExtractObjectsOfType(kVecFrameText, texts);
+        edited.ExtractObjectsOfType(kVecFrameText, texts);
         std::vector<TDVecObject*> sorted;
         std::vector<std::u16string> sequence;
         for (int i = 0; i < texts.GetCount(); ++i) {
@@ -167,7 +170,7 @@ bool TfrmVecEdit::OrderElements() {
             ordered.Add(text);
         }
         drawing.SetElementOrder(int8_t(order.Order));
-        model->AddObjects(ordered);
+        edited.AddObjects(ordered);
         return true;
     });
     InvalidateViews();
@@ -212,7 +215,7 @@ bool NumberTarget(const AutoNumValue* value, void* user) {
 } // namespace
 
 bool TfrmVecEdit::AutoNumber() {
-    TDVecModel* model = Model();
+    const TDVecModel* model = Model();
     if (!model)
         return false;
     AutoNumRequest request{};
@@ -220,12 +223,13 @@ bool TfrmVecEdit::AutoNumber() {
     const bool ok = Dialogs().EditNumbering(this, request);
     if (ok && model->GetCountOfType(kVecFrameText) > 0) {
         TDHourGlass busy;
-        editor_->Edit([&](TDVecDocument&) {
+        editor_->Edit([&](TDVecDocument& drawing) {
+            TDVecModel& edited = *drawing.GetModel();
             TDVecObjList texts;
-            model->ExtractObjectsOfType(kVecFrameText, texts);
+            edited.ExtractObjectsOfType(kVecFrameText, texts);
             std::vector<TDVecFrameText*> targets = NumberingTargets(texts);
             GenerateAutoNumbers(&request.Settings, &NumberTarget, &targets);
-            model->AddObjects(texts);
+            edited.AddObjects(texts);
             return true;
         });
     }

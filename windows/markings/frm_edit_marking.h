@@ -178,11 +178,12 @@ private:
     // What the measuring-point commands share: the font question when asked, the measuring
     // points, the command's dialog run by the function given, and the highlighted point cleared
     // after it.
-    void RunWithMeasuringPoints(bool askFonts,
-                                const std::function<void(TDMarking&, TDArray<TDMeasure>&)>& run);
+    void
+    RunWithMeasuringPoints(bool askFonts,
+                           const std::function<void(const TDMarking&, TDArray<TDMeasure>&)>& run);
     // After a machine output's OK: the machine's choices (storeDevice writes them into the
     // marking's device) with the points as one edit, the options, and the print time.
-    void StoreMachineOutput(const std::function<void()>& storeDevice,
+    void StoreMachineOutput(const std::function<void(TDDevice&)>& storeDevice,
                             const TDArray<TDMeasure>& points, bool border, bool content,
                             bool selectedOnly, bool mirrorX);
 

@@ -83,8 +83,8 @@ void TfrmBesEdit::AutoNumber() {
 }
 
 bool TfrmBesEdit::ShowQuickInfo() {
-    TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
-    TDMetaInformation* meta = marking ? marking->GetMetaInformation() : nullptr;
+    const TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
+    const TDMetaInformation* meta = marking ? marking->GetMetaInformation() : nullptr;
     if (!meta)
         return false;
     TDDlgQuickInfoData data{};
@@ -95,6 +95,6 @@ bool TfrmBesEdit::ShowQuickInfo() {
     if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
         return false;
     // The user's edit: one undo step when it changed a text.
-    editor_->Edit([&] { return TakeQuickInfo(data, *meta); });
+    editor_->Edit([&](TDMarking& edited) { TakeQuickInfo(data, *edited.GetMetaInformation()); });
     return true;
 }

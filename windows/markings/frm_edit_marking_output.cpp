@@ -46,7 +46,7 @@ bool TfrmBesEdit::AskFontAdjustment() {
 }
 
 void TfrmBesEdit::Print() {
-    TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
+    const TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
     if (!marking || !marking->GetTemplate() || !marking->GetFrame())
         return;
     if (!AskFontAdjustment())
@@ -63,7 +63,7 @@ void TfrmBesEdit::Print() {
         options.documentFile = GetFileName();
         if (const UnitContext* units = editor_->GetUnitContext())
             options.units = *units;
-        if (TDDevice* device = marking->GetDevice())
+        if (const TDDevice* device = marking->GetDevice())
             device->GetPrinterSetup(&options.devMode, &options.devNames);
         options.hiddenItems =
             kPrintItemProperties | kPrintItemDistance | kPrintItemCorrectionFactor;
@@ -76,7 +76,7 @@ void TfrmBesEdit::Print() {
 }
 
 void TfrmBesEdit::PrintWith(const PrintDialogOptions& options) {
-    TDMarking* marking = editor_->GetMarking();
+    const TDMarking* marking = editor_->GetMarking();
     // The choices are kept whatever the job does, without a save question of their own.
     editor_->RecordDeviceChoices(PrintChoicesOf(options));
     WritePrintChoices(options);
@@ -121,8 +121,8 @@ const UnitContext& TfrmBesEdit::DialogUnits() const {
 }
 
 void TfrmBesEdit::RunWithMeasuringPoints(
-    bool askFonts, const std::function<void(TDMarking&, TDArray<TDMeasure>&)>& run) {
-    TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
+    bool askFonts, const std::function<void(const TDMarking&, TDArray<TDMeasure>&)>& run) {
+    const TDMarking* marking = editor_ ? editor_->GetMarking() : nullptr;
     if (!marking || (askFonts && !AskFontAdjustment()))
         return;
     const std::unique_ptr<TDArray<TDMeasure>> points = TakeMeasuringPoints();
@@ -132,15 +132,15 @@ void TfrmBesEdit::RunWithMeasuringPoints(
     editor_->SetActiveMeasuringPoint(-1, -1, -1);
 }
 
-void TfrmBesEdit::StoreMachineOutput(const std::function<void()>& storeDevice,
+void TfrmBesEdit::StoreMachineOutput(const std::function<void(TDDevice&)>& storeDevice,
                                      const TDArray<TDMeasure>& points, bool border, bool content,
                                      bool selectedOnly, bool mirrorX) {
     // The machine's choices and the points are the user's edit, one step; the time of the
     // output is the program's record.
-    editor_->Edit([&] {
-        storeDevice();
+    editor_->Edit([&](TDMarking& marking) {
+        if (TDDevice* device = marking.GetDevice())
+            storeDevice(*device);
         editor_->SetMeasuringPoints(points);
-        return true;
     });
     WritePrefPrintDrawBorder(border);
     WritePrefPrintDrawContent(content);
@@ -150,8 +150,8 @@ void TfrmBesEdit::StoreMachineOutput(const std::function<void()>& storeDevice,
 }
 
 void TfrmBesEdit::Engrave() {
-    RunWithMeasuringPoints(true, [this](TDMarking& marking, TDArray<TDMeasure>& points) {
-        TDDevice* device = marking.GetDevice();
+    RunWithMeasuringPoints(true, [this](const TDMarking& marking, TDArray<TDMeasure>& points) {
+        const TDDevice* device = marking.GetDevice();
         EngraveJob job;
         {
             TDHourGlass hourGlass;
@@ -166,11 +166,9 @@ void TfrmBesEdit::Engrave() {
             job.Content = ReadPrefPrintDrawContent();
         }
         if (Dialogs().RunEngraver(this, DialogUnits(), job, MeasuringPointCallbacks(true))) {
-            const auto storeDevice = [&] {
-                if (device) {
-                    device->SetEngraverSettings(&job.Settings);
-                    device->DeviceID = int8_t(job.MachineKind);
-                }
+            const auto storeDevice = [&](TDDevice& device) {
+                device.SetEngraverSettings(&job.Settings);
+                device.DeviceID = int8_t(job.MachineKind);
             };
             StoreMachineOutput(storeDevice, points, job.Border, job.Content, job.MarkedOnly,
                                job.MirrorX);
@@ -180,8 +178,8 @@ void TfrmBesEdit::Engrave() {
 }
 
 void TfrmBesEdit::PrintQp770() {
-    RunWithMeasuringPoints(true, [this](TDMarking& marking, TDArray<TDMeasure>& points) {
-        TDDevice* device = marking.GetDevice();
+    RunWithMeasuringPoints(true, [this](const TDMarking& marking, TDArray<TDMeasure>& points) {
+        const TDDevice* device = marking.GetDevice();
         Qp770Job job;
         {
             TDHourGlass hourGlass;
@@ -200,9 +198,8 @@ void TfrmBesEdit::PrintQp770() {
         if (!job.Port)
             return; // without the printer's link library there is no output
         if (Dialogs().RunLabelPrinter(this, DialogUnits(), job, MeasuringPointCallbacks(true))) {
-            const auto storeDevice = [&] {
-                if (device)
-                    device->DeviceID = int8_t(job.DeviceKind);
+            const auto storeDevice = [&](TDDevice& device) {
+                device.DeviceID = int8_t(job.DeviceKind);
             };
             StoreMachineOutput(storeDevice, points, job.Border, job.Content, job.MarkedOnly,
                                job.MirrorX);
@@ -212,8 +209,8 @@ void TfrmBesEdit::PrintQp770() {
 }
 
 void TfrmBesEdit::MeasureOnPrinter() {
-    RunWithMeasuringPoints(false, [this](TDMarking& marking, TDArray<TDMeasure>& points) {
-        TDDevice* device = marking.GetDevice();
+    RunWithMeasuringPoints(false, [this](const TDMarking& marking, TDArray<TDMeasure>& points) {
+        const TDDevice* device = marking.GetDevice();
         MeasureJobData job;
         job.points = &points;
         if (device)
@@ -221,11 +218,10 @@ void TfrmBesEdit::MeasureOnPrinter() {
         if (Dialogs().MeasureOnPrinter(this, Services().Printers(), DialogUnits(), job,
                                        MeasuringPointCallbacks(false))) {
             TDHourGlass hourGlass;
-            editor_->Edit([&] {
+            editor_->Edit([&](TDMarking& edited) {
                 editor_->SetMeasuringPoints(points);
-                if (device && job.devMode)
-                    device->SetPrinterSetup(job.devMode, job.devNames);
-                return true;
+                if (edited.GetDevice() && job.devMode)
+                    edited.GetDevice()->SetPrinterSetup(job.devMode, job.devNames);
             });
             UpdateState();
         }
@@ -236,8 +232,8 @@ void TfrmBesEdit::MeasureOnPrinter() {
 }
 
 void TfrmBesEdit::MeasureDirect() {
-    RunWithMeasuringPoints(false, [this](TDMarking& marking, TDArray<TDMeasure>& points) {
-        TDDevice* device = marking.GetDevice();
+    RunWithMeasuringPoints(false, [this](const TDMarking& marking, TDArray<TDMeasure>& points) {
+        const TDDevice* device = marking.GetDevice();
         MeasureDirectJob job;
         job.MeasuringPoints = &points;
         job.Queue = device ? PrinterOf(*device) : std::string();
@@ -246,14 +242,13 @@ void TfrmBesEdit::MeasureDirect() {
         if (Dialogs().MeasureDirect(this, Services().Printers(), DialogUnits(), job,
                                     MeasuringPointCallbacks(false))) {
             TDHourGlass hourGlass;
-            editor_->Edit([&] {
+            editor_->Edit([&](TDMarking& edited) {
                 editor_->SetMeasuringPoints(points);
-                if (device) {
+                if (TDDevice* stored = edited.GetDevice()) {
                     if (job.Queue != queue)
-                        StorePrinterQueue(*device, Services().Printers(), job.Queue);
-                    device->DeviceID = job.PlotterModel;
+                        StorePrinterQueue(*stored, Services().Printers(), job.Queue);
+                    stored->DeviceID = job.PlotterModel;
                 }
-                return true;
             });
             UpdateState();
         }

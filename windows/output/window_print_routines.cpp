@@ -29,7 +29,7 @@ bool ReportProgress(int item, int total, int done, void* userData) {
 
 // A strip of the kind printed by the routine given, or EINVAL for another kind.
 template <typename Strip, typename Prepare>
-void PrintStripOfKind(TDStrip& strip, int kind, bool (*print)(const PrintJob*, const Strip*),
+void PrintStripOfKind(const TDStrip& strip, int kind, bool (*print)(const PrintJob*, const Strip*),
                       Prepare&& prepare) {
     if (!strip.IsKind(kind)) {
         platform::SetLastError(EINVAL);
@@ -116,24 +116,24 @@ bool TDWindowPrintRoutines::Prepare(PrintJobProgress& job, PrintJob& output) con
     return true;
 }
 
-void TDWindowPrintRoutines::PrintMarkingPages(PrintJobProgress& job, TDMarking& marking) {
+void TDWindowPrintRoutines::PrintMarkingPages(PrintJobProgress& job, const TDMarking& marking) {
     PrintJob output;
     if (Prepare(job, output))
         ::PrintMarkingPages(&output, &marking);
 }
 
-void TDWindowPrintRoutines::PrintDrawing(PrintJobProgress& job, TDVecDocument& drawing) {
+void TDWindowPrintRoutines::PrintDrawing(PrintJobProgress& job, const TDVecDocument& drawing) {
     PrintJob output;
     if (Prepare(job, output))
         ::PrintDrawing(&output, &drawing);
 }
 
-void TDWindowPrintRoutines::PrintContinuousStrip(PrintJobProgress& job, TDStrip& strip) {
+void TDWindowPrintRoutines::PrintContinuousStrip(PrintJobProgress& job, const TDStrip& strip) {
     PrintStripOfKind<TDContinuousStrip>(strip, kDocumentContinuousStrip, ::PrintContinuousStrip,
                                         [&](PrintJob& output) { return Prepare(job, output); });
 }
 
-void TDWindowPrintRoutines::PrintLabelStrip(PrintJobProgress& job, TDStrip& strip) {
+void TDWindowPrintRoutines::PrintLabelStrip(PrintJobProgress& job, const TDStrip& strip) {
     PrintStripOfKind<TDLabelStrip>(strip, kDocumentLabelStrip, ::PrintLabelStrip,
                                    [&](PrintJob& output) { return Prepare(job, output); });
 }

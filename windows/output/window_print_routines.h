@@ -57,11 +57,11 @@ public:
     // The printers given, which the caller keeps alive.
     explicit TDWindowPrintRoutines(PrintDevices& devices) : devices_(&devices) {}
 
-    void PrintMarkingPages(PrintJobProgress& job, TDMarking& marking) override;
-    void PrintDrawing(PrintJobProgress& job, TDVecDocument& drawing) override;
+    void PrintMarkingPages(PrintJobProgress& job, const TDMarking& marking) override;
+    void PrintDrawing(PrintJobProgress& job, const TDVecDocument& drawing) override;
     // A strip that is not of the routine's kind prints nothing and leaves EINVAL.
-    void PrintContinuousStrip(PrintJobProgress& job, TDStrip& strip) override;
-    void PrintLabelStrip(PrintJobProgress& job, TDStrip& strip) override;
+    void PrintContinuousStrip(PrintJobProgress& job, const TDStrip& strip) override;
+    void PrintLabelStrip(PrintJobProgress& job, const TDStrip& strip) override;
 
 private:
     // The output job to print, with the printers, copies and progress of the dialog's record;

@@ -461,7 +461,7 @@ void TfrmStripEdit::SurfaceKeyDown(int key, int state) {
 }
 
 void TfrmStripEdit::Print() {
-    TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
+    const TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
     TDPtlMainInterface* main = GetMainInterface();
     if (!strip || !main)
         return;
@@ -492,7 +492,7 @@ void TfrmStripEdit::Print() {
 }
 
 void TfrmStripEdit::PrintWith(PrintDialogOptions& options) {
-    TDStrip* strip = editor_->GetStrip();
+    const TDStrip* strip = editor_->GetStrip();
     TDPtlMainInterface* main = GetMainInterface();
     // The choices are kept whatever the job does, without a save question of their own.
     editor_->RecordDeviceChoices(PrintChoicesOf(options));
@@ -548,7 +548,7 @@ void TfrmStripEdit::AutoNumber() {
 }
 
 bool TfrmStripEdit::ShowQuickInfo() {
-    TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
+    const TDStrip* strip = editor_ ? editor_->GetStrip() : nullptr;
     if (!strip)
         return false;
     TDDlgQuickInfoData data;
@@ -559,7 +559,7 @@ bool TfrmStripEdit::ShowQuickInfo() {
     if (!Dialogs().EditQuickInfo(this, data) || editor_->IsReadOnly())
         return false;
     // The user's edit: one undo step when it changed a text.
-    editor_->Edit([&] { return TakeQuickInfo(data, *strip->GetMetaInformation()); });
+    editor_->Edit([&](TDStrip& edited) { TakeQuickInfo(data, *edited.GetMetaInformation()); });
     return true;
 }
 

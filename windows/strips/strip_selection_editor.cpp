@@ -1,6 +1,6 @@
 #include "windows/strips/strip_selection_editor.h"
 
-TDBaseDocument* TDStripWindowSelection::GetDocument() const {
+const TDBaseDocument* TDStripWindowSelection::GetDocument() const {
     return editor_.GetDocument();
 }
 

@@ -10,7 +10,7 @@ class TDStripWindowSelection final
 public:
     using TDEditorSelection::TDEditorSelection;
 
-    TDBaseDocument* GetDocument() const override;
+    const TDBaseDocument* GetDocument() const override;
 
     // The terminator is the block's trailing length; the cells are the row's cell count.
     int32_t GetSelectionTerminator() override;

@@ -111,7 +111,7 @@ bool TfrmUniEdit::OpenFile(const DocumentKind& kind, const std::string& path, in
 }
 
 bool TfrmUniEdit::ShowQuickInfo() {
-    TDMarkingFrame* frame = editor_ ? editor_->GetFrame() : nullptr;
+    const TDMarkingFrame* frame = editor_ ? editor_->GetFrame() : nullptr;
     if (!frame)
         return false;
     TDMetaRecord record = frame->GetMetaRecord();

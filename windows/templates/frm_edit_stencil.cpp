@@ -208,16 +208,13 @@ bool TfrmSchEdit::OpenFile(const std::string& path, const DocumentKind& kind, in
 }
 
 bool TfrmSchEdit::ShowQuickInfo() {
-    TDMarkingStencil* stencil = editor_ ? editor_->GetStencil() : nullptr;
+    const TDMarkingStencil* stencil = editor_ ? editor_->GetStencil() : nullptr;
     if (!stencil)
         return false;
     std::string description = stencil->GetDescription();
     if (!EditDescription(kQuickInfoStencil, description))
         return false;
-    editor_->Edit([&] {
-        stencil->SetDescription(description.c_str());
-        return true;
-    });
+    editor_->Edit([&](TDMarkingStencil& edited) { edited.SetDescription(description.c_str()); });
     return true;
 }
 

@@ -50,12 +50,16 @@ TDDlgQuickInfoData Info(uint8_t kind, bool readOnly) {
 // Records the printing calls and reports progress like the output routines.
 class FakePrinting : public TDPrintRoutines {
 public:
-    void PrintMarkingPages(PrintJobProgress& job, TDMarking&) override { Pages(job, "marking"); }
-    void PrintDrawing(PrintJobProgress& job, TDVecDocument&) override { Pages(job, "drawing"); }
-    void PrintContinuousStrip(PrintJobProgress& job, TDStrip&) override {
+    void PrintMarkingPages(PrintJobProgress& job, const TDMarking&) override {
+        Pages(job, "marking");
+    }
+    void PrintDrawing(PrintJobProgress& job, const TDVecDocument&) override {
+        Pages(job, "drawing");
+    }
+    void PrintContinuousStrip(PrintJobProgress& job, const TDStrip&) override {
         Pages(job, "continuous");
     }
-    void PrintLabelStrip(PrintJobProgress& job, TDStrip&) override { Pages(job, "label"); }
+    void PrintLabelStrip(PrintJobProgress& job, const TDStrip&) override { Pages(job, "label"); }
 
     std::vector<std::string> calls;
     std::vector<bool> answers;

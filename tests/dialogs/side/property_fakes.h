@@ -66,7 +66,7 @@ public:
         calls.push_back({"End"});
     }
 
-    TDBaseDocument* GetDocument() const override { return document; }
+    const TDBaseDocument* GetDocument() const override { return document; }
     int32_t GetSelectionTerminator() override { return terminator; }
     void SetSelectionTerminator(int32_t v) override { Record("Terminator", v); }
     int32_t GetSelectionTerminals() override { return terminals; }

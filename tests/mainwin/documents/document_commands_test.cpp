@@ -256,28 +256,37 @@ TEST_F(DocumentCommandsTest, AContentCollectionGoesToTheCollectionServiceAndOpen
 TEST_F(DocumentCommandsTest, ACollectionTargetOpensCaptionedWithTheCollectionsName) {
     const std::string target = fixtures.Marking("target.lqcx");
     const std::string collection = fixtures.Header("fill.lqcx", "cntc");
-    TDBaseDocument* opened = nullptr;
+    TDCollectionTarget opened;
     host.collection = [&](const std::string&) {
         opened = commands.OpenCollectionTarget(target, DetectDocumentKind(target.c_str()));
-        return opened != nullptr;
+        return bool(opened);
     };
     commands.OpenDocument(collection);
-    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened);
     auto* window = ActiveAs<TfrmBesEdit>();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetEditor()->GetDocument(), opened);
+    // The target pours into the window's document.
+    const auto pouredInto = [](const TDCollectionTarget& into) {
+        const TDBaseDocument* document = nullptr;
+        into([&document](TDBaseDocument& poured) {
+            document = &poured;
+            return false;
+        });
+        return document;
+    };
+    EXPECT_EQ(pouredInto(opened), window->GetEditor()->GetDocument());
     EXPECT_EQ(Caption(window), "fill.lqcx");
-    EXPECT_EQ(commands.ActiveCollectionTarget(), opened);
+    EXPECT_EQ(pouredInto(commands.ActiveCollectionTarget()), window->GetEditor()->GetDocument());
     const int updates = host.uiUpdates;
-    commands.CollectionTargetChanged(opened);
+    commands.CollectionTargetChanged();
     EXPECT_EQ(host.uiUpdates, updates + 1);
 
     // A drawing is no target; without a marking or strip window there is none.
     const std::string drawing = fixtures.Drawing("d.lqdx");
-    EXPECT_EQ(commands.OpenCollectionTarget(drawing, DetectDocumentKind(drawing.c_str())), nullptr);
+    EXPECT_FALSE(commands.OpenCollectionTarget(drawing, DetectDocumentKind(drawing.c_str())));
     area.closeAllSubWindows();
     DeletePending();
-    EXPECT_EQ(commands.ActiveCollectionTarget(), nullptr);
+    EXPECT_FALSE(commands.ActiveCollectionTarget());
 }
 
 TEST_F(DocumentCommandsTest, ATemplateExtensionAlwaysGivesANewMarking) {
@@ -379,7 +388,7 @@ TEST_F(DocumentCommandsTest, SaveWritesTheXmlFormUnderTheFileName) {
     TfrmBesEdit* window = OpenModifiedMarking(path);
     ASSERT_NE(window, nullptr);
     window->setWindowTitle("changed");
-    window->GetEditor()->GetMarking()->InsertPage(1);
+    window->GetEditor()->Edit([](TDMarking& marking) { marking.InsertPage(1); });
     EXPECT_TRUE(commands.SaveDocument(window));
     EXPECT_FALSE(window->GetEditor()->IsModified());
     EXPECT_EQ(Caption(window), "job.lqcx");
@@ -528,7 +537,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedKeepsTheDocumentModifiedAndThe
     const std::string before = ReadAll(path);
     TfrmBesEdit* window = OpenModifiedMarking(path);
     ASSERT_NE(window, nullptr);
-    window->GetEditor()->GetMarking()->InsertPage(1);
+    window->GetEditor()->Edit([](TDMarking& marking) { marking.InsertPage(1); });
     {
         FullDisk full;
         EXPECT_FALSE(commands.SaveDocument(window));
@@ -571,7 +580,7 @@ TEST_F(DocumentCommandsTest, SavingOverAnotherUsersLinkInASharedFolderIsRefused)
     const std::string path = fixtures.Marking("kept.lqcx");
     TfrmBesEdit* window = OpenModifiedMarking(path);
     ASSERT_NE(window, nullptr);
-    window->GetEditor()->GetMarking()->InsertPage(1);
+    window->GetEditor()->Edit([](TDMarking& marking) { marking.InsertPage(1); });
     const std::string shared = Path("shared");
     const std::string victim = Path("mine.lqcx");
     std::ofstream(victim) << "the user's own";
@@ -765,13 +774,12 @@ TEST_F(DocumentCommandsTest, ThePropertiesOfAPrintedDocumentShowWhenItWasPrinted
         runs.properties.quickInfos.clear();
         ASSERT_EQ(commands.OpenDocument(path), 1);
         QWidget* window = Active();
-        TDMetaInformation* meta = nullptr;
         if (auto* drawing = dynamic_cast<TfrmVecEdit*>(window))
-            meta = drawing->GetDocument()->GetMetaInformation();
+            drawing->GetEditor()->RecordPrintTime(printed);
         else if (auto* marking = dynamic_cast<TfrmBesEdit*>(window))
-            meta = marking->GetEditor()->GetMarking()->GetMetaInformation();
-        ASSERT_NE(meta, nullptr);
-        meta->PrintTime = printed;
+            marking->GetEditor()->RecordPrintTime(printed);
+        else
+            FAIL() << "no marking or drawing window";
         commands.ShowDocumentProperties(); // cancelled
         ASSERT_EQ(runs.properties.quickInfos.size(), 1u);
         EXPECT_EQ(runs.properties.quickInfos[0].PrintTime, FormatLongDate(printed));

@@ -42,7 +42,7 @@ TDMarkingFrame SampleFrame() {
 }
 
 TEST(MarkingFrame, BinaryRecordBytes) {
-    const TDMarkingFrame frame = SampleFrame();
+    TDMarkingFrame frame = SampleFrame();
     std::vector<uint8_t> expected = Ints({int32_t(MakeClassTag("mfrm"))});
     PutString(expected, "Card A4");
     PutString(expected, "two spaces");

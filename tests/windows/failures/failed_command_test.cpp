@@ -13,13 +13,6 @@
 #include <new>
 #include <string>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PTL_HAS_LSAN 1
-#endif
-#endif
-
 namespace {
 
 using namespace windows_test;
@@ -36,23 +29,6 @@ protected:
     // The steps an undo can take back.
     int Steps() { return Editor()->GetUndoBuffer().GetIndex(); }
 };
-
-// Runs the command with its n-th allocation failing; true when the failure left it.
-template <class Command> bool FailsAt(long n, Command&& command) {
-#ifdef PTL_HAS_LSAN
-    // What the toolkit loses when an exception crosses it is not the program's leak.
-    __lsan::ScopedDisabler unwinding;
-#endif
-    FailAllocation(n);
-    bool threw = false;
-    try {
-        command();
-    } catch (const std::bad_alloc&) {
-        threw = true;
-    }
-    FailAllocation(0);
-    return threw;
-}
 
 TEST_F(FailedCommandTest, ANumberingThatRunsOutOfMemoryLeavesTheMarkingAsItWas) {
     OpenPlanned(1);
