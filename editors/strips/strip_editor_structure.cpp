@@ -268,6 +268,7 @@ int32_t TDPtlStripEditor::GetSelectionCellCount() const {
 void TDPtlStripEditor::SetSelectionCellWidth(int32_t width) {
     if (!Strip)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
@@ -281,6 +282,7 @@ void TDPtlStripEditor::SetSelectionCellWidth(int32_t width) {
 void TDPtlStripEditor::SetSelectionTrailing(int32_t width) {
     if (!Strip)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
@@ -294,6 +296,7 @@ void TDPtlStripEditor::SetSelectionTrailing(int32_t width) {
 void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
     if (!Strip || terminals <= 0)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
@@ -317,6 +320,7 @@ void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
 void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
     if (!Strip || width <= 0)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
@@ -337,6 +341,7 @@ void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
 void TDPtlStripEditor::SetSelectionCellCount(int32_t count) {
     if (!Strip || count <= 0)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
