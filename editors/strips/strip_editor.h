@@ -267,6 +267,9 @@ private:
     // Ends the edit, committing a changed edit after an undo snapshot; with keepEditing the edit
     // goes on after the commit.
     void CommitCellEdit(bool keepEditing = false);
+    // Commits a changed edit as its own undo step and ends the edit, whether changed or not: a
+    // change of the cells' dimensions may move or delete the edited cell. The mode stays.
+    void EndCellEdit();
     // Applies change to every marked cell's content after one undo snapshot; then, with notify,
     // the window's state.
     void ChangeMarkedContents(const std::function<void(TDContent&)>& change, bool notify = true);

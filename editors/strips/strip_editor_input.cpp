@@ -393,6 +393,14 @@ void TDPtlStripEditor::CommitCellEdit(bool keepEditing) {
     }
 }
 
+void TDPtlStripEditor::EndCellEdit() {
+    if (!TextEditor.GetEditedContent())
+        return;
+    CommitCellEdit();
+    TextEditor.EndEdit(false);
+    TextEditor.HideCaret();
+}
+
 void TDPtlStripEditor::CommitPendingEdit() {
     CommitCellEdit(true);
 }

@@ -263,6 +263,7 @@ int32_t TDPtlStripEditor::GetSelectionCellCount() const {
 void TDPtlStripEditor::SetSelectionCellWidth(int32_t width) {
     if (!Strip)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
@@ -275,6 +276,7 @@ void TDPtlStripEditor::SetSelectionCellWidth(int32_t width) {
 void TDPtlStripEditor::SetSelectionTrailing(int32_t width) {
     if (!Strip)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     TDStripCellIterator cells(Strip.get(), kCellsMarked);
     while (cells.Next()) {
@@ -287,6 +289,7 @@ void TDPtlStripEditor::SetSelectionTrailing(int32_t width) {
 void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
     if (!Strip || terminals <= 0)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
@@ -308,6 +311,7 @@ void TDPtlStripEditor::SetSelectionTerminals(int32_t terminals) {
 void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
     if (!Strip || width <= 0)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);
@@ -326,6 +330,7 @@ void TDPtlStripEditor::SetSelectionTerminalWidth(int32_t width) {
 void TDPtlStripEditor::SetSelectionCellCount(int32_t count) {
     if (!Strip || count <= 0)
         return;
+    EndCellEdit();
     TDEditTransaction edit(Edits);
     for (const int index : MarkedBlocks(Strip.get())) {
         TDStripBlock* block = Strip->GetBlock(index);

@@ -14,6 +14,10 @@
 #include "foundation/program/language_table.h"
 #include "foundation/units/length_units.h"
 #include "mainwin/documents/document_commands.h"
+#include "marking/contents/content.h"
+#include "marking/strips/strip.h"
+#include "marking/strips/strip_cell.h"
+#include "marking/strips/strip_row.h"
 #include "marking/template/page_format.h"
 #include "marking/text/text_attributes.h"
 #include "output/printers/system_printer_back_end.h"
@@ -23,6 +27,7 @@
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/tool_ids.h"
+#include "view/ui/graphic_edit.h"
 #include "windows/common/window_dialogs.h"
 #include "windows/common/window_services.h"
 #include "windows/drawings/frm_edit_vector.h"
@@ -40,6 +45,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -454,4 +460,65 @@ TEST_F(RoutingWindows, TheSideWindowShowsTheStripFrameForAStripWindow) {
     NewMarking();
     UpdateAll();
     EXPECT_EQ(side->Page->currentWidget(), side->tabMarkingProperties);
+}
+
+// A field of the strip frame that changes the cells while a cell's text is edited writes the
+// typed text back first and ends the edit: the edited cell may be gone or moved. The change is an
+// undo step of its own, after the text's.
+TEST_F(RoutingWindows, TheStripFrameEndsTheTextEditBeforeItChangesTheCells) {
+    struct Case {
+        const char* name;
+        QLineEdit* TfraStripProperties::*field;
+        const char* value;
+        int cellsAfter;
+    };
+    const Case cases[] = {
+        {"cells", &TfraStripProperties::edtCells, "1", 1},
+        {"terminals", &TfraStripProperties::edtTerminals, "1", 1},
+        {"cell width", &TfraStripProperties::edtCellWidth, "4", 3},
+        {"terminal width", &TfraStripProperties::edtTerminalWidth, "4", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmStripEdit* strip = NewStrip();
+        // Undo swaps in another strip: each look reads the present one.
+        const auto row = [&] {
+            TDStripIndices place;
+            place.InitCell(0, 0, 0);
+            return strip->GetEditor()->GetStrip()->GetRow(place);
+        };
+        const auto text = [&](int cell) {
+            TDStripIndices place;
+            place.InitCell(0, 0, cell);
+            const TDStripCell* found = strip->GetEditor()->GetStrip()->GetCell(place);
+            const char16_t* typed = found ? found->GetContent()->GetText() : nullptr;
+            return typed ? QString::fromUtf16(typed).toStdString() : std::string();
+        };
+        QWidget* surface = strip->GetSurface();
+        Command("mnuEditModeEdit")->trigger();
+        QTest::keyClick(surface, Qt::Key_Tab);
+        QTest::keyClick(surface, Qt::Key_Tab); // the last cell is edited
+        QTest::keyClicks(surface, "xy");
+        UpdateAll();
+
+        QLineEdit* field = Window().PropertySideWindow()->StripFrame()->*c.field;
+        field->setText(c.value);
+        QTest::keyClick(field, Qt::Key_Return);
+        UpdateAll();
+        ASSERT_EQ(row()->GetCellCount(), c.cellsAfter);
+        EXPECT_EQ(strip->GetEditor()->GetEditMode(), TDPtlStripEditor::kModeTextEdit);
+        // No cell is edited until the user picks one again.
+        QTest::keyClicks(surface, "z");
+        Command("mnuEditModeSelect")->trigger();
+        EXPECT_EQ(text(2), c.cellsAfter == 3 ? "xy" : "");
+
+        Command("cmdUndo")->trigger();
+        ASSERT_EQ(row()->GetCellCount(), 3);
+        EXPECT_EQ(text(2), "xy");
+        Command("cmdUndo")->trigger();
+        EXPECT_EQ(text(2), "");
+        strip->GetEditor()->GetEditJournal().Saved();
+        strip->close();
+        Settle();
+    }
 }
