@@ -129,9 +129,6 @@ void PairedStarts(benchmark::State& state, const Child& measured, const std::str
             times[which] = StartChild(which == 0 ? measured : yardstick, screen);
         }
         measuredFirst = !measuredFirst;
-        for (auto& t : times)
-            std::fprintf(stderr, "TMP map %.1f first %.1f settled %.1f drawings %d\n",
-                         t.mapped * 1e-6, t.firstDrawn * 1e-6, t.settled * 1e-6, t.drawings);
         if (times[0].settled <= 0 || times[1].settled <= 0) {
             state.SkipWithError("a window was not shown, or did not settle");
             return;

@@ -213,6 +213,8 @@ public:
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 if (Take(*event, frames)) {
                     lastDrawing = Now();
+                    if (!frames.firstDrawn)
+                        frames.firstDrawn = lastDrawing - startedAt_;
                     seen.emplace_back(lastDrawing, ShownPixels());
                 }
                 free(event);
@@ -274,11 +276,7 @@ private:
             // told again.
             xcb_damage_subtract(connection_, found->second.damage, XCB_NONE, XCB_NONE);
             RoundTrip();
-            if (drawn.drawable != shown_)
-                return false;
-            if (!frames.firstDrawn)
-                frames.firstDrawn = Now() - startedAt_;
-            return true;
+            return drawn.drawable == shown_;
         }
         return false;
     }
