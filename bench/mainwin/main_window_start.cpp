@@ -175,7 +175,8 @@ BENCHMARK(BM_FurnishedQtWindowAgainstABareWindow)
     ->Iterations(11);
 
 // The program's start for a new user against the Qt program furnished like its window
-// (yardstick:0), or against the bare window of content 4.
+// (yardstick:0), or against the bare window of content 4: the goal's pair, in more rounds, as the
+// load of a shared machine spreads single rounds widely.
 void BM_MainWindowStartAgainstAFurnishedWindow(benchmark::State& state) {
     const int yardstick = static_cast<int>(state.range(0));
     PairedStarts(state, Child{true, false, 0}, "program",
@@ -187,6 +188,6 @@ BENCHMARK(BM_MainWindowStartAgainstAFurnishedWindow)
     ->Arg(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(11);
+    ->Iterations(21);
 
 } // namespace
