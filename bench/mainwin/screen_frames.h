@@ -8,11 +8,12 @@
 // equal what they settle to: the picture that no further drawing changes before the window has
 // been left alone for a while.
 
+#include "child_start.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -35,11 +36,7 @@ extern char** environ;
 
 namespace screen_frames {
 
-inline int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using bench_start::Now;
 
 // A private X server of one 1280 x 1024 screen at 24 bits, whose pixels lie in a file of its
 // folder (Xvfb's -fbdir: the file is the screen's memory, in XWD layout); ended with the object.
