@@ -1,14 +1,11 @@
 // The bare Qt program the main-window start is measured against, in a process of its own and
 // linked with Qt Widgets alone, as a program written straight on Qt would be: a QMainWindow named
-// "frmMain" shown; it ends once its first frame is painted and prints the nanoseconds from the
-// start time in PTL_BENCH_WINDOW_STARTED_AT to the first paint and to the frame's end. Empty by
+// "frmMain" shown, until it is ended (the benchmark watches its frames from outside). Empty by
 // default; PTL_BENCH_WINDOW_CONTENT = 1 to 4 furnishes it step by step with what every application
 // window has, each step adding to the one before: 1 a status bar with a text, 2 a menu bar of two
 // menus, 3 a docked tree with one item and the style's folder icon, 4 a tool bar of 20 text buttons
 // (the window then has the program's size). It shows what the first text, menu, icon and tool bar
 // cost a Qt program.
-
-#include "child_start.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -51,19 +48,11 @@ void Furnish(QMainWindow& window, int content) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* startedAt = std::getenv("PTL_BENCH_WINDOW_STARTED_AT");
-    if (!startedAt)
-        return 2;
-    const long long started = std::strtoll(startedAt, nullptr, 10);
     const char* content = std::getenv("PTL_BENCH_WINDOW_CONTENT");
     QApplication application(argc, argv);
-    bench_start::FirstPaint firstPaint;
-    application.installEventFilter(&firstPaint);
     QMainWindow window;
     window.setObjectName("frmMain");
     Furnish(window, content ? std::atoi(content) : 0);
     window.show();
-    const int code = QApplication::exec();
-    bench_start::PrintFirstPaint(firstPaint, started);
-    return code;
+    return QApplication::exec();
 }

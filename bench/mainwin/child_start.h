@@ -2,8 +2,9 @@
 
 // What the start benchmarks share: they start this very program again as a child (an
 // environment variable tells it which part to play), or a program beside it, in folders of its
-// own for settings, desktop files and the instance socket, and read what the child reports on
-// its standard output. The child quits at the first paint of its window named "frmMain".
+// own for settings, desktop files and the instance socket. A child run by RunChild reports on its
+// standard output; one that watches its window with FirstPaint quits at the first paint of its
+// window named "frmMain".
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -90,18 +91,11 @@ inline std::string Self() {
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
-// Starts the program at the path with the variables given (in the folder's settings, data and
-// runtime folders; the caller's variables of the same names, and every PTL_BENCH_ one, are left
-// out) and the start time (steady clock, nanoseconds) in the variable startedName; answers its
-// standard output, empty when it could not start or did not end normally. The few
-// microseconds of making the environment count as start time.
-inline std::string RunChild(const std::string& path, const ChildFolder& folder,
-                            std::vector<std::string> variables, const char* startedName) {
-    const int64_t started = Now();
-    variables.push_back(std::string(startedName) + "=" + std::to_string(started));
-    int out[2];
-    if (folder.Path().empty() || pipe(out) != 0)
-        return {};
+// The environment of a child: the variables given, the folder's settings, data and runtime
+// folders, and the caller's other variables (its own of the same names, and every PTL_BENCH_
+// one, are left out).
+inline std::vector<std::string> ChildEnvironment(const ChildFolder& folder,
+                                                 std::vector<std::string> variables) {
     const std::filesystem::path& root = folder.Path();
     for (std::string v : {"XDG_RUNTIME_DIR=" + (root / "run").string(),
                           "XDG_CONFIG_HOME=" + (root / "config").string(),
@@ -115,19 +109,45 @@ inline std::string RunChild(const std::string& path, const ChildFolder& folder,
         if (!replaced)
             environment.push_back(*e);
     }
+    return environment;
+}
+
+// Starts the program at the path without arguments in the environment given, its standard
+// output on the descriptor output (-1: the caller's), closing closed in the child (-1: none);
+// answers its process id, 0 when it could not start.
+inline pid_t SpawnChild(const std::string& path, std::vector<std::string> environment,
+                        int output = -1, int closed = -1) {
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    if (closed >= 0)
+        posix_spawn_file_actions_addclose(&actions, closed);
     std::string program = path;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : 0;
+}
+
+// Starts the program at the path with the variables given in the folder (ChildEnvironment) and
+// the start time (steady clock, nanoseconds) in the variable startedName; answers its standard
+// output, empty when it could not start or did not end normally. The few microseconds of making
+// the environment count as start time.
+inline std::string RunChild(const std::string& path, const ChildFolder& folder,
+                            std::vector<std::string> variables, const char* startedName) {
+    const int64_t started = Now();
+    variables.push_back(std::string(startedName) + "=" + std::to_string(started));
+    int out[2];
+    if (folder.Path().empty() || pipe(out) != 0)
+        return {};
+    const pid_t pid =
+        SpawnChild(path, ChildEnvironment(folder, std::move(variables)), out[1], out[0]);
     close(out[1]);
     std::string text;
     char buffer[256];
@@ -135,7 +155,7 @@ inline std::string RunChild(const std::string& path, const ChildFolder& folder,
         text.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    if (pid == 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return {};
     return text;
 }

@@ -1,16 +1,16 @@
 // A Qt program furnished like the program's first window, the yardstick of its start: in a process
 // of its own, linked with Qt Widgets and the program's pictures alone, as a program written
 // straight on Qt would be. A QMainWindow named "frmMain" of the program's size with the
-// program's eight menus and their items, its tool bar of 28 buttons with their SVG pictures (the
-// only pictures the first paint draws) and the hidden drawing bar of 31 with a colour box, an MDI
-// area, the explorer docked left (tabs of a folder tree with the style's folder icons over a file
-// list), the Properties docked right (four pages of fields, one shown) with the special characters
-// tabbed behind it (a line and a list of symbols), and a status bar of seven panels. It ends once
-// its first frame is painted and prints the nanoseconds from the start time in
-// PTL_BENCH_WINDOW_STARTED_AT to the first paint and to the frame's end.
+// program's eight menus and their items, its tool bar of 28 buttons and the hidden drawing bar of
+// 31 with a colour box, every button and menu item with the picture the program gives it (the
+// theme's of a standard name, else the program's SVG), an MDI area, the explorer docked left as a
+// new user sees it (tabs of folder trees with the style's icons over file lists: the work folder,
+// the system and the user library), the Properties docked right (four pages of fields, one shown)
+// with the special characters tabbed behind it (a line and a list of symbols), and a status bar
+// of seven panels. It runs until it is ended (the benchmark watches its frames from outside).
 
-#include "child_start.h"
 #include "furnished_window_rows.h"
+#include "mainwin/commands/standard_icon_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -45,6 +46,20 @@ namespace {
 
 constexpr int kStatusPanelWidths[] = {316, 57, 35, 36, 110, 110}; // the last panel stretches
 constexpr int kSymbols = 224;
+
+// The picture of a command as a Qt program gives it: the icon theme's of the standard name the
+// picture stands for, else the SVG among the program's pictures; one icon a picture, shared by
+// the button and the menu item that show it.
+const QIcon& Picture(const char* own) {
+    static std::map<std::string, QIcon> icons;
+    auto [entry, added] = icons.try_emplace(own);
+    if (added) {
+        const QIcon svg(QStringLiteral(":/icons/commands/%1.svg").arg(QLatin1String(own)));
+        const char* standard = standard_icon_names::StandardNameOf(own);
+        entry->second = standard ? QIcon::fromTheme(QLatin1String(standard), svg) : svg;
+    }
+    return entry->second;
+}
 
 void AddCommands(QMainWindow& window) {
     QToolBar* main = window.addToolBar(QString());
@@ -87,10 +102,8 @@ void AddCommands(QMainWindow& window) {
         auto* action = new QAction(caption, &window);
         if (qobject_cast<QToolBar*>(parent))
             action->setToolTip(QString(caption).remove('&'));
-        // The pictures of the buttons shown: the menu items' and the hidden bar's are drawn only
-        // once shown, so a window that gave them theirs now would read them for nothing.
-        if (*row.picture && parent == main)
-            action->setIcon(QIcon(QStringLiteral(":/icons/commands/%1.svg").arg(row.picture)));
+        if (*row.picture)
+            action->setIcon(Picture(row.picture));
         action->setCheckable((row.flags & furnished::kCheck) != 0);
         action->setVisible((row.flags & furnished::kHidden) == 0);
         parent->addAction(action);
@@ -99,36 +112,66 @@ void AddCommands(QMainWindow& window) {
     }
 }
 
-QWidget* ExplorerPage(QTabWidget* tabs, const QString& title, bool folders) {
+// A root of the explorer's trees: the folder's name, its subfolders below it; the files of the
+// current root in the list beside.
+QTreeWidgetItem* AddRoot(QTreeWidget* tree, const QString& path, QStyle::StandardPixmap picture,
+                         QListWidget* files) {
+    QStyle* style = tree->style();
+    const QDir folder(path);
+    auto* root = new QTreeWidgetItem(tree, {folder.dirName()});
+    root->setIcon(0, style->standardIcon(picture));
+    root->setToolTip(0, path);
+    if (files) {
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            (new QTreeWidgetItem(root, {name}))
+                ->setIcon(0, style->standardIcon(QStyle::SP_DirClosedIcon));
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
+            files->addItem(new QListWidgetItem(style->standardIcon(QStyle::SP_FileIcon), name));
+        tree->setCurrentItem(root);
+    }
+    root->setExpanded(true);
+    return root;
+}
+
+// A page of the explorer: the folder tree over the file list.
+QWidget* ExplorerPage(QTabWidget* tabs, const QString& title, QTreeWidget** tree,
+                      QListWidget** files) {
     auto* page = new QWidget(tabs);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* tree = new QTreeWidget(page);
-    tree->setHeaderHidden(true);
-    if (folders) {
-        // The folders of the file system's root, as the explorer shows them to a new user.
-        const QIcon closed = tabs->style()->standardIcon(QStyle::SP_DirClosedIcon);
-        for (const QString& name : QDir::root().entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            auto* item = new QTreeWidgetItem(tree, {name});
-            item->setIcon(0, closed);
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-    }
-    layout->addWidget(tree, 1);
-    layout->addWidget(new QListWidget(page), 1);
+    *tree = new QTreeWidget(page);
+    (*tree)->setHeaderHidden(true);
+    *files = new QListWidget(page);
+    layout->addWidget(*tree, 1);
+    layout->addWidget(*files, 1);
     tabs->addTab(page, title);
     return page;
 }
 
+// The explorer as a new user sees it: the work folder made below the user's data folder, the
+// system library beside the program and the user library (made there too).
+// The explorer as a new user sees it: the work folder made below the user's data folder, the
+// system library beside the program and the user library (made there too).
 void AddExplorer(QMainWindow& window) {
     auto* dock = new QDockWidget(&window);
     dock->setObjectName("dockExplorer");
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setTitleBarWidget(new QWidget(dock));
     auto* tabs = new QTabWidget(dock);
-    ExplorerPage(tabs, QStringLiteral("Project"), true);
-    ExplorerPage(tabs, QStringLiteral("Library"), false);
-    tabs->setTabVisible(tabs->indexOf(ExplorerPage(tabs, QStringLiteral("Search"), false)), false);
+    const QString user =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ptl";
+    for (const char* name : {"WorkSpace", "UsrLib"})
+        QDir().mkpath(user + "/" + name);
+    QTreeWidget* tree = nullptr;
+    QListWidget* files = nullptr;
+    ExplorerPage(tabs, QStringLiteral("Project"), &tree, &files);
+    AddRoot(tree, user + "/WorkSpace", QStyle::SP_DirHomeIcon, files);
+    ExplorerPage(tabs, QStringLiteral("Library"), &tree, &files);
+    AddRoot(tree, QCoreApplication::applicationDirPath() + "/SysLib", QStyle::SP_DriveHDIcon,
+            files);
+    AddRoot(tree, user + "/UsrLib", QStyle::SP_DriveHDIcon, nullptr);
+    QWidget* search = ExplorerPage(tabs, QStringLiteral("Search"), &tree, &files);
+    tabs->setTabVisible(tabs->indexOf(search), false);
     dock->setWidget(tabs);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
 }
@@ -208,13 +251,7 @@ void AddStatusPanels(QMainWindow& window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* startedAt = std::getenv("PTL_BENCH_WINDOW_STARTED_AT");
-    if (!startedAt)
-        return 2;
-    const long long started = std::strtoll(startedAt, nullptr, 10);
     QApplication application(argc, argv);
-    bench_start::FirstPaint firstPaint;
-    application.installEventFilter(&firstPaint);
     QMainWindow window;
     window.setObjectName("frmMain");
     window.setWindowTitle(QStringLiteral("Marking designer"));
@@ -225,7 +262,5 @@ int main(int argc, char** argv) {
     AddStatusPanels(window);
     window.resize(1180, 924);
     window.show();
-    const int code = QApplication::exec();
-    bench_start::PrintFirstPaint(firstPaint, started);
-    return code;
+    return QApplication::exec();
 }

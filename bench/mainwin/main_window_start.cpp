@@ -1,104 +1,43 @@
-// The start of the program to its main window shown, with its menus, tool bars, docked windows
-// and status bar, against the start of a bare Qt program to an empty QMainWindow shown, both on
-// a private X server (Xvfb, started here). The runs are paired: each iteration starts both
-// programs in alternating order, the program as this very program (PTL_BENCH_WINDOW=program),
-// the bare one as bench_bare_main_window beside it, a process linked with Qt Widgets alone; each
-// child quits once the first frame of its window is painted and reports the times from its
-// start to the first paint and to the end of that frame. The program runs from its own main, its
-// window watched through the start hooks. It starts for a new user without settings
-// (own_folders:0), or with the settings of a user whose explorer roots are empty folders of their
-// own (own_folders:1). A second benchmark pairs the bare window furnished with a status text,
-// menus, an icon and a tool bar (content:1 to 4) against it empty, as a yardstick of what such
-// content costs a program written on Qt alone. The third pairs the program's start for a new user
-// with bench_furnished_main_window, a Qt program furnished like the program's first window
+// The start of the program to the end of the first frame its main window puts on the screen,
+// with its menus, tool bars, docked windows and status bar, against Qt programs timed the same
+// way, each a process of its own on a private X server (Xvfb, started here). The frame is seen
+// from outside the programs (screen_frames.h): the server tells this benchmark of every drawing
+// into the window, and the benchmark reads the window's pixels from the server's screen file after
+// each; the first frame ends with the drawing after which the pixels are those they settle to
+// (nothing drawn for a second changes them). A program that draws its first picture and then
+// corrects it has its frame end at the correction; one that repaints the same pixels later does
+// not. Each round starts the measured program and its yardstick in alternating order; the
+// counters give the medians of both, the round ratios' minimum, median and maximum, the rounds
+// in which the measured window's first drawing was corrected later ("corrected"), and the load
+// of the machine (one-minute average) before and after.
+//
+// The program is ptl beside this benchmark, for a new user without settings (own_folders:0), or
+// with the settings of a user whose explorer roots are empty folders of their own
+// (own_folders:1), against bench_bare_main_window, an empty QMainWindow in a process linked with
+// Qt Widgets alone. A second benchmark pairs the bare window furnished with a status text, menus,
+// an icon and a tool bar (content:1 to 4) against it empty, as a yardstick of what such content
+// costs a program written on Qt alone. The third pairs the program's start for a new user with
+// bench_furnished_main_window, a Qt program furnished like the program's first window
 // (yardstick:0), and with the bare window of content 4 (yardstick:4).
 
 #include "child_start.h"
 #include "foundation/program/preferences.h"
-#include "foundation/ui/message_box.h"
-#include "mainwin/program/program_start.h"
 #include "platform/settings/registry.h"
-
-#include <QCoreApplication>
+#include "screen_frames.h"
 
 #include <benchmark/benchmark.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-const char kWindow[] = "PTL_BENCH_WINDOW"; // "program"
-const char kStartedAt[] = "PTL_BENCH_WINDOW_STARTED_AT";
-
-int RunProgram(int argc, char** argv, int64_t started) {
-    bench_start::FirstPaint firstPaint;
-    SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
-    ProgramHooks hooks;
-    hooks.formCreated = [&firstPaint](TfrmMain&) { qApp->installEventFilter(&firstPaint); };
-    const int code = ProgramMain(argc, argv, hooks);
-    bench_start::PrintFirstPaint(firstPaint, started);
-    return code;
-}
-
-// A private X server for the children, ended with the benchmark.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        char folder[] = "/tmp/ptl_bench_x_XXXXXX";
-        if (!mkdtemp(folder))
-            return;
-        folder_ = folder;
-        const std::string displays = folder_ + "/display";
-        const std::string script = "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 "
-                                   "3>'" +
-                                   displays + "' 2>/dev/null";
-        char shell[] = "/bin/sh", dashC[] = "-c";
-        std::string command = script;
-        char* argv[] = {shell, dashC, command.data(), nullptr};
-        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, argv, environ) != 0) {
-            pid_ = 0;
-            return;
-        }
-        for (int i = 0; i < 100 && display_.empty(); ++i) {
-            usleep(100000);
-            // The server writes its display number and a line end once it listens.
-            std::ifstream file(displays);
-            std::string number;
-            if (std::getline(file, number) && !file.eof() && !number.empty())
-                display_ = ":" + number;
-        }
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code error;
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_, error);
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string folder_;
-    std::string display_;
-};
-
 // The settings of a user who has worked with the program: the explorer's three roots are
-// folders of their own (else the explorer would show the root of the file system).
+// folders of their own (a new user's are made below the user's data folder, the system library
+// is the program's).
 void PrepareSettings(const bench_start::ChildFolder& folder) {
     const std::filesystem::path& root = folder.Path();
     for (const char* name : {"WorkSpace", "SysLib", "UsrLib"})
@@ -122,74 +61,94 @@ struct Child {
     bool furnished = false; // the Qt program furnished like the program's window
 };
 
-// Seconds from a child's start to its first paint and to the end of its first frame.
-struct StartTimes {
-    double paint = 0, frame = 0;
+// The X server the children show their windows on, and the watcher of their frames.
+struct Screen {
+    screen_frames::PrivateXServer server;
+    screen_frames::FrameWatcher watcher{server.Display(), server.ScreenFile()};
 };
 
-// Starts the child on the display; its times, 0 on failure.
-StartTimes StartChild(const Child& child, const std::string& display) {
+constexpr int64_t kQuietNs = 1'000'000'000;    // no drawing for this long: the window has settled
+constexpr int64_t kTimeoutNs = 30'000'000'000; // a start that takes longer fails
+
+// Starts the child on the screen and watches its window's first frame; the times are 0 when it
+// did not settle.
+screen_frames::WindowFrames StartChild(const Child& child, Screen& screen) {
     const bench_start::ChildFolder folder;
     if (folder.Path().empty())
         return {};
     if (child.program && child.ownFolders)
         PrepareSettings(folder);
-    std::vector<std::string> variables{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
-    std::string path = bench_start::Self();
-    if (child.program) {
-        variables.push_back(std::string(kWindow) + "=program");
-    } else if (child.furnished) {
-        path = (std::filesystem::path(path).parent_path() / "bench_furnished_main_window").string();
-    } else {
-        path = (std::filesystem::path(path).parent_path() / "bench_bare_main_window").string();
+    std::vector<std::string> variables{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + screen.server.Display()};
+    const std::filesystem::path beside = std::filesystem::path(bench_start::Self()).parent_path();
+    std::string path = (beside / "ptl").string();
+    if (child.furnished) {
+        path = (beside / "bench_furnished_main_window").string();
+    } else if (!child.program) {
+        path = (beside / "bench_bare_main_window").string();
         variables.push_back("PTL_BENCH_WINDOW_CONTENT=" + std::to_string(child.content));
     }
-    const std::string text = bench_start::RunChild(path, folder, variables, kStartedAt);
-    long long paint = 0, frame = 0;
-    if (std::sscanf(text.c_str(), "%lld %lld", &paint, &frame) != 2 || paint <= 0 || frame <= 0)
-        return {};
-    return {paint * 1e-9, frame * 1e-9};
+    const std::vector<std::string> environment =
+        bench_start::ChildEnvironment(folder, std::move(variables));
+    return screen.watcher.Watch([&] { return bench_start::SpawnChild(path, environment); },
+                                kQuietNs, kTimeoutNs);
 }
 
-// Starts the measured child and the bare window in alternating order each iteration; the
-// iteration's time is the measured child's to its first paint. The counters give both means and
-// their ratio, to the first paint and to the end of the first frame ("frame_"), which counts
-// what the window draws in its first paint too.
+double LoadAverage() {
+    double load = 0;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(file);
+    }
+    return load;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Starts the measured child and its yardstick in alternating order each round; a round's time is
+// the measured child's to the end of its first frame.
 void PairedStarts(benchmark::State& state, const Child& measured, const std::string& name,
                   const Child& yardstick = Child{}) {
-    static PrivateXServer server;
-    if (server.Display().empty()) {
-        state.SkipWithError("no X server (Xvfb) could be started");
+    static Screen screen;
+    if (!screen.watcher.Ready()) {
+        state.SkipWithError("no X server (Xvfb) with its screen file and damage reports");
         return;
     }
-    StartTimes sums[2];
+    const double loadBefore = LoadAverage();
+    std::vector<double> frames[2], ratios;
+    int corrected = 0; // rounds in which the measured child's first drawing was not its frame
     bool measuredFirst = true;
     for (auto _ : state) {
-        StartTimes times[2];
+        screen_frames::WindowFrames times[2];
         for (int i = 0; i < 2; ++i) {
             const int which = (i == 0) == measuredFirst ? 0 : 1;
-            times[which] = StartChild(which == 0 ? measured : yardstick, server.Display());
+            times[which] = StartChild(which == 0 ? measured : yardstick, screen);
         }
         measuredFirst = !measuredFirst;
-        if (times[0].paint <= 0 || times[1].paint <= 0) {
-            state.SkipWithError("a window was not shown");
+        if (times[0].settled <= 0 || times[1].settled <= 0) {
+            state.SkipWithError("a window was not shown, or did not settle");
             return;
         }
-        state.SetIterationTime(times[0].paint);
-        for (int i = 0; i < 2; ++i) {
-            sums[i].paint += times[i].paint;
-            sums[i].frame += times[i].frame;
-        }
+        state.SetIterationTime(static_cast<double>(times[0].settled) * 1e-9);
+        for (int i = 0; i < 2; ++i)
+            frames[i].push_back(static_cast<double>(times[i].settled) * 1e-6);
+        ratios.push_back(frames[0].back() / frames[1].back());
+        corrected += times[0].settled > times[0].firstDrawn ? 1 : 0;
     }
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0 && sums[1].paint > 0 && sums[1].frame > 0) {
-        state.counters[name + "_ms"] = sums[0].paint / n * 1e3;
-        state.counters["bare_ms"] = sums[1].paint / n * 1e3;
-        state.counters["ratio"] = sums[0].paint / sums[1].paint;
-        state.counters["frame_" + name + "_ms"] = sums[0].frame / n * 1e3;
-        state.counters["frame_bare_ms"] = sums[1].frame / n * 1e3;
-        state.counters["frame_ratio"] = sums[0].frame / sums[1].frame;
-    }
+    if (ratios.empty())
+        return;
+    state.counters[name + "_ms"] = Median(frames[0]);
+    state.counters["yardstick_ms"] = Median(frames[1]);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = Median(ratios);
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["corrected"] = corrected;
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
 }
 
 void BM_MainWindowStartAgainstABareWindow(benchmark::State& state) {
@@ -201,7 +160,7 @@ BENCHMARK(BM_MainWindowStartAgainstABareWindow)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(11);
 
 // The same Qt-only window furnished step by step against it empty: what a first text, menu
 // bar, icon and tool bar cost any Qt program at its start.
@@ -213,10 +172,11 @@ BENCHMARK(BM_FurnishedQtWindowAgainstABareWindow)
     ->DenseRange(1, 4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(11);
 
 // The program's start for a new user against the Qt program furnished like its window
-// (yardstick:0; the counters' "bare" is that program), or against the bare window of content 4.
+// (yardstick:0), or against the bare window of content 4: the goal's pair, in more rounds, as the
+// load of a shared machine spreads single rounds widely.
 void BM_MainWindowStartAgainstAFurnishedWindow(benchmark::State& state) {
     const int yardstick = static_cast<int>(state.range(0));
     PairedStarts(state, Child{true, false, 0}, "program",
@@ -228,19 +188,6 @@ BENCHMARK(BM_MainWindowStartAgainstAFurnishedWindow)
     ->Arg(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    const char* window = std::getenv(kWindow);
-    const char* startedAt = std::getenv(kStartedAt);
-    if (window && startedAt && std::strcmp(window, "program") == 0)
-        return RunProgram(argc, argv, std::strtoll(startedAt, nullptr, 10));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

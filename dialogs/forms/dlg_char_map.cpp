@@ -109,10 +109,14 @@ TdlgCharMap::TdlgCharMap(QWidget* owner, TDPtlMainInterface* mainInterface)
     edt->setFont(font);
     cmdApplay = new QToolButton;
     cmdApplay->setObjectName("cmdApplay");
-    cmdApplay->setIcon(DeferredIcon([window = QPointer<QWidget>(this)] {
-        const QStyle* style = window ? window->style() : QApplication::style();
-        return style->standardIcon(QStyle::SP_DialogApplyButton);
-    }));
+    // The style's apply picture (every style has one), made when the button is first drawn: the
+    // window waits behind the property side window at start.
+    cmdApplay->setIcon(DeferredIcon(
+        [window = QPointer<QWidget>(this)] {
+            const QStyle* style = window ? window->style() : QApplication::style();
+            return style->standardIcon(QStyle::SP_DialogApplyButton);
+        },
+        DeferredIconKind::HasPicture));
     panel->addWidget(edt, 1);
     panel->addWidget(cmdApplay);
     lst = new QListWidget;

@@ -1,37 +1,11 @@
 #include "mainwin/commands/command_icons.h"
 
+#include "mainwin/commands/standard_icon_names.h"
 #include "platform/ui/theme_icons.h"
 
 #include <cstring>
 
 namespace {
-
-// The program's own pictures (data/icons/commands/<name>.svg) that stand for a standard name of
-// the icon theme, whose picture is shown where the theme has one.
-struct StandardPicture {
-    const char* own;
-    const char* standardName;
-};
-
-constexpr StandardPicture kStandardNames[] = {
-    {"new-marking", "document-new"},
-    {"open", "document-open"},
-    {"save", "document-save"},
-    {"print", "document-print"},
-    {"cut", "edit-cut"},
-    {"copy", "edit-copy"},
-    {"paste", "edit-paste"},
-    {"delete", "edit-delete"},
-    {"undo", "edit-undo"},
-    {"redo", "edit-redo"},
-    {"zoom-fit", "zoom-fit-best"},
-    {"font", "preferences-desktop-font"},
-    {"rotate", "object-rotate-right"},
-    {"align-left", "format-justify-left"},
-    {"align-center", "format-justify-center"},
-    {"align-right", "format-justify-right"},
-    {"object-properties", "document-properties"},
-};
 
 struct CommandPicture {
     const char* command;
@@ -145,20 +119,14 @@ constexpr CommandPicture kPictures[] = {
     {"mnuGraphicsObjProps", "object-properties"},
 };
 
-const char* StandardNameOf(const char* own) {
-    for (const StandardPicture& row : kStandardNames)
-        if (std::strcmp(row.own, own) == 0)
-            return row.standardName;
-    return nullptr;
-}
-
 } // namespace
 
 QIcon CommandIcon(const char* command) {
     for (const CommandPicture& row : kPictures)
         if (std::strcmp(row.command, command) == 0)
-            return ThemeIcon(StandardNameOf(row.own), QStringLiteral(":/icons/commands/") +
-                                                          row.own + QStringLiteral(".svg"));
+            return ThemeIcon(standard_icon_names::StandardNameOf(row.own),
+                             QStringLiteral(":/icons/commands/") + row.own +
+                                 QStringLiteral(".svg"));
     return {};
 }
 

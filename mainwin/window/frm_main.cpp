@@ -553,6 +553,10 @@ bool TfrmMain::event(QEvent* event) {
     }
     if (event->type() == kUpdateUiEvent) {
         UpdateUiState();
+        // The pages and panels the update shows are laid out before the window is painted again:
+        // an exposure handled first (the window's first, at start) would show a frame that the
+        // layout then corrects.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         requests_.Clear();
         return true;
     }

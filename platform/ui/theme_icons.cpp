@@ -1,6 +1,7 @@
 #include "platform/ui/theme_icons.h"
 
 #include "platform/ui/deferred_icon.h"
+#include "platform/ui/svg_picture_icon.h"
 
 #include <map>
 #include <string>
@@ -16,7 +17,9 @@ const QIcon& ThemeIcon(const char* standardName, const QString& ownPicture) {
         // The program's own picture is among its resources: the icon has a picture either way.
         entry->second = DeferredIcon(
             [name = QString::fromStdString(name), ownPicture] {
-                const QIcon own(ownPicture);
+                const QIcon own = ownPicture.endsWith(QLatin1String(".svg"))
+                                      ? SvgPictureIcon(ownPicture)
+                                      : QIcon(ownPicture);
                 return name.isEmpty() ? own : QIcon::fromTheme(name, own);
             },
             DeferredIconKind::HasPicture);

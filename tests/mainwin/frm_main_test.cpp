@@ -1,5 +1,6 @@
 #include "mainwin/window/frm_main.h"
 
+#include "dialogs/side/dlg_edit_properties.h"
 #include "editors/core/shared_editor_resources.h"
 #include "foundation/geometry/editor_gdi_resources.h"
 #include "foundation/program/language_table.h"
@@ -20,11 +21,14 @@
 #include "vector/texts/vec_text.h"
 #include "view/clipboard_formats.h"
 
+#include <QAbstractScrollArea>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -33,6 +37,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -205,6 +210,48 @@ TEST_F(MainWindow, ItsFirstPaintEndsTheSplash) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(splash->IsSplashShown());
     EXPECT_EQ(splash->TickCount(), 1);
+}
+
+// The window's first paint shows it as it stays: the Properties' page that the first command-state
+// update shows is laid out before that paint, so that the page is not drawn with scroll bars the
+// layout then takes away.
+TEST_F(MainWindow, ItsFirstPaintShowsThePropertiesPageLaidOutAsItStays) {
+    auto window = MakeWindow();
+    TdlgEditProperties* side = window->PropertySideWindow();
+    ASSERT_NE(side, nullptr);
+    auto* page = qobject_cast<QAbstractScrollArea*>(side->tabInfo);
+    ASSERT_NE(page, nullptr);
+    auto barsShown = [page] {
+        return page->verticalScrollBar()->isVisibleTo(page) ||
+               page->horizontalScrollBar()->isVisibleTo(page);
+    };
+    struct FirstPaint : QObject {
+        std::function<void()> painted;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && painted) {
+                painted();
+                painted = nullptr;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } firstPaint;
+    bool painted = false, shownAtPaint = false, barsAtPaint = false;
+    firstPaint.painted = [&] {
+        painted = true;
+        shownAtPaint = side->Page->currentWidget() == side->tabInfo;
+        barsAtPaint = barsShown();
+    };
+    window->installEventFilter(&firstPaint);
+    window->show();
+    const QDeadlineTimer deadline(5000);
+    while (!painted && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(painted);
+    EXPECT_TRUE(shownAtPaint);
+    EXPECT_FALSE(barsAtPaint);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(barsShown());
 }
 
 // The registration follows the window's first paint, so that showing it does not wait for it.
