@@ -320,14 +320,14 @@ bool TDMarking::AddTextRefReferences() {
     const int pages = GetPageCount();
     const int spaces = frame->GetSpaceCount();
     for (int p = 0; p < pages; ++p) {
-        const TDMarkingPage* page = GetPage(p);
+        TDMarkingPage* page = GetPage(p);
         if (!page)
             continue;
         for (int s = 0; s < spaces; ++s) {
-            const TDMarkingCarrierLocation* location = page->GetCarrierLocation(s);
+            TDMarkingCarrierLocation* location = page->GetCarrierLocation(s);
             const int stencils = location ? GetStencilCount(s) : 0;
             for (int t = 0; t < stencils; ++t) {
-                const TDMarkingCarrier* carrier = location->GetCarrier(t);
+                TDMarkingCarrier* carrier = location->GetCarrier(t);
                 const int elements = carrier ? GetStencilElementCount(s, t) : 0;
                 for (int e = 0; e < elements; ++e)
                     if (TDContent* content = carrier->GetContent(e))
