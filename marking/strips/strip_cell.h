@@ -118,9 +118,8 @@ private:
     int32_t LeftOffset = 0;
     int32_t RightOffset = 0;
     bool Marked = false;
-    // The content belongs to the cell; changing it through a cell read as const is as it was
-    // through the pointer the cell held.
-    mutable TDContent Content;
+    // The content belongs to the cell: written only through a writable cell.
+    TDContent Content;
 };
 
 struct TDStripCellArrayNames {
