@@ -40,16 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         editor.SetZoom(zoom, nullptr);
         editor.Paint();
     }
-    const TDMarking* marking = editor.GetMarking();
-    for (int page = 0; page < marking->GetPageCount() && page < 2; ++page)
-        for (int s = 0; s < marking->GetSpaceCount() && s < 4; ++s)
-            for (int c = 0; c < marking->GetStencilCount(s) && c < 4; ++c)
-                for (int e = 0; e < marking->GetStencilElementCount(s, c) && e < 8; ++e) {
-                    TDMarkingDescriptor at;
-                    at.Set(page, s, c, e);
-                    if (TDContent* content = marking->GetContent(page, s, c, e))
-                        editor.AdjustContentFont(marking->GetElementFrameRect(at), content);
-                }
+    // Fitting the fonts writes the contents: one action, as the editor's own commands do.
+    editor.Edit([&](TDMarking& marking) {
+        for (int page = 0; page < marking.GetPageCount() && page < 2; ++page)
+            for (int s = 0; s < marking.GetSpaceCount() && s < 4; ++s)
+                for (int c = 0; c < marking.GetStencilCount(s) && c < 4; ++c)
+                    for (int e = 0; e < marking.GetStencilElementCount(s, c) && e < 8; ++e) {
+                        TDMarkingDescriptor at;
+                        at.Set(page, s, c, e);
+                        if (TDContent* content = marking.GetContent(page, s, c, e))
+                            editor.AdjustContentFont(marking.GetElementFrameRect(at), content);
+                    }
+    });
     const std::string saved = path + ".saved";
     editor.SaveBinary(saved.c_str(), "fuzz");
     editor.SaveXml(saved.c_str(), "fuzz");

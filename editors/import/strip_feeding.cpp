@@ -90,12 +90,12 @@ private:
 };
 
 // The records' alignments and orientation in the block's first cells, in reading order.
-void PlaceRecords(const TDStripBlock& block, const ImportRecord* records, int32_t count) {
+void PlaceRecords(TDStripBlock& block, const ImportRecord* records, int32_t count) {
     int32_t placed = 0;
     for (int r = 0; r < block.GetRowCount() && placed < count; ++r)
-        if (const TDStripRow* row = block.GetRow(r))
+        if (TDStripRow* row = block.GetRow(r))
             for (int c = 0; c < row->GetCellCount() && placed < count; ++c)
-                if (const TDStripCell* cell = row->GetCell(c))
+                if (TDStripCell* cell = row->GetCell(c))
                     PlaceRecord(*cell->GetContent(), records[placed++]);
 }
 
@@ -106,10 +106,12 @@ void GrowWithRecords(TDStrip& strip, const TDStripBlock* block, const ImportReco
     SharedEntries shared;
     while (next < count) {
         RecordTexts texts(list, next, count, units, shared);
-        block = strip.GetBlock(strip.AppendCopy(block, texts)); // its cells keep their marked flags
-        if (!block || texts.GetUsed() == 0)
+        // Its cells keep their marked flags.
+        TDStripBlock* appended = strip.GetBlock(strip.AppendCopy(block, texts));
+        if (!appended || texts.GetUsed() == 0)
             return;
-        PlaceRecords(*block, list.records + next, texts.GetUsed());
+        PlaceRecords(*appended, list.records + next, texts.GetUsed());
+        block = appended;
         next += texts.GetUsed();
     }
 }

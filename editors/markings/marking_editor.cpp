@@ -35,13 +35,14 @@ constexpr uint32_t kTagMtmp = MakeClassTag("mtmp");
 constexpr int kPageNameSize = 64;
 
 // Calls visit(space, stencil index, stencil) for every stencil of every space of the template.
-template <class Visit> void EachStencil(const TDMarkingTemplate* markingTemplate, Visit&& visit) {
+// The stencils of a const template are const.
+template <class Template, class Visit> void EachStencil(Template* markingTemplate, Visit&& visit) {
     if (!markingTemplate)
         return;
     for (int s = 0; s < markingTemplate->GetSpaceCount(); ++s)
-        if (const TDMarkingStencilLocation* location = markingTemplate->GetStencilLocation(s))
+        if (auto* location = markingTemplate->GetStencilLocation(s))
             for (int c = 0; c < location->GetStencilCount(); ++c)
-                if (TDMarkingStencil* stencil = location->GetStencil(c))
+                if (auto* stencil = location->GetStencil(c))
                     visit(s, c, *stencil);
 }
 

@@ -125,7 +125,7 @@ bool TDPtlMarkingEditor::InsertMarkedCarrier(const TDMarkingMarkedStencil* marke
     TDEditTransaction edit(Edits);
     if (!Document->PlaceMarkedStencil(marked, spaceIndex, x, y))
         return false;
-    const TDMarkingStencilLocation* location = Template->GetStencilLocation(spaceIndex);
+    TDMarkingStencilLocation* location = Template->GetStencilLocation(spaceIndex);
     if (TDMarkingStencil* placed = location->GetStencil(location->GetStencilCount() - 1))
         placed->ResetGroupOffsets();
     Invalidate();
@@ -165,7 +165,7 @@ bool TDPtlMarkingEditor::AddCarrier(const TDMarkingStencil* stencil) {
     Document->PlaceStencil(&copy, 0, 0, 0);
     int32_t runningX = 0;
     for (int s = 0; s < Template->GetSpaceCount(); ++s)
-        if (const TDMarkingStencilLocation* location = Template->GetStencilLocation(s))
+        if (TDMarkingStencilLocation* location = Template->GetStencilLocation(s))
             for (int c = 0; c < location->GetStencilCount(); ++c)
                 if (TDMarkingStencil* placed = location->GetStencil(c)) {
                     placed->SetX(runningX);

@@ -124,7 +124,11 @@ void TDMarking::WriteXml(TDXmlWriter& writer) const {
     writer.EndElement();
 }
 
-TDMarkingFrame* TDMarking::GetFrame() const {
+const TDMarkingFrame* TDMarking::GetFrame() const {
+    return Template ? Template->GetFrame() : nullptr;
+}
+
+TDMarkingFrame* TDMarking::GetFrame() {
     return Template ? Template->GetFrame() : nullptr;
 }
 
@@ -140,7 +144,11 @@ int TDMarking::GetPageCount() const {
     return Pages ? Pages->GetCount() : 0;
 }
 
-TDMarkingPage* TDMarking::GetPage(int index) const {
+const TDMarkingPage* TDMarking::GetPage(int index) const {
+    return Pages ? Pages->GetItem(index) : nullptr;
+}
+
+TDMarkingPage* TDMarking::GetPage(int index) {
     return Pages ? Pages->GetItem(index) : nullptr;
 }
 
@@ -152,11 +160,19 @@ int TDMarking::GetStencilCount(int spaceIndex) const {
     return Template ? Template->GetLocationStencilCount(spaceIndex) : -1;
 }
 
-TDMarkingStencilLocation* TDMarking::GetStencilLocation(int spaceIndex) const {
+const TDMarkingStencilLocation* TDMarking::GetStencilLocation(int spaceIndex) const {
     return Template ? Template->GetStencilLocation(spaceIndex) : nullptr;
 }
 
-TDMarkingStencil* TDMarking::GetStencil(int spaceIndex, int stencilIndex) const {
+TDMarkingStencilLocation* TDMarking::GetStencilLocation(int spaceIndex) {
+    return Template ? Template->GetStencilLocation(spaceIndex) : nullptr;
+}
+
+const TDMarkingStencil* TDMarking::GetStencil(int spaceIndex, int stencilIndex) const {
+    return Template ? Template->GetStencil(spaceIndex, stencilIndex) : nullptr;
+}
+
+TDMarkingStencil* TDMarking::GetStencil(int spaceIndex, int stencilIndex) {
     return Template ? Template->GetStencil(spaceIndex, stencilIndex) : nullptr;
 }
 
@@ -168,7 +184,12 @@ int TDMarking::GetElementCount() const {
     return Template ? Template->GetElementCount() : -1;
 }
 
-TDMarkingElement* TDMarking::GetElement(int spaceIndex, int stencilIndex, int elementIndex) const {
+const TDMarkingElement* TDMarking::GetElement(int spaceIndex, int stencilIndex,
+                                              int elementIndex) const {
+    return Template ? Template->GetElement(spaceIndex, stencilIndex, elementIndex) : nullptr;
+}
+
+TDMarkingElement* TDMarking::GetElement(int spaceIndex, int stencilIndex, int elementIndex) {
     return Template ? Template->GetElement(spaceIndex, stencilIndex, elementIndex) : nullptr;
 }
 
@@ -176,14 +197,25 @@ int TDMarking::CountMarkedElements() const {
     return Template ? Template->CountMarkedElements() : -1;
 }
 
-TDContent* TDMarking::GetContent(int pageIndex, int spaceIndex, int stencilIndex,
-                                 int elementIndex) const {
+const TDContent* TDMarking::GetContent(int pageIndex, int spaceIndex, int stencilIndex,
+                                       int elementIndex) const {
     const TDMarkingPage* page = GetPage(pageIndex);
     return page ? page->GetContent(spaceIndex, stencilIndex, elementIndex) : nullptr;
 }
 
-TDMarkingCarrierLocation* TDMarking::GetCarrierLocation(int pageIndex, int spaceIndex) const {
+TDContent* TDMarking::GetContent(int pageIndex, int spaceIndex, int stencilIndex,
+                                 int elementIndex) {
+    TDMarkingPage* page = GetPage(pageIndex);
+    return page ? page->GetContent(spaceIndex, stencilIndex, elementIndex) : nullptr;
+}
+
+const TDMarkingCarrierLocation* TDMarking::GetCarrierLocation(int pageIndex, int spaceIndex) const {
     const TDMarkingPage* page = GetPage(pageIndex);
+    return page ? page->GetCarrierLocation(spaceIndex) : nullptr;
+}
+
+TDMarkingCarrierLocation* TDMarking::GetCarrierLocation(int pageIndex, int spaceIndex) {
+    TDMarkingPage* page = GetPage(pageIndex);
     return page ? page->GetCarrierLocation(spaceIndex) : nullptr;
 }
 
@@ -288,14 +320,14 @@ bool TDMarking::AddTextRefReferences() {
     const int pages = GetPageCount();
     const int spaces = frame->GetSpaceCount();
     for (int p = 0; p < pages; ++p) {
-        const TDMarkingPage* page = GetPage(p);
+        TDMarkingPage* page = GetPage(p);
         if (!page)
             continue;
         for (int s = 0; s < spaces; ++s) {
-            const TDMarkingCarrierLocation* location = page->GetCarrierLocation(s);
+            TDMarkingCarrierLocation* location = page->GetCarrierLocation(s);
             const int stencils = location ? GetStencilCount(s) : 0;
             for (int t = 0; t < stencils; ++t) {
-                const TDMarkingCarrier* carrier = location->GetCarrier(t);
+                TDMarkingCarrier* carrier = location->GetCarrier(t);
                 const int elements = carrier ? GetStencilElementCount(s, t) : 0;
                 for (int e = 0; e < elements; ++e)
                     if (TDContent* content = carrier->GetContent(e))
@@ -311,9 +343,9 @@ void TDMarking::PurgeTextRef() {
         TextRef->Purge();
 }
 
-TDMarkingMarkedStencil* TDMarking::CreateMarkedStencil() const {
+TDMarkingMarkedStencil* TDMarking::CreateMarkedStencil() {
     TDMarkingStencil* stencil = GetStencil(0, 0);
-    const TDMarkingCarrierLocation* location = GetCarrierLocation(0, 0);
+    TDMarkingCarrierLocation* location = GetCarrierLocation(0, 0);
     TDMarkingCarrier* carrier = location ? location->GetCarrier(0) : nullptr;
     if (!stencil || !carrier || !TextRef)
         return nullptr;

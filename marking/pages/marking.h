@@ -65,34 +65,44 @@ public:
     int WriteBinary(TDBinaryWriter& writer) const override;
     void WriteXml(TDXmlWriter& writer) const override;
 
-    TDMarkingTemplate* GetTemplate() const { return Template; }
-    TDMarkingFrame* GetFrame() const;
-    // Written only through a marking that is itself writable.
+    // The parts are written only through a marking that is itself writable.
+    const TDMarkingTemplate* GetTemplate() const { return Template; }
+    TDMarkingTemplate* GetTemplate() { return Template; }
+    const TDMarkingFrame* GetFrame() const;
+    TDMarkingFrame* GetFrame();
     const TDDevice* GetDevice() const;
     TDDevice* GetDevice();
     bool IsFreeFormat() const { return FreeFormat; }
     bool IsInkjet() const { return Inkjet; }
 
-    TDMarkingPageArray* GetPages() const { return Pages; }
+    const TDMarkingPageArray* GetPages() const { return Pages; }
+    TDMarkingPageArray* GetPages() { return Pages; }
     int GetPageCount() const;
     // Null outside 0..count-1.
-    TDMarkingPage* GetPage(int index) const;
+    const TDMarkingPage* GetPage(int index) const;
+    TDMarkingPage* GetPage(int index);
 
     int GetSpaceCount() const;
     // The stencils placed in the space; 0 without its location.
     int GetStencilCount(int spaceIndex) const;
-    TDMarkingStencilLocation* GetStencilLocation(int spaceIndex) const;
-    TDMarkingStencil* GetStencil(int spaceIndex, int stencilIndex) const;
+    const TDMarkingStencilLocation* GetStencilLocation(int spaceIndex) const;
+    TDMarkingStencilLocation* GetStencilLocation(int spaceIndex);
+    const TDMarkingStencil* GetStencil(int spaceIndex, int stencilIndex) const;
+    TDMarkingStencil* GetStencil(int spaceIndex, int stencilIndex);
     // 0 when the stencil does not exist.
     int GetStencilElementCount(int spaceIndex, int stencilIndex) const;
     // Over all placed stencils.
     int GetElementCount() const;
-    TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex) const;
+    const TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex) const;
+    TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex);
     int CountMarkedElements() const;
     // Null when the page or its location does not exist.
-    TDMarkingCarrierLocation* GetCarrierLocation(int pageIndex, int spaceIndex) const;
+    const TDMarkingCarrierLocation* GetCarrierLocation(int pageIndex, int spaceIndex) const;
+    TDMarkingCarrierLocation* GetCarrierLocation(int pageIndex, int spaceIndex);
     // Null when any step is missing.
-    TDContent* GetContent(int pageIndex, int spaceIndex, int stencilIndex, int elementIndex) const;
+    const TDContent* GetContent(int pageIndex, int spaceIndex, int stencilIndex,
+                                int elementIndex) const;
+    TDContent* GetContent(int pageIndex, int spaceIndex, int stencilIndex, int elementIndex);
     // The element's rectangle in frame coordinates (moved by its space's and its stencil's
     // origins); all zero when the space, stencil or element does not exist.
     TDRect GetElementFrameRect(const TDMarkingDescriptor& descriptor) const;
@@ -125,7 +135,7 @@ public:
     // A marked stencil of stencil 0 of space 0 with its carrier on page 0 and this marking's
     // tables (borrowed, not copied), with the marking's Name and Description; null when any of
     // these is missing.
-    TDMarkingMarkedStencil* CreateMarkedStencil() const;
+    TDMarkingMarkedStencil* CreateMarkedStencil();
 
     // One record per group of every placed stencil, in space, stencil and group order; the
     // caller owns the array.

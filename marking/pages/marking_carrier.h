@@ -44,7 +44,8 @@ public:
     void SetColor(const char* text);
 
     // Null outside 0..count-1.
-    TDContent* GetContent(int element) const { return Contents.GetItem(element); }
+    const TDContent* GetContent(int element) const { return Contents.GetItem(element); }
+    TDContent* GetContent(int element) { return Contents.GetItem(element); }
     int GetContentCount() const { return Contents.GetCount(); }
     TDContentArray& GetContents() { return Contents; }
     const TDContentArray& GetContents() const { return Contents; }

@@ -49,7 +49,12 @@ void TDMarkingCarrierLocation::RemoveCarrier(int index) {
         Carriers.Remove(index);
 }
 
-TDContent* TDMarkingCarrierLocation::GetContent(int stencil, int element) const {
+const TDContent* TDMarkingCarrierLocation::GetContent(int stencil, int element) const {
     const TDMarkingCarrier* carrier = GetCarrier(stencil);
+    return carrier ? carrier->GetContent(element) : nullptr;
+}
+
+TDContent* TDMarkingCarrierLocation::GetContent(int stencil, int element) {
+    TDMarkingCarrier* carrier = GetCarrier(stencil);
     return carrier ? carrier->GetContent(element) : nullptr;
 }

@@ -41,14 +41,16 @@ public:
 
     int GetCarrierCount() const { return Carriers.GetCount(); }
     // Null outside 0..count-1.
-    TDMarkingCarrier* GetCarrier(int index) const { return Carriers.GetItem(index); }
+    const TDMarkingCarrier* GetCarrier(int index) const { return Carriers.GetItem(index); }
+    TDMarkingCarrier* GetCarrier(int index) { return Carriers.GetItem(index); }
     // Appends (taking the carrier); false for null.
     bool AddCarrier(TDMarkingCarrier* carrier) { return Carriers.Append(carrier) >= 0; }
     // Removes the entry and moves the following ones down; the carrier is not deleted. Nothing
     // outside 0..count-1.
     void RemoveCarrier(int index);
     // Null when the carrier or content does not exist.
-    TDContent* GetContent(int stencil, int element) const;
+    const TDContent* GetContent(int stencil, int element) const;
+    TDContent* GetContent(int stencil, int element);
     TDMarkingCarrierArray& GetCarriers() { return Carriers; }
     const TDMarkingCarrierArray& GetCarriers() const { return Carriers; }
 

@@ -51,8 +51,10 @@ public:
     const char* GetName() const { return Meta->Name; }
     const char* GetDescription() const { return Meta->Description; }
 
-    TDMarkingStencil* GetStencil() const { return Stencil; }
-    TDMarkingCarrier* GetCarrier() const { return Carrier; }
+    const TDMarkingStencil* GetStencil() const { return Stencil; }
+    TDMarkingStencil* GetStencil() { return Stencil; }
+    const TDMarkingCarrier* GetCarrier() const { return Carrier; }
+    TDMarkingCarrier* GetCarrier() { return Carrier; }
     bool IsBorrowed() const { return Borrowed; }
 
 private:

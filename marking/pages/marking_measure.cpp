@@ -56,7 +56,7 @@ bool TDMarking::SetMeasureData(const TDArray<TDMeasure>* data) {
     const int n = data->GetCount();
     for (int i = 0; i < n; ++i) {
         const TDMeasure* record = data->GetItem(i);
-        const TDMarkingStencil* stencil = GetStencil(record->SpaceIndex, record->StencilIndex);
+        TDMarkingStencil* stencil = GetStencil(record->SpaceIndex, record->StencilIndex);
         if (!stencil || record->GroupIndex < 0 || record->GroupIndex >= stencil->GetGroupCount())
             continue;
         if (TDMarkingGroup* group = stencil->GetGroup(int16_t(record->GroupIndex)))

@@ -65,7 +65,12 @@ void TDMarkingPage::GetName(char* buffer, int size) const {
         StrCopyA(buffer, Name, size);
 }
 
-TDContent* TDMarkingPage::GetContent(int space, int stencil, int element) const {
+const TDContent* TDMarkingPage::GetContent(int space, int stencil, int element) const {
     const TDMarkingCarrierLocation* location = GetCarrierLocation(space);
+    return location ? location->GetContent(stencil, element) : nullptr;
+}
+
+TDContent* TDMarkingPage::GetContent(int space, int stencil, int element) {
+    TDMarkingCarrierLocation* location = GetCarrierLocation(space);
     return location ? location->GetContent(stencil, element) : nullptr;
 }

@@ -43,7 +43,10 @@ public:
 
     int GetCarrierLocationCount() const { return CarrierLocations.GetCount(); }
     // Null outside 0..count-1.
-    TDMarkingCarrierLocation* GetCarrierLocation(int space) const {
+    const TDMarkingCarrierLocation* GetCarrierLocation(int space) const {
+        return CarrierLocations.GetItem(space);
+    }
+    TDMarkingCarrierLocation* GetCarrierLocation(int space) {
         return CarrierLocations.GetItem(space);
     }
     // Appends (taking the location); false for null.
@@ -51,7 +54,8 @@ public:
         return CarrierLocations.Append(location) >= 0;
     }
     // Null when any step is missing.
-    TDContent* GetContent(int space, int stencil, int element) const;
+    const TDContent* GetContent(int space, int stencil, int element) const;
+    TDContent* GetContent(int space, int stencil, int element);
     TDMarkingCarrierLocationArray& GetCarrierLocations() { return CarrierLocations; }
     const TDMarkingCarrierLocationArray& GetCarrierLocations() const { return CarrierLocations; }
 

@@ -38,8 +38,8 @@ void ExchangePositions(int a, int b, void* context) {
     for (int p = 0; p < pages; ++p) {
         if (p == c->keptPage)
             continue;
-        const TDMarkingPage* page = c->marking->GetPage(p);
-        const TDMarkingCarrierLocation* location =
+        TDMarkingPage* page = c->marking->GetPage(p);
+        TDMarkingCarrierLocation* location =
             page ? page->GetCarrierLocation(c->spaceIndex) : nullptr;
         TDMarkingCarrier* carrier = location ? location->GetCarrier(c->stencilIndex) : nullptr;
         if (!carrier)

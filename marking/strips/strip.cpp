@@ -173,19 +173,29 @@ TDStripDescriptor TDStrip::ResolveDescriptor(const TDStripIndices& place) const 
     TDStripDescriptor resolved;
     resolved.InitCell(place.BlockIndex, place.RowIndex, place.CellIndex);
     resolved.Strip = const_cast<TDStrip*>(this);
-    resolved.Block = GetBlock(place.BlockIndex);
+    resolved.Block = resolved.Strip->GetBlock(place.BlockIndex);
     resolved.Row = resolved.Block ? resolved.Block->GetRow(place.RowIndex) : nullptr;
     resolved.Cell = resolved.Row ? resolved.Row->GetCell(place.CellIndex) : nullptr;
     return resolved;
 }
 
-TDStripRow* TDStrip::GetRow(const TDStripIndices& place) const {
+const TDStripRow* TDStrip::GetRow(const TDStripIndices& place) const {
     const TDStripBlock* block = GetBlock(place.BlockIndex);
     return block ? block->GetRow(place.RowIndex) : nullptr;
 }
 
-TDStripCell* TDStrip::GetCell(const TDStripIndices& place) const {
+TDStripRow* TDStrip::GetRow(const TDStripIndices& place) {
+    TDStripBlock* block = GetBlock(place.BlockIndex);
+    return block ? block->GetRow(place.RowIndex) : nullptr;
+}
+
+const TDStripCell* TDStrip::GetCell(const TDStripIndices& place) const {
     const TDStripRow* row = GetRow(place);
+    return row ? row->GetCell(place.CellIndex) : nullptr;
+}
+
+TDStripCell* TDStrip::GetCell(const TDStripIndices& place) {
+    TDStripRow* row = GetRow(place);
     return row ? row->GetCell(place.CellIndex) : nullptr;
 }
 
@@ -342,11 +352,11 @@ void TDStrip::SetDevice(const TDDevice* device) {
 
 void TDStrip::AddTextRefReferences() {
     for (int b = 0; b < GetBlockCount(); ++b) {
-        const TDStripBlock* block = GetBlock(b);
+        TDStripBlock* block = GetBlock(b);
         for (int r = 0; block && r < block->GetRowCount(); ++r) {
-            const TDStripRow* row = block->GetRow(r);
+            TDStripRow* row = block->GetRow(r);
             for (int c = 0; row && c < row->GetCellCount(); ++c)
-                if (const TDStripCell* cell = row->GetCell(c))
+                if (TDStripCell* cell = row->GetCell(c))
                     if (TDContent* content = cell->GetContent())
                         content->AddTextRefReferences();
         }

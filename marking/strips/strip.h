@@ -56,7 +56,10 @@ public:
 
     // Blocks.
     int GetBlockCount() const { return Blocks ? Blocks->GetCount() : 0; }
-    TDStripBlock* GetBlock(int index) const { return Blocks ? Blocks->GetItem(index) : nullptr; }
+    const TDStripBlock* GetBlock(int index) const {
+        return Blocks ? Blocks->GetItem(index) : nullptr;
+    }
+    TDStripBlock* GetBlock(int index) { return Blocks ? Blocks->GetItem(index) : nullptr; }
     // Takes the block: a negative index appends it, else it goes after the block at the index.
     // Its position, or -1 when index + 1 lies beyond the end (the block is then deleted) or for
     // a null block.
@@ -71,13 +74,16 @@ public:
     int32_t GetBlockWidth(const TDStripIndices& place, bool withTrailing) const;
     int32_t GetBlockHeight(const TDStripIndices& place) const;
     TDRect GetBlockRect(const TDStripIndices& place, bool withTrailing) const;
-    TDStripBlockArray* GetBlocks() const { return Blocks; }
+    const TDStripBlockArray* GetBlocks() const { return Blocks; }
+    TDStripBlockArray* GetBlocks() { return Blocks; }
 
     // Rows and cells.
     // The place's indices with the strip, block, row and cell filled (null where none is).
     TDStripDescriptor ResolveDescriptor(const TDStripIndices& place) const;
-    TDStripRow* GetRow(const TDStripIndices& place) const;
-    TDStripCell* GetCell(const TDStripIndices& place) const;
+    const TDStripRow* GetRow(const TDStripIndices& place) const;
+    TDStripRow* GetRow(const TDStripIndices& place);
+    const TDStripCell* GetCell(const TDStripIndices& place) const;
+    TDStripCell* GetCell(const TDStripIndices& place);
     int32_t GetCellWidth(const TDStripIndices& place, bool withOffsets) const;
     int32_t GetRowHeight(const TDStripIndices& place, bool withOffsets) const;
     // The sum of the row's cell widths with offsets.

@@ -54,8 +54,13 @@ void TDStripBlock::WriteXml(TDXmlWriter& writer) const {
     writer.EndElement();
 }
 
-TDStripCell* TDStripBlock::GetCell(const TDStripIndices& place) const {
+const TDStripCell* TDStripBlock::GetCell(const TDStripIndices& place) const {
     const TDStripRow* row = Rows.GetItem(place.RowIndex);
+    return row ? row->GetCell(place.CellIndex) : nullptr;
+}
+
+TDStripCell* TDStripBlock::GetCell(const TDStripIndices& place) {
+    TDStripRow* row = Rows.GetItem(place.RowIndex);
     return row ? row->GetCell(place.CellIndex) : nullptr;
 }
 

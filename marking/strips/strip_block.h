@@ -62,11 +62,13 @@ public:
 
     int GetRowCount() const { return Rows.GetCount(); }
     // Null outside the block.
-    TDStripRow* GetRow(int index) const { return Rows.GetItem(index); }
+    const TDStripRow* GetRow(int index) const { return Rows.GetItem(index); }
+    TDStripRow* GetRow(int index) { return Rows.GetItem(index); }
     // Takes the row at the end; nothing for null.
     void AddRow(TDStripRow* row) { Rows.Append(row); }
     // The cell at the row and cell index of the place, or null.
-    TDStripCell* GetCell(const TDStripIndices& place) const;
+    const TDStripCell* GetCell(const TDStripIndices& place) const;
+    TDStripCell* GetCell(const TDStripIndices& place);
 
     // The sum of the rows' heights with offsets.
     int32_t GetHeight() const;

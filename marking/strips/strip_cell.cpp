@@ -75,7 +75,11 @@ void TDStripCell::SetMarked(int mode) {
         NoteStripLayoutChange(GetOwner());
 }
 
-TDTextContent* TDStripCell::GetTextContent() const {
+const TDTextContent* TDStripCell::GetTextContent() const {
+    return Content.GetTextContent();
+}
+
+TDTextContent* TDStripCell::GetTextContent() {
     return Content.GetTextContent();
 }
 

@@ -99,9 +99,11 @@ public:
     // 0 marks the cell, 1 unmarks it, 2 toggles it; any other mode changes nothing.
     void SetMarked(int mode);
 
-    TDContent* GetContent() const { return &Content; }
+    const TDContent* GetContent() const { return &Content; }
+    TDContent* GetContent() { return &Content; }
     // The text payload, or null.
-    TDTextContent* GetTextContent() const;
+    const TDTextContent* GetTextContent() const;
+    TDTextContent* GetTextContent();
     // The content becomes a copy of the other made for the cell's document; nothing for a null
     // content or a cell of no document.
     void SetContent(const TDContent* content);
@@ -116,9 +118,8 @@ private:
     int32_t LeftOffset = 0;
     int32_t RightOffset = 0;
     bool Marked = false;
-    // The content belongs to the cell; changing it through a cell read as const is as it was
-    // through the pointer the cell held.
-    mutable TDContent Content;
+    // The content belongs to the cell: written only through a writable cell.
+    TDContent Content;
 };
 
 struct TDStripCellArrayNames {

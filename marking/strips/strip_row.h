@@ -62,7 +62,8 @@ public:
     int GetCellCount() const { return Cells.GetCount(); }
     int CountCells(int state) const { return Cells.CountCells(state); }
     // Null outside the row.
-    TDStripCell* GetCell(int index) const { return Cells.GetItem(index); }
+    const TDStripCell* GetCell(int index) const { return Cells.GetItem(index); }
+    TDStripCell* GetCell(int index) { return Cells.GetItem(index); }
     // Takes the cell at the end; nothing for null.
     void AddCell(TDStripCell* cell) { Cells.Append(cell); }
     // Deletes count cells from the first index and closes the gap.

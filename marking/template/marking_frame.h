@@ -38,7 +38,8 @@ public:
     void SetName(const char* text) { TDWithMetaInformation::SetName(text); }
 
     int GetSpaceCount() const { return Spaces.GetCount(); }
-    TDMarkingSpace* GetSpace(int index) const { return Spaces.GetItem(index); }
+    const TDMarkingSpace* GetSpace(int index) const { return Spaces.GetItem(index); }
+    TDMarkingSpace* GetSpace(int index) { return Spaces.GetItem(index); }
     // Takes ownership; false for a null space.
     bool AddSpace(TDMarkingSpace* space);
     // Removes the entry and deletes the space; the later spaces move down.

@@ -70,7 +70,8 @@ public:
 
     // Elements; an index outside the list gives null or changes nothing.
     int GetElementCount() const { return Elements.GetCount(); }
-    TDMarkingElement* GetElement(int index) const { return Elements.GetItem(index); }
+    const TDMarkingElement* GetElement(int index) const { return Elements.GetItem(index); }
+    TDMarkingElement* GetElement(int index) { return Elements.GetItem(index); }
     // Takes ownership; false for a null element.
     bool AddElement(TDMarkingElement* element);
     // The entry becomes a copy of the element and the element it held is deleted; then the
@@ -105,7 +106,8 @@ public:
 
     // Groups.
     int GetGroupCount() const { return Groups.GetCount(); }
-    TDMarkingGroup* GetGroup(int16_t index) const { return Groups.GetItem(index); }
+    const TDMarkingGroup* GetGroup(int16_t index) const { return Groups.GetItem(index); }
+    TDMarkingGroup* GetGroup(int16_t index) { return Groups.GetItem(index); }
     // Takes ownership and answers the group's index; 0 for a null group.
     int16_t AddGroup(TDMarkingGroup* group);
     // The number of elements in the group.

@@ -45,8 +45,14 @@ int TDMarkingStencilLocation::GetStencilElementCount(int index) const {
     return stencil ? stencil->GetElementCount() : 0;
 }
 
-TDMarkingElement* TDMarkingStencilLocation::GetElement(int stencilIndex, int elementIndex) const {
+const TDMarkingElement* TDMarkingStencilLocation::GetElement(int stencilIndex,
+                                                             int elementIndex) const {
     const TDMarkingStencil* stencil = Stencils.GetItem(stencilIndex);
+    return stencil ? stencil->GetElement(elementIndex) : nullptr;
+}
+
+TDMarkingElement* TDMarkingStencilLocation::GetElement(int stencilIndex, int elementIndex) {
+    TDMarkingStencil* stencil = Stencils.GetItem(stencilIndex);
     return stencil ? stencil->GetElement(elementIndex) : nullptr;
 }
 

@@ -34,10 +34,12 @@ public:
     // Deletes the stencil and removes its entry; nothing outside the list.
     void RemoveStencil(int index);
     int GetStencilCount() const { return Stencils.GetCount(); }
-    TDMarkingStencil* GetStencil(int index) const { return Stencils.GetItem(index); }
+    const TDMarkingStencil* GetStencil(int index) const { return Stencils.GetItem(index); }
+    TDMarkingStencil* GetStencil(int index) { return Stencils.GetItem(index); }
     // 0 when the stencil does not exist.
     int GetStencilElementCount(int index) const;
-    TDMarkingElement* GetElement(int stencilIndex, int elementIndex) const;
+    const TDMarkingElement* GetElement(int stencilIndex, int elementIndex) const;
+    TDMarkingElement* GetElement(int stencilIndex, int elementIndex);
     // The elements of all its stencils.
     int GetElementCount() const;
     int CountMarkedElements() const;

@@ -79,14 +79,25 @@ void TDMarkingTemplate::RemoveStencil(int spaceIndex, int stencilIndex) {
         location->RemoveStencil(stencilIndex);
 }
 
-TDMarkingStencil* TDMarkingTemplate::GetStencil(int spaceIndex, int stencilIndex) const {
+const TDMarkingStencil* TDMarkingTemplate::GetStencil(int spaceIndex, int stencilIndex) const {
     const TDMarkingStencilLocation* location = StencilLocations.GetItem(spaceIndex);
     return location ? location->GetStencil(stencilIndex) : nullptr;
 }
 
-TDMarkingElement* TDMarkingTemplate::GetElement(int spaceIndex, int stencilIndex,
-                                                int elementIndex) const {
+TDMarkingStencil* TDMarkingTemplate::GetStencil(int spaceIndex, int stencilIndex) {
+    TDMarkingStencilLocation* location = StencilLocations.GetItem(spaceIndex);
+    return location ? location->GetStencil(stencilIndex) : nullptr;
+}
+
+const TDMarkingElement* TDMarkingTemplate::GetElement(int spaceIndex, int stencilIndex,
+                                                      int elementIndex) const {
     const TDMarkingStencilLocation* location = StencilLocations.GetItem(spaceIndex);
+    return location ? location->GetElement(stencilIndex, elementIndex) : nullptr;
+}
+
+TDMarkingElement* TDMarkingTemplate::GetElement(int spaceIndex, int stencilIndex,
+                                                int elementIndex) {
+    TDMarkingStencilLocation* location = StencilLocations.GetItem(spaceIndex);
     return location ? location->GetElement(stencilIndex, elementIndex) : nullptr;
 }
 

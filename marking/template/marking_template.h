@@ -32,13 +32,17 @@ public:
     void WriteXml(TDXmlWriter& writer) const override;
 
     void SetName(const char* text) { TDWithMetaInformation::SetName(text); }
-    TDMarkingFrame* GetFrame() const { return Frame; }
+    const TDMarkingFrame* GetFrame() const { return Frame; }
+    TDMarkingFrame* GetFrame() { return Frame; }
     // Written only through a document that is itself writable.
     const TDDevice* GetDevice() const { return Device; }
     TDDevice* GetDevice() { return Device; }
     int GetSpaceCount() const { return Frame ? Frame->GetSpaceCount() : 0; }
 
-    TDMarkingStencilLocation* GetStencilLocation(int spaceIndex) const {
+    const TDMarkingStencilLocation* GetStencilLocation(int spaceIndex) const {
+        return StencilLocations.GetItem(spaceIndex);
+    }
+    TDMarkingStencilLocation* GetStencilLocation(int spaceIndex) {
         return StencilLocations.GetItem(spaceIndex);
     }
     // Takes ownership; nothing for null.
@@ -48,8 +52,10 @@ public:
     bool PlaceStencil(std::unique_ptr<TDMarkingStencil> stencil, int spaceIndex, int32_t x,
                       int32_t y);
     void RemoveStencil(int spaceIndex, int stencilIndex);
-    TDMarkingStencil* GetStencil(int spaceIndex, int stencilIndex) const;
-    TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex) const;
+    const TDMarkingStencil* GetStencil(int spaceIndex, int stencilIndex) const;
+    TDMarkingStencil* GetStencil(int spaceIndex, int stencilIndex);
+    const TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex) const;
+    TDMarkingElement* GetElement(int spaceIndex, int stencilIndex, int elementIndex);
     // The stencils placed in the space; 0 without its location.
     int GetLocationStencilCount(int spaceIndex) const;
     // The elements of that stencil; 0 when it does not exist.

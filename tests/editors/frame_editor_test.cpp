@@ -301,9 +301,11 @@ TEST(FrameEditor, TheRightButtonAsksForThePopupAtTheHitOrTheSelection) {
 // wraps as the frame's lengths do.
 TEST(FrameEditor, ThePopupAtASpaceAtTheEndOfTheRangeWraps) {
     NewFrame f;
-    TDMarkingSpace* space = f.editor.GetFrame()->GetSpace(0);
+    auto read = std::make_unique<TDMarkingFrame>(*f.editor.GetFrame());
+    TDMarkingSpace* space = read->GetSpace(0);
     ASSERT_NE(space, nullptr);
     space->SetRect(TDRect(INT32_MAX - 10, INT32_MAX - 10, 100, 100));
+    ASSERT_TRUE(f.editor.SetFrame(std::move(read), nullptr));
     f.editor.SelectSpace(0);
     // The sums are checked by the sanitizers the tests run under; the place is the selected
     // space's, not the frame's corner a missing selection gives.

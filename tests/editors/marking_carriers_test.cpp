@@ -177,7 +177,7 @@ TEST(MarkingCarriers, CopyingAContentsCarrierToTheOthersIsOneUndoStep) {
     OpenedMarking f(*test_support::MarkingOf({{3}, {2}}, 1));
     EXPECT_TRUE(f.editor.AreOtherCarriersEmpty(0, 0));
     for (const auto& [e, text] : {std::pair{0, u"a"}, {1, u"b"}, {2, u"c"}})
-        f.Marking().GetContent(0, 0, 0, e)->SetText(text);
+        f.Arranged().GetContent(0, 0, 0, e)->SetText(text);
     EXPECT_TRUE(f.editor.AreOtherCarriersEmpty(0, 0));
     EXPECT_FALSE(f.editor.AreOtherCarriersEmpty(1, 0));
     f.editor.CopyCarrierContentsToOthers(0, 0);
@@ -233,7 +233,7 @@ TEST(MarkingPages, ANewPageAfterTheCurrentOneCanStartEmpty) {
     OpenedMarking f(*marking);
     f.editor.InsertPageAfterCurrent(false);
     // A page made from the template: the template's contents, here empty too.
-    f.Marking().GetContent(1, 0, 0, 0)->SetText(u"x");
+    f.Arranged().GetContent(1, 0, 0, 0)->SetText(u"x");
     f.editor.SetCurrentPage(0);
     f.editor.InsertPageAfterCurrent(true);
     EXPECT_EQ(f.editor.GetCurrentPage(), 1);
@@ -257,7 +257,7 @@ TEST(MarkingPages, TheCurrentPageStaysWithinThePages) {
 
 TEST(MarkingMeasuring, PointsTravelToTheGroupsAsOneUndoStep) {
     OpenedMarking f(*TwoCarriers());
-    f.Marking().GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000));
+    f.Arranged().GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000));
     const auto points = f.editor.GetMeasuringPoints();
     ASSERT_TRUE(points);
     ASSERT_EQ(points->GetCount(), 1);
@@ -283,14 +283,14 @@ TEST(MarkingMeasuring, PointsTravelToTheGroupsAsOneUndoStep) {
 // is shown with its position wrapping as the marking's lengths do.
 TEST(MarkingMeasuring, ShowingAPointAtTheEndOfTheRangeScrollsWithoutOverflow) {
     OpenedMarking f(*MarkingAtTheEndOfTheRange(), 200, 150);
-    f.Marking().GetStencil(1, 0)->AddGroup(new TDMarkingGroup(5000, 0));
+    f.Arranged().GetStencil(1, 0)->AddGroup(new TDMarkingGroup(5000, 0));
     EXPECT_EQ(f.editor.ShowMeasuringPoint(1, 0, 0), 1);
 }
 
 TEST(MarkingMeasuring, ShowingAPointCentresItInTheWindow) {
     OpenedMarking f(*TwoCarriers(), 200, 150);
     f.editor.SetZoom(4000, nullptr);
-    f.Marking().GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000));
+    f.Arranged().GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000));
     EXPECT_EQ(f.editor.ShowMeasuringPoint(0, 1, 1), 0);
     EXPECT_EQ(f.editor.ShowMeasuringPoint(0, 2, 0), 0);
     EXPECT_EQ(f.editor.ShowMeasuringPoint(1, 0, 0), 0);

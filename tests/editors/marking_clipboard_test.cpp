@@ -35,7 +35,7 @@ struct ClipFixture : OpenedMarking {
     }
     ~ClipFixture() { QGuiApplication::clipboard()->clear(); }
     TDContent* Content(int element, int page = 0) {
-        return Marking().GetContent(page, 0, 0, element);
+        return Arranged().GetContent(page, 0, 0, element);
     }
     void Mark(std::initializer_list<int> elements) {
         editor.SetCurrentContent(-1, -1, -1);

@@ -24,7 +24,7 @@ using E = TDPtlMarkingEditor;
 struct CommandFixture : OpenedMarking {
     CommandFixture() : OpenedMarking(*test_support::MarkingOf({{3}, {2}}, 2)) {}
     TDContent* Content(int space, int element, int page = 0) {
-        return Marking().GetContent(page, space, 0, element);
+        return Arranged().GetContent(page, space, 0, element);
     }
     // Only the elements of the first stencil of page 0's space 0 marked, none current.
     void Mark(std::initializer_list<int> elements) {
@@ -327,7 +327,7 @@ TEST(MarkingCommands, ColourAndAttributesOfTheSelectionLeavePicturesOut) {
 
 TEST(MarkingCommands, FontRecordsGoToTextContentsAndSkipBordersInMultipleSelections) {
     CommandFixture f;
-    f.Marking().GetElement(0, 0, 1)->SetType(kElementTypeBorder);
+    f.Arranged().GetElement(0, 0, 1)->SetType(kElementTypeBorder);
     f.Content(0, 0)->SetText(u"a");
     f.Content(0, 1)->SetText(u"b");
     f.SetBitmap(0, 2);
@@ -372,14 +372,14 @@ TEST(MarkingCommands, OverflowingTextsAreFoundAndFittedOverTheWholeDocument) {
     CommandFixture f;
     EXPECT_FALSE(f.editor.NeedsFontAdjustment());
     // A long text in a 1 mm element of the second page.
-    f.Marking().GetContent(1, 1, 0, 1)->SetText(u"far too long for its element");
+    f.Arranged().GetContent(1, 1, 0, 1)->SetText(u"far too long for its element");
     EXPECT_TRUE(f.editor.NeedsFontAdjustment());
     f.editor.AdjustAllFonts();
     EXPECT_FALSE(f.editor.NeedsFontAdjustment());
     EXPECT_EQ(f.Snapshots(), 1);
     EXPECT_TRUE(f.editor.IsModified());
     // The selection's fitting leaves the other pages' texts alone.
-    f.Marking().GetContent(1, 1, 0, 0)->SetText(u"far too long for its element");
+    f.Arranged().GetContent(1, 1, 0, 0)->SetText(u"far too long for its element");
     f.Content(0, 0)->SetText(u"far too long for its element");
     f.Mark({0});
     f.editor.AdjustSelectionFonts();

@@ -119,9 +119,11 @@ TEST(MarkingFiles, SavingLeavesOnlyTheFirstContentMarkedAndCurrent) {
     OpenedSample files;
     TDPtlMarkingEditor& editor = files.editor;
     const TDMarking* marking = editor.GetMarking();
-    marking->GetElement(0, 0, 1)->SetMarked(true);
-    marking->GetElement(0, 1, 0)->SetMarked(true);
-    marking->GetElement(1, 0, 0)->SetMarked(true);
+    editor.Edit([](TDMarking& m) {
+        m.GetElement(0, 0, 1)->SetMarked(true);
+        m.GetElement(0, 1, 0)->SetMarked(true);
+        m.GetElement(1, 0, 0)->SetMarked(true);
+    });
     ASSERT_TRUE(editor.SaveBinary(files.Path("saved").c_str(), "Saved"));
     EXPECT_EQ(marking->CountMarkedElements(), 1);
     EXPECT_TRUE(marking->GetElement(0, 0, 0)->IsMarked());
@@ -313,7 +315,7 @@ TEST(MarkingFiles, TheInkjetExportStacksEveryCarrierOnOnePage) {
     TDPtlMarkingEditor editor(&form);
     int code = 0;
     ASSERT_TRUE(editor.LoadMarkingFile(path.c_str(), kMarkingBinary, &code));
-    editor.GetMarking()->GetElement(0, 0, 0)->SetMarked(true);
+    editor.Edit([](TDMarking& m) { m.GetElement(0, 0, 0)->SetMarked(true); });
     ASSERT_TRUE(editor.SaveInkjetMarking(exported.c_str(), "Jet"));
     EXPECT_EQ(editor.GetMarking()->CountMarkedElements(), 0); // the selection is cleared
 

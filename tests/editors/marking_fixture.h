@@ -89,6 +89,9 @@ struct OpenedMarking {
             path.c_str(), DocumentKind{TDMarking::kClassTag, kDocumentFormBinary}, &code));
     }
     const TDMarking& Marking() { return *editor.GetMarking(); }
+    // The opened marking written directly, as a file could have held it, before the test acts:
+    // no action, so no undo step and no modified mark.
+    TDMarking& Arranged() { return const_cast<TDMarking&>(*editor.GetMarking()); }
     // The client pixel of a document point.
     POINT At(int32_t x, int32_t y) const {
         return POINT{editor.GetView().DocToDeviceX(x), editor.GetView().DocToDeviceY(y)};

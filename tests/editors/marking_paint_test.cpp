@@ -115,7 +115,7 @@ TEST(MarkingPaint, ElementFillShowsHoverMarkAndMode) {
           Case{false, true, true, kElement}, Case{true, false, false, kHovered},
           Case{true, true, false, kHoveredMarked}, Case{true, true, true, kHoveredMarked}}) {
         PaintFixture f;
-        f.Marking().GetElement(0, 0, 1)->SetMarked(c.marked);
+        f.editor.Edit([&](TDMarking& m) { m.GetElement(0, 0, 1)->SetMarked(c.marked); });
         if (c.hovered) {
             TDMarkingDescriptor hovered;
             hovered.Set(0, 0, 0, 1);

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace editors_test;
@@ -62,7 +63,12 @@ struct Stencil : Resources {
         EXPECT_TRUE(editor.SetStencil(std::unique_ptr<TDMarkingStencil>(stencil), nullptr));
     }
     const TDMarkingStencil& Doc() { return *editor.GetStencil(); }
-    TDMarkingElement& Element(int i) { return *editor.GetStencil()->GetElement(i); }
+    const TDMarkingElement& Element(int i) { return *editor.GetStencil()->GetElement(i); }
+    // Changes the stencil in one action, counted as saved afterwards.
+    void Arrange(const std::function<void(TDMarkingStencil&)>& change) {
+        editor.Edit(change);
+        editor.GetEditJournal().Saved();
+    }
     POINT Pixel(int32_t x, int32_t y) const {
         return POINT{40 + UmToPixels(x, editor.GetZoom(), 96) - editor.GetScrollX(),
                      40 + UmToPixels(y, editor.GetZoom(), 96) - editor.GetScrollY()};
@@ -128,9 +134,11 @@ TEST(StencilEditor, AStencilWithoutElementsHasNoCurrentElementAndSavesNoMeasurin
 TEST(StencilEditor, MarkedElementsMergeIntoTheHolderWithMixedValues) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
-    s.Element(0).SetType(kElementTypeBorder);
-    s.Element(0).SetMarked(true);
-    s.Element(1).SetMarked(true);
+    s.Arrange([](TDMarkingStencil& stencil) {
+        stencil.GetElement(0)->SetType(kElementTypeBorder);
+        stencil.GetElement(0)->SetMarked(true);
+        stencil.GetElement(1)->SetMarked(true);
+    });
     editor.RefreshSelection();
     const TDMarkingElement* holder = editor.GetSelectionProperties();
     ASSERT_NE(holder, nullptr);
@@ -326,7 +334,7 @@ TEST(StencilEditor, MeasuringPointsAreDefinedLinkedAndMadeWhenSaving) {
     EXPECT_EQ(editor.GetMeasuringPointIndex(), -1);
 
     // Saving without measuring points makes one at the first element and links all to it.
-    s.Element(2).SetMarked(true);
+    s.Arrange([](TDMarkingStencil& stencil) { stencil.GetElement(2)->SetMarked(true); });
     const std::string path = folder.path() + "/stencil.xml";
     ASSERT_TRUE(editor.SaveXml(path.c_str(), "linked"));
     EXPECT_EQ(s.Marked(), 0);
@@ -381,7 +389,8 @@ TEST(StencilEditor, AReadOnlyFileGivesAReadOnlyStencil) {
 TEST(StencilEditor, ElementOrderSortsAndClearsTheCurrentElement) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
-    s.Element(0).SetType(kElementTypeBorder);
+    s.Arrange(
+        [](TDMarkingStencil& stencil) { stencil.GetElement(0)->SetType(kElementTypeBorder); });
     editor.SetCurrentElement(1);
     editor.SetElementOrderMode(0);
     EXPECT_EQ(editor.GetElementOrderMode(), 0);
@@ -510,7 +519,7 @@ TEST(StencilEditor, AWiderWindowHoldsTheScrollPositionToTheArea) {
 TEST(StencilEditor, PaintingShowsElementsMarksAndMeasuringPoints) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
-    s.Element(1).SetMarked(true);
+    s.Arrange([](TDMarkingStencil& stencil) { stencil.GetElement(1)->SetMarked(true); });
     s.editor.Edit([](TDMarkingStencil& edited) {
         edited.GetElement(2)->SetGroupIndex(edited.AddGroup(new TDMarkingGroup(50000, 30000)));
     });
@@ -569,7 +578,7 @@ TEST(StencilEditor, ClicksMakeElementsCurrentAndShiftClicksToggleMarks) {
     EXPECT_EQ(editor.GetLastHitInfo().Part, kHitOutsidePage);
     // The right button on an unmarked element while others are marked replaces the marks and
     // asks for the pop-up.
-    s.Element(0).SetMarked(true);
+    s.Arrange([](TDMarkingStencil& stencil) { stencil.GetElement(0)->SetMarked(true); });
     EXPECT_TRUE(s.Click(kRight, 0, 25000, 10000));
     EXPECT_EQ(s.Marked(), 0);
     EXPECT_EQ(editor.GetCurrentElement(), 1);
@@ -583,7 +592,7 @@ TEST(StencilEditor, ClicksMakeElementsCurrentAndShiftClicksToggleMarks) {
 TEST(StencilEditor, SmallMovesNeverStartABand) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
-    s.Element(1).SetMarked(true);
+    s.Arrange([](TDMarkingStencil& stencil) { stencil.GetElement(1)->SetMarked(true); });
     const POINT a = s.Pixel(2000, 2000);
     for (const POINT delta : {POINT{3, 3}, POINT{10, 2}, POINT{2, 10}}) {
         EXPECT_FALSE(s.Drag(kShift, a, POINT{a.x + delta.x, a.y + delta.y}));
@@ -596,7 +605,7 @@ TEST(StencilEditor, SmallMovesNeverStartABand) {
 TEST(StencilEditor, TheBandMarksWhatItMeetsAndCtrlAddsToTheMarks) {
     Stencil s;
     TDPtlStencilEditor& editor = s.editor;
-    s.Element(3).SetMarked(true);
+    s.Arrange([](TDMarkingStencil& stencil) { stencil.GetElement(3)->SetMarked(true); });
     // A band over the first two elements of the row.
     const POINT a = s.Pixel(2000, 2000), b = s.Pixel(22000, 8000);
     editor.MouseDown(0, kLeft, a.x, a.y);

@@ -574,8 +574,10 @@ TEST(StripPaint, EveryRowOfTwoMillimetresShowsItsTextAtOneHundredPercent) {
         layout.RowHeight = 2000;
         editor.NewLabelStrip(layout);
         ASSERT_EQ(editor.SetZoom(1000, nullptr), 1000);
-        for (int row = 0; row < 3; ++row)
-            editor.GetStrip()->GetCell(At(0, row, 0))->GetContent()->SetText(u"MMMMMMMM");
+        editor.Edit([](TDStrip& strip) {
+            for (int row = 0; row < 3; ++row)
+                strip.GetCell(At(0, row, 0))->GetContent()->SetText(u"MMMMMMMM");
+        });
         editor.Paint();
         const QImage& image = form.surface.Image();
         const TDViewTransform& view = editor.GetView();

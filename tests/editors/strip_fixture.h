@@ -57,7 +57,10 @@ struct StripFixture {
         editor.SetDocument(MakeStrip(blocks, label), nullptr);
     }
     const TDStrip& Strip() { return *editor.GetStrip(); }
-    TDStripCell* Cell(int b, int r, int c) { return Strip().GetCell(At(b, r, c)); }
+    // The opened strip written directly, as a file could have held it, before the test acts:
+    // no action, so no undo step and no modified mark.
+    TDStrip& Arranged() { return const_cast<TDStrip&>(*editor.GetStrip()); }
+    TDStripCell* Cell(int b, int r, int c) { return Arranged().GetCell(At(b, r, c)); }
     void Mark(std::initializer_list<TDStripIndices> places) {
         editor.SelectAll(TDPtlStripEditor::kUnmark);
         for (const TDStripIndices& place : places)

@@ -183,7 +183,7 @@ TEST(StripBlocks, DuplicateAppendsOrFollowsTheCurrentBlock) {
 
 TEST(StripBlocks, TerminalsCellCountsAndWidthsRespreadTheRows) {
     StripFixture f(StripShape{{4, 2}, {3}});
-    TDStripBlock* block = f.Strip().GetBlock(0);
+    TDStripBlock* block = f.Arranged().GetBlock(0);
     block->SetTerminals(4);
     block->SetTerminalWidth(5000);
     f.Mark({At(0, 1, 0)});

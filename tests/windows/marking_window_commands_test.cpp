@@ -53,8 +53,14 @@ protected:
     QPoint AtDocument(int32_t x, int32_t y) {
         return QPoint(Editor()->GetView().DocToDeviceX(x), Editor()->GetView().DocToDeviceY(y));
     }
-    TDContent* Content(int page, int carrier, int element) {
+    const TDContent* Content(int page, int carrier, int element) {
         return Editor()->GetMarking()->GetContent(page, 0, carrier, element);
+    }
+    // The content's text set in one action, as typing it does.
+    void SetText(int page, int carrier, int element, const char16_t* text) {
+        Editor()->Edit([&](TDMarking& marking) {
+            marking.GetContent(page, 0, carrier, element)->SetText(text);
+        });
     }
     int Carriers() { return Editor()->GetMarking()->GetStencilCount(0); }
 };
@@ -143,7 +149,7 @@ TEST_F(MarkingCommandsTest, PagesAreRenamedDeletedAndInsertedWithTheirTabs) {
     window->InsertPageBefore();
     EXPECT_EQ(window->tabPages->count(), 3);
     EXPECT_EQ(window->tabPages->currentIndex(), Editor()->GetCurrentPage());
-    Content(Editor()->GetCurrentPage(), 0, 0)->SetText(u"kept");
+    SetText(Editor()->GetCurrentPage(), 0, 0, u"kept");
     window->InsertPageAfter();
     EXPECT_EQ(window->tabPages->count(), 4);
     // The new page repeats the carriers with empty contents.
@@ -202,14 +208,14 @@ TEST_F(MarkingCommandsTest, CarriersAreDeletedOnlyAfterYesOfAnEditableDocument) 
 TEST_F(MarkingCommandsTest, ADuplicatedCarrierOverwritesOthersOnlyAfterYes) {
     OpenTwoCarriers();
     Show(window);
-    Content(0, 0, 0)->SetText(u"source");
+    SetText(0, 0, 0, u"source");
     window->HitTestAt(AtElement(0, 0, 0).x(), AtElement(0, 0, 0).y());
     // The other carrier is empty: no question.
     window->DuplicateCarrier();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(std::u16string(Content(0, 1, 0)->GetText()), u"source");
 
-    Content(0, 0, 0)->SetText(u"changed");
+    SetText(0, 0, 0, u"changed");
     messages.answers = {IDNO};
     window->DuplicateCarrier();
     ASSERT_EQ(messages.shown.size(), 1u);

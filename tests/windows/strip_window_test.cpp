@@ -244,11 +244,13 @@ TEST_F(StripWindowTest, EveryRowOfAStripOfSmallRowsShowsItsText) {
     window->NewContinuousStrip(record);
     Show(window);
     ASSERT_EQ(Editor()->SetZoom(1000, nullptr), 1000);
-    for (int row = 0; row < 3; ++row) {
-        TDStripIndices place;
-        place.InitCell(0, row, 0);
-        Strip()->GetCell(place)->GetContent()->SetText(u"MMMMMMMM");
-    }
+    Editor()->Edit([](TDStrip& strip) {
+        for (int row = 0; row < 3; ++row) {
+            TDStripIndices place;
+            place.InitCell(0, row, 0);
+            strip.GetCell(place)->GetContent()->SetText(u"MMMMMMMM");
+        }
+    });
     Editor()->SelectAll(TDPtlStripEditor::kUnmark);
     Editor()->Invalidate();
     QCoreApplication::processEvents();

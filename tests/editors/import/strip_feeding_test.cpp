@@ -36,7 +36,8 @@ std::unique_ptr<TDStrip> NewStrip(int blocks) {
     return strip;
 }
 
-TDStripCell* CellAt(const TDStrip& strip, int block, int row, int cell) {
+// The cell of a const strip is const.
+template <class Strip> auto* CellAt(Strip& strip, int block, int row, int cell) {
     TDStripIndices place;
     place.InitCell(block, row, cell);
     return strip.GetCell(place);

@@ -38,7 +38,7 @@ protected:
     }
     TfrmStripEdit* ActiveStrip() { return dynamic_cast<TfrmStripEdit*>(Active()); }
     TfrmBesEdit* ActiveMarking() { return dynamic_cast<TfrmBesEdit*>(Active()); }
-    static TDStripBlock* BlockOf(TfrmStripEdit* window, int index) {
+    static const TDStripBlock* BlockOf(TfrmStripEdit* window, int index) {
         return window->GetEditor()->GetStrip()->GetBlock(index);
     }
 
