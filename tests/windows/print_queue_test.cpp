@@ -399,16 +399,7 @@ TEST_F(PrintQueueTest, APrintWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
     UnitContext units{kUnitMillimetre, 2};
     drawing->SetUnitContext(&units);
     drawing->GetEditor()->GetEditJournal().Saved();
-    struct Window {
-        const char* what;
-        std::function<void()> print;
-        std::function<bool()> modified;
-    };
-    const Window windows[] = {
-        {"marking", [&] { window->Print(); }, [&] { return Editor()->IsModified(); }},
-        {"strip", [&] { strip->Print(); }, [&] { return strip->GetEditor()->IsModified(); }},
-        {"drawing", [&] { drawing->Print(); }, [&] { return drawing->GetEditor()->IsModified(); }},
-    };
+    const auto windows = PrintingWindows(window, strip, drawing.get());
     const std::u16string head = GetUiTextFormat(
         "IDS_PRINT_SpoolNotStarted", platform::Utf8ToWide(queue), platform::Utf8ToWide(spool));
     struct Case {
@@ -424,7 +415,7 @@ TEST_F(PrintQueueTest, APrintWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
     for (const Case& c : cases) {
         std::filesystem::remove(spool);
         c.plant();
-        for (const Window& w : windows) {
+        for (const PrintingWindow& w : windows) {
             SCOPED_TRACE(std::string(c.what) + ", " + w.what);
             messages.shown.clear();
             const bool modified = w.modified();

@@ -219,22 +219,13 @@ TEST_F(PrintToFileTest, AFileThatCannotBeMadeIsReportedAndTheDocumentStaysAsItWa
     OpenPlanned(1);
     Show(window);
     window->SetUnitContext(&units);
-    struct Case {
-        const char* what;
-        std::function<void()> print;
-        std::function<bool()> modified;
-    };
-    const Case windows[] = {
-        {"marking", [&] { window->Print(); }, [&] { return Editor()->IsModified(); }},
-        {"strip", [&] { strip->Print(); }, [&] { return strip->GetEditor()->IsModified(); }},
-        {"drawing", [&] { drawing->Print(); }, [&] { return drawing->GetEditor()->IsModified(); }},
-    };
+    const auto windows = PrintingWindows(window, strip, drawing.get());
     for (const auto& [place, error] :
          {std::pair<std::string, int>{"/missing/printed", ENOENT}, {"/a file/printed", ENOTDIR}}) {
         SetFileDialogHook([&](const FileDialogRequest&) -> std::optional<QString> {
             return QString::fromStdString(folder.path() + place);
         });
-        for (const Case& c : windows) {
+        for (const PrintingWindow& c : windows) {
             SCOPED_TRACE(c.what + place);
             messages.shown.clear();
             const bool modified = c.modified();

@@ -7,11 +7,16 @@
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
 #include "platform/process/global_memory.h"
+#include "windows/drawings/frm_edit_vector.h"
+#include "windows/markings/frm_edit_marking.h"
+#include "windows/strips/frm_edit_strip.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,22 @@ inline int PdfPageCount(const std::string& path) {
         return -1;
     const QByteArray bytes = file.readAll();
     return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "));
+}
+
+// The three document windows that print, each with its Print command and its modified flag.
+struct PrintingWindow {
+    const char* what;
+    std::function<void()> print;
+    std::function<bool()> modified;
+};
+
+inline std::array<PrintingWindow, 3> PrintingWindows(TfrmBesEdit* marking, TfrmStripEdit* strip,
+                                                     TfrmVecEdit* drawing) {
+    return {{
+        {"marking", [=] { marking->Print(); }, [=] { return marking->GetEditor()->IsModified(); }},
+        {"strip", [=] { strip->Print(); }, [=] { return strip->GetEditor()->IsModified(); }},
+        {"drawing", [=] { drawing->Print(); }, [=] { return drawing->GetEditor()->IsModified(); }},
+    }};
 }
 
 } // namespace windows_test
