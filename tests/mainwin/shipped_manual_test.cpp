@@ -127,17 +127,29 @@ TEST_P(ShippedManual, NamesEveryMenuCommandByItsCaption) {
     EXPECT_GT(named, 90);
 }
 
+// The contents list the sections and the dialogs' sections of "Dialogs with a Help button", which
+// the manual's opening names as the place to look a dialog up.
 TEST_P(ShippedManual, TheContentsListNamesThePageOfEachSection) {
-    const QStringList sections = Headings();
-    ASSERT_GT(sections.size(), 10);
-    const QString first = PageLines(1).join(' ').simplified();
+    const QStringList sections = Headings("###");
+    ASSERT_GT(sections.size(), 30);
+    // The contents take the first pages, up to the first section's own page.
+    QStringList lines;
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList text = PageLines(page);
+        lines << text;
+        if (text.contains(sections.first()))
+            break;
+    }
+    const QString first = lines.join(' ').simplified();
     const qsizetype contents = first.indexOf(GetParam().contentsHeading);
     ASSERT_GE(contents, 0) << first.toStdString();
+    qsizetype from = contents;
     for (const QString& section : sections) {
         SCOPED_TRACE(section.toStdString());
         const QRegularExpression entry(QRegularExpression::escape(section) + " (\\d+)");
-        const QRegularExpressionMatch match = entry.match(first, contents);
+        const QRegularExpressionMatch match = entry.match(first, from);
         ASSERT_TRUE(match.hasMatch()) << first.toStdString();
+        from = match.capturedEnd();
         const int page = match.captured(1).toInt();
         ASSERT_GE(page, 1);
         ASSERT_LE(page, pages);

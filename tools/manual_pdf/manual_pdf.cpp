@@ -3,9 +3,9 @@
 //   manual_pdf <manual.md> <pdf> <title>
 // Pictures named in the text are read relative to the text's folder; a missing one stops the
 // build. The first section heading with no text of its own ("## Contents") gets the list of the
-// sections after it with their page numbers. A heading starts a new page rather than stand alone
-// at the foot of one, and each line is drawn on one page only. The file holds a fixed creation
-// time: the same text gives the same bytes.
+// sections after it and of their own sections, indented, with their page numbers. A heading starts
+// a new page rather than stand alone at the foot of one, and each line is drawn on one page only.
+// The file holds a fixed creation time: the same text gives the same bytes.
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -120,18 +120,25 @@ QTextBlock ContentsHeading(const QTextDocument& doc) {
     return {};
 }
 
-// The section headings after the contents heading.
+// The contents list the sections and their own sections ("###").
+constexpr int kDeepestListedHeading = 3;
+constexpr char16_t kSubsectionIndent[] = u"\u2003\u2003"; // two em spaces
+
+// The headings after the contents heading that the contents list.
 std::vector<QTextBlock> Sections(const QTextBlock& contents) {
     std::vector<QTextBlock> sections;
-    for (QTextBlock block = contents.next(); block.isValid(); block = block.next())
-        if (block.blockFormat().headingLevel() == 2)
+    for (QTextBlock block = contents.next(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (level >= 2 && level <= kDeepestListedHeading)
             sections.push_back(block);
+    }
     return sections;
 }
 
 // Writes one line a section below the contents heading, its title and, at the right edge, its
-// page; the numbers are set once the pages are known. The layout scales the tab's position and
-// the text's margins from 96 dots per inch to the device's, as it does a picture's size.
+// page, a section's own sections indented; the numbers are set once the pages are known. The layout
+// scales the tab's position and the text's margins from 96 dots per inch to the device's, as it
+// does a picture's size.
 void InsertContents(QTextDocument& doc, const QTextBlock& contents, double textWidth) {
     const std::vector<QTextBlock> sections = Sections(contents);
     QTextCursor cursor(contents);
@@ -141,8 +148,12 @@ void InsertContents(QTextDocument& doc, const QTextBlock& contents, double textW
     QTextCharFormat plain;
     plain.setFont(doc.defaultFont());
     for (const QTextBlock& section : sections) {
+        // Indented by spaces: a left margin would shorten the line before the right tab.
+        const QString indent = section.blockFormat().headingLevel() > 2
+                                   ? QString::fromUtf16(kSubsectionIndent)
+                                   : QString();
         cursor.insertBlock(entry, plain);
-        cursor.insertText(section.text() + "\t0");
+        cursor.insertText(indent + section.text() + "\t0");
     }
 }
 
