@@ -153,7 +153,8 @@ TEST_P(ShippedManual, TheContentsListNamesThePageOfEachSection) {
         const int page = match.captured(1).toInt();
         ASSERT_GE(page, 1);
         ASSERT_LE(page, pages);
-        EXPECT_TRUE(PageLines(page).contains(section)) << "not on page " << page;
+        // A long heading may take two lines of its page.
+        EXPECT_TRUE(PageLines(page).join(' ').contains(section)) << "not on page " << page;
     }
 }
 
