@@ -17,9 +17,11 @@ namespace plugin {
 
 namespace {
 
-// The designed widths of the list and of the room around the ">>" and "<<" buttons.
+// The designed widths of the list, of the room around the ">>" and "<<" buttons and (at least)
+// of the check boxes.
 constexpr int kListWidth = 177;
 constexpr int kButtonMargin = 15;
+constexpr int kCheckBoxWidth = 145;
 
 } // namespace
 
@@ -74,8 +76,10 @@ void ColumnSelectionForm::CreateSelectionControls(QLayout* above) {
     form->addWidget(lstSelected, 1, 2);
     auto* below = new QHBoxLayout;
     below->setContentsMargins(8, 4, 0, 0);
-    below->addWidget(chkIgnoreEmpty);
-    below->addWidget(chkColAfterRows);
+    for (QCheckBox* box : {chkIgnoreEmpty, chkColAfterRows}) {
+        box->setMinimumWidth(kCheckBoxWidth);
+        below->addWidget(box);
+    }
     below->addStretch();
     below->addWidget(cmdCancel);
     below->addWidget(cmdOK);

@@ -22,7 +22,8 @@ namespace {
 // The separators the combo box offers, in this order.
 constexpr uint8_t kSeparators[] = {'\t', ' ', ',', ';', '/', '|', ':', '@', '#', '!', '\\'};
 
-// The designed width of the separator's combo box.
+// The designed widths of the separator's label (at least) and combo box.
+constexpr int kSeparatorLabelWidth = 76;
 constexpr int kSeparatorWidth = 153;
 
 using plugin::FormCaption;
@@ -56,6 +57,7 @@ TdlgConfig::TdlgConfig(QWidget* owner, uint8_t& separator)
     : ColumnSelectionForm(owner, QSize(851, 489)), separator_(separator) {
     lblSeparator = MakeControl<QLabel>(this, "lblSeparator");
     lblSeparator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblSeparator->setMinimumWidth(kSeparatorLabelWidth);
     cboSeparator = MakeControl<QComboBox>(this, "cboSeparator");
     cboSeparator->setFixedWidth(kSeparatorWidth);
     cboSeparator->setEditable(true);
