@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -30,6 +31,8 @@ namespace {
 constexpr int kHelpContext = 4021;
 constexpr int kBoundLength = 7;
 constexpr int kAffixLength = 15;
+// Step takes every count the engine runs with: up to the ten digits of the largest int32_t.
+constexpr int kStepLength = std::numeric_limits<int32_t>::digits10 + 1;
 
 QString Q(std::u16string_view text) {
     return ToQString(text);
@@ -96,7 +99,7 @@ TdlgAutoNum::TdlgAutoNum(QWidget* owner) : TDModalForm(owner, "dlgAutoNum", kHel
     auto* grid = new QGridLayout(grpCounter);
     edtFrom = NewEdit("edtFrom", kBoundLength);
     edtTo = NewEdit("edtTo", kBoundLength);
-    edtStep = NewEdit("edtStep", kBoundLength);
+    edtStep = NewEdit("edtStep", kStepLength);
     edtPrefix = NewEdit("edtPrefix", kAffixLength);
     edtSuffix = NewEdit("edtSuffix", kAffixLength);
     edtEntry = NewEdit("edtEntry", kBoundLength);

@@ -4,9 +4,12 @@
 #include "plugins/common/selection_grid.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <new>
 
@@ -14,31 +17,32 @@ namespace plugin {
 
 namespace {
 
-template <typename T> T* MakeControl(QWidget* parent, const char* name, const QRect& place) {
-    return plugin::MakeControl<T>(parent, name, place.x(), place.y(), place.width(),
-                                  place.height());
-}
+// The designed widths of the list, of the room around the ">>" and "<<" buttons and (at least)
+// of the check boxes.
+constexpr int kListWidth = 177;
+constexpr int kButtonMargin = 15;
+constexpr int kCheckBoxWidth = 145;
 
 } // namespace
 
 ColumnSelectionForm::ColumnSelectionForm(QWidget* owner, QSize size)
-    : QDialog(owner), model_(this) {
+    : QDialog(owner), designed_(size), model_(this) {
     setObjectName(QStringLiteral("dlgConfig"));
-    setFixedSize(size);
 }
 
-void ColumnSelectionForm::CreateSelectionControls(const SelectionFormLayout& layout) {
-    Data = MakeControl<QTableView>(this, "Data", layout.data);
+void ColumnSelectionForm::CreateSelectionControls(QLayout* above) {
+    Data = MakeControl<QTableView>(this, "Data");
     SetUpGridView(Data);
     Data->setModel(&model_);
-    cmdCopy = MakeControl<QPushButton>(this, "cmdCopy", layout.copy);
-    cmdRemove = MakeControl<QPushButton>(this, "cmdRemove", layout.remove);
-    lstSelected = MakeControl<QListWidget>(this, "lstSelected", layout.list);
+    cmdCopy = MakeControl<QPushButton>(this, "cmdCopy");
+    cmdRemove = MakeControl<QPushButton>(this, "cmdRemove");
+    lstSelected = MakeControl<QListWidget>(this, "lstSelected");
     SetUpSelectionList(lstSelected);
-    chkIgnoreEmpty = MakeControl<QCheckBox>(this, "chkIgnoreEmpty", layout.ignoreEmpty);
-    chkColAfterRows = MakeControl<QCheckBox>(this, "chkColAfterRows", layout.columnAfterRows);
-    cmdCancel = MakeControl<QPushButton>(this, "cmdCancel", layout.cancel);
-    cmdOK = MakeControl<QPushButton>(this, "cmdOK", layout.ok);
+    lstSelected->setFixedWidth(kListWidth);
+    chkIgnoreEmpty = MakeControl<QCheckBox>(this, "chkIgnoreEmpty");
+    chkColAfterRows = MakeControl<QCheckBox>(this, "chkColAfterRows");
+    cmdCancel = MakeControl<QPushButton>(this, "cmdCancel");
+    cmdOK = MakeControl<QPushButton>(this, "cmdOK");
     cmdOK->setDefault(true);
     cmdOK->setEnabled(false);
 
@@ -56,6 +60,32 @@ void ColumnSelectionForm::CreateSelectionControls(const SelectionFormLayout& lay
     chkColAfterRows->setText(FormCaption(kTextColumnAfterRows));
     cmdOK->setText(FormCaption(kTextOk));
     cmdCancel->setText(FormCaption(kTextCancel));
+
+    auto* form = new QGridLayout(this);
+    form->setContentsMargins(4, 4, 6, 8);
+    form->addLayout(above, 0, 0, 1, 3);
+    form->addWidget(Data, 1, 0);
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(kButtonMargin, 0, kButtonMargin, 0);
+    buttons->addStretch(4);
+    buttons->addWidget(cmdCopy);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdRemove);
+    buttons->addStretch(3);
+    form->addLayout(buttons, 1, 1);
+    form->addWidget(lstSelected, 1, 2);
+    auto* below = new QHBoxLayout;
+    below->setContentsMargins(8, 4, 0, 0);
+    for (QCheckBox* box : {chkIgnoreEmpty, chkColAfterRows}) {
+        box->setMinimumWidth(kCheckBoxWidth);
+        below->addWidget(box);
+    }
+    below->addStretch();
+    below->addWidget(cmdCancel);
+    below->addWidget(cmdOK);
+    form->addLayout(below, 2, 0);
+    form->setColumnStretch(0, 1);
+    form->setRowStretch(1, 1);
 }
 
 void ColumnSelectionForm::FormShow() {
@@ -63,6 +93,8 @@ void ColumnSelectionForm::FormShow() {
 }
 
 void ColumnSelectionForm::showEvent(QShowEvent* event) {
+    // Every caption is in by now: the form keeps its designed size unless they need more room.
+    setFixedSize(designed_.expandedTo(layout()->minimumSize()));
     CentreOnScreen(this);
     QDialog::showEvent(event);
     FormShow();

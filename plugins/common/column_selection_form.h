@@ -10,13 +10,13 @@
 #include "plugins/common/plugin_settings.h"
 
 #include <QDialog>
-#include <QRect>
 #include <QSize>
 
 #include <string>
 #include <vector>
 
 class QCheckBox;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QTableView;
@@ -28,11 +28,6 @@ struct SelectionRecord {
     const char* displayName = "";
     ListSettings settings;
     const ImportSource* source = nullptr;
-};
-
-// Places of the shared controls on a filter's form.
-struct SelectionFormLayout {
-    QRect data, copy, remove, list, ignoreEmpty, columnAfterRows, cancel, ok;
 };
 
 class ColumnSelectionForm : public QDialog {
@@ -57,12 +52,15 @@ public:
     void cmdOKClick();
 
 protected:
-    // The form "dlgConfig" of that fixed size, owned by the host's window.
+    // The form "dlgConfig" of that fixed size, or larger where its captions need more room, owned
+    // by the host's window.
     ColumnSelectionForm(QWidget* owner, QSize size);
 
-    // Makes the shared controls; a filter calls it after making the controls that come before
-    // them in the form's order.
-    void CreateSelectionControls(const SelectionFormLayout& layout);
+    // Makes the shared controls and lays out the form: the filter's own controls (above) along
+    // the top, the grid below them with ">>" and "<<" between it and the list, the list settings
+    // and OK and Cancel under the grid. A filter calls it after making the controls that come
+    // before them in the form's order.
+    void CreateSelectionControls(QLayout* above);
     // Reads the record's source into what the grid shows (called by SetData).
     virtual void LoadSource() = 0;
     // The cells ">>" takes from; null when there are none.
@@ -76,6 +74,7 @@ protected:
 private:
     void FormShow();
 
+    QSize designed_;
     SelectionRecord* record_ = nullptr;
     CellGridModel model_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-// Building the filters' forms in code: controls with their designed object names and places,
-// captions from the plug-in's string table.
+// Building the filters' forms in code: controls with their designed object names, placed by the
+// forms' layouts so that the captions of either language fit, captions from the plug-in's string
+// table.
 
 #include "plugins/common/plugin_text.h"
 
@@ -12,11 +13,9 @@
 
 namespace plugin {
 
-template <typename T>
-T* MakeControl(QWidget* parent, const char* name, int x, int y, int w, int h) {
+template <typename T> T* MakeControl(QWidget* parent, const char* name) {
     auto* control = new T(parent);
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(x, y, w, h);
     return control;
 }
 

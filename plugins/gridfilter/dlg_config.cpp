@@ -3,6 +3,7 @@
 #include "plugins/common/form_controls.h"
 #include "plugins/common/selection_grid.h"
 
+#include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
@@ -12,13 +13,12 @@ namespace gridfilter {
 using plugin::FormCaption;
 
 TdlgConfig::TdlgConfig(QWidget* owner) : ColumnSelectionForm(owner, QSize(873, 496)) {
-    // The tabs run along the top of the 873 x 457 tab control; grid and list fill its page.
-    TabControl = plugin::MakeControl<QTabBar>(this, "TabControl", 0, 0, 873, 24);
+    // The sheets' tabs run along the top; grid and list fill the room below them.
+    TabControl = plugin::MakeControl<QTabBar>(this, "TabControl");
     TabControl->setExpanding(false);
-    CreateSelectionControls({QRect(4, 28, 553, 425), QRect(580, 217, 75, 25),
-                             QRect(580, 280, 75, 25), QRect(692, 28, 177, 425),
-                             QRect(12, 470, 145, 17), QRect(164, 470, 145, 17),
-                             QRect(557, 467, 75, 25), QRect(647, 467, 75, 25)});
+    auto* tabs = new QHBoxLayout;
+    tabs->addWidget(TabControl);
+    CreateSelectionControls(tabs);
     connect(TabControl, &QTabBar::currentChanged, this, &TdlgConfig::TabControlChange);
 }
 
@@ -39,6 +39,7 @@ void TdlgConfig::LoadSource() {
     for (const WorkbookSheet& sheet : sheets_) // "&" stands as itself, not as a shortcut mark
         TabControl->addTab(QString::fromUtf8(sheet.name.data(), qsizetype(sheet.name.size()))
                                .replace(QLatin1Char('&'), QLatin1String("&&")));
+    TabControl->updateGeometry(); // a tab bar not yet shown leaves its row's height stale
     activeSheet_ = sheets_.empty() ? 0 : 1;
     TabControl->setCurrentIndex(activeSheet_ - 1);
     ShowActiveSheet();

@@ -8,6 +8,7 @@
 #include "plugins/textfilter/delimited_text.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,10 @@ namespace {
 
 // The separators the combo box offers, in this order.
 constexpr uint8_t kSeparators[] = {'\t', ' ', ',', ';', '/', '|', ':', '@', '#', '!', '\\'};
+
+// The designed widths of the separator's label (at least) and combo box.
+constexpr int kSeparatorLabelWidth = 76;
+constexpr int kSeparatorWidth = 153;
 
 using plugin::FormCaption;
 using plugin::MakeControl;
@@ -50,19 +55,25 @@ uint8_t SeparatorFromText(const QString& text) {
 
 TdlgConfig::TdlgConfig(QWidget* owner, uint8_t& separator)
     : ColumnSelectionForm(owner, QSize(851, 489)), separator_(separator) {
-    lblSeparator = MakeControl<QLabel>(this, "lblSeparator", 8, 8, 76, 13);
+    lblSeparator = MakeControl<QLabel>(this, "lblSeparator");
     lblSeparator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cboSeparator = MakeControl<QComboBox>(this, "cboSeparator", 88, 7, 153, 21);
+    lblSeparator->setMinimumWidth(kSeparatorLabelWidth);
+    cboSeparator = MakeControl<QComboBox>(this, "cboSeparator");
+    cboSeparator->setFixedWidth(kSeparatorWidth);
     cboSeparator->setEditable(true);
     cboSeparator->setInsertPolicy(QComboBox::NoInsert);
     QFont bold = cboSeparator->font();
     bold.setBold(true);
     cboSeparator->setFont(bold);
-    cmdApplay = MakeControl<QPushButton>(this, "cmdApplay", 252, 5, 75, 25);
-    CreateSelectionControls({QRect(4, 34, 545, 407), QRect(564, 217, 75, 25),
-                             QRect(564, 280, 75, 25), QRect(668, 34, 177, 405),
-                             QRect(12, 457, 145, 17), QRect(164, 457, 145, 17),
-                             QRect(374, 454, 75, 25), QRect(464, 454, 75, 25)});
+    cmdApplay = MakeControl<QPushButton>(this, "cmdApplay");
+    auto* separatorRow = new QHBoxLayout;
+    separatorRow->setContentsMargins(4, 0, 0, 0);
+    separatorRow->addWidget(lblSeparator);
+    separatorRow->addWidget(cboSeparator);
+    separatorRow->addSpacing(6);
+    separatorRow->addWidget(cmdApplay);
+    separatorRow->addStretch();
+    CreateSelectionControls(separatorRow);
     connect(cmdApplay, &QPushButton::clicked, this, &TdlgConfig::cmdApplayClick);
 
     lblSeparator->setText(FormCaption(plugin::kTextSeparator));

@@ -4,46 +4,10 @@
 
 #include "main_window_fixture.h"
 
-#include "dialogs/forms/dlg_about.h"
-#include "dialogs/forms/dlg_auto_numeration.h"
-#include "dialogs/forms/dlg_automatic_recognition.h"
-#include "dialogs/forms/dlg_char_map.h"
-#include "dialogs/forms/dlg_drawing_dialogs.h"
-#include "dialogs/forms/dlg_element_order.h"
-#include "dialogs/forms/dlg_element_properties.h"
-#include "dialogs/forms/dlg_file_properties.h"
-#include "dialogs/forms/dlg_file_search.h"
-#include "dialogs/forms/dlg_font.h"
-#include "dialogs/forms/dlg_free_format.h"
-#include "dialogs/forms/dlg_import.h"
-#include "dialogs/forms/dlg_insert_elements.h"
-#include "dialogs/forms/dlg_measure_printer.h"
-#include "dialogs/forms/dlg_new_continuous_strip.h"
-#include "dialogs/forms/dlg_new_label_strip.h"
-#include "dialogs/forms/dlg_options.h"
-#include "dialogs/forms/dlg_part_sizes.h"
-#include "dialogs/forms/dlg_print.h"
-#include "dialogs/forms/dlg_print_progress.h"
-#include "dialogs/forms/dlg_rename_page.h"
-#include "dialogs/side/dlg_edit_properties.h"
-#include "dialogs/side/fra_label_properties.h"
-#include "dialogs/side/fra_marking_properties.h"
-#include "dialogs/side/fra_strip_properties.h"
-#include "editors/ui/dlg_duplicate_block.h"
-#include "editors/ui/dlg_paste_data.h"
-#include "foundation/persistence/font_selection.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
-#include "mainwin/start_page/frm_start.h"
-#include "mainwin/tools/shape_tool_windows.h"
-#include "mainwin/tools/vec_text_window.h"
 #include "marking/strips/strip_params.h"
-#include "output/print/printer_back_end.h"
-#include "output/ui/dlg_engrave.h"
-#include "output/ui/dlg_measure_direct.h"
-#include "output/ui/dlg_print_qp770.h"
-#include "printqueue/print_queues.h"
-#include "temp_folder.h"
+#include "program_forms.h"
 #include "vector/model/vec_document.h"
 #include "windows/common/window_dialogs.h"
 #include "windows/drawings/frm_edit_vector.h"
@@ -155,97 +119,17 @@ std::vector<std::string> MenuClashes(QMenu* menu) {
     return Shared(owners, menu->title() + ' ');
 }
 
-// One printer, for the print dialogs.
-class OnePrinter : public PrinterBackEnd {
-public:
-    PrintDevices& Devices() override { return devices_; }
-    std::vector<std::string> Names() override { return {"Page"}; }
-    std::string DefaultName() override { return "Page"; }
-    std::string DriverName() override { return "pdf"; }
-    std::string PortName(const std::string&) override { return "file"; }
-
-private:
-    PdfPrintDevices devices_{"/dev/null", 100};
-};
-
-// No print queue, for the output dialogs.
-class NoQueues : public printqueue::PrintQueueDirectory {
-public:
-    std::vector<printqueue::PrintQueue> queues() override { return {}; }
-};
-
 using Mnemonics = MainWindowFixture;
-
-struct Form {
-    const char* name;
-    std::function<std::unique_ptr<QWidget>()> make;
-};
-
-template <typename T> std::function<std::unique_ptr<QWidget>()> Owned() {
-    return [] { return std::make_unique<T>(nullptr); };
-}
 
 } // namespace
 
 TEST_F(Mnemonics, NoTwoControlsOfADialogOrFormShareAMarkedLetter) {
-    OnePrinter printer;
-    NoQueues queues;
-    TDFontSelection font;
-    PrintDialogOptions print;
-    print.maxPage = 3;
-    TempFolder startPages;
-    const Form forms[] = {
-        {"about", Owned<TdlgAboutBox>()},
-        {"numbering", Owned<TdlgAutoNum>()},
-        {"automatic recognition", Owned<TdlgAutomaticRecognition>()},
-        {"character map", [] { return std::make_unique<TdlgCharMap>(nullptr, nullptr); }},
-        {"drawing size", Owned<TdlgDrawingProps>()},
-        {"placement", Owned<TdlgMoveScaleObject>()},
-        {"element order", Owned<TdlgElemOrder>()},
-        {"element", Owned<TdlgElemProp>()},
-        {"document properties", Owned<TdlgQuickInfo>()},
-        {"file search", Owned<TdlgFileSearch>()},
-        {"font", [&] { return std::make_unique<TdlgFont>(nullptr, &font); }},
-        {"free format", Owned<TdlgFreeFormat>()},
-        {"import", Owned<TdlgImport>()},
-        {"import progress", Owned<TdlgImportProgress>()},
-        {"insert elements", Owned<TdlgInsertElements>()},
-        {"printer calibration", [&] { return std::make_unique<TdlgMeasure>(nullptr, &printer); }},
-        {"new block", Owned<TdlgNewBlock>()},
-        {"new label strip", Owned<TdlgNewLableStrip>()},
-        {"options", Owned<TdlgOption>()},
-        {"stencil", Owned<TdlgStencilProp>()},
-        {"frame", Owned<TdlgFrameProp>()},
-        {"space", Owned<TdlgSpaceProp>()},
-        {"measuring point", Owned<TdlgMeasurePoint>()},
-        {"print",
-         [&] { return std::make_unique<TdlgPrint>(nullptr, &printer, &print, "Page", 1); }},
-        {"printer choice",
-         [&] { return std::make_unique<TdlgPrint>(nullptr, &printer, nullptr, "Page", 1); }},
-        {"print progress", Owned<TdlgAbortPrint>()},
-        {"print quantity", Owned<TdlgPrintJobInfo>()},
-        {"page name", Owned<TdlgPageName>()},
-        {"properties", Owned<TdlgEditProperties>()},
-        {"strip properties", Owned<TfraStripProperties>()},
-        {"marking properties", Owned<TfraMarkingProperties>()},
-        {"label properties", Owned<TfraLabelProperties>()},
-        {"duplicate block", Owned<TdlgDuplicateBlock>()},
-        {"paste format", Owned<TdlgPasteData>()},
-        {"engraving", Owned<TdlgEngraver>()},
-        {"direct measuring", [&] { return std::make_unique<TdlgMeasureDirect>(nullptr, &queues); }},
-        {"label printer", Owned<TdlgPrintQp770>()},
-        {"curve", Owned<TDCurveWindow>()},
-        {"rotation", Owned<TDRotateWindow>()},
-        {"rounded rectangle", Owned<TDRoundRectWindow>()},
-        {"line", Owned<TDLineInfoWindow>()},
-        {"text", Owned<TDVecTextWindow>()},
-        {"start page",
-         [&] { return std::make_unique<TfrmStart>(nullptr, [&] { return startPages.path(); }); }},
-    };
+    program_forms::FormContext context;
+    const std::vector<program_forms::ProgramForm> forms = program_forms::ProgramForms(context);
     for (const int language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
         SetLanguageId(static_cast<uint16_t>(language));
         ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(language)));
-        for (const Form& form : forms) {
+        for (const program_forms::ProgramForm& form : forms) {
             SCOPED_TRACE(std::string(form.name) +
                          (language == LANGUAGE_GERMAN ? " (de)" : " (en)"));
             std::unique_ptr<QWidget> window = form.make();

@@ -6,9 +6,8 @@
 
 #include "failing_allocation.h"
 #include "foundation/containers/memory.h"
-#include "foundation/modules/import_filters.h"
-#include "foundation/modules/import_host_services.h"
 #include "foundation/program/preferences.h"
+#include "host_filter_run.h"
 #include "platform/settings/registry.h"
 #include "qt_app.h"
 #include "temp_folder.h"
@@ -29,13 +28,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-struct FoundFilter {
-    ModuleEntryRef* entry = nullptr; // a clone, closed
-    ImportFilterInfo info{};
-    int32_t recordVersion = 0;
-    std::string wanted;
-};
 
 // What the test does inside the modal dialog.
 using DialogDriver = std::function<void(QDialog*)>;
@@ -58,23 +50,7 @@ protected:
     void TearDown() override { platform::SetRegistryFolders("", ""); }
 
     FoundFilter Discover(int32_t language = 2000) const {
-        FoundFilter found;
-        found.wanted = entryName_;
-        ImportFilterRequest request{}; // no folder: the program's own
-        std::strcpy(request.folder, folder_.c_str());
-        request.callback = [](const ImportFilterInfo* info, ModuleEntryRef* entry, void* data) {
-            auto* found = static_cast<FoundFilter*>(data);
-            if (found->wanted != entry->name)
-                return true;
-            found->info = *info;
-            found->recordVersion = ModuleEntryRef::GetInterface(entry)->GetRecordVersion();
-            found->entry = ModuleEntryRef::Clone(entry);
-            return false;
-        };
-        request.userData = &found;
-        request.language = language;
-        EnumImportFilters(&request);
-        return found;
+        return DiscoverFilter(entryName_, folder_, language);
     }
 
     ImportRun Import(const std::string& bytes, const DialogDriver& driver, int32_t language = 2000,
@@ -82,20 +58,8 @@ protected:
         ImportRun run;
         FoundFilter found = Discover(language);
         EXPECT_NE(found.entry, nullptr);
-        if (!found.entry || !ModuleEntryRef::Open(found.entry, nullptr)) {
-            ModuleEntryRef::Free(&found.entry);
+        if (!found.entry)
             return run;
-        }
-        ModuleInterface* functions = ModuleEntryRef::GetInterface(found.entry);
-        HKEY key = OpenPrefImportKey();
-        ImportHostData host{language,        nullptr, progress,
-                            progressContext, key,     GetImportHostServices()};
-        ImportFilterInfo info{};
-        EXPECT_TRUE(functions->GetInfo(&host, &info));
-        ImportSource source{};
-        source.data = reinterpret_cast<const uint8_t*>(bytes.data());
-        source.size = int32_t(bytes.size());
-        std::strcpy(source.path, "/tmp/source");
         auto* list = static_cast<ImportRecordList*>(MemAlloc(sizeof(ImportRecordList)));
 
         bool driven = false;
@@ -114,9 +78,8 @@ protected:
             }
         });
         timer.start();
-        run.code = functions->Run(&source, list);
+        run.code = RunFilterAsHost(found.entry, bytes, language, list, progress, progressContext);
         timer.stop();
-        functions->Finish();
         ModuleEntryRef::Free(&found.entry);
 
         for (int32_t i = 0; i < list->count; ++i) {
@@ -128,7 +91,6 @@ protected:
         run.listVersion = list->version;
         FreeImportRecordStrings(list);
         MemFreeT(list);
-        ClosePrefKey(key);
         return run;
     }
 

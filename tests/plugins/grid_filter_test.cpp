@@ -50,6 +50,7 @@ TEST_F(GridFilter, CellsFromTwoSheetsKeepTheirOrder) {
             EXPECT_EQ(dialog->size(), QSize(873, 496));
             QTabBar* tabs = Child<QTabBar>(dialog, "TabControl");
             ASSERT_EQ(tabs->count(), 2);
+            EXPECT_GE(tabs->height(), tabs->sizeHint().height()); // the tabs show whole
             EXPECT_EQ(tabs->tabText(0), "Terminals");
             EXPECT_EQ(tabs->tabText(1), "Wires");
             EXPECT_EQ(tabs->currentIndex(), 0);

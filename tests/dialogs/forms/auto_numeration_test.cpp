@@ -304,3 +304,45 @@ TEST_F(AutoNumDialog, DefaultButtonAndOptionsPage) {
     EXPECT_FALSE(dialog.cmdOK->isEnabled());
     EXPECT_TRUE(Preview(dialog).isEmpty());
 }
+
+// Step takes every value the engine runs with, up to the largest 32-bit count: a remembered step
+// shows whole and goes into the run and the preferences unchanged, and so does a typed one.
+TEST_F(AutoNumDialog, TheStepShowsAndTakesEveryCountTheEngineRuns) {
+    for (const int32_t step : {1, 9999999, 10000000, 123456789, 2147483647}) {
+        SCOPED_TRACE(step);
+        TDPrefAutoNum remembered{};
+        std::memcpy(remembered.From, u"1", sizeof u"1");
+        std::memcpy(remembered.To, u"3", sizeof u"3");
+        remembered.Step = step;
+        remembered.Type = kAutoNumDecimal;
+        remembered.EntryRepeat = 1;
+        remembered.CountRepeat = 1;
+        WritePrefAutoNum(remembered);
+        AutoNumRequest request = Request();
+        TdlgAutoNum dialog(nullptr);
+        Open(dialog, request);
+        EXPECT_EQ(dialog.edtStep->text(), QString::number(step));
+        ASSERT_TRUE(dialog.cmdOK->isEnabled());
+        dialog.cmdOK->click();
+        EXPECT_EQ(request.Settings.Step, step);
+        TDPrefAutoNum stored{};
+        ASSERT_TRUE(ReadPrefAutoNum(stored));
+        EXPECT_EQ(stored.Step, step);
+    }
+    TdlgAutoNum dialog(nullptr);
+    AutoNumRequest request = Request();
+    Open(dialog, request);
+    dialog.edtStep->clear();
+    QTest::keyClicks(dialog.edtStep, "2147483647");
+    EXPECT_EQ(dialog.edtStep->text(), "2147483647");
+    Fill(dialog, "1", "3", 1, "", "2147483647");
+    ASSERT_TRUE(dialog.cmdOK->isEnabled());
+    dialog.cmdOK->click();
+    EXPECT_EQ(request.Settings.Step, 2147483647);
+    // A count past the 32-bit range is no step.
+    TdlgAutoNum again(nullptr);
+    Open(again, request);
+    again.edtStep->clear();
+    QTest::keyClicks(again.edtStep, "2147483648");
+    EXPECT_FALSE(again.cmdOK->isEnabled());
+}
