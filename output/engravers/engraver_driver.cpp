@@ -2,17 +2,32 @@
 
 #include "platform/types/mul_div.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 // The wait for the reply to a command sent to make the machine safe after a stop: nobody can
-// stop it, so it is short (5 seconds).
-constexpr int kSilentReadsWhenMakingSafe = 50;
+// stop it, so it is short.
+constexpr ReplyWait kMakingSafeWait = std::chrono::seconds(5);
 constexpr int32_t kFirstMoveSpeed = 800;
 
 } // namespace
+
+ReplyWait TDEngraverDriver::ReplyWaitFor(const char* command) {
+    static constexpr struct {
+        const char* command;
+        ReplyWait wait;
+    } waits[] = {
+        {"@0R7", kReferenceRunWait}, {"@07", kSetUpWait},    {"@03", kSetUpWait},
+        {"@0B2,1", kSetUpWait},      {"@0B2,0", kSetUpWait},
+    };
+    for (const auto& entry : waits)
+        if (command && std::strcmp(command, entry.command) == 0)
+            return entry.wait;
+    return kUntilStopped;
+}
 
 void TDEngraverDriver::Command::Append(const char* text) {
     for (; text && *text && length_ + 1 < kCommandSize; ++text)
@@ -72,36 +87,51 @@ bool TDEngraverDriver::NotifyReply(char character) {
     return ReplyCallback(reply, UserData);
 }
 
-bool TDEngraverDriver::Send(const char* text, bool quiet) {
+EngraverSendResult TDEngraverDriver::Send(const char* text, ReplyWait wait, bool quiet) {
     if (!Port.Open())
-        return false;
+        return EngraverSendResult::LineFailed;
     Command line(text);
     line.Append("\r");
     if (!Port.Write(line.Text()))
-        return false;
-    char reply[2] = {};
-    const bool bounded = quiet || !ReplyCallback;
-    const int limit = quiet ? kSilentReadsWhenMakingSafe : kSilentReadsWithoutCallback;
-    for (int silent = 0; Port.Read(reply, 1) == 0; ++silent) {
-        // A line that hung up never answers: the wait ends at once.
-        if (Port.LineHungUp() || (!quiet && !NotifyReply('0')) ||
-            (bounded && silent + 1 >= limit)) {
-            Port.Close();
-            return false;
-        }
-    }
-    if (!quiet && !NotifyReply(reply[0])) {
+        return EngraverSendResult::LineFailed;
+    if (!quiet && !ReplyCallback)
+        wait = std::min(wait, kWaitWithoutCallback);
+    const bool bounded = wait != kUntilStopped;
+    const auto deadline = std::chrono::steady_clock::now() + (bounded ? wait : ReplyWait::zero());
+    auto ended = [this](EngraverSendResult result) {
         Port.Close();
-        return false;
+        return result;
+    };
+    char reply[2] = {};
+    while (Port.Read(reply, 1) == 0) {
+        // A line that hung up never answers: the wait ends at once.
+        if (Port.LineHungUp())
+            return ended(EngraverSendResult::LineFailed);
+        if (!quiet && !NotifyReply('0'))
+            return ended(EngraverSendResult::Stopped);
+        if (bounded && std::chrono::steady_clock::now() >= deadline)
+            return ended(EngraverSendResult::NoAnswer);
     }
+    if (!quiet && !NotifyReply(reply[0]))
+        return ended(EngraverSendResult::Stopped);
     if (MapReply(reply[0]) == 0)
-        return true;
-    Port.Close();
-    return false;
+        return EngraverSendResult::Answered;
+    return ended(EngraverSendResult::Refused);
 }
 
 bool TDEngraverDriver::SendCommand(const char* text) {
-    return Send(text, false);
+    lastSend_ = Send(text, ReplyWaitFor(text), false);
+    return lastSend_ == EngraverSendResult::Answered;
+}
+
+bool TDEngraverDriver::SendEachAndClose(std::initializer_list<const char*> commands) {
+    bool answered = false;
+    for (const char* command : commands) {
+        answered = SendCommandAndClose(command);
+        if (!answered && lastSend_ != EngraverSendResult::Refused)
+            return false;
+    }
+    return answered;
 }
 
 bool TDEngraverDriver::SendCommandAndClose(const char* text) {
@@ -145,10 +175,10 @@ void TDEngraverDriver::MakeSafe(bool lift, int32_t x, int32_t y, bool negateZ,
     if (lift) {
         Command move("@0M ");
         BuildMove(move, x, y, ZeroZ - UpZ, negateZ, "0, 40");
-        Send(move.Text(), true);
+        Send(move.Text(), kMakingSafeWait, true);
     }
     if (toolOff)
-        Send(toolOff, true);
+        Send(toolOff, kMakingSafeWait, true);
 }
 
 bool TDEngraverDriver::RunPath(const TDEngravePath& path, const char* toolOn, const char* toolOff,

@@ -8,9 +8,23 @@
 #include "output/engrave_path.h"
 #include "output/engravers/com_port.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+
+// How the exchange of the last command ended.
+enum class EngraverSendResult {
+    Answered,   // reply code 0
+    Refused,    // an error reply, handed to the reply callback
+    Stopped,    // a callback answered false
+    NoAnswer,   // no reply within the command's wait
+    LineFailed, // the port did not open or take the command, or its line hung up
+};
+
+// The longest wait for the reply to a command.
+using ReplyWait = std::chrono::milliseconds;
 
 struct EngraverReply {
     uint8_t Code = 0;      // MapReply of the character
@@ -24,9 +38,21 @@ class TDEngraverDriver {
 public:
     static constexpr int32_t kStepsPerRevolution = 400;
     static constexpr size_t kCommandSize = 300;
-    // Without a reply callback nobody can stop a wait: a silent machine is given up after this
-    // many empty reads (30 seconds).
-    static constexpr int kSilentReadsWithoutCallback = 300;
+    // A move's reply comes when the move is done, which its length and speed decide: only a stop
+    // ends that wait.
+    static constexpr ReplyWait kUntilStopped = ReplyWait::max();
+    // A machine that stands still answers a set-up or tool-output command at once (its one
+    // character takes about a millisecond at 9600 baud): five seconds leave a slow controller
+    // ample room.
+    static constexpr ReplyWait kSetUpWait = std::chrono::seconds(5);
+    // A reference run drives every axis to its switch before the reply: the largest table's
+    // 400 + 300 mm and its z axis take under 7 minutes even at a slow 2 mm/s.
+    static constexpr ReplyWait kReferenceRunWait = std::chrono::minutes(10);
+    // Without a reply callback nobody can stop a wait: a silent machine is given up after this.
+    static constexpr ReplyWait kWaitWithoutCallback = std::chrono::seconds(30);
+    // The wait for the reply to a command of the protocol: a reference run's, a set-up or
+    // tool-output command's, or until stopped for a move.
+    static ReplyWait ReplyWaitFor(const char* command);
 
     TDEngraverDriver() = default;
     TDEngraverDriver(const TDEngraverDriver&) = delete;
@@ -65,6 +91,7 @@ public:
     int32_t GetZeroZ() const { return ZeroZ; }
     void SetZeroZ(int32_t value) { ZeroZ = value; }
     TDIselComPort& GetPort() { return Port; }
+    const TDIselComPort& GetPort() const { return Port; }
     void SetPortName(const char* name) { Port.SetPortName(name); }
     const char* GetPortName() const { return Port.GetPortName(); }
 
@@ -76,15 +103,21 @@ public:
     int32_t GetTravelXSteps() const { return GetTravelX() * GetStepsPerMm(); }
     int32_t GetTravelYSteps() const { return GetTravelY() * GetStepsPerMm(); }
 
-    // Sends the text and a carriage return and waits for the reply; true for reply code 0, the
-    // port left open. A failure, an error reply or a stop closes the port.
+    // Sends the text and a carriage return and waits for the reply, at most ReplyWaitFor the
+    // command; true for reply code 0, the port left open. A failure, an error reply, a stop or no
+    // reply closes the port. How it ended is kept in LastSendResult.
     bool SendCommand(const char* text);
     bool SendCommandAndClose(const char* text);
+    EngraverSendResult LastSendResult() const { return lastSend_; }
     // The callbacks' answers; true without a callback.
     bool NotifyCommand(const char* text);
     bool NotifyReply(char character);
 
 protected:
+    // Each command sent and the port closed after it, also after an error reply; a stop, a
+    // machine that does not answer or a failed line end the sequence there. True when the last
+    // command was answered with success.
+    bool SendEachAndClose(std::initializer_list<const char*> commands);
     // A command line under construction; appends that find no room add nothing.
     class Command {
     public:
@@ -129,6 +162,8 @@ protected:
     void* UserData = nullptr;
 
 private:
-    // SendCommand's body; with `quiet` no callback is asked and the wait is bounded.
-    bool Send(const char* text, bool quiet);
+    // SendCommand's body, waiting at most `wait`; with `quiet` no callback is asked.
+    EngraverSendResult Send(const char* text, ReplyWait wait, bool quiet);
+
+    EngraverSendResult lastSend_ = EngraverSendResult::Answered;
 };

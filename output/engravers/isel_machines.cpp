@@ -31,8 +31,7 @@ TDIselEP1090::TDIselEP1090() {
 }
 
 bool TDIselEP1090::Initialize() {
-    SendCommandAndClose(kThreeAxes);
-    return SendCommandAndClose(kReference);
+    return SendEachAndClose({kThreeAxes, kReference});
 }
 
 bool TDIselEP1090::MoveTo(int32_t x, int32_t speedX, int32_t y, int32_t speedY, int32_t z,
@@ -81,9 +80,7 @@ TDIselCPM::TDIselCPM() {
 }
 
 bool TDIselCPM::Initialize() {
-    SendCommandAndClose(kThreeAxes);
-    SendCommandAndClose(kReference);
-    return SendCommandAndClose(kToolOff);
+    return SendEachAndClose({kThreeAxes, kReference, kToolOff});
 }
 
 bool TDIselCPM::MoveTo(int32_t x, int32_t speedX, int32_t y, int32_t speedY, int32_t z,

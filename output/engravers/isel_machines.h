@@ -11,7 +11,7 @@ public:
     // height 1000 µm.
     TDIselEP1090();
 
-    // "@07", then "@0R7", each sent and the port closed whatever the one before answered.
+    // "@07", then "@0R7" (SendEachAndClose).
     bool Initialize() override;
     // z written unsigned, closed by "0, 21".
     bool MoveTo(int32_t x, int32_t speedX, int32_t y, int32_t speedY, int32_t z,
@@ -32,8 +32,7 @@ public:
     // 1000 µm, zero height 60000 µm.
     TDIselCPM();
 
-    // "@07", "@0R7" and "@0B2,0", each sent and the port closed whatever the one before
-    // answered.
+    // "@07", "@0R7" and "@0B2,0" (SendEachAndClose).
     bool Initialize() override;
     bool MoveTo(int32_t x, int32_t speedX, int32_t y, int32_t speedY, int32_t z,
                 int32_t speedZ) override;

@@ -474,15 +474,20 @@ bool TdlgEngraver::CheckAll() {
     return CheckSettings() && CheckOffsetX() && CheckOffsetY() && CheckZeroHeight();
 }
 
+std::vector<QWidget*> TdlgEngraver::MachineControls() const {
+    return {cmdXPlus, cmdXMinus, cmdYPlus, cmdYMinus, cmdZPlus, cmdZMinus, cmdGotoPoint, cmdStart};
+}
+
 std::vector<QWidget*> TdlgEngraver::BusyControls() const {
-    return {cmdXPlus,      cmdXMinus,  cmdYPlus,  cmdYMinus, cmdZPlus, cmdZMinus, cmdClrDiff,
-            cmdGotoPoint,  cmdReset,   cmdCancel, cmdClose,  cmdStart, chkBorder, chkContent,
-            chkMarkedOnly, chkMirrorX, cmbDevice, cmbPort,   cmbPitch, chkMirrorY};
+    return {cmdClrDiff,    cmdReset,   cmdCancel, cmdClose, chkBorder, chkContent,
+            chkMarkedOnly, chkMirrorX, cmbDevice, cmbPort,  cmbPitch,  chkMirrorY};
 }
 
 void TdlgEngraver::EnterBusy(bool run) {
     busy_ = true;
     output_ui::EnableForWork(BusyControls(), cmdStop, true);
+    for (QWidget* control : MachineControls())
+        control->setEnabled(false);
     QPushButton* remembered[] = {cmdNext, cmdPrev, cmdSetForAll};
     for (int i = 0; i < 3; ++i) {
         remembered_[i] = remembered[i]->isEnabled();
@@ -493,12 +498,19 @@ void TdlgEngraver::EnterBusy(bool run) {
 
 void TdlgEngraver::LeaveBusy() {
     output_ui::EnableForWork(BusyControls(), cmdStop, false);
+    SetMachineReady(machineReady_);
     QPushButton* remembered[] = {cmdNext, cmdPrev, cmdSetForAll};
     for (int i = 0; i < 3; ++i)
         remembered[i]->setEnabled(remembered_[i]);
     tab->setTabEnabled(tab->indexOf(tabMeasure), true);
     tab->setTabEnabled(tab->indexOf(tabStart), true);
     busy_ = false;
+}
+
+void TdlgEngraver::SetMachineReady(bool ready) {
+    machineReady_ = ready;
+    for (QWidget* control : MachineControls())
+        control->setEnabled(ready);
 }
 
 bool TdlgEngraver::GoToCurrentPoint() {
@@ -576,14 +588,16 @@ void TdlgEngraver::cmdSetForAllClick() {
 
 namespace {
 
-// The message of a port that failed: a line that hung up (which may have taken its device with
-// it), else why the open failed; null when the port opened and the machine's replies were shown.
-const char* PortFailureKey(const TDIselComPort& port) {
+// The message of a machine action that failed on its line: a line that hung up (which may have
+// taken its device with it), why the open failed, or a machine that did not answer; null when
+// the machine's replies were shown or the user stopped.
+const char* PortFailureKey(const TDEngraverDriver& driver) {
+    const TDIselComPort& port = driver.GetPort();
     if (port.LineHungUp())
         return "IDS_ENGRAVE_PortHungUp";
     switch (port.LastOpenResult()) {
     case platform::SerialOpenResult::Opened:
-        return nullptr;
+        break;
     case platform::SerialOpenResult::NoDevice:
         return "IDS_ENGRAVE_PortMissing";
     case platform::SerialOpenResult::NotCharacterDevice:
@@ -593,13 +607,14 @@ const char* PortFailureKey(const TDIselComPort& port) {
     case platform::SerialOpenResult::NotConfigured:
         return "IDS_ENGRAVE_PortNotConfigured";
     }
-    return nullptr;
+    return driver.LastSendResult() == EngraverSendResult::NoAnswer ? "IDS_ENGRAVE_NoAnswer"
+                                                                   : nullptr;
 }
 
 } // namespace
 
 void TdlgEngraver::ReportPortFailure() {
-    const char* key = PortFailureKey(driver_->GetPort());
+    const char* key = PortFailureKey(*driver_);
     if (!key)
         return;
     const char* port = driver_->GetPortName();
@@ -611,7 +626,8 @@ void TdlgEngraver::ReportPortFailure() {
 
 void TdlgEngraver::cmdResetClick() {
     EnterBusy(false);
-    if (!driver_->Initialize())
+    machineReady_ = driver_->Initialize();
+    if (!machineReady_)
         ReportPortFailure();
     LeaveBusy();
 }
@@ -629,6 +645,8 @@ void TdlgEngraver::cmbPortChange() {
     std::memset(s.Port, 0, sizeof s.Port);
     std::memcpy(s.Port, port.constData(), std::min(size_t(port.size()), sizeof s.Port - 1));
     driver_->SetPortName(s.Port);
+    // The machine on another port has not been reset.
+    SetMachineReady(false);
 }
 
 void TdlgEngraver::WriteMachinePreferences() {
@@ -651,6 +669,7 @@ void TdlgEngraver::cmbDeviceChange(int index) {
     WriteMachinePreferences();
     job_->MachineKind = uint8_t(cmbDevice->itemData(index).toInt());
     driver_.reset(CreateEngraverDriver(int8_t(job_->MachineKind)));
+    SetMachineReady(false);
     job_->SettingsValid = 0;
     ShowSettings();
 }

@@ -120,12 +120,17 @@ private:
     bool CheckSettings();
     bool CheckAll();
 
-    // The controls the busy state disables.
+    // The controls the busy state disables, besides those that need a machine made ready.
     std::vector<QWidget*> BusyControls() const;
+    // The jog buttons, Go to point and Start: enabled only while the last Reset of this machine
+    // on this port succeeded.
+    std::vector<QWidget*> MachineControls() const;
+    void SetMachineReady(bool ready);
     void EnterBusy(bool run);
     void LeaveBusy();
     bool GoToCurrentPoint();
-    // After a machine action failed: says why when the port could not be opened.
+    // After a machine action failed: says why when its line failed or the machine did not
+    // answer.
     void ReportPortFailure();
     void WriteMachinePreferences();
 
@@ -157,6 +162,7 @@ private:
     std::unique_ptr<TDEngraverDriver> driver_;
     bool stop_ = false;
     bool busy_ = false;
+    bool machineReady_ = false;
     bool shown_ = false;
     bool remembered_[3] = {};
 };

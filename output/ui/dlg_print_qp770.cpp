@@ -72,19 +72,22 @@ void TdlgPrintQp770::BuildControls() {
     chkContent = boxes.content;
     chkMarkedOnly = boxes.markedOnly;
     chkMirrorX = boxes.mirrorX;
-    edtMsg = Named(new QPlainTextEdit(tabStart), "edtMsg");
-    edtMsg->setReadOnly(true);
     pnlProgressMsg = Named(new QLabel(tabStart), "pnlProgressMsg");
     cmdStart = Named(new QPushButton(tabStart), "cmdStart");
     auto* start = new QVBoxLayout(tabStart);
     start->addWidget(grpOptions);
-    start->addWidget(edtMsg);
     start->addWidget(pnlProgressMsg);
     start->addWidget(cmdStart);
+    // What the printer was sent and answered, below the pages: Reset and the direct commands are
+    // used from the settings page, the plot from the output page.
+    edtMsg = Named(new QPlainTextEdit(this), "edtMsg");
+    edtMsg->setReadOnly(true);
 
-    // The settings page: the printer's pitch and speeds.
+    // The settings page: the printer's spindle speed and its speeds of travel. Entry 0 of the
+    // spindle speeds sends none, so the printer keeps its own.
     grpEngraver = Named(new QGroupBox(tabTest), "grpEngraver");
     lblPitchSpeed = Named(new QLabel(grpEngraver), "lblPitchSpeed");
+    lblXYSpeedU = Named(new QLabel(grpEngraver), "lblXYSpeedU");
     lblZSpeed = Named(new QLabel(grpEngraver), "lblZSpeed");
     lblXYSpeed = Named(new QLabel(grpEngraver), "lblXYSpeed");
     cboPitch = Named(new QComboBox(grpEngraver), "cboPitch");
@@ -95,6 +98,7 @@ void TdlgPrintQp770::BuildControls() {
     auto* engraver = new QGridLayout(grpEngraver);
     engraver->addWidget(lblPitchSpeed, 0, 0);
     engraver->addWidget(cboPitch, 0, 1);
+    engraver->addWidget(lblXYSpeedU, 0, 2);
     engraver->addWidget(lblZSpeed, 1, 0);
     engraver->addWidget(cboZSpeed, 1, 1);
     engraver->addWidget(lblXYSpeed, 2, 0);
@@ -132,8 +136,8 @@ void TdlgPrintQp770::BuildControls() {
     test->addWidget(grpMPoints, 1, 0);
     test->addWidget(grpCommand, 2, 0);
 
-    output_ui::LayOutDialogFrame(this, {tab}, {cmdClose, cmdCancel, cmdStop, cmdReset, cmdOrigin},
-                                 edtError);
+    output_ui::LayOutDialogFrame(this, {tab, edtMsg},
+                                 {cmdClose, cmdCancel, cmdStop, cmdReset, cmdOrigin}, edtError);
 
     connect(cmdGotoPoint, &QPushButton::clicked, this, [this] { cmdGotoPointClick(); });
     for (QPushButton* button : {cmdXPlus, cmdXMinus, cmdYPlus, cmdYMinus})
@@ -169,8 +173,9 @@ void TdlgPrintQp770::TranslateCaptions() {
         {cmdStop, "IDS_Stop"},
         {cmdReset, "IDS_Reset"},
         {cmdOrigin, "IDS_MEASURE_cmdAbsoluteNullpunkt"},
-        {grpEngraver, "IDS_ENGRAVE_Engraver"},
-        {lblPitchSpeed, "IDS_ENGRAVE_Pitch"},
+        {grpEngraver, "IDS_QP770_grpPrinter"},
+        {lblPitchSpeed, "IDS_QP770_lblSpindle"},
+        {lblXYSpeedU, "IDS_QP770_SpindleUnit"},
         {lblZSpeed, "IDS_MEASURE_lblZSpeed"},
         {lblXYSpeed, "IDS_MEASURE_lblXYSpeed"},
         {grpMPoints, "IDS_MEASURE_grpMesspunkte"},
@@ -183,6 +188,7 @@ void TdlgPrintQp770::TranslateCaptions() {
         {grpCommand, "IDS_QP770_grpCommand"},
         {cmdSend, "IDS_QP770_cmdSend"},
     });
+    cboPitch->setItemText(0, GetUiTextQ("IDS_QP770_SpindleOwn"));
 }
 
 void TdlgPrintQp770::SetUnitContext(const UnitContext& context) {
@@ -218,9 +224,9 @@ void TdlgPrintQp770::SetJob(Qp770Job* job) {
         const auto value = [](const char(&text)[260]) {
             return std::string(text, strnlen(text, sizeof text));
         };
-        if (const int pitch = cboPitch->findText(QString::fromLatin1(value(stored.Pitch)));
-            pitch > 0)
-            cboPitch->setCurrentIndex(pitch);
+        for (int i = kQp770PitchCount - 1; i > 0; --i)
+            if (Qp770PitchText(i) == value(stored.Pitch))
+                cboPitch->setCurrentIndex(i);
         for (int i = kQp770ZSpeedCount - 1; i >= 0; --i)
             if (Qp770ZSpeedValue(i) == value(stored.ZSpeed))
                 cboZSpeed->setCurrentIndex(i);
@@ -470,7 +476,7 @@ void TdlgPrintQp770::cmdCloseClick() {
     TDPrefQp770 stored{};
     stored.xOffset = job_->OffsetX;
     stored.yOffset = job_->OffsetY;
-    Copy(stored.Pitch, cboPitch->currentText().toLatin1().toStdString());
+    Copy(stored.Pitch, Qp770PitchText(std::max(cboPitch->currentIndex(), 0)));
     Copy(stored.ZSpeed, Qp770ZSpeedValue(cboZSpeed->currentIndex()));
     Copy(stored.XYSpeed, Qp770XYSpeedValue(cboXYSpeed->currentIndex()));
     WritePrefQp770(stored);

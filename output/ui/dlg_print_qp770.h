@@ -2,10 +2,11 @@
 
 // The label-printer output dialog: on its output page the user chooses the options and starts
 // the plot, which builds the engraving path of the marking or drawing on the printer's area and
-// sends it through the printer's port as one job; on its settings page the user chooses pitch
-// and speeds, drives the head to the document's measuring points with direct commands, adjusts
-// one common offset and sends commands of their own. Reset queries the printer and shows its
-// identity. Path building lets the event queue run, so Stop can be pressed.
+// sends it through the printer's port as one job; on its settings page the user chooses the
+// spindle speed and the speeds of travel, drives the head to the document's measuring points
+// with direct commands, adjusts one common offset and sends commands of their own. Reset queries
+// the printer and shows its identity. What was sent and answered is shown below the pages,
+// whichever page is open. Path building lets the event queue run, so Stop can be pressed.
 
 #include "foundation/containers/array.h"
 #include "foundation/documents/measure.h"
@@ -75,7 +76,9 @@ public:
     QPlainTextEdit* edtMsg;
     QLabel* pnlProgressMsg;
     QPushButton* cmdStart;
-    QLabel *lblPitchSpeed, *lblZSpeed, *lblXYSpeed;
+    // The spindle speed's list with its label and its unit label (lblXYSpeedU), the two
+    // speeds of travel with theirs.
+    QLabel *lblPitchSpeed, *lblXYSpeedU, *lblZSpeed, *lblXYSpeed;
     QComboBox *cboPitch, *cboZSpeed, *cboXYSpeed;
     QLabel* lblStep;
     QComboBox* cboStep;

@@ -309,6 +309,19 @@ TEST(EngraverInitialise, EveryCommandGoesOutEvenAfterAFailure) {
     EXPECT_EQ(machine.Commands().size(), 5u);
 }
 
+// A stop while waiting ends the whole reset: nothing more goes to the machine.
+TEST(EngraverInitialise, AStopEndsTheReset) {
+    SerialMachine machine([](const std::string&) { return std::nullopt; });
+    auto cpm = Driver(kEngraverCpm3020, machine);
+    Watcher watcher;
+    watcher.stopAfterWaits = 2;
+    watcher.Install(*cpm);
+    EXPECT_FALSE(cpm->Initialize());
+    EXPECT_EQ(cpm->LastSendResult(), EngraverSendResult::Stopped);
+    EXPECT_EQ(machine.Commands(), Commands{"@07"});
+    EXPECT_FALSE(cpm->GetPort().IsOpen());
+}
+
 TEST(EngraverMoveTo, BothFamiliesAndAZAboveTheZeroHeight) {
     SerialMachine machine;
     auto ep = Driver(kEngraverEp1090, machine);
@@ -346,6 +359,7 @@ TEST(EngraverSilence, WithoutCallbacksASilentMachineIsGivenUp) {
     SerialMachine machine([](const std::string&) { return std::nullopt; });
     auto ep = Driver(kEngraverEp1090, machine);
     EXPECT_FALSE(ep->SendCommand("@07"));
+    EXPECT_EQ(ep->LastSendResult(), EngraverSendResult::NoAnswer);
     EXPECT_FALSE(ep->GetPort().IsOpen());
 }
 

@@ -46,6 +46,14 @@ std::string Text(QLineEdit* field) {
     return field->text().toStdString();
 }
 
+// The controls that need a machine made ready by Reset.
+void ExpectMachineControls(const TdlgEngraver& d, bool enabled) {
+    for (const QWidget* control :
+         std::initializer_list<QWidget*>{d.cmdXPlus, d.cmdXMinus, d.cmdYPlus, d.cmdYMinus,
+                                         d.cmdZPlus, d.cmdZMinus, d.cmdGotoPoint, d.cmdStart})
+        EXPECT_EQ(control->isEnabled(), enabled) << control->objectName().toStdString();
+}
+
 // The dialog over a drawing with one line, its measuring points, an EP-1090 on a simulated
 // machine whose port the job names, the English texts, a store of preferences of the test's own
 // and a hook that answers and records every message.
@@ -133,17 +141,94 @@ TEST_F(EngraveDialog, OnlyTheResetAndTheListsWorkUntilTheFirstMachineAction) {
              d.cmdGotoPoint, d.cmdStart, d.cmdPrev, d.cmdStop})
         EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
 
-    // A reset the machine refuses still ends the busy state with everything usable.
+    // A reset the machine refuses ends the busy state, but what needs a ready machine stays off.
     machine.SetScript([](const std::string&) -> std::optional<char> { return 'E'; });
     d.cmdReset->click();
     EXPECT_EQ(machine.Commands(), (std::vector<std::string>{"@07", "@0R7"}));
     EXPECT_EQ(LastMessage(), u"The machine reports error E.");
-    for (QWidget* enabled : std::initializer_list<QWidget*>{d.cmdXPlus, d.cmdZMinus, d.cmdGotoPoint,
-                                                            d.cmdStart, d.cmdClose, d.cmdNext})
+    ExpectMachineControls(d, false);
+    for (QWidget* enabled :
+         std::initializer_list<QWidget*>{d.cmdReset, d.cmdClose, d.cmdNext, d.cmbPort})
         EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
     EXPECT_FALSE(d.cmdStop->isEnabled());
     EXPECT_FALSE(d.cmdPrev->isEnabled());
+
+    // A reset the machine answers makes it ready; another port's machine is not.
+    machine.SetScript([](const std::string&) -> std::optional<char> { return '0'; });
+    d.cmdReset->click();
+    ExpectMachineControls(d, true);
+    d.cmbPort->setEditText("COM1:");
+    ExpectMachineControls(d, false);
+    d.cmbPort->setEditText(QString::fromStdString(machine.Path()));
+    d.cmdReset->click();
+    ExpectMachineControls(d, true);
+    // A reset that fails takes the readiness away again.
+    machine.SetScript([](const std::string&) -> std::optional<char> { return 'E'; });
+    d.cmdReset->click();
+    ExpectMachineControls(d, false);
 }
+
+// A machine that never answers. Stop is pressed whenever it can be, as a user would press it
+// again and again; each press is counted.
+class StopPresser {
+public:
+    StopPresser(TdlgEngraver& dialog, int intervalMs) {
+        timer_.setInterval(intervalMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &dialog] {
+            if (dialog.cmdStop->isEnabled()) {
+                ++presses;
+                dialog.cmdStop->click();
+            }
+        });
+        timer_.start();
+    }
+    int presses = 0;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(EngraveDialog, OneStopEndsTheWholeResetOfAMachineThatDoesNotAnswer) {
+    AddPoint(0, 0);
+    job.MachineKind = uint8_t(kEngraverCpm3020);
+    machine.SetScript([](const std::string&) -> std::optional<char> { return std::nullopt; });
+    TdlgEngraver& d = Open();
+    StopPresser stop(d, 300);
+    d.cmdReset->click();
+    EXPECT_EQ(stop.presses, 1);
+    EXPECT_EQ(machine.Commands(), std::vector<std::string>{"@07"});
+    // The user ended it: nothing to report.
+    EXPECT_TRUE(messages.empty());
+    ExpectMachineControls(d, false);
+    EXPECT_TRUE(d.cmdReset->isEnabled());
+    EXPECT_FALSE(d.cmdStop->isEnabled());
+}
+
+// Without a Stop the reset of a silent machine ends by itself, naming the port in the user's
+// language. (Stop is pressed only long after the set-up command's wait, should it go on.)
+class EngraveSilentMachine : public EngraveDialog, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EngraveSilentMachine, AResetThatGetsNoAnswerEndsAfterAWaitNamingThePort) {
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(GetParam())));
+    AddPoint(0, 0);
+    machine.SetScript([](const std::string&) -> std::optional<char> { return std::nullopt; });
+    TdlgEngraver& d = Open();
+    StopPresser stop(d, 20000);
+    d.cmdReset->click();
+    EXPECT_EQ(stop.presses, 0);
+    EXPECT_EQ(machine.Commands(), std::vector<std::string>{"@07"});
+    const std::u16string silent =
+        GetUiTextFormat("IDS_ENGRAVE_NoAnswer", QString::fromStdString(machine.Path()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(LastMessage(), silent);
+    EXPECT_EQ(messages.back().type & 0xF0, MB_ICONERROR);
+    EXPECT_EQ(d.edtError->text().toStdU16String(), silent);
+    ExpectMachineControls(d, false);
+    EXPECT_TRUE(d.cmdReset->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EngraveSilentMachine,
+                         ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_GERMAN));
 
 TEST_F(EngraveDialog, GotoMovesToTheOffsetAtTheZeroHeightAndMarksThePointMeasured) {
     AddPoint(0, 0, 2000, 3000, true);
@@ -311,8 +396,9 @@ TEST_F(EngraveDialog, APortThatIsNoSerialDeviceIsRefusedWithAMessage) {
               GetUiTextFormat("IDS_ENGRAVE_PortNotSerial", QString::fromStdString(file)));
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_FALSE(d.cmdGotoPoint->isEnabled());
     d.cmbPort->setEditText("COM0:");
-    d.cmdGotoPoint->click();
+    d.cmdReset->click();
     EXPECT_EQ(LastMessage(), GetUiTextFormat("IDS_ENGRAVE_PortMissing", QString("COM0:")));
 }
 

@@ -18,10 +18,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstring>
@@ -109,7 +111,9 @@ TEST_F(PrintQp770Dialog, WithoutPreferencesTheDefaultsAndZeroOffsetsAreShown) {
     TdlgPrintQp770& d = Open();
     EXPECT_EQ(job.DeviceKind, kQp770DeviceKind);
     EXPECT_EQ(d.cboPitch->count(), 20);
-    EXPECT_EQ(d.cboPitch->currentText().toStdString(), "0");
+    // Entry 0 sends no spindle speed: the printer keeps its own.
+    EXPECT_EQ(d.cboPitch->currentText().toStdString(), "Printer's setting");
+    EXPECT_EQ(d.cboPitch->itemText(1).toStdString(), "5000");
     EXPECT_EQ(d.cboZSpeed->currentText().toStdString(), "5 = 9.8 mm/s");
     EXPECT_EQ(d.cboXYSpeed->currentText().toStdString(), "1.00 cm/s");
     EXPECT_EQ(d.cboStep->currentText().toStdString(), "1.000  mm");
@@ -282,6 +286,50 @@ TEST_F(PrintQp770Dialog, ResetOnASilentDeviceShowsTheVersionAndFiveErrorLines) {
     EXPECT_EQ(Log()[3], "Info(5) Type: LP770");
     EXPECT_TRUE(d.cmdReset->isEnabled());
 }
+
+// Reset is pressed where the settings are: the printer's answers show there, and on the output
+// page as well.
+TEST_F(PrintQp770Dialog, ResetOnTheSettingsPageShowsTheAnswersThere) {
+    TdlgPrintQp770& d = Open();
+    d.tab->setCurrentWidget(d.tabTest);
+    printer.info[5] = "LP770";
+    d.cmdReset->click();
+    EXPECT_EQ(d.tab->currentWidget(), d.tabTest);
+    EXPECT_TRUE(d.edtMsg->isVisible());
+    EXPECT_EQ(Log()[3], "Info(5) Type: LP770");
+    d.edtCommand->setText("PA100,100;");
+    d.cmdSend->click();
+    EXPECT_EQ(Log().back(), "PA100,100;");
+    d.tab->setCurrentWidget(d.tabStart);
+    EXPECT_TRUE(d.edtMsg->isVisible());
+}
+
+// The settings page names the label printer and its spindle speed, in either language; the
+// entry that sends no speed is stored as the printer's command value "0".
+class PrintQp770Captions : public PrintQp770Dialog, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrintQp770Captions, TheSettingsNameTheLabelPrintersOwnValues) {
+    ASSERT_TRUE(LoadLanguageTable(LanguageFilePath(GetParam())));
+    AddPoint(0, 0);
+    TdlgPrintQp770& d = Open();
+    EXPECT_EQ(d.grpEngraver->title(), GetUiTextQ("IDS_QP770_grpPrinter"));
+    EXPECT_NE(d.grpEngraver->title(), GetUiTextQ("IDS_ENGRAVE_Engraver"));
+    EXPECT_EQ(d.lblPitchSpeed->text(), GetUiTextQ("IDS_QP770_lblSpindle"));
+    EXPECT_NE(d.lblPitchSpeed->text(), GetUiTextQ("IDS_ENGRAVE_Pitch"));
+    EXPECT_EQ(d.lblXYSpeedU->text(), GetUiTextQ("IDS_QP770_SpindleUnit"));
+    EXPECT_EQ(d.cboPitch->currentText(), GetUiTextQ("IDS_QP770_SpindleOwn"));
+    d.cboPitch->setCurrentIndex(2);
+    d.cboPitch->setCurrentIndex(0);
+    d.cmdClose->click();
+    TDPrefQp770 stored{};
+    ASSERT_TRUE(ReadPrefQp770(stored));
+    EXPECT_STREQ(stored.Pitch, "0");
+    TdlgPrintQp770& again = Open();
+    EXPECT_EQ(again.cboPitch->currentIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PrintQp770Captions,
+                         ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_GERMAN));
 
 TEST_F(PrintQp770Dialog, NextAndPreviousWalkThePointsAndStayWithinThem) {
     AddPoint(1000, 2000);
