@@ -3,6 +3,7 @@
 #include "dialogs/forms/dlg_print.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
+#include "output/ui/output_messages.h"
 #include "platform/types/mul_div.h"
 
 #include <QComboBox>
@@ -221,8 +222,10 @@ bool TdlgMeasure::PrintMarks(const std::vector<std::pair<int32_t, int32_t>>& pos
     setup.Copies = 1;
     int error = 0;
     std::unique_ptr<PrintDevice> device = backEnd_->Devices().Open(printer_, setup, &error);
-    if (!device)
+    if (!device) {
+        ShowPrintNotStarted(this, printer_, {}, DocumentStart(error != 0 ? error : ENODEV));
         return false;
+    }
     const QPaintDevice* page = device->PageDevice();
     const int widthMM = page->widthMM() > 0 ? page->widthMM() : 1;
     const int heightMM = page->heightMM() > 0 ? page->heightMM() : 1;
@@ -231,10 +234,13 @@ bool TdlgMeasure::PrintMarks(const std::vector<std::pair<int32_t, int32_t>>& pos
         return platform::MulDiv(um, page->height(), heightMM * 1000);
     };
     QPainter painter;
-    if (!device->StartDoc(painter, kDocumentName).Started())
+    if (const DocumentStart start = device->StartDoc(painter, kDocumentName); !start.Started()) {
+        ShowPrintNotStarted(this, printer_, {}, start);
         return false;
-    if (device->StartPage(painter) != 0) {
+    }
+    if (const int failed = device->StartPage(painter); failed != 0) {
         device->AbortDoc(painter);
+        ShowPrintFailed(this, failed);
         return false;
     }
     painter.setPen(QPen(Qt::black, 0));
@@ -246,11 +252,16 @@ bool TdlgMeasure::PrintMarks(const std::vector<std::pair<int32_t, int32_t>>& pos
             painter.drawPoint(x(px), y(py));
         }
     }
-    if (device->EndPage(painter) != 0) {
+    if (const int failed = device->EndPage(painter); failed != 0) {
         device->AbortDoc(painter);
+        ShowPrintFailed(this, failed);
         return false;
     }
-    return device->EndDoc(painter) == 0;
+    if (const int failed = device->EndDoc(painter); failed != 0) {
+        ShowPrintFailed(this, failed);
+        return false;
+    }
+    return true;
 }
 
 void TdlgMeasure::Jog(QPushButton* button) {

@@ -69,7 +69,7 @@ private:
     void RaiseGotoPoint();
     bool ReadOffsets();
     // Prints one page with a mark at each position (micrometres); false without a printer or
-    // when a step of the document failed.
+    // when a step of the document failed, which the user is told.
     bool PrintMarks(const std::vector<std::pair<int32_t, int32_t>>& positions);
     void Jog(QPushButton* button);
     void Step(int direction);

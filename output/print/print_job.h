@@ -5,10 +5,12 @@
 // document through one printer engine, reports progress, and answers true on success; it leaves
 // the thread's last error (platform/files/last_error.h) at 0, or the first error a printing step
 // reported. A document that does not start ends the routine with nothing drawn; its answer goes to
-// the job's StartResult, where the caller tells the user why. A cancel through the progress
-// callback aborts the printer's document. A printer that makes no copies itself (a PDF file) gets
-// each of the job's Copies drawn, one after the other.
+// the job's StartResult, where the caller tells the user why. A job with nothing to print answers
+// true and says why in the job's Empty. A cancel through the progress callback aborts the
+// printer's document. A printer that makes no copies itself (a PDF file) gets each of the job's
+// Copies drawn, one after the other.
 
+#include "output/empty_output.h"
 #include "output/print/print_device.h"
 
 #include <cstdint>
@@ -46,11 +48,20 @@ struct PrintJob {
     // Out, where given: the answer of the start of the job's document (left alone when the
     // routine ends before it starts one).
     DocumentStart* StartResult = nullptr;
+    // Out, where given: why the routine printed nothing while nothing failed (None when it
+    // printed).
+    EmptyOutput* Empty = nullptr;
     int32_t Distance = 0;              // micrometres: across the paper, or the cells' left start
     int32_t Correction = 1000;         // per mille: length correction of strips
     int32_t DeviceCorrection = 1000;   // per mille: the device's length correction of strips
     int32_t VectorFontLineWidth = 200; // micrometres
 };
+
+// Tells the job's caller why nothing was printed.
+inline void ReportEmptyPrint(const PrintJob& job, EmptyOutput why) {
+    if (job.Empty)
+        *job.Empty = why;
+}
 
 bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking);
 bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing);

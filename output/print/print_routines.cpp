@@ -22,8 +22,11 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
     platform::SetLastError(0);
     if (!job || !marking)
         return false;
-    if (!job->DrawBorder && !job->DrawContent)
+    ReportEmptyPrint(*job, EmptyOutput::None);
+    if (!job->DrawBorder && !job->DrawContent) {
+        ReportEmptyPrint(*job, EmptyOutput::NothingChosen);
         return true;
+    }
     // A marking is placed by its page's own origin, on every queue: a sheet of labels is printed
     // on its labels, not moved in by the margins the queue's driver would keep.
     PrintJob opened = *job;
@@ -33,8 +36,10 @@ bool PrintMarkingPages(const PrintJob* job, const TDMarking* marking) {
         return false;
     const int total =
         job->SelectedOnly ? marking->CountMarkedElements() : marking->GetElementCount();
-    if (total < 1)
+    if (total < 1) {
+        ReportEmptyPrint(*job, WhyNoParts(job->SelectedOnly, marking->GetElementCount() > 0));
         return true;
+    }
     PrintSession session(*job, std::move(device));
     if (!session.IsSuitable(true))
         return false;
@@ -96,8 +101,11 @@ bool PrintDrawing(const PrintJob* job, const TDVecDocument* drawing) {
     platform::SetLastError(0);
     if (!job || !drawing)
         return false;
-    if (!job->DrawBorder && !job->DrawContent)
+    ReportEmptyPrint(*job, EmptyOutput::None);
+    if (!job->DrawBorder && !job->DrawContent) {
+        ReportEmptyPrint(*job, EmptyOutput::NothingChosen);
         return true;
+    }
     const TDVecModel* model = drawing->GetModelConst();
     if (!model)
         return false;

@@ -94,7 +94,9 @@ std::unique_ptr<PrintSession> OpenStripSession(const PrintJob* job, const TDStri
     *result = false;
     if (!job || !strip)
         return nullptr;
+    ReportEmptyPrint(*job, EmptyOutput::None);
     if (!job->DrawBorder && !job->DrawContent) {
+        ReportEmptyPrint(*job, EmptyOutput::NothingChosen);
         *result = true;
         return nullptr;
     }
@@ -105,6 +107,7 @@ std::unique_ptr<PrintSession> OpenStripSession(const PrintJob* job, const TDStri
         return nullptr;
     const int total = strip->CountCells(job->SelectedOnly ? kCellsMarked : kCellsAll);
     if (total < 1) {
+        ReportEmptyPrint(*job, WhyNoParts(job->SelectedOnly, strip->CountCells(kCellsAll) > 0));
         *result = true;
         return nullptr;
     }
@@ -152,8 +155,10 @@ bool PrintContinuousStrip(const PrintJob* job, const TDContinuousStrip* strip) {
     const int32_t bandLength = ScaleToDeviceX(page, Corrected(strip->GetLength(), factor));
     const int32_t bandHeight = ScaleToDeviceY(page, strip->GetHeight());
     const int lineWidth = std::max(1, ScaleToDeviceY(page, job->VectorFontLineWidth));
-    if (bandLength < 1 || bandHeight < 1)
+    if (bandLength < 1 || bandHeight < 1) {
+        ReportEmptyPrint(*job, EmptyOutput::NothingThere);
         return session->Finish();
+    }
 
     // The band is drawn on an image of the printer's resolution, then turned onto the page.
     QImage band(bandLength, bandHeight, QImage::Format_RGB32);

@@ -8,6 +8,7 @@
 #include "output/engravers/engraver_driver.h"
 #include "output/engravers/engraver_kinds.h"
 #include "output/ui/dialog_fields.h"
+#include "output/ui/output_messages.h"
 #include "platform/input/system_beep.h"
 #include "platform/text/ascii_case.h"
 #include "vector/model/vec_document.h"
@@ -712,9 +713,10 @@ void TdlgEngraver::cmdStartClick() {
     const bool goOn =
         !built || !report.TextCut ||
         ShowUiMessageOwner(this, "IDS_ENGRAVE_TextCut", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
-    if (built && goOn && path_.GetCount() > 0)
-        if (!driver_->Engrave(path_))
-            ReportPortFailure();
+    if (built && goOn && path_.GetCount() == 0)
+        ShowNothingToMachine(this, options_, job_->Marking, job_->Drawing);
+    else if (built && goOn && !driver_->Engrave(path_))
+        ReportPortFailure();
     LeaveBusy();
 }
 

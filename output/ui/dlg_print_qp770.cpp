@@ -6,6 +6,7 @@
 #include "foundation/ui/message_box.h"
 #include "output/engrave_paths.h"
 #include "output/ui/dialog_fields.h"
+#include "output/ui/output_messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -425,7 +426,9 @@ void TdlgPrintQp770::cmdStartClick() {
                                       this)
             : job_->Marking && BuildMarkingEngravePath(job_->Marking, &options_, &kQp770Area,
                                                        &path_, &Progress, this, nullptr);
-    if (built && path_.GetCount() > 0) {
+    if (built && path_.GetCount() == 0) {
+        ShowNothingToMachine(this, options_, job_->Marking, job_->Drawing);
+    } else if (built) {
         const Qp770SendResult result =
             PlotQp770Path(*job_->Port, path_, PlotSettings(), [this](const std::string& line) {
                 pnlProgressMsg->setText(QString::fromLatin1(line));

@@ -8,6 +8,10 @@
 #include "marking/pages/marking.h"
 #include "marking/template/marking_group.h"
 #include "marking/template/marking_stencil.h"
+#include "output/engrave_paths.h"
+#include "output/engravers/engraver_driver.h"
+#include "output/engravers/engraver_kinds.h"
+#include "output/labelprinter/qp770_output.h"
 #include "output/ui/dlg_engrave.h"
 #include "output/ui/dlg_print_qp770.h"
 #include "platform/files/program_folder.h"
@@ -22,15 +26,23 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace usblink::sim;
+
+// An output option as the user sets it: a click where the box is not as wanted.
+void SetOption(QCheckBox* box, bool checked) {
+    if (box->isChecked() != checked)
+        box->click();
+}
 
 class ShippedOutputs : public MainWindowFixture {
 protected:
@@ -85,8 +97,8 @@ TEST_F(ShippedOutputs, APlateHolderEngravesOnTheMachineAtItsMeasuringPoints) {
         }
         d.cmdSetForAll->click();
         d.tab->setCurrentWidget(d.tabStart);
-        d.chkContent->setChecked(true);
-        d.chkBorder->setChecked(false);
+        SetOption(d.chkContent, true);
+        SetOption(d.chkBorder, false);
         const size_t before = machine.Commands().size();
         d.cmdStart->click();
         const std::vector<std::string> all = machine.Commands();
@@ -134,7 +146,7 @@ TEST_F(ShippedOutputs, CardsOfMarkersPrintOnTheLabelPrinterThroughItsLinkLibrary
     EXPECT_EQ(MeasuringPoints(marking), std::make_pair(4, 0));
     device->ClearLog();
     const bool ran = RunWithDialog<TdlgPrintQp770>("mnuFileQP770", [&](TdlgPrintQp770& d) {
-        d.chkContent->setChecked(true);
+        SetOption(d.chkContent, true);
         d.cmdStart->click();
         d.cmdClose->click();
     });
@@ -149,6 +161,55 @@ TEST_F(ShippedOutputs, CardsOfMarkersPrintOnTheLabelPrinterThroughItsLinkLibrary
         ++strokes;
     EXPECT_GT(strokes, 320u * 2u) << strokes;
     StubBus().RemoveAll();
+}
+
+// The strokes of a path: the points from each travel to the last stroke before the next travel.
+std::vector<std::vector<TDEngravePathSeg>> StrokesOf(const TDEngravePath& path) {
+    std::vector<std::vector<TDEngravePathSeg>> strokes;
+    for (int i = 0; i < path.GetCount(); ++i) {
+        const TDEngravePathSeg& point = *path.GetItem(i);
+        if (!point.Draw || strokes.empty())
+            strokes.push_back({point});
+        else
+            strokes.back().push_back(point);
+    }
+    std::erase_if(strokes, [](const auto& stroke) { return stroke.size() < 2; });
+    return strokes;
+}
+
+bool GoOn(const EngraveProgress&, void*) {
+    return true;
+}
+
+// The texts typed into a new marking of either machine template are in the program's stroke
+// font: the engraver and the label printer get strokes as a tool cuts them (a T, a K and a 1 hold
+// no closed line), not the closed outlines of a TrueType face.
+TEST_F(ShippedOutputs, TheMachineTemplatesTextsGoOutAsStrokes) {
+    const std::unique_ptr<TDEngraverDriver> engraver(CreateEngraverDriver(kEngraverEp1090));
+    ASSERT_NE(engraver, nullptr);
+    const EngraveScale engraverScale{engraver->GetTravelX(), engraver->GetTravelY(),
+                                     engraver->GetTravelXSteps(), engraver->GetTravelYSteps()};
+    struct Case {
+        const char* name;
+        EngraveScale scale;
+    };
+    for (const Case& c : {Case{"Engraving holder 8 plates 60 x 20 mm", engraverScale},
+                          Case{"Label printer A4 4 cards of markers 10 x 5 mm", kQp770Area}}) {
+        SCOPED_TRACE(c.name);
+        TfrmBesEdit* window = NewFromShippedTemplate(c.name, u"TK1");
+        ASSERT_NE(window, nullptr);
+        EngraveOptions options;
+        options.Content = 1;
+        TDEngravePath path(0);
+        ASSERT_TRUE(BuildMarkingEngravePath(window->GetEditor()->GetMarking(), &options, &c.scale,
+                                            &path, &GoOn, nullptr));
+        const auto strokes = StrokesOf(path);
+        ASSERT_FALSE(strokes.empty()) << path.GetCount();
+        const auto closed = std::count_if(strokes.begin(), strokes.end(), [](const auto& stroke) {
+            return stroke.front().X == stroke.back().X && stroke.front().Y == stroke.back().Y;
+        });
+        EXPECT_EQ(closed, 0) << "closed lines among " << strokes.size() << " strokes";
+    }
 }
 
 } // namespace

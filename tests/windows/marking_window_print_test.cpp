@@ -9,6 +9,8 @@
 #include "foundation/documents/document_file.h"
 #include "foundation/program/language_table.h"
 #include "marking/contents/content.h"
+#include "marking/strips/continuous_strip.h"
+#include "marking/strips/label_strip.h"
 #include "marking/template/marking_stencil.h"
 #include "output/print/device_blocks.h"
 #include "output/print/printer_back_end.h"
@@ -17,6 +19,8 @@
 #include "platform/process/global_memory.h"
 #include "platform/settings/registry.h"
 #include "vector/geometry/output_device.h"
+#include "vector/model/vec_document.h"
+#include "windows/output/print_choices.h"
 #include "windows/output/window_print_routines.h"
 
 #include <QApplication>
@@ -235,6 +239,86 @@ TEST_F(MarkingPrintRoutinesTest, AStripPrintsOnlyThroughTheRoutineOfItsKind) {
     }
     platform::GlobalFree(options.devMode);
     platform::GlobalFree(options.devNames);
+}
+
+// A print with nothing to print makes no file and says why, the marking is not recorded as
+// printed: through the window, a marking whose labels hold no element; through the routines of
+// every document kind the windows print, and the windows' report of a job's outcome, the cases
+// the window's own check before the job leaves to the print.
+TEST_F(MarkingPrintRoutinesTest, APrintWithNothingToPrintMakesNoFileAndSaysWhy) {
+    OpenMarking(*PlannedMarking(
+        200000, 100000,
+        {SpacePlan{TDRect(0, 0, 100000, 100000), {StencilPlan{TDRect(0, 0, 50000, 20000), {}}}}}));
+    Show(window);
+    fonts.printChoice = [](PrintDialogOptions& options) { ChoosePdfPrinter(options, 1, 1); };
+    window->Print();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, GetUiTextCheckedQ("IDS_PRINT_NothingThere").toStdU16String());
+    EXPECT_EQ(PrintedPages(), -1);
+    EXPECT_FALSE(Editor()->IsModified());
+
+    const TDMarking& empty = *Editor()->GetMarking();
+    auto planned = PlannedMarking(
+        200000, 100000,
+        {SpacePlan{TDRect(0, 0, 100000, 100000),
+                   {StencilPlan{TDRect(0, 0, 50000, 20000), {TDRect(0, 0, 25000, 20000)}}}}});
+    TDContinuousStrip band;
+    TDLabelStrip noLabels, labels;
+    labels.InsertBlock(test_support::MakeBlock(labels, {{10000, {20000, 20000}}}), -1);
+    TDVecDocument drawing(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
+    struct Case {
+        const char* what;
+        bool border, content, markedOnly;
+        std::function<void(PrintJobProgress&)> print;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a marking without elements", true, true, false,
+         [&](PrintJobProgress& job) { routines.PrintMarkingPages(job, empty); },
+         "IDS_PRINT_NothingThere"},
+        {"a marking, none of its elements marked", true, false, true,
+         [&](PrintJobProgress& job) { routines.PrintMarkingPages(job, *planned); },
+         "IDS_PRINT_NothingMarked"},
+        {"a marking without elements, marked ones only", true, false, true,
+         [&](PrintJobProgress& job) { routines.PrintMarkingPages(job, empty); },
+         "IDS_PRINT_NothingThere"},
+        {"a continuous strip without cells", true, true, false,
+         [&](PrintJobProgress& job) { routines.PrintContinuousStrip(job, band); },
+         "IDS_PRINT_NothingThere"},
+        {"a label strip without cells", true, false, false,
+         [&](PrintJobProgress& job) { routines.PrintLabelStrip(job, noLabels); },
+         "IDS_PRINT_NothingThere"},
+        {"a label strip, none of its cells marked", false, true, true,
+         [&](PrintJobProgress& job) { routines.PrintLabelStrip(job, labels); },
+         "IDS_PRINT_NothingMarked"},
+        {"a label strip, neither borders nor contents", false, false, false,
+         [&](PrintJobProgress& job) { routines.PrintLabelStrip(job, labels); },
+         "IDS_PRINT_NothingToDraw"},
+        {"a drawing, neither borders nor contents", false, false, false,
+         [&](PrintJobProgress& job) { routines.PrintDrawing(job, drawing); },
+         "IDS_PRINT_NothingToDraw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        PrintDialogOptions options;
+        ChoosePdfPrinter(options, 1, 1);
+        options.printFrame = c.border;
+        options.printContent = c.content;
+        options.markedOnly = c.markedOnly;
+        {
+            TDWindowPrintJob job(PrintJobFromOptions(options, "Nothing"));
+            c.print(job.Progress());
+            PrintRequest request{nullptr,         nullptr,   nullptr,
+                                 &job.Progress(), &routines, platform::GetLastError()};
+            EXPECT_FALSE(PrintSucceeded(request, job));
+        }
+        platform::GlobalFree(options.devMode);
+        platform::GlobalFree(options.devNames);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, GetUiTextCheckedQ(c.why).toStdU16String());
+        EXPECT_EQ(PrintedPages(), -1);
+    }
 }
 
 TEST(PrintDocumentName, TheCaptionIsCutToWholeCharacters) {

@@ -150,14 +150,24 @@ TDMarkingFrame* NewFrame(const Sheet& sheet) {
     return frame;
 }
 
-// Liberation Sans (the stand-in of Arial) in black, of the height given; the program's stroke
-// font where the plotter font is asked for.
+// The program's built-in vector font as its default font is set: the face with the plotter
+// flag is what the screen, the printers, the engravers and the label printer draw as strokes.
+constexpr const char* kStrokeFontFace = "markaFont";
+constexpr uint8_t kStrokeFontPitchAndFamily = 0x32;
+
+// Black, of the height given: the program's stroke font where the plotter font is asked for,
+// else Liberation Sans (the stand-in of Arial).
 TDFontSelection TextFont(int32_t height, bool plotter) {
     TDFontSelection font;
     font.LogFont.lfHeight = int32_t(std::lround(height * kFontPixelsPerInch / 25400.0));
     font.LogFont.lfWeight = 400;
     font.LogFont.lfCharSet = 1;
-    std::strcpy(font.LogFont.lfFaceName, "Arial");
+    if (plotter) {
+        font.LogFont.lfPitchAndFamily = kStrokeFontPitchAndFamily;
+        std::strcpy(font.LogFont.lfFaceName, kStrokeFontFace);
+    } else {
+        std::strcpy(font.LogFont.lfFaceName, "Arial");
+    }
     font.PlotterFont = plotter ? 1 : 0;
     return font;
 }

@@ -160,12 +160,17 @@ public:
             last = next;
             ++index_;
         }
-        if (going_)
+        const bool walkedToEnd = going_;
+        if (walkedToEnd)
             Visit(last);
+        endKept_ = walkedToEnd && !open_.empty();
         if (!open_.empty())
             pieces_.push_back(std::move(open_));
         return std::move(pieces_);
     }
+
+    // Whether the last piece ends at the quadrant's last point (valid after Walk).
+    bool EndKept() const { return endKept_; }
 
 private:
     POINT Here() const { return POINT{RoundToInt(steps_.X()), RoundToInt(steps_.Y())}; }
@@ -335,6 +340,7 @@ private:
     int sameKind_ = 0;
     bool going_ = true;
     bool leapt_ = false; // the last step was a leap over diagonal steps
+    bool endKept_ = false;
     POINT previous_{};
     bool hasPrevious_ = false;
     std::vector<POINT> open_;
@@ -389,12 +395,16 @@ void EllipseRunsNearRect(const TDMatEllipse& ellipse, const RECT& rect, int reac
     const std::vector<std::vector<POINT>> pieces = walker.Walk();
 
     // Each pass's runs from the pieces, turned and placed; a run that goes on where the last one
-    // ended (from one pass into the next) continues it.
+    // ended (from one pass into the next) continues it. Passes 0 and 1 (2 and 3) meet at the
+    // quadrant's last point, which need not lie on the axis: there the outline's segment joins
+    // the two mirrored points, and the run that ends at one goes on into the run from the other.
     std::vector<POINT> out;
+    bool outAtQuadrantEnd = false; // out ends at the quadrant's last point of the pass before
     auto flush = [&] {
         if (out.size() > 1)
             run(out.data(), int(out.size()));
         out.clear();
+        outAtQuadrantEnd = false;
     };
     for (int pass = 0; pass < 4; ++pass) {
         std::vector<std::pair<const std::vector<POINT>*, std::pair<size_t, size_t>>> runs;
@@ -417,6 +427,10 @@ void EllipseRunsNearRect(const TDMatEllipse& ellipse, const RECT& rect, int reac
         if (backwards)
             std::reverse(runs.begin(), runs.end());
         for (const auto& [piece, span] : runs) {
+            const bool atQuadrantEnd =
+                walker.EndKept() && piece == &pieces.back() && span.second + 1 == piece->size();
+            // Backwards, the run from the quadrant's end is the pass's first.
+            const bool joinsAtEnd = backwards && outAtQuadrantEnd && atQuadrantEnd;
             std::vector<POINT> placed;
             for (size_t k = span.first; k <= span.second; ++k) {
                 const POINT& q = (*piece)[k];
@@ -425,11 +439,15 @@ void EllipseRunsNearRect(const TDMatEllipse& ellipse, const RECT& rect, int reac
             }
             if (backwards)
                 std::reverse(placed.begin(), placed.end());
-            if (!out.empty() &&
+            if (!out.empty() && !joinsAtEnd &&
                 (out.back().x != placed.front().x || out.back().y != placed.front().y))
                 flush();
             out.insert(out.end(), placed.begin(), placed.end());
+            outAtQuadrantEnd = !backwards && atQuadrantEnd;
         }
+        // Only the pass that follows at once joins at the quadrant's end.
+        if (backwards)
+            outAtQuadrantEnd = false;
     }
     flush();
 }

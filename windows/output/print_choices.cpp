@@ -6,9 +6,8 @@
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/message_box.h"
 #include "output/print/print_device.h"
-#include "platform/files/last_error.h"
+#include "output/ui/output_messages.h"
 #include "platform/process/global_memory.h"
-#include "platform/text/code_page.h"
 #include "vector/geometry/output_device.h"
 #include "windows/output/window_print_routines.h"
 
@@ -64,54 +63,26 @@ std::function<void(TDDevice&)> PrintChoicesOf(const PrintDialogOptions& options)
 }
 
 bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked) {
-    const char* why = nullptr;
-    if (!options.printFrame && !options.printContent)
-        why = "IDS_PRINT_NothingToDraw";
-    else if (options.markedOnly && !anythingMarked)
-        why = "IDS_PRINT_NothingMarked";
-    if (!why)
-        return true;
-    ShowUiMessageOwner(owner, why, MB_OK | MB_ICONINFORMATION);
-    return false;
+    const EmptyOutput why = WhyOutputEmpty(options.printFrame, options.printContent,
+                                           options.markedOnly, anythingMarked);
+    // Whether the document holds anything to print is for the print to find.
+    return why == EmptyOutput::NothingThere || !ShowEmptyOutput(owner, OutputKind::Print, why);
 }
-
-namespace {
-
-// Where the job's document was to go and why it did not start.
-void ShowNotStarted(const PrintJob& output, const DocumentStart& start) {
-    std::u16string head;
-    if (!output.OutputFile.empty())
-        head =
-            GetUiTextChecked("IDS_PRINT_FileNotStarted", platform::Utf8ToWide(output.OutputFile));
-    else if (!start.Folder.empty())
-        head =
-            GetUiTextChecked("IDS_PRINT_SpoolNotStarted", platform::Utf8ToWide(output.DeviceName),
-                             platform::Utf8ToWide(start.Folder));
-    else
-        head =
-            GetUiTextChecked("IDS_PRINT_QueueNotStarted", platform::Utf8ToWide(output.DeviceName));
-    const std::u16string cause =
-        start.FolderUnsafe ? GetUiText("IDS_PRINT_SpoolUnsafe") : FormatSystemError(start.Error);
-    ShowMessageBox(GetMessageBoxOwner(), head + u"\n\n" + cause, GetMessageBoxCaption(),
-                   MB_OK | MB_ICONERROR);
-}
-
-} // namespace
 
 bool PrintSucceeded(const PrintRequest& request, const TDWindowPrintJob& job) {
     if (request.cancelled)
         return false;
     if (request.errorCode == 0)
-        return true;
+        return !ShowEmptyOutput(GetMessageBoxOwner(), OutputKind::Print, job.Empty());
     if (!job.Start().Started()) {
-        ShowNotStarted(job.Output(), job.Start());
+        ShowPrintNotStarted(GetMessageBoxOwner(), job.Output().DeviceName, job.Output().OutputFile,
+                            job.Start());
         return false;
     }
     if (request.errorCode == kPrintPaperRefused) {
         ShowUiMessage("IDS_PRINT_PaperRefused", MB_OK | MB_ICONWARNING);
         return false;
     }
-    platform::SetLastError(request.errorCode);
-    ShowLastErrorMessage(MB_OK | MB_ICONERROR);
+    ShowPrintFailed(GetMessageBoxOwner(), request.errorCode);
     return false;
 }

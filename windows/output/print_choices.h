@@ -30,6 +30,6 @@ std::function<void(TDDevice&)> PrintChoicesOf(const PrintDialogOptions& options)
 // marked parts only where nothing is marked) the user is told that nothing was printed and why.
 bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool anythingMarked);
 // A job that left an error code shows it as a system error (a paper the printer cannot take with
-// its own message, a document that did not start with the file or printer it was for and why);
-// a cancelled one shows nothing. True when it printed.
+// its own message, a document that did not start with the file or printer it was for and why),
+// one that had nothing to print says why; a cancelled one shows nothing. True when it printed.
 bool PrintSucceeded(const PrintRequest& request, const TDWindowPrintJob& job);

@@ -113,6 +113,7 @@ bool TDWindowPrintRoutines::Prepare(PrintJobProgress& job, PrintJob& output) con
     output.Progress = &ReportProgress;
     output.ProgressData = &job.progress;
     output.StartResult = &described->start_;
+    output.Empty = &described->empty_;
     return true;
 }
 

@@ -5,7 +5,8 @@
 // progress routine the dialog uses, and the output job (printer, paper, pages, what is drawn)
 // the routines print. While the job lives, the routines find its output job from the progress
 // record the dialog hands them; a record of no live job prints nothing and leaves EINVAL. The job
-// keeps how its document started, for the message of one that did not.
+// keeps how its document started, for the message of one that did not, and why a job that
+// printed nothing had nothing to print.
 //
 // The program makes one TDWindowPrintRoutines and hands it to its windows with their services
 // (window_services.h).
@@ -29,6 +30,8 @@ public:
     const PrintJob& Output() const { return output_; }
     // How the job's last document started (started, unless a start failed).
     const DocumentStart& Start() const { return start_; }
+    // Why the job's last print had nothing to print (None when it printed).
+    EmptyOutput Empty() const { return empty_; }
 
     // The live job whose progress record this is, or null.
     static TDWindowPrintJob* Find(const PrintJobProgress& progress);
@@ -39,6 +42,7 @@ private:
     PrintJobProgress progress_;
     PrintJob output_;
     DocumentStart start_;
+    EmptyOutput empty_ = EmptyOutput::None;
 };
 
 // The output job of the print dialog's choice: the printer and paper of its device mode, pages

@@ -17,7 +17,9 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,15 +29,24 @@ struct PageLog {
     std::vector<QImage> pages;
 };
 
+// The step of a printer's document that fails with its error, if any.
+struct FailingStep {
+    enum { None, StartDoc, EndPage, EndDoc } step = None;
+    int error = 0;
+};
+
 class ImagePage : public PrintDevice {
 public:
-    explicit ImagePage(PageLog& log) : log_(log), page_(1000, 1000, QImage::Format_RGB32) {
+    explicit ImagePage(PageLog& log, FailingStep failing = {})
+        : log_(log), page_(1000, 1000, QImage::Format_RGB32), failing_(failing) {
         page_.setDotsPerMeterX(10000);
         page_.setDotsPerMeterY(10000);
     }
     int Technology() const override { return kTechRasterPrinter; }
     QPaintDevice* PageDevice() override { return &page_; }
     DocumentStart StartDoc(QPainter&, const std::string& name) override {
+        if (failing_.step == FailingStep::StartDoc)
+            return DocumentStart(failing_.error);
         log_.documents.push_back(name);
         return {};
     }
@@ -46,15 +57,28 @@ public:
     }
     int EndPage(QPainter& painter) override {
         painter.end();
+        if (failing_.step == FailingStep::EndPage)
+            return failing_.error;
         log_.pages.push_back(page_);
         return 0;
     }
-    int EndDoc(QPainter&) override { return 0; }
+    int EndDoc(QPainter&) override {
+        return failing_.step == FailingStep::EndDoc ? failing_.error : 0;
+    }
     void AbortDoc(QPainter& painter) override { painter.end(); }
 
 private:
     PageLog& log_;
     QImage page_;
+    FailingStep failing_;
+};
+
+// The printers that fail a step of their document, by name; "Vanished" is set up but cannot be
+// opened, as a printer removed while the dialog is open.
+const std::map<std::string, FailingStep> kFailingPrinters = {
+    {"NoStart", {FailingStep::StartDoc, EACCES}},
+    {"NoPage", {FailingStep::EndPage, EIO}},
+    {"NoEnd", {FailingStep::EndDoc, ENOSPC}},
 };
 
 class ImageDevices : public PrintDevices {
@@ -62,6 +86,8 @@ public:
     explicit ImageDevices(PageLog& log) : log_(log) {}
     std::unique_ptr<PrintDevice> Open(const std::string& name, const PrintSetup&,
                                       int* error) override {
+        if (const auto failing = kFailingPrinters.find(name); failing != kFailingPrinters.end())
+            return std::make_unique<ImagePage>(log_, failing->second);
         if (name != "Page" && name != "Other") {
             *error = ENODEV;
             return nullptr;
@@ -69,7 +95,8 @@ public:
         return std::make_unique<ImagePage>(log_);
     }
     bool GetSetup(const std::string& name, PrintSetup* setup, int* error) override {
-        if (name != "Page" && name != "Other") {
+        if (name != "Page" && name != "Other" && name != "Vanished" &&
+            !kFailingPrinters.count(name)) {
             *error = ENODEV;
             return false;
         }
@@ -178,6 +205,45 @@ TEST_F(MeasurePrinter, AMarkIsPrintedAtThePointsCorrectedDevicePosition) {
     EXPECT_NE(std::find(cross.begin(), cross.end(), QPoint(10, 0)), cross.end());
     EXPECT_EQ(std::find(cross.begin(), cross.end(), QPoint(11, 0)), cross.end());
     EXPECT_FALSE(points.GetItem(1)->Measured);
+}
+
+// A mark that cannot be printed is not left unsaid: the dialog tells which printer could not
+// start the document and why, or why its page failed; the points stay unmeasured.
+TEST_F(MeasurePrinter, AFailedPrintSaysWhyAndLeavesThePointsUnmeasured) {
+    const auto notStarted = [](const char16_t* printer, int error) {
+        return GetUiTextChecked("IDS_PRINT_QueueNotStarted", std::u16string(printer)) + u"\n\n" +
+               FormatSystemError(error);
+    };
+    struct Case {
+        const char* printer;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"NoStart", notStarted(u"NoStart", EACCES)},
+        {"Vanished", notStarted(u"Vanished", ENODEV)},
+        {"NoPage", FormatSystemError(EIO)},
+        {"NoEnd", FormatSystemError(ENOSPC)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        TdlgMeasure failing(nullptr, &printers);
+        MeasureJobData data;
+        SetPrinter(data, c.printer);
+        data.points = &points;
+        failing.SetData(data);
+        ASSERT_TRUE(failing.cmdGotoPoint->isEnabled());
+        messages.shown.clear();
+        failing.cmdGotoPoint->click();
+        failing.cmdAround->click();
+        ASSERT_EQ(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown[0].text, c.text);
+        EXPECT_EQ(messages.shown[1].text, c.text);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(points.GetItem(i)->Measured) << i;
+        failing.GetData(&data);
+        platform::GlobalFree(data.devMode);
+        platform::GlobalFree(data.devNames);
+    }
 }
 
 TEST_F(MeasurePrinter, StepsChangeTheOffsets) {

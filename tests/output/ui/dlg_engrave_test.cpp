@@ -1,5 +1,6 @@
 #include "output/ui/dlg_engrave.h"
 
+#include "empty_machine_runs.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
@@ -335,6 +336,24 @@ TEST_F(EngraveDialog, ARunEngravesThePathAndShowsEachCommand) {
     EXPECT_EQ(commands.back(), "@0R7");
     EXPECT_EQ(d.pnlProgressMsg->text().toStdString(), "@0R7");
     EXPECT_TRUE(messages.empty());
+}
+
+// A run with nothing to engrave sends nothing and says why.
+TEST_F(EngraveDialog, ARunWithNothingToEngraveSaysWhy) {
+    const TDVecDocument empty{TDMatPoint(0, 0), TDMatPoint(100000, 80000)};
+    for (const EmptyMachineRun& c : kEmptyMachineRuns) {
+        SCOPED_TRACE(c.why);
+        TakeEmptyMachineRun(job, c, &drawing, &empty);
+        TdlgEngraver& d = Open();
+        d.cmdReset->click();
+        const size_t before = machine.Commands().size();
+        messages.clear();
+        d.cmdStart->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, GetUiText(c.why));
+        EXPECT_EQ(machine.Commands().size(), before);
+        EXPECT_TRUE(d.cmdStart->isEnabled());
+    }
 }
 
 TEST_F(EngraveDialog, AnErrorReplyShowsTheMachineMessageAndAnUnknownOneOnlyBeeps) {

@@ -1,5 +1,6 @@
 #include "output/ui/dlg_print_qp770.h"
 
+#include "empty_machine_runs.h"
 #include "foundation/program/language_table.h"
 #include "foundation/program/preferences.h"
 #include "foundation/ui/message_box.h"
@@ -189,6 +190,22 @@ TEST_F(PrintQp770Dialog, ThePlotOfADrawingReachesThePrinterAsOneJob) {
     d.cmdStart->click();
     EXPECT_EQ(LastMessage(), GetUiText("IDS_DlgNumFeldWertFalsch"));
     EXPECT_EQ(printer.sent.size(), 2u);
+}
+
+// A plot with nothing to plot sends nothing and says why.
+TEST_F(PrintQp770Dialog, APlotWithNothingToPlotSaysWhy) {
+    const TDVecDocument empty{TDMatPoint(0, 0), TDMatPoint(100000, 80000)};
+    for (const EmptyMachineRun& c : kEmptyMachineRuns) {
+        SCOPED_TRACE(c.why);
+        TakeEmptyMachineRun(job, c, &drawing, &empty);
+        TdlgPrintQp770& d = Open();
+        messages.clear();
+        d.cmdStart->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, GetUiText(c.why));
+        EXPECT_TRUE(printer.sent.empty());
+        EXPECT_TRUE(d.cmdStart->isEnabled());
+    }
 }
 
 // A plot whose job could not be started (its first text refused) or stored whole says so and is

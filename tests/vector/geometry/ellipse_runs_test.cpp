@@ -220,3 +220,33 @@ TEST(EllipseRuns, AThinEllipseCostsWhatTheWindowShowsWhereverTheWindowLies) {
         }
     }
 }
+
+// Where two quarters of the outline meet off the axis (a long radius with a fraction below a
+// half ends the quarter a pixel past it), the outline's segment between the two mirrored points
+// lies in a run: a window at each such join, and at the quarters' other ends, draws what the
+// whole outline draws, for whole and fractional radii, along the axes and turned, thin ones
+// longer than the walk's arithmetic holds exactly among them.
+TEST(EllipseRuns, TheRunsKeepTheSegmentsWhereTheQuartersMeet) {
+    const double sizes[][2] = {{2, 5000.25},    {5000.25, 2},  {40, 3000.1},  {1000.5, 2500.3},
+                               {300, 4999.4},   {7.5, 1200.2}, {300, 4000},   {2, 5000.75},
+                               {3000.45, 9},    {1200, 1300},  {0.5, 2600.2}, {60.25, 6000.25},
+                               {3, 4e7 + 0.25}, {2e8 + 0.3, 5}};
+    for (const auto& size : sizes) {
+        for (const double angle : {0.0, 90.0, 30.0, -120.0}) {
+            const TDMatEllipse ellipse{10000.0, 20000.0, size[0], size[1], angle};
+            const Runs outline = WholeOutline(ellipse);
+            const std::vector<POINT>& points = outline.front();
+            const size_t quarter = points.size() / 4;
+            for (const size_t at : {quarter - 1, quarter, 2 * quarter - 1, 3 * quarter - 1,
+                                    3 * quarter, points.size() - 1}) {
+                SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) + " at " +
+                             std::to_string(angle) + ", point " + std::to_string(at));
+                const POINT& p = points[at];
+                const RECT window{p.x - 80, p.y - 60, p.x + 80, p.y + 60};
+                const QImage drawn = Drawn(RunsNear(ellipse, window), window);
+                EXPECT_TRUE(drawn == Drawn(outline, window));
+                EXPECT_NE(drawn, Drawn({}, window));
+            }
+        }
+    }
+}
