@@ -79,7 +79,7 @@ public:
         DropSpool();
         const PrintSpool folder = PrintSpoolFolder();
         if (folder.Path.empty())
-            return {folder.Error, folder.Name, folder.Unsafe};
+            return {folder.Error, folder.Name, folder.Fault};
         spoolFd_ = platform::CreateSaveTemporary(folder.Path + "/print", &spool_);
         if (spoolFd_ < 0)
             return {errno ? errno : EIO, folder.Name};
@@ -166,10 +166,13 @@ PrintSpool WalkToSpool(bool make) {
     if (check == platform::CodeFileCheck::kOk)
         check = walk.Down("spool", Rule::kOwn, make);
     struct stat info {};
+    spool.Fault = walk.Unsafe();
     // Only this user's own folder takes this user's spool files.
     if (check == platform::CodeFileCheck::kOk &&
-        (::fstat(walk.Descriptor(), &info) != 0 || info.st_uid != ::geteuid()))
+        (::fstat(walk.Descriptor(), &info) != 0 || info.st_uid != ::geteuid())) {
         check = platform::CodeFileCheck::kUnsafe;
+        spool.Fault = {walk.Path(), platform::FolderFault::kOwner};
+    }
     if (check == platform::CodeFileCheck::kOk) {
         spool.Path = walk.Path();
     } else if (check == platform::CodeFileCheck::kUnsafe) {

@@ -77,6 +77,16 @@ bool PrintDrawsSomething(QWidget* owner, const PrintDialogOptions& options, bool
 
 namespace {
 
+// The folder that made the spool unsafe, and what makes it safe.
+std::u16string UnsafeFolderText(const platform::UnsafeFolder& unsafe) {
+    const char* key = "IDS_PRINT_SpoolFolderWritable";
+    if (unsafe.Fault == platform::FolderFault::kLink)
+        key = "IDS_PRINT_SpoolFolderLink";
+    else if (unsafe.Fault == platform::FolderFault::kOwner)
+        key = "IDS_PRINT_SpoolFolderOwner";
+    return GetUiTextChecked(key, platform::Utf8ToWide(unsafe.Path));
+}
+
 // Where the job's document was to go and why it did not start.
 void ShowNotStarted(const PrintJob& output, const DocumentStart& start) {
     std::u16string head;
@@ -91,7 +101,7 @@ void ShowNotStarted(const PrintJob& output, const DocumentStart& start) {
         head =
             GetUiTextChecked("IDS_PRINT_QueueNotStarted", platform::Utf8ToWide(output.DeviceName));
     const std::u16string cause =
-        start.FolderUnsafe ? GetUiText("IDS_PRINT_SpoolUnsafe") : FormatSystemError(start.Error);
+        start.FolderUnsafe() ? UnsafeFolderText(start.Unsafe) : FormatSystemError(start.Error);
     ShowMessageBox(GetMessageBoxOwner(), head + u"\n\n" + cause, GetMessageBoxCaption(),
                    MB_OK | MB_ICONERROR);
 }

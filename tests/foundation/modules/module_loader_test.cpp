@@ -292,8 +292,12 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!root && (c.folderOwner != 0 || c.fileOwner != 0 || c.aboveOwner != 0))
-            continue; // giving a file to another user needs root
+        // What a group may write is refused when the group is another than the user's own
+        // private group: here the unprivileged user's.
+        const bool groupWrites = ((c.folderMode | c.fileMode | c.aboveMode) & 022) == 020;
+        if (!root && (c.folderOwner != 0 || c.fileOwner != 0 || c.aboveOwner != 0 || groupWrites))
+            continue; // giving a file to another user or group needs root
+        auto group = [&](uid_t owner) { return groupWrites ? kUnprivilegedGroup : owner; };
         TempFolder temp;
         const std::string real = temp.path() + "/plugins";
         const std::string folder = c.link == 2 ? temp.path() + "/linked" : real;
@@ -308,14 +312,14 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
             std::filesystem::copy_file(PluginPath("ImpFilter.so"), library);
             ASSERT_EQ(chmod(library.c_str(), c.fileMode), 0);
             if (root) {
-                ASSERT_EQ(chown(library.c_str(), c.fileOwner, c.fileOwner), 0);
+                ASSERT_EQ(chown(library.c_str(), c.fileOwner, group(c.fileOwner)), 0);
             }
         }
         ASSERT_EQ(chmod(real.c_str(), c.folderMode), 0);
         ASSERT_EQ(chmod(temp.path().c_str(), c.aboveMode), 0);
         if (root) {
-            ASSERT_EQ(chown(real.c_str(), c.folderOwner, c.folderOwner), 0);
-            ASSERT_EQ(chown(temp.path().c_str(), c.aboveOwner, c.aboveOwner), 0);
+            ASSERT_EQ(chown(real.c_str(), c.folderOwner, group(c.folderOwner)), 0);
+            ASSERT_EQ(chown(temp.path().c_str(), c.aboveOwner, group(c.aboveOwner)), 0);
         }
 
         const Discovery discovery = DiscoverWithRefusals(folder);
