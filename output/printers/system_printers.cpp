@@ -152,15 +152,9 @@ PrintSpool WalkToSpool(bool make) {
     using Rule = platform::FolderWalk::Rule;
     errno = 0;
     platform::FolderWalk walk;
-    platform::CodeFileCheck check = walk.Resolved(cache, Rule::kAbove);
     // A cache folder that is not there yet is made by the walk, in a folder that passed it.
-    if (check == platform::CodeFileCheck::kMissing && make && errno == ENOENT) {
-        const size_t slash = cache.find_last_of('/');
-        errno = 0;
-        check = walk.Resolved(slash == 0 ? "/" : cache.substr(0, slash), Rule::kAbove);
-        if (check == platform::CodeFileCheck::kOk)
-            check = walk.Down(cache.substr(slash + 1), Rule::kAbove, true);
-    }
+    platform::CodeFileCheck check =
+        make ? walk.ResolvedOrMade(cache) : walk.Resolved(cache, Rule::kAbove);
     if (check == platform::CodeFileCheck::kOk)
         check = walk.Down("ptl", Rule::kAbove, make);
     if (check == platform::CodeFileCheck::kOk)

@@ -154,6 +154,20 @@ CodeFileCheck FolderWalk::Resolved(const std::string& path, Rule last) {
     return result;
 }
 
+CodeFileCheck FolderWalk::ResolvedOrMade(const std::string& path) {
+    errno = 0;
+    CodeFileCheck check = Resolved(path, Rule::kAbove);
+    const size_t slash = path.find_last_of('/');
+    if (check != CodeFileCheck::kMissing || errno != ENOENT || slash == std::string::npos ||
+        slash + 1 == path.size())
+        return check;
+    errno = 0;
+    check = Resolved(slash == 0 ? "/" : path.substr(0, slash), Rule::kAbove);
+    if (check == CodeFileCheck::kOk)
+        check = Down(path.substr(slash + 1), Rule::kAbove, true);
+    return check;
+}
+
 CodeFileCheck FolderWalk::Down(const std::string& name, Rule rule, bool create) {
     if (fd_ < 0)
         return CodeFileCheck::kMissing;

@@ -63,6 +63,9 @@ public:
     // Walks from the root to the folder at the absolute path, its links resolved first; every
     // folder on the way is checked as kAbove, the last one by the rule given.
     CodeFileCheck Resolved(const std::string& path, Rule last);
+    // Resolved(path, kAbove); a last folder that is missing is made first (mode 0700) when the
+    // folder it goes in passed (taken as named, a link there is kUnsafe).
+    CodeFileCheck ResolvedOrMade(const std::string& path);
     // One step down to the folder of the name, taken as named: a link there is kUnsafe and never
     // followed; a missing folder is made first (mode 0700) when asked and the walk is safe so far.
     CodeFileCheck Down(const std::string& name, Rule rule, bool create = false);

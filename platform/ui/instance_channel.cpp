@@ -1,6 +1,7 @@
 #include "platform/ui/instance_channel.h"
 
 #include "platform/files/user_folders.h"
+#include "platform/loading/code_file_check.h"
 #include "platform/text/ascii_case.h"
 #include "platform/ui/local_socket.h"
 
@@ -288,7 +289,12 @@ std::string InstanceSocketFolder(std::size_t nameLength) {
     const std::string own = cache + "/ptl-instance";
     if (!Fits(own, nameLength))
         return {};
-    mkdir(cache.c_str(), 0700);
+    // Nobody else may move the folder or swap another in: no folder above it is another user's
+    // to change (the checks of the program's own libraries). A missing cache folder is made
+    // (mode 0700) only in a folder that passed them.
+    FolderWalk walk;
+    if (walk.ResolvedOrMade(cache) != CodeFileCheck::kOk)
+        return {};
     return MakePrivateFolder(own) ? own : std::string();
 }
 

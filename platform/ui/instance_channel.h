@@ -52,7 +52,8 @@ constexpr int kInstanceLockNoticeMs = 1000;
 // user can send the user's starts to different places: $XDG_RUNTIME_DIR when it is a folder of
 // this user with no access for others and short enough for a socket name of nameLength bytes;
 // else the folder "ptl-instance" (mode 0700, made when missing) in the user's cache folder. Empty
-// when that is not the user's private folder or too long.
+// when that is not the user's private folder, is too long, or another user may change a folder
+// above it (and so move it).
 std::string InstanceSocketFolder(std::size_t nameLength = 0);
 
 // The socket of a class name: the folder and the name in lower case (class names compare

@@ -706,6 +706,24 @@ TEST_F(InstanceChannel, AnotherUsersLockFilesArePassedOverForOneOfOurOwn) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Where another user may change a folder above the cache folder, he could move the meeting
+// place and swap another of the user's in: there is none, and nothing is made there.
+TEST(InstanceSocketFolder, NoMeetingPlaceBelowAFolderAnotherUserMayChange) {
+    TempFolder open;
+    ScopedEnvironment environment;
+    environment.Unset("XDG_RUNTIME_DIR");
+    environment.Set("XDG_CACHE_HOME", open.path() + "/cache");
+    ASSERT_EQ(chmod(open.path().c_str(), 0777), 0);
+    EXPECT_EQ(platform::InstanceSocketFolder(), "");
+    EXPECT_FALSE(std::filesystem::exists(open.path() + "/cache"));
+    ASSERT_EQ(chmod(open.path().c_str(), 0700), 0);
+    EXPECT_EQ(platform::InstanceSocketFolder(), open.path() + "/cache/ptl-instance");
+    // A cache folder that is a link of the user's own to a folder of his is used as it names it.
+    std::filesystem::create_directory_symlink(open.path() + "/cache", open.path() + "/linked");
+    environment.Set("XDG_CACHE_HOME", open.path() + "/linked");
+    EXPECT_EQ(platform::InstanceSocketFolder(), open.path() + "/linked/ptl-instance");
+}
+
 TEST(InstanceSocketFolder, ARuntimeFolderTooLongForASocketFallsBackToThePrivateFolder) {
     TempRuntimeDir base;
     TempFolder cache;
