@@ -2,6 +2,7 @@
 #include "foundation/containers/memory.h"
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
+#include "platform/loading/code_file_check.h"
 #include "scoped_locale.h"
 #include "temp_folder.h"
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The export as filters define it: (int32 request, void** out) -> int32.
@@ -329,6 +331,27 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
         EXPECT_EQ(OpenResult(library), c.loaded ? kModuleOpenOk : kModuleOpenUnsafe);
         EXPECT_FALSE(IsLoaded(library));
     }
+}
+
+// Folders and a file made group-writable under umask 002, their group the user's own private
+// group (no other user in it), are the user's own: the plug-in loads.
+TEST(ImportFilters, PlugInsLoadWhereOnlyTheUsersPrivateGroupMayWriteToo) {
+    if (!platform::IsUsersPrivateGroup(getegid()))
+        GTEST_SKIP() << "the user's group has other members";
+    TempFolder temp;
+    const std::string folder = temp.path() + "/plugins";
+    const std::string library = folder + "/impcopy.so";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::copy_file(PluginPath("ImpFilter.so"), library);
+    for (const auto& [path, mode] :
+         {std::pair<std::string, mode_t>{temp.path(), 0775}, {folder, 0775}, {library, 0664}}) {
+        ASSERT_EQ(chown(path.c_str(), geteuid(), getegid()), 0);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    }
+    const Discovery discovery = DiscoverWithRefusals(folder);
+    EXPECT_EQ(discovery.found, 1u);
+    EXPECT_TRUE(discovery.refused.empty());
+    EXPECT_EQ(OpenResult(library), kModuleOpenOk);
 }
 
 // Another user who may write the folder above the plug-ins' folder swaps it, again and again,
