@@ -19,12 +19,26 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+bool HoldsAnything(const std::string& folder) {
+    std::error_code error;
+    return IsFolder(folder) && !std::filesystem::is_empty(folder, error) && !error;
+}
+
+// The user's work folder: "WorkSpace" in the documents folder, where a file manager shows it.
+// Documents kept in the data folder, where earlier versions put the work folder, stay in view.
+std::string UserWorkFolder() {
+    const std::string earlier = UserProgramFolder() + "/WorkSpace";
+    if (HoldsAnything(earlier))
+        return earlier;
+    return WithoutTrailingSlashes(platform::UserDocumentsFolder()) + "/WorkSpace";
+}
+
 // The fallback of a root, and whether it is the user's to make.
 std::string Fallback(TDProgramRoot root, bool& usersOwn) {
     usersOwn = true;
     switch (root) {
     case TDProgramRoot::WorkFolder:
-        return UserProgramFolder() + "/WorkSpace";
+        return UserWorkFolder();
     case TDProgramRoot::UserLibrary:
         return UserProgramFolder() + "/UsrLib";
     case TDProgramRoot::SystemLibrary:

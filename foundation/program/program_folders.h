@@ -1,11 +1,13 @@
 #pragma once
 
 // The folders the program works in: the three explorer roots with their fallbacks. A stored
-// folder that exists is kept. Otherwise the work folder and the user library are the user's own
-// ("WorkSpace" and "UsrLib" below $XDG_DATA_HOME/ptl, else ~/.local/share/ptl); the system
-// library is the one the program ships ("SysLib" in its data folder), or the user's ptl folder
-// when none is installed. No fallback is ever the root of the file system or a folder of the
-// installation to write to.
+// folder that exists is kept. Otherwise the work folder and the user library are the user's own:
+// the work folder, which holds the user's documents, "WorkSpace" in the user's documents folder
+// (xdg-user-dir DOCUMENTS, else $HOME), or "WorkSpace" below $XDG_DATA_HOME/ptl while that holds
+// anything (where earlier versions kept it); the user library "UsrLib" below $XDG_DATA_HOME/ptl
+// (else ~/.local/share/ptl). The system library is the one the program ships ("SysLib" in its
+// data folder), or the user's ptl folder when none is installed. No fallback is ever the root of
+// the file system or a folder of the installation to write to.
 
 #include <string>
 

@@ -75,9 +75,9 @@ TDInstanceWindow::TDInstanceWindow(bool splash, int bitmapId, int periodMs, QObj
 
 TDInstanceWindow::~TDInstanceWindow() = default;
 
-bool TDInstanceWindow::Register(const std::string& className) {
+bool TDInstanceWindow::Register(const platform::InstanceSocket& socket) {
     channel_ = platform::InstanceChannelServer::Listen(
-        className, [this](const platform::ChannelMessage& message) {
+        socket, [this](const platform::ChannelMessage& message) {
             return WindowProc(message.message, message.wParam, message.dataKind, message.data);
         });
     return channel_ != nullptr;
@@ -145,13 +145,13 @@ void TDInstanceWindow::EndSplash() {
         applicationWindow_->Show();
 }
 
-TDInstanceWindow* CreateInstanceWindow(const std::string& className, bool splash, int bitmapId,
-                                       int periodMs) {
+TDInstanceWindow* CreateInstanceWindow(const platform::InstanceSocket& socket, bool splash,
+                                       int bitmapId, int periodMs) {
     InstanceWindowState& state = State();
     if (state.window)
         return state.window;
     auto window = std::make_unique<TDInstanceWindow>(splash, bitmapId, periodMs);
-    if (!window->Register(className))
+    if (!window->Register(socket))
         return nullptr;
     window->SetApplicationWindow(state.applicationWindow);
     window->SetCopyDataTarget(state.copyDataTarget);

@@ -38,7 +38,7 @@ public:
 
     // Registers the class: listens on its socket. False when another instance holds it or no
     // socket can be made; the window then receives nothing from other starts.
-    bool Register(const std::string& className);
+    bool Register(const platform::InstanceSocket& socket);
     // WM_CREATE: starts the splash when it is on.
     void Create();
 
@@ -70,12 +70,12 @@ private:
     std::unique_ptr<platform::InstanceChannelServer> channel_;
 };
 
-// The process's instance window (CreateInstanceWindow): registers the class and creates the
-// window, owned by the application object so that it lives until the program ends. Null when the
-// class cannot be registered. The application window and copy-data target recorded before are
-// handed to it.
-TDInstanceWindow* CreateInstanceWindow(const std::string& className, bool splash, int bitmapId,
-                                       int periodMs);
+// The process's instance window (CreateInstanceWindow): registers the class at the socket chosen
+// for it and creates the window, owned by the application object so that it lives until the
+// program ends. Null when the class cannot be registered. The application window and copy-data
+// target recorded before are handed to it.
+TDInstanceWindow* CreateInstanceWindow(const platform::InstanceSocket& socket, bool splash,
+                                       int bitmapId, int periodMs);
 TDInstanceWindow* GetInstanceWindow();
 // Module-wide: the application window that answers message 1224 and the copy-data target.
 void SetInstanceApplicationWindow(platform::ApplicationWindow* window);

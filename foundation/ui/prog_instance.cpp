@@ -11,6 +11,9 @@ TDProgInstance* runningInstance = nullptr;
 // Held from a search that found no running instance until the own instance window listens, so
 // that of several starts at once exactly one becomes the instance.
 platform::InstanceLock* startLock = nullptr;
+// Where this process meets the user's other starts: chosen once, by the first search or the
+// instance window, and used for the lock, the search and the listen alike.
+platform::InstanceSocket* startSocket = nullptr;
 void ReleaseStartLock() {
     delete startLock;
     startLock = nullptr;
@@ -20,6 +23,11 @@ std::string* className = nullptr;
 const std::string& ClassName() {
     static const std::string* const none = new std::string;
     return className ? *className : *none;
+}
+const platform::InstanceSocket& StartSocket() {
+    if (!startSocket)
+        startSocket = new platform::InstanceSocket(platform::InstanceSocket::Choose(ClassName()));
+    return *startSocket;
 }
 void RegisterInstancesCleanup() {
     SetProgInstancesCleanup(DeleteProgInstances);
@@ -35,16 +43,24 @@ void DeleteProgInstances() {
     delete className;
     className = nullptr;
     ReleaseStartLock();
+    delete startSocket;
+    startSocket = nullptr;
 }
 
 void TDProgInstance::SetClassName(const char* name) {
     RegisterInstancesCleanup();
     delete className;
     className = new std::string(name ? name : "");
+    delete startSocket; // chosen anew for the new name
+    startSocket = nullptr;
 }
 
 const std::string& TDProgInstance::GetClassName() {
     return ClassName();
+}
+
+const std::string& TDProgInstance::GetSocketPath() {
+    return StartSocket().Path();
 }
 
 TDProgInstance* TDProgInstance::GetOwn(platform::ApplicationWindow* applicationWindow) {
@@ -68,9 +84,9 @@ TDProgInstance* TDProgInstance::FindRunning(const std::function<void()>& waiting
     running.mainWindow_ = 0;
     ReleaseStartLock();
     startLock =
-        platform::InstanceLock::Acquire(ClassName(), platform::kInstanceLockTimeoutMs, waiting)
+        platform::InstanceLock::Acquire(StartSocket(), platform::kInstanceLockTimeoutMs, waiting)
             .release();
-    running.running_ = platform::InstanceChannelClient::Find(ClassName());
+    running.running_ = platform::InstanceChannelClient::Find(StartSocket());
     if (!running.running_)
         return nullptr; // the lock stays until this start's instance window listens
     // A live instance, reachable or not: other starts need not wait for this one.
@@ -130,7 +146,7 @@ int TDProgInstance::SendData(int kind, const void* data, int size) {
 bool TDProgInstance::OpenInstanceWindow(bool splash, int bitmapId, int periodMs) {
     if (mainWindow_ && applicationWindow_)
         instanceWindow_ =
-            platform::HandleOf(CreateInstanceWindow(ClassName(), splash, bitmapId, periodMs));
+            platform::HandleOf(CreateInstanceWindow(StartSocket(), splash, bitmapId, periodMs));
     ReleaseStartLock();
     return instanceWindow_ != 0;
 }

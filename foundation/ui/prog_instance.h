@@ -19,6 +19,9 @@ public:
     // Keeps a copy of the interface class name under which instance windows are found.
     static void SetClassName(const char* name);
     static const std::string& GetClassName();
+    // The socket at which this process meets the user's other starts of the class name: chosen
+    // once, on first use, and used by FindRunning and OpenInstanceWindow alike.
+    static const std::string& GetSocketPath();
 
     // The own instance, created on the first call with the application window; later calls
     // return the same object and ignore their argument. The first call also records the

@@ -105,7 +105,7 @@ int WinMain(const ProgramHooks& hooks) {
     if (!own->OpenInstanceWindow(false, kSplashBitmap, kSplashPeriodMs)) {
         // Later starts could not find this one and would each run as another instance.
         ShowStartMessage("IDS_MAIN_InstanceCannotListen",
-                         platform::Utf8ToWide(platform::InstanceSocketPath(kInterfaceClassName)));
+                         platform::Utf8ToWide(TDProgInstance::GetSocketPath()));
         environment->SetExitCode(-1);
         return environment->GetExitCode();
     }

@@ -5,6 +5,8 @@
 // system's print queues (output/printers), PDF files, or an image standing in for a printer.
 // Every step answers 0 or an errno code.
 
+#include "platform/loading/code_file_check.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -37,13 +39,15 @@ constexpr int kPrintPaperRefused = EMSGSIZE;
 // folder. Nothing may be drawn on a document that did not start.
 struct [[nodiscard]] DocumentStart {
     DocumentStart() = default;
-    DocumentStart(int error, std::string folder = {}, bool folderUnsafe = false)
-        : Error(error), Folder(std::move(folder)), FolderUnsafe(folderUnsafe) {}
+    DocumentStart(int error, std::string folder = {}, platform::UnsafeFolder unsafe = {})
+        : Error(error), Folder(std::move(folder)), Unsafe(std::move(unsafe)) {}
 
     int Error = 0;
     std::string Folder;
-    // The folder, or one above it, is a link or may be changed by another user: refused.
-    bool FolderUnsafe = false;
+    // Refused: the folder, or one above it (named here), is a link or may be changed by another
+    // user.
+    platform::UnsafeFolder Unsafe;
+    bool FolderUnsafe() const { return Unsafe.Fault != platform::FolderFault::kNone; }
 
     bool Started() const { return Error == 0; }
 };

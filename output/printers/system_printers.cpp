@@ -79,7 +79,7 @@ public:
         DropSpool();
         const PrintSpool folder = PrintSpoolFolder();
         if (folder.Path.empty())
-            return {folder.Error, folder.Name, folder.Unsafe};
+            return {folder.Error, folder.Name, folder.Fault};
         spoolFd_ = platform::CreateSaveTemporary(folder.Path + "/print", &spool_);
         if (spoolFd_ < 0)
             return {errno ? errno : EIO, folder.Name};
@@ -152,24 +152,21 @@ PrintSpool WalkToSpool(bool make) {
     using Rule = platform::FolderWalk::Rule;
     errno = 0;
     platform::FolderWalk walk;
-    platform::CodeFileCheck check = walk.Resolved(cache, Rule::kAbove);
     // A cache folder that is not there yet is made by the walk, in a folder that passed it.
-    if (check == platform::CodeFileCheck::kMissing && make && errno == ENOENT) {
-        const size_t slash = cache.find_last_of('/');
-        errno = 0;
-        check = walk.Resolved(slash == 0 ? "/" : cache.substr(0, slash), Rule::kAbove);
-        if (check == platform::CodeFileCheck::kOk)
-            check = walk.Down(cache.substr(slash + 1), Rule::kAbove, true);
-    }
+    platform::CodeFileCheck check =
+        make ? walk.ResolvedOrMade(cache) : walk.Resolved(cache, Rule::kAbove);
     if (check == platform::CodeFileCheck::kOk)
         check = walk.Down("ptl", Rule::kAbove, make);
     if (check == platform::CodeFileCheck::kOk)
         check = walk.Down("spool", Rule::kOwn, make);
     struct stat info {};
+    spool.Fault = walk.Unsafe();
     // Only this user's own folder takes this user's spool files.
     if (check == platform::CodeFileCheck::kOk &&
-        (::fstat(walk.Descriptor(), &info) != 0 || info.st_uid != ::geteuid()))
+        (::fstat(walk.Descriptor(), &info) != 0 || info.st_uid != ::geteuid())) {
         check = platform::CodeFileCheck::kUnsafe;
+        spool.Fault = {walk.Path(), platform::FolderFault::kOwner};
+    }
     if (check == platform::CodeFileCheck::kOk) {
         spool.Path = walk.Path();
     } else if (check == platform::CodeFileCheck::kUnsafe) {

@@ -7,6 +7,7 @@
 // document reaches its queue only when it ends: one aborted leaves nothing in the queue.
 
 #include "output/print/print_device.h"
+#include "platform/loading/code_file_check.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct PrintSpool {
     std::string Path; // the folder checked, without links; empty when it cannot be had
     int Error = 0;    // why not: a system error, or EPERM for a folder refused as unsafe
     bool Unsafe = false;
+    platform::UnsafeFolder Fault; // when unsafe: the folder at fault (it or one above) and why
 };
 // The spool folder, its folders made 0700 where missing. The cache folder is reached by its path
 // with its links resolved; "ptl" and "spool" below it are taken as named, never through a link;

@@ -41,7 +41,7 @@ void ShowPrintNotStarted(QWidget* owner, const std::string& printer, const std::
     else
         head = GetUiTextChecked("IDS_PRINT_QueueNotStarted", platform::Utf8ToWide(printer));
     const std::u16string cause =
-        start.FolderUnsafe ? GetUiText("IDS_PRINT_SpoolUnsafe") : FormatSystemError(start.Error);
+        start.FolderUnsafe() ? UnsafeFolderText(start.Unsafe) : FormatSystemError(start.Error);
     ShowMessageBox(owner, head + u"\n\n" + cause, GetMessageBoxCaption(), MB_OK | MB_ICONERROR);
 }
 
@@ -61,4 +61,14 @@ void ShowNothingToMachine(QWidget* owner, const EngraveOptions& options, const T
     ShowEmptyOutput(
         owner, OutputKind::Machine,
         WhyOutputEmpty(options.Border, options.Content, options.MarkedOnly, anythingMarked));
+}
+
+// The folder that made the spool unsafe, and what makes it safe.
+std::u16string UnsafeFolderText(const platform::UnsafeFolder& unsafe) {
+    const char* key = "IDS_PRINT_SpoolFolderWritable";
+    if (unsafe.Fault == platform::FolderFault::kLink)
+        key = "IDS_PRINT_SpoolFolderLink";
+    else if (unsafe.Fault == platform::FolderFault::kOwner)
+        key = "IDS_PRINT_SpoolFolderOwner";
+    return GetUiTextChecked(key, platform::Utf8ToWide(unsafe.Path));
 }

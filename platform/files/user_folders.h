@@ -15,5 +15,10 @@ std::string UserConfigFolder();
 std::string UserDataFolder();
 // $XDG_CACHE_HOME, else ~/.cache.
 std::string UserCacheFolder();
+// The user's documents folder, as `xdg-user-dir DOCUMENTS` names it, read from the file
+// user-dirs.dirs in the user's config folder (no program is run for it): its XDG_DOCUMENTS_DIR
+// entry, a leading $HOME expanded. $HOME when there is no such file or entry, or the entry names
+// no absolute folder.
+std::string UserDocumentsFolder();
 
 } // namespace platform

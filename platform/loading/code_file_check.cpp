@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <mutex>
+#include <optional>
+#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,19 +23,50 @@ bool OwnedByRootOrUser(const struct stat& info) {
     return info.st_uid == 0 || info.st_uid == geteuid();
 }
 
-bool OthersMayWrite(const struct stat& info) {
-    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+// Whether the group has members besides the user: accounts of its own and listed members.
+bool GroupIsTheUsersAlone(const group& entry, uid_t user, const std::string& name) {
+    bool member = false;
+    for (char** listed = entry.gr_mem; listed && *listed; ++listed) {
+        if (name != *listed)
+            return false;
+        member = true;
+    }
+    setpwent();
+    bool alone = true;
+    while (const passwd* account = getpwent()) {
+        if (account->pw_gid != entry.gr_gid)
+            continue;
+        if (account->pw_uid != user) {
+            alone = false;
+            break;
+        }
+        member = true;
+    }
+    endpwent();
+    return alone && member;
 }
 
-// A folder on the way: others may write it only when it is sticky, so that they cannot move
-// the entry below it, which the next step checks to be ours.
-bool FolderAboveIsSafe(const struct stat& info) {
-    return OwnedByRootOrUser(info) && (!OthersMayWrite(info) || (info.st_mode & S_ISVTX));
+// Others may write: everybody, or a group other than the user's own private group.
+bool OthersMayWrite(const struct stat& info) {
+    if (info.st_mode & S_IWOTH)
+        return true;
+    return (info.st_mode & S_IWGRP) && !IsUsersPrivateGroup(info.st_gid);
+}
+
+// Why a folder breaks the rule that only root and this user may change it, kNone when it keeps it.
+// A folder on the way may be written by others when it is sticky (stickyAllowed), so that they
+// cannot move the entry below it, which the next step checks to be ours.
+FolderFault FaultOf(const struct stat& info, bool stickyAllowed) {
+    if (!OwnedByRootOrUser(info))
+        return FolderFault::kOwner;
+    if (OthersMayWrite(info) && !(stickyAllowed && (info.st_mode & S_ISVTX)))
+        return FolderFault::kWritable;
+    return FolderFault::kNone;
 }
 
 // The library's own folder and the file: nobody else may add, replace or change anything.
 bool OnlyRootOrUserWrites(const struct stat& info) {
-    return OwnedByRootOrUser(info) && !OthersMayWrite(info);
+    return FaultOf(info, false) == FolderFault::kNone;
 }
 
 std::vector<std::string> Components(std::string_view path) {
@@ -58,6 +93,27 @@ CodeFileCheck FailedStep(int folder, const std::string& name) {
 
 } // namespace
 
+bool IsUsersPrivateGroup(unsigned groupId) {
+    // Asked once for each user the process runs as; the account database is walked for it.
+    static std::mutex lock;
+    static bool known = false;
+    static uid_t knownUser = 0;
+    static std::optional<gid_t> knownGroup;
+    const std::lock_guard<std::mutex> held(lock);
+    const uid_t user = geteuid();
+    if (!known || knownUser != user) {
+        knownGroup.reset();
+        const passwd* account = getpwuid(user);
+        const std::string name = account && account->pw_name ? account->pw_name : "";
+        const group* entry = name.empty() ? nullptr : getgrnam(name.c_str());
+        if (entry && GroupIsTheUsersAlone(*entry, user, name))
+            knownGroup = entry->gr_gid;
+        known = true;
+        knownUser = user;
+    }
+    return knownGroup && *knownGroup == static_cast<gid_t>(groupId);
+}
+
 FolderWalk::~FolderWalk() {
     if (fd_ >= 0)
         close(fd_);
@@ -71,9 +127,16 @@ CodeFileCheck FolderWalk::Fail(CodeFileCheck result) {
     return result;
 }
 
+void FolderWalk::Broken(const std::string& path, FolderFault fault) {
+    unsafe_ = true;
+    if (fault_.Fault == FolderFault::kNone)
+        fault_ = {path.empty() ? "/" : path, fault};
+}
+
 CodeFileCheck FolderWalk::Resolved(const std::string& path, Rule last) {
     Fail(CodeFileCheck::kMissing);
     unsafe_ = false;
+    fault_ = {};
     char resolved[PATH_MAX];
     if (path.empty() || path[0] != '/' || !realpath(path.c_str(), resolved))
         return CodeFileCheck::kMissing;
@@ -82,12 +145,27 @@ CodeFileCheck FolderWalk::Resolved(const std::string& path, Rule last) {
     struct stat info;
     if (fd_ < 0 || fstat(fd_, &info) != 0)
         return Fail(CodeFileCheck::kMissing);
-    unsafe_ = !(steps.empty() && last == Rule::kOwn ? OnlyRootOrUserWrites(info)
-                                                    : FolderAboveIsSafe(info));
+    if (const FolderFault fault = FaultOf(info, !(steps.empty() && last == Rule::kOwn));
+        fault != FolderFault::kNone)
+        Broken("/", fault);
     CodeFileCheck result = unsafe_ ? CodeFileCheck::kUnsafe : CodeFileCheck::kOk;
     for (size_t i = 0; i < steps.size() && fd_ >= 0; ++i)
         result = Down(steps[i], i + 1 == steps.size() ? last : Rule::kAbove);
     return result;
+}
+
+CodeFileCheck FolderWalk::ResolvedOrMade(const std::string& path) {
+    errno = 0;
+    CodeFileCheck check = Resolved(path, Rule::kAbove);
+    const size_t slash = path.find_last_of('/');
+    if (check != CodeFileCheck::kMissing || errno != ENOENT || slash == std::string::npos ||
+        slash + 1 == path.size())
+        return check;
+    errno = 0;
+    check = Resolved(slash == 0 ? "/" : path.substr(0, slash), Rule::kAbove);
+    if (check == CodeFileCheck::kOk)
+        check = Down(path.substr(slash + 1), Rule::kAbove, true);
+    return check;
 }
 
 CodeFileCheck FolderWalk::Down(const std::string& name, Rule rule, bool create) {
@@ -100,16 +178,20 @@ CodeFileCheck FolderWalk::Down(const std::string& name, Rule rule, bool create) 
         return Fail(CodeFileCheck::kMissing);
     // Only looked at, never opened for reading.
     const int next = openat(fd_, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0)
-        return Fail(FailedStep(fd_, name));
+    if (next < 0) {
+        const CodeFileCheck failed = FailedStep(fd_, name);
+        if (failed == CodeFileCheck::kUnsafe)
+            Broken(path_ + "/" + name, FolderFault::kLink);
+        return Fail(failed);
+    }
     close(fd_);
     fd_ = next;
     struct stat info;
     if (fstat(fd_, &info) != 0)
         return Fail(CodeFileCheck::kMissing);
     path_ += "/" + name;
-    unsafe_ =
-        unsafe_ || !(rule == Rule::kOwn ? OnlyRootOrUserWrites(info) : FolderAboveIsSafe(info));
+    if (const FolderFault fault = FaultOf(info, rule == Rule::kAbove); fault != FolderFault::kNone)
+        Broken(path_, fault);
     return unsafe_ ? CodeFileCheck::kUnsafe : CodeFileCheck::kOk;
 }
 

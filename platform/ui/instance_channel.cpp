@@ -1,6 +1,7 @@
 #include "platform/ui/instance_channel.h"
 
 #include "platform/files/user_folders.h"
+#include "platform/loading/code_file_check.h"
 #include "platform/text/ascii_case.h"
 #include "platform/ui/local_socket.h"
 
@@ -278,22 +279,23 @@ private:
 } // namespace
 
 std::string InstanceSocketFolder(std::size_t nameLength) {
+    // Both candidates are the user's alone: no other user can make, take or move either of them,
+    // so every start of the user that chooses meets the others at the same place.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         if (Fits(runtime, nameLength) && IsPrivateFolder(runtime))
             return runtime;
     }
-    const std::string shared = "/tmp/ptl-" + std::to_string(getuid());
-    if (Fits(shared, nameLength) && MakePrivateFolder(shared))
-        return shared;
-    // Another user holds the shared folder: a folder below the user's own cache folder.
     const std::string cache = UserCacheFolder();
     const std::string own = cache + "/ptl-instance";
-    if (Fits(own, nameLength)) {
-        mkdir(cache.c_str(), 0700);
-        if (MakePrivateFolder(own))
-            return own;
-    }
-    return {};
+    if (!Fits(own, nameLength))
+        return {};
+    // Nobody else may move the folder or swap another in: no folder above it is another user's
+    // to change (the checks of the program's own libraries). A missing cache folder is made
+    // (mode 0700) only in a folder that passed them.
+    FolderWalk walk;
+    if (walk.ResolvedOrMade(cache) != CodeFileCheck::kOk)
+        return {};
+    return MakePrivateFolder(own) ? own : std::string();
 }
 
 std::string InstanceSocketPath(std::string_view className) {
@@ -311,9 +313,18 @@ std::string InstanceSocketPath(std::string_view className) {
     return folder + "/" + name;
 }
 
+InstanceSocket InstanceSocket::Choose(std::string_view className) {
+    return InstanceSocket(InstanceSocketPath(className));
+}
+
 std::unique_ptr<InstanceLock> InstanceLock::Acquire(std::string_view className, int timeoutMs,
                                                     const std::function<void()>& waiting) {
-    const std::string path = InstanceSocketPath(className);
+    return Acquire(InstanceSocket::Choose(className), timeoutMs, waiting);
+}
+
+std::unique_ptr<InstanceLock> InstanceLock::Acquire(const InstanceSocket& socket, int timeoutMs,
+                                                    const std::function<void()>& waiting) {
+    const std::string& path = socket.Path();
     if (path.empty())
         return nullptr;
     const int fd = OpenOwnLockFile(path);
@@ -358,7 +369,12 @@ InstanceChannelServer::~InstanceChannelServer() {
 
 std::unique_ptr<InstanceChannelServer>
 InstanceChannelServer::Listen(std::string_view className, Handler handler, int readTimeoutMs) {
-    const std::string path = InstanceSocketPath(className);
+    return Listen(InstanceSocket::Choose(className), std::move(handler), readTimeoutMs);
+}
+
+std::unique_ptr<InstanceChannelServer>
+InstanceChannelServer::Listen(const InstanceSocket& socket, Handler handler, int readTimeoutMs) {
+    const std::string& path = socket.Path();
     if (path.empty() || !handler)
         return nullptr;
     if (!ClearSocketName(path))
@@ -398,7 +414,11 @@ void InstanceChannelServer::AcceptConnections() {
 }
 
 std::unique_ptr<InstanceChannelClient> InstanceChannelClient::Find(std::string_view className) {
-    std::string path = InstanceSocketPath(className);
+    return Find(InstanceSocket::Choose(className));
+}
+
+std::unique_ptr<InstanceChannelClient> InstanceChannelClient::Find(const InstanceSocket& socket) {
+    std::string path = socket.Path();
     if (path.empty())
         return nullptr;
     // Another user's entry at the name is no instance of this user, whoever listens on it (it

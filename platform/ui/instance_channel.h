@@ -48,15 +48,32 @@ constexpr int kInstanceLockTimeoutMs = 60000;
 // After how long a start that waits for the lock tells the user so.
 constexpr int kInstanceLockNoticeMs = 1000;
 
-// The per-user folder of the sockets, the first that is safe and short enough for a socket name
-// of nameLength bytes: $XDG_RUNTIME_DIR when it is a folder of this user with no access for
-// others; else /tmp/ptl-<uid>, created with mode 0700; else, when another user holds that, the
-// folder "ptl-instance" (mode 0700) in the user's cache folder. Empty when none is.
+// The per-user folder of the sockets, chosen from what only the user controls, so that no other
+// user can send the user's starts to different places: $XDG_RUNTIME_DIR when it is a folder of
+// this user with no access for others and short enough for a socket name of nameLength bytes;
+// else the folder "ptl-instance" (mode 0700, made when missing) in the user's cache folder. Empty
+// when that is not the user's private folder, is too long, or another user may change a folder
+// above it (and so move it).
 std::string InstanceSocketFolder(std::size_t nameLength = 0);
 
 // The socket of a class name: the folder and the name in lower case (class names compare
 // ignoring case). Empty when there is no safe folder that the path fits into.
 std::string InstanceSocketPath(std::string_view className);
+
+// Where the starts of one user meet for a class name: its socket path, chosen once and handed to
+// the lock, the search and the listen alike, so that all three are at one place.
+class InstanceSocket {
+public:
+    // The socket of the class name (InstanceSocketPath); its path is empty when there is none.
+    static InstanceSocket Choose(std::string_view className);
+    InstanceSocket() = default;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    explicit InstanceSocket(std::string path) : path_(std::move(path)) {}
+    std::string path_;
+};
 
 // The lock under which a start looks for a running instance and, finding none, becomes it: an
 // exclusive lock on this user's file "<socket>.lock" beside the socket, or, where another user
@@ -67,6 +84,10 @@ public:
     // Waits at most timeoutMs for the lock; null without a socket folder, when no lock file can
     // be made, or when the lock is not had in time. A wait that lasts kInstanceLockNoticeMs calls
     // waiting once, and from then on draws what it showed.
+    static std::unique_ptr<InstanceLock> Acquire(const InstanceSocket& socket,
+                                                 int timeoutMs = kInstanceLockTimeoutMs,
+                                                 const std::function<void()>& waiting = {});
+    // The same at the socket chosen for the class name now.
     static std::unique_ptr<InstanceLock> Acquire(std::string_view className,
                                                  int timeoutMs = kInstanceLockTimeoutMs,
                                                  const std::function<void()>& waiting = {});
@@ -89,6 +110,10 @@ public:
     // listens: a crashed instance left it), a file, a link or an empty folder. Null when a
     // process listens there, even one too busy to take the connection, when what is there
     // belongs to another user or is a folder with entries, or when no socket can be made.
+    static std::unique_ptr<InstanceChannelServer> Listen(const InstanceSocket& socket,
+                                                         Handler handler,
+                                                         int readTimeoutMs = kChannelReadTimeoutMs);
+    // The same at the socket chosen for the class name now.
     static std::unique_ptr<InstanceChannelServer>
     Listen(std::string_view className, Handler handler, int readTimeoutMs = kChannelReadTimeoutMs);
     ~InstanceChannelServer() override;
@@ -113,6 +138,8 @@ public:
     // finished by the first Send when the receiver's queue is full. Null when no process
     // listens there (no socket, or one that refuses connections), and for another user's entry
     // at the name, whoever listens on it.
+    static std::unique_ptr<InstanceChannelClient> Find(const InstanceSocket& socket);
+    // The same at the socket chosen for the class name now.
     static std::unique_ptr<InstanceChannelClient> Find(std::string_view className);
     // Find, with the connection made within timeoutMs; null also when it could not be.
     static std::unique_ptr<InstanceChannelClient> Connect(std::string_view className,

@@ -217,7 +217,7 @@ TEST_F(Settings, AnExplorerRootThatIsNoFolderFallsBackOnTheUsersAndTheShippedFol
 
     std::filesystem::remove_all(work.path());
     window_.reset();
-    EXPECT_EQ(Window().WorkFolder(), isolated_->DesktopFolder() + "/ptl/WorkSpace");
+    EXPECT_EQ(Window().WorkFolder(), isolated_->DocumentsFolder() + "/WorkSpace");
     EXPECT_TRUE(std::filesystem::is_directory(Window().WorkFolder()));
 }
 

@@ -127,7 +127,7 @@ TEST_F(ShippedFiles, FileDialogsOpenInTheWorkFolder) {
     Command("mnuFileOpen")->trigger();
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].folder.toStdString(), Window().WorkFolder());
-    EXPECT_EQ(Window().WorkFolder(), isolated_->DesktopFolder() + "/ptl/WorkSpace");
+    EXPECT_EQ(Window().WorkFolder(), isolated_->DocumentsFolder() + "/WorkSpace");
     FileDialogRequest request;
     RunFileDialog(request);
     ASSERT_EQ(dialogs.requests.size(), 2u);

@@ -9,6 +9,8 @@
 
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 
 namespace {
 
@@ -485,4 +488,94 @@ TEST(SingleInstance, ASettingsFileThatCannotBeReadIsNamedOnceAndKept) {
     std::ifstream in(settings, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, content);
+}
+
+namespace {
+
+// A user of the test's own, by number only, whose starts run without a runtime folder; the test
+// (root) is the other user who makes and removes "/tmp/ptl-<uid>", the shared folder that an
+// earlier version took when there was no runtime folder.
+struct UserWithoutRuntimeFolder {
+    UserWithoutRuntimeFolder() { std::filesystem::remove_all(shared); }
+    ~UserWithoutRuntimeFolder() { std::filesystem::remove_all(shared); }
+    QProcessEnvironment Environment(const ProgramSandbox& sandbox) const {
+        QProcessEnvironment env = sandbox.Environment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("XDG_CACHE_HOME");
+        return env;
+    }
+
+    const uid_t user = 61000 + static_cast<uid_t>(getpid() % 4000);
+    const std::string shared = "/tmp/ptl-" + std::to_string(user);
+};
+
+} // namespace
+
+// Another user's "/tmp/ptl-<uid>" sends no start elsewhere: the instance that came up while it
+// was there receives the command line of a start after it was removed.
+TEST(SingleInstance, AnotherUsersFolderInTmpSplitsNoStartsOfAUserWithoutARuntimeFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a user of the test's own needs root";
+    EnsureQApplication();
+    UserWithoutRuntimeFolder user;
+    ProgramSandbox sandbox;
+    const std::vector<std::string> documents = MakeDocuments(sandbox, 1);
+    ASSERT_TRUE(sandbox.GiveTo(user.user, user.user));
+    const QProcessEnvironment env = user.Environment(sandbox);
+    const QString program = QString::fromStdString(ProgramSandbox::ProgramPath());
+
+    ASSERT_EQ(mkdir(user.shared.c_str(), 0755), 0);
+    QProcess* first = sandbox.StartProgramAs(program, {}, env, {}, user.user);
+    ASSERT_TRUE(ProgramSandbox::WaitFor([&] {
+        return sandbox.LogHas(std::string("caption ") + kCaption);
+    })) << "the first start did not come up";
+    std::filesystem::remove_all(user.shared);
+
+    QProcess* second =
+        sandbox.StartProgramAs(program, {QString::fromStdString(documents[0])}, env, {}, user.user);
+    ASSERT_TRUE(second->waitForFinished(15000)) << "the second start ran as another instance";
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(ProgramSandbox::WaitFor([&] { return sandbox.LogHas("open " + documents[0]); }));
+    EXPECT_EQ(sandbox.LogStarting("instance ").size(), 1u);
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// Starts of the shipped program at the same moment, while the other user makes and removes the
+// folder every 2 ms, meet one instance: every start but one hands over and ends.
+TEST(SingleInstance, WhileAnotherUserMakesAndRemovesTheFolderInTmpStartsMeetOneInstance) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a user of the test's own needs root";
+    EnsureQApplication();
+    UserWithoutRuntimeFolder user;
+    std::atomic<bool> stop = false;
+    std::thread other([&] {
+        while (!stop) {
+            const bool made = mkdir(user.shared.c_str(), 0755) == 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (made)
+                rmdir(user.shared.c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const QString program = QString::fromStdString(platform::ProgramFolder() + "/ptl");
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ProgramSandbox sandbox;
+        ASSERT_TRUE(sandbox.GiveTo(user.user, user.user));
+        const QProcessEnvironment env = user.Environment(sandbox);
+        std::vector<QProcess*> starts;
+        for (int i = 0; i < 4; ++i)
+            starts.push_back(sandbox.StartProgramAs(program, {}, env, {}, user.user));
+        EXPECT_TRUE(ProgramSandbox::WaitFor([&] { return Ended(starts) >= 3; }, 60000))
+            << "the starts did not meet one instance";
+        QThread::msleep(1000); // a start that runs as another instance stays
+        EXPECT_EQ(Ended(starts), 3);
+        for (QProcess* start : starts)
+            if (start->state() == QProcess::NotRunning) {
+                EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+                EXPECT_EQ(start->exitCode(), 0);
+            }
+    }
+    stop = true;
+    other.join();
 }

@@ -46,14 +46,16 @@ public:
     const std::string& Folder() const { return temp_.path(); }
     // Makes the sandbox's folders and files the unprivileged user's when the test runs as root,
     // so that a program started unprivileged has them as its own; true when they are.
-    bool GiveToUnprivileged() const {
+    bool GiveToUnprivileged() const { return GiveTo(kUnprivilegedUser, kUnprivilegedGroup); }
+    // The same for the user and group given.
+    bool GiveTo(uid_t user, gid_t group) const {
         if (geteuid() != 0)
             return true;
-        bool given = chown(temp_.path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) == 0;
+        bool given = chown(temp_.path().c_str(), user, group) == 0;
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(temp_.path(), error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            given = lchown(it->path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) == 0 && given;
+            given = lchown(it->path().c_str(), user, group) == 0 && given;
         return given && !error;
     }
     std::string LogPath() const { return temp_.path() + "/test.log"; }
@@ -86,16 +88,24 @@ public:
     QProcess* StartProgram(const QString& program, const QStringList& arguments,
                            const QProcessEnvironment& env, const std::string& workingFolder = {},
                            bool unprivileged = false) {
+        return StartProgramAs(program, arguments, env, workingFolder,
+                              unprivileged ? kUnprivilegedUser : geteuid());
+    }
+    // The same as the user given (by number, his group the same number, no other groups), when
+    // the test runs as root; as the test's own user otherwise.
+    QProcess* StartProgramAs(const QString& program, const QStringList& arguments,
+                             const QProcessEnvironment& env, const std::string& workingFolder,
+                             uid_t user) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         if (!workingFolder.empty())
             process->setWorkingDirectory(QString::fromStdString(workingFolder));
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->setChildProcessModifier([unprivileged] {
+        process->setChildProcessModifier([user] {
             setpgid(0, 0);
-            if (unprivileged && geteuid() == 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
-                 setuid(kUnprivilegedUser) != 0))
+            if (user != geteuid() && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(user)) != 0 ||
+                 setuid(user) != 0))
                 _exit(125);
         });
         process->start(program, arguments);

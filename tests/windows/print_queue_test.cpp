@@ -7,6 +7,7 @@
 #include "foundation/program/language_table.h"
 #include "foundation/ui/message_box.h"
 #include "output/printers/system_printer_back_end.h"
+#include "platform/loading/code_file_check.h"
 #include "platform/settings/registry.h"
 #include "platform/text/code_page.h"
 #include "print_server.h"
@@ -38,6 +39,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -407,11 +411,20 @@ TEST_F(PrintQueueTest, APrintWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
         std::function<void()> plant;
         std::u16string cause;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a file", [&] { std::ofstream(spool) << "a file"; }, FormatSystemError(ENOTDIR)},
         {"a link", [&] { std::filesystem::create_directory_symlink(elsewhere.path(), spool); },
-         GetUiText("IDS_PRINT_SpoolUnsafe")},
+         GetUiTextFormat("IDS_PRINT_SpoolFolderLink", platform::Utf8ToWide(spool))},
     };
+    // A cache folder that a group of other users may write: the message names it, not the spool.
+    if (geteuid() == 0)
+        cases.push_back(
+            {"a cache folder another group may write",
+             [&] {
+                 ASSERT_EQ(chown(cache.path().c_str(), 0, kUnprivilegedGroup), 0);
+                 ASSERT_EQ(chmod(cache.path().c_str(), 0775), 0);
+             },
+             GetUiTextFormat("IDS_PRINT_SpoolFolderWritable", platform::Utf8ToWide(cache.path()))});
     for (const Case& c : cases) {
         std::filesystem::remove(spool);
         c.plant();
@@ -428,6 +441,28 @@ TEST_F(PrintQueueTest, APrintWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
     QThread::msleep(500);
     EXPECT_EQ(server->Jobs("all"), 0);
+}
+
+// A cache folder made group-writable under umask 002, its group the user's own private group
+// (no other user in it), is the user's own: the print goes through.
+TEST_F(PrintQueueTest, ACacheFolderOnlyTheUsersPrivateGroupMayWriteTakesThePrint) {
+    if (!platform::IsUsersPrivateGroup(getegid()))
+        GTEST_SKIP() << "the user's group has other members";
+    TempFolder cache;
+    ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", cache.path());
+    ASSERT_EQ(chown(cache.path().c_str(), geteuid(), getegid()), 0);
+    ASSERT_EQ(chmod(cache.path().c_str(), 0775), 0);
+    OpenPlanned(1);
+    Show(window);
+    const std::string queue = PrintServer::PrinterName();
+    fonts.printChoice = [&](PrintDialogOptions& options) { ChooseQueue(options, queue, 1, 1); };
+    window->Print();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(ProgramSandbox::WaitFor([&] {
+        return std::filesystem::exists(server->OutputPath()) && server->Jobs("all") == 1;
+    })) << "the print did not arrive";
+    EXPECT_TRUE(std::filesystem::is_directory(cache.path() + "/ptl/spool"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/containers/memory.h"
 #include "foundation/modules/import_filters.h"
 #include "foundation/modules/import_host_services.h"
+#include "platform/loading/code_file_check.h"
 #include "scoped_locale.h"
 #include "temp_folder.h"
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The export as filters define it: (int32 request, void** out) -> int32.
@@ -292,8 +294,12 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!root && (c.folderOwner != 0 || c.fileOwner != 0 || c.aboveOwner != 0))
-            continue; // giving a file to another user needs root
+        // What a group may write is refused when the group is another than the user's own
+        // private group: here the unprivileged user's.
+        const bool groupWrites = ((c.folderMode | c.fileMode | c.aboveMode) & 022) == 020;
+        if (!root && (c.folderOwner != 0 || c.fileOwner != 0 || c.aboveOwner != 0 || groupWrites))
+            continue; // giving a file to another user or group needs root
+        auto group = [&](uid_t owner) { return groupWrites ? kUnprivilegedGroup : owner; };
         TempFolder temp;
         const std::string real = temp.path() + "/plugins";
         const std::string folder = c.link == 2 ? temp.path() + "/linked" : real;
@@ -308,14 +314,14 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
             std::filesystem::copy_file(PluginPath("ImpFilter.so"), library);
             ASSERT_EQ(chmod(library.c_str(), c.fileMode), 0);
             if (root) {
-                ASSERT_EQ(chown(library.c_str(), c.fileOwner, c.fileOwner), 0);
+                ASSERT_EQ(chown(library.c_str(), c.fileOwner, group(c.fileOwner)), 0);
             }
         }
         ASSERT_EQ(chmod(real.c_str(), c.folderMode), 0);
         ASSERT_EQ(chmod(temp.path().c_str(), c.aboveMode), 0);
         if (root) {
-            ASSERT_EQ(chown(real.c_str(), c.folderOwner, c.folderOwner), 0);
-            ASSERT_EQ(chown(temp.path().c_str(), c.aboveOwner, c.aboveOwner), 0);
+            ASSERT_EQ(chown(real.c_str(), c.folderOwner, group(c.folderOwner)), 0);
+            ASSERT_EQ(chown(temp.path().c_str(), c.aboveOwner, group(c.aboveOwner)), 0);
         }
 
         const Discovery discovery = DiscoverWithRefusals(folder);
@@ -325,6 +331,27 @@ TEST(ImportFilters, PlugInsLoadOnlyWhereOnlyRootOrTheUserMayChangeThem) {
         EXPECT_EQ(OpenResult(library), c.loaded ? kModuleOpenOk : kModuleOpenUnsafe);
         EXPECT_FALSE(IsLoaded(library));
     }
+}
+
+// Folders and a file made group-writable under umask 002, their group the user's own private
+// group (no other user in it), are the user's own: the plug-in loads.
+TEST(ImportFilters, PlugInsLoadWhereOnlyTheUsersPrivateGroupMayWriteToo) {
+    if (!platform::IsUsersPrivateGroup(getegid()))
+        GTEST_SKIP() << "the user's group has other members";
+    TempFolder temp;
+    const std::string folder = temp.path() + "/plugins";
+    const std::string library = folder + "/impcopy.so";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::copy_file(PluginPath("ImpFilter.so"), library);
+    for (const auto& [path, mode] :
+         {std::pair<std::string, mode_t>{temp.path(), 0775}, {folder, 0775}, {library, 0664}}) {
+        ASSERT_EQ(chown(path.c_str(), geteuid(), getegid()), 0);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    }
+    const Discovery discovery = DiscoverWithRefusals(folder);
+    EXPECT_EQ(discovery.found, 1u);
+    EXPECT_TRUE(discovery.refused.empty());
+    EXPECT_EQ(OpenResult(library), kModuleOpenOk);
 }
 
 // Another user who may write the folder above the plug-ins' folder swaps it, again and again,

@@ -86,9 +86,9 @@ TEST(InstanceWindow, LaterStartsReachItThroughItsClassName) {
     platform::ApplicationWindow& app = platform::ApplicationWindow::Instance();
     TDInstanceWindow window(false, 100, kNeverMs);
     window.SetApplicationWindow(&app);
-    ASSERT_TRUE(window.Register("WindowTestInterface"));
+    ASSERT_TRUE(window.Register(platform::InstanceSocket::Choose("WindowTestInterface")));
     TDInstanceWindow second(false, 100, kNeverMs);
-    EXPECT_FALSE(second.Register("windowtestinterface"));
+    EXPECT_FALSE(second.Register(platform::InstanceSocket::Choose("windowtestinterface")));
 
     auto client = platform::InstanceChannelClient::Connect("WINDOWTESTINTERFACE");
     ASSERT_TRUE(client);

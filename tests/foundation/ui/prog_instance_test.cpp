@@ -57,7 +57,7 @@ TEST(ProgInstance, ALaterStartFindsTheRunningInstanceAndHandsItsDataOver) {
 
     // An instance window that answers no main window: nothing can be handed to it.
     TDInstanceWindow silent(false, 100, 2500);
-    ASSERT_TRUE(silent.Register("SilentTestInterface"));
+    ASSERT_TRUE(silent.Register(platform::InstanceSocket::Choose("SilentTestInterface")));
     TDProgInstance::SetClassName("SilentTestInterface");
     running = FindRunningBeside();
     ASSERT_NE(running, nullptr);

@@ -109,12 +109,14 @@ TEST_F(PackageJourney, TheUnpackedProgramStartsForANewUserWithItsOwnFoldersAndTh
     const std::string window = MainWindow();
     ASSERT_FALSE(window.empty());
 
-    // The explorer's project root and user library are the user's own folders.
+    // The explorer's project root and user library are the user's own folders: the work folder
+    // where a file manager shows it (a new user's home has no documents folder named yet).
     const std::string own = home + "/.local/share/ptl";
     EXPECT_TRUE(ProgramSandbox::WaitFor([&] {
-        return std::filesystem::is_directory(own + "/WorkSpace") &&
+        return std::filesystem::is_directory(home + "/WorkSpace") &&
                std::filesystem::is_directory(own + "/UsrLib");
     }));
+    EXPECT_FALSE(std::filesystem::exists(own + "/WorkSpace"));
     EXPECT_FALSE(std::filesystem::exists(sandbox.Folder() + "/root/usr/share/ptl/WorkSpace"));
     // The manual of each language lies where Help > Contents looks for it.
     for (const char* manual : {"lqs_en.pdf", "lqs_de.pdf"})

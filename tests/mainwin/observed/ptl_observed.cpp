@@ -5,6 +5,7 @@
 //                         followed by "qp770 <bound|none>": whether the window then has a
 //                         label-printer port;
 //   "caption <text>"      for its caption and every change of it;
+//   "work <folder>"       for its work folder, once it is created;
 //   "size <w>x<h>"        once it is shown;
 //   "development <shown|hidden>" when the tools of development mode are shown or hidden;
 //   "box <text>"          for every message box, of an instance or of a start that ends;
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
             Write(std::string("qp770 ") + (form.GetQp770Port() ? "bound" : "none"));
         });
         Write("caption " + form.windowTitle().toStdString());
+        Write("work " + form.WorkFolder());
         QObject::connect(&form, &QWidget::windowTitleChanged,
                          [](const QString& title) { Write("caption " + title.toStdString()); });
         QAction* developmentTool = form.Command("cmdBSpline");

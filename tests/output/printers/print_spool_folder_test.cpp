@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 #include "output/printers/system_printers.h"
+#include "platform/loading/code_file_check.h"
 #include "scoped_environment.h"
 #include "temp_folder.h"
 
@@ -75,6 +76,8 @@ TEST_F(PrintSpoolFolder, ALinkOnTheWayIsRefusedAndNeverFollowed) {
         EXPECT_TRUE(spool.Path.empty());
         EXPECT_TRUE(spool.Unsafe);
         EXPECT_EQ(spool.Name, cache + "/ptl/spool");
+        EXPECT_EQ(spool.Fault.Path, link);
+        EXPECT_EQ(spool.Fault.Fault, platform::FolderFault::kLink);
         EXPECT_TRUE(S_ISLNK(Mode(link)));
         EXPECT_FALSE(fs::exists(elsewhere.path() + "/spool"));
         EXPECT_TRUE(fs::exists(stale));
@@ -107,37 +110,48 @@ TEST_F(PrintSpoolFolder, AFileAtItsNameIsReportedAndKept) {
 TEST_F(PrintSpoolFolder, AFolderAnotherUserMayChangeOnTheWayIsRefused) {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's folders need root to be made";
+    enum Kind { kOpen, kTheirs, kGroup };
     struct Case {
         const char* what;
         std::string shared; // the folder that another user has or may change
         std::string cache;
-        bool theirs;     // made by the other user (else open to everybody, not sticky)
+        Kind kind; // open to everybody (not sticky), the other user's, or his group's to write
         bool cacheThere; // else the walk would make it
     };
     const Case cases[] = {
         {"open to all above the cache", root.path() + "/shared", root.path() + "/shared/cache",
-         false, false},
+         kOpen, false},
         {"another user's above the cache", root.path() + "/theirs", root.path() + "/theirs/cache",
-         true, false},
-        {"another user's cache", root.path() + "/cache-theirs", root.path() + "/cache-theirs", true,
+         kTheirs, false},
+        {"another user's cache", root.path() + "/cache-theirs", root.path() + "/cache-theirs",
+         kTheirs, true},
+        {"another user's ptl", root.path() + "/cache-ptl/ptl", root.path() + "/cache-ptl", kTheirs,
          true},
-        {"another user's ptl", root.path() + "/cache-ptl/ptl", root.path() + "/cache-ptl", true,
-         true},
+        {"a cache another group may write", root.path() + "/cache-group",
+         root.path() + "/cache-group", kGroup, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::create_directories(c.shared);
         if (c.cacheThere)
             fs::create_directories(c.cache);
-        if (c.theirs)
+        if (c.kind == kTheirs) {
             ASSERT_EQ(::chown(c.shared.c_str(), kUnprivilegedUser, kUnprivilegedGroup), 0);
-        else
+        } else if (c.kind == kGroup) {
+            ASSERT_EQ(::chown(c.shared.c_str(), ::geteuid(), kUnprivilegedGroup), 0);
+            ASSERT_EQ(::chmod(c.shared.c_str(), 0775), 0);
+        } else {
             ASSERT_EQ(::chmod(c.shared.c_str(), 0777), 0);
+        }
         environment.Set("XDG_CACHE_HOME", c.cache);
         const ::PrintSpool spool = ::PrintSpoolFolder();
         EXPECT_TRUE(spool.Path.empty());
         EXPECT_TRUE(spool.Unsafe);
         EXPECT_EQ(spool.Error, EPERM);
+        // The folder at fault is named, and why.
+        EXPECT_EQ(spool.Fault.Path, c.shared);
+        EXPECT_EQ(spool.Fault.Fault, c.kind == kTheirs ? platform::FolderFault::kOwner
+                                                       : platform::FolderFault::kWritable);
         EXPECT_EQ(fs::exists(c.cache), c.cacheThere)
             << "a cache folder was made in a folder that is not safe";
         EXPECT_FALSE(fs::exists(c.cache + "/ptl/spool"))
@@ -149,6 +163,23 @@ TEST_F(PrintSpoolFolder, AFolderAnotherUserMayChangeOnTheWayIsRefused) {
     ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
     environment.Set("XDG_CACHE_HOME", sticky + "/cache");
     EXPECT_EQ(::PrintSpoolFolder().Path, sticky + "/cache/ptl/spool");
+}
+
+// Folders made group-writable under umask 002, their group the user's own private group (no
+// other user in it), are the user's own: the spool is had below them, and made private.
+TEST_F(PrintSpoolFolder, FoldersOnlyTheUsersPrivateGroupMayWriteAreTheUsersOwn) {
+    if (!platform::IsUsersPrivateGroup(::getegid()))
+        GTEST_SKIP() << "the user's group has other members";
+    const std::string cache = UseCache("cache");
+    fs::create_directories(cache + "/ptl/spool");
+    for (const std::string& folder : {root.path(), cache, cache + "/ptl", cache + "/ptl/spool"}) {
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+    }
+    const ::PrintSpool spool = ::PrintSpoolFolder();
+    EXPECT_EQ(spool.Path, cache + "/ptl/spool");
+    EXPECT_FALSE(spool.Unsafe);
+    EXPECT_EQ(spool.Error, 0);
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "foreign_lock.h"
 #include "qt_app.h"
 #include "run_beside.h"
+#include "scoped_environment.h"
 #include "temp_runtime_dir.h"
 
 #include <QElapsedTimer>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/sockios.h>
 #include <poll.h>
@@ -438,15 +440,21 @@ TEST_F(InstanceChannel, DataAboveTheBoundIsNotSent) {
 
 TEST(InstanceSocketFolder, RuntimeFolderIsUsedOnlyWhenPrivate) {
     TempRuntimeDir runtime;
+    TempFolder cache;
+    ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", cache.path() + "/cache");
     EXPECT_EQ(platform::InstanceSocketFolder(), runtime.Path());
     ASSERT_EQ(chmod(runtime.Path().c_str(), 0755), 0);
-    const std::string fallback = "/tmp/ptl-" + std::to_string(getuid());
+    // Not the shared /tmp, which another user can take: a private folder in the cache folder.
+    const std::string fallback = cache.path() + "/cache/ptl-instance";
     EXPECT_EQ(platform::InstanceSocketFolder(), fallback);
     struct stat st {};
     ASSERT_EQ(lstat(fallback.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, getuid());
+    ASSERT_EQ(lstat((cache.path() + "/cache").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(InstanceSocketFolder, PeerUserIdNamesTheConnectingUser) {
@@ -698,8 +706,29 @@ TEST_F(InstanceChannel, AnotherUsersLockFilesArePassedOverForOneOfOurOwn) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Where another user may change a folder above the cache folder, he could move the meeting
+// place and swap another of the user's in: there is none, and nothing is made there.
+TEST(InstanceSocketFolder, NoMeetingPlaceBelowAFolderAnotherUserMayChange) {
+    TempFolder open;
+    ScopedEnvironment environment;
+    environment.Unset("XDG_RUNTIME_DIR");
+    environment.Set("XDG_CACHE_HOME", open.path() + "/cache");
+    ASSERT_EQ(chmod(open.path().c_str(), 0777), 0);
+    EXPECT_EQ(platform::InstanceSocketFolder(), "");
+    EXPECT_FALSE(std::filesystem::exists(open.path() + "/cache"));
+    ASSERT_EQ(chmod(open.path().c_str(), 0700), 0);
+    EXPECT_EQ(platform::InstanceSocketFolder(), open.path() + "/cache/ptl-instance");
+    // A cache folder that is a link of the user's own to a folder of his is used as it names it.
+    std::filesystem::create_directory_symlink(open.path() + "/cache", open.path() + "/linked");
+    environment.Set("XDG_CACHE_HOME", open.path() + "/linked");
+    EXPECT_EQ(platform::InstanceSocketFolder(), open.path() + "/linked/ptl-instance");
+}
+
 TEST(InstanceSocketFolder, ARuntimeFolderTooLongForASocketFallsBackToThePrivateFolder) {
     TempRuntimeDir base;
+    TempFolder cache;
+    ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", cache.path());
     std::string deep = base.Path();
     while (deep.size() < sizeof(sockaddr_un{}.sun_path) - 20) {
         deep += "/" + std::string(10, 'r');
@@ -707,33 +736,29 @@ TEST(InstanceSocketFolder, ARuntimeFolderTooLongForASocketFallsBackToThePrivateF
     }
     setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
     const std::string path = platform::InstanceSocketPath(kClass);
-    EXPECT_EQ(path, "/tmp/ptl-" + std::to_string(getuid()) + "/testchannelinterface");
+    EXPECT_EQ(path, cache.path() + "/ptl-instance/testchannelinterface");
     // A short name still fits into the runtime folder.
     EXPECT_EQ(platform::InstanceSocketPath("x"), deep + "/x");
 }
 
-TEST(InstanceSocketFolder, WhenAnotherUserHoldsTheSharedFolderAPrivateOneInTheCacheIsUsed) {
-    if (getuid() != 0)
-        GTEST_SKIP() << "acting as two users needs root";
-    // A user of its own for this run, whose shared folder another user (root) has taken.
-    const uid_t user = 61000 + static_cast<uid_t>(getpid() % 4000);
-    const std::string taken = "/tmp/ptl-" + std::to_string(user);
-    std::filesystem::remove_all(taken);
-    ASSERT_EQ(mkdir(taken.c_str(), 0755), 0);
-    TempFolder home;
-    ASSERT_EQ(chown(home.path().c_str(), user, user), 0);
+namespace {
 
+// The socket folder that a user of the test's own (by number, without a runtime folder, with the
+// home given) chooses, and whether it is his private folder: "<folder>|private" or "<folder>|open".
+std::string FolderOfUser(uid_t user, const std::string& home) {
     int result[2];
-    ASSERT_EQ(pipe(result), 0);
+    if (pipe(result) != 0)
+        return "no pipe";
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return "no child";
     if (child == 0) {
         close(result[0]);
-        if (setgid(user) != 0 || setuid(user) != 0)
+        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
             _exit(2);
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("XDG_CACHE_HOME");
-        setenv("HOME", home.path().c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
         const std::string folder = platform::InstanceSocketFolder();
         struct stat st {};
         const bool privateFolder = lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
@@ -756,6 +781,27 @@ TEST(InstanceSocketFolder, WhenAnotherUserHoldsTheSharedFolderAPrivateOneInTheCa
     close(result[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    std::filesystem::remove_all(taken);
-    EXPECT_EQ(report, home.path() + "/.cache/ptl-instance|private");
+    return report;
+}
+
+} // namespace
+
+// Without a runtime folder every start of a user meets the others in his cache folder, whether
+// another user has made "/tmp/ptl-<uid>" (the shared folder an earlier version took) or not.
+TEST(InstanceSocketFolder, AnotherUsersFolderInTmpMovesNoMeetingPlace) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "acting as two users needs root";
+    const uid_t user = 61000 + static_cast<uid_t>(getpid() % 4000);
+    const std::string shared = "/tmp/ptl-" + std::to_string(user);
+    std::filesystem::remove_all(shared);
+    TempFolder home;
+    ASSERT_EQ(chown(home.path().c_str(), user, user), 0);
+    const std::string expected = home.path() + "/.cache/ptl-instance|private";
+
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0); // another user's (root's)
+    EXPECT_EQ(FolderOfUser(user, home.path()), expected);
+    std::filesystem::remove_all(shared);
+    EXPECT_EQ(FolderOfUser(user, home.path()), expected);
+    EXPECT_FALSE(std::filesystem::exists(shared)) << "the shared folder was made";
+    std::filesystem::remove_all(shared);
 }
