@@ -77,6 +77,12 @@ bool Fits(const std::string& folder, std::size_t nameLength) {
     return folder.size() + 1 + nameLength < kLocalSocketPathRoom;
 }
 
+// Whether a socket of that name can be reached in a folder of any depth: through the folder's
+// descriptor, "/proc/self/fd/<number>/<name>".
+bool FitsAnyFolder(std::size_t nameLength) {
+    return Fits("/proc/self/fd/" + std::string(10, '0'), nameLength);
+}
+
 // Makes room for a new socket at the path: nothing there, or what is there removed when it is
 // this user's own and no live socket. A socket that nobody listens on is left over from a
 // process that ended; anything else at the name (a file, a link, an empty folder) is not ours to
@@ -279,16 +285,18 @@ private:
 } // namespace
 
 std::string InstanceSocketFolder(std::size_t nameLength) {
+    if (!FitsAnyFolder(nameLength))
+        return {};
     // Both candidates are the user's alone: no other user can make, take or move either of them,
     // so every start of the user that chooses meets the others at the same place.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         if (Fits(runtime, nameLength) && IsPrivateFolder(runtime))
             return runtime;
     }
+    // The private folder serves at any depth: a path too long for a socket address is reached
+    // through its folder.
     const std::string cache = UserCacheFolder();
     const std::string own = cache + "/ptl-instance";
-    if (!Fits(own, nameLength))
-        return {};
     // Nobody else may move the folder or swap another in: no folder above it is another user's
     // to change (the checks of the program's own libraries). A missing cache folder is made
     // (mode 0700) only in a folder that passed them.

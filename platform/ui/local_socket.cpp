@@ -13,12 +13,44 @@ namespace platform {
 
 namespace {
 
-sockaddr_un AddressOf(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), std::min(path.size(), kLocalSocketPathRoom - 1));
-    return address;
-}
+// A socket address for a path of any length. A path longer than an address holds is reached
+// through its folder, opened here and named by its descriptor ("/proc/self/fd/N/name"), which
+// the kernel resolves as it would the whole path.
+class SocketAddress {
+public:
+    explicit SocketAddress(const std::string& path) {
+        address_.sun_family = AF_UNIX;
+        std::string name = path;
+        if (path.size() >= kLocalSocketPathRoom) {
+            const std::size_t slash = path.rfind('/');
+            if (slash == std::string::npos || slash == 0)
+                return;
+            folder_ = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folder_ < 0)
+                return;
+            name = "/proc/self/fd/" + std::to_string(folder_) + path.substr(slash);
+            if (name.size() >= kLocalSocketPathRoom)
+                return;
+        }
+        std::memcpy(address_.sun_path, name.data(), name.size());
+        valid_ = true;
+    }
+    ~SocketAddress() {
+        if (folder_ >= 0)
+            close(folder_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool Valid() const { return valid_; }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    static constexpr socklen_t Size() { return sizeof(sockaddr_un); }
+
+private:
+    sockaddr_un address_{};
+    int folder_ = -1;
+    bool valid_ = false;
+};
 
 int RemainingMs(SocketClock::time_point deadline) {
     const auto left =
@@ -33,7 +65,12 @@ LocalConnect ConnectLocalSocket(const std::string& path, int waitMs, int& fd) {
     if (fd < 0)
         return LocalConnect::Nothing;
     const SocketClock::time_point deadline = SocketClock::now() + std::chrono::milliseconds(waitMs);
-    const sockaddr_un address = AddressOf(path);
+    const SocketAddress address(path);
+    if (!address.Valid()) {
+        close(fd);
+        fd = -1;
+        return LocalConnect::Nothing;
+    }
     int result = -1;
     for (;;) {
         if (waitMs > 0) {
@@ -41,7 +78,7 @@ LocalConnect ConnectLocalSocket(const std::string& path, int waitMs, int& fd) {
             timeval limit{left / 1000, static_cast<suseconds_t>((left % 1000) * 1000)};
             setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
         }
-        result = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        result = connect(fd, address.Get(), SocketAddress::Size());
         if (result == 0 || errno != EINTR || RemainingMs(deadline) == 0)
             break;
     }
@@ -69,14 +106,14 @@ LocalConnect ConnectLocalSocket(const std::string& path, int waitMs, int& fd) {
 }
 
 int ListenLocalSocket(const std::string& path, int backlog) {
-    if (path.size() >= kLocalSocketPathRoom)
+    const SocketAddress address(path);
+    if (!address.Valid())
         return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    const sockaddr_un address = AddressOf(path);
     // bind never replaces what is at the name: a taken name fails here and stays as it is.
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    if (bind(fd, address.Get(), SocketAddress::Size()) != 0) {
         close(fd);
         return -1;
     }

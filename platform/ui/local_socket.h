@@ -13,7 +13,8 @@
 
 namespace platform {
 
-// The room of a socket path, its terminating zero included.
+// The room of a socket address's path, its terminating zero included. A longer path is reached
+// through its folder; only the socket's own name must fit.
 constexpr std::size_t kLocalSocketPathRoom = sizeof(sockaddr_un{}.sun_path);
 
 using SocketClock = std::chrono::steady_clock;

@@ -741,6 +741,35 @@ TEST(InstanceSocketFolder, ARuntimeFolderTooLongForASocketFallsBackToThePrivateF
     EXPECT_EQ(platform::InstanceSocketPath("x"), deep + "/x");
 }
 
+// Without a runtime folder, a cache folder deeper than a socket address holds is still where the
+// starts meet: the listener binds there and a later start finds it and is answered.
+TEST(InstanceSocketFolder, ACacheFolderTooDeepForASocketAddressIsStillTheMeetingPlace) {
+    EnsureQApplication();
+    TempFolder base;
+    ScopedEnvironment environment;
+    environment.Unset("XDG_RUNTIME_DIR");
+    std::string deep = base.path();
+    while (deep.size() < sizeof(sockaddr_un{}.sun_path) + 20) {
+        deep += "/" + std::string(10, 'c');
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    environment.Set("XDG_CACHE_HOME", deep);
+    const std::string path = platform::InstanceSocketPath(kClass);
+    ASSERT_EQ(path, deep + "/ptl-instance/testchannelinterface");
+
+    auto server = InstanceChannelServer::Listen(
+        kClass, [](const ChannelMessage& m) { return std::int64_t(m.message) + 1; });
+    ASSERT_TRUE(server);
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    auto client = InstanceChannelClient::Connect(kClass);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(SendBeside(*client, ChannelMessage{1224, 0, 0, {}}),
+              std::optional<std::int64_t>(1225));
+}
+
 namespace {
 
 // The socket folder that a user of the test's own (by number, without a runtime folder, with the
