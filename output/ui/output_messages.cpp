@@ -30,6 +30,20 @@ bool ShowEmptyOutput(QWidget* owner, OutputKind kind, EmptyOutput why) {
     return true;
 }
 
+namespace {
+
+// The folder that made the spool unsafe, and what makes it safe.
+std::u16string UnsafeFolderText(const platform::UnsafeFolder& unsafe) {
+    const char* key = "IDS_PRINT_SpoolFolderWritable";
+    if (unsafe.Fault == platform::FolderFault::kLink)
+        key = "IDS_PRINT_SpoolFolderLink";
+    else if (unsafe.Fault == platform::FolderFault::kOwner)
+        key = "IDS_PRINT_SpoolFolderOwner";
+    return GetUiTextChecked(key, platform::Utf8ToWide(unsafe.Path));
+}
+
+} // namespace
+
 void ShowPrintNotStarted(QWidget* owner, const std::string& printer, const std::string& file,
                          const DocumentStart& start) {
     std::u16string head;
@@ -61,14 +75,4 @@ void ShowNothingToMachine(QWidget* owner, const EngraveOptions& options, const T
     ShowEmptyOutput(
         owner, OutputKind::Machine,
         WhyOutputEmpty(options.Border, options.Content, options.MarkedOnly, anythingMarked));
-}
-
-// The folder that made the spool unsafe, and what makes it safe.
-std::u16string UnsafeFolderText(const platform::UnsafeFolder& unsafe) {
-    const char* key = "IDS_PRINT_SpoolFolderWritable";
-    if (unsafe.Fault == platform::FolderFault::kLink)
-        key = "IDS_PRINT_SpoolFolderLink";
-    else if (unsafe.Fault == platform::FolderFault::kOwner)
-        key = "IDS_PRINT_SpoolFolderOwner";
-    return GetUiTextChecked(key, platform::Utf8ToWide(unsafe.Path));
 }
