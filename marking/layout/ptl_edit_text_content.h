@@ -64,7 +64,7 @@ public:
     // The working copy's text ("" for Empty); null when it cannot be edited as text.
     const char16_t* GetText() const;
     // The working copy's attributes, kept by it; null when it cannot be edited as text.
-    TDTextAttributes* GetTextAttributes() const;
+    const TDTextAttributes* GetTextAttributes() const;
 
     // Caret moves; each does nothing unless a Text is edited, and collapses the selection onto
     // the caret unless extend is set.
