@@ -3,6 +3,7 @@
 // A marking written to a file and opened in a marking editor on the fake window, and a marking
 // of chosen spaces, stencils and elements for the tests that point at places.
 
+#include "arranging_edit.h"
 #include "editor_fakes.h"
 
 #include "editors/markings/marking_editor.h"
@@ -102,12 +103,7 @@ struct OpenedMarking {
     // action of the editor whose undo step the test does not count (Snapshots) and which leaves
     // the modified mark as it was.
     void Arrange(const std::function<void(TDMarking&)>& change) {
-        const bool modified = editor.IsModified();
-        const int before = editor.GetUndoBuffer().GetSnapshotCount();
-        editor.Edit(change);
-        ArrangingSnapshots += editor.GetUndoBuffer().GetSnapshotCount() - before;
-        if (!modified)
-            editor.GetEditJournal().Saved();
+        ArrangingSnapshots += ArrangeThroughEdit(editor, change);
     }
     // The content at the place changed by an arranging action.
     void ArrangeContent(int page, int space, int stencil, int element,

@@ -3,6 +3,7 @@
 // Strips for the strip editor's tests: blocks of rows of equal cells (10 mm wide, rows 8 mm
 // high) in a continuous or a label strip, handed to an editor in a 1000 x 800 window.
 
+#include "arranging_edit.h"
 #include "editor_fakes.h"
 
 #include "editors/strips/strip_editor.h"
@@ -62,12 +63,7 @@ struct StripFixture {
     // action of the editor whose undo step the test does not count (Snapshots) and which leaves
     // the modified mark as it was.
     void Arrange(const std::function<void(TDStrip&)>& change) {
-        const bool modified = editor.IsModified();
-        const int before = editor.GetUndoBuffer().GetSnapshotCount();
-        editor.Edit(change);
-        ArrangingSnapshots += editor.GetUndoBuffer().GetSnapshotCount() - before;
-        if (!modified)
-            editor.GetEditJournal().Saved();
+        ArrangingSnapshots += ArrangeThroughEdit(editor, change);
     }
     // The cell's content changed by an arranging action.
     void ArrangeContent(int b, int r, int c, const std::function<void(TDContent&)>& change) {
