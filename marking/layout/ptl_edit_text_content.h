@@ -53,7 +53,8 @@ public:
     void Commit();
     bool IsModified() const { return Modified; }
     // The working copy, drawn in place of the content while editing; null when idle.
-    TDContent* GetEditedContent() const { return Working; }
+    const TDContent* GetEditedContent() const { return Working; }
+    TDContent* GetEditedContent() { return Working; }
     const TDRect& GetTextRect() const { return TextRect; }
 
     // A working copy of type Text or Empty.
