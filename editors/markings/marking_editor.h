@@ -207,7 +207,7 @@ public:
     std::unique_ptr<TDTextAttributes> GetSelectionTextAttributes() const;
     TDFontSelection GetSelectionFontRecord() const;
     // The document's default text attributes; null without document.
-    TDTextAttributes* GetDefaultTextAttributes() const;
+    const TDTextAttributes* GetDefaultTextAttributes() const;
     // No undo step.
     void SetDefaultTextAttributes(const LOGFONTA& font, COLORREF color, uint8_t plotter);
     void SetSelectionOrientation(uint8_t code);

@@ -180,7 +180,7 @@ TDFontSelection TDPtlMarkingEditor::GetSelectionFontRecord() const {
     return TDTextAttributes::ToFontSelection(attributes.get());
 }
 
-TDTextAttributes* TDPtlMarkingEditor::GetDefaultTextAttributes() const {
+const TDTextAttributes* TDPtlMarkingEditor::GetDefaultTextAttributes() const {
     return Document ? Document->GetDefaultTextAttributes() : nullptr;
 }
 

@@ -335,7 +335,7 @@ void TDPtlMarkingEditor::FlowContents(const std::vector<TDContent*>& listed) {
     }
     // Copies first: a listed content may itself be a target further on.
     std::vector<std::unique_ptr<TDContent>> copies;
-    for (const TDContent* content : listed)
+    for (TDContent* content : listed)
         copies.emplace_back(TDContent::Clone(content));
     const size_t flowing = std::min(targets.size(), listed.size());
     for (size_t i = 0; i < flowing; ++i)

@@ -224,8 +224,8 @@ int TDPtlStripEditor::CountCells(int state) const {
     return Strip ? Strip->CountCells(state) : 0;
 }
 
-TDStripDescriptor TDPtlStripEditor::GetSingleMarkedCell() const {
-    return Strip ? Strip->GetSingleMarkedCell() : TDStripDescriptor();
+TDConstStripDescriptor TDPtlStripEditor::GetSingleMarkedCell() const {
+    return Strip ? std::as_const(*Strip).GetSingleMarkedCell() : TDConstStripDescriptor();
 }
 
 int TDPtlStripEditor::GetCurrentBlockIndex() const {

@@ -117,7 +117,7 @@ public:
     // Marks exactly the cells whose rectangle meets the band.
     void SelectCellsInBand();
     int CountCells(int state) const;
-    TDStripDescriptor GetSingleMarkedCell() const;
+    TDConstStripDescriptor GetSingleMarkedCell() const;
     int GetCurrentBlockIndex() const;
     void InvalidateCell(const TDStripIndices& place);
     void InvalidateRow(const TDStripIndices& place);
@@ -216,7 +216,7 @@ public:
     // The font record of those attributes; the default record without them.
     TDFontSelection GetSelectionFontRecord();
     // The strip's default text attributes (made on first use); null without a strip.
-    TDTextAttributes* GetDefaultTextAttributes();
+    const TDTextAttributes* GetDefaultTextAttributes();
     // The strip's default text attributes from the record; no undo step, not a change.
     void SetDefaultTextAttributes(const TDFontSelection& selection);
     bool Undo();
@@ -263,7 +263,7 @@ private:
     // The client rectangle of the cell without offsets, in window pixels.
     TDRect CellPixels(const TDStripIndices& place) const;
     // Starts the in-place edit of the cell's content, all its text selected.
-    void BeginCellEdit(const TDStripDescriptor& cell);
+    void BeginCellEdit(const TDStripIndices& cell);
     // Ends the edit, committing a changed edit after an undo snapshot; with keepEditing the edit
     // goes on after the commit.
     void CommitCellEdit(bool keepEditing = false);

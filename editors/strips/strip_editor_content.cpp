@@ -296,7 +296,7 @@ bool TDPtlStripEditor::Copy() {
             clipped.AddContent(cells.Current().Cell->GetContent());
         CopyObjectToClipboard(&clipped, kClipboardKindContent);
         // A single cell also goes on in the standard format of its type.
-        const TDStripDescriptor single = GetSingleMarkedCell();
+        const TDConstStripDescriptor single = GetSingleMarkedCell();
         if (single.IsResolved())
             PutContentInStandardFormat(*single.Cell->GetContent());
     }
@@ -447,7 +447,7 @@ TDFontSelection TDPtlStripEditor::GetSelectionFontRecord() {
     return attributes ? attributes->ToFontSelection() : TDFontSelection();
 }
 
-TDTextAttributes* TDPtlStripEditor::GetDefaultTextAttributes() {
+const TDTextAttributes* TDPtlStripEditor::GetDefaultTextAttributes() {
     return Strip ? Strip->GetDefaultTextAttributes() : nullptr;
 }
 

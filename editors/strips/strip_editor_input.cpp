@@ -267,7 +267,7 @@ bool TDPtlStripEditor::KeyDown(uint32_t key, uint32_t modifiers, bool& popup) {
                 MoveCurrent(0);
             else if (onlyShift)
                 MoveCurrent(1);
-            const TDStripDescriptor single = GetSingleMarkedCell();
+            const TDConstStripDescriptor single = GetSingleMarkedCell();
             if (single.IsResolved())
                 BeginCellEdit(single);
             break;
@@ -319,7 +319,7 @@ bool TDPtlStripEditor::KeyDown(uint32_t key, uint32_t modifiers, bool& popup) {
 void TDPtlStripEditor::MoveCurrent(int code) {
     if (!Strip)
         return;
-    const TDStripDescriptor single = GetSingleMarkedCell();
+    const TDConstStripDescriptor single = GetSingleMarkedCell();
     const bool hasStart = single.IsResolved();
     TDStripIndices target;
     switch (code) {
@@ -370,7 +370,8 @@ void TDPtlStripEditor::MoveCurrent(int code) {
     }
 }
 
-void TDPtlStripEditor::BeginCellEdit(const TDStripDescriptor& cell) {
+void TDPtlStripEditor::BeginCellEdit(const TDStripIndices& place) {
+    const TDStripDescriptor cell = Strip ? Strip->ResolveDescriptor(place) : TDStripDescriptor();
     if (!cell.IsResolved())
         return;
     TextEditor.BeginEdit(cell.Cell->GetContent(), Strip->GetCellRect(cell, false));
@@ -407,7 +408,7 @@ void TDPtlStripEditor::CommitPendingEdit() {
 
 void TDPtlStripEditor::SetEditMode(uint8_t mode) {
     const auto begin = [this] {
-        const TDStripDescriptor single = GetSingleMarkedCell();
+        const TDConstStripDescriptor single = GetSingleMarkedCell();
         if (single.IsResolved())
             BeginCellEdit(single);
     };

@@ -34,7 +34,7 @@ TDRect TDPtlStripEditor::GetDocumentExtent() const {
 }
 
 TDRect TDPtlStripEditor::GetCurrentObjectRect() const {
-    const TDStripDescriptor single = GetSingleMarkedCell();
+    const TDConstStripDescriptor single = GetSingleMarkedCell();
     if (!Strip || !single.IsResolved())
         return TDRect();
     return Strip->GetCellRect(single, false);
@@ -51,7 +51,7 @@ void TDPtlStripEditor::RefreshCurrent() {
         View.InvalidateDocRect(EditedCellArea);
         return;
     }
-    const TDStripDescriptor single = GetSingleMarkedCell();
+    const TDConstStripDescriptor single = GetSingleMarkedCell();
     if (single.IsResolved())
         InvalidateCell(single);
 }

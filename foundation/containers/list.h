@@ -25,7 +25,11 @@ public:
         items_[count_] = item;
         return count_++;
     }
-    T* GetItem(int index) const { return index >= 0 && index < count_ ? items_[index] : nullptr; }
+    // A const list hands out its items const; a writable one writable.
+    T* GetItem(int index) { return index >= 0 && index < count_ ? items_[index] : nullptr; }
+    const T* GetItem(int index) const {
+        return index >= 0 && index < count_ ? items_[index] : nullptr;
+    }
     // Replaces the item at index; false out of range.
     bool SetItem(int index, T* item) {
         if (index < 0 || index >= count_)
@@ -89,7 +93,8 @@ template <typename T> class TDStack : public TDList<T> {
 public:
     int Push(T* item) { return this->Add(item); }
     // The last item, null when empty.
-    T* Top() const { return this->GetItem(this->GetCount() - 1); }
+    T* Top() { return this->GetItem(this->GetCount() - 1); }
+    const T* Top() const { return this->GetItem(this->GetCount() - 1); }
     void RemoveTop() {
         if (this->GetCount() > 0)
             this->Delete(this->GetCount() - 1);

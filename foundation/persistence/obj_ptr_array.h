@@ -105,10 +105,18 @@ public:
         *slot = object;
         return true;
     }
-    T* Get(int index) const {
-        T* const* slot = Base::GetItem(index);
+    // A const array hands out its objects const; a writable one writable.
+    T* Get(int index) {
+        T** slot = Base::GetItem(index);
         return slot ? *slot : nullptr;
     }
+    const T* Get(int index) const {
+        const T* const* slot = GetItem(index);
+        return slot ? *slot : nullptr;
+    }
+    // The slot; through a const array the object in it is const too.
+    T** GetItem(int index) { return Base::GetItem(index); }
+    const T* const* GetItem(int index) const { return Base::GetItem(index); }
     // Deletes the object and leaves the slot null; false for an index out of range.
     bool DeleteAt(int index) {
         T** slot = Base::GetItem(index);

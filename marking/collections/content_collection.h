@@ -47,8 +47,11 @@ public:
     // The file name of the document the collection belongs to (UTF-8 as the file holds it);
     // null when absent.
     const char* GetUsingDocument() const { return UsingDocument; }
-    TDMetaInformation* GetMetaInformation() const { return MetaInformation; }
-    TDMarkingCarrierArray* GetCarriers() const { return Carriers; }
+    // Const parts from a const collection.
+    const TDMetaInformation* GetMetaInformation() const { return MetaInformation; }
+    TDMetaInformation* GetMetaInformation() { return MetaInformation; }
+    const TDMarkingCarrierArray* GetCarriers() const { return Carriers; }
+    TDMarkingCarrierArray* GetCarriers() { return Carriers; }
 
 private:
     char* UsingDocument = nullptr;

@@ -53,7 +53,11 @@ int TDClippedContent::AddContent(const TDContent* content) {
     return index;
 }
 
-TDContent* TDClippedContent::GetContent(int index) const {
+const TDContent* TDClippedContent::GetContent(int index) const {
+    return GetContents()->GetItem(index);
+}
+
+TDContent* TDClippedContent::GetContent(int index) {
     return Contents->GetItem(index);
 }
 

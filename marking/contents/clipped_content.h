@@ -43,10 +43,12 @@ public:
     // Appends a copy of the content made for this document, whose fonts and colours register
     // in its tables; the new index, or -1 for no content.
     int AddContent(const TDContent* content);
-    // Null outside the list.
-    TDContent* GetContent(int index) const;
+    // Null outside the list; const from a const clipped content.
+    const TDContent* GetContent(int index) const;
+    TDContent* GetContent(int index);
     int GetContentCount() const;
-    TDContentArray* GetContents() const { return Contents; }
+    const TDContentArray* GetContents() const { return Contents; }
+    TDContentArray* GetContents() { return Contents; }
 
 private:
     TDContentArray* Contents = nullptr;

@@ -16,6 +16,7 @@
 #include <bit>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -136,7 +137,7 @@ TDContent* TDContent::CloneForOwner(const TDContent* source, TDBaseDocument* own
     return source && owner ? new TDContent(*source, owner) : nullptr;
 }
 
-TDContent* TDContent::Clone(const TDContent* source) {
+TDContent* TDContent::Clone(TDContent* source) {
     return source ? new TDContent(*source, source->GetOwner()) : nullptr;
 }
 
@@ -417,40 +418,64 @@ void TDContent::SetBitmapContent(const TDBitmapContent* content) {
 
 // The payload is always of the class its type names (or none): every change of either is made
 // here, together.
-TDEmptyContent* TDContent::GetEmptyContent() const {
-    return const_cast<TDEmptyContent*>(std::get_if<TDEmptyContent>(&Payload));
+const TDEmptyContent* TDContent::GetEmptyContent() const {
+    return std::get_if<TDEmptyContent>(&Payload);
 }
 
-TDTextContent* TDContent::GetTextContent() const {
-    return const_cast<TDTextContent*>(std::get_if<TDTextContent>(&Payload));
+const TDTextContent* TDContent::GetTextContent() const {
+    return std::get_if<TDTextContent>(&Payload);
 }
 
-TDMetafileContent* TDContent::GetMetafileContent() const {
-    const auto* picture = std::get_if<std::unique_ptr<TDPersistentData>>(&Payload);
-    return Type == kContentTypeMetafile && picture
-               ? dynamic_cast<TDMetafileContent*>(picture->get())
-               : nullptr;
+TDEmptyContent* TDContent::GetEmptyContent() {
+    return std::get_if<TDEmptyContent>(&Payload);
 }
 
-TDBitmapContent* TDContent::GetBitmapContent() const {
-    const auto* picture = std::get_if<std::unique_ptr<TDPersistentData>>(&Payload);
-    return Type == kContentTypeBitmap && picture ? dynamic_cast<TDBitmapContent*>(picture->get())
-                                                 : nullptr;
+TDTextContent* TDContent::GetTextContent() {
+    return std::get_if<TDTextContent>(&Payload);
 }
 
-TDTextPayload* TDContent::GetTextPayload() const {
+template <typename Picture, typename Content>
+auto* TDContent::PictureOf(Content& content, int8_t type) {
+    auto* picture = std::get_if<std::unique_ptr<TDPersistentData>>(&content.Payload);
+    using Result = std::conditional_t<std::is_const_v<Content>, const Picture, Picture>;
+    return content.Type == type && picture ? dynamic_cast<Result*>(picture->get()) : nullptr;
+}
+
+const TDMetafileContent* TDContent::GetMetafileContent() const {
+    return PictureOf<TDMetafileContent>(*this, kContentTypeMetafile);
+}
+
+const TDBitmapContent* TDContent::GetBitmapContent() const {
+    return PictureOf<TDBitmapContent>(*this, kContentTypeBitmap);
+}
+
+TDMetafileContent* TDContent::GetMetafileContent() {
+    return PictureOf<TDMetafileContent>(*this, kContentTypeMetafile);
+}
+
+TDBitmapContent* TDContent::GetBitmapContent() {
+    return PictureOf<TDBitmapContent>(*this, kContentTypeBitmap);
+}
+
+const TDTextPayload* TDContent::GetTextPayload() const {
+    if (const TDEmptyContent* empty = GetEmptyContent())
+        return empty;
+    return GetTextContent();
+}
+
+TDTextPayload* TDContent::GetTextPayload() {
     if (TDEmptyContent* empty = GetEmptyContent())
         return empty;
     return GetTextContent();
 }
 
-TDTextAttributes* TDContent::GetTextAttributes() const {
-    TDTextPayload* payload = GetTextPayload();
+const TDTextAttributes* TDContent::GetTextAttributes() const {
+    const TDTextPayload* payload = GetTextPayload();
     return payload ? payload->GetTextAttributes() : nullptr;
 }
 
-TDTextColor* TDContent::GetTextColor() const {
-    TDTextAttributes* attributes = GetTextAttributes();
+const TDTextColor* TDContent::GetTextColor() const {
+    const TDTextAttributes* attributes = GetTextAttributes();
     return attributes ? attributes->GetColor() : nullptr;
 }
 

@@ -69,7 +69,8 @@ public:
 
     static TDContent* New(TDBaseDocument* owner) { return new TDContent(owner); }
     static TDContent* CloneForOwner(const TDContent* source, TDBaseDocument* owner);
-    static TDContent* Clone(const TDContent* source);
+    // A copy in the source's document, which takes its table references: the source is writable.
+    static TDContent* Clone(TDContent* source);
     // A copy for the owner as SetEmpty leaves it (TDEmptyCopy); null for null.
     static TDContent* CloneEmpty(const TDContent* source, TDBaseDocument* owner);
     static void Delete(TDContent* content) { delete content; }
@@ -134,16 +135,23 @@ public:
     void SetTextContent(const TDTextContent* content);
     void SetMetafileContent(const TDMetafileContent* content);
     void SetBitmapContent(const TDBitmapContent* content);
-    TDEmptyContent* GetEmptyContent() const;
-    TDTextContent* GetTextContent() const;
-    TDMetafileContent* GetMetafileContent() const;
-    TDBitmapContent* GetBitmapContent() const;
+    // The payload of the kind, null for another kind: const from a const content.
+    const TDEmptyContent* GetEmptyContent() const;
+    const TDTextContent* GetTextContent() const;
+    const TDMetafileContent* GetMetafileContent() const;
+    const TDBitmapContent* GetBitmapContent() const;
+    TDEmptyContent* GetEmptyContent();
+    TDTextContent* GetTextContent();
+    TDMetafileContent* GetMetafileContent();
+    TDBitmapContent* GetBitmapContent();
     // The Empty or Text payload; null for other types.
-    TDTextPayload* GetTextPayload() const;
+    const TDTextPayload* GetTextPayload() const;
+    TDTextPayload* GetTextPayload();
 
-    // Empty and Text only (null otherwise): the payload's attributes.
-    TDTextAttributes* GetTextAttributes() const;
-    TDTextColor* GetTextColor() const;
+    // Empty and Text only (null otherwise): a copy of the payload's attributes that the content
+    // keeps until the next call.
+    const TDTextAttributes* GetTextAttributes() const;
+    const TDTextColor* GetTextColor() const;
     void SetTextAttributes(const TDTextAttributes* attributes);
     void SetFont(const TDVirtualFont* font);
     void SetColor(const TDTextColor* color);
@@ -156,6 +164,10 @@ private:
     static bool SharedEntries(const TDContent& source, TDBaseDocument* owner, int32_t& font,
                               int32_t& color);
     void CopyPlacement(const TDContent& other);
+    // The picture payload when the type is the content's, null otherwise; const from a const
+    // content.
+    template <typename Picture, typename Content>
+    static auto* PictureOf(Content& content, int8_t type);
     // The payload, whatever its kind; null for none.
     const TDPersistentData* PayloadObject() const;
     // Gives up the payload for the new one made before (its references taken before the old

@@ -11,6 +11,10 @@ TDTextRef* TextRefOf(TDBaseDocument* owner) {
     return owner ? owner->GetTextRef() : nullptr;
 }
 
+const TDTextRef* TextRefOf(const TDBaseDocument* owner) {
+    return owner ? owner->GetTextRef() : nullptr;
+}
+
 TDTextAttributes* DefaultAttributesOf(TDBaseDocument* owner) {
     return owner ? owner->GetDefaultTextAttributes() : nullptr;
 }

@@ -10,8 +10,9 @@ class TDTextAttributes;
 class TDTextRef;
 class TDXmlReader;
 
-// The owner's text reference; null without owner.
+// The owner's text reference, const from a const owner; null without owner.
 TDTextRef* TextRefOf(TDBaseDocument* owner);
+const TDTextRef* TextRefOf(const TDBaseDocument* owner);
 // The owner's default attributes; null without owner.
 TDTextAttributes* DefaultAttributesOf(TDBaseDocument* owner);
 

@@ -31,7 +31,7 @@ TDEmptyContent::TDEmptyContent(TDBaseDocument* owner, int32_t fontIndex, int32_t
 TDEmptyContent::TDEmptyContent(const TDEmptyContent& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
       TDTextPayload() {
-    TDTextRef* from = TextRefOf(source.GetOwner());
+    const TDTextRef* from = TextRefOf(source.GetOwner());
     TDTextRef* to = TextRefOf(owner);
     if (source.FontIndex >= 0 && to)
         FontIndex = to->AddFont(from ? from->GetFont(source.FontIndex) : nullptr, 1);
@@ -84,8 +84,8 @@ void TDEmptyContent::WriteXml(TDXmlWriter& writer) const {
     writer.EndElement();
 }
 
-TDTextAttributes* TDEmptyContent::GetTextAttributes() {
-    TDTextRef* ref = TextRefOf(GetOwner());
+const TDTextAttributes* TDEmptyContent::GetTextAttributes() const {
+    const TDTextRef* ref = TextRefOf(GetOwner());
     TDTextAttributes* made = TDTextAttributes::New(ref ? ref->GetFont(FontIndex) : nullptr,
                                                    ref ? ref->GetColor(ColorIndex) : nullptr);
     delete Cached;

@@ -52,7 +52,7 @@ public:
     int32_t GetColorIndex() const { return ColorIndex; }
     // Made anew from the owner's entries on every call (an empty font or black for a missing
     // one); the content keeps it.
-    TDTextAttributes* GetTextAttributes() override;
+    const TDTextAttributes* GetTextAttributes() const override;
     // null: the owner's default attributes.
     void SetTextAttributes(const TDTextAttributes* attributes) override;
     void SetFont(const TDVirtualFont* font) override;
@@ -65,5 +65,6 @@ private:
 
     int32_t FontIndex = -1;
     int32_t ColorIndex = -1;
-    TDTextAttributes* Cached = nullptr;
+    // A copy made for the caller, no part of the document.
+    mutable TDTextAttributes* Cached = nullptr;
 };

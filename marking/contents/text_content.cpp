@@ -96,7 +96,7 @@ TDTextContent::TDTextContent(const TDTextContent& source, TDBaseDocument* owner)
     : TDAbstractWritable(), TDAbstractReadable(), TDBaseComponent(owner), TDPersistentData(),
       TDTextPayload(), Text(source.Text) {
     const size_t n = source.Indices.Size();
-    TDTextRef* from = TextRefOf(source.GetOwner());
+    const TDTextRef* from = TextRefOf(source.GetOwner());
     TDTextRef* to = TextRefOf(owner);
     if (!to) {
         Indices.Assign(n, 255, 255);
@@ -235,8 +235,8 @@ TDTextChar TDTextContent::GetCharAt(int position) const {
     return record;
 }
 
-TDTextAttributes* TDTextContent::GetTextAttributes() {
-    TDTextRef* ref = TextRefOf(GetOwner());
+const TDTextAttributes* TDTextContent::GetTextAttributes() const {
+    const TDTextRef* ref = TextRefOf(GetOwner());
     TDTextAttributes* made = TDTextAttributes::New(ref ? ref->GetFont(Indices.Font(0)) : nullptr,
                                                    ref ? ref->GetColor(Indices.Color(0)) : nullptr);
     delete Cached;

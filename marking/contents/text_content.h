@@ -70,7 +70,7 @@ public:
     // The character and indices at 0..length (the terminator at length); else the empty record.
     TDTextChar GetCharAt(int position) const;
     // Made anew from the first character's entries on every call; the content keeps it.
-    TDTextAttributes* GetTextAttributes() override;
+    const TDTextAttributes* GetTextAttributes() const override;
     // Lays the attributes (null: the owner's defaults) over the first character's, values marked
     // mixed keeping the current ones, and gives the result to every position.
     void SetTextAttributes(const TDTextAttributes* attributes) override;
@@ -91,5 +91,6 @@ private:
 
     TDTextUnits Text;
     TDTextIndices Indices; // at least length + 1 positions
-    TDTextAttributes* Cached = nullptr;
+    // A copy made for the caller, no part of the document.
+    mutable TDTextAttributes* Cached = nullptr;
 };

@@ -14,7 +14,7 @@ public:
     virtual ~TDTextPayload() = default;
 
     // Made anew from the owner's entries on every call; the payload keeps it.
-    virtual TDTextAttributes* GetTextAttributes() = 0;
+    virtual const TDTextAttributes* GetTextAttributes() const = 0;
     virtual void SetTextAttributes(const TDTextAttributes* attributes) = 0;
     virtual void SetFont(const TDVirtualFont* font) = 0;
     virtual void SetColor(const TDTextColor* color) = 0;

@@ -18,7 +18,9 @@ public:
     // Clears the link; the owner is not deleted.
     ~TDBaseComponent() { Owner = nullptr; }
 
-    TDBaseDocument* GetOwner() const { return Owner; }
+    // A const part answers its document const; a writable one writable.
+    const TDBaseDocument* GetOwner() const { return Owner; }
+    TDBaseDocument* GetOwner() { return Owner; }
 
 private:
     TDBaseDocument* Owner;

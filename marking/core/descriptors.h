@@ -5,6 +5,7 @@
 // changes.
 
 #include <cstdint>
+#include <type_traits>
 
 class TDStrip;
 class TDStripBlock;
@@ -44,12 +45,21 @@ struct TDStripIndices {
     bool HasCell() const { return BlockIndex >= 0 && RowIndex >= 0 && CellIndex >= 0; }
 };
 
-// The index setters leave the links as they are.
-struct TDStripDescriptor : TDStripIndices {
-    TDStrip* Strip = nullptr;
-    TDStripBlock* Block = nullptr;
-    TDStripRow* Row = nullptr;
-    TDStripCell* Cell = nullptr;
+// The index setters leave the links as they are. A place resolved in a const strip links const
+// parts (TDConstStripDescriptor); only a writable strip gives writable links (TDStripDescriptor),
+// which read as const ones.
+template <bool kWritable> struct TDStripPlace : TDStripIndices {
+    template <typename T> using Link = std::conditional_t<kWritable, T*, const T*>;
+    Link<TDStrip> Strip = nullptr;
+    Link<TDStripBlock> Block = nullptr;
+    Link<TDStripRow> Row = nullptr;
+    Link<TDStripCell> Cell = nullptr;
+
+    TDStripPlace() = default;
+    template <bool kOtherWritable>
+    TDStripPlace(const TDStripPlace<kOtherWritable>& other) requires(kOtherWritable && !kWritable)
+        : TDStripIndices(other), Strip(other.Strip), Block(other.Block), Row(other.Row),
+          Cell(other.Cell) {}
 
     // The other's indices, no links.
     void FromIndices(const TDStripIndices& other) {
@@ -61,6 +71,8 @@ struct TDStripDescriptor : TDStripIndices {
     }
     bool IsResolved() const { return Strip && Block && Row && Cell; }
 };
+using TDStripDescriptor = TDStripPlace<true>;
+using TDConstStripDescriptor = TDStripPlace<false>;
 
 // Page, space, stencil and element of a marking: -1 none; -2 the last entry of its list where the
 // marking resolves the descriptor.

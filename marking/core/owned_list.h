@@ -212,14 +212,14 @@ private:
         delete item;
         return false;
     }
-    TDBaseDocument* Owner() const {
+    TDBaseDocument* Owner() {
         if constexpr (kHasOwner)
             return this->GetOwner();
         else
             return nullptr;
     }
     // A new item from the arguments, made for the list's owner where items have one.
-    template <typename Source> T* Make(Source& source) const {
+    template <typename Source> T* Make(Source& source) {
         if constexpr (kHasOwner)
             return new T(source, Owner());
         else

@@ -80,7 +80,7 @@ const char16_t* TDPtlTextContentEditor::GetText() const {
     return CanEditText() ? Working->GetText() : nullptr;
 }
 
-TDTextAttributes* TDPtlTextContentEditor::GetTextAttributes() const {
+const TDTextAttributes* TDPtlTextContentEditor::GetTextAttributes() const {
     return CanEditText() ? Working->GetTextAttributes() : nullptr;
 }
 

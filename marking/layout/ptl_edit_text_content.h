@@ -53,7 +53,8 @@ public:
     void Commit();
     bool IsModified() const { return Modified; }
     // The working copy, drawn in place of the content while editing; null when idle.
-    TDContent* GetEditedContent() const { return Working; }
+    const TDContent* GetEditedContent() const { return Working; }
+    TDContent* GetEditedContent() { return Working; }
     const TDRect& GetTextRect() const { return TextRect; }
 
     // A working copy of type Text or Empty.
@@ -64,7 +65,7 @@ public:
     // The working copy's text ("" for Empty); null when it cannot be edited as text.
     const char16_t* GetText() const;
     // The working copy's attributes, kept by it; null when it cannot be edited as text.
-    TDTextAttributes* GetTextAttributes() const;
+    const TDTextAttributes* GetTextAttributes() const;
 
     // Caret moves; each does nothing unless a Text is edited, and collapses the selection onto
     // the caret unless extend is set.

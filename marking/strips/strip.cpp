@@ -169,14 +169,23 @@ TDStripIndices TDStrip::ExistingCellOr(TDStripIndices target, const TDStripIndic
 
 // Rows and cells.
 
-TDStripDescriptor TDStrip::ResolveDescriptor(const TDStripIndices& place) const {
-    TDStripDescriptor resolved;
+// The place in the strip, its links as const as the strip.
+template <typename Strip> static auto Resolve(Strip& strip, const TDStripIndices& place) {
+    TDStripPlace<!std::is_const_v<Strip>> resolved;
     resolved.InitCell(place.BlockIndex, place.RowIndex, place.CellIndex);
-    resolved.Strip = const_cast<TDStrip*>(this);
-    resolved.Block = resolved.Strip->GetBlock(place.BlockIndex);
+    resolved.Strip = &strip;
+    resolved.Block = strip.GetBlock(place.BlockIndex);
     resolved.Row = resolved.Block ? resolved.Block->GetRow(place.RowIndex) : nullptr;
     resolved.Cell = resolved.Row ? resolved.Row->GetCell(place.CellIndex) : nullptr;
     return resolved;
+}
+
+TDConstStripDescriptor TDStrip::ResolveDescriptor(const TDStripIndices& place) const {
+    return Resolve(*this, place);
+}
+
+TDStripDescriptor TDStrip::ResolveDescriptor(const TDStripIndices& place) {
+    return Resolve(*this, place);
 }
 
 const TDStripRow* TDStrip::GetRow(const TDStripIndices& place) const {
@@ -259,25 +268,67 @@ TDPoint TDStrip::GetCellPosition(const TDStripIndices& place, bool outer) const 
     return position;
 }
 
-TDStripDescriptor TDStrip::GetSingleMarkedCell() const {
-    TDStripCellIterator cells(const_cast<TDStrip*>(this));
-    TDStripDescriptor found;
+// The indices of the only marked cell; none for none or several.
+static TDStripIndices SingleMarkedCellOf(const TDStrip& strip) {
+    TDStripIndices found;
     bool seen = false;
-    while (cells.Next()) {
-        const TDStripDescriptor place = cells.Current();
-        if (!place.Cell || !place.Cell->IsMarked())
-            continue;
-        if (seen)
-            return EmptyStripDescriptor;
-        found = place;
-        seen = true;
+    for (int b = 0; b < strip.GetBlockCount(); ++b) {
+        const TDStripBlock* block = strip.GetBlock(b);
+        for (int r = 0; block && r < block->GetRowCount(); ++r) {
+            const TDStripRow* row = block->GetRow(r);
+            for (int c = 0; row && c < row->GetCellCount(); ++c) {
+                const TDStripCell* cell = row->GetCell(c);
+                if (!cell || !cell->IsMarked())
+                    continue;
+                if (seen)
+                    return TDStripIndices();
+                found.InitCell(b, r, c);
+                seen = true;
+            }
+        }
     }
-    return seen ? found : EmptyStripDescriptor;
+    return found;
 }
 
-TDStripDescriptor TDStrip::GetFirstMarkedBlock() const {
-    TDStripBlockIterator blocks(const_cast<TDStrip*>(this), kCellsMarked);
-    return blocks.Next() ? blocks.Current() : EmptyStripDescriptor;
+// The index of the first block holding a marked cell; -1 for none.
+static int FirstMarkedBlockOf(const TDStrip& strip) {
+    for (int b = 0; b < strip.GetBlockCount(); ++b)
+        if (const TDStripBlock* block = strip.GetBlock(b); block && block->HasMarkedCell())
+            return b;
+    return -1;
+}
+
+template <typename Strip> static auto SingleMarkedCell(Strip& strip) {
+    const TDStripIndices found = SingleMarkedCellOf(strip);
+    return found.HasCell() ? Resolve(strip, found)
+                           : decltype(Resolve(strip, found))(EmptyStripDescriptor);
+}
+
+template <typename Strip> static auto FirstMarkedBlock(Strip& strip) {
+    const int b = FirstMarkedBlockOf(strip);
+    decltype(Resolve(strip, TDStripIndices())) place = EmptyStripDescriptor;
+    if (b < 0)
+        return place;
+    place.InitBlock(b);
+    place.Strip = &strip;
+    place.Block = strip.GetBlock(b);
+    return place;
+}
+
+TDConstStripDescriptor TDStrip::GetSingleMarkedCell() const {
+    return SingleMarkedCell(*this);
+}
+
+TDStripDescriptor TDStrip::GetSingleMarkedCell() {
+    return SingleMarkedCell(*this);
+}
+
+TDConstStripDescriptor TDStrip::GetFirstMarkedBlock() const {
+    return FirstMarkedBlock(*this);
+}
+
+TDStripDescriptor TDStrip::GetFirstMarkedBlock() {
+    return FirstMarkedBlock(*this);
 }
 
 // Reading order.

@@ -78,8 +78,10 @@ public:
     TDStripBlockArray* GetBlocks() { return Blocks; }
 
     // Rows and cells.
-    // The place's indices with the strip, block, row and cell filled (null where none is).
-    TDStripDescriptor ResolveDescriptor(const TDStripIndices& place) const;
+    // The place's indices with the strip, block, row and cell filled (null where none is): const
+    // links from a const strip.
+    TDConstStripDescriptor ResolveDescriptor(const TDStripIndices& place) const;
+    TDStripDescriptor ResolveDescriptor(const TDStripIndices& place);
     const TDStripRow* GetRow(const TDStripIndices& place) const;
     TDStripRow* GetRow(const TDStripIndices& place);
     const TDStripCell* GetCell(const TDStripIndices& place) const;
@@ -99,9 +101,11 @@ public:
     // The cells in the state (TDStripCellState); 0 without blocks.
     int CountCells(int state) const { return Blocks ? Blocks->CountCells(state) : 0; }
     // The resolved place of the only marked cell; the empty descriptor for none or several.
-    TDStripDescriptor GetSingleMarkedCell() const;
+    TDConstStripDescriptor GetSingleMarkedCell() const;
+    TDStripDescriptor GetSingleMarkedCell();
     // The first block holding a marked cell (row and cell -1); the empty descriptor for none.
-    TDStripDescriptor GetFirstMarkedBlock() const;
+    TDConstStripDescriptor GetFirstMarkedBlock() const;
+    TDStripDescriptor GetFirstMarkedBlock();
 
     // Cells in reading order (blocks, rows, cells), wrapping at both ends.
     static TDStripIndices GetFirstCell();

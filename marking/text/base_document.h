@@ -26,7 +26,9 @@ public:
     // Deletes the default text attributes; the tables are the derived document's.
     virtual ~TDBaseDocument();
 
-    TDTextRef* GetTextRef() const { return TextRef; }
+    // The tables; const from a const document.
+    const TDTextRef* GetTextRef() const { return TextRef; }
+    TDTextRef* GetTextRef() { return TextRef; }
     // Made with their own defaults on the first call and kept from then on.
     TDTextAttributes* GetDefaultTextAttributes();
     // Replaces the default attributes by new ones built from the record.

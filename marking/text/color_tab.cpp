@@ -4,6 +4,6 @@
 
 TDColorTab::TDColorTab(const TDTextRef* ref) : Table(ref ? ref->GetColorTable() : nullptr) {}
 
-TDTextColor* TDColorTab::GetColor(int index) const {
+const TDTextColor* TDColorTab::GetColor(int index) const {
     return Table ? Table->GetItem(index) : nullptr;
 }

@@ -11,7 +11,7 @@ public:
     // The text reference is borrowed.
     explicit TDColorTab(const TDTextRef* ref);
     // The entry, or null without one.
-    TDTextColor* GetColor(int index) const;
+    const TDTextColor* GetColor(int index) const;
 
 private:
     const TDTextColorArray* Table;

@@ -26,8 +26,11 @@ public:
     static TDFontSelection ToFontSelection(const TDTextAttributes* attributes);
     TDFontSelection ToFontSelection() const { return ToFontSelection(this); }
 
-    TDVirtualFont* GetFont() const { return Font; }
-    TDTextColor* GetColor() const { return Color; }
+    // Const parts from const attributes.
+    const TDVirtualFont* GetFont() const { return Font; }
+    const TDTextColor* GetColor() const { return Color; }
+    TDVirtualFont* GetFont() { return Font; }
+    TDTextColor* GetColor() { return Color; }
     // Replace the part by a copy; nothing for null.
     void SetFont(const TDVirtualFont* font);
     void SetColor(const TDTextColor* color);

@@ -58,11 +58,21 @@ int32_t TDTextRef::AddColor(const TDTextColor* color, int32_t n) {
     return Colors ? Colors->Add(color, n) : -1;
 }
 
-TDVirtualFont* TDTextRef::GetFont(int index) const {
+const TDVirtualFont* TDTextRef::GetFont(int index) const {
+    const TDVirtualFontArray* fonts = Fonts;
+    return fonts ? fonts->GetItem(index) : nullptr;
+}
+
+const TDTextColor* TDTextRef::GetColor(int index) const {
+    const TDTextColorArray* colors = Colors;
+    return colors ? colors->GetItem(index) : nullptr;
+}
+
+TDVirtualFont* TDTextRef::GetFont(int index) {
     return Fonts ? Fonts->GetItem(index) : nullptr;
 }
 
-TDTextColor* TDTextRef::GetColor(int index) const {
+TDTextColor* TDTextRef::GetColor(int index) {
     return Colors ? Colors->GetItem(index) : nullptr;
 }
 

@@ -39,8 +39,10 @@ public:
     int32_t AddFont(const TDVirtualFont* font, int32_t n);
     int32_t AddColor(const TDTextColor* color, int32_t n);
     // The entry, or null (also without a table).
-    TDVirtualFont* GetFont(int index) const;
-    TDTextColor* GetColor(int index) const;
+    const TDVirtualFont* GetFont(int index) const;
+    const TDTextColor* GetColor(int index) const;
+    TDVirtualFont* GetFont(int index);
+    TDTextColor* GetColor(int index);
     bool HasFont(int index) const { return GetFont(index) != nullptr; }
     bool HasColor(int index) const { return GetColor(index) != nullptr; }
     // -1 without a font table.
@@ -53,8 +55,11 @@ public:
     void ReleaseColorReference(int index, int32_t n) { AddColorReference(index, -n); }
     void Purge();
 
-    TDVirtualFontArray* GetFontTable() const { return Fonts; }
-    TDTextColorArray* GetColorTable() const { return Colors; }
+    // Const tables from a const reference.
+    const TDVirtualFontArray* GetFontTable() const { return Fonts; }
+    const TDTextColorArray* GetColorTable() const { return Colors; }
+    TDVirtualFontArray* GetFontTable() { return Fonts; }
+    TDTextColorArray* GetColorTable() { return Colors; }
 
 private:
     TDTextColorArray* Colors = nullptr;

@@ -43,10 +43,6 @@ std::string PageName(const TDPtlMarkingEditor& editor, int page) {
     return name;
 }
 
-int Snapshots(TDPtlMarkingEditor& editor) {
-    return editor.GetUndoBuffer().GetSnapshotCount();
-}
-
 } // namespace
 
 TEST(MarkingCarriers, AFreePlaceSnapsAgainstTheNearerNeighbourOrSpaceEdge) {
@@ -83,13 +79,13 @@ TEST(MarkingCarriers, InsertingWhereThereIsNoRoomChangesNothingAndTakesNoUndoSte
     f.editor.UpdateHitInfo(gap.x, gap.y);
     EXPECT_FALSE(f.editor.InsertCarrier(&wide));
     EXPECT_EQ(f.Marking().GetStencilCount(0), 2);
-    EXPECT_EQ(Snapshots(f.editor), 0);
+    EXPECT_EQ(f.Snapshots(), 0);
     EXPECT_FALSE(f.editor.IsModified());
     // Outside every space nothing is inserted either.
     const POINT outside = f.At(5000, 2500);
     f.editor.UpdateHitInfo(outside.x, outside.y);
     EXPECT_FALSE(f.editor.InsertCarrier(&wide));
-    EXPECT_EQ(Snapshots(f.editor), 0);
+    EXPECT_EQ(f.Snapshots(), 0);
     // Where it fits: one step, a carrier on every page, offsets cleared.
     TDMarkingStencil narrow = Box(4000, 4000);
     TDMarkingGroup* group = new TDMarkingGroup(100, 100);
@@ -97,7 +93,7 @@ TEST(MarkingCarriers, InsertingWhereThereIsNoRoomChangesNothingAndTakesNoUndoSte
     narrow.AddGroup(group);
     f.editor.UpdateHitInfo(gap.x, gap.y);
     EXPECT_TRUE(f.editor.InsertCarrier(&narrow));
-    EXPECT_EQ(Snapshots(f.editor), 1);
+    EXPECT_EQ(f.Snapshots(), 1);
     ASSERT_EQ(f.Marking().GetStencilCount(0), 3);
     const TDMarkingStencil* placed = f.Marking().GetStencil(0, 2);
     EXPECT_EQ(placed->GetX(), 11000);
@@ -150,7 +146,7 @@ TEST(MarkingCarriers, DeletingTheSelectedCarriersDeletesEveryOne) {
     EXPECT_EQ(f.Marking().GetCarrierLocation(1, 0)->GetCarrierCount(), 1);
     EXPECT_EQ(f.editor.GetSelectedCount(), 0);
     EXPECT_FALSE(f.editor.HasSelection());
-    EXPECT_EQ(Snapshots(f.editor), 1);
+    EXPECT_EQ(f.Snapshots(), 1);
     EXPECT_TRUE(f.editor.IsModified());
     // The current content alone deletes its carrier.
     OpenedMarking g(*TwoCarriers());
@@ -169,7 +165,7 @@ TEST(MarkingCarriers, AddedCarriersAreLinedUpSideBySide) {
     EXPECT_EQ(f.Marking().GetStencil(0, 0)->GetX(), 0);
     EXPECT_EQ(f.Marking().GetStencil(0, 1)->GetX(), 10000);
     EXPECT_EQ(f.Marking().GetStencil(0, 2)->GetX(), 20000);
-    EXPECT_EQ(Snapshots(f.editor), 1);
+    EXPECT_EQ(f.Snapshots(), 1);
     EXPECT_FALSE(f.editor.AddCarrier(nullptr));
 }
 
@@ -177,13 +173,13 @@ TEST(MarkingCarriers, CopyingAContentsCarrierToTheOthersIsOneUndoStep) {
     OpenedMarking f(*test_support::MarkingOf({{3}, {2}}, 1));
     EXPECT_TRUE(f.editor.AreOtherCarriersEmpty(0, 0));
     for (const auto& [e, text] : {std::pair{0, u"a"}, {1, u"b"}, {2, u"c"}})
-        f.Arranged().GetContent(0, 0, 0, e)->SetText(text);
+        f.Arrange([&](TDMarking& m) { m.GetContent(0, 0, 0, e)->SetText(text); });
     EXPECT_TRUE(f.editor.AreOtherCarriersEmpty(0, 0));
     EXPECT_FALSE(f.editor.AreOtherCarriersEmpty(1, 0));
     f.editor.CopyCarrierContentsToOthers(0, 0);
     EXPECT_EQ(TextAt(f.Marking(), 0, 1, 0, 0), "a");
     EXPECT_EQ(TextAt(f.Marking(), 0, 1, 0, 1), "b");
-    EXPECT_EQ(Snapshots(f.editor), 1);
+    EXPECT_EQ(f.Snapshots(), 1);
     EXPECT_TRUE(f.editor.IsModified());
     EXPECT_FALSE(f.editor.AreOtherCarriersEmpty(0, 0));
 }
@@ -192,7 +188,7 @@ TEST(MarkingCarriers, JobInfoCountsOnlyInInkjetMarkings) {
     OpenedMarking plain(*TwoCarriers());
     plain.editor.SetCarrierJobInfo(0, 0, 5);
     EXPECT_EQ(plain.editor.GetCarrierJobInfo(0, 0), 0);
-    EXPECT_EQ(Snapshots(plain.editor), 0);
+    EXPECT_EQ(plain.Snapshots(), 0);
 
     FakeForm form;
     TDPtlMarkingEditor inkjet(&form);
@@ -233,7 +229,7 @@ TEST(MarkingPages, ANewPageAfterTheCurrentOneCanStartEmpty) {
     OpenedMarking f(*marking);
     f.editor.InsertPageAfterCurrent(false);
     // A page made from the template: the template's contents, here empty too.
-    f.Arranged().GetContent(1, 0, 0, 0)->SetText(u"x");
+    f.Arrange([&](TDMarking& m) { m.GetContent(1, 0, 0, 0)->SetText(u"x"); });
     f.editor.SetCurrentPage(0);
     f.editor.InsertPageAfterCurrent(true);
     EXPECT_EQ(f.editor.GetCurrentPage(), 1);
@@ -252,12 +248,12 @@ TEST(MarkingPages, TheCurrentPageStaysWithinThePages) {
     f.editor.DeleteCurrentPage();
     EXPECT_EQ(f.editor.GetPageCount(), 2);
     EXPECT_EQ(f.editor.GetCurrentPage(), 1);
-    EXPECT_EQ(Snapshots(f.editor), 1);
+    EXPECT_EQ(f.Snapshots(), 1);
 }
 
 TEST(MarkingMeasuring, PointsTravelToTheGroupsAsOneUndoStep) {
     OpenedMarking f(*TwoCarriers());
-    f.Arranged().GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000));
+    f.Arrange([&](TDMarking& m) { m.GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000)); });
     const auto points = f.editor.GetMeasuringPoints();
     ASSERT_TRUE(points);
     ASSERT_EQ(points->GetCount(), 1);
@@ -275,7 +271,7 @@ TEST(MarkingMeasuring, PointsTravelToTheGroupsAsOneUndoStep) {
     EXPECT_EQ(group->GetOffsetX(), 30);
     EXPECT_EQ(group->GetOffsetY(), -40);
     EXPECT_TRUE(group->IsMeasured());
-    EXPECT_EQ(Snapshots(f.editor), 1);
+    EXPECT_EQ(f.Snapshots(), 1);
     EXPECT_TRUE(f.editor.IsModified());
 }
 
@@ -283,14 +279,14 @@ TEST(MarkingMeasuring, PointsTravelToTheGroupsAsOneUndoStep) {
 // is shown with its position wrapping as the marking's lengths do.
 TEST(MarkingMeasuring, ShowingAPointAtTheEndOfTheRangeScrollsWithoutOverflow) {
     OpenedMarking f(*MarkingAtTheEndOfTheRange(), 200, 150);
-    f.Arranged().GetStencil(1, 0)->AddGroup(new TDMarkingGroup(5000, 0));
+    f.Arrange([&](TDMarking& m) { m.GetStencil(1, 0)->AddGroup(new TDMarkingGroup(5000, 0)); });
     EXPECT_EQ(f.editor.ShowMeasuringPoint(1, 0, 0), 1);
 }
 
 TEST(MarkingMeasuring, ShowingAPointCentresItInTheWindow) {
     OpenedMarking f(*TwoCarriers(), 200, 150);
     f.editor.SetZoom(4000, nullptr);
-    f.Arranged().GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000));
+    f.Arrange([&](TDMarking& m) { m.GetStencil(0, 1)->AddGroup(new TDMarkingGroup(1000, 2000)); });
     EXPECT_EQ(f.editor.ShowMeasuringPoint(0, 1, 1), 0);
     EXPECT_EQ(f.editor.ShowMeasuringPoint(0, 2, 0), 0);
     EXPECT_EQ(f.editor.ShowMeasuringPoint(1, 0, 0), 0);
@@ -319,5 +315,5 @@ TEST(MarkingMeasuring, ElementOrderIsSetPerStencilOrForAll) {
     // 255 changes no order: no step.
     f.editor.SetElementOrder(0, 0, 255, true);
     EXPECT_EQ(f.editor.GetElementOrder(0, 0), 1);
-    EXPECT_EQ(Snapshots(f.editor), 2);
+    EXPECT_EQ(f.Snapshots(), 2);
 }

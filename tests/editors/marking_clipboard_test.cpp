@@ -29,13 +29,18 @@ using E = TDPtlMarkingEditor;
 
 // Two pages of a stencil of five elements in space 0.
 struct ClipFixture : OpenedMarking {
-    ClipFixture() : OpenedMarking(*test_support::MarkingOf({{5}}, 2)) {
+    // The marking changed by the arrangement before the editor opens it.
+    explicit ClipFixture(const std::function<void(TDMarking&)>& arrange = {})
+        : OpenedMarking(*Arranged(test_support::MarkingOf({{5}}, 2), arrange)) {
         EnsureQGuiApplication();
         QGuiApplication::clipboard()->clear();
     }
     ~ClipFixture() { QGuiApplication::clipboard()->clear(); }
-    TDContent* Content(int element, int page = 0) {
-        return Arranged().GetContent(page, 0, 0, element);
+    const TDContent* Content(int element, int page = 0) {
+        return Marking().GetContent(page, 0, 0, element);
+    }
+    void ChangeContent(int element, const std::function<void(TDContent&)>& change) {
+        ArrangeContent(0, 0, 0, element, change);
     }
     void Mark(std::initializer_list<int> elements) {
         editor.SetCurrentContent(-1, -1, -1);
@@ -61,9 +66,9 @@ struct ClipFixture : OpenedMarking {
 
 TEST(MarkingClipboard, OnlyASingleMarkedTextGoesOnAsPlainText) {
     ClipFixture f;
-    f.Content(0)->SetText(u"top\nbottom");
-    f.Content(1)->SetText(u"b");
-    f.Content(2)->SetText(u"c");
+    f.ChangeContent(0, [&](TDContent& c) { c.SetText(u"top\nbottom"); });
+    f.ChangeContent(1, [&](TDContent& c) { c.SetText(u"b"); });
+    f.ChangeContent(2, [&](TDContent& c) { c.SetText(u"c"); });
     f.Mark({0, 1, 2});
     ASSERT_TRUE(f.editor.Copy());
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -83,8 +88,8 @@ TEST(MarkingClipboard, OnlyASingleMarkedTextGoesOnAsPlainText) {
 
 TEST(MarkingClipboard, PastedContentsAlternateAndKeepFontAndColourInAnotherDocument) {
     ClipFixture source;
-    source.Content(0)->SetText(u"A");
-    source.Content(1)->SetText(u"B");
+    source.ChangeContent(0, [&](TDContent& c) { c.SetText(u"A"); });
+    source.ChangeContent(1, [&](TDContent& c) { c.SetText(u"B"); });
     source.Mark({0});
     source.editor.SetSelectionColor(TDTextColor(RGB(0, 200, 0)));
     TDVirtualFont font;
@@ -131,7 +136,7 @@ TEST(MarkingClipboard, PasteTakesOnlyTheContentFormatAndPasteTextTheText) {
 
 TEST(MarkingClipboard, CutCopiesThenEmptiesTheSelection) {
     ClipFixture f;
-    f.Content(2)->SetText(u"cut");
+    f.ChangeContent(2, [&](TDContent& c) { c.SetText(u"cut"); });
     f.editor.SetCurrentContent(0, 0, 2);
     EXPECT_TRUE(f.editor.Cut());
     EXPECT_EQ(f.Text(2), "");
@@ -159,7 +164,7 @@ TEST(MarkingClipboard, ABitmapWhoseRowsAreCutShortIsNotPasted) {
 
 TEST(MarkingUndo, UndoWhileEditingCommitsTheTypedTextFirst) {
     ClipFixture f;
-    f.Content(0)->SetText(u"old");
+    f.ChangeContent(0, [&](TDContent& c) { c.SetText(u"old"); });
     f.editor.SetCurrentContent(0, 0, 0);
     f.editor.SetEditMode(E::kModeTextEdit);
     bool handled = false;
@@ -193,8 +198,7 @@ TEST(MarkingUndo, UndoAndRedoGiveEqualDocuments) {
 }
 
 TEST(MarkingUndo, NothingToUndoLeavesTheDocument) {
-    ClipFixture f;
-    f.Content(0)->SetText(u"kept");
+    ClipFixture f([](TDMarking& m) { m.GetContent(0, 0, 0, 0)->SetText(u"kept"); });
     EXPECT_FALSE(f.editor.Undo());
     EXPECT_EQ(f.Text(0), "kept");
     EXPECT_EQ(f.editor.GetEditMode(), E::kModeSelect);

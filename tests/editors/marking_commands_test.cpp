@@ -22,9 +22,14 @@ using E = TDPtlMarkingEditor;
 
 // Two pages of a stencil of three elements in space 0 and one of two in space 1.
 struct CommandFixture : OpenedMarking {
-    CommandFixture() : OpenedMarking(*test_support::MarkingOf({{3}, {2}}, 2)) {}
-    TDContent* Content(int space, int element, int page = 0) {
-        return Arranged().GetContent(page, space, 0, element);
+    // The marking changed by the arrangement before the editor opens it.
+    explicit CommandFixture(const std::function<void(TDMarking&)>& arrange = {})
+        : OpenedMarking(*Arranged(test_support::MarkingOf({{3}, {2}}, 2), arrange)) {}
+    const TDContent* Content(int space, int element, int page = 0) {
+        return Marking().GetContent(page, space, 0, element);
+    }
+    void ChangeContent(int space, int element, const std::function<void(TDContent&)>& change) {
+        ArrangeContent(0, space, 0, element, change);
     }
     // Only the elements of the first stencil of page 0's space 0 marked, none current.
     void Mark(std::initializer_list<int> elements) {
@@ -49,9 +54,8 @@ struct CommandFixture : OpenedMarking {
     void SetBitmap(int space, int element) {
         const std::vector<uint8_t> dib = SolidDib24(2, 2, RGB(255, 0, 0));
         TDBitmapContent payload(nullptr, dib.data(), int32_t(dib.size()));
-        Content(space, element)->SetBitmapContent(&payload);
+        ChangeContent(space, element, [&](TDContent& c) { c.SetBitmapContent(&payload); });
     }
-    int Snapshots() { return editor.GetUndoBuffer().GetSnapshotCount(); }
 };
 
 } // namespace
@@ -89,7 +93,7 @@ TEST(MarkingCommands, LinesGoToOneContentOrOneToEachOfSeveralMarked) {
     for (const Case& c : cases) {
         CommandFixture f;
         for (int e = 0; e < 3; ++e)
-            f.Content(0, e)->SetText(u"keep");
+            f.ChangeContent(0, e, [&](TDContent& c) { c.SetText(u"keep"); });
         if (c.marked)
             f.Mark({0, 1, 2});
         else
@@ -105,23 +109,25 @@ TEST(MarkingCommands, LinesGoToOneContentOrOneToEachOfSeveralMarked) {
 
 TEST(MarkingCommands, GettersAnswerTheSharedValueOrTheMixedOne) {
     CommandFixture f;
-    TDContent* c0 = f.Content(0, 0);
-    TDContent* c1 = f.Content(0, 1);
-    c0->SetText(u"Same");
-    c1->SetText(u"Same");
-    f.Content(0, 2)->SetText(u"same");
-    c0->SetOrientation(1);
-    c1->SetOrientation(1);
-    c0->SetHorizontalAlign(1);
-    c1->SetHorizontalAlign(3);
-    c0->SetVerticalAlign(3);
-    c1->SetVerticalAlign(3);
-    c0->SetMargin(kMarginLeft, 700);
-    c1->SetMargin(kMarginLeft, 700);
-    c0->SetMargin(kMarginTop, 100);
-    c1->SetMargin(kMarginTop, 200);
-    c0->SetProportional(0);
-    c1->SetProportional(1);
+    f.Arrange([](TDMarking& m) {
+        TDContent* c0 = m.GetContent(0, 0, 0, 0);
+        TDContent* c1 = m.GetContent(0, 0, 0, 1);
+        c0->SetText(u"Same");
+        c1->SetText(u"Same");
+        m.GetContent(0, 0, 0, 2)->SetText(u"same");
+        c0->SetOrientation(1);
+        c1->SetOrientation(1);
+        c0->SetHorizontalAlign(1);
+        c1->SetHorizontalAlign(3);
+        c0->SetVerticalAlign(3);
+        c1->SetVerticalAlign(3);
+        c0->SetMargin(kMarginLeft, 700);
+        c1->SetMargin(kMarginLeft, 700);
+        c0->SetMargin(kMarginTop, 100);
+        c1->SetMargin(kMarginTop, 200);
+        c0->SetProportional(0);
+        c1->SetProportional(1);
+    });
     f.SetBitmap(1, 0);
 
     f.Mark({0, 1});
@@ -160,8 +166,8 @@ TEST(MarkingCommands, GettersAnswerTheSharedValueOrTheMixedOne) {
 
 TEST(MarkingCommands, SettersTakeOneUndoStepAndLeaveMixedValuesAlone) {
     CommandFixture f;
-    f.Content(0, 0)->SetOrientation(1);
-    f.Content(0, 1)->SetOrientation(3);
+    f.ChangeContent(0, 0, [&](TDContent& c) { c.SetOrientation(1); });
+    f.ChangeContent(0, 1, [&](TDContent& c) { c.SetOrientation(3); });
     f.Mark({0, 1});
     // A mixed value, or the value the selection holds, changes nothing: no step, not modified.
     const int snapshots = f.Snapshots();
@@ -212,8 +218,8 @@ TEST(MarkingCommands, SettersTakeOneUndoStepAndLeaveMixedValuesAlone) {
 
 TEST(MarkingCommands, DeleteEmptiesInSelectModeAndDeletesACharacterInTextEdit) {
     CommandFixture f;
-    f.Content(0, 0)->SetText(u"abc");
-    f.Content(0, 1)->SetText(u"def");
+    f.ChangeContent(0, 0, [&](TDContent& c) { c.SetText(u"abc"); });
+    f.ChangeContent(0, 1, [&](TDContent& c) { c.SetText(u"def"); });
     f.Mark({0});
     f.editor.DeleteSelection();
     EXPECT_EQ(f.Content(0, 0)->GetType(), kContentTypeEmpty);
@@ -233,8 +239,7 @@ TEST(MarkingCommands, DeleteEmptiesInSelectModeAndDeletesACharacterInTextEdit) {
 TEST(MarkingCommands, TheCommandStateFollowsModeReadOnlyAndSelection) {
     EnsureQGuiApplication();
     QGuiApplication::clipboard()->clear();
-    CommandFixture f;
-    f.Content(0, 0)->SetText(u"abc");
+    CommandFixture f([](TDMarking& m) { m.GetContent(0, 0, 0, 0)->SetText(u"abc"); });
     const uint32_t modes = E::kCmdSelectMode | E::kCmdZoomMode;
     // Nothing selected.
     EXPECT_EQ(f.editor.GetCommandState() &
@@ -300,11 +305,11 @@ TEST(MarkingCommands, PageAndCarrierBitsFollowTheDocument) {
 
 TEST(MarkingCommands, ColourAndAttributesOfTheSelectionLeavePicturesOut) {
     CommandFixture f;
-    f.Content(0, 0)->SetText(u"a");
-    f.Content(0, 1)->SetText(u"b");
+    f.ChangeContent(0, 0, [&](TDContent& c) { c.SetText(u"a"); });
+    f.ChangeContent(0, 1, [&](TDContent& c) { c.SetText(u"b"); });
     const TDTextColor red(RGB(255, 0, 0));
-    f.Content(0, 0)->SetColor(&red);
-    f.Content(0, 1)->SetColor(&red);
+    f.ChangeContent(0, 0, [&](TDContent& c) { c.SetColor(&red); });
+    f.ChangeContent(0, 1, [&](TDContent& c) { c.SetColor(&red); });
     f.SetBitmap(1, 0);
     f.Mark({0, 1});
     f.MarkOne(1, 0);
@@ -315,7 +320,7 @@ TEST(MarkingCommands, ColourAndAttributesOfTheSelectionLeavePicturesOut) {
     EXPECT_FALSE(f.editor.GetSelectionFontRecord().ColorMixed);
     // Two colours: the default colour, the same object every time.
     const TDTextColor blue(RGB(0, 0, 255));
-    f.Content(0, 1)->SetColor(&blue);
+    f.ChangeContent(0, 1, [&](TDContent& c) { c.SetColor(&blue); });
     const TDTextColor& mixed = f.editor.GetSelectionColor();
     EXPECT_EQ(mixed.Color, 0);
     EXPECT_EQ(&f.editor.GetSelectionColor(), &mixed);
@@ -327,9 +332,9 @@ TEST(MarkingCommands, ColourAndAttributesOfTheSelectionLeavePicturesOut) {
 
 TEST(MarkingCommands, FontRecordsGoToTextContentsAndSkipBordersInMultipleSelections) {
     CommandFixture f;
-    f.Arranged().GetElement(0, 0, 1)->SetType(kElementTypeBorder);
-    f.Content(0, 0)->SetText(u"a");
-    f.Content(0, 1)->SetText(u"b");
+    f.Arrange([&](TDMarking& m) { m.GetElement(0, 0, 1)->SetType(kElementTypeBorder); });
+    f.ChangeContent(0, 0, [&](TDContent& c) { c.SetText(u"a"); });
+    f.ChangeContent(0, 1, [&](TDContent& c) { c.SetText(u"b"); });
     f.SetBitmap(0, 2);
     TDFontSelection record;
     record.Color = RGB(10, 20, 30);
@@ -354,7 +359,7 @@ TEST(MarkingCommands, FontRecordsGoToTextContentsAndSkipBordersInMultipleSelecti
 
 TEST(MarkingCommands, TextWidthStepsStayWithinTheirBounds) {
     CommandFixture f;
-    f.Content(0, 0)->SetText(u"a");
+    f.ChangeContent(0, 0, [&](TDContent& c) { c.SetText(u"a"); });
     f.Mark({0, 1});
     auto factor = [&] {
         return TDTextAttributes::ToFontSelection(f.Content(0, 0)->GetTextAttributes()).WidthFactor;
@@ -372,15 +377,17 @@ TEST(MarkingCommands, OverflowingTextsAreFoundAndFittedOverTheWholeDocument) {
     CommandFixture f;
     EXPECT_FALSE(f.editor.NeedsFontAdjustment());
     // A long text in a 1 mm element of the second page.
-    f.Arranged().GetContent(1, 1, 0, 1)->SetText(u"far too long for its element");
+    f.Arrange(
+        [&](TDMarking& m) { m.GetContent(1, 1, 0, 1)->SetText(u"far too long for its element"); });
     EXPECT_TRUE(f.editor.NeedsFontAdjustment());
     f.editor.AdjustAllFonts();
     EXPECT_FALSE(f.editor.NeedsFontAdjustment());
     EXPECT_EQ(f.Snapshots(), 1);
     EXPECT_TRUE(f.editor.IsModified());
     // The selection's fitting leaves the other pages' texts alone.
-    f.Arranged().GetContent(1, 1, 0, 0)->SetText(u"far too long for its element");
-    f.Content(0, 0)->SetText(u"far too long for its element");
+    f.Arrange(
+        [&](TDMarking& m) { m.GetContent(1, 1, 0, 0)->SetText(u"far too long for its element"); });
+    f.ChangeContent(0, 0, [&](TDContent& c) { c.SetText(u"far too long for its element"); });
     f.Mark({0});
     f.editor.AdjustSelectionFonts();
     EXPECT_TRUE(f.editor.NeedsFontAdjustment());

@@ -150,7 +150,7 @@ TEST(MarkingRecords, RecordsPastAResizableStencilAreNotPlaced) {
 
 TEST(MarkingRecords, BorderTextsGoToTheCarriersBorderElements) {
     Filling f(*RowMarking({0, 4}));
-    f.Arranged().GetTemplate()->GetElement(0, 0, 4)->SetOrientation(3);
+    f.Arrange([&](TDMarking& m) { m.GetTemplate()->GetElement(0, 0, 4)->SetOrientation(3); });
     f.editor.SetCurrentContent(0, 0, 2);
     EXPECT_FALSE(f.editor.SetBorderText(nullptr));
     ASSERT_TRUE(f.editor.SetBorderText(u"key"));

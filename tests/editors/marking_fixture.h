@@ -3,6 +3,7 @@
 // A marking written to a file and opened in a marking editor on the fake window, and a marking
 // of chosen spaces, stencils and elements for the tests that point at places.
 
+#include "arranging_edit.h"
 #include "editor_fakes.h"
 
 #include "editors/markings/marking_editor.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -74,6 +76,14 @@ inline std::unique_ptr<TDMarking> MarkingAtTheEndOfTheRange() {
           {{TDRect(0, 0, 20000, 20000), {TDRect(2000, 0, 5000, 5000)}}}}});
 }
 
+// The marking changed by the arrangement (none: as it is) before an editor takes it.
+inline std::unique_ptr<TDMarking> Arranged(std::unique_ptr<TDMarking> marking,
+                                           const std::function<void(TDMarking&)>& arrange) {
+    if (arrange)
+        arrange(*marking);
+    return marking;
+}
+
 // The marking opened from a file in an editor on a window of the size.
 struct OpenedMarking {
     TempFolder folder;
@@ -89,9 +99,19 @@ struct OpenedMarking {
             path.c_str(), DocumentKind{TDMarking::kClassTag, kDocumentFormBinary}, &code));
     }
     const TDMarking& Marking() { return *editor.GetMarking(); }
-    // The opened marking written directly, as a file could have held it, before the test acts:
-    // no action, so no undo step and no modified mark.
-    TDMarking& Arranged() { return const_cast<TDMarking&>(*editor.GetMarking()); }
+    // The opened marking changed before the test acts, as a file could have held it: through an
+    // action of the editor whose undo step the test does not count (Snapshots) and which leaves
+    // the modified mark as it was.
+    void Arrange(const std::function<void(TDMarking&)>& change) {
+        ArrangingSnapshots += ArrangeThroughEdit(editor, change);
+    }
+    // The content at the place changed by an arranging action.
+    void ArrangeContent(int page, int space, int stencil, int element,
+                        const std::function<void(TDContent&)>& change) {
+        Arrange([&](TDMarking& m) { change(*m.GetContent(page, space, stencil, element)); });
+    }
+    // The undo snapshots the test's own actions made.
+    int Snapshots() const { return editor.GetUndoBuffer().GetSnapshotCount() - ArrangingSnapshots; }
     // The client pixel of a document point.
     POINT At(int32_t x, int32_t y) const {
         return POINT{editor.GetView().DocToDeviceX(x), editor.GetView().DocToDeviceY(y)};
@@ -117,6 +137,9 @@ struct OpenedMarking {
         const TDMarkingDescriptor& c = editor.GetCurrent();
         return c.SpaceIndex == space && c.StencilIndex == stencil && c.ElementIndex == element;
     }
+
+private:
+    int ArrangingSnapshots = 0;
 };
 
 } // namespace editors_test

@@ -199,7 +199,7 @@ TEST(MarkingSelection, MovingToAnElementAtTheEndOfTheRangeScrollsWithoutOverflow
 TEST(MarkingSelection, EscapeAndDeleteInSelectMode) {
     SelectionFixture f;
     f.Current(0, 0, 0, 1);
-    f.Arranged().GetContent(0, 0, 0, 1)->SetText(u"abc");
+    f.Arrange([&](TDMarking& m) { m.GetContent(0, 0, 0, 1)->SetText(u"abc"); });
     f.Key(kDelete);
     EXPECT_EQ(f.Marking().GetContent(0, 0, 0, 1)->GetType(), kContentTypeEmpty);
     EXPECT_TRUE(f.editor.IsModified());
@@ -242,7 +242,7 @@ TEST(MarkingSelection, TextEditKeysMoveTheCaretAndExtendAsTheModifiersSay) {
     };
     for (const Case& c : cases) {
         SelectionFixture f(1);
-        f.Arranged().GetContent(0, 0, 0, 0)->SetText(u"ab\ncde");
+        f.Arrange([&](TDMarking& m) { m.GetContent(0, 0, 0, 0)->SetText(u"ab\ncde"); });
         f.Current(0, 0, 0, 0);
         f.editor.SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
         TDPtlTextContentEditor& text = f.editor.GetTextEditor();
@@ -259,7 +259,7 @@ TEST(MarkingSelection, TextEditKeysMoveTheCaretAndExtendAsTheModifiersSay) {
 
 TEST(MarkingSelection, TextEditDeletesAndTabCommitsAndMovesTheEdit) {
     SelectionFixture f(1);
-    f.Arranged().GetContent(0, 0, 0, 0)->SetText(u"abcd");
+    f.Arrange([&](TDMarking& m) { m.GetContent(0, 0, 0, 0)->SetText(u"abcd"); });
     f.Current(0, 0, 0, 0);
     f.editor.SetEditMode(TDPtlMarkingEditor::kModeTextEdit);
     TDPtlTextContentEditor& text = f.editor.GetTextEditor();

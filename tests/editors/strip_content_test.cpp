@@ -42,7 +42,9 @@ TEST(StripCommonValues, TheFirstSetValueIsTheReferenceAndADifferenceMixes) {
         StripFixture f(StripShape{{3}});
         f.editor.SelectAll(TDPtlStripEditor::kUnmark);
         for (size_t i = 0; i < row.aligns.size(); ++i) {
-            f.Cell(0, 0, int(i))->GetContent()->SetHorizontalAlign(row.aligns[i]);
+            f.ArrangeContent(0, 0, int(i), [&](TDContent& content) {
+                content.SetHorizontalAlign(row.aligns[i]);
+            });
             f.editor.SetCellMarked(At(0, 0, int(i)), TDPtlStripEditor::kMark);
         }
         EXPECT_EQ(f.editor.GetSelectionHorizontalAlign(), row.common) << int(row.common);
@@ -53,18 +55,18 @@ TEST(StripCommonValues, MixedAndUnsetValues) {
     StripFixture f(StripShape{{4}});
     f.editor.SelectAll(TDPtlStripEditor::kMark);
     EXPECT_EQ(f.editor.GetSelectionContentType(), 0);
-    f.Cell(0, 0, 1)->GetContent()->SetText(u"a");
+    f.ArrangeContent(0, 0, 1, [&](TDContent& content) { content.SetText(u"a"); });
     EXPECT_EQ(f.editor.GetSelectionContentType(), 255);
     // Texts: Empty contents are passed over; two texts that differ give none.
     EXPECT_EQ(std::u16string(f.editor.GetSelectionText()), u"a");
-    f.Cell(0, 0, 3)->GetContent()->SetText(u"A");
+    f.ArrangeContent(0, 0, 3, [&](TDContent& content) { content.SetText(u"A"); });
     EXPECT_EQ(f.editor.GetSelectionText(), nullptr);
     // Margins: a negative margin is not yet set.
-    f.Cell(0, 0, 0)->GetContent()->SetMargin(1, -1);
+    f.ArrangeContent(0, 0, 0, [&](TDContent& content) { content.SetMargin(1, -1); });
     for (int c = 1; c < 4; ++c)
-        f.Cell(0, 0, c)->GetContent()->SetMargin(1, 500);
+        f.ArrangeContent(0, 0, c, [&](TDContent& content) { content.SetMargin(1, 500); });
     EXPECT_EQ(f.editor.GetSelectionMargin(1), 500);
-    f.Cell(0, 0, 2)->GetContent()->SetMargin(1, 700);
+    f.ArrangeContent(0, 0, 2, [&](TDContent& content) { content.SetMargin(1, 700); });
     EXPECT_EQ(f.editor.GetSelectionMargin(1), TDPtlStripEditor::kMixed);
     f.editor.SelectAll(TDPtlStripEditor::kUnmark);
     EXPECT_EQ(f.editor.GetSelectionMargin(1), TDPtlStripEditor::kMixed);
@@ -114,7 +116,7 @@ TEST(StripClipboard, PasteRepeatsTheCopiesRoundRobin) {
     StripFixture f(StripShape{{5}, {3}});
     const char16_t* words[] = {u"a", u"b", u"c"};
     for (int c = 0; c < 3; ++c)
-        f.Cell(1, 0, c)->GetContent()->SetText(words[c]);
+        f.ArrangeContent(1, 0, c, [&](TDContent& content) { content.SetText(words[c]); });
     f.Mark({At(1, 0, 0), At(1, 0, 1), At(1, 0, 2)});
     ASSERT_TRUE(f.editor.Copy());
     f.Mark({At(0, 0, 0), At(0, 0, 1), At(0, 0, 2), At(0, 0, 3), At(0, 0, 4)});
@@ -124,7 +126,7 @@ TEST(StripClipboard, PasteRepeatsTheCopiesRoundRobin) {
         EXPECT_EQ(TextOf(f, 0, 0, c), expected[c]) << c;
     // With nothing marked every cell of the strip is overwritten, cycling through the copies.
     f.editor.SelectAll(TDPtlStripEditor::kUnmark);
-    f.Cell(1, 0, 0)->GetContent()->SetText(u"z");
+    f.ArrangeContent(1, 0, 0, [&](TDContent& content) { content.SetText(u"z"); });
     f.Mark({At(1, 0, 0)});
     ASSERT_TRUE(f.editor.Copy());
     f.editor.SelectAll(TDPtlStripEditor::kUnmark);
@@ -266,8 +268,8 @@ TEST(StripFormatting, SettersChangeTheMarkedCellsAsOneUndoStepEach) {
 TEST(StripClipboard, OneTextCellAlsoTravelsAsPlainTextWithCrLf) {
     EnsureQGuiApplication();
     StripFixture f(StripShape{{3}});
-    f.Cell(0, 0, 0)->GetContent()->SetText(u"top\nbottom");
-    f.Cell(0, 0, 1)->GetContent()->SetText(u"other");
+    f.ArrangeContent(0, 0, 0, [&](TDContent& content) { content.SetText(u"top\nbottom"); });
+    f.ArrangeContent(0, 0, 1, [&](TDContent& content) { content.SetText(u"other"); });
     f.Mark({At(0, 0, 0)});
     ASSERT_TRUE(f.editor.Copy());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("top\r\nbottom"));
@@ -339,11 +341,11 @@ TEST(StripFormatting, TheSelectionsAttributesMergeAndThePicturesTakeNoPart) {
     EXPECT_TRUE(f.editor.GetSelectionFontRecord().ColorMixed);
     EXPECT_NE(f.editor.GetSelectionTextAttributes(), nullptr);
     // The strip's defaults take the record; they are no change of the strip.
-    const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+    const int snapshots = f.Snapshots();
     f.editor.SetDefaultTextAttributes(blue);
     ASSERT_NE(f.editor.GetDefaultTextAttributes(), nullptr);
     EXPECT_EQ(f.editor.GetDefaultTextAttributes()->ToFontSelection().Color, RGB(0, 0, 255));
-    EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots);
+    EXPECT_EQ(f.Snapshots(), snapshots);
 }
 
 TEST(StripFormatting, TheSelectionColourIsTheTextCellsSharedOne) {
@@ -353,12 +355,12 @@ TEST(StripFormatting, TheSelectionColourIsTheTextCellsSharedOne) {
     blue.Color = RGB(0, 0, 255);
     const std::unique_ptr<TDTextAttributes> redText(TDTextAttributes::NewFromFontSelection(red));
     const std::unique_ptr<TDTextAttributes> blueText(TDTextAttributes::NewFromFontSelection(blue));
-    f.Cell(0, 0, 0)->GetContent()->SetText(u"a", redText.get());
-    f.Cell(0, 0, 1)->GetContent()->SetText(u"b", redText.get());
-    f.Cell(0, 0, 2)->GetContent()->SetText(u"c", blueText.get());
+    f.ArrangeContent(0, 0, 0, [&](TDContent& content) { content.SetText(u"a", redText.get()); });
+    f.ArrangeContent(0, 0, 1, [&](TDContent& content) { content.SetText(u"b", redText.get()); });
+    f.ArrangeContent(0, 0, 2, [&](TDContent& content) { content.SetText(u"c", blueText.get()); });
     const uint8_t dib[] = {0};
     const TDBitmapContent bitmap(nullptr, dib, 1);
-    f.Cell(0, 0, 3)->GetContent()->SetBitmapContent(&bitmap);
+    f.ArrangeContent(0, 0, 3, [&](TDContent& content) { content.SetBitmapContent(&bitmap); });
     const int32_t fallback = TDTextColor().Color;
     struct Case {
         std::vector<TDStripIndices> marked;
@@ -380,19 +382,19 @@ TEST(StripFormatting, TheSelectionColourIsTheTextCellsSharedOne) {
 
 TEST(StripFormatting, AFontRecordGoesToTheTextCellsAndLeavesTheWindowsState) {
     StripFixture f(StripShape{{3}});
-    f.Cell(0, 0, 0)->GetContent()->SetText(u"a");
+    f.ArrangeContent(0, 0, 0, [&](TDContent& content) { content.SetText(u"a"); });
     const uint8_t dib[] = {0};
     const TDBitmapContent bitmap(nullptr, dib, 1);
-    f.Cell(0, 0, 1)->GetContent()->SetBitmapContent(&bitmap);
+    f.ArrangeContent(0, 0, 1, [&](TDContent& content) { content.SetBitmapContent(&bitmap); });
     f.Mark({At(0, 0, 0), At(0, 0, 1), At(0, 0, 2)});
     TDFontSelection blue;
     blue.LogFont.lfHeight = 30;
     blue.Color = RGB(0, 0, 255);
     const int updates = f.form.stateUpdates;
-    const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+    const int snapshots = f.Snapshots();
     f.editor.SetSelectionFontRecord(blue);
     EXPECT_EQ(f.form.stateUpdates, updates);
-    EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(f.Snapshots(), snapshots + 1);
     EXPECT_EQ(f.Cell(0, 0, 0)->GetContent()->GetTextColor()->Color, int32_t(RGB(0, 0, 255)));
     EXPECT_EQ(f.Cell(0, 0, 2)->GetContent()->GetTextColor()->Color, int32_t(RGB(0, 0, 255)));
     EXPECT_EQ(f.Cell(0, 0, 1)->GetContent()->GetType(), 3);

@@ -3,6 +3,7 @@
 // Strips for the strip editor's tests: blocks of rows of equal cells (10 mm wide, rows 8 mm
 // high) in a continuous or a label strip, handed to an editor in a 1000 x 800 window.
 
+#include "arranging_edit.h"
 #include "editor_fakes.h"
 
 #include "editors/strips/strip_editor.h"
@@ -10,6 +11,7 @@
 #include "marking/strips/label_strip.h"
 #include "marking/strips/strip.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,10 +59,19 @@ struct StripFixture {
         editor.SetDocument(MakeStrip(blocks, label), nullptr);
     }
     const TDStrip& Strip() { return *editor.GetStrip(); }
-    // The opened strip written directly, as a file could have held it, before the test acts:
-    // no action, so no undo step and no modified mark.
-    TDStrip& Arranged() { return const_cast<TDStrip&>(*editor.GetStrip()); }
-    TDStripCell* Cell(int b, int r, int c) { return Arranged().GetCell(At(b, r, c)); }
+    // The opened strip changed before the test acts, as a file could have held it: through an
+    // action of the editor whose undo step the test does not count (Snapshots) and which leaves
+    // the modified mark as it was.
+    void Arrange(const std::function<void(TDStrip&)>& change) {
+        ArrangingSnapshots += ArrangeThroughEdit(editor, change);
+    }
+    // The cell's content changed by an arranging action.
+    void ArrangeContent(int b, int r, int c, const std::function<void(TDContent&)>& change) {
+        Arrange([&](TDStrip& strip) { change(*strip.GetCell(At(b, r, c))->GetContent()); });
+    }
+    // The undo snapshots the test's own actions made.
+    int Snapshots() const { return editor.GetUndoBuffer().GetSnapshotCount() - ArrangingSnapshots; }
+    const TDStripCell* Cell(int b, int r, int c) { return Strip().GetCell(At(b, r, c)); }
     void Mark(std::initializer_list<TDStripIndices> places) {
         editor.SelectAll(TDPtlStripEditor::kUnmark);
         for (const TDStripIndices& place : places)
@@ -91,6 +102,9 @@ struct StripFixture {
         TDHitInfo hit;
         editor.MouseUp(modifiers, button, p.x, p.y, popup, hit, done);
     }
+
+private:
+    int ArrangingSnapshots = 0;
 };
 
 } // namespace editors_test

@@ -26,7 +26,7 @@ std::string TextAt(StripFixture& f, int b, int r, int c) {
 
 TEST(StripImportTarget, RecordsFillTheStripAndGrowItAsOneUndoStep) {
     StripFixture f; // blocks of 3 + 2 and of 3 cells
-    const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+    const int snapshots = f.Snapshots();
     const size_t repaints = f.form.window.invalidated.size();
     Feed(f.editor, RecordList::Texts({"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "Grüße"}));
     ASSERT_EQ(f.Strip().GetBlockCount(), 3);
@@ -37,7 +37,7 @@ TEST(StripImportTarget, RecordsFillTheStripAndGrowItAsOneUndoStep) {
     EXPECT_EQ(TextAt(f, 2, 0, 1), "");
     EXPECT_TRUE(f.editor.IsModified());
     EXPECT_GT(f.form.window.invalidated.size(), repaints);
-    EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(f.Snapshots(), snapshots + 1);
     ASSERT_TRUE(f.editor.Undo());
     EXPECT_EQ(f.Strip().GetBlockCount(), 2);
     EXPECT_EQ(TextAt(f, 0, 0, 0), "");

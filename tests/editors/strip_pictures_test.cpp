@@ -56,17 +56,17 @@ const std::vector<uint8_t>& Emf() {
 
 TEST(StripPictures, PastedPicturesFillTheMarkedCellsAsOneUndoStep) {
     PictureStrip f;
-    f.Cell(0, 0, 0)->GetContent()->SetText(u"keep");
+    f.ArrangeContent(0, 0, 0, [&](TDContent& content) { content.SetText(u"keep"); });
     f.Mark({At(0, 0, 1), At(0, 0, 3)});
     PictureStrip::Offer(platform::CF_ENHMETAFILE, Emf());
-    const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+    const int snapshots = f.Snapshots();
     ASSERT_TRUE(f.editor.PasteMetafile());
     EXPECT_EQ(f.Type(0), kText);
     EXPECT_EQ(f.Type(1), kMetafile);
     EXPECT_EQ(f.Type(2), kEmpty);
     EXPECT_EQ(f.Type(3), kMetafile);
     EXPECT_EQ(f.Cell(0, 0, 3)->GetContent()->GetMetafileContent()->GetMetafile()->Bytes(), Emf());
-    EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(f.Snapshots(), snapshots + 1);
     EXPECT_TRUE(f.editor.IsModified());
 
     const std::vector<uint8_t> dib = SolidDib24(3, 2, RGB(10, 20, 30));
@@ -91,7 +91,7 @@ TEST(StripPictures, AMetafileWhoseBoundsSpanTheWholeRangePaints) {
     PictureStrip::Offer(platform::CF_ENHMETAFILE, bytes);
     ASSERT_TRUE(f.editor.PasteMetafile());
     ASSERT_EQ(f.Type(0), kMetafile);
-    f.Cell(0, 0, 0)->GetContent()->SetProportional(1);
+    f.ArrangeContent(0, 0, 0, [&](TDContent& content) { content.SetProportional(1); });
     f.editor.Paint();
     const TDRect next = f.Strip().GetCellRect(At(0, 0, 1), false);
     const TDViewTransform& view = f.editor.GetView();
@@ -120,10 +120,10 @@ TEST(StripPictures, ABlockThatIsNoPictureOfTheKindIsRefused) {
         PictureStrip f;
         f.Mark({At(0, 0, 0)});
         PictureStrip::Offer(c.format, c.bytes);
-        const int snapshots = f.editor.GetUndoBuffer().GetSnapshotCount();
+        const int snapshots = f.Snapshots();
         EXPECT_FALSE(c.metafile ? f.editor.PasteMetafile() : f.editor.PasteBitmap()) << c.name;
         EXPECT_EQ(f.Type(0), kEmpty) << c.name;
-        EXPECT_EQ(f.editor.GetUndoBuffer().GetSnapshotCount(), snapshots) << c.name;
+        EXPECT_EQ(f.Snapshots(), snapshots) << c.name;
         EXPECT_FALSE(f.editor.IsModified()) << c.name;
     }
 }
@@ -132,10 +132,10 @@ TEST(StripPictures, ASinglePictureCellIsCopiedInItsStandardFormat) {
     PictureStrip f;
     const platform::EnhMetafile metafile(Emf());
     const TDMetafileContent emf(nullptr, &metafile);
-    f.Cell(0, 0, 0)->GetContent()->SetMetafileContent(&emf);
+    f.ArrangeContent(0, 0, 0, [&](TDContent& content) { content.SetMetafileContent(&emf); });
     const std::vector<uint8_t> dib = SolidDib24(2, 2, RGB(200, 0, 0));
     const TDBitmapContent bmp(nullptr, dib.data(), int32_t(dib.size()));
-    f.Cell(0, 0, 1)->GetContent()->SetBitmapContent(&bmp);
+    f.ArrangeContent(0, 0, 1, [&](TDContent& content) { content.SetBitmapContent(&bmp); });
 
     f.Mark({At(0, 0, 0)});
     ASSERT_TRUE(f.editor.Copy());

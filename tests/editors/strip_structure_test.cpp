@@ -133,7 +133,7 @@ TEST(StripCells, CombineJoinsOnlyTheFirstContiguousRun) {
 TEST(StripCells, ARunAtTheStripsLastCellCombines) {
     StripFixture f(StripShape{{2}, {4}});
     f.Mark({At(1, 0, 2), At(1, 0, 3)});
-    f.Cell(1, 0, 2)->GetContent()->SetText(u"kept");
+    f.ArrangeContent(1, 0, 2, [&](TDContent& content) { content.SetText(u"kept"); });
     f.editor.CombineCells();
     EXPECT_EQ(RowWidths(f.Strip(), 1, 0), (std::vector<int32_t>{10000, 10000, 20000}));
     EXPECT_EQ(std::u16string(f.Cell(1, 0, 2)->GetContent()->GetText()), u"kept");
@@ -183,9 +183,10 @@ TEST(StripBlocks, DuplicateAppendsOrFollowsTheCurrentBlock) {
 
 TEST(StripBlocks, TerminalsCellCountsAndWidthsRespreadTheRows) {
     StripFixture f(StripShape{{4, 2}, {3}});
-    TDStripBlock* block = f.Arranged().GetBlock(0);
-    block->SetTerminals(4);
-    block->SetTerminalWidth(5000);
+    f.Arrange([](TDStrip& strip) {
+        strip.GetBlock(0)->SetTerminals(4);
+        strip.GetBlock(0)->SetTerminalWidth(5000);
+    });
     f.Mark({At(0, 1, 0)});
     EXPECT_EQ(f.editor.GetSelectionTerminals(), 4);
     f.editor.SetSelectionTerminals(6);
@@ -203,7 +204,7 @@ TEST(StripBlocks, TerminalsCellCountsAndWidthsRespreadTheRows) {
 
 TEST(StripBlocks, CellCountDownKeepsTheFirstCellsWithTheirContents) {
     StripFixture f(StripShape{{5, 5}});
-    f.Cell(0, 0, 2)->GetContent()->SetText(u"third");
+    f.ArrangeContent(0, 0, 2, [&](TDContent& content) { content.SetText(u"third"); });
     f.Mark({At(0, 0, 0)});
     f.editor.SetSelectionCellCount(3);
     const TDStripRow* row = f.Strip().GetBlock(0)->GetRow(0);

@@ -166,7 +166,9 @@ protected:
     // while the text can lay out with it; empty for a font its creator keeps.
     std::shared_ptr<const TDVecFont> FontHold;
     std::u16string Text;
-    TDVecGlyphArray Glyphs;
+    // The laid-out glyphs, no part of the text's record: drawing gives them the text's colour of
+    // the moment.
+    mutable TDVecGlyphArray Glyphs;
     // The line (from 1) of each glyph.
     std::vector<int> GlyphLines;
 };

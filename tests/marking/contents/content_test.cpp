@@ -77,7 +77,7 @@ TEST(Content, NewIsEmptyCentredWithTheDocumentDefaultsCounted) {
         for (int side : {1, 2, 4, 8})
             EXPECT_EQ(content->GetMargin(side), 0);
         EXPECT_STREQ(reinterpret_cast<const char*>(content->GetText()), "");
-        TDTextAttributes* attributes = content->GetTextAttributes();
+        const TDTextAttributes* attributes = content->GetTextAttributes();
         ASSERT_NE(attributes, nullptr);
         EXPECT_STREQ(attributes->GetFont()->FaceName, "Arial");
         EXPECT_EQ(attributes->GetFont()->Height, 4233);
@@ -445,7 +445,7 @@ TEST(TextContent, XmlKeepsTheFirstCharactersAttributesAndReadsInlineOnes) {
     ASSERT_TRUE(reader.NextElement(nullptr));
     TDTextContent onlyString(reader, &document);
     EXPECT_EQ(std::u16string(onlyString.GetText()), u"\u00E4");
-    TDTextAttributes* attributes = onlyString.GetTextAttributes();
+    const TDTextAttributes* attributes = onlyString.GetTextAttributes();
     EXPECT_STREQ(attributes->GetFont()->FaceName, "Modern");
     EXPECT_EQ(attributes->GetFont()->Height, 3400);
     EXPECT_EQ(attributes->GetFont()->Width, 1000);
@@ -489,7 +489,7 @@ TEST(EmptyContent, XmlReferencesOrInlineDescriptions) {
     ASSERT_TRUE(reader.NextElement(nullptr));
     TDEmptyContent inline_(reader, &document);
     EXPECT_EQ(inline_.GetFontIndex(), 1);
-    TDTextAttributes* attributes = inline_.GetTextAttributes();
+    const TDTextAttributes* attributes = inline_.GetTextAttributes();
     EXPECT_STREQ(attributes->GetFont()->FaceName, "Courier");
     EXPECT_EQ(attributes->GetFont()->Height, 2000);
     EXPECT_EQ(attributes->GetColor()->Color, 0x00FF00);

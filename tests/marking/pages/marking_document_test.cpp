@@ -245,7 +245,7 @@ TEST(Marking, XmlContentsWithInlineFontsRegisterInTheTables) {
                 "<Font><FaceName>Courier</FaceName><Height>2000</Height></Font>");
     auto read = ReadXml<TDMarking>(xml);
     ASSERT_NE(read, nullptr);
-    TDTextAttributes* described = read->GetContent(1, 1, 0, 2)->GetTextAttributes();
+    const TDTextAttributes* described = read->GetContent(1, 1, 0, 2)->GetTextAttributes();
     ASSERT_NE(described, nullptr);
     EXPECT_STREQ(described->GetFont()->FaceName, "Courier");
     EXPECT_EQ(described->GetFont()->Height, 2000);
