@@ -42,13 +42,14 @@ const Document kDrawing{"ellipse.lqdx", ".lqdx", {"ctrl+a", "ctrl+c", "ctrl+v"},
 
 // How the user gives the command, and how its dialog is answered: the save dialog with the file
 // named (without an extension, the document's), which the document then has or not, or, without
-// a file, the print dialog cancelled.
+// a file, the dialog of the caption key given closed with Escape.
 struct Command {
     const char* name;
-    QStringList open;  // the keys that open the File menu
+    QStringList open;  // the keys that open the menu
     QStringList items; // the keys in the menu
     const char* file;
     bool documentTakesFile;
+    const char* dialog;
 };
 // With the document unchanged Save is off: Save as is the eleventh enabled item, after the nine
 // new-document items and Open. Print is up from Exit past the label printer, Engrave and Measure.
@@ -57,12 +58,16 @@ const Command kSaveAsByMenu{
     {"alt", "Down"},
     {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"},
     "Renamed",
-    true};
-const Command kSaveAsByKeys{"SaveAsByKeys", {"alt+f"}, {"a"}, "Renamed", true};
-const Command kSaveAsTemplate{"SaveAsTemplate", {"alt+f"}, {"m"}, "Template.lqtx", true};
-const Command kGenerateInkjet{"GenerateInkjet", {"alt+f"}, {"k"}, "Inkjet.lqix", false};
+    true,
+    nullptr};
+const Command kSaveAsByKeys{"SaveAsByKeys", {"alt+f"}, {"a"}, "Renamed", true, nullptr};
+const Command kSaveAsTemplate{"SaveAsTemplate", {"alt+f"}, {"m"}, "Template.lqtx", true, nullptr};
+const Command kGenerateInkjet{"GenerateInkjet", {"alt+f"}, {"k"}, "Inkjet.lqix", false, nullptr};
 const Command kPrintCancelled{
-    "PrintCancelled", {"alt", "Down"}, {"Up", "Up", "Up", "Up", "Up", "Return"}, nullptr, false};
+    "PrintCancelled", {"alt", "Down"}, {"Up", "Up", "Up", "Up", "Up", "Return"},
+    nullptr,          false,           "IDS_COMDLG_PRINT_Title"};
+const Command kOptionsClosed{"OptionsClosed", {"alt+x"}, {"o"}, nullptr, false, "IDS_OPTION_Title"};
+const Command kAboutClosed{"AboutClosed", {"alt+h"}, {"a"}, nullptr, false, "IDS_INFO_Title"};
 
 struct Case {
     const char* name;
@@ -107,11 +112,11 @@ TEST_P(KeyboardJourney, TheEditKeysActAtOnceAfterTheDialogCloses) {
         if (c.command.documentTakesFile)
             written = file;
     } else {
-        const std::string print = "^" + Caption("IDS_COMDLG_PRINT_Title") + "$";
-        const std::string dialog = user->WaitForWindow(print);
+        const std::string caption = "^" + Caption(c.command.dialog) + "$";
+        const std::string dialog = user->WaitForWindow(caption);
         ASSERT_FALSE(dialog.empty()) << user->Tree();
         ASSERT_TRUE(user->Keys(dialog, {"Escape"}));
-        ASSERT_TRUE(user->WaitForNoWindow(print)) << user->Tree();
+        ASSERT_TRUE(user->WaitForNoWindow(caption)) << user->Tree();
     }
     const std::string before = ReadAll(written);
 
@@ -130,13 +135,16 @@ TEST_P(KeyboardJourney, TheEditKeysActAtOnceAfterTheDialogCloses) {
     EXPECT_NE(ReadAll(written), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , KeyboardJourney,
-    ::testing::Values(Case{"MarkingSaveAsByMenu", kMarking, kSaveAsByMenu},
-                      Case{"MarkingSaveAsByKeys", kMarking, kSaveAsByKeys},
-                      Case{"DrawingSaveAsByMenu", kDrawing, kSaveAsByMenu},
-                      Case{"DrawingSaveAsByKeys", kDrawing, kSaveAsByKeys},
-                      Case{"MarkingSaveAsTemplate", kMarking, kSaveAsTemplate},
-                      Case{"MarkingGenerateInkjet", kMarking, kGenerateInkjet},
-                      Case{"MarkingPrintCancelled", kMarking, kPrintCancelled}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, KeyboardJourney,
+                         ::testing::Values(Case{"MarkingSaveAsByMenu", kMarking, kSaveAsByMenu},
+                                           Case{"MarkingSaveAsByKeys", kMarking, kSaveAsByKeys},
+                                           Case{"DrawingSaveAsByMenu", kDrawing, kSaveAsByMenu},
+                                           Case{"DrawingSaveAsByKeys", kDrawing, kSaveAsByKeys},
+                                           Case{"MarkingSaveAsTemplate", kMarking, kSaveAsTemplate},
+                                           Case{"MarkingGenerateInkjet", kMarking, kGenerateInkjet},
+                                           Case{"MarkingPrintCancelled", kMarking, kPrintCancelled},
+                                           Case{"MarkingOptionsClosed", kMarking, kOptionsClosed},
+                                           Case{"DrawingAboutClosed", kDrawing, kAboutClosed}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
