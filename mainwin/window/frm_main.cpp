@@ -102,6 +102,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     mdiClient_->setObjectName("mdiClient");
     setCentralWidget(mdiClient_);
     mdiClient_->viewport()->installEventFilter(this);
+    keyboard_ = new TDKeyboardReturn(mdiClient_);
     BuildCommands();
     BuildStatusBar();
     BuildDocks();
@@ -326,7 +327,7 @@ void TfrmMain::OnCommands(std::initializer_list<const char*> names,
     for (const char* name : names)
         if (QAction* action = Command(name))
             connect(action, &QAction::triggered, this, [this, handler](bool checked) {
-                const TDKeyboardReturn keyboard(mdiClient_);
+                const TDKeyboardReturn::Command command(*keyboard_);
                 handler(checked);
             });
 }

@@ -43,6 +43,7 @@ class QTabWidget;
 class QToolBar;
 class TDBaseDocument;
 class TDEditorWindow;
+class TDKeyboardReturn;
 class TDMainDrawingTools;
 class TDProgEnvironment;
 class TDProgInstance;
@@ -376,6 +377,7 @@ private:
     TDProgEnvironment* environment_ = nullptr;
     TDProgInstance* instance_ = nullptr;
     QMdiArea* mdiClient_ = nullptr;
+    TDKeyboardReturn* keyboard_ = nullptr; // owned by the window
     std::map<std::string, QAction*> commands_;
     std::map<std::string, QMenu*> menus_;
     std::map<std::string, QActionGroup*> groups_;

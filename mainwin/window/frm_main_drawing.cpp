@@ -4,6 +4,7 @@
 #include "mainwin/tools/shape_tool_windows.h"
 #include "mainwin/tools/vec_text_window.h"
 #include "mainwin/window/frm_main.h"
+#include "mainwin/window/tool_window_dock.h"
 #include "view/operations/tool_ids.h"
 #include "windows/drawings/frm_edit_vector.h"
 
@@ -96,7 +97,7 @@ void TDMainDrawingTools::DockToolWindows() {
     for (QWidget* window :
          std::initializer_list<QWidget*>{tools_->tlwVecText, tools_->tlwCurve, tools_->tlwRotate,
                                          tools_->tlwRoundRect, tools_->tlwLineInfo}) {
-        auto* dock = new QDockWidget(&main_);
+        auto* dock = new TDToolWindowDock(&main_, [this] { return DrawingPlace(); });
         dock->setObjectName(window->objectName());
         window->setObjectName(window->objectName() + "Form");
         window->setWindowFlags(Qt::Widget);
@@ -110,6 +111,15 @@ void TDMainDrawingTools::DockToolWindows() {
         dock->hide();
         dock->installEventFilter(this);
     }
+}
+
+TDToolWindowDock::Drawing TDMainDrawingTools::DrawingPlace() {
+    TfrmVecEdit* drawing = ActiveDrawing();
+    QWidget* frame = drawing ? drawing->parentWidget() : nullptr;
+    if (!frame)
+        return {};
+    return {QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()),
+            QRect(drawing->mapToGlobal(QPoint(0, 0)), drawing->size())};
 }
 
 bool TDMainDrawingTools::eventFilter(QObject* watched, QEvent* event) {

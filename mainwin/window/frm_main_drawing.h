@@ -7,6 +7,7 @@
 #include "foundation/program/ptl_tool_form_interface.h"
 #include "mainwin/start_page/start_page_host.h"
 #include "mainwin/tools/drawing_tools.h"
+#include "mainwin/window/tool_window_dock.h"
 
 #include <QObject>
 
@@ -51,6 +52,9 @@ private:
     // (whose own name gets "Form" appended); closing the dock returns to the chosen tool.
     void DockToolWindows();
     void ConnectCommands();
+    // The active drawing window's frame and content in screen coordinates, beside which the
+    // tool windows open.
+    TDToolWindowDock::Drawing DrawingPlace();
 
     TfrmMain& main_;
     std::unique_ptr<TDDrawingTools> tools_;

@@ -28,9 +28,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 
 namespace {
 
@@ -55,6 +57,33 @@ protected:
         return NewDrawing(document);
     }
     QDockWidget* Dock(const char* name) { return Window().findChild<QDockWidget*>(name); }
+    // The main window shown over the whole screen, with a drawing window in it.
+    QMdiSubWindow* ShownDrawing() {
+        Window().setGeometry(Screen());
+        Window().show();
+        NewDrawing();
+        Settle();
+        return Window().MdiClient()->activeSubWindow();
+    }
+    static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    static QRect OnScreen(const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+    // The text tool's window as the text command shows it.
+    QRect TextWindowShown() {
+        Command("cmdVecText")->trigger();
+        Settle();
+        EXPECT_TRUE(Dock("tlwVecText")->isVisible());
+        return Dock("tlwVecText")->frameGeometry();
+    }
+    // Whether the rectangle covers none of the menu bar and the tool bars.
+    bool ClearOfTheBars(const QRect& rect) {
+        for (const QWidget* bar : std::initializer_list<const QWidget*>{
+                 Window().menuBar(), Window().ToolBar("tlbMain"), Window().ToolBar("tlbDraw")})
+            if (bar->isVisible() && rect.intersects(OnScreen(bar)))
+                return false;
+        return true;
+    }
     std::vector<TfrmStart*> StartPages() {
         std::vector<TfrmStart*> pages;
         for (QMdiSubWindow* sub : Window().MdiClient()->subWindowList())
@@ -294,6 +323,56 @@ TEST_F(MainWindowDrawing, AnOpenedDrawingTakesTheToolWindows) {
     EXPECT_EQ(drawing->GetEditor()->GetOperation(), kToolVecText);
     ASSERT_NE(Dock("tlwVecText"), nullptr);
     EXPECT_TRUE(Dock("tlwVecText")->isVisible());
+}
+
+// The text tool's window opens beside a drawing window that leaves room beside it, level with its
+// top, inside the screen and clear of the menus and tool bars.
+TEST_F(MainWindowDrawing, AToolWindowOpensBesideTheDrawingWindow) {
+    QMdiSubWindow* sub = ShownDrawing();
+    sub->showNormal();
+    sub->setGeometry(0, 0, 120, 100);
+    Settle();
+    const QRect drawing = OnScreen(sub);
+    const QRect shown = TextWindowShown();
+    ASSERT_LE(drawing.right() + shown.width(), Screen().right()) << "no room beside the drawing";
+    EXPECT_GT(shown.left(), drawing.right());
+    EXPECT_EQ(shown.top(), drawing.top());
+    EXPECT_TRUE(Screen().contains(shown));
+    EXPECT_TRUE(ClearOfTheBars(shown));
+}
+
+// A drawing as wide as the screen (the docked windows closed, the drawing maximized) leaves no
+// room beside it: the window opens inside its content, still inside the screen and clear of the
+// menus and tool bars.
+TEST_F(MainWindowDrawing, ATooWideDrawingTakesTheToolWindowInsideItsContent) {
+    QMdiSubWindow* sub = ShownDrawing();
+    for (QDockWidget* dock : Window().findChildren<QDockWidget*>())
+        dock->hide();
+    sub->showMaximized();
+    Settle();
+    const QRect shown = TextWindowShown();
+    EXPECT_TRUE(OnScreen(sub->widget()).contains(shown));
+    EXPECT_TRUE(Screen().contains(shown));
+    EXPECT_TRUE(ClearOfTheBars(shown));
+}
+
+// Where the user moved it the window opens again; a place outside the screen (a screen since
+// made smaller) is moved inside it.
+TEST_F(MainWindowDrawing, AToolWindowOpensAgainWhereTheUserMovedIt) {
+    ShownDrawing();
+    TextWindowShown();
+    QDockWidget* dock = Dock("tlwVecText");
+    const QPoint moved = Screen().topLeft() + QPoint(30, 40);
+    dock->move(moved);
+    Command("mnuGraphicsRect")->trigger();
+    Settle();
+    ASSERT_FALSE(dock->isVisible());
+    EXPECT_EQ(TextWindowShown().topLeft(), moved);
+
+    dock->move(Screen().right() + 200, Screen().bottom() + 200);
+    Command("mnuGraphicsRect")->trigger();
+    Settle();
+    EXPECT_TRUE(Screen().contains(TextWindowShown()));
 }
 
 } // namespace

@@ -114,6 +114,58 @@ std::optional<std::pair<int, int>> DesktopUser::Size(const std::string& window) 
     return std::make_pair(std::stoi(width[1].str()), std::stoi(height[1].str()));
 }
 
+std::optional<DesktopUser::Place> DesktopUser::PlaceOf(const std::string& window) const {
+    const auto info = Run("xwininfo", {"-id", QString::fromStdString(window)});
+    if (!info)
+        return std::nullopt;
+    Place place{};
+    for (auto [field, label] :
+         {std::pair{&place.x, "Absolute upper-left X: +(-?\\d+)"},
+          std::pair{&place.y, "Absolute upper-left Y: +(-?\\d+)"},
+          std::pair{&place.width, "Width: +(\\d+)"}, std::pair{&place.height, "Height: +(\\d+)"}}) {
+        std::smatch match;
+        if (!std::regex_search(*info, match, std::regex(label)))
+            return std::nullopt;
+        *field = std::stoi(match[1].str());
+    }
+    return place;
+}
+
+bool DesktopUser::DragWithAlt(const std::string& window, int dx, int dy) const {
+    const std::optional<Place> place = PlaceOf(window);
+    if (!place)
+        return false;
+    const int x = place->x + place->width / 2;
+    const int y = place->y + place->height / 2;
+    return Xdotool({"mousemove",
+                    QString::number(x),
+                    QString::number(y),
+                    "keydown",
+                    "alt",
+                    "sleep",
+                    "0.2",
+                    "mousedown",
+                    "1",
+                    "sleep",
+                    "0.2",
+                    "mousemove",
+                    QString::number(x + dx / 2),
+                    QString::number(y + dy / 2),
+                    "sleep",
+                    "0.2",
+                    "mousemove",
+                    QString::number(x + dx),
+                    QString::number(y + dy),
+                    "sleep",
+                    "0.2",
+                    "mouseup",
+                    "1",
+                    "sleep",
+                    "0.2",
+                    "keyup",
+                    "alt"});
+}
+
 std::string DesktopUser::Tree() const {
     return Run("xwininfo", {"-root", "-tree"}).value_or("(no window tree)");
 }

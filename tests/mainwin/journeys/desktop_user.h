@@ -45,6 +45,14 @@ public:
     bool Click(const std::string& window, int x, int y, int button = 1) const;
     // The window's size, or nothing.
     std::optional<std::pair<int, int>> Size(const std::string& window) const;
+    // Where the window is on the screen and its size, or nothing.
+    struct Place {
+        int x, y, width, height;
+    };
+    std::optional<Place> PlaceOf(const std::string& window) const;
+    // Moves the window as the desktop lets a user move any window: Alt held, a drag from its
+    // middle by the distance given.
+    bool DragWithAlt(const std::string& window, int dx, int dy) const;
 
     // The server's window tree as xwininfo prints it (for the message of a failed wait).
     std::string Tree() const;

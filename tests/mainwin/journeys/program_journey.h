@@ -32,6 +32,7 @@ protected:
             GTEST_SKIP() << missing << " is not installed";
         display = std::make_unique<XDisplay>(sandbox);
         ASSERT_FALSE(display->Name().isEmpty()) << "the X server did not start";
+        ASSERT_TRUE(display->Managed()) << "the window manager did not start";
         user = std::make_unique<DesktopUser>(*display);
     }
 

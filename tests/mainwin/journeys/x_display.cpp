@@ -1,5 +1,6 @@
 #include "x_display.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 XDisplay::XDisplay(ProgramSandbox& sandbox, int width, int height) {
@@ -22,8 +23,31 @@ XDisplay::XDisplay(ProgramSandbox& sandbox, int width, int height) {
         number += server->readAllStandardOutput().toStdString();
         return number.find('\n') != std::string::npos || server->state() == QProcess::NotRunning;
     });
-    if (const size_t end = number.find('\n'); end != std::string::npos && end > 0)
+    if (const size_t end = number.find('\n'); end != std::string::npos && end > 0) {
         name_ = ":" + QString::fromStdString(number.substr(0, end));
+        StartWindowManager(sandbox);
+    }
+}
+
+void XDisplay::StartWindowManager(ProgramSandbox& sandbox) {
+    // Its own home and cache in the sandbox; no session manager. It tells that it manages the
+    // screen by the check window it names on the root window.
+    QProcessEnvironment env = On(QProcessEnvironment::systemEnvironment());
+    const QString home = QString::fromStdString(sandbox.Folder()) + "/wm";
+    QDir().mkpath(home);
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    QProcess* manager =
+        sandbox.StartProgram(QStandardPaths::findExecutable("openbox"), {"--sm-disable"}, env);
+    managed_ = ProgramSandbox::WaitFor([&] {
+                   if (manager->state() == QProcess::NotRunning)
+                       return true;
+                   const auto check = ProgramSandbox::RunTool(
+                       "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, env, 5000);
+                   return check && check->find("window id") != std::string::npos;
+               }) &&
+               manager->state() != QProcess::NotRunning;
 }
 
 QProcessEnvironment XDisplay::On(QProcessEnvironment env) const {
@@ -32,7 +56,7 @@ QProcessEnvironment XDisplay::On(QProcessEnvironment env) const {
 }
 
 bool XDisplay::ToolsInstalled(std::string* missing) {
-    for (const char* tool : {"Xvfb", "xdotool", "xwininfo"}) {
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"}) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) {
             *missing = tool;
             return false;
