@@ -195,8 +195,9 @@ double LineTopAfter(QTextBlock block, int count) {
     return top;
 }
 
-// Starts a new page at the first heading whose next two lines do not both stand on its page;
-// whether there was one. One a layout: a change makes the layout of the text after it stale.
+// Starts a new page at the first heading whose next two lines do not both stand on its page, or
+// at the headings that lead into it at once; whether there was one. One a layout: a change makes
+// the layout of the text after it stale.
 bool KeepHeadingWithText(QTextDocument& doc, double pageHeight) {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
@@ -204,8 +205,13 @@ bool KeepHeadingWithText(QTextDocument& doc, double pageHeight) {
             continue;
         if (PageOf(FirstLineTop(block), pageHeight) == PageOf(LineTopAfter(block, 2), pageHeight))
             continue;
+        // A heading that a section's heading leads into at once moves with it.
+        QTextBlock first = block;
+        while (first.previous().isValid() && first.previous().blockFormat().headingLevel() > 0)
+            first = first.previous();
+        format = first.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(block).setBlockFormat(format);
+        QTextCursor(first).setBlockFormat(format);
         return true;
     }
     return false;
