@@ -5,6 +5,7 @@
 // images). This base does nothing with the events; the CAD editor acts on them.
 
 #include "vector/geometry/geometry_types.h"
+#include "view/vec_view_input.h"
 
 #include <Qt>
 
@@ -14,7 +15,7 @@
 class TDVecModel;
 class TDVecView;
 
-class TRMVecEdit {
+class TRMVecEdit : public TDVecViewInput {
 public:
     static constexpr int kMaxViews = 8;
 
@@ -26,7 +27,7 @@ public:
 
     // Attaches the view (not owned) and paints its objects through Paint; null when all slots
     // are taken, and the view then stays unattached.
-    TDVecView* AddView(TDVecView* view);
+    TDVecView* AddView(TDVecView* view) override;
     int GetViewCount() const { return viewCount_; }
     TDVecView* GetView(int index) const;
 
@@ -42,13 +43,12 @@ public:
     void InvalidateViews();
     void DrawNodeImageOnViews(double x, double y, int8_t image, bool selected);
 
-    // The views' events: positions in world micrometres, snapped; state is the editors' mask of
-    // the buttons held and the modifiers (platform/input/input_codes.h).
-    virtual void MouseDown(TDVecView* view, Qt::MouseButton button, int state, double x, double y);
-    virtual void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y);
-    virtual void MouseMove(TDVecView* view, int state, double x, double y);
-    virtual void KeyDown(TDVecView* view, uint16_t& key, int state);
-    virtual void KeyUp(TDVecView* view, uint16_t& key, int state);
+    // The views' events (view/vec_view_input.h).
+    void MouseDown(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override;
+    void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override;
+    void MouseMove(TDVecView* view, int state, double x, double y) override;
+    void KeyDown(TDVecView* view, uint16_t& key, int state) override;
+    void KeyUp(TDVecView* view, uint16_t& key, int state) override;
     virtual void Paint(TDVecView* view);
 
 protected:

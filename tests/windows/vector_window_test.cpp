@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace windows_test {
 namespace {
@@ -112,6 +113,13 @@ protected:
         main.calls.clear();
     }
     int ObjectCount() const { return window->GetDocument()->GetModel()->GetObjectCount(); }
+    // The drawing arranged for the test through the editor's writable path, one action.
+    void Arrange(const std::function<void(TDVecModel&)>& change) {
+        window->GetEditor()->Edit([&change](TDVecDocument& drawing) {
+            change(*drawing.GetModel());
+            return true;
+        });
+    }
     // A drag with the left button across the view, in client pixels.
     void Drag(QPoint from, QPoint to) {
         QWidget* viewport = window->GetView()->viewport();
@@ -199,15 +207,17 @@ TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
     EXPECT_EQ(ObjectCount(), 2);
     EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 2); // the selection is part of the drawing
     EXPECT_FALSE(window->GetEditor()->CanUndo());
-    ASSERT_NE(window->GetEditor()->GetManager(), nullptr);
-    EXPECT_EQ(window->GetEditor()->GetCadEditor()->GetModel(), window->GetDocument()->GetModel());
+    ASSERT_TRUE(window->GetEditor()->HasTools());
     EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
 
-    // The restored model reports to the window: a change is a new step.
+    // The view's events reach the restored model: a click on nothing deselects, which tells the
+    // window once and is no step.
     window->GetEditor()->GetEditJournal().Saved();
     main.calls.clear();
-    window->GetDocument()->GetModel()->DeselectAll();
+    Drag(QPoint(560, 380), QPoint(560, 380));
+    EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 0);
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
     window->GetEditor()->SelectAll();
     ASSERT_TRUE(window->GetEditor()->DeleteSelection());
     EXPECT_TRUE(window->GetEditor()->IsModified());
@@ -223,7 +233,7 @@ TEST_F(VectorWindow, TheSelectedObjectsRectangleAndTheZoom) {
     EXPECT_EQ(rect.top, 12000);
     EXPECT_EQ(rect.right, 30000);
     EXPECT_EQ(rect.bottom, 20000);
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     const RECT none = window->GetEditor()->GetSelectedObjectRect();
     EXPECT_EQ(none.left | none.top | none.right | none.bottom, 0);
     window->SetZoom(1500);
@@ -357,9 +367,10 @@ TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
 }
 
 TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
-    Open(TwoLines());
-    window->GetDocument()->GetModel()->SelectOnly(0);
-    window->GetDocument()->GetModel()->GetObject(0)->SetLockSize(true);
+    TDVecDocument* drawing = TwoLines();
+    drawing->GetModel()->SelectOnly(0);
+    drawing->GetModel()->GetObject(0)->SetLockSize(true);
+    Open(drawing);
     ASSERT_TRUE(window->Copy());
     ASSERT_TRUE(window->GetEditor()->CanPaste());
     EXPECT_FALSE(window->GetEditor()->CanUndo());
@@ -383,7 +394,7 @@ TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
 // every command acts on the copies at once.
 TEST_F(VectorWindow, PastedObjectsAreTheSelectionOnceTheyArePlaced) {
     Open(TwoLines());
-    window->GetDocument()->GetModel()->SelectOnly(0);
+    Arrange([](TDVecModel& model) { model.SelectOnly(0); });
     QWidget* view = window->GetView();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
@@ -618,7 +629,7 @@ TEST_F(VectorWindow, ASelectedObjectShowsItsNodeMarks) {
     EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0u);
     EXPECT_EQ(shownAt(top + QPoint(3, 3)), 0u);
 
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     view.Redraw();
     EXPECT_EQ(shownAt(first + QPoint(-3, 3)), 0xFFFFFFu);
     EXPECT_EQ(shownAt(last + QPoint(3, -3)), 0xFFFFFFu);
@@ -632,7 +643,7 @@ TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     EXPECT_EQ(dialogs.placements[0].Width, 20000);
     EXPECT_EQ(dialogs.placements[0].CanRoundCorners, 0);
     EXPECT_FALSE(window->GetEditor()->CanUndo());
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     EXPECT_FALSE(window->ShowObjectProperties());
     EXPECT_EQ(dialogs.placements.size(), 1u);
 }
@@ -758,8 +769,12 @@ protected:
         return text;
     }
     // The model's object at the index after an undo replaced the drawing.
-    TDVecObject* At(int index) const { return window->GetDocument()->GetModel()->GetObject(index); }
-    void SelectOnly(int index) { window->GetDocument()->GetModel()->SelectOnly(index); }
+    const TDVecObject* At(int index) const {
+        return window->GetDocument()->GetModel()->GetObject(index);
+    }
+    void SelectOnly(int index) {
+        Arrange([index](TDVecModel& model) { model.SelectOnly(index); });
+    }
 
     TDVecText* text = nullptr;
     TDVecFrameText* framed = nullptr;
@@ -792,8 +807,9 @@ TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
          [](TfrmVecEdit& w) { return w.GetEditor()->GetCountOfType(kVecGroup) == 1; }},
         {"rotate", [](TfrmVecEdit& w) { return w.GetEditor()->RotateSelection(-90.0); },
          [](TfrmVecEdit& w) {
-             return std::abs(static_cast<TDVecText*>(w.GetDocument()->GetModel()->GetObject(1))
-                                 ->GetAngle()) > 1;
+             return std::abs(
+                        static_cast<const TDVecText*>(w.GetDocument()->GetModel()->GetObject(1))
+                            ->GetAngle()) > 1;
          }},
         {"delete", [](TfrmVecEdit& w) { return w.GetEditor()->DeleteSelection(); },
          [](TfrmVecEdit& w) { return w.GetDocument()->GetModel()->GetObjectCount() < 3; }},
@@ -813,7 +829,10 @@ TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
         window->GetEditor()->SelectAll();
         // The line leads the selection for the text values; the texts alone for alignment.
         if (std::string(c.name).rfind("align", 0) == 0)
-            SelectOnly(1), window->GetDocument()->GetModel()->ToggleSelection(2);
+            Arrange([](TDVecModel& model) {
+                model.SelectOnly(1);
+                model.ToggleSelection(2);
+            });
         ASSERT_FALSE(window->GetEditor()->CanUndo());
         ASSERT_TRUE(c.run(*window));
         EXPECT_TRUE(c.changed(*window));
@@ -828,7 +847,8 @@ TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
 TEST_F(VectorWindowTexts, CommandsWithoutWhatTheyNeedTakeNoStep) {
     EXPECT_FALSE(window->GetEditor()->GroupSelection()); // one selected
     EXPECT_FALSE(window->GetEditor()->UngroupSelection());
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
+    window->GetEditor()->GetEditJournal().Saved();
     EXPECT_FALSE(window->SetLockSize(true));
     EXPECT_FALSE(window->SetLockResize(true));
     EXPECT_FALSE(window->GetEditor()->RotateSelection(90));
@@ -882,10 +902,11 @@ TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
     platform::CloseClipboard();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TDVecModel* model = window->GetDocument()->GetModel();
-        model->DeselectAll();
-        for (int index : c.selected)
-            model->ToggleSelection(index);
+        Arrange([&c](TDVecModel& model) {
+            model.DeselectAll();
+            for (int index : c.selected)
+                model.ToggleSelection(index);
+        });
         window->GetEditor()->SetReadOnly(c.readOnly);
         window->popDoc->popup(QPoint(10, 10));
         const std::vector<bool> enabled = {
@@ -934,7 +955,7 @@ TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(view->hasFocus());
     // The pop-up last seen with nothing selected leaves no stale state behind.
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     window->popDoc->popup(QPoint(10, 10));
     window->popDoc->close();
     SelectOnly(1);
@@ -965,7 +986,7 @@ TEST_F(VectorWindowTexts, CtrlASelectsEveryObjectOfTheWindowWithTheKeys) {
     QWidget* view = window->GetView();
     view->setFocus();
     QCoreApplication::processEvents();
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 3);
     EXPECT_EQ(second->GetEditor()->GetSelectedCount(), 0);
