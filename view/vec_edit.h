@@ -33,7 +33,9 @@ public:
 
     // Whether a model was given; not owned.
     bool SetModel(TDVecModel* model);
-    TDVecModel* GetModel() const { return model_; }
+    // Written only through an editor that is itself writable.
+    const TDVecModel* GetModel() const { return model_; }
+    TDVecModel* GetModel() { return model_; }
     // The model's extent corners; (0, 0) without a model.
     TDMatPoint GetTopLeft() const;
     TDMatPoint GetBottomRight() const;

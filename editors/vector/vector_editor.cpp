@@ -337,7 +337,7 @@ bool TDPtlVectorEditor::SelectAll() {
     if (!model)
         return false;
     EndGesture();
-    TDEditNotices action(Edits);
+    TDEditTransaction action(Edits);
     const bool selected = model->SelectAll();
     action.Commit();
     ResumeToolGesture();

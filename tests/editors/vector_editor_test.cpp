@@ -170,6 +170,10 @@ TEST(VectorEditor, AClickThatOnlySelectsIsNoStepButMarksTheDrawing) {
     // The selection the redo brings back is the one the drawing had when it was undone.
     EXPECT_TRUE(f.Model().GetObject(1)->IsSelected());
     EXPECT_FALSE(f.Model().GetObject(0)->IsSelected());
+    // Selecting everything by the command is the same.
+    f.editor.GetEditJournal().Saved();
+    EXPECT_EQ(f.After([&] { EXPECT_TRUE(f.editor.SelectAll()); }), (Seen{0, 1}));
+    EXPECT_TRUE(f.editor.IsModified());
 }
 
 // The drawing changes only inside an action: a writable model kept past one and written later

@@ -165,14 +165,16 @@ TEST_F(VectorWindow, ChoosingToolsWithoutDrawingTakesNoSnapshot) {
     EXPECT_GT(main.Count("ViewStateChanged"), 0);
 }
 
-TEST_F(VectorWindow, SelectingTellsTheMainWindowButDoesNotMarkModified) {
+// The objects keep their selection in the drawing's file: selecting marks the drawing modified
+// and tells the main window, but takes no undo step.
+TEST_F(VectorWindow, SelectingMarksModifiedAndTellsTheMainWindowButTakesNoStep) {
     Open(TwoLines());
     ASSERT_TRUE(window->GetEditor()->SelectAll());
     EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 2);
-    EXPECT_FALSE(window->GetEditor()->IsModified());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_FALSE(window->GetEditor()->CanUndo());
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
-    EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+    EXPECT_EQ(main.Count("ModifiedChanged"), 1);
 }
 
 TEST_F(VectorWindow, DrawingWithAToolIsOneUndoStepAndUndoLeavesACurrentTool) {
