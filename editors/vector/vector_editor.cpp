@@ -74,7 +74,7 @@ TDVecModel* TDPtlVectorEditor::EditedModel() {
     return Document ? Document->GetModel() : nullptr;
 }
 
-TDVecViewInput* TDPtlVectorEditor::GetViewInput() const {
+TDVecViewInput* TDPtlVectorEditor::GetViewInput() {
     return Cad.get();
 }
 

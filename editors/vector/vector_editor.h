@@ -72,7 +72,7 @@ public:
     const TDVecModel* GetModel() const;
     // What the view hands its events to; the drawing changes through them only inside the
     // editor's actions.
-    TDVecViewInput* GetViewInput() const;
+    TDVecViewInput* GetViewInput();
     // A tool takes the view's events (there is a drawing).
     bool HasTools() const { return Manager != nullptr; }
 

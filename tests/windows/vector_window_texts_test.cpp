@@ -17,8 +17,6 @@
 #include "vector_window_fixture.h"
 #include "window_test_support.h"
 
-
-
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
