@@ -10,7 +10,6 @@
 #include "vector/texts/vec_text.h"
 
 #include <cmath>
-#include <utility>
 
 int TDPtlVectorEditor::GetSelectedCount() const {
     const TDVecModel* model = GetModel();
