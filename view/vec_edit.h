@@ -5,6 +5,7 @@
 // images). This base does nothing with the events; the CAD editor acts on them.
 
 #include "vector/geometry/geometry_types.h"
+#include "view/vec_view_input.h"
 
 #include <Qt>
 
@@ -14,7 +15,7 @@
 class TDVecModel;
 class TDVecView;
 
-class TRMVecEdit {
+class TRMVecEdit : public TDVecViewInput {
 public:
     static constexpr int kMaxViews = 8;
 
@@ -26,13 +27,15 @@ public:
 
     // Attaches the view (not owned) and paints its objects through Paint; null when all slots
     // are taken, and the view then stays unattached.
-    TDVecView* AddView(TDVecView* view);
+    TDVecView* AddView(TDVecView* view) override;
     int GetViewCount() const { return viewCount_; }
     TDVecView* GetView(int index) const;
 
     // Whether a model was given; not owned.
     bool SetModel(TDVecModel* model);
-    TDVecModel* GetModel() const { return model_; }
+    // Written only through an editor that is itself writable.
+    const TDVecModel* GetModel() const { return model_; }
+    TDVecModel* GetModel() { return model_; }
     // The model's extent corners; (0, 0) without a model.
     TDMatPoint GetTopLeft() const;
     TDMatPoint GetBottomRight() const;
@@ -42,13 +45,12 @@ public:
     void InvalidateViews();
     void DrawNodeImageOnViews(double x, double y, int8_t image, bool selected);
 
-    // The views' events: positions in world micrometres, snapped; state is the editors' mask of
-    // the buttons held and the modifiers (platform/input/input_codes.h).
-    virtual void MouseDown(TDVecView* view, Qt::MouseButton button, int state, double x, double y);
-    virtual void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y);
-    virtual void MouseMove(TDVecView* view, int state, double x, double y);
-    virtual void KeyDown(TDVecView* view, uint16_t& key, int state);
-    virtual void KeyUp(TDVecView* view, uint16_t& key, int state);
+    // The views' events (view/vec_view_input.h).
+    void MouseDown(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override;
+    void MouseUp(TDVecView* view, Qt::MouseButton button, int state, double x, double y) override;
+    void MouseMove(TDVecView* view, int state, double x, double y) override;
+    void KeyDown(TDVecView* view, uint16_t& key, int state) override;
+    void KeyUp(TDVecView* view, uint16_t& key, int state) override;
     virtual void Paint(TDVecView* view);
 
 protected:

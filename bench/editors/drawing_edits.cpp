@@ -14,7 +14,7 @@
 #include "vector/model/vec_document.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/tool_ids.h"
-#include "view/vec_edit_cad.h"
+#include "view/vec_view_input.h"
 #include "view/vector_view.h"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +62,7 @@ struct Drawing {
             line->SetPoints(start, TDMatPoint(start.X + 6000, start.Y));
             drawing->GetModel()->AddObject(line);
         }
-        editor.GetCadEditor()->AddView(&window.view);
+        editor.GetViewInput()->AddView(&window.view);
         editor.SetDocument(std::unique_ptr<TDVecDocument>(drawing));
         editor.SetSelectedToolId(kToolSelectMoveNodeObject);
         editor.SetOperation(kToolSelectMoveNodeObject);
@@ -75,7 +75,7 @@ struct Drawing {
         const double x = start.X + 3000;
         const double y = start.Y + (down ? 0 : 4000);
         const double step = down ? 1000 : -1000;
-        TRMVecEditCad* cad = editor.GetCadEditor();
+        TDVecViewInput* cad = editor.GetViewInput();
         cad->MouseDown(&window.view, Qt::LeftButton, platform::kStateLeft, x, y);
         for (int i = 1; i <= 4; ++i)
             cad->MouseMove(&window.view, platform::kStateLeft, x, y + step * i);

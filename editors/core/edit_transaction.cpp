@@ -124,6 +124,7 @@ void TDEditJournal::Open(bool notify, bool edit) {
     if (const TDBinaryWritable* document = Target.GetEditDocument()) {
         HadDocument = true;
         Snapshot = SnapshotMaker()->TakeSnapshot(document);
+        Target.EditKeepSelection();
     }
 }
 
@@ -143,8 +144,10 @@ void TDEditJournal::Close(Ending ending) {
         }
         changed = !restored;
     }
+    // A change of the selection alone marks the document but is no step.
+    const bool step = changed && !(Snapshot.buffer && Target.EditDiffersInSelectionAlone(Snapshot));
     TDPtlUndoRedoBuffer* history = Target.GetEditHistory();
-    if (committed && changed && history && Pushable)
+    if (committed && step && history && Pushable)
         history->PushSnapshot(Snapshot);
     TDPtlUndoRedoBuffer::ReleaseBlock(Snapshot.buffer);
     if (SavedImage.buffer) {
@@ -171,7 +174,7 @@ TDEditScope::~TDEditScope() {
         return;
     const bool failed = std::uncaught_exceptions() > Exceptions;
     try {
-        Journal.Close(failed ? TDEditJournal::Ending::Failure : TDEditJournal::Ending::Abandon);
+        Journal.Close(failed ? TDEditJournal::Ending::Failure : TDEditJournal::Ending::Commit);
     } catch (...) {
         // Leaving by an exception already: the window hears of it from its caller.
     }

@@ -6,11 +6,13 @@
 // document's bytes are compared with that snapshot; they alone decide. A commit that finds them
 // different pushes exactly that one undo step, marks the document modified and tells the window
 // once; one that finds them the same pushes nothing, tells nobody and leaves the modified flag
-// as it was. An action that ends in an exception puts the document back as its snapshot holds
-// it, whatever it wrote. A transaction opened while another is open joins it: the outer one's
-// end is the only one that counts (numbering over many pages, imports). A handler that only may
-// lead to edits (a key, a press) opens a notice scope instead: it takes no snapshot itself; the
-// first edit inside takes it, and the window is told once at its end.
+// as it was. A change of the selection alone marks the document modified and is no step (see
+// TDEditTarget). An action that ends in an exception puts the document back as its snapshot
+// holds it, whatever it wrote; one left by an early return ends as a commit does. A transaction
+// opened while another is open joins it: the outer one's end is the only one that counts (numbering
+// over many pages, imports). A handler that only may lead to edits (a key, a press) opens a notice
+// scope instead: it takes no snapshot itself; the first edit inside takes it, and the window is
+// told once at its end.
 //
 // The journal alone sets the document's modified flag: through the actions, through the values
 // the program records, through undo and redo, and when the document is saved or replaced. Undo
@@ -36,6 +38,15 @@ public:
     virtual void EditModifiedChanged() = 0;
     // A committed action changed the document or what the window shows: the window is told.
     virtual void EditNotify() = 0;
+    // For a document whose bytes hold its selection (a drawing's objects keep their selection
+    // flags): the selection is kept when an action takes its snapshot, and at the action's end
+    // the document's bytes, with that selection put back for the comparison, are compared with
+    // the snapshot. When they match, the selection alone changed: the document counts as
+    // modified, but the action is no undo step. Other documents keep their selection elsewhere.
+    virtual void EditKeepSelection() {}
+    virtual bool EditDiffersInSelectionAlone(const TDPtlUndoRedoBuffer::TDUndoEntry&) {
+        return false;
+    }
 
 protected:
     ~TDEditTarget() = default;
@@ -86,7 +97,7 @@ public:
 
 private:
     friend class TDEditScope;
-    enum class Ending { Commit, Abandon, Failure };
+    enum class Ending { Commit, Failure };
     void Open(bool notify, bool edit);
     void Close(Ending ending);
     // The document's bytes differ from the snapshot's; true when either is missing but not
@@ -124,8 +135,9 @@ private:
     uint32_t NextNumber = 0;
 };
 
-// One scope on a journal, from its start to Commit. Leaving it without Commit abandons it: an
-// early return pushes no step, an exception puts the document back as the snapshot holds it.
+// One scope on a journal, from its start to Commit. Leaving it without Commit by an early return
+// ends it as Commit does (the bytes decide its step); an exception puts the document back as the
+// snapshot holds it.
 class TDEditScope {
 public:
     ~TDEditScope();

@@ -401,7 +401,3 @@ TDMetaInformation* TDPtlMarkingEditor::GetEditedMeta() {
 TDDevice* TDPtlMarkingEditor::GetEditedDevice() {
     return Document ? Document->GetDevice() : nullptr;
 }
-
-bool TDPtlMarkingEditor::SaveUndoState() {
-    return Document && UndoBuffer.Push(Document);
-}

@@ -92,8 +92,6 @@ public:
     bool IsAutoSpaceMarking() const;
     bool HasResizableStencil() const { return ResizableStencil; }
     bool HasWholeFrameSpace() const { return WholeFrameSpace; }
-    // One undo snapshot of the document; whether it was taken.
-    bool SaveUndoState();
     // Deletes the document; the modified and read-only flags stay as they are.
     void CloseDocument() override;
     // In text edit, a changed working copy of the current content is written back as one undo

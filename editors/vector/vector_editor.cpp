@@ -13,6 +13,7 @@
 #include "view/vec_edit_cad.h"
 #include "view/vector_view.h"
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -73,7 +74,7 @@ TDVecModel* TDPtlVectorEditor::EditedModel() {
     return Document ? Document->GetModel() : nullptr;
 }
 
-TRMVecEditCad* TDPtlVectorEditor::GetCadEditor() const {
+TDVecViewInput* TDPtlVectorEditor::GetViewInput() {
     return Cad.get();
 }
 
@@ -258,18 +259,25 @@ void TDPtlVectorEditor::ToolEnding() {
 }
 
 void TDPtlVectorEditor::DrawingChanged() {
-    // Inside an action its end compares the bytes; the mark only offers undo while it runs.
+    // The drawing is written only inside an action, whose end compares the bytes; the mark only
+    // offers undo while it runs.
+    assert(Edits.IsOpen() && "the drawing changed outside an action");
     if (Edits.IsOpen())
         DrawnInAction = true;
     else
-        Edits.Unsaved(); // a change outside any action: no step to undo it by
+        Edits.Unsaved(); // kept as a change, with no step to undo it by
 }
 
 void TDPtlVectorEditor::SelectionChanged() {
-    // Inside an action the main window is told once, when it ends.
-    if (Edits.IsOpen())
+    // The selection is in the drawing's bytes: it too changes only inside an action, which tells
+    // the main window once, when it ends.
+    assert(Edits.IsOpen() && "the selection changed outside an action");
+    if (Edits.IsOpen()) {
         Edits.ShownChanged();
-    else if (Main)
+        return;
+    }
+    Edits.Unsaved();
+    if (Main)
         Main->DocumentChanged();
 }
 
@@ -329,7 +337,7 @@ bool TDPtlVectorEditor::SelectAll() {
     if (!model)
         return false;
     EndGesture();
-    TDEditNotices action(Edits);
+    TDEditTransaction action(Edits);
     const bool selected = model->SelectAll();
     action.Commit();
     ResumeToolGesture();
@@ -387,7 +395,7 @@ bool TDPtlVectorEditor::StretchText(int amount) {
 namespace {
 
 // The selected texts of the model, framed texts included.
-std::vector<TDVecText*> SelectedTexts(const TDVecModel& model) {
+std::vector<TDVecText*> SelectedTexts(TDVecModel& model) {
     std::vector<TDVecText*> texts;
     for (int i = 0; i < model.GetObjectCount(); ++i) {
         TDVecObject* object = model.GetObject(i);

@@ -11,10 +11,12 @@
 //   release (a drag is one step however many moves it has);
 // - the work of any other tool, from its start to its end (every click of a polyline);
 // - a command, which first ends the gesture under way.
-// An action that changes nothing takes no step: choosing tools or selecting leaves the history
-// alone. A change marks the drawing modified at once; selection changes tell the main window,
-// inside an action once, when it ends. What the program records of an output (print time,
-// device settings, measuring points) takes no step and marks the drawing modified.
+// An action that changes nothing takes no step, nor one that changes the selection alone
+// (choosing tools, selecting): the objects keep their selection in the drawing's bytes, so a
+// selection marks the drawing modified and tells the main window once, when its action ends, but
+// an undo after it takes back the last edit. The drawing and its selection change only inside
+// an action: a notice of the model outside one is a fault. What the program records of an output
+// (print time, device settings, measuring points) takes no step and marks the drawing modified.
 
 #include "editors/core/base_editor.h"
 #include "foundation/containers/array.h"
@@ -27,12 +29,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDDevice;
 class TDPtlMainInterface;
 class TDVecDocument;
 class TDVecText;
 class TDVecView;
+class TDVecViewInput;
 class TDViewOperationManager;
 class TDVecObject;
 class TDVOPExternalVariables;
@@ -66,9 +70,11 @@ public:
     // The drawing and its model; they change only inside the editor's actions.
     const TDVecDocument* GetDocument() const { return Document.get(); }
     const TDVecModel* GetModel() const;
-    // The editor component the view hands its events to.
-    TRMVecEditCad* GetCadEditor() const;
-    TDViewOperationManager* GetManager() const { return Manager.get(); }
+    // What the view hands its events to; the drawing changes through them only inside the
+    // editor's actions.
+    TDVecViewInput* GetViewInput();
+    // A tool takes the view's events (there is a drawing).
+    bool HasTools() const { return Manager != nullptr; }
 
     // The base editor's face: the drawing saved as it is (on success it counts as saved), its
     // description, the view's zoom; no edit modes, and the view paints and scrolls itself.
@@ -230,6 +236,9 @@ private:
     TDDevice* GetEditedDevice() override;
     // A committed action tells the main window once.
     void EditNotify() override;
+    // The objects' selection flags as the action's snapshot found them.
+    void EditKeepSelection() override;
+    bool EditDiffersInSelectionAlone(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
     template <typename Value> uint8_t SharedTextValue(Value value) const;
     bool AlignTexts(const std::function<void(TDVecText&)>& align);
 
@@ -267,5 +276,6 @@ private:
     TDPtlUndoRedoBuffer Undos;
     std::unique_ptr<TDEditTransaction> Gesture;
     bool DrawnInAction = false; // the model told of a change inside the action under way
+    std::vector<bool> KeptSelection;
     int16_t ChosenTool = 0;
 };

@@ -215,8 +215,8 @@ bool TDPtlVectorEditor::PlaceSelectedObject(const Placement& placement) {
     }
     if (wanted == old)
         return false; // the object lies as asked: no step, the flag as it was
-    TDVecObject* object = GetModel()->GetSelectedObject();
-    return Edit([&](TDVecDocument&) {
+    return Edit([&](TDVecDocument& drawing) {
+        TDVecObject* object = drawing.GetModel()->GetSelectedObject();
         if (auto* framed = dynamic_cast<TDVecFrameText*>(object)) {
             framed->SetCornerRadius(wanted.CornerRadius);
             framed->SetRoundCorners(wanted.RoundCorners);
@@ -243,4 +243,34 @@ bool TDPtlVectorEditor::PlaceSelectedObject(const Placement& placement) {
         object->NotifyChanged();
         return true;
     });
+}
+
+void TDPtlVectorEditor::EditKeepSelection() {
+    KeptSelection.clear();
+    const TDVecModel* model = GetModel();
+    for (int i = 0, n = model ? model->GetObjectCount() : 0; i < n; ++i) {
+        const TDVecObject* object = model->GetObject(i);
+        KeptSelection.push_back(object && object->IsSelected());
+    }
+}
+
+bool TDPtlVectorEditor::EditDiffersInSelectionAlone(
+    const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    TDVecModel* model = EditedModel();
+    if (!model || model->GetObjectCount() != int(KeptSelection.size()))
+        return false;
+    // The kept flags and the present ones trade places for the comparison, then back: the drawing
+    // is left as it was, and nobody is told.
+    const auto trade = [this, model] {
+        for (int i = 0; i < model->GetObjectCount(); ++i)
+            if (TDVecObject* object = model->GetObject(i)) {
+                const bool present = object->IsSelected();
+                object->SetSelected(KeptSelection[size_t(i)]);
+                KeptSelection[size_t(i)] = present;
+            }
+    };
+    trade();
+    const bool same = TDPtlUndoRedoBuffer::Matches(Document.get(), snapshot);
+    trade();
+    return same;
 }

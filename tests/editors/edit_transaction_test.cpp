@@ -478,3 +478,25 @@ TEST(EditTransactions, AHandlersNoticeScopeTakesASnapshotOnlyForAnEditInside) {
     EXPECT_EQ(target.history.GetSnapshotCount(), 1);
     EXPECT_EQ(target.notices, 2);
 }
+
+// An action left by an early return after it wrote ends as a committed one: one step that undo
+// takes back, and one notice.
+TEST(EditTransactions, AnActionLeftByAnEarlyReturnAfterAWriteIsAStep) {
+    CountingTarget target;
+    target.document = test_support::MarkingOf({{1}}, 1);
+    TDEditJournal journal(target);
+    const std::string before = BytesOf(*target.document);
+    const auto renameAndLeave = [&] {
+        TDEditTransaction edit(journal);
+        target.Rename("left early");
+        if (!before.empty())
+            return; // the early return, before Commit
+        edit.Commit();
+    };
+    renameAndLeave();
+    EXPECT_EQ(target.history.GetIndex(), 1);
+    EXPECT_EQ(target.notices, 1);
+    EXPECT_TRUE(journal.IsModified());
+    ASSERT_TRUE(journal.Undo());
+    EXPECT_EQ(BytesOf(*target.document), before);
+}

@@ -397,7 +397,6 @@ TEST(MarkingFiles, MetaInformationIsOneUndoStep) {
     EXPECT_TRUE(editor.HasDescription());
     EXPECT_TRUE(editor.IsModified());
     EXPECT_EQ(editor.GetUndoBuffer().GetSnapshotCount(), 1);
-    EXPECT_TRUE(editor.SaveUndoState());
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "vector/model/vec_document.h"
 #include "vector/shapes/vec_line.h"
 #include "view/operations/tool_ids.h"
-#include "view/vec_edit_cad.h"
+#include "view/vec_view_input.h"
 #include "view/vector_view.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ struct VectorEdits {
         auto* line = new TDVecLine();
         line->SetPoints(TDMatPoint(10000, 10000), TDMatPoint(60000, 10000));
         drawing->GetModel()->AddObject(line);
-        editor.GetCadEditor()->AddView(&window.view);
+        editor.GetViewInput()->AddView(&window.view);
         editor.SetDocument(std::unique_ptr<TDVecDocument>(drawing));
         editor.SetSelectedToolId(kToolSelectMoveNodeObject);
         editor.SetOperation(kToolSelectMoveNodeObject);
@@ -75,16 +75,16 @@ struct VectorEdits {
     }
     // A drag with the left button from a to b through moves in between.
     void Drag(TDMatPoint a, TDMatPoint b, int moves) {
-        TRMVecEditCad* cad = editor.GetCadEditor();
+        TDVecViewInput* cad = editor.GetViewInput();
         cad->MouseDown(&window.view, Qt::LeftButton, platform::kStateLeft, a.X, a.Y);
         for (int i = 1; i <= moves; ++i)
             cad->MouseMove(&window.view, platform::kStateLeft, a.X + (b.X - a.X) * i / moves,
                            a.Y + (b.Y - a.Y) * i / moves);
         cad->MouseUp(&window.view, Qt::LeftButton, 0, b.X, b.Y);
     }
-    TDMatPoint LineStart() {
-        return static_cast<TDVecLine*>(Model().GetObject(0))->GetBoundingCorners().P1;
-    }
+    // A press and release of the left button at a.
+    void Click(TDMatPoint a) { Drag(a, a, 0); }
+    TDMatPoint LineStart() { return Model().GetObject(0)->GetBoundingCorners().P1; }
 };
 
 } // namespace
@@ -145,4 +145,60 @@ TEST(VectorEditor, TheDefaultColourIsOneStepAndMarksTheDrawing) {
     EXPECT_EQ(f.After([&] { EXPECT_FALSE(f.editor.SetDefaultColor(0x00FF00)); }), (Seen{0, 0}));
     ASSERT_TRUE(f.editor.Undo());
     EXPECT_EQ(f.editor.GetDefaultColor(), before);
+}
+
+// A click that only selects marks the drawing but is no step: the undo after it takes back the
+// last edit, and it leaves what there is to redo.
+TEST(VectorEditor, AClickThatOnlySelectsIsNoStepButMarksTheDrawing) {
+    VectorEdits f;
+    f.editor.SetOperation(kToolLine);
+    EXPECT_EQ(f.After([&] { f.Drag(TDMatPoint(20000, 50000), TDMatPoint(70000, 50000), 4); }),
+              (Seen{1, 1}));
+    ASSERT_EQ(f.Model().GetObjectCount(), 2);
+    f.editor.GetEditJournal().Saved();
+    const TDMatPoint onFirst(30000, 10000), onSecond(40000, 50000);
+    EXPECT_EQ(f.After([&] { f.Click(onFirst); }), (Seen{0, 1}));
+    EXPECT_TRUE(f.editor.IsModified());
+    EXPECT_EQ(f.After([&] { f.Click(onSecond); }), (Seen{0, 1}));
+    ASSERT_EQ(f.editor.GetSelectedCount(), 1);
+    ASSERT_TRUE(f.editor.Undo());
+    EXPECT_EQ(f.Model().GetObjectCount(), 1);
+    f.Click(onFirst);
+    ASSERT_EQ(f.editor.GetSelectedCount(), 1);
+    ASSERT_TRUE(f.editor.Redo());
+    EXPECT_EQ(f.Model().GetObjectCount(), 2);
+    // The selection the redo brings back is the one the drawing had when it was undone.
+    EXPECT_TRUE(f.Model().GetObject(1)->IsSelected());
+    EXPECT_FALSE(f.Model().GetObject(0)->IsSelected());
+    // Selecting everything by the command is the same.
+    f.editor.GetEditJournal().Saved();
+    EXPECT_EQ(f.After([&] { EXPECT_TRUE(f.editor.SelectAll()); }), (Seen{0, 1}));
+    EXPECT_TRUE(f.editor.IsModified());
+}
+
+// The drawing changes only inside an action: a writable model kept past one and written later
+// is a fault that stops a debug build, whether the drawing or its selection changes.
+TEST(VectorEditorDeathTest, AModelNoticeOutsideAnActionIsAFailedAssertion) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::function<void(TDVecModel&)> writes[] = {
+        [](TDVecModel& model) {
+            model.DeleteObject(0);
+            model.Pack();
+        },
+        [](TDVecModel& model) { model.SelectAll(); },
+    };
+    for (const auto& write : writes) {
+        VectorEdits f;
+        TDVecModel* kept = nullptr;
+        f.editor.Edit([&kept](TDVecDocument& drawing) {
+            kept = drawing.GetModel();
+            return false;
+        });
+        ASSERT_NE(kept, nullptr);
+        EXPECT_DEATH(write(*kept), "outside an action");
+    }
+#endif
 }

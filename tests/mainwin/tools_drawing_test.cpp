@@ -385,7 +385,8 @@ TEST_F(DrawingTools, TypingWhileEditingATextOnlyEnablesApply) {
     EXPECT_EQ(tools.TextPanel().Modified, 1);
     RunUpdates();
     Click(w.cmdVecTextApply);
-    auto* changed = dynamic_cast<TDVecText*>(window->GetDocument()->GetModel()->GetObject(0));
+    const auto* changed =
+        dynamic_cast<const TDVecText*>(window->GetDocument()->GetModel()->GetObject(0));
     ASSERT_NE(changed, nullptr);
     EXPECT_EQ(changed->GetText(), u"ABC");
     EXPECT_EQ(tools.TextPanel().Modified, 0);
@@ -406,7 +407,8 @@ TEST_F(DrawingTools, AnAppliedAngleRotatesTheSelectionInWholeDegrees) {
         Type(w.cmbVecTextAngle->lineEdit(), c.typed);
         RunUpdates();
         Click(w.cmdVecTextApply);
-        auto* text = dynamic_cast<TDVecText*>(window->GetDocument()->GetModel()->GetObject(0));
+        const auto* text =
+            dynamic_cast<const TDVecText*>(window->GetDocument()->GetModel()->GetObject(0));
         ASSERT_NE(text, nullptr);
         EXPECT_NEAR(std::fmod(text->GetAngle() + 720.0, 360.0), c.angle, 1e-6) << c.typed;
         EXPECT_EQ(w.cmbVecTextAngle->currentIndex(), c.item) << c.typed;

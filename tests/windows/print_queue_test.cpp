@@ -355,7 +355,8 @@ TEST_F(PrintQueueTest, CancelLeavesNothingInTheQueueForStripsAndDrawings) {
     drawing->NewDocument(100000, 80000);
     auto* line = new TDVecLine;
     line->SetPoints(TDMatPoint(0, 0), TDMatPoint(30000, 0));
-    drawing->GetDocument()->GetModel()->AddObject(line);
+    drawing->GetEditor()->Edit(
+        [&](TDVecDocument& d) { return d.GetModel()->AddObject(line) != nullptr; });
     UnitContext units{kUnitMillimetre, 2};
     drawing->SetUnitContext(&units);
     drawing->GetEditor()->GetEditJournal().Saved();
@@ -399,7 +400,8 @@ TEST_F(PrintQueueTest, APrintWhoseSpoolFolderCannotBeHadIsRefusedWithAMessage) {
     ellipse->SetCenter(50000, 40000);
     ellipse->SetRadiusX(30000);
     ellipse->SetRadiusY(10);
-    drawing->GetDocument()->GetModel()->AddObject(ellipse);
+    drawing->GetEditor()->Edit(
+        [&](TDVecDocument& d) { return d.GetModel()->AddObject(ellipse) != nullptr; });
     UnitContext units{kUnitMillimetre, 2};
     drawing->SetUnitContext(&units);
     drawing->GetEditor()->GetEditJournal().Saved();

@@ -210,7 +210,8 @@ TEST_F(PrintToFileTest, AFileThatCannotBeMadeIsReportedAndTheDocumentStaysAsItWa
     ellipse->SetCenter(50000, 40000);
     ellipse->SetRadiusX(30000);
     ellipse->SetRadiusY(10);
-    drawing->GetDocument()->GetModel()->AddObject(ellipse);
+    drawing->GetEditor()->Edit(
+        [&](TDVecDocument& d) { return d.GetModel()->AddObject(ellipse) != nullptr; });
     drawing->SetUnitContext(&units);
     auto* strip = new TfrmStripEdit(nullptr, &main, &dialogs, nullptr, &services);
     NewThreeCellStrip(*strip);
@@ -262,8 +263,10 @@ TEST_F(PrintToFileTest, ADrawingPrintsToAFile) {
     drawing->NewDocument(100000, 80000);
     auto* line = new TDVecLine;
     line->SetPoints(TDMatPoint(0, 0), TDMatPoint(30000, 0));
-    drawing->GetDocument()->GetModel()->AddObject(line);
+    drawing->GetEditor()->Edit(
+        [&](TDVecDocument& d) { return d.GetModel()->AddObject(line) != nullptr; });
     drawing->SetUnitContext(&units);
+    drawing->GetEditor()->GetEditJournal().Saved();
     AnswerPrintDialog(2);
     drawing->Print();
     EXPECT_TRUE(printToFileShown);

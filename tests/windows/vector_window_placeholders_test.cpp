@@ -122,7 +122,7 @@ protected:
         window->GetEditor()->SetOperation(kToolSelectMoveNodeObject);
         window->GetEditor()->GetEditJournal().Saved();
     }
-    TDVecModel* Model() const { return window->GetDocument()->GetModel(); }
+    const TDVecModel* Model() const { return window->GetDocument()->GetModel(); }
     // The first corners of the framed texts in model order, with their texts.
     std::vector<std::tuple<double, double, std::string>> Places() const {
         std::vector<std::tuple<double, double, std::string>> places;
@@ -134,9 +134,13 @@ protected:
             }
         return places;
     }
+    // The objects selected as the user selects them, an action of its own.
     void Select(const std::vector<int>& indices) {
-        for (int index : indices)
-            Model()->GetObject(index)->SetSelected(true);
+        window->GetEditor()->Edit([&indices](TDVecDocument& drawing) {
+            for (int index : indices)
+                drawing.GetModel()->GetObject(index)->SetSelected(true);
+            return true;
+        });
     }
     // The texts of the framed texts in model order.
     std::vector<std::string> Texts() const {

@@ -3,22 +3,14 @@
 #include "dialogs/conventions/modal_form.h"
 #include "dialogs/forms/dlg_drawing_dialogs.h"
 #include "foundation/persistence/binary_writer.h"
-#include "platform/process/clipboard.h"
-#include "vector/fonts/builtin_font_loader.h"
-#include "vector/fonts/font_manager.h"
-#include "vector/geometry/name_tables.h"
 #include "vector/model/vec_document.h"
 #include "vector/model/vec_model.h"
 #include "vector/shapes/vec_line.h"
-#include "vector/texts/vec_frame_text.h"
-#include "vector/texts/vec_text.h"
-#include "view/clipboard_formats.h"
-#include "view/operations/operation_manager.h"
 #include "view/operations/tool_ids.h"
 #include "view/ui/vector_view_widget.h"
-#include "view/vec_edit_cad.h"
 
 #include "temp_folder.h"
+#include "vector_window_fixture.h"
 #include "window_test_support.h"
 
 #include <sys/stat.h>
@@ -34,100 +26,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace windows_test {
 namespace {
-
-// Records the state notifications too.
-class VecMain : public FakeMain {
-public:
-    void ModifiedChanged() override { calls.push_back("ModifiedChanged"); }
-    void ViewStateChanged() override { calls.push_back("ViewStateChanged"); }
-    int Count(const std::string& call) const {
-        return int(std::count(calls.begin(), calls.end(), call));
-    }
-};
-
-// A drawing of 100 by 80 mm with two lines, none selected.
-TDVecDocument* TwoLines() {
-    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
-    for (int i = 0; i < 2; ++i) {
-        auto* line = new TDVecLine();
-        line->SetPoints(TDMatPoint(5000, 5000 + i * 20000), TDMatPoint(60000, 10000 + i * 20000));
-        document->GetModel()->AddObject(line);
-    }
-    return document;
-}
-
-// A drawing with one selected line from (x1, y1) to (x2, y2).
-TDVecDocument* OneLine(double x1, double y1, double x2, double y2) {
-    auto* document = new TDVecDocument(TDMatPoint(0, 0), TDMatPoint(100000, 80000));
-    auto* line = new TDVecLine();
-    line->SetPoints(TDMatPoint(x1, y1), TDMatPoint(x2, y2));
-    line->SetSelected(true);
-    document->GetModel()->AddObject(line);
-    return document;
-}
-
-// The two drawing dialogs answered by scripts (Cancel when none), recording what they were shown.
-class VecDialogs : public ScriptedDialogs {
-public:
-    bool EditDrawingSize(QWidget*, DrawingSizeData& size) override {
-        sizes.push_back(size);
-        return drawingSize && drawingSize(size);
-    }
-    bool EditObjectPlacement(QWidget*, ObjectPlacementData& placement) override {
-        placements.push_back(placement);
-        return objectPlacement && objectPlacement(placement);
-    }
-    std::function<bool(DrawingSizeData&)> drawingSize;
-    std::function<bool(ObjectPlacementData&)> objectPlacement;
-    std::vector<DrawingSizeData> sizes;
-    std::vector<ObjectPlacementData> placements;
-};
-
-class VectorWindow : public ::testing::Test, private WithApplication {
-protected:
-    VectorWindow() {
-        LoadLanguageTable(LanguageFilePath(LANGUAGE_ENGLISH));
-        area.resize(800, 600);
-        area.show();
-        window = new TfrmVecEdit(nullptr, &main, &dialogs);
-        QMdiSubWindow* sub = area.addSubWindow(window);
-        sub->resize(620, 440);
-        sub->show();
-        area.setActiveSubWindow(sub);
-        QCoreApplication::processEvents();
-    }
-    ~VectorWindow() override {
-        area.closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FreeLanguageTable();
-    }
-    // The main window's opening of a drawing: the drawing, then the chosen tool.
-    void Open(TDVecDocument* document) {
-        window->SetDocument(std::unique_ptr<TDVecDocument>(document));
-        window->GetEditor()->SetSelectedToolId(kToolSelectMoveNodeObject);
-        window->GetEditor()->SetOperation(kToolSelectMoveNodeObject);
-        main.calls.clear();
-    }
-    int ObjectCount() const { return window->GetDocument()->GetModel()->GetObjectCount(); }
-    // A drag with the left button across the view, in client pixels.
-    void Drag(QPoint from, QPoint to) {
-        QWidget* viewport = window->GetView()->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-        QTest::mouseMove(viewport, (from + to) / 2);
-        QTest::mouseMove(viewport, to);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-        QCoreApplication::processEvents();
-    }
-
-    VecMain main;
-    VecDialogs dialogs;
-    ScriptedMessages messages;
-    QMdiArea area;
-    QPointer<TfrmVecEdit> window;
-};
 
 TEST_F(VectorWindow, BeforeADrawingTheFileNameReadsDotsAndNothingIsEdited) {
     EXPECT_EQ(window->GetFileName(), "...");
@@ -157,14 +59,16 @@ TEST_F(VectorWindow, ChoosingToolsWithoutDrawingTakesNoSnapshot) {
     EXPECT_GT(main.Count("ViewStateChanged"), 0);
 }
 
-TEST_F(VectorWindow, SelectingTellsTheMainWindowButDoesNotMarkModified) {
+// The objects keep their selection in the drawing's file: selecting marks the drawing modified
+// and tells the main window, but takes no undo step.
+TEST_F(VectorWindow, SelectingMarksModifiedAndTellsTheMainWindowButTakesNoStep) {
     Open(TwoLines());
     ASSERT_TRUE(window->GetEditor()->SelectAll());
     EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 2);
-    EXPECT_FALSE(window->GetEditor()->IsModified());
+    EXPECT_TRUE(window->GetEditor()->IsModified());
     EXPECT_FALSE(window->GetEditor()->CanUndo());
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
-    EXPECT_EQ(main.Count("ModifiedChanged"), 0);
+    EXPECT_EQ(main.Count("ModifiedChanged"), 1);
 }
 
 TEST_F(VectorWindow, DrawingWithAToolIsOneUndoStepAndUndoLeavesACurrentTool) {
@@ -199,15 +103,17 @@ TEST_F(VectorWindow, DeletingIsOneStepAndUndoRebindsTheObserverAndTheManager) {
     EXPECT_EQ(ObjectCount(), 2);
     EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 2); // the selection is part of the drawing
     EXPECT_FALSE(window->GetEditor()->CanUndo());
-    ASSERT_NE(window->GetEditor()->GetManager(), nullptr);
-    EXPECT_EQ(window->GetEditor()->GetCadEditor()->GetModel(), window->GetDocument()->GetModel());
+    ASSERT_TRUE(window->GetEditor()->HasTools());
     EXPECT_EQ(window->GetEditor()->GetOperation(), kToolSelectMoveNodeObject);
 
-    // The restored model reports to the window: a change is a new step.
+    // The view's events reach the restored model: a click on nothing deselects, which tells the
+    // window once and is no step.
     window->GetEditor()->GetEditJournal().Saved();
     main.calls.clear();
-    window->GetDocument()->GetModel()->DeselectAll();
+    Drag(QPoint(560, 380), QPoint(560, 380));
+    EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 0);
     EXPECT_EQ(main.Count("DocumentChanged"), 1);
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
     window->GetEditor()->SelectAll();
     ASSERT_TRUE(window->GetEditor()->DeleteSelection());
     EXPECT_TRUE(window->GetEditor()->IsModified());
@@ -223,7 +129,7 @@ TEST_F(VectorWindow, TheSelectedObjectsRectangleAndTheZoom) {
     EXPECT_EQ(rect.top, 12000);
     EXPECT_EQ(rect.right, 30000);
     EXPECT_EQ(rect.bottom, 20000);
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     const RECT none = window->GetEditor()->GetSelectedObjectRect();
     EXPECT_EQ(none.left | none.top | none.right | none.bottom, 0);
     window->SetZoom(1500);
@@ -357,9 +263,10 @@ TEST_F(VectorWindow, ClosingAModifiedDrawingAsksFirst) {
 }
 
 TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
-    Open(TwoLines());
-    window->GetDocument()->GetModel()->SelectOnly(0);
-    window->GetDocument()->GetModel()->GetObject(0)->SetLockSize(true);
+    TDVecDocument* drawing = TwoLines();
+    drawing->GetModel()->SelectOnly(0);
+    drawing->GetModel()->GetObject(0)->SetLockSize(true);
+    Open(drawing);
     ASSERT_TRUE(window->Copy());
     ASSERT_TRUE(window->GetEditor()->CanPaste());
     EXPECT_FALSE(window->GetEditor()->CanUndo());
@@ -383,7 +290,7 @@ TEST_F(VectorWindow, CopiedObjectsArePastedThroughTheInsertToolAsOneStep) {
 // every command acts on the copies at once.
 TEST_F(VectorWindow, PastedObjectsAreTheSelectionOnceTheyArePlaced) {
     Open(TwoLines());
-    window->GetDocument()->GetModel()->SelectOnly(0);
+    Arrange([](TDVecModel& model) { model.SelectOnly(0); });
     QWidget* view = window->GetView();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
@@ -618,7 +525,7 @@ TEST_F(VectorWindow, ASelectedObjectShowsItsNodeMarks) {
     EXPECT_EQ(shownAt(top + QPoint(-3, -3)), 0u);
     EXPECT_EQ(shownAt(top + QPoint(3, 3)), 0u);
 
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     view.Redraw();
     EXPECT_EQ(shownAt(first + QPoint(-3, 3)), 0xFFFFFFu);
     EXPECT_EQ(shownAt(last + QPoint(3, -3)), 0xFFFFFFu);
@@ -632,7 +539,7 @@ TEST_F(VectorWindow, ObjectPropertiesNeedOneSelectedObjectAndOk) {
     EXPECT_EQ(dialogs.placements[0].Width, 20000);
     EXPECT_EQ(dialogs.placements[0].CanRoundCorners, 0);
     EXPECT_FALSE(window->GetEditor()->CanUndo());
-    window->GetDocument()->GetModel()->DeselectAll();
+    Arrange([](TDVecModel& model) { model.DeselectAll(); });
     EXPECT_FALSE(window->ShowObjectProperties());
     EXPECT_EQ(dialogs.placements.size(), 1u);
 }
@@ -717,273 +624,6 @@ TEST_F(VectorWindow, OkInTheRealDialogsWithTheValuesShownLeavesTheBytesAsTheyWer
     ASSERT_TRUE(drawn->ShowDrawingProperties());
     EXPECT_EQ(drawn->GetDocument()->GetModelConst()->GetBottomRight().X, 110000);
     EXPECT_EQ(drawn->GetDocument()->GetModelConst()->GetBottomRight().Y, 80003);
-}
-
-// A drawing with a selected plain text of the built-in font at (20, 20) mm, a framed text at
-// (20, 50) mm and a line, the last two not selected.
-class VectorWindowTexts : public VectorWindow {
-protected:
-    void SetUp() override {
-        TDFontManager::DeleteInstance();
-        ASSERT_TRUE(LoadBuiltInVectorFont());
-        auto* document = TwoLines();
-        TDVecModel* model = document->GetModel();
-        model->DeleteObject(1);
-        model->Pack();
-        text = AddText(*model, new TDVecText, 20000);
-        text->SetSelected(true);
-        framed = static_cast<TDVecFrameText*>(AddText(*model, new TDVecFrameText, 50000));
-        Open(document);
-    }
-    void TearDown() override {
-        area.closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TDFontManager::DeleteInstance();
-    }
-    static TDVecText* AddText(TDVecModel& model, TDVecText* text, double y) {
-        if (auto* frame = dynamic_cast<TDVecFrameText*>(text)) {
-            TDMatQuad quad;
-            quad.SetRect(TDMatPoint(20000, y), TDMatPoint(60000, y + 10000));
-            frame->SetFrame(quad);
-        }
-        TDVecTextAttributes attributes;
-        text->GetAttributes(attributes);
-        attributes.Font = TDFontManager::GetInstance()->GetDefaultFont();
-        attributes.ScaleX = attributes.ScaleY = 100;
-        text->SetAttributes(attributes);
-        text->SetText(u"AB");
-        text->SetOrigin(20000, y);
-        text->Update();
-        model.AddObject(text);
-        return text;
-    }
-    // The model's object at the index after an undo replaced the drawing.
-    TDVecObject* At(int index) const { return window->GetDocument()->GetModel()->GetObject(index); }
-    void SelectOnly(int index) { window->GetDocument()->GetModel()->SelectOnly(index); }
-
-    TDVecText* text = nullptr;
-    TDVecFrameText* framed = nullptr;
-};
-
-TEST_F(VectorWindowTexts, StretchingWidensAPlainTextAboutItsFirstCornerOnly) {
-    const TDMatQuad before = text->GetBoundingCorners();
-    ASSERT_TRUE(window->GetEditor()->StretchText(100));
-    const TDMatQuad after = text->GetBoundingCorners();
-    EXPECT_NEAR(after.P1.X, before.P1.X, 1);
-    EXPECT_NEAR(after.P1.Y, before.P1.Y, 1);
-    EXPECT_NEAR(after.P2.X - after.P1.X, 1.1 * (before.P2.X - before.P1.X), 2);
-    EXPECT_NEAR(after.P4.Y - after.P1.Y, before.P4.Y - before.P1.Y, 1);
-    EXPECT_TRUE(window->GetEditor()->CanUndo());
-
-    SelectOnly(2); // the framed text
-    window->GetEditor()->GetEditJournal().Saved();
-    EXPECT_FALSE(window->GetEditor()->StretchText(100));
-    EXPECT_FALSE(window->GetEditor()->IsModified());
-}
-
-TEST_F(VectorWindowTexts, EachCommandIsOneUndoStepThatUndoTakesBack) {
-    struct Case {
-        const char* name;
-        std::function<bool(TfrmVecEdit&)> run;
-        std::function<bool(TfrmVecEdit&)> changed; // on the window after the command
-    };
-    const Case cases[] = {
-        {"group", [](TfrmVecEdit& w) { return w.GetEditor()->GroupSelection(); },
-         [](TfrmVecEdit& w) { return w.GetEditor()->GetCountOfType(kVecGroup) == 1; }},
-        {"rotate", [](TfrmVecEdit& w) { return w.GetEditor()->RotateSelection(-90.0); },
-         [](TfrmVecEdit& w) {
-             return std::abs(static_cast<TDVecText*>(w.GetDocument()->GetModel()->GetObject(1))
-                                 ->GetAngle()) > 1;
-         }},
-        {"delete", [](TfrmVecEdit& w) { return w.GetEditor()->DeleteSelection(); },
-         [](TfrmVecEdit& w) { return w.GetDocument()->GetModel()->GetObjectCount() < 3; }},
-        {"colour", [](TfrmVecEdit& w) { return w.GetEditor()->SetSelectionColor(0x0000FF); },
-         [](TfrmVecEdit& w) { return w.GetEditor()->GetSelectionColor() == 0x0000FF; }},
-        {"lock resize", [](TfrmVecEdit& w) { return w.SetLockResize(true); },
-         [](TfrmVecEdit& w) { return w.GetEditor()->GetLockResizeCount() == 3; }},
-        {"lock size", [](TfrmVecEdit& w) { return w.SetLockSize(true); },
-         [](TfrmVecEdit& w) { return w.GetEditor()->GetLockSizeCount() == 3; }},
-        {"align right", [](TfrmVecEdit& w) { return w.GetEditor()->AlignSelectionHorizontal(2); },
-         [](TfrmVecEdit& w) { return w.GetEditor()->GetSelectedTextHorizontalAlign() == 2; }},
-        {"align bottom", [](TfrmVecEdit& w) { return w.GetEditor()->AlignSelectionVertical(2); },
-         [](TfrmVecEdit& w) { return w.GetEditor()->GetSelectedTextVerticalAlign() == 2; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        window->GetEditor()->SelectAll();
-        // The line leads the selection for the text values; the texts alone for alignment.
-        if (std::string(c.name).rfind("align", 0) == 0)
-            SelectOnly(1), window->GetDocument()->GetModel()->ToggleSelection(2);
-        ASSERT_FALSE(window->GetEditor()->CanUndo());
-        ASSERT_TRUE(c.run(*window));
-        EXPECT_TRUE(c.changed(*window));
-        EXPECT_TRUE(window->GetEditor()->IsModified());
-        ASSERT_TRUE(window->GetEditor()->Undo());
-        EXPECT_FALSE(c.changed(*window));
-        EXPECT_FALSE(window->GetEditor()->CanUndo());
-        EXPECT_EQ(window->GetDocument()->GetModel()->GetObjectCount(), 3);
-    }
-}
-
-TEST_F(VectorWindowTexts, CommandsWithoutWhatTheyNeedTakeNoStep) {
-    EXPECT_FALSE(window->GetEditor()->GroupSelection()); // one selected
-    EXPECT_FALSE(window->GetEditor()->UngroupSelection());
-    window->GetDocument()->GetModel()->DeselectAll();
-    EXPECT_FALSE(window->SetLockSize(true));
-    EXPECT_FALSE(window->SetLockResize(true));
-    EXPECT_FALSE(window->GetEditor()->RotateSelection(90));
-    EXPECT_FALSE(window->GetEditor()->CanUndo());
-    EXPECT_FALSE(window->GetEditor()->IsModified());
-}
-
-TEST_F(VectorWindowTexts, TheSharedAlignmentNeedsATextFirstAndAgreeingTexts) {
-    EXPECT_EQ(window->GetEditor()->GetSelectedTextHorizontalAlign(), text->GetJustification());
-    window->GetEditor()->SelectAll(); // the line comes first
-    EXPECT_EQ(window->GetEditor()->GetSelectedTextHorizontalAlign(), 255);
-    SelectOnly(2);
-    EXPECT_EQ(window->GetEditor()->GetSelectedTextVerticalAlign(), framed->GetVerticalAlignment());
-    EXPECT_TRUE(window->GetEditor()->IsSelectedObjectOfType(TDVecFrameText::kClassTag));
-    EXPECT_FALSE(window->GetEditor()->IsSelectedObjectOfType(TDVecText::kClassTag));
-}
-
-TEST_F(VectorWindowTexts, TheRightButtonOpensThePopUpOnlyUnderTheChosenTool) {
-    QWidget* viewport = window->GetView()->viewport();
-    window->GetEditor()->SetOperation(kToolRectangleNotRotated);
-    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
-    EXPECT_FALSE(window->popDoc->isVisible());
-    window->GetEditor()->RestoreSelectedTool();
-    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(300, 300));
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(300, 300));
-    ASSERT_TRUE(window->popDoc->isVisible());
-    EXPECT_EQ(window->popDocSelectAll->text(), "Select all");
-    window->popDoc->close();
-}
-
-TEST_F(VectorWindowTexts, PopUpItemsFollowTheSelectionAndTheReadOnlyFlag) {
-    struct Case {
-        const char* name;
-        std::vector<int> selected; // object indices
-        bool readOnly;
-        // cut, copy, delete, align, vertical align, rotate, make group, resolve group, object
-        // properties
-        std::vector<bool> enabled;
-    };
-    const Case cases[] = {
-        {"plain text", {1}, false, {true, true, true, true, false, true, false, false, true}},
-        {"framed text", {2}, false, {true, true, true, true, true, true, false, false, true}},
-        {"line", {0}, false, {true, true, true, false, false, true, false, false, true}},
-        {"two", {0, 1}, false, {true, true, true, false, false, true, true, false, false}},
-        {"nothing", {}, false, {false, false, false, false, false, false, false, false, false}},
-        {"read-only", {0, 1}, true, {false, true, false, false, false, false, false, false, false}},
-    };
-    platform::OpenClipboard();
-    platform::EmptyClipboard();
-    platform::CloseClipboard();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TDVecModel* model = window->GetDocument()->GetModel();
-        model->DeselectAll();
-        for (int index : c.selected)
-            model->ToggleSelection(index);
-        window->GetEditor()->SetReadOnly(c.readOnly);
-        window->popDoc->popup(QPoint(10, 10));
-        const std::vector<bool> enabled = {
-            window->popDocCut->isEnabled(),       window->popDocCopy->isEnabled(),
-            window->popDocDelete->isEnabled(),    window->popDocAlign->menuAction()->isEnabled(),
-            window->popDocAlignTop->isEnabled(),  window->popDocRotate->isEnabled(),
-            window->popDocMakeGroup->isEnabled(), window->popDocResolveGroup->isEnabled(),
-            window->popDocObjProps->isEnabled()};
-        EXPECT_EQ(enabled, c.enabled);
-        EXPECT_TRUE(window->popDocSelectAll->isEnabled());
-        EXPECT_FALSE(window->popDocPaste->isEnabled()); // an empty clipboard
-        window->popDoc->close();
-    }
-    window->GetEditor()->SetReadOnly(false);
-    SelectOnly(0);
-    ASSERT_TRUE(window->Copy());
-    window->popDoc->popup(QPoint(10, 10));
-    EXPECT_TRUE(window->popDocPaste->isEnabled());
-    window->popDoc->close();
-    window->GetEditor()->SetReadOnly(true);
-    window->popDoc->popup(QPoint(10, 10));
-    EXPECT_FALSE(window->popDocPaste->isEnabled());
-    window->popDoc->close();
-    window->GetEditor()->SetReadOnly(false);
-    window->GetEditor()->SelectAll();
-    ASSERT_TRUE(window->GetEditor()->GroupSelection());
-    window->popDoc->popup(QPoint(10, 10));
-    EXPECT_TRUE(window->popDocResolveGroup->isEnabled());
-    EXPECT_FALSE(window->popDocMakeGroup->isEnabled());
-    window->popDoc->close();
-}
-
-// The keys of the pop-up's cut, copy and paste work while it is closed, as its items would at
-// that moment, and only in the window that has the keys.
-TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
-    platform::OpenClipboard();
-    platform::EmptyClipboard();
-    platform::CloseClipboard();
-    // A second drawing beside it: the keys are not shared between the two.
-    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
-    area.addSubWindow(second)->show();
-    second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
-    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
-    QWidget* view = window->GetView();
-    view->setFocus();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(view->hasFocus());
-    // The pop-up last seen with nothing selected leaves no stale state behind.
-    window->GetDocument()->GetModel()->DeselectAll();
-    window->popDoc->popup(QPoint(10, 10));
-    window->popDoc->close();
-    SelectOnly(1);
-
-    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_NE(GetClipboardKinds() & kClipboardKindVectorObjects, 0u);
-    EXPECT_EQ(ObjectCount(), 3);
-    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(ObjectCount(), 2);
-    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window->GetEditor()->GetOperation(), kToolInsertObjects);
-    EXPECT_NE(second->GetEditor()->GetOperation(), kToolInsertObjects);
-
-    // A read-only drawing copies but is not cut.
-    window->GetEditor()->RestoreSelectedTool();
-    window->GetEditor()->SetReadOnly(true);
-    window->GetEditor()->SelectAll();
-    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(ObjectCount(), 2);
-    EXPECT_EQ(second->GetDocument()->GetModel()->GetObjectCount(), 2);
-}
-
-TEST_F(VectorWindowTexts, CtrlASelectsEveryObjectOfTheWindowWithTheKeys) {
-    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
-    area.addSubWindow(second)->show();
-    second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
-    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
-    QWidget* view = window->GetView();
-    view->setFocus();
-    QCoreApplication::processEvents();
-    window->GetDocument()->GetModel()->DeselectAll();
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 3);
-    EXPECT_EQ(second->GetEditor()->GetSelectedCount(), 0);
-}
-
-TEST_F(VectorWindowTexts, ThePopUpMarksTheSharedAlignment) {
-    SelectOnly(2);
-    ASSERT_TRUE(window->GetEditor()->AlignSelectionHorizontal(2));
-    ASSERT_TRUE(window->GetEditor()->AlignSelectionVertical(1));
-    window->popDoc->popup(QPoint(10, 10));
-    EXPECT_TRUE(window->popDocAlignRight->isChecked());
-    EXPECT_TRUE(window->popDocAlignMiddle->isChecked());
-    window->popDoc->close();
-    SelectOnly(1); // a plain text has no vertical alignment
-    window->popDoc->popup(QPoint(10, 10));
-    EXPECT_FALSE(window->popDocAlignTop->isChecked() || window->popDocAlignMiddle->isChecked() ||
-                 window->popDocAlignBottom->isChecked());
-    window->popDoc->close();
 }
 
 } // namespace

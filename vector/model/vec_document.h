@@ -44,9 +44,10 @@ public:
     // failed save keeps the previous time and answers false with the thread's last error set.
     bool SaveBinary(const char* path);
 
-    TDVecModel* GetModel() const { return Model; }
+    // The model and the device are written only through a document that is itself writable.
+    const TDVecModel* GetModel() const { return Model; }
+    TDVecModel* GetModel() { return Model; }
     const TDVecModel* GetModelConst() const { return Model; }
-    // Written only through a document that is itself writable.
     const TDDevice* GetDevice() const { return Device; }
     TDDevice* GetDevice() { return Device; }
     int32_t GetMeasureOffsetX() const { return MeasureOffsetX; }

@@ -115,7 +115,11 @@ bool TDVecModel::SetBottomRight(const TDMatPoint& point) {
     return true;
 }
 
-TDVecObject* TDVecModel::GetObject(int index) const {
+const TDVecObject* TDVecModel::GetObject(int index) const {
+    return ObjectList->Get(index);
+}
+
+TDVecObject* TDVecModel::GetObject(int index) {
     return ObjectList->Get(index);
 }
 
@@ -168,7 +172,12 @@ int TDVecModel::GetSelectedIndex() const {
     return found;
 }
 
-TDVecObject* TDVecModel::GetSelectedObject() const {
+const TDVecObject* TDVecModel::GetSelectedObject() const {
+    const int index = GetSelectedIndex();
+    return index >= 0 ? ObjectList->Get(index) : nullptr;
+}
+
+TDVecObject* TDVecModel::GetSelectedObject() {
     const int index = GetSelectedIndex();
     return index >= 0 ? ObjectList->Get(index) : nullptr;
 }

@@ -68,8 +68,10 @@ public:
     TDMatPoint GetBottomRight() const { return BottomRight; }
     bool SetTopLeft(const TDMatPoint& point);
     bool SetBottomRight(const TDMatPoint& point);
-    // Null for an index out of range (or a slot emptied by a detach).
-    TDVecObject* GetObject(int index) const;
+    // Null for an index out of range (or a slot emptied by a detach). The objects are written only
+    // through a model that is itself writable.
+    const TDVecObject* GetObject(int index) const;
+    TDVecObject* GetObject(int index);
     int GetObjectCount() const;
     const TDVecObjList& GetObjectList() const { return *ObjectList; }
 
@@ -86,7 +88,8 @@ public:
     // The index, object and type of the only selected object: -1, null and 0 unless exactly one
     // is selected.
     int GetSelectedIndex() const;
-    TDVecObject* GetSelectedObject() const;
+    const TDVecObject* GetSelectedObject() const;
+    TDVecObject* GetSelectedObject();
     uint8_t GetSelectedType() const;
     // Appends the indices of the selected objects, ascending; true when there is at least one.
     bool GetSelectedIndices(TDLongArray& list) const;

@@ -25,5 +25,9 @@ public:
     // The children of the current element itself that the factory turns into vector objects.
     static TDVecObjList* ReadChildrenOfCurrentElement(TDXmlReader& reader);
 
+    // The object of the slot, null out of range; written only through a writable list.
+    const TDVecObject* Get(int index) const { return TDObjPtrArray<TDVecObject>::Get(index); }
+    TDVecObject* Get(int index) { return TDObjPtrArray<TDVecObject>::Get(index); }
+
     void WriteXml(TDXmlWriter& writer) const override;
 };

@@ -121,7 +121,9 @@ public:
     void SetLayer(int32_t layer) { Layer = layer; }
     int32_t GetLayer() const { return Layer; }
     void SetOwner(TDVecObjectOwner* owner) { Owner = owner; }
-    TDVecObjectOwner* GetOwner() const { return Owner; }
+    // The owner is told of changes only through an object that is itself writable.
+    const TDVecObjectOwner* GetOwner() const { return Owner; }
+    TDVecObjectOwner* GetOwner() { return Owner; }
     // Tells the owner, when there is one, that the object changed.
     void NotifyChanged();
 

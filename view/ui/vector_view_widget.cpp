@@ -1,7 +1,7 @@
 #include "view/ui/vector_view_widget.h"
 
 #include "view/ui/desktop_pointer.h"
-#include "view/vec_edit.h"
+#include "view/vec_view_input.h"
 
 #include <QPaintEvent>
 #include <QWheelEvent>
@@ -15,7 +15,7 @@ TRMVecView::TRMVecView(QWidget* parent)
     ShowScrollBars();
 }
 
-void TRMVecView::SetVecEdit(TRMVecEdit* edit) {
+void TRMVecView::SetVecEdit(TDVecViewInput* edit) {
     if (edit == edit_)
         return;
     edit_ = edit;

@@ -26,7 +26,7 @@
 
 #include <QTimer>
 
-class TRMVecEdit;
+class TDVecViewInput;
 
 class TRMVecView final : public TDSurfaceScrollArea {
 public:
@@ -36,8 +36,8 @@ public:
 
     TDVecView& View() { return view_; }
     // Stores the editor when it is another one, attaches the view to it and repaints.
-    void SetVecEdit(TRMVecEdit* edit);
-    TRMVecEdit* GetVecEdit() const { return edit_; }
+    void SetVecEdit(TDVecViewInput* edit);
+    TDVecViewInput* GetVecEdit() const { return edit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,7 +57,7 @@ private:
     void ShowCursor();
 
     TDVecView view_;
-    TRMVecEdit* edit_ = nullptr;
+    TDVecViewInput* edit_ = nullptr;
     QTimer timer_;
     bool stale_ = true; // the view asked for a repaint
 };

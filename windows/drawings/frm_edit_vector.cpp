@@ -13,7 +13,6 @@
 #include "view/node_image_list.h"
 #include "view/screen_engine.h"
 #include "view/ui/vector_view_widget.h"
-#include "view/vec_edit_cad.h"
 #include "windows/common/document_properties.h"
 #include "windows/common/window_dialogs.h"
 #include "windows/common/window_import.h"
@@ -45,7 +44,7 @@ TfrmVecEdit::TfrmVecEdit(QWidget* owner, TDPtlMainInterface* main, TDWindowDialo
     // The marks of the selected objects' nodes and frame handles.
     static const TDNodeImageList nodeImages = TDNodeImageList::Standard();
     view_->View().SetNodeImages(&nodeImages);
-    view_->SetVecEdit(editor_->GetCadEditor());
+    view_->SetVecEdit(editor_->GetViewInput());
     resize(423, 262);
     SetFilePath("...");
     MakeMenu();
@@ -129,7 +128,7 @@ bool TfrmVecEdit::Cut() {
 }
 
 bool TfrmVecEdit::Paste() {
-    if (!editor_->GetManager())
+    if (!editor_->HasTools())
         return false;
     if (editor_->Paste())
         return true;
