@@ -57,18 +57,20 @@ struct Pooled : TDPooledObject<Pooled> {
 
 } // namespace
 
-TEST(BlockPool, PooledObjectsFromThreadsAtOnce) {
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back([t] {
-            std::vector<Pooled*> objects;
-            for (int i = 0; i < 5000; ++i)
-                objects.push_back(new Pooled(t * 10000 + i));
-            for (int i = 0; i < 5000; ++i)
-                EXPECT_EQ(objects[i]->value, t * 10000 + i);
-            for (Pooled* object : objects)
-                delete object;
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+// A pool is one thread's: its objects are made and freed on that thread, and a debug build stops
+// at an object made on another.
+TEST(BlockPool, PooledObjectsOfTheThreadAndNoOther) {
+    std::vector<Pooled*> objects;
+    for (int i = 0; i < 5000; ++i)
+        objects.push_back(new Pooled(i));
+    for (int i = 0; i < 5000; ++i)
+        EXPECT_EQ(objects[i]->value, i);
+    for (Pooled* object : objects)
+        delete object;
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is a debug build's";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { delete new Pooled(1); }).join(), "one thread");
+#endif
 }
