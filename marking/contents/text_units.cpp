@@ -52,18 +52,29 @@ TDTextUnits& TDTextUnits::operator=(TDTextUnits&& other) noexcept {
 }
 
 bool TDTextUnits::AssignAscii(std::string_view text) {
+    return AssignAscii(text.data(), text.size());
+}
+
+bool TDTextUnits::AssignAscii(const char* text) {
+    return AssignAscii(text, std::string_view::npos);
+}
+
+bool TDTextUnits::AssignAscii(const char* bytes, size_t size) {
     Destroy();
-    // One pass for a short text: its bytes widened into the object up to a null or other byte.
-    const size_t limit = std::min(text.size(), kShortUnits + 1);
+    // One pass for a short text: its bytes widened into the object up to a null or other byte,
+    // never reading past the null.
+    const size_t limit = std::min(size, kShortUnits + 1);
     size_t n = 0;
-    for (; n < limit && uint8_t(text[n] - 1) < 0x7F; ++n)
-        Units[n] = char16_t(text[n]);
-    const bool ascii = n == limit || text[n] == '\0';
+    for (; n < limit && uint8_t(bytes[n] - 1) < 0x7F; ++n)
+        Units[n] = char16_t(bytes[n]);
+    const bool ascii = n == limit || bytes[n] == '\0';
     if (n <= kShortUnits || !ascii) {
         Units[ascii ? n : 0] = u'\0';
         ShortSize = ascii ? uint8_t(n) : 0;
         return ascii;
     }
+    std::string_view text =
+        size == std::string_view::npos ? std::string_view(bytes) : std::string_view(bytes, size);
     text = text.substr(0, text.find('\0'));
     ShortSize = 0;
     Units[0] = u'\0';

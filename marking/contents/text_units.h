@@ -26,6 +26,9 @@ public:
     // Takes the bytes of an ASCII text, widened one by one, up to its first null byte; false, with
     // the units left empty, when a byte is not ASCII.
     bool AssignAscii(std::string_view text);
+    // The same for a text that ends at its null byte: a short one is widened in the pass that
+    // finds its end, and only a longer one is measured first.
+    bool AssignAscii(const char* text);
 
     const char16_t* c_str() const { return IsLong ? Long.c_str() : Units; }
     const char16_t* data() const { return c_str(); }
@@ -36,6 +39,8 @@ public:
 
 private:
     void Destroy() noexcept;
+    // The bytes up to size, or up to the null byte when size is npos.
+    bool AssignAscii(const char* bytes, size_t size);
 
     bool IsLong = false;
     uint8_t ShortSize = 0;
