@@ -24,8 +24,8 @@ void TDBlockPool::CheckThread() const {
     assert(std::this_thread::get_id() == Owner && "a block pool is one thread's");
 }
 
-TDBlockPool::TDBlockPool(size_t blockSize)
-    : Requested(blockSize), BlockSize((blockSize + 15) & ~size_t(15)) {}
+TDBlockPool::TDBlockPool(size_t blockSize, size_t alignment)
+    : Requested(blockSize), BlockSize((blockSize + alignment - 1) & ~(alignment - 1)) {}
 
 TDBlockPool::~TDBlockPool() {
     for (char* chunk : Chunks) {

@@ -16,8 +16,9 @@
 
 class TDBlockPool {
 public:
-    // Blocks of at least the size, rounded up to 16 bytes; a size over 4 KiB is not pooled.
-    explicit TDBlockPool(size_t blockSize);
+    // Blocks of at least the size, rounded up to the alignment (a power of two, 16 bytes unless
+    // the objects need less); a size over 4 KiB is not pooled.
+    explicit TDBlockPool(size_t blockSize, size_t alignment = 16);
     // Frees every chunk: the blocks must all have been given back.
     ~TDBlockPool();
     TDBlockPool(const TDBlockPool&) = delete;
@@ -47,7 +48,8 @@ private:
 };
 
 // A base that makes the class's objects in a pool of their own (one pool a class, never
-// destroyed, so that an object freed late at exit still finds it).
+// destroyed, so that an object freed late at exit still finds it), side by side at the class's
+// own alignment.
 template <typename T> class TDPooledObject {
 public:
     static void* operator new(size_t size) { return Pool().Allocate(size); }
@@ -55,7 +57,8 @@ public:
 
 private:
     static TDBlockPool& Pool() {
-        static auto* pool = new TDBlockPool(sizeof(T));
+        static_assert(alignof(T) <= 16, "the pool's chunks have the heap's alignment");
+        static auto* pool = new TDBlockPool(sizeof(T), alignof(T));
         return *pool;
     }
 };

@@ -34,6 +34,20 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndGivenOutAgain) {
     pool.Free(nullptr, 40);
 }
 
+// Blocks of objects that need less than 16 bytes' alignment lie side by side at theirs.
+TEST(BlockPool, BlocksOfALesserAlignmentLieSideBySide) {
+    TDBlockPool pool(180, 8);
+    char* first = static_cast<char*>(pool.Allocate(180));
+    char* second = static_cast<char*>(pool.Allocate(180));
+    EXPECT_EQ(second - first, 184);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % 8, 0u);
+    std::memset(first, 1, 180);
+    std::memset(second, 2, 180);
+    EXPECT_EQ(first[179], 1);
+    pool.Free(second, 180);
+    pool.Free(first, 180);
+}
+
 TEST(BlockPool, AnotherSizeComesFromTheHeap) {
     TDBlockPool pool(24);
     void* pooled = pool.Allocate(24);
