@@ -61,11 +61,14 @@ def main():
         for _ in range(args.rounds):
             result = run(args.build, program, pattern)
             for counter in counters:
-                values[counter].append(result[counter])
+                if counter in result:  # a build before the counter reports without it
+                    values[counter].append(result[counter])
             loads.append(load())
         print(f'{name}: {program} --benchmark_filter={pattern}, {args.rounds} rounds, '
               f'load {min(loads):.1f}-{max(loads):.1f}')
         for counter, series in values.items():
+            if not series:
+                continue
             print(f'  {counter:26} min {min(series):8.3f}  median {statistics.median(series):8.3f}'
                   f'  max {max(series):8.3f}')
         sys.stdout.flush()
