@@ -11,6 +11,7 @@
 #include "run_times.h"
 
 #include "editors/strips/strip_editor.h"
+#include "foundation/documents/undo_redo_buffer.h"
 #include "foundation/persistence/font_selection.h"
 #include "marking/strips/continuous_strip.h"
 #include "marking/strips/strip.h"
@@ -78,10 +79,31 @@ double TimedNumbering(int cells, TimedPageFaults& faults) {
     return bench_times::SecondsSince(started);
 }
 
+// The bytes a cell takes in memory (the cell's block of its pool, with its content in it) and in
+// the undo snapshot of a strip of 40,000 cells, empty as the numbering finds them and numbered as
+// it leaves them.
+void ReportCellBytes(benchmark::State& state) {
+    constexpr int kCells = 40000;
+    constexpr size_t kAlignment = alignof(TDStripCell);
+    state.counters["cell_bytes"] =
+        double((sizeof(TDStripCell) + kAlignment - 1) & ~(kAlignment - 1));
+    auto e = std::make_unique<NumberedEditor>();
+    e->editor.SetDocument(MakeStrip(kCells / kCellsPerBlock), nullptr);
+    TDPtlUndoRedoBuffer snapshots(1);
+    const auto perCell = [&] {
+        TDPtlUndoRedoBuffer::TDUndoEntry entry = snapshots.TakeSnapshot(e->editor.GetStrip());
+        TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
+        return double(entry.size) / kCells;
+    };
+    state.counters["snapshot_bytes_empty"] = perCell();
+    e->editor.DistributeText(Numbers(kCells), false, TDFontSelection());
+    state.counters["snapshot_bytes_numbered"] = perCell();
+}
+
 // Numbering 10,000, 20,000 and 40,000 cells, each in a child process forked from a heap that has
 // numbered nothing yet, in a rotating order; the iteration's time is the largest size's. The
 // counters give each size's median and, for each doubling, the lowest, median and highest ratio
-// of the rounds and the ratio of the two sizes' medians.
+// of the rounds and the ratio of the two sizes' medians, and the bytes a cell takes.
 void BM_NumberStripCellsInFreshProcesses(benchmark::State& state) {
     constexpr int kSizes[3] = {10000, 20000, 40000};
     std::vector<double> times[3], doubling[2];
@@ -118,6 +140,7 @@ void BM_NumberStripCellsInFreshProcesses(benchmark::State& state) {
         state.counters[std::string(ratios[d]) + "_of_medians"] =
             bench_times::Median(times[d + 1]) / bench_times::Median(times[d]);
     }
+    ReportCellBytes(state);
 }
 // First, so that the parent's heap has numbered nothing when the children are forked.
 BENCHMARK(BM_NumberStripCellsInFreshProcesses)

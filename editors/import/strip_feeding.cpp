@@ -27,13 +27,14 @@ void PlaceRecord(TDContent& content, const ImportRecord& record) {
 // What make gives for the record's text as the units of a content. ASCII, as most labels are,
 // widens byte by byte straight into them; any other text is converted in the room of units that
 // every record of a feeding reuses, so that a short text takes no heap block on its way.
+// The text is widened in the pass that finds its end; only another text is measured.
 template <typename Make>
 auto WithRecordText(const ImportRecord& record, std::u16string& units, Make make) {
-    const std::string_view text = record.text ? record.text : "";
+    const char* text = record.text ? record.text : "";
     TDTextUnits ascii;
     if (ascii.AssignAscii(text))
         return make(std::move(ascii));
-    platform::Utf8ToWide(text, units);
+    platform::Utf8ToWide(std::string_view(text), units);
     return make(TDTextUnits(std::u16string_view(units)));
 }
 

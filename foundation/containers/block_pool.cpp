@@ -1,8 +1,8 @@
 #include "foundation/containers/block_pool.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <new>
-#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -20,13 +20,12 @@ constexpr size_t kMaxPooled = size_t(4) << 10;
 
 } // namespace
 
-TDBlockPool::Guard::Guard(std::atomic_flag& flag) : Flag(flag) {
-    while (Flag.test_and_set(std::memory_order_acquire))
-        std::this_thread::yield();
+void TDBlockPool::CheckThread() const {
+    assert(std::this_thread::get_id() == Owner && "a block pool is one thread's");
 }
 
-TDBlockPool::TDBlockPool(size_t blockSize)
-    : Requested(blockSize), BlockSize((blockSize + 15) & ~size_t(15)) {}
+TDBlockPool::TDBlockPool(size_t blockSize, size_t alignment)
+    : Requested(blockSize), BlockSize((blockSize + alignment - 1) & ~(alignment - 1)) {}
 
 TDBlockPool::~TDBlockPool() {
     for (char* chunk : Chunks) {
@@ -38,7 +37,7 @@ TDBlockPool::~TDBlockPool() {
 void* TDBlockPool::Allocate(size_t size) {
     if (size != Requested || BlockSize > kMaxPooled)
         return ::operator new(size);
-    const Guard guard(Lock);
+    CheckThread();
     if (FreeBlock* block = FreeList) {
         PTL_UNPOISON(block, BlockSize);
         FreeList = block->next;
@@ -74,7 +73,7 @@ void TDBlockPool::Free(void* block, size_t size) {
         ::operator delete(block);
         return;
     }
-    const Guard guard(Lock);
+    CheckThread();
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = FreeList;
     FreeList = freed;

@@ -5,16 +5,20 @@
 // from the blocks given back, last given first. Objects made one after the other lie side by
 // side, and a document made after one was freed finds its pages mapped already instead of
 // taking fresh ones from the system, as the heap does once it has given its top back.
-// Safe to use from any thread.
+// One thread's: the thread that made the pool, for the pools of a document's objects the user
+// interface's, where the program makes, edits and frees every document (plug-ins allocate through
+// the host's heap functions, never from a pool). A block is handed out or taken back in a few
+// instructions, with no lock; a debug build stops at a use from another thread.
 
-#include <atomic>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 class TDBlockPool {
 public:
-    // Blocks of at least the size, rounded up to 16 bytes; a size over 4 KiB is not pooled.
-    explicit TDBlockPool(size_t blockSize);
+    // Blocks of at least the size, rounded up to the alignment (a power of two, 16 bytes unless
+    // the objects need less); a size over 4 KiB is not pooled.
+    explicit TDBlockPool(size_t blockSize, size_t alignment = 16);
     // Frees every chunk: the blocks must all have been given back.
     ~TDBlockPool();
     TDBlockPool(const TDBlockPool&) = delete;
@@ -31,22 +35,12 @@ private:
         FreeBlock* next;
     };
     void* Carve();
-    // A lock of a few instructions: the pool is nearly always used from one thread, and a block
-    // is handed out or taken back in a few more.
-    class Guard {
-    public:
-        explicit Guard(std::atomic_flag& flag);
-        ~Guard() { Flag.clear(std::memory_order_release); }
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-
-    private:
-        std::atomic_flag& Flag;
-    };
+    // Stops a debug build where the pool is used from a thread other than its own.
+    void CheckThread() const;
 
     const size_t Requested;
     const size_t BlockSize;
-    std::atomic_flag Lock = ATOMIC_FLAG_INIT;
+    const std::thread::id Owner = std::this_thread::get_id();
     FreeBlock* FreeList = nullptr;
     std::vector<char*> Chunks;
     char* ChunkNext = nullptr;
@@ -54,7 +48,8 @@ private:
 };
 
 // A base that makes the class's objects in a pool of their own (one pool a class, never
-// destroyed, so that an object freed late at exit still finds it).
+// destroyed, so that an object freed late at exit still finds it), side by side at the class's
+// own alignment.
 template <typename T> class TDPooledObject {
 public:
     static void* operator new(size_t size) { return Pool().Allocate(size); }
@@ -62,7 +57,8 @@ public:
 
 private:
     static TDBlockPool& Pool() {
-        static auto* pool = new TDBlockPool(sizeof(T));
+        static_assert(alignof(T) <= 16, "the pool's chunks have the heap's alignment");
+        static auto* pool = new TDBlockPool(sizeof(T), alignof(T));
         return *pool;
     }
 };

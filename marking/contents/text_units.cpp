@@ -1,22 +1,25 @@
 #include "marking/contents/text_units.h"
 
 #include <algorithm>
-#include <new>
-#include <utility>
+#include <cstring>
+#include <memory>
 
-TDTextUnits::TDTextUnits(std::u16string&& text) {
-    const size_t end = text.find(u'\0');
-    if (end != std::u16string::npos)
-        text.resize(end);
-    if (text.size() <= kShortUnits) {
-        std::copy(text.begin(), text.end(), Units);
-        Units[text.size()] = u'\0';
-        ShortSize = uint8_t(text.size());
-        return;
-    }
-    new (&Long) std::u16string(std::move(text));
-    IsLong = true;
+TDTextUnits::LongText TDTextUnits::Long() const {
+    LongText text;
+    std::memcpy(&text, Units, sizeof text);
+    return text;
 }
+
+template <typename Fill> void TDTextUnits::SetLong(size_t n, Fill fill) {
+    auto block = std::make_unique<char16_t[]>(n + 1);
+    fill(block.get());
+    block[n] = u'\0';
+    const LongText text{block.release(), n};
+    std::memcpy(Units, &text, sizeof text);
+    Units[kShortUnits] = kLongMark;
+}
+
+TDTextUnits::TDTextUnits(std::u16string&& text) : TDTextUnits(std::u16string_view(text)) {}
 
 TDTextUnits::TDTextUnits(std::u16string_view text) {
     // One pass for a short text: its units copied into the object up to a null.
@@ -25,52 +28,55 @@ TDTextUnits::TDTextUnits(std::u16string_view text) {
     for (; n < limit && text[n] != u'\0'; ++n)
         Units[n] = text[n];
     if (n <= kShortUnits) {
-        Units[n] = u'\0';
-        ShortSize = uint8_t(n);
+        SetShortSize(n);
         return;
     }
     text = text.substr(0, text.find(u'\0'));
-    new (&Long) std::u16string(text);
-    IsLong = true;
+    SetLong(text.size(), [&](char16_t* units) { std::copy(text.begin(), text.end(), units); });
 }
 
-TDTextUnits::TDTextUnits(TDTextUnits&& other) noexcept : IsLong(other.IsLong) {
-    if (IsLong) {
-        new (&Long) std::u16string(std::move(other.Long));
-        return;
-    }
-    ShortSize = other.ShortSize;
-    std::copy(other.Units, other.Units + ShortSize + 1, Units);
+TDTextUnits::TDTextUnits(TDTextUnits&& other) noexcept {
+    std::memcpy(Units, other.Units, sizeof Units);
+    other.SetShortSize(0);
 }
 
 TDTextUnits& TDTextUnits::operator=(TDTextUnits&& other) noexcept {
     if (this != &other) {
         Destroy();
-        new (this) TDTextUnits(std::move(other));
+        std::memcpy(Units, other.Units, sizeof Units);
+        other.SetShortSize(0);
     }
     return *this;
 }
 
 bool TDTextUnits::AssignAscii(std::string_view text) {
+    return AssignAscii(text.data(), text.size());
+}
+
+bool TDTextUnits::AssignAscii(const char* text) {
+    return AssignAscii(text, std::string_view::npos);
+}
+
+bool TDTextUnits::AssignAscii(const char* bytes, size_t size) {
     Destroy();
-    // One pass for a short text: its bytes widened into the object up to a null or other byte.
-    const size_t limit = std::min(text.size(), kShortUnits + 1);
+    // One pass for a short text: its bytes widened into the object up to a null or other byte,
+    // never reading past the null.
+    const size_t limit = std::min(size, kShortUnits + 1);
     size_t n = 0;
-    for (; n < limit && uint8_t(text[n] - 1) < 0x7F; ++n)
-        Units[n] = char16_t(text[n]);
-    const bool ascii = n == limit || text[n] == '\0';
+    for (; n < limit && uint8_t(bytes[n] - 1) < 0x7F; ++n)
+        Units[n] = char16_t(bytes[n]);
+    const bool ascii = n == limit || bytes[n] == '\0';
     if (n <= kShortUnits || !ascii) {
-        Units[ascii ? n : 0] = u'\0';
-        ShortSize = ascii ? uint8_t(n) : 0;
+        SetShortSize(ascii ? n : 0);
         return ascii;
     }
+    std::string_view text =
+        size == std::string_view::npos ? std::string_view(bytes) : std::string_view(bytes, size);
     text = text.substr(0, text.find('\0'));
-    ShortSize = 0;
-    Units[0] = u'\0';
+    SetShortSize(0);
     if (!std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; }))
         return false;
-    new (&Long) std::u16string(text.begin(), text.end());
-    IsLong = true;
+    SetLong(text.size(), [&](char16_t* units) { std::copy(text.begin(), text.end(), units); });
     return true;
 }
 
@@ -79,7 +85,7 @@ TDTextUnits::~TDTextUnits() {
 }
 
 void TDTextUnits::Destroy() noexcept {
-    if (IsLong)
-        Long.~basic_string();
-    IsLong = false;
+    if (IsLong())
+        delete[] Long().units;
+    SetShortSize(0);
 }

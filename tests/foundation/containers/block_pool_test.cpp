@@ -34,6 +34,20 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndGivenOutAgain) {
     pool.Free(nullptr, 40);
 }
 
+// Blocks of objects that need less than 16 bytes' alignment lie side by side at theirs.
+TEST(BlockPool, BlocksOfALesserAlignmentLieSideBySide) {
+    TDBlockPool pool(180, 8);
+    char* first = static_cast<char*>(pool.Allocate(180));
+    char* second = static_cast<char*>(pool.Allocate(180));
+    EXPECT_EQ(second - first, 184);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % 8, 0u);
+    std::memset(first, 1, 180);
+    std::memset(second, 2, 180);
+    EXPECT_EQ(first[179], 1);
+    pool.Free(second, 180);
+    pool.Free(first, 180);
+}
+
 TEST(BlockPool, AnotherSizeComesFromTheHeap) {
     TDBlockPool pool(24);
     void* pooled = pool.Allocate(24);
@@ -57,18 +71,20 @@ struct Pooled : TDPooledObject<Pooled> {
 
 } // namespace
 
-TEST(BlockPool, PooledObjectsFromThreadsAtOnce) {
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back([t] {
-            std::vector<Pooled*> objects;
-            for (int i = 0; i < 5000; ++i)
-                objects.push_back(new Pooled(t * 10000 + i));
-            for (int i = 0; i < 5000; ++i)
-                EXPECT_EQ(objects[i]->value, t * 10000 + i);
-            for (Pooled* object : objects)
-                delete object;
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+// A pool is one thread's: its objects are made and freed on that thread, and a debug build stops
+// at an object made on another.
+TEST(BlockPool, PooledObjectsOfTheThreadAndNoOther) {
+    std::vector<Pooled*> objects;
+    for (int i = 0; i < 5000; ++i)
+        objects.push_back(new Pooled(i));
+    for (int i = 0; i < 5000; ++i)
+        EXPECT_EQ(objects[i]->value, i);
+    for (Pooled* object : objects)
+        delete object;
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is a debug build's";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { delete new Pooled(1); }).join(), "one thread");
+#endif
 }

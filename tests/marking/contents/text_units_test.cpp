@@ -13,7 +13,8 @@ struct AsciiCase {
 };
 
 // ASCII bytes are taken up to the first null byte, at the short size, at one past it and long;
-// a byte above 0x7F anywhere refuses the text and leaves the units empty, whatever they held.
+// a byte above 0x7F anywhere refuses the text and leaves the units empty, whatever they held. The
+// same bytes given as a text ending at its null byte give the same.
 TEST(TextUnits, AssignAsciiWidensAsciiAndRefusesOtherBytes) {
     using namespace std::literals;
     const AsciiCase cases[] = {
@@ -34,12 +35,17 @@ TEST(TextUnits, AssignAsciiWidensAsciiAndRefusesOtherBytes) {
     for (const AsciiCase& c : cases) {
         for (const std::u16string_view before :
              {u"short"sv, u"a text longer than fifteen units"sv}) {
-            TDTextUnits units{before};
-            EXPECT_EQ(units.AssignAscii(c.bytes), c.taken) << c.bytes;
-            EXPECT_EQ(units.View(), c.units) << c.bytes;
-            EXPECT_EQ(units.c_str()[units.size()], u'\0') << c.bytes;
-            const TDTextUnits moved(std::move(units));
-            EXPECT_EQ(moved.View(), c.units) << c.bytes;
+            for (const bool terminated : {false, true}) {
+                TDTextUnits units{before};
+                const std::string copy(c.bytes);
+                EXPECT_EQ(terminated ? units.AssignAscii(copy.c_str()) : units.AssignAscii(c.bytes),
+                          c.taken)
+                    << c.bytes;
+                EXPECT_EQ(units.View(), c.units) << c.bytes;
+                EXPECT_EQ(units.c_str()[units.size()], u'\0') << c.bytes;
+                const TDTextUnits moved(std::move(units));
+                EXPECT_EQ(moved.View(), c.units) << c.bytes;
+            }
         }
     }
 }
