@@ -1,5 +1,6 @@
 #include "output/vector_font_text.h"
 
+#include "foundation/program/preferences.h"
 #include "marking/contents/content.h"
 #include "marking/contents/text_content.h"
 #include "marking/text/text_ref.h"
@@ -8,12 +9,6 @@
 #include "vector/fonts/font_manager.h"
 #include "vector/texts/turned_text.h"
 #include "vector/texts/vec_text.h"
-
-namespace {
-
-constexpr const char* kVectorFontFace = "markaFont";
-
-} // namespace
 
 const TDVirtualFont* FirstCharacterFont(const TDTextRef* ref, const TDContent& content) {
     const TDTextContent* text = content.GetTextContent();

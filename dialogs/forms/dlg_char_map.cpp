@@ -1,5 +1,6 @@
 #include "dialogs/forms/dlg_char_map.h"
 
+#include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "foundation/ui/form_tag_bits.h"
 #include "platform/ui/deferred_icon.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kPictureSize = 16;
 constexpr int kEditFontPixels = 13;
-constexpr const char* kVectorFontFace = "markaFont";
 
 std::array<char16_t, kCharMapSymbolCount> MakeSymbols() {
     constexpr char16_t kRanges[][2] = {

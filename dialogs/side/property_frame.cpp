@@ -3,6 +3,7 @@
 #include "dialogs/side/enter_key_action.h"
 #include "dialogs/side/property_windows.h"
 #include "dialogs/side/selection_editors.h"
+#include "foundation/program/preferences.h"
 #include "foundation/text/number_text.h"
 #include "foundation/ui/dialog_fields.h"
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kVectorFontFace = "markaFont";
 constexpr uint8_t kOrientationMixed = 255;
 
 constexpr std::array kHorzItems = {"IDS_MAIN_mnuEditAlignLeft", "IDS_MAIN_mnuEditAlignCenter",

@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/oriented_frame.h"
 #include "foundation/geometry/size_fit.h"
+#include "foundation/program/preferences.h"
 #include "foundation/program/ptl_main_interface.h"
 #include "marking/contents/content.h"
 #include "marking/contents/picture_content.h"
@@ -198,7 +199,7 @@ void TDPtlBaseMarkingEditor::DrawTextContentAuto(const TDContent* content, const
         return;
     const TDTextAttributes* attributes = content->GetTextAttributes();
     const TDVirtualFont* font = attributes ? attributes->GetFont() : nullptr;
-    if (font && font->Plotter && platform::AsciiEqualNoCase(font->FaceName, "markaFont"))
+    if (font && font->Plotter && platform::AsciiEqualNoCase(font->FaceName, kVectorFontFace))
         DrawVectorTextContent(content, um);
     else
         DrawTextContent(content, pixels);

@@ -175,7 +175,7 @@ LOGFONTA DefaultFont(LONG height, BYTE pitchAndFamily) {
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfPitchAndFamily = pitchAndFamily;
-    std::strcpy(font.lfFaceName, "markaFont");
+    std::strcpy(font.lfFaceName, kVectorFontFace);
     return font;
 }
 

@@ -48,6 +48,11 @@ uint16_t ReadStartupLanguage();
 void WritePrefMetric(int unit);
 int ReadPrefMetric();
 
+// The face of the program's built-in vector font: with the plotter flag, a text in it is drawn
+// as strokes on the screen, the printers, the engravers and the label printer. The default text
+// attributes use it.
+inline constexpr const char* kVectorFontFace = "markaFont";
+
 // Default text attributes of markings ("DefFont", "DefFontColor", "DefFontPlotter") and of
 // strips ("DefFontStrip..."). The reads fill the defaults first, then read the three values.
 void ReadPrefDefFont(LOGFONTA& font, COLORREF& color, bool& plotter);

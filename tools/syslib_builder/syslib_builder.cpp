@@ -12,6 +12,7 @@
 
 #include "foundation/documents/document_file.h"
 #include "foundation/persistence/font_selection.h"
+#include "foundation/program/preferences.h"
 #include "marking/pages/marking.h"
 #include "marking/template/marking_element.h"
 #include "marking/template/marking_frame.h"
@@ -152,7 +153,6 @@ TDMarkingFrame* NewFrame(const Sheet& sheet) {
 
 // The program's built-in vector font as its default font is set: the face with the plotter
 // flag is what the screen, the printers, the engravers and the label printer draw as strokes.
-constexpr const char* kStrokeFontFace = "markaFont";
 constexpr uint8_t kStrokeFontPitchAndFamily = 0x32;
 
 // Black, of the height given: the program's stroke font where the plotter font is asked for,
@@ -164,7 +164,7 @@ TDFontSelection TextFont(int32_t height, bool plotter) {
     font.LogFont.lfCharSet = 1;
     if (plotter) {
         font.LogFont.lfPitchAndFamily = kStrokeFontPitchAndFamily;
-        std::strcpy(font.LogFont.lfFaceName, kStrokeFontFace);
+        std::strcpy(font.LogFont.lfFaceName, kVectorFontFace);
     } else {
         std::strcpy(font.LogFont.lfFaceName, "Arial");
     }
