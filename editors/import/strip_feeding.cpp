@@ -4,7 +4,7 @@
 
 #include "marking/contents/text_units.h"
 #include "marking/strips/strip.h"
-#include "marking/strips/strip_iterators.h"
+#include "marking/strips/strip_cell_cursor.h"
 #include "platform/text/code_page.h"
 
 #include <cstdint>
@@ -126,9 +126,9 @@ void FeedStrip(TDImportStripTarget* editor, const TDImportFeedOptions& options,
     if (!strip || !list)
         return;
     const int marked = strip->CountCells(kCellsMarked);
-    TDStripCellIterator cells(strip, marked >= 2 ? kCellsMarked : kCellsAll);
+    TDStripCellCursor cells(strip, marked >= 2 ? kCellsMarked : kCellsAll);
     if (marked == 1)
-        TDStripCellIterator::SeekMarkedCell(&cells);
+        cells.SeekMarked();
     UndoStep step(*editor);
     const int32_t count = ImportRecordCount(list);
     std::u16string units;

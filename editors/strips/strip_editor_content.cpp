@@ -11,6 +11,7 @@
 #include "marking/contents/content.h"
 #include "marking/contents/picture_content.h"
 #include "marking/strips/strip.h"
+#include "marking/strips/strip_cell_cursor.h"
 #include "marking/strips/strip_iterators.h"
 #include "marking/text/text_attributes.h"
 #include "marking/text/text_color.h"
@@ -218,9 +219,10 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
     if (!Strip || !run)
         return true;
     const int marked = Strip->CountCells(kCellsMarked);
-    TDStripCellIterator cells(Strip.get(), marked >= 2 ? kCellsMarked : kCellsAll);
+    // A live walk: the texts go where it stands, and blocks appended on the way are walked too.
+    TDStripCellCursor cells(Strip.get(), marked >= 2 ? kCellsMarked : kCellsAll);
     if (marked == 1)
-        TDStripCellIterator::SeekMarkedCell(&cells);
+        cells.SeekMarked();
     // The whole run is one undo step, whatever it appends.
     TDEditTransaction edit(Edits);
     const std::unique_ptr<TDTextAttributes> attributes(
@@ -234,7 +236,6 @@ bool TDPtlStripEditor::DistributeText(const TDStripTextRun& run, bool appendBloc
             const TDStripDescriptor current = cells.Current();
             if (current.Block) {
                 Strip->AppendEmptyCopy(current.Block);
-                cells.Refresh();
                 grown = true;
             }
         }

@@ -1,5 +1,6 @@
 #include "strip_test_support.h"
 
+#include "marking/strips/strip_cell_cursor.h"
 #include "marking/strips/strip_iterators.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,90 @@ TEST_F(StripWalks, RefreshSeesEveryChangeMadeSinceTheWalk) {
         blocks.Refresh();
         TDStripBlockIterator freshBlocks(&s, 1);
         EXPECT_EQ(Walk(blocks), Walk(freshBlocks));
+    }
+}
+
+// The live cursor against the listing walk.
+
+std::tuple<int, int, int> Indices(const TDStripDescriptor& place) {
+    return {place.BlockIndex, place.RowIndex, place.CellIndex};
+}
+
+// The cursor walks the places the listing walk gives, for every state, links and all.
+TEST_F(StripWalks, CursorWalksThePlacesOfTheListingWalk) {
+    for (const int state : {1, 2, 3, 4}) {
+        SCOPED_TRACE(state);
+        TDStripCellIterator listed(&strip, state);
+        TDStripCellCursor cursor(&strip, state);
+        EXPECT_FALSE(cursor.Current().IsResolved());
+        while (listed.Next()) {
+            ASSERT_TRUE(cursor.Next());
+            const TDStripDescriptor want = listed.Current();
+            const TDStripDescriptor& got = cursor.Current();
+            EXPECT_EQ(Indices(got), Indices(want));
+            EXPECT_EQ(got.Strip, want.Strip);
+            EXPECT_EQ(got.Block, want.Block);
+            EXPECT_EQ(got.Row, want.Row);
+            EXPECT_EQ(got.Cell, want.Cell);
+            EXPECT_EQ(cursor.IsLast(), listed.IsLast());
+        }
+        EXPECT_FALSE(cursor.Next());
+        EXPECT_FALSE(cursor.Current().IsResolved());
+        EXPECT_FALSE(cursor.Next());
+    }
+}
+
+TEST_F(StripWalks, CursorSeeksTheNextMarkedCell) {
+    TDStripCellCursor cursor(&strip);
+    ASSERT_TRUE(cursor.SeekMarked());
+    EXPECT_EQ(Indices(cursor.Current()), std::make_tuple(0, 0, 0));
+    ASSERT_TRUE(cursor.Next());
+    EXPECT_EQ(Indices(cursor.Current()), std::make_tuple(0, 0, 1));
+    ASSERT_TRUE(cursor.SeekMarked());
+    ASSERT_TRUE(cursor.Next());
+    EXPECT_EQ(Indices(cursor.Current()), std::make_tuple(3, 0, 0));
+    // None follows: the cursor stays at the last cell.
+    EXPECT_FALSE(cursor.SeekMarked());
+    EXPECT_TRUE(cursor.IsLast());
+    EXPECT_EQ(Indices(cursor.Current()), std::make_tuple(3, 0, 0));
+}
+
+// Blocks appended during the walk are walked in turn, whether the cursor looked past the last
+// cell before they came or ran off the end.
+TEST_F(StripWalks, CursorWalksBlocksAppendedOnTheWay) {
+    TDStripCellCursor cursor(&strip, 3);
+    std::vector<std::tuple<int, int, int>> walked;
+    while (!cursor.IsLast() && cursor.Next())
+        walked.push_back(Indices(cursor.Current()));
+    ASSERT_EQ(walked.back(), std::make_tuple(3, 0, 0));
+    strip.AppendEmptyCopy(strip.GetBlock(2));
+    ASSERT_FALSE(cursor.IsLast());
+    while (cursor.Next())
+        walked.push_back(Indices(cursor.Current()));
+    strip.AppendEmptyCopy(strip.GetBlock(3));
+    while (cursor.Next())
+        walked.push_back(Indices(cursor.Current()));
+    EXPECT_EQ(walked, (std::vector<std::tuple<int, int, int>>{{0, 0, 0},
+                                                              {0, 0, 1},
+                                                              {0, 1, 0},
+                                                              {2, 0, 0},
+                                                              {2, 0, 1},
+                                                              {2, 0, 2},
+                                                              {3, 0, 0},
+                                                              {4, 0, 0},
+                                                              {4, 0, 1},
+                                                              {4, 0, 2},
+                                                              {5, 0, 0}}));
+    EXPECT_EQ(cursor.Current().Cell, nullptr);
+}
+
+TEST(StripCellCursor, EndsAtOnceWithoutCells) {
+    TDContinuousStrip strip(5000);
+    for (TDStrip* walked : {static_cast<TDStrip*>(&strip), static_cast<TDStrip*>(nullptr)}) {
+        TDStripCellCursor cursor(walked);
+        EXPECT_TRUE(cursor.IsLast());
+        EXPECT_FALSE(cursor.SeekMarked());
+        EXPECT_FALSE(cursor.Next());
     }
 }
 
