@@ -3,6 +3,10 @@
 and highest of the rounds' figures with the machine's one-minute load before and after.
 
     python3 bench/run_rounds.py [build folder] [--rounds N] [--only feeding,numbering,start]
+                                [--busy N]
+
+With --busy N, N processes that only spin (a shell loop each) run beside the benchmarks for the
+whole run: a steady load that a run alone can be compared with.
 
 The figures, each one round's:
   feeding    bench_import_feeding, 10,000 ASCII rows fed into a strip of one block against the
@@ -53,7 +57,18 @@ def main():
     parser.add_argument('build', nargs='?', default='build')
     parser.add_argument('--rounds', type=int, default=7)
     parser.add_argument('--only', default=','.join(CASES))
+    parser.add_argument('--busy', type=int, default=0)
     args = parser.parse_args()
+    busy = [subprocess.Popen(['sh', '-c', 'while :; do :; done']) for _ in range(args.busy)]
+    try:
+        run_cases(args)
+    finally:
+        for process in busy:
+            process.kill()
+            process.wait()
+
+
+def run_cases(args):
     for name in args.only.split(','):
         program, pattern, counters = CASES[name]
         values = {counter: [] for counter in counters}
@@ -65,7 +80,7 @@ def main():
                     values[counter].append(result[counter])
             loads.append(load())
         print(f'{name}: {program} --benchmark_filter={pattern}, {args.rounds} rounds, '
-              f'load {min(loads):.1f}-{max(loads):.1f}')
+              f'load {min(loads):.1f}-{max(loads):.1f}, {args.busy} busy beside')
         for counter, series in values.items():
             if not series:
                 continue
