@@ -137,6 +137,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     Command("cmdFrameSelect")->setChecked(true);
 
     dlgEditProperties_ = new TdlgEditProperties(this);
+    // The window opens on the page it shows without a document, so that the first command-state
+    // update, between the window's map and its first paint, has no page to switch.
+    dlgEditProperties_->ShowForForm(ActiveChild());
     AddDockWindow(Qt::RightDockWidgetArea, dlgEditProperties_);
     dlgCharMap_ = new TdlgCharMap(this, this);
     AddDockWindow(Qt::RightDockWidgetArea, dlgCharMap_);

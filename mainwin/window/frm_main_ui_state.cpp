@@ -178,7 +178,9 @@ void TfrmMain::PressToolButton(int tool) {
 }
 
 void TfrmMain::ShowToolWindow(const char* name, bool shown) {
-    if (auto* window = findChild<QWidget*>(name))
+    // The tool windows are the main window's own, made with the first drawing window: until then
+    // the look-up finds none, and searches no deeper than the window's direct children.
+    if (auto* window = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
         window->setVisible(shown);
 }
 

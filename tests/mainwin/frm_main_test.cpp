@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -252,6 +253,39 @@ TEST_F(MainWindow, ItsFirstPaintShowsThePropertiesPageLaidOutAsItStays) {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_FALSE(barsShown());
+}
+
+// Showing the window shows no Properties page but the one its first frame keeps: a page shown at
+// the window's show and switched away before its first paint is laid out for nothing.
+TEST_F(MainWindow, ShowingItShowsNoPropertiesPageButTheOneItsFirstFrameKeeps) {
+    auto window = MakeWindow();
+    TdlgEditProperties* side = window->PropertySideWindow();
+    ASSERT_NE(side, nullptr);
+    struct Shown : QObject {
+        QObject* window = nullptr;
+        std::vector<QObject*> pages;
+        bool painted = false;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched != window)
+                pages.push_back(watched);
+            if (event->type() == QEvent::Paint && watched == window)
+                painted = true;
+            return QObject::eventFilter(watched, event);
+        }
+    } shown;
+    shown.window = window.get();
+    for (int i = 0; i < side->Page->count(); ++i)
+        side->Page->widget(i)->installEventFilter(&shown);
+    window->installEventFilter(&shown);
+    window->show();
+    const QDeadlineTimer deadline(5000);
+    while (!shown.painted && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(shown.painted);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shown.pages, std::vector<QObject*>{side->tabInfo});
+    EXPECT_EQ(side->Page->currentWidget(), side->tabInfo);
 }
 
 // The registration follows the window's first paint, so that showing it does not wait for it.
