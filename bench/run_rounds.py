@@ -6,7 +6,8 @@ and highest of the rounds' figures with the machine's one-minute load before and
                                 [--busy N]
 
 With --busy N, N processes that only spin (a shell loop each) run beside the benchmarks for the
-whole run: a steady load that a run alone can be compared with.
+whole run: a steady load that a run alone can be compared with. They spin for a minute before the
+first round, so that the one-minute load printed has come up to them.
 
 The figures, each one round's:
   feeding    bench_import_feeding, 10,000 ASCII rows fed into a strip of one block against the
@@ -24,6 +25,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 CASES = {
     'feeding': ('bench_import_feeding', 'BM_FeedStripAgainstParse/rows:10000/umlauts:0/',
@@ -61,6 +63,8 @@ def main():
     args = parser.parse_args()
     busy = [subprocess.Popen(['sh', '-c', 'while :; do :; done']) for _ in range(args.busy)]
     try:
+        if busy:
+            time.sleep(60)
         run_cases(args)
     finally:
         for process in busy:
