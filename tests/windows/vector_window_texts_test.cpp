@@ -76,6 +76,17 @@ protected:
     void SelectOnly(int index) {
         Arrange([index](TDVecModel& model) { model.SelectOnly(index); });
     }
+    // A second drawing beside the window's, which stays the active one with the keyboard in its
+    // view; the second window.
+    TfrmVecEdit* OpenSecondDrawing() {
+        auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
+        area.addSubWindow(second)->show();
+        second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        window->GetView()->setFocus();
+        QCoreApplication::processEvents();
+        return second;
+    }
 
     TDVecText* text = nullptr;
     TDVecFrameText* framed = nullptr;
@@ -247,13 +258,8 @@ TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
     platform::EmptyClipboard();
     platform::CloseClipboard();
     // A second drawing beside it: the keys are not shared between the two.
-    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
-    area.addSubWindow(second)->show();
-    second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
-    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    TfrmVecEdit* second = OpenSecondDrawing();
     QWidget* view = window->GetView();
-    view->setFocus();
-    QCoreApplication::processEvents();
     ASSERT_TRUE(view->hasFocus());
     // The pop-up last seen with nothing selected leaves no stale state behind.
     Arrange([](TDVecModel& model) { model.DeselectAll(); });
@@ -280,13 +286,8 @@ TEST_F(VectorWindowTexts, CtrlXCAndVCutCopyAndPasteInTheWindowWithTheKeys) {
 }
 
 TEST_F(VectorWindowTexts, CtrlASelectsEveryObjectOfTheWindowWithTheKeys) {
-    auto* second = new TfrmVecEdit(nullptr, &main, &dialogs);
-    area.addSubWindow(second)->show();
-    second->SetDocument(std::unique_ptr<TDVecDocument>(TwoLines()));
-    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    TfrmVecEdit* second = OpenSecondDrawing();
     QWidget* view = window->GetView();
-    view->setFocus();
-    QCoreApplication::processEvents();
     Arrange([](TDVecModel& model) { model.DeselectAll(); });
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(window->GetEditor()->GetSelectedCount(), 3);
