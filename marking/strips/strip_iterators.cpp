@@ -29,17 +29,6 @@ TDStripCellIterator* TDStripCellIterator::CreateForBlock(TDStripBlock* block) {
     return new TDStripCellIterator(strip, 3, block);
 }
 
-bool TDStripCellIterator::SeekMarkedCell(TDStripCellIterator* iterator) {
-    if (!iterator)
-        return false;
-    while (const TDStripDescriptor* next = iterator->PeekNext()) {
-        if (next->Cell && next->Cell->IsMarked())
-            return true;
-        iterator->Next();
-    }
-    return false;
-}
-
 void TDStripCellIterator::FillBlocks(TDObjArray<TDStripDescriptor>& list, int firstBlock) {
     const bool all = State == kCellsAll;
     if (all && !FilterBlock) {

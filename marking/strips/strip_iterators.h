@@ -51,9 +51,6 @@ public:
     // The cells of the block (state 3); the strip is the block's owner document, none when
     // that is no strip.
     static TDStripCellIterator* CreateForBlock(TDStripBlock* block);
-    // While there is a next element: true when its cell is marked, else advances; false at the
-    // end. The iterator stays just before the marked cell, so that Next lands on it.
-    static bool SeekMarkedCell(TDStripCellIterator* iterator);
 
     TDStripBlock* GetFilterBlock() const { return FilterBlock; }
 

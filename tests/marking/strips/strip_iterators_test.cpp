@@ -99,20 +99,6 @@ TEST_F(StripWalks, BlocksHoldingACellOfTheState) {
     EXPECT_EQ(place.Cell, nullptr);
 }
 
-TEST_F(StripWalks, SeekMarkedCellStopsJustBefore) {
-    TDStripCellIterator all(&strip);
-    ASSERT_TRUE(TDStripCellIterator::SeekMarkedCell(&all));
-    EXPECT_EQ(all.GetPosition(), 0);
-    ASSERT_TRUE(all.Next());
-    EXPECT_EQ(all.Current().Cell, strip.GetCell(At(0, 0, 1)));
-    ASSERT_TRUE(TDStripCellIterator::SeekMarkedCell(&all));
-    ASSERT_TRUE(all.Next());
-    EXPECT_EQ(all.Current().Cell, strip.GetCell(At(3, 0, 0)));
-    EXPECT_FALSE(TDStripCellIterator::SeekMarkedCell(&all));
-    EXPECT_TRUE(all.IsLast());
-    EXPECT_FALSE(TDStripCellIterator::SeekMarkedCell(nullptr));
-}
-
 TEST_F(StripWalks, RefreshAfterBlocksInsertedBeforeOrAppended) {
     std::unique_ptr<TDStripCellIterator> marked(TDStripCellIterator::CreateWithFilter(&strip, 1));
     ASSERT_TRUE(marked->Next());
