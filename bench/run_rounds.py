@@ -16,7 +16,8 @@ The figures, each one round's:
              process, 21 rounds: the counter "40k/20k_of_medians" (and "20k/10k_of_medians"),
              with the bytes a cell takes in memory and in the undo snapshot
   start      bench_main_window_start, the program's start against the Qt window furnished like
-             its first window, 21 paired starts: the counter "ratio_median"
+             its first window, 21 paired starts: the counter "ratio_median", with both windows'
+             medians to the settled frame, to the map and to the first drawing
 """
 
 import argparse
@@ -34,7 +35,8 @@ CASES = {
                   ['40k/20k_of_medians', '20k/10k_of_medians', 'cell_bytes',
                    'snapshot_bytes_empty', 'snapshot_bytes_numbered']),
     'start': ('bench_main_window_start', 'BM_MainWindowStartAgainstAFurnishedWindow/yardstick:0',
-              ['ratio_median', 'program_ms', 'yardstick_ms']),
+              ['ratio_median', 'program_ms', 'yardstick_ms', 'program_mapped_ms',
+               'yardstick_mapped_ms', 'program_drawn_ms', 'yardstick_drawn_ms']),
 }
 
 

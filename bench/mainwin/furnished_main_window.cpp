@@ -150,8 +150,6 @@ QWidget* ExplorerPage(QTabWidget* tabs, const QString& title, QTreeWidget** tree
 
 // The explorer as a new user sees it: the work folder made below the user's data folder, the
 // system library beside the program and the user library (made there too).
-// The explorer as a new user sees it: the work folder made below the user's data folder, the
-// system library beside the program and the user library (made there too).
 void AddExplorer(QMainWindow& window) {
     auto* dock = new QDockWidget(&window);
     dock->setObjectName("dockExplorer");

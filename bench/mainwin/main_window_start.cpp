@@ -7,9 +7,10 @@
 // (nothing drawn for a second changes them). A program that draws its first picture and then
 // corrects it has its frame end at the correction; one that repaints the same pixels later does
 // not. Each round starts the measured program and its yardstick in alternating order; the
-// counters give the medians of both, the round ratios' minimum, median and maximum, the rounds
-// in which the measured window's first drawing was corrected later ("corrected"), and the load
-// of the machine (one-minute average) before and after.
+// counters give the medians of both (and of the times to each window's map and first drawing),
+// the round ratios' minimum, median and maximum, the rounds in which the measured window's first
+// drawing was corrected later ("corrected"), and the load of the machine (one-minute average)
+// before and after.
 //
 // The program is ptl beside this benchmark, for a new user without settings (own_folders:0), or
 // with the settings of a user whose explorer roots are empty folders of their own
@@ -119,7 +120,7 @@ void PairedStarts(benchmark::State& state, const Child& measured, const std::str
         return;
     }
     const double loadBefore = LoadAverage();
-    std::vector<double> frames[2], ratios;
+    std::vector<double> frames[2], mapped[2], firstDrawn[2], ratios;
     int corrected = 0; // rounds in which the measured child's first drawing was not its frame
     bool measuredFirst = true;
     for (auto _ : state) {
@@ -134,8 +135,11 @@ void PairedStarts(benchmark::State& state, const Child& measured, const std::str
             return;
         }
         state.SetIterationTime(static_cast<double>(times[0].settled) * 1e-9);
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             frames[i].push_back(static_cast<double>(times[i].settled) * 1e-6);
+            mapped[i].push_back(static_cast<double>(times[i].mapped) * 1e-6);
+            firstDrawn[i].push_back(static_cast<double>(times[i].firstDrawn) * 1e-6);
+        }
         ratios.push_back(frames[0].back() / frames[1].back());
         corrected += times[0].settled > times[0].firstDrawn ? 1 : 0;
     }
@@ -143,6 +147,11 @@ void PairedStarts(benchmark::State& state, const Child& measured, const std::str
         return;
     state.counters[name + "_ms"] = Median(frames[0]);
     state.counters["yardstick_ms"] = Median(frames[1]);
+    // Where the time goes: to the window's map, and to its first drawing.
+    state.counters[name + "_mapped_ms"] = Median(mapped[0]);
+    state.counters[name + "_drawn_ms"] = Median(firstDrawn[0]);
+    state.counters["yardstick_mapped_ms"] = Median(mapped[1]);
+    state.counters["yardstick_drawn_ms"] = Median(firstDrawn[1]);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_median"] = Median(ratios);
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
