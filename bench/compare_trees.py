@@ -60,6 +60,8 @@ def main():
     parser.add_argument('--skip', default='')
     parser.add_argument('--bound', type=float, default=1.10)
     args = parser.parse_args()
+    # Each program runs in its own tree's folder, so the trees are named from the top.
+    args.old, args.new = os.path.abspath(args.old), os.path.abspath(args.new)
     shared = sorted(programs(args.old) & programs(args.new))
     if args.only:
         shared = [p for p in shared if p in args.only.split(',')]
