@@ -4,14 +4,8 @@
 #include <cstring>
 #include <memory>
 
-TDTextUnits::LongText TDTextUnits::Long() const {
-    LongText text;
-    std::memcpy(&text, Units, sizeof text);
-    return text;
-}
-
 template <typename Fill> void TDTextUnits::SetLong(size_t n, Fill fill) {
-    auto block = std::make_unique<char16_t[]>(n + 1);
+    auto block = std::make_unique_for_overwrite<char16_t[]>(n + 1);
     fill(block.get());
     block[n] = u'\0';
     const LongText text{block.release(), n};

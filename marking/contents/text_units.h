@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,12 @@ private:
         size_t size;
     };
     bool IsLong() const { return Units[kShortUnits] == kLongMark; }
-    LongText Long() const;
+    // Inline: every unit read of a long text goes through it.
+    LongText Long() const {
+        LongText text;
+        std::memcpy(&text, Units, sizeof text);
+        return text;
+    }
     void SetShortSize(size_t n) {
         Units[n] = u'\0';
         Units[kShortUnits] = char16_t(kShortUnits - n);
