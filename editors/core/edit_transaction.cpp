@@ -98,14 +98,12 @@ TDPtlUndoRedoBuffer* TDEditJournal::SnapshotMaker() {
     return history ? history : &OwnSnapshots;
 }
 
-bool TDEditJournal::DiffersFromSnapshot() {
+TDPtlUndoRedoBuffer::Comparison TDEditJournal::CompareWithSnapshot() {
+    using Comparison = TDPtlUndoRedoBuffer::Comparison;
     const TDBinaryWritable* document = Target.GetEditDocument();
     if (!document)
-        return HadDocument;
-    if (!Snapshot.buffer)
-        return true; // no snapshot to tell by (short of memory): counted as changed
-    // A document that cannot be written to compare counts as changed.
-    return !TDPtlUndoRedoBuffer::Matches(document, Snapshot);
+        return HadDocument ? Comparison::Differs : Comparison::Same;
+    return TDPtlUndoRedoBuffer::Compare(document, Snapshot);
 }
 
 void TDEditJournal::Open(bool notify, bool edit) {
@@ -133,8 +131,12 @@ void TDEditJournal::Close(Ending ending) {
         return;
     const bool committed = ending == Ending::Commit;
     const bool shown = std::exchange(Shown, false);
-    // Every action that took a snapshot compares, whatever its code did or said.
-    bool changed = SnapshotTaken && DiffersFromSnapshot();
+    // Every action that took a snapshot compares, whatever its code did or said. Without a
+    // snapshot to tell by (short of memory), or with a document that cannot be written to compare,
+    // it counts as changed.
+    using Comparison = TDPtlUndoRedoBuffer::Comparison;
+    const Comparison comparison = SnapshotTaken ? CompareWithSnapshot() : Comparison::Same;
+    bool changed = comparison != Comparison::Same;
     bool restored = false;
     if (changed && ending == Ending::Failure && Snapshot.buffer) {
         try {
@@ -145,7 +147,9 @@ void TDEditJournal::Close(Ending ending) {
         changed = !restored;
     }
     // A change of the selection alone marks the document but is no step.
-    const bool step = changed && !(Snapshot.buffer && Target.EditDiffersInSelectionAlone(Snapshot));
+    const bool step =
+        changed && !(Snapshot.buffer && Target.EditDiffersInSelectionAlone(
+                                            Snapshot, comparison == Comparison::Differs));
     TDPtlUndoRedoBuffer* history = Target.GetEditHistory();
     if (committed && step && history && Pushable)
         history->PushSnapshot(Snapshot);

@@ -42,9 +42,12 @@ public:
     // flags): the selection is kept when an action takes its snapshot, and at the action's end
     // the document's bytes, with that selection put back for the comparison, are compared with
     // the snapshot. When they match, the selection alone changed: the document counts as
-    // modified, but the action is no undo step. Other documents keep their selection elsewhere.
+    // modified, but the action is no undo step. bytesDiffer: the action's own comparison found
+    // the bytes different (it was not only unable to compare them). Other documents keep their
+    // selection elsewhere.
     virtual void EditKeepSelection() {}
-    virtual bool EditDiffersInSelectionAlone(const TDPtlUndoRedoBuffer::TDUndoEntry&) {
+    virtual bool EditDiffersInSelectionAlone(const TDPtlUndoRedoBuffer::TDUndoEntry&,
+                                             bool /*bytesDiffer*/) {
         return false;
     }
 
@@ -100,9 +103,10 @@ private:
     enum class Ending { Commit, Failure };
     void Open(bool notify, bool edit);
     void Close(Ending ending);
-    // The document's bytes differ from the snapshot's; true when either is missing but not
-    // both.
-    bool DiffersFromSnapshot();
+    // How the document's bytes stand to the snapshot's: differing when either is missing but not
+    // both, not compared without a snapshot (short of memory) or when the document cannot be
+    // written.
+    TDPtlUndoRedoBuffer::Comparison CompareWithSnapshot();
     bool Step(int direction);
     // The recorded values taken after the present state of the history, oldest first.
     void ApplyRecorded();

@@ -238,7 +238,8 @@ private:
     void EditNotify() override;
     // The objects' selection flags as the action's snapshot found them.
     void EditKeepSelection() override;
-    bool EditDiffersInSelectionAlone(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) override;
+    bool EditDiffersInSelectionAlone(const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot,
+                                     bool bytesDiffer) override;
     template <typename Value> uint8_t SharedTextValue(Value value) const;
     bool AlignTexts(const std::function<void(TDVecText&)>& align);
 
@@ -275,7 +276,7 @@ private:
     TDVOPManagerInterfaceTemplate<TDPtlVectorEditor> ManagerHost;
     TDPtlUndoRedoBuffer Undos;
     std::unique_ptr<TDEditTransaction> Gesture;
-    bool DrawnInAction = false; // the model told of a change inside the action under way
-    std::vector<bool> KeptSelection;
+    bool DrawnInAction = false;         // the model told of a change inside the action under way
+    std::vector<uint8_t> KeptSelection; // each object's selected flag when the action began
     int16_t ChosenTool = 0;
 };

@@ -5,11 +5,13 @@
 
 #include "vector/geometry/name_tables.h"
 #include "vector/model/vec_document.h"
+#include "vector/model/vec_obj_list.h"
 #include "vector/shapes/vec_polygon_area.h"
 #include "vector/texts/vec_frame_text.h"
 #include "vector/texts/vec_text.h"
 
 #include <cmath>
+#include <vector>
 
 int TDPtlVectorEditor::GetSelectedCount() const {
     const TDVecModel* model = GetModel();
@@ -246,18 +248,32 @@ bool TDPtlVectorEditor::PlaceSelectedObject(const Placement& placement) {
 }
 
 void TDPtlVectorEditor::EditKeepSelection() {
-    KeptSelection.clear();
     const TDVecModel* model = GetModel();
-    for (int i = 0, n = model ? model->GetObjectCount() : 0; i < n; ++i) {
-        const TDVecObject* object = model->GetObject(i);
-        KeptSelection.push_back(object && object->IsSelected());
-    }
+    KeptSelection.clear(); // left empty when the memory does not suffice: then no match
+    KeptSelection.resize(size_t(model ? model->GetObjectCount() : 0), 0);
+    if (!model)
+        return;
+    // Read through the list itself: every action of a large drawing walks it.
+    const TDVecObjList& objects = model->GetObjectList();
+    for (int i = 0; i < objects.GetCount(); ++i)
+        if (const TDVecObject* object = objects.Get(i))
+            KeptSelection[size_t(i)] = object->IsSelected();
 }
 
 bool TDPtlVectorEditor::EditDiffersInSelectionAlone(
-    const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot) {
+    const TDPtlUndoRedoBuffer::TDUndoEntry& snapshot, bool bytesDiffer) {
     TDVecModel* model = EditedModel();
     if (!model || model->GetObjectCount() != int(KeptSelection.size()))
+        return false;
+    // Bytes found different with the selection as it was differ elsewhere: no second comparison
+    // of the whole drawing (a drag's move, say). Nothing here allocates: the action is ending.
+    const TDVecObjList& objects = model->GetObjectList();
+    bool selectionChanged = false;
+    for (int i = 0; i < objects.GetCount() && !selectionChanged; ++i) {
+        const TDVecObject* object = objects.Get(i);
+        selectionChanged = (object && object->IsSelected()) != KeptSelection[size_t(i)];
+    }
+    if (bytesDiffer && !selectionChanged)
         return false;
     // The kept flags and the present ones trade places for the comparison, then back: the drawing
     // is left as it was, and nobody is told.

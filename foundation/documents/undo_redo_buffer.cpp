@@ -123,19 +123,23 @@ TDPtlUndoRedoBuffer::TakeSnapshot(const TDBinaryWritable* document) {
 // comparison before much of the document is written.
 constexpr int kComparedPiece = 16 * 1024;
 
-bool TDPtlUndoRedoBuffer::Matches(const TDBinaryWritable* document, const TDUndoEntry& entry) {
+TDPtlUndoRedoBuffer::Comparison TDPtlUndoRedoBuffer::Compare(const TDBinaryWritable* document,
+                                                             const TDUndoEntry& entry) {
     if (!document || !entry.buffer || entry.size <= 0)
-        return false;
+        return Comparison::NotCompared;
     uint32_t context[2] = {0, kCurrentFormatVersion};
     const auto* bytes = static_cast<const unsigned char*>(entry.buffer);
     const auto size = size_t(entry.size);
     size_t compared = 0;
-    // Short of memory anywhere here (the writer, its buffer, the sink) the answer is "differs".
+    bool differs = false;
+    // Short of memory anywhere here (the writer, its buffer, the sink) nothing is compared.
     try {
         TDBinaryChunkWriter writer(
             context,
             [&](const void* data, size_t length) {
-                if (length > size - compared || std::memcmp(bytes + compared, data, length) != 0)
+                differs =
+                    length > size - compared || std::memcmp(bytes + compared, data, length) != 0;
+                if (differs)
                     return false; // the first difference ends the writing
                 compared += length;
                 return true;
@@ -143,9 +147,11 @@ bool TDPtlUndoRedoBuffer::Matches(const TDBinaryWritable* document, const TDUndo
             kComparedPiece);
         writer.WriteObject(document);
         long long total = 0;
-        return writer.Finish(total) && compared == size && total == entry.size;
+        if (!writer.Finish(total))
+            return differs ? Comparison::Differs : Comparison::NotCompared;
+        return compared == size && total == entry.size ? Comparison::Same : Comparison::Differs;
     } catch (...) {
-        return false;
+        return differs ? Comparison::Differs : Comparison::NotCompared;
     }
 }
 

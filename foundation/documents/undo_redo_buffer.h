@@ -65,10 +65,16 @@ public:
 
     // A snapshot of the document; an entry without block when the memory was short.
     TDUndoEntry TakeSnapshot(const TDBinaryWritable* document);
-    // True when the document writes exactly the entry's bytes. The bytes are compared as they
-    // are written, through a small buffer, and nothing past the first that differs is compared, so
-    // no image of the document is made; false for an entry without block or a failed write.
-    static bool Matches(const TDBinaryWritable* document, const TDUndoEntry& entry);
+    // How the document's bytes stand to the entry's. The bytes are compared as they are written,
+    // through a small buffer, and nothing past the first that differs is compared, so no image of
+    // the document is made. Without document or block, or when the write fails, they are not
+    // compared.
+    enum class Comparison { Same, Differs, NotCompared };
+    static Comparison Compare(const TDBinaryWritable* document, const TDUndoEntry& entry);
+    // True when the document writes exactly the entry's bytes.
+    static bool Matches(const TDBinaryWritable* document, const TDUndoEntry& entry) {
+        return Compare(document, entry) == Comparison::Same;
+    }
     // Records a snapshot taken before a change as Push does; the buffer takes the entry's block
     // (the entry is left without one). False while suspended or for an entry without block.
     bool PushSnapshot(TDUndoEntry& entry);

@@ -71,6 +71,36 @@ TEST_F(VectorWindow, SelectingMarksModifiedAndTellsTheMainWindowButTakesNoStep) 
     EXPECT_EQ(main.Count("ModifiedChanged"), 1);
 }
 
+// A click that moves the selection from one line to the other is no step and leaves the clicked
+// line selected; dragging it then is one step, whose undo keeps that selection.
+TEST_F(VectorWindow, AClickMovingTheSelectionIsNoStepAndTheDragAfterItIsOne) {
+    Open(TwoLines());
+    Arrange([](TDVecModel& model) { model.GetObject(0)->SetSelected(true); });
+    window->GetEditor()->GetEditJournal().Saved();
+    main.calls.clear();
+    TDVecView& view = window->GetView()->View();
+    view.ScrollToPageOrigin();
+    const QPoint second(view.Engine().WorldToDeviceX(32500), view.Engine().WorldToDeviceY(27500));
+    const TDVecModel& model = *window->GetDocument()->GetModel();
+
+    Drag(second, second);
+    EXPECT_EQ(model.GetSelectedIndex(), 1);
+    EXPECT_TRUE(window->GetEditor()->IsModified());
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+    EXPECT_EQ(main.Count("DocumentChanged"), 1);
+
+    Drag(second, second + QPoint(0, 30));
+    const TDVecModel& moved = *window->GetDocument()->GetModel();
+    EXPECT_EQ(moved.GetSelectedIndex(), 1);
+    EXPECT_NE(moved.GetObject(1)->GetBoundingCorners().P1.Y, 25000);
+    ASSERT_TRUE(window->GetEditor()->CanUndo());
+    ASSERT_TRUE(window->GetEditor()->Undo());
+    const TDVecModel& undone = *window->GetDocument()->GetModel();
+    EXPECT_EQ(undone.GetSelectedIndex(), 1);
+    EXPECT_EQ(undone.GetObject(1)->GetBoundingCorners().P1.Y, 25000); // where it lay
+    EXPECT_FALSE(window->GetEditor()->CanUndo());
+}
+
 TEST_F(VectorWindow, DrawingWithAToolIsOneUndoStepAndUndoLeavesACurrentTool) {
     window->NewDocument(100000, 80000);
     window->GetEditor()->SetSelectedToolId(kToolSelectMoveNodeObject);

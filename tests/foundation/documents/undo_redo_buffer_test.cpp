@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
 
 using fixtures::TestDocument;
 
@@ -121,8 +122,15 @@ TEST(UndoRedoBuffer, SnapshotsAreTheBinaryBodyAndAMissingBlockRebuildsNothing) {
     TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
 }
 
+// A document that cannot be written, as when the memory runs short while it writes.
+class UnwritableDocument : public TestDocument {
+public:
+    int WriteBinary(TDBinaryWriter&) const override { throw std::bad_alloc(); }
+};
+
 // A document matches the snapshot it wrote, also past the writer's pieces of a megabyte, and
-// no longer once a byte anywhere in it or its length differs.
+// differs once a byte anywhere in it or its length differs; without a block, or with a document
+// that cannot be written, nothing is compared.
 TEST(UndoRedoBuffer, ADocumentMatchesOnlyTheSnapshotOfItsOwnBytes) {
     const auto large = [] {
         auto document = State(4);
@@ -149,9 +157,15 @@ TEST(UndoRedoBuffer, ADocumentMatchesOnlyTheSnapshotOfItsOwnBytes) {
         auto changed = large();
         c.change(*changed);
         EXPECT_FALSE(TDPtlUndoRedoBuffer::Matches(changed.get(), entry));
+        EXPECT_EQ(TDPtlUndoRedoBuffer::Compare(changed.get(), entry),
+                  TDPtlUndoRedoBuffer::Comparison::Differs);
     }
+    UnwritableDocument unwritable;
+    EXPECT_EQ(TDPtlUndoRedoBuffer::Compare(&unwritable, entry),
+              TDPtlUndoRedoBuffer::Comparison::NotCompared);
     TDPtlUndoRedoBuffer::ReleaseBlock(entry.buffer);
-    EXPECT_FALSE(TDPtlUndoRedoBuffer::Matches(document.get(), entry));
+    EXPECT_EQ(TDPtlUndoRedoBuffer::Compare(document.get(), entry),
+              TDPtlUndoRedoBuffer::Comparison::NotCompared);
 }
 
 // A snapshot given back (dropped, or freed with its history) leaves its block for the next one,
