@@ -151,7 +151,9 @@ case "$mode" in
     build_checked
     check_tree
     export QT_QPA_PLATFORM=offscreen
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+    # The leak check does not follow __tls_get_addr: its guess at the size of a block of dynamic
+    # thread storage can read far past the block and crash the check after a passing test.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     build_fuzz
     ensure_test_locales
