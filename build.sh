@@ -143,6 +143,12 @@ check_tree() {
   python3 tools/layout_check/check_sizes.py .
 }
 
+# The sanitizers of the test and fuzz runs. The leak check does not follow __tls_get_addr: its
+# guess at the size of a block of dynamic thread storage can read far past the block and crash the
+# check after a passing test (clang's runtime does not follow it unless told).
+asan_options=detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_tls_get_addr=0
+ubsan_options=halt_on_error=1:print_stacktrace=1
+
 install_packages
 case "$mode" in
   test)
@@ -151,10 +157,7 @@ case "$mode" in
     build_checked
     check_tree
     export QT_QPA_PLATFORM=offscreen
-    # The leak check does not follow __tls_get_addr: its guess at the size of a block of dynamic
-    # thread storage can read far past the block and crash the check after a passing test.
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_tls_get_addr=0
-    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=$ubsan_options
     build_fuzz
     ensure_test_locales
     for name in "${test_locales[@]}"; do
@@ -179,8 +182,7 @@ case "$mode" in
     ;;
   fuzz)
     build_fuzz
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
-    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=$ubsan_options
     export QT_QPA_PLATFORM=offscreen
     run_fuzz "${2:-60}"
     ;;
